@@ -23,13 +23,18 @@ trap 'rm -rf "$logs"' EXIT
 # real programs (end to end, the soak, the load test) and the image fuzzers.
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_WERROR=ON -DZV_UNIT_TESTS=OFF \
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" >/dev/null
+# The sanitizer trees compile each library's and test program's sources in batches, one
+# compiler run per batch: the headers every source includes are read once a batch, which
+# takes most of their compile time. The optimised tree compiles every source alone: the
+# include and unreachable-code checks read its compile commands.
+batches=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16)
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZV_SANITIZE=ON -DZV_BUILD_BENCH=OFF \
-    -DZV_WERROR=OFF -DZV_UNIT_TESTS=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1 >/dev/null
+    -DZV_WERROR=OFF -DZV_UNIT_TESTS=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1 "${batches[@]}" >/dev/null
 # The thread tests of the world, the game screen (the ground worker) and the network link
 # under ThreadSanitizer; that tree builds only the test sources that can hold them.
 thread_tests='*Ground*:*Worker*:*Thread*:*Navigat*:*WalkTo*:*StrictSearch*:WinGameScreen.Destruction*:NetLink.*'
 cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_TSAN=ON -DZV_BUILD_BENCH=OFF \
-    "-DZV_THREAD_TEST_FILTER=$thread_tests" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" >/dev/null
+    "-DZV_THREAD_TEST_FILTER=$thread_tests" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "${batches[@]}" >/dev/null
 step "configured"
 
 # The three trees build side by side with the unreachable-code check (it reads the

@@ -11,19 +11,19 @@
 #include "ui/inputfocus.h"
 
 namespace {
-bool GameExists() { return g_WinGame != nullptr; }
-bool GameShown() { return g_WinGame != nullptr && g_WinGame->IsVisible(); }
-ShellScreen* GameView() { return GameShown() && g_App != nullptr ? &g_App->GameScreenView() : nullptr; }
+bool AppInputGameExists() { return g_WinGame != nullptr; }
+bool AppInputGameShown() { return g_WinGame != nullptr && g_WinGame->IsVisible(); }
+ShellScreen* AppInputGameView() { return AppInputGameShown() && g_App != nullptr ? &g_App->GameScreenView() : nullptr; }
 
-constexpr ShellScreenSlots::Start kRouteOrder[] = {
+constexpr ShellScreenSlots::Start kAppInputRouteOrder[] = {
     ShellScreenSlots::kNewCharacter, ShellScreenSlots::kLogin,  ShellScreenSlots::kServerList,
     ShellScreenSlots::kStaffNotice,  ShellScreenSlots::kCharacterSelection, ShellScreenSlots::kAgreement};
 
 // The start screens fill the view, and the first shown in routing order is the one in
 // front (the frame draws them front first): it alone takes input, so that a screen
 // behind it never acts on a click or a key meant for the one the player sees.
-ShellScreen* FrontStartScreen() {
-    for (ShellScreenSlots::Start which : kRouteOrder)
+ShellScreen* AppInputFrontStartScreen() {
+    for (ShellScreenSlots::Start which : kAppInputRouteOrder)
         if (ShellScreen* s = g_ShellScreens.Shown(which)) return s;
     return nullptr;
 }
@@ -39,30 +39,30 @@ int ClientApp::OnLButtonDown(uintptr_t, intptr_t lParam) {
     lastPressX = x;
     lastPressY = y;
     mouseButtonDown = 1;
-    if (ShellScreen* s = FrontStartScreen()) return s->OnLButtonDown(WM_LBUTTONDOWN, lParam) != 0 ? 1 : 0;
-    if (ShellScreen* g = GameView())
+    if (ShellScreen* s = AppInputFrontStartScreen()) return s->OnLButtonDown(WM_LBUTTONDOWN, lParam) != 0 ? 1 : 0;
+    if (ShellScreen* g = AppInputGameView())
         if (g->OnLButtonDown(WM_LBUTTONDOWN, lParam) != 0) return 1;
     return 0;
 }
 
 int ClientApp::OnLButtonUp(uintptr_t, intptr_t lParam) {
     mouseButtonDown = 0;
-    if (ShellScreen* s = FrontStartScreen()) return s->OnLButtonUp(WM_LBUTTONUP, lParam) != 0 ? 1 : 0;
-    if (ShellScreen* g = GameView())
+    if (ShellScreen* s = AppInputFrontStartScreen()) return s->OnLButtonUp(WM_LBUTTONUP, lParam) != 0 ? 1 : 0;
+    if (ShellScreen* g = AppInputGameView())
         if (g->OnLButtonUp(WM_LBUTTONUP, lParam) != 0) return 1;
     return 0;
 }
 
 int ClientApp::OnRButtonUp(uintptr_t, intptr_t lParam) {
-    if (ShellScreen* s = FrontStartScreen()) return s->OnRButtonUp(WM_RBUTTONUP, lParam) != 0 ? 1 : 0;
-    if (ShellScreen* g = GameView())
+    if (ShellScreen* s = AppInputFrontStartScreen()) return s->OnRButtonUp(WM_RBUTTONUP, lParam) != 0 ? 1 : 0;
+    if (ShellScreen* g = AppInputGameView())
         if (g->OnRButtonUp(WM_RBUTTONUP, lParam) != 0) return 1;
     return 0;
 }
 
 int ClientApp::OnRButtonDown(uintptr_t, intptr_t lParam) {
     mouseButtonDown = 1;
-    if (ShellScreen* g = GameView())
+    if (ShellScreen* g = AppInputGameView())
         if (g->OnRButtonDown(WM_RBUTTONDOWN, lParam) != 0) return 1;
     return 0;
 }
@@ -89,8 +89,8 @@ int ClientApp::OnMouseMove(uintptr_t wParam, intptr_t lParam) {
     }
     if (x == 0 || x >= 800 || y == 0 || y >= 600) return -1;
     LeaveHoveredButtons(WM_MOUSEMOVE, static_cast<PackedPoint>(lParam));
-    if (ShellScreen* s = FrontStartScreen()) s->OnMouseMove(WM_MOUSEMOVE, lParam);
-    else if (ShellScreen* g = GameView()) g->OnMouseMove(static_cast<uint32_t>(wParam), lParam);
+    if (ShellScreen* s = AppInputFrontStartScreen()) s->OnMouseMove(WM_MOUSEMOVE, lParam);
+    else if (ShellScreen* g = AppInputGameView()) g->OnMouseMove(static_cast<uint32_t>(wParam), lParam);
     return -1;
 }
 
@@ -110,14 +110,14 @@ int ClientApp::OnMouseWheel(uintptr_t wParam, intptr_t) {
         if (w.callback != nullptr) w.callback(value);
         return 0;
     }
-    if (ShellScreen* g = GameView()) {
+    if (ShellScreen* g = AppInputGameView()) {
         if (!g->ScrollFrontDialogue(delta)) g->ScrollChatDisplay(delta > 0 ? 1 : 0);
     }
     return 0;
 }
 
 int ClientApp::OnMButtonUp(uintptr_t, intptr_t) {
-    if (ShellScreen* g = GameView()) g->ScrollChatDisplay(2);
+    if (ShellScreen* g = AppInputGameView()) g->ScrollChatDisplay(2);
     return 0;
 }
 
@@ -130,7 +130,7 @@ int ClientApp::OnSysKeyDown(uintptr_t wParam, intptr_t lParam) {
     uint32_t key = static_cast<uint32_t>(wParam);
     keys.OnKeyDown(key);
     if (key == VK_MENU) return -1;
-    if (ShellScreen* g = GameView()) return g->OnSysKeyDown(key, lParam);
+    if (ShellScreen* g = AppInputGameView()) return g->OnSysKeyDown(key, lParam);
     return 0;
 }
 
@@ -148,7 +148,7 @@ int ClientApp::OnKeyUp(uintptr_t wParam, intptr_t lParam) {
     keys.OnKeyUp(key);
     if (key == VK_SNAPSHOT) {
         TakeScreenshot();
-    } else if (ShellScreen* g = GameView()) {
+    } else if (ShellScreen* g = AppInputGameView()) {
         g->OnKeyUp(key, lParam);
     }
     return 0;
@@ -158,10 +158,10 @@ int ClientApp::OnKeyDown(uintptr_t wParam, intptr_t lParam) {
     uint32_t key = static_cast<uint32_t>(wParam);
     suppressNextChar = 0;
     keys.OnKeyDown(key);
-    if (ShellScreen* front = FrontStartScreen()) front->OnKey(key, lParam);
-    if (ShellScreen* g = GameView()) g->OnKey(key, lParam);
+    if (ShellScreen* front = AppInputFrontStartScreen()) front->OnKey(key, lParam);
+    if (ShellScreen* g = AppInputGameView()) g->OnKey(key, lParam);
     // The screens' results do not keep the key from the keyboard target.
-    if (GameExists()) RouteKeyToInputFocus(key, static_cast<uint32_t>(lParam));
+    if (AppInputGameExists()) RouteKeyToInputFocus(key, static_cast<uint32_t>(lParam));
     return 0;
 }
 
@@ -172,7 +172,7 @@ int ClientApp::OnChar(uintptr_t wParam, intptr_t lParam) {
         return 0;
     }
     int result = 0;
-    if (ShellScreen* front = FrontStartScreen()) {
+    if (ShellScreen* front = AppInputFrontStartScreen()) {
         // Three start screens act on characters; the others' boxes get them as the keyboard
         // target.
         for (auto which : {ShellScreenSlots::kLogin, ShellScreenSlots::kServerList, ShellScreenSlots::kCharacterSelection})
@@ -181,10 +181,10 @@ int ClientApp::OnChar(uintptr_t wParam, intptr_t lParam) {
                 break;
             }
     } else {
-        if (!GameExists()) return 0;
-        if (ShellScreen* g = GameView()) result = g->OnChar(ch, lParam);
+        if (!AppInputGameExists()) return 0;
+        if (ShellScreen* g = AppInputGameView()) result = g->OnChar(ch, lParam);
     }
-    if (result != -1 && GameExists()) RouteCharToInputFocus(ch, static_cast<uint32_t>(lParam));
+    if (result != -1 && AppInputGameExists()) RouteCharToInputFocus(ch, static_cast<uint32_t>(lParam));
     suppressNextChar = 0;
     return 0;
 }
@@ -198,12 +198,12 @@ void ClientApp::ApplyScreenMode() {
         surface_.Release();
         canvas->SetPos(0, 0);
         canvas->Blit2DC(window_.GetDC(), 0, 0);
-        if (GameExists()) g_WinGame->settings.SetToggle(GameSettings::kFullScreenRow, 0);
+        if (AppInputGameExists()) g_WinGame->settings.SetToggle(GameSettings::kFullScreenRow, 0);
     } else {
         surface_.Create(&window_, canvas);
         surface_.SetDisplay(800, 600);
         surface_.Blit2Screen(0, 0);
-        if (GameExists()) g_WinGame->settings.SetToggle(GameSettings::kFullScreenRow, 1);
+        if (AppInputGameExists()) g_WinGame->settings.SetToggle(GameSettings::kFullScreenRow, 1);
     }
 }
 

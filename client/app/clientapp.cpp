@@ -65,12 +65,12 @@ const WMessageEntry kEntries[] = {
 };
 const WMessageMap kMessageMap = {&WApplication::messageEntries, kEntries};
 
-bool GameExists() { return g_WinGame != nullptr; }
-bool GameShown() { return g_WinGame != nullptr && g_WinGame->IsVisible(); }
+bool ClientAppGameExists() { return g_WinGame != nullptr; }
+bool ClientAppGameShown() { return g_WinGame != nullptr && g_WinGame->IsVisible(); }
 // The in-game screen's view when the screen is shown.
-ShellScreen* ShownGameView() { return GameShown() && g_App != nullptr ? &g_App->GameScreenView() : nullptr; }
+ShellScreen* ShownGameView() { return ClientAppGameShown() && g_App != nullptr ? &g_App->GameScreenView() : nullptr; }
 
-constexpr ShellScreenSlots::Start kRouteOrder[] = {
+constexpr ShellScreenSlots::Start kClientAppRouteOrder[] = {
     ShellScreenSlots::kNewCharacter, ShellScreenSlots::kLogin,  ShellScreenSlots::kServerList,
     ShellScreenSlots::kStaffNotice,  ShellScreenSlots::kCharacterSelection, ShellScreenSlots::kAgreement};
 }  // namespace
@@ -253,7 +253,7 @@ void ClientApp::Idle() {
     int cursorX = 0, cursorY = 0;
     GetCursorPos(&cursorX, &cursorY);
     GameView& view = static_cast<GameView&>(*gameView_);
-    if (GameExists()) {
+    if (ClientAppGameExists()) {
         ++g_GameFrameCounter;
         // The own person moves once a frame, whether or not the scene is drawn.
         if (OwnPerson != nullptr && OwnPerson->id > 0) {
@@ -269,7 +269,7 @@ void ClientApp::Idle() {
     }
 
     DiagnosticFramePhaseEnd(FramePhase::kStep);
-    ShellScreen* gameView = GameExists() ? gameView_.get() : nullptr;
+    ShellScreen* gameView = ClientAppGameExists() ? gameView_.get() : nullptr;
     if (!windowed) {
         if (systemCursorShown) ShowSystemCursor(false);
         if (gameView != nullptr) gameView->DrawCursor(canvas, cursorX, cursorY);
@@ -281,7 +281,7 @@ void ClientApp::Idle() {
     const bool narrowed = NarrowToAnimatedArea(canvas, recordsWaiting, cursorX, cursorY);
     static const char* const kDrawLog[] = {nullptr, "menulogin draw", "menuserver draw", nullptr,
                                            "menuserperson draw", nullptr};
-    for (ShellScreenSlots::Start which : kRouteOrder) {
+    for (ShellScreenSlots::Start which : kClientAppRouteOrder) {
         if (ShellScreen* s = g_ShellScreens.Shown(which)) {
             if (kDrawLog[which] != nullptr) ProgressLog(kDrawLog[which]);
             s->Draw(canvas);
@@ -301,7 +301,7 @@ void ClientApp::Idle() {
         int cx = cursorX - clientOriginX, cy = cursorY - clientOriginY;
         if (cx <= 0 || cy <= 0 || cx >= 800 || cy >= 600) {
             if (!systemCursorShown) ShowSystemCursor(true);
-            if (GameExists()) g_WindowDrag = {};
+            if (ClientAppGameExists()) g_WindowDrag = {};
         } else if (systemCursorShown) {
             ShowSystemCursor(false);
         }
@@ -311,13 +311,13 @@ void ClientApp::Idle() {
         surface_.SetCanvas(canvas);
         surface_.Blit2Screen(0, 0);
     }
-    if (GameExists()) g_WinGame->viewMoved = 0;
+    if (ClientAppGameExists()) g_WinGame->viewMoved = 0;
     DiagnosticFrameEnd();
     // The loop paces the frames and may wait for input while the start screens stand
     // still. What moves on without input keeps the full rate: the game screen, lines
     // still to send, the timed notice (it counts frames) and runs that end after a count.
-    bool noticeShown = GameExists() && g_WinGame->notice != nullptr && g_WinGame->notice->IsShown();
-    if (GameShown() || noticeShown || quitAfterFrames != 0 || (g_NetClient != nullptr && g_NetClient->HasSendPending()))
+    bool noticeShown = ClientAppGameExists() && g_WinGame->notice != nullptr && g_WinGame->notice->IsShown();
+    if (ClientAppGameShown() || noticeShown || quitAfterFrames != 0 || (g_NetClient != nullptr && g_NetClient->HasSendPending()))
         KeepFrameRate();
 }
 
@@ -326,17 +326,17 @@ bool ClientApp::NarrowToAnimatedArea(WCanvas* canvas, bool recordsWaiting, int c
     // showing its notice.
     const ShellScreen* lone = nullptr;
     int shown = 0;
-    for (ShellScreenSlots::Start which : kRouteOrder) {
+    for (ShellScreenSlots::Start which : kClientAppRouteOrder) {
         if (ShellScreen* s = g_ShellScreens.Shown(which)) {
             lone = s;
             ++shown;
         }
     }
     const bool gameDraws =
-        GameExists() && (GameShown() || (g_WinGame->notice != nullptr && g_WinGame->notice->IsShown()));
+        ClientAppGameExists() && (ClientAppGameShown() || (g_WinGame->notice != nullptr && g_WinGame->notice->IsShown()));
     if (shown != 1 || gameDraws) lone = nullptr;
     // The game's pointer, drawn over the start screens while the game screen exists.
-    const bool pointer = GameExists() && (!windowed || !systemCursorShown);
+    const bool pointer = ClientAppGameExists() && (!windowed || !systemCursorShown);
     const int pointerX = windowed ? cursorX - clientOriginX : cursorX;
     const int pointerY = windowed ? cursorY - clientOriginY : cursorY;
     // Only a picture the canvas already holds of the same screen can be redrawn in part.
@@ -389,7 +389,7 @@ int ClientApp::OnSetFocus(uintptr_t, intptr_t) {
 
 int ClientApp::OnKillFocus(uintptr_t, intptr_t) {
     // Linux has no per-thread keyboard layout to restore; the input method keeps its own.
-    if (GameExists()) g_WinGame->keyboardLayout = 0;
+    if (ClientAppGameExists()) g_WinGame->keyboardLayout = 0;
     active = 0;
     if (focusMin != 0) window_.Minimize();
     return 0;
@@ -398,7 +398,7 @@ int ClientApp::OnKillFocus(uintptr_t, intptr_t) {
 int ClientApp::OnInputMessage(uintptr_t, intptr_t) { return 1; }
 
 int ClientApp::OnClose(uintptr_t, intptr_t) {
-    if (!GameShown()) return 0;
+    if (!ClientAppGameShown()) return 0;
     // The game screen's own quit window, in its table: drawn and taking the clicks.
     g_GameScreen->QuitWindow().Show(true);
     return -1;

@@ -98,13 +98,13 @@ constexpr ShellScreenSlots::Start kFrontOrder[] = {
     ShellScreenSlots::kNewCharacter, ShellScreenSlots::kLogin,  ShellScreenSlots::kServerList,
     ShellScreenSlots::kStaffNotice,  ShellScreenSlots::kCharacterSelection, ShellScreenSlots::kAgreement};
 
-ShellScreen* FrontStartScreen() {
+ShellScreen* DiagSwitchesFrontStartScreen() {
     for (ShellScreenSlots::Start which : kFrontOrder)
         if (ShellScreen* s = g_ShellScreens.Shown(which)) return s;
     return nullptr;
 }
 
-bool GameInFront() { return FrontStartScreen() == nullptr && g_WinGame != nullptr && g_WinGame->IsVisible(); }
+bool GameInFront() { return DiagSwitchesFrontStartScreen() == nullptr && g_WinGame != nullptr && g_WinGame->IsVisible(); }
 
 // The hero stands on the cell: its steps there are taken and no walk waits for the
 // server's answer.
@@ -116,7 +116,7 @@ bool OwnPersonStandsOn(int x, int y) {
 
 bool WaitOver(const DiagnosticInput& e) {
     using T = DiagnosticInput;
-    ShellScreen* front = FrontStartScreen();
+    ShellScreen* front = DiagSwitchesFrontStartScreen();
     switch (e.target) {
     case T::kServer: return front != nullptr && front == g_ShellScreens.Shown(ShellScreenSlots::kServerList);
     case T::kLogin: return front != nullptr && front == g_ShellScreens.Shown(ShellScreenSlots::kLogin);

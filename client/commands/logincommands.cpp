@@ -13,8 +13,8 @@ namespace {
 
 // Builds the line in a buffer of the server's size and sends it; the buffer is wiped
 // afterwards, for it held the enciphered password.
-LoginSend SendLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
-LoginSend SendLine(const char* format, ...) {
+LoginSend LoginSendLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
+LoginSend LoginSendLine(const char* format, ...) {
     char line[2048];
     va_list args;
     va_start(args, format);
@@ -29,8 +29,6 @@ LoginSend SendLine(const char* format, ...) {
     WipeSecret(line, sizeof line);
     return outcome == SendOutcome::kRefused ? LoginSend::kRefused : LoginSend::kSent;
 }
-
-const char* Or(const char* text) { return text != nullptr ? text : ""; }
 
 }  // namespace
 
@@ -63,21 +61,21 @@ void EncodeLoginPassword(const char* password, const uint8_t key[32], char out[3
 }
 
 LoginSend SendLogin(const char* version, const char* account, const char* encodedPassword) {
-    return SendLine("LOGIN %s %s %s\r\n", Or(version), Or(account), Or(encodedPassword));
+    return LoginSendLine("LOGIN %s %s %s\r\n", OrEmpty(version), OrEmpty(account), OrEmpty(encodedPassword));
 }
 
-LoginSend SendVersion(int launchMode) { return SendLine("version %d\r\n", launchMode == 0 ? 0 : 1); }
+LoginSend SendVersion(int launchMode) { return LoginSendLine("version %d\r\n", launchMode == 0 ? 0 : 1); }
 
 LoginSend SendCreateCharacter(int launchMode, const LoginCredentials& who, const NewCharacterFields& c) {
     switch (launchMode) {
     case 0:
-        return SendLine("LOGIN %s %s %s %s %d %d %d %d %d %d\r\n", Or(who.version), Or(who.account),
-                        Or(who.encodedPassword), Or(c.name), c.sex, c.hair, c.face, c.colour, c.slot, c.occupation);
+        return LoginSendLine("LOGIN %s %s %s %s %d %d %d %d %d %d\r\n", OrEmpty(who.version), OrEmpty(who.account),
+                        OrEmpty(who.encodedPassword), OrEmpty(c.name), c.sex, c.hair, c.face, c.colour, c.slot, c.occupation);
     case 1:
-        return SendLine("LOGIN3 %s %s %s %s %d %d %d %d\r\n", Or(who.version), Or(who.account), Or(who.launcherValue),
-                        Or(c.name), c.sex, c.hair, c.face, c.slot);
+        return LoginSendLine("LOGIN3 %s %s %s %s %d %d %d %d\r\n", OrEmpty(who.version), OrEmpty(who.account), OrEmpty(who.launcherValue),
+                        OrEmpty(c.name), c.sex, c.hair, c.face, c.slot);
     case 2:
-        return SendLine("LOGIN2 %s %s %s %d %d %d %d\r\n", Or(who.version), Or(who.launchArgument), Or(c.name), c.sex,
+        return LoginSendLine("LOGIN2 %s %s %s %d %d %d %d\r\n", OrEmpty(who.version), OrEmpty(who.launchArgument), OrEmpty(c.name), c.sex,
                         c.hair, c.face, c.slot);
     default:
         return LoginSend::kNotSent;
@@ -87,23 +85,23 @@ LoginSend SendCreateCharacter(int launchMode, const LoginCredentials& who, const
 LoginSend SendEnterWorld(int launchMode, const LoginCredentials& who, int slot) {
     switch (launchMode) {
     case 0:
-        return SendLine("LOGIN %s %s %s %d\r\n", Or(who.version), Or(who.account), Or(who.encodedPassword), slot);
+        return LoginSendLine("LOGIN %s %s %s %d\r\n", OrEmpty(who.version), OrEmpty(who.account), OrEmpty(who.encodedPassword), slot);
     case 1:
-        return SendLine("LOGIN3 %s %s %s %d\r\n", Or(who.version), Or(who.account), Or(who.launcherValue), slot);
+        return LoginSendLine("LOGIN3 %s %s %s %d\r\n", OrEmpty(who.version), OrEmpty(who.account), OrEmpty(who.launcherValue), slot);
     case 2:
-        return SendLine("LOGIN2 %s %s %d\r\n", Or(who.version), Or(who.launchArgument), slot);
+        return LoginSendLine("LOGIN2 %s %s %d\r\n", OrEmpty(who.version), OrEmpty(who.launchArgument), slot);
     default:
         return LoginSend::kNotSent;
     }
 }
 
 LoginSend SendDeleteCharacter(const LoginCredentials& who, int32_t characterId, int code) {
-    return SendLine("DELETE_USER %s %s %s %d %d\r\n", Or(who.version), Or(who.account), Or(who.encodedPassword),
+    return LoginSendLine("DELETE_USER %s %s %s %d %d\r\n", OrEmpty(who.version), OrEmpty(who.account), OrEmpty(who.encodedPassword),
                     characterId, code);
 }
 
 LoginSend SendLauncherLogin(int launchMode, const LoginCredentials& who) {
-    if (launchMode == 1) return SendLine("LOGIN3 %s %s %s\r\n", Or(who.version), Or(who.account), Or(who.launcherValue));
-    if (launchMode == 2) return SendLine("LOGIN2 %s %s\r\n", Or(who.version), Or(who.launchArgument));
+    if (launchMode == 1) return LoginSendLine("LOGIN3 %s %s %s\r\n", OrEmpty(who.version), OrEmpty(who.account), OrEmpty(who.launcherValue));
+    if (launchMode == 2) return LoginSendLine("LOGIN2 %s %s\r\n", OrEmpty(who.version), OrEmpty(who.launchArgument));
     return LoginSend::kNotSent;
 }

@@ -9,27 +9,27 @@ namespace {
 
 constexpr int32_t kDismantleVerb = 6502;
 
-void Send(const CommandLine& line) {
+void RefineSend(const CommandLine& line) {
     std::string text = line.Finish();
     SendCommandLine(text.data(), static_cast<int>(text.size()));
 }
 
 }  // namespace
 
-void SendDescribeProduct(int32_t productId) { Send(CommandLine().Word("desc product ").Number(productId)); }
+void SendDescribeProduct(int32_t productId) { RefineSend(CommandLine().Word("desc product ").Number(productId)); }
 
 void SendDismantle(int32_t npcId, int32_t itemId) {
-    Send(CommandLine().Word("pf4 ").Id(npcId).Space().Number(kDismantleVerb).Space().Id(itemId));
+    RefineSend(CommandLine().Word("pf4 ").Id(npcId).Space().Number(kDismantleVerb).Space().Id(itemId));
 }
 
 void SendRefineRateQuery(int32_t equipId, int32_t crystalId) {
-    Send(CommandLine().Word("mix3 ? XX# ").Id(equipId).Space().Id(crystalId));
+    RefineSend(CommandLine().Word("mix3 ? XX# ").Id(equipId).Space().Id(crystalId));
 }
 
 void SendRefine(int32_t equipId, int32_t crystalId) {
-    Send(CommandLine().Word("mix3 XX# ").Id(equipId).Space().Id(crystalId));
+    RefineSend(CommandLine().Word("mix3 XX# ").Id(equipId).Space().Id(crystalId));
 }
 
 void SendSparCompound(int32_t firstId, int32_t secondId) {
-    Send(CommandLine().Word("mix2 XX# ").Id(firstId).Space().Id(secondId));
+    RefineSend(CommandLine().Word("mix2 XX# ").Id(firstId).Space().Id(secondId));
 }

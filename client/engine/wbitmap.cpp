@@ -9,7 +9,7 @@
 namespace {
 constexpr int kMaxSide = 16384;
 
-int StyleAlpha(const WObject& o, int style) {
+int BitmapStyleAlpha(const WObject& o, int style) {
     return style == kDrawAlpha || style == kDrawAdditive ? static_cast<int>(std::min<uint32_t>(o.GetUserData(), 255))
                                                          : 255;
 }
@@ -115,7 +115,7 @@ WBitmap* WBitmap::SubBitmap(int x, int y, int width, int height) const {
 }
 
 void WBitmap::DrawFunc(WDrawTarget& t, int x, int y, int style) const {
-    int alpha = StyleAlpha(*this, style);
+    int alpha = BitmapStyleAlpha(*this, style);
     if (alpha <= 0) return;
     int r0 = std::max(0, t.ClipY0() - y), r1 = std::min(height_, t.ClipY1() - y);
     for (int r = r0; r < r1; ++r) {
@@ -202,7 +202,7 @@ WBitmap* WAlphaBitmap::SubAlphaBitmap(int x, int y, int width, int height) const
 }
 
 void WAlphaBitmap::DrawFunc(WDrawTarget& t, int x, int y, int style) const {
-    int alpha = StyleAlpha(*this, style);
+    int alpha = BitmapStyleAlpha(*this, style);
     if (alpha <= 0) return;
     int r0 = std::max(0, t.ClipY0() - y), r1 = std::min(height_, t.ClipY1() - y);
     for (int r = r0; r < r1; ++r) {

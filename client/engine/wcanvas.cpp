@@ -13,7 +13,7 @@ namespace {
 inline int R8(uint16_t c) { int r = (c >> 11) & 0x1F; return (r << 3) | (r >> 2); }
 inline int G8(uint16_t c) { int g = (c >> 5) & 0x3F; return (g << 2) | (g >> 4); }
 inline int B8(uint16_t c) { int b = c & 0x1F; return (b << 3) | (b >> 2); }
-inline uint16_t Pack(int r, int g, int b) {
+inline uint16_t Pack565(int r, int g, int b) {
     r = std::min(r, 255);
     g = std::min(g, 255);
     b = std::min(b, 255);
@@ -27,7 +27,7 @@ inline int A256(int alpha) {
 }
 // Final colour of a partly covered pixel with `behind` showing through.
 inline uint16_t Resolve(const WDrawTarget::Accum& a, uint16_t behind) {
-    return Pack((a.r + a.t * R8(behind) + 128) >> 8, (a.g + a.t * G8(behind) + 128) >> 8,
+    return Pack565((a.r + a.t * R8(behind) + 128) >> 8, (a.g + a.t * G8(behind) + 128) >> 8,
                 (a.b + a.t * B8(behind) + 128) >> 8);
 }
 inline uint16_t Sat16(int v) { return static_cast<uint16_t>(std::min(v, 65535)); }
@@ -54,7 +54,7 @@ std::atomic<bool> g_spanSimd{true};
 #ifdef __SSE2__
 // Eight pixels at a time, the same integer steps as the scalar forms above: channel
 // products stay below 2^16 (t <= 256, a channel <= 255) or are taken as 24-bit products
-// from their high and low halves, and the saturating adds are Sat16 and the clamp of Pack.
+// from their high and low halves, and the saturating adds are Sat16 and the clamp of Pack565.
 struct Lanes {
     __m128i r, g, b, t;
 };
@@ -171,13 +171,13 @@ void WDrawTarget::CoverPartials(size_t base, uint64_t bits, const uint16_t* colo
 void WDrawTarget::PaintBlend(size_t i, uint16_t colour, int a) {
     uint16_t d = pixels_[i];
     int na = 256 - a;
-    pixels_[i] = Pack((R8(colour) * a + R8(d) * na + 128) >> 8, (G8(colour) * a + G8(d) * na + 128) >> 8,
+    pixels_[i] = Pack565((R8(colour) * a + R8(d) * na + 128) >> 8, (G8(colour) * a + G8(d) * na + 128) >> 8,
                       (B8(colour) * a + B8(d) * na + 128) >> 8);
 }
 
 void WDrawTarget::PaintAdd(size_t i, uint16_t colour, int a) {
     uint16_t d = pixels_[i];
-    pixels_[i] = Pack(R8(d) + ((R8(colour) * a) >> 8), G8(d) + ((G8(colour) * a) >> 8),
+    pixels_[i] = Pack565(R8(d) + ((R8(colour) * a) >> 8), G8(d) + ((G8(colour) * a) >> 8),
                       B8(d) + ((B8(colour) * a) >> 8));
 }
 

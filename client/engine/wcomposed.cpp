@@ -8,7 +8,7 @@
 
 namespace {
 
-inline int32_t Read32(const uint8_t* p) {
+inline int32_t ComposedRead32(const uint8_t* p) {
     return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
                                 (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
 }
@@ -81,7 +81,7 @@ void WComposedSprite::Finish() {
         const int alpha = p.alpha;
         const int ox = p.x - left_, oy = p.y - top_;
         for (int r = 0; r < s.GetH(); ++r) {
-            const uint8_t* op = data + static_cast<uint32_t>(Read32(data + 16 + 4 * r));
+            const uint8_t* op = data + static_cast<uint32_t>(ComposedRead32(data + 16 + 4 * r));
             int px = 0;
             while (*op != 0) {
                 const uint8_t b = op[0];

@@ -7,7 +7,7 @@
 #include "engine/wcanvas.h"
 
 namespace {
-int StyleAlpha(const WObject& o, int style) {
+int PrimStyleAlpha(const WObject& o, int style) {
     return style == kDrawAlpha || style == kDrawAdditive ? static_cast<int>(std::min<uint32_t>(o.GetUserData(), 255))
                                                          : 255;
 }
@@ -29,7 +29,7 @@ int WLine::GetW() const { return std::abs(dx_) + 1; }
 int WLine::GetH() const { return std::abs(dy_) + 1; }
 
 void WLine::DrawFunc(WDrawTarget& t, int x, int y, int style) const {
-    int alpha = StyleAlpha(*this, style);
+    int alpha = PrimStyleAlpha(*this, style);
     if (alpha <= 0) return;
     if (dy_ == 0) {
         int x0 = dx_ >= 0 ? x : x + dx_ + 1;
@@ -63,7 +63,7 @@ void WBox::Create(int width, int height, uint16_t colour) {
 }
 
 void WBox::DrawFunc(WDrawTarget& t, int x, int y, int style) const {
-    int alpha = StyleAlpha(*this, style);
+    int alpha = PrimStyleAlpha(*this, style);
     if (alpha <= 0) return;
     int r0 = std::max(0, t.ClipY0() - y), r1 = std::min(height_, t.ClipY1() - y);
     for (int r = r0; r < r1; ++r) Span(t, x, y + r, width_, colour_, style, alpha);
@@ -96,7 +96,7 @@ void WLozenge::RowSpan(int r, int* left, int* width) const {
 
 void WLozenge::DrawFunc(WDrawTarget& t, int x, int y, int style) const {
     if (size_ <= 0) return;
-    int alpha = StyleAlpha(*this, style);
+    int alpha = PrimStyleAlpha(*this, style);
     if (alpha <= 0) return;
     int h = 2 * size_ - 1;
     int r0 = std::max(0, t.ClipY0() - y), r1 = std::min(h, t.ClipY1() - y);

@@ -7,7 +7,7 @@
 
 namespace {
 
-inline int32_t Read32(const uint8_t* p) {
+inline int32_t SpriteRead32(const uint8_t* p) {
     return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
                                 (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
 }
@@ -49,14 +49,14 @@ bool WSprite::Validate(const uint8_t* data, size_t length, std::string* why) {
         return false;
     };
     if (data == nullptr || length < 16) return fail("sprite data shorter than its header");
-    int32_t w = Read32(data + 8), h = Read32(data + 12);
+    int32_t w = SpriteRead32(data + 8), h = SpriteRead32(data + 12);
     if (w < 0 || h < 0 || w > 32767 || h > 32767) return fail("sprite size out of range");
     const size_t table = 16 + 4 * static_cast<size_t>(h);
     if (table > length) return fail("sprite row table past the end of the data");
     // Operations that cover no pixel are allowed in any number: every operation takes at
     // least one byte, so a row's walk ends at its data's end whatever it holds.
     for (int32_t r = 0; r < h; ++r) {
-        uint32_t off = static_cast<uint32_t>(Read32(data + 16 + 4 * r));
+        uint32_t off = static_cast<uint32_t>(SpriteRead32(data + 16 + 4 * r));
         if (off < table || off >= length) return fail("sprite row offset outside the data");
         size_t at = off;
         int pixels = 0;
@@ -95,10 +95,10 @@ bool WSprite::CreateChecked(const uint16_t* palette, const uint8_t* data, size_t
     palette_ = palette;
     data_ = data;
     length_ = length;
-    refX_ = Read32(data);
-    refY_ = Read32(data + 4);
-    width_ = Read32(data + 8);
-    height_ = Read32(data + 12);
+    refX_ = SpriteRead32(data);
+    refY_ = SpriteRead32(data + 4);
+    width_ = SpriteRead32(data + 8);
+    height_ = SpriteRead32(data + 12);
     DecodeNarrow();
     return true;
 }
@@ -110,7 +110,7 @@ void WSprite::DecodeNarrow() {
     d->masks.assign(static_cast<size_t>(height_), 0);
     d->indices.assign(static_cast<size_t>(height_) * static_cast<size_t>(width_), 0);
     for (int r = 0; r < height_; ++r) {
-        const uint8_t* op = data_ + static_cast<uint32_t>(Read32(data_ + 16 + 4 * r));
+        const uint8_t* op = data_ + static_cast<uint32_t>(SpriteRead32(data_ + 16 + 4 * r));
         uint64_t& mask = d->masks[static_cast<size_t>(r)];
         uint8_t* index = d->indices.data() + static_cast<size_t>(r) * static_cast<size_t>(width_);
         int px = 0;
@@ -152,7 +152,7 @@ WObject* WSprite::Duplicate() const { return new WSprite(*this); }
 
 bool WSprite::IsCover(int x, int y) const {
     if (data_ == nullptr || x < 0 || y < 0 || x >= width_ || y >= height_) return false;
-    const uint8_t* op = data_ + static_cast<uint32_t>(Read32(data_ + 16 + 4 * y));
+    const uint8_t* op = data_ + static_cast<uint32_t>(SpriteRead32(data_ + 16 + 4 * y));
     int px = 0;
     while (*op != 0) {
         int bytes, covered;
@@ -188,7 +188,7 @@ void WSprite::DrawFunc(WDrawTarget& t, int x, int y, int style) const {
         return;
     }
     for (int r = r0; r < r1; ++r) {
-        const uint8_t* op = data_ + static_cast<uint32_t>(Read32(data_ + 16 + 4 * r));
+        const uint8_t* op = data_ + static_cast<uint32_t>(SpriteRead32(data_ + 16 + 4 * r));
         if (*op == 0) continue;  // an empty row
         int ty = y + r;
         // A row that starts with a skip is tested from its first pixel: hidden behind what

@@ -12,12 +12,12 @@
 
 namespace {
 
-bool Held(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
+bool CastLineHeld(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
 
 bool InRange(int32_t id, int32_t low, int32_t high) { return id >= low && id <= high; }
 
 // The selected target when it is valid and alive.
-Person* LiveTarget() {
+Person* CastLineLiveTarget() {
     if (!IsSelectedTargetValid()) return nullptr;
     Person* p = SelectedTarget.Get();
     return p != nullptr && p->if_die == 0 ? p : nullptr;
@@ -74,7 +74,7 @@ void WinGame::SendCastCommand(int32_t skillId, int32_t targetMode) {
         return;
     case 3:
     case 13: {
-        if (Held(VK_MENU)) {
+        if (CastLineHeld(VK_MENU)) {
             if (targetMode == 13) SendAssistCastOnPlayer(skillId, ownNumber);
             else if (local) SendLocalCastOnPlayer(UpdateActionClock(), skillId, ownNumber);
             else SendCastOnPlayer(skillId, ownNumber);
@@ -85,7 +85,7 @@ void WinGame::SendCastCommand(int32_t skillId, int32_t targetMode) {
             cursor.SetMode(2, PendingLocalCast(skillId));
             return;
         }
-        Person* t = LiveTarget();
+        Person* t = CastLineLiveTarget();
         if (t == nullptr) {
             cursor.SetMode(2, PendingCast(skillId));
             return;
@@ -109,7 +109,7 @@ void WinGame::SendCastCommand(int32_t skillId, int32_t targetMode) {
             cursor.groundTargetImage = 1;
             return;
         }
-        if (Person* t = LiveTarget()) {
+        if (Person* t = CastLineLiveTarget()) {
             if (targetMode == 14) SendAssistCastAtCell(skillId, t->end_x, t->end_y);
             else SendCastAtCell(skillId, t->end_x, t->end_y);
             return;

@@ -46,7 +46,7 @@ bool Begins(const char* line, const char* word) { return std::strncmp(line, word
 void Cut(char* line, size_t max) { line[GbkCutLength(line, max)] = '\0'; }
 
 // The chat display (texts of this file are turned into the display form).
-void Chat(WinGame& g, const char* text) {
+void ChatCommandsChat(WinGame& g, const char* text) {
     if (g.chatLog) g.chatLog->AddMessage(ToDisplayText(text), 0);
 }
 
@@ -195,7 +195,7 @@ void WinGame::RunTakenChatLine(char* line, size_t size) {
             // The bot picks its first target at once rather than on the next frame.
             if (OwnPerson->botRunning != 0) AutoFightStep(*OwnPerson);
             if (!CurrentBranding().second) SendBotSwitch();
-            Chat(*this, OwnPerson->botRunning != 0 ? "内置外挂开启" : "内置外挂关闭");
+            ChatCommandsChat(*this, OwnPerson->botRunning != 0 ? "内置外挂开启" : "内置外挂关闭");
         }
         return;
     }
@@ -239,7 +239,7 @@ void WinGame::RunTakenChatLine(char* line, size_t size) {
             }
         }
         if (Begins(line + 1, "help")) {
-            Chat(*this, kHelpText);
+            ChatCommandsChat(*this, kHelpText);
             return;
         }
     }
@@ -284,7 +284,7 @@ void WinGame::RunTakenChatLine(char* line, size_t size) {
             SendMail(id, close + 1);
             return;
         }
-        Chat(*this, "邮件接收者的名字和数字ID不符");
+        ChatCommandsChat(*this, "邮件接收者的名字和数字ID不符");
         return;
     }
     if (line[0] == '/') {
@@ -337,7 +337,7 @@ bool WinGame::RunCheckMapWord(const char* line) {
                 char text[160];
                 std::snprintf(text, sizeof text, "物品 %d-%d 所在坐标：菱形坐标(%d, %d) 直角坐标(%d, %d)", g, i, ta, tb,
                               px / 48, (16 * map->w - py) / 32);
-                Chat(*this, text);
+                ChatCommandsChat(*this, text);
             }
         }
         return true;
@@ -427,7 +427,7 @@ bool WinGame::RunDiagnosticWord(const char* line) {
                 if (cell == nullptr || cell->main == nullptr || cell->main->id != id) continue;
                 char text[64];
                 std::snprintf(text, sizeof text, "在直角系(%d, %d)有此物品", x, y);
-                Chat(*this, text);
+                ChatCommandsChat(*this, text);
             }
         }
         map->DebugFindPerson(id);
@@ -519,7 +519,7 @@ bool WinGame::RunDiagnosticWord(const char* line) {
             if (member) {
                 char text[96];
                 std::snprintf(text, sizeof text, "你决定跟随(%d)%.39s", id, p->charname);
-                Chat(*this, text);
+                ChatCommandsChat(*this, text);
             } else {
                 Notice(*this, "你只能跟随队友");
             }
@@ -536,18 +536,18 @@ bool WinGame::RunDiagnosticWord(const char* line) {
             char text[160];
             std::snprintf(text, sizeof text, "%s%.39s(%x):%d,%d %d,%d(%d %d)", drawn ? "" : "没有绘画", p->charname,
                           static_cast<unsigned>(p->id), p->x, p->y, p->end_x, p->end_y, p->cur_x, p->cur_y);
-            Chat(*this, text);
+            ChatCommandsChat(*this, text);
             if (drawn) ++shown;
         }
         if (OwnPerson != nullptr) {
             char text[120];
             std::snprintf(text, sizeof text, "自己:%d,%d[%d,%d](%d %d)", OwnPerson->x, OwnPerson->y, OwnPerson->end_x,
                           OwnPerson->end_y, OwnPerson->cur_x, OwnPerson->cur_y);
-            Chat(*this, text);
+            ChatCommandsChat(*this, text);
         }
         char text[120];
         std::snprintf(text, sizeof text, "现在你周围共用%d个物体, 记录%d, 绘画了%d", count, count, shown);
-        Chat(*this, text);
+        ChatCommandsChat(*this, text);
         return true;
     }
     if (is("savefile")) {

@@ -8,8 +8,8 @@
 #include "platform/profile.h"
 
 namespace {
-constexpr const char* kConfig = "\\kq.ini";
-constexpr char kEsc = 0x1B;
+constexpr const char* kFirstTipsConfig = "\\kq.ini";
+constexpr char kFirstTipsEsc = 0x1B;
 
 const char* const kTokenText =
     "点击\x1bR门派信物\x1bN或者使用基础技能里面的使用信物技能，就可以把你传送回新手村或者你所在的门派。使用信物会消耗你50金钱。";
@@ -21,7 +21,7 @@ void GiveTip(int32_t WinGame::*flag, const char* key, uint16_t id, const char* t
     g_WinGame->*flag = 1;
     char value[16];
     std::snprintf(value, sizeof value, "%d", g_WinGame->*flag);
-    WritePrivateProfileStringA("TUTORIAL", key, value, kConfig);
+    WritePrivateProfileStringA("TUTORIAL", key, value, kFirstTipsConfig);
     g_WinGame->tipsGiven.push_back(BuildTipRecord(id, title, text));
 }
 }  // namespace
@@ -49,7 +49,7 @@ void ShowTipFirstLock() {
 
 void ShowTipFirstClickPlayer() {
     char text[256];
-    std::snprintf(text, sizeof text, "%s%c%s%c%s", "锁定一个玩家后，右键点击屏幕", kEsc, "R正上方的玩家小头像", kEsc,
+    std::snprintf(text, sizeof text, "%s%c%s%c%s", "锁定一个玩家后，右键点击屏幕", kFirstTipsEsc, "R正上方的玩家小头像", kFirstTipsEsc,
                   "N可以打开与该玩家的交互菜单。");
     GiveTip(&WinGame::FirstClickPlayer, "FirstClickPlayer", 5, "选定玩家", text);
 }
@@ -73,7 +73,7 @@ void LoadTutorialFlags(WinGame& game) {
                 {"Show", &WinGame::tutorialShow}};
     for (const Key& k : keys) {
         char buf[16];
-        GetPrivateProfileStringA("TUTORIAL", k.name, "0", buf, sizeof buf, kConfig);
+        GetPrivateProfileStringA("TUTORIAL", k.name, "0", buf, sizeof buf, kFirstTipsConfig);
         int v = 0;
         std::sscanf(buf, "%d", &v);
         game.*(k.flag) = v;

@@ -26,7 +26,7 @@
 
 namespace {
 
-bool Passed(uint32_t now, uint32_t time) { return static_cast<int32_t>(now - time) >= 0; }
+bool FollowPathPassed(uint32_t now, uint32_t time) { return static_cast<int32_t>(now - time) >= 0; }
 
 void ClearApproach() {
     if (g_HeroData == nullptr) return;
@@ -85,7 +85,7 @@ int WinGame::TakeMeleeSlot() {
     const ShortcutSlot* s = skills.Shortcut(slot);
     const SkillEntry* e = skills.ShortcutEntry(slot);
     if (s == nullptr || e == nullptr || !IsApproachSetA(s->skillId)) return -1;
-    if (e->pendingCooldown != 0 || !Passed(timeGetTime(), e->nextCastTime)) return -1;
+    if (e->pendingCooldown != 0 || !FollowPathPassed(timeGetTime(), e->nextCastTime)) return -1;
     return SelectedTarget.Get() != nullptr && SelectedTarget.Get()->if_die == 0 ? slot : -1;
 }
 
@@ -144,7 +144,7 @@ bool GameNavigation::HeldMouseWalk(int x, int y) {
     Person* own = OwnPerson;
     if (!held || own == nullptr) return false;
     // The held button walks toward the cell one step at a time, as the map click does.
-    if (Passed(now, g_Session.walkTimer) && own->QueuedActions() == 0) {
+    if (FollowPathPassed(now, g_Session.walkTimer) && own->QueuedActions() == 0) {
         const char step[2] = {DigitTowardCell(own->end_x, own->end_y, x, y), 0};
         int dx, dy;
         if (DirectionStepOf(step[0], &dx, &dy) && game_.map != nullptr &&
@@ -159,7 +159,7 @@ int GameNavigation::SendWalkDigits(const char* digits, int x, int y, bool single
     if (own == nullptr || digits == nullptr || digits[0] == 0) return 0;
     const uint32_t now = timeGetTime();
     WalkState& walk = game_.walk;
-    if (!Passed(now, g_Session.walkTimer) || !Passed(now, own->busyUntil)) {
+    if (!FollowPathPassed(now, g_Session.walkTimer) || !FollowPathPassed(now, own->busyUntil)) {
         walk.pending.KeepWaiting(digits);
         return 1;
     }
@@ -270,8 +270,8 @@ void WinGame::FollowPath(Person& hero) {
     }
 
     AutoFightTick(hero);
-    const bool throttlePassed = Passed(now, g_Session.walkTimer);
-    const bool heroFree = Passed(now, hero.busyUntil);
+    const bool throttlePassed = FollowPathPassed(now, g_Session.walkTimer);
+    const bool heroFree = FollowPathPassed(now, hero.busyUntil);
 
     // A held walk button keeps the hero walking toward the pointer (or the world map's
     // target tile while that map walks).

@@ -95,7 +95,7 @@ WBitmap& DeathCover() {
     return cover;
 }
 
-bool AltHeld() { return (GetKeyState(VK_MENU) & 0x8000) != 0; }
+bool GameFrameAltHeld() { return (GetKeyState(VK_MENU) & 0x8000) != 0; }
 
 }  // namespace
 
@@ -393,7 +393,7 @@ void WinGame::DrawFrameWorld(WCanvas* canvas) {
     ctx.playersShown = playersShown;
     ctx.monsterLabels = monsterLabels;
     ctx.signsShown = settings.Value(GameSettings::kSignatureRow) != 0 ? 1 : 0;
-    ctx.altHeld = AltHeld() ? 1 : 0;
+    ctx.altHeld = GameFrameAltHeld() ? 1 : 0;
     if (TheHeroView().heroCellsState) DrawHeroAndCells(canvas);
     DrawWinterScene(canvas, g_HeroData != nullptr ? g_HeroData->mapNumber : -1, emitters.get(), emitterCount, deerCar.get());
 

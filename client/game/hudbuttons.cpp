@@ -76,7 +76,7 @@ bool Within(const WidgetRect& r, int dx, int dy, int x, int y) {
 }
 
 
-void DrawImage(WCanvas* canvas, const TcbImage& image, int x, int y, uint32_t alpha = 255) {
+void HudButtonsDrawImage(WCanvas* canvas, const TcbImage& image, int x, int y, uint32_t alpha = 255) {
     if (!image.IsLoaded()) return;
     WSprite sprite = image.sprite;
     sprite.SetUserData(alpha);
@@ -477,9 +477,9 @@ void HudButtons::DrawChannelMenu(WCanvas* canvas, int ox, int oy) {
             const bool hovered = k == channelMenuHover;
             DrawColorText14(canvas, *g_AppFonts, ox + 52, oy + y, ToDisplayText(game_.channelLabels[k]),
                             hovered ? 0xEFEA67 : 0x8CA5F8, 0, false);
-            if (hovered) DrawImage(canvas, game_.hud.channelHighlight, ox + 44, oy + y);
+            if (hovered) HudButtonsDrawImage(canvas, game_.hud.channelHighlight, ox + 44, oy + y);
         }
-        DrawImage(canvas, channelFrame, ox + kChannelMenuX, oy + kChannelMenuY);
+        HudButtonsDrawImage(canvas, channelFrame, ox + kChannelMenuX, oy + kChannelMenuY);
     }
 }
 
@@ -490,7 +490,7 @@ void HudButtons::DrawChatPanel(WCanvas* canvas, int ox, int oy) {
     if (!whisper && g_AppFonts != nullptr)
         DrawColorText14(canvas, *g_AppFonts, ox + 35, oy + 568, ToDisplayText(game_.channelLabels[5]), 0xFFFFFF, 0,
                         false);
-    DrawImage(canvas, ChatLineHasFocus() ? inputFrameActive : inputFrame, ox + 23, oy + 563);
+    HudButtonsDrawImage(canvas, ChatLineHasFocus() ? inputFrameActive : inputFrame, ox + 23, oy + 563);
 }
 
 void HudButtons::DrawChatBackground(WCanvas* canvas, int ox, int oy) {
@@ -509,8 +509,8 @@ void HudButtons::DrawChatBackground(WCanvas* canvas, int ox, int oy) {
         int from = 0, to = cols;
         if (edge) {
             const int top = row == 0 ? 0 : 2;
-            DrawImage(canvas, game_.hud.mapCorners[top], x0, y, 105);
-            if (cols > 1) DrawImage(canvas, game_.hud.mapCorners[top + 1], x0 + 16 * (cols - 1), y, 105);
+            HudButtonsDrawImage(canvas, game_.hud.mapCorners[top], x0, y, 105);
+            if (cols > 1) HudButtonsDrawImage(canvas, game_.hud.mapCorners[top + 1], x0 + 16 * (cols - 1), y, 105);
             from = 1;
             to = cols - 1;
         }

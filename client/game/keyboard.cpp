@@ -37,9 +37,9 @@
 
 namespace {
 
-bool Held(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
+bool KeyboardHeld(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
 
-void Chat(WinGame& g, const char* text) {
+void KeyboardChat(WinGame& g, const char* text) {
     if (g.chatLog) g.chatLog->AddMessage(text, 0);
 }
 
@@ -154,7 +154,7 @@ int WinGame::GameKey(uint32_t key, uint32_t keyData, const GameWindowBase* escKe
     const bool reach = KeysReachGame();
     const bool checkMap = g_ClientConfig.CheckMap != 0;
     const uint32_t now = timeGetTime();
-    const bool shift = Held(VK_SHIFT), ctrl = Held(VK_CONTROL);
+    const bool shift = KeyboardHeld(VK_SHIFT), ctrl = KeyboardHeld(VK_CONTROL);
 
     if (checkMap && !ChatLineHasFocus() && CheckMapMove(key)) return 0;
     if (key == VK_TAB) {
@@ -242,21 +242,21 @@ int WinGame::GameKey(uint32_t key, uint32_t keyData, const GameWindowBase* escKe
                 static const char* const kViews[] = {"不显示阻档", "显示阻档/设置低层阻档", "显示全部阻档/设置高层阻档"};
                 keys.blockView = (keys.blockView + 1) % 3;
                 walk.blockValue = keys.blockView;
-                Chat(*this, kViews[keys.blockView]);
+                KeyboardChat(*this, kViews[keys.blockView]);
                 break;
             }
             return 1;
         case 2:
             if (checkMap) {
                 keys.itemView ^= 1;
-                Chat(*this, keys.itemView != 0 ? "显示物品位置" : "不显示物品位置");
+                KeyboardChat(*this, keys.itemView != 0 ? "显示物品位置" : "不显示物品位置");
                 break;
             }
             return 1;
         case 3:
             if (checkMap) {
                 keys.gridView ^= 1;
-                Chat(*this, keys.gridView != 0 ? "显示格子" : "不显示格子");
+                KeyboardChat(*this, keys.gridView != 0 ? "显示格子" : "不显示格子");
                 break;
             }
             FinishHotkeyUse(hotkeys.Activate(HotkeyBar::kPetSlotA));
@@ -412,7 +412,7 @@ bool WinGame::CopyHoveredPerson() {
         std::snprintf(number, sizeof number, "%d", p->real_id);
         ClipboardSetGbk(number);
         std::snprintf(line, sizeof line, "%s%s(%d)%s", "你复制了", p->charname, p->real_id, "玩家的信息");
-        Chat(*this, line);
+        KeyboardChat(*this, line);
     }
     return true;
 }
@@ -426,7 +426,7 @@ bool WinGame::CopyChatLinePlayer() {
     std::snprintf(text, sizeof text, "%d", number);
     ClipboardSetGbk(text);
     std::snprintf(line, sizeof line, "你复制了%d玩家的信息", number);
-    Chat(*this, line);
+    KeyboardChat(*this, line);
     return true;
 }
 

@@ -21,7 +21,7 @@
 
 namespace {
 
-bool Passed(uint32_t now, uint32_t time) { return static_cast<int32_t>(now - time) >= 0; }
+bool LocalActionPassed(uint32_t now, uint32_t time) { return static_cast<int32_t>(now - time) >= 0; }
 
 
 void WeaponSound(int32_t weaponPart, bool castOnly) {
@@ -42,7 +42,7 @@ void WeaponSound(int32_t weaponPart, bool castOnly) {
 
 bool MayActMounted(const Person& hero) { return hero.mount == 0 || CurrentBranding().second; }
 
-bool AltKeyHeld() { return (GetKeyState(VK_MENU) & 0x8000) != 0; }
+bool LocalActionAltKeyHeld() { return (GetKeyState(VK_MENU) & 0x8000) != 0; }
 
 }  // namespace
 
@@ -114,7 +114,7 @@ bool WinGame::SendWalkCommand(Person* target) {
 // (the frame's other walking waits).
 bool WinGame::LocalAttackStep(Person& hero, uint32_t now) {
     if (g_ClientConfig.local_action == 0 || hero.autoFollow == 0) return false;
-    if (!Passed(now, hero.busyUntil) || !Passed(now, g_Session.walkTimer)) return false;
+    if (!LocalActionPassed(now, hero.busyUntil) || !LocalActionPassed(now, g_Session.walkTimer)) return false;
     if (hero.iBusy != 0 || hero.if_die != 0) {
         hero.autoFollow = 0;
         return true;
@@ -152,7 +152,7 @@ bool WinGame::LocalAttackStep(Person& hero, uint32_t now) {
         if (aim == nullptr || aim->if_die != 0 || !MayActMounted(hero)) return true;
         StartLocalAction(hero, aim, action, flag);
         const int32_t clock = UpdateActionClock();
-        if (AltKeyHeld() && g_HeroData != nullptr)
+        if (LocalActionAltKeyHeld() && g_HeroData != nullptr)
             SendLocalCastOnPlayer(clock, skillId, g_HeroData->heroNumber);
         else if (aim->is_player != 0)
             SendLocalCastOnPlayer(clock, skillId, aim->real_id);

@@ -107,18 +107,18 @@ char DigitTowardPoint(int x, int y) {
 
 namespace {
 
-bool Held(int vk) { return GetKeyState(vk) < 0; }
-bool AltHeld() { return Held(VK_MENU); }
-bool CtrlHeld() { return Held(VK_CONTROL); }
+bool MapClickHeld(int vk) { return GetKeyState(vk) < 0; }
+bool MapClickAltHeld() { return MapClickHeld(VK_MENU); }
+bool CtrlHeld() { return MapClickHeld(VK_CONTROL); }
 
-bool Passed(uint32_t now, uint32_t time) { return static_cast<int32_t>(now - time) >= 0; }
-bool ThrottlePassed(uint32_t now) { return Passed(now, g_Session.walkTimer); }
-bool OwnFree(const Person& own, uint32_t now) { return Passed(now, own.busyUntil); }
+bool MapClickPassed(uint32_t now, uint32_t time) { return static_cast<int32_t>(now - time) >= 0; }
+bool ThrottlePassed(uint32_t now) { return MapClickPassed(now, g_Session.walkTimer); }
+bool OwnFree(const Person& own, uint32_t now) { return MapClickPassed(now, own.busyUntil); }
 bool RingEmpty(const Person& own) { return own.QueuedActions() == 0; }
 
 bool IsPlayer(const Person& p) { return p.is_player != 0; }
 // A player of kind 2: passed through while other players are hidden.
-void Chat(WinGame& g, const char* text) {
+void MapClickChat(WinGame& g, const char* text) {
     if (g.chatLog) g.chatLog->AddMessage(text, 0);
 }
 
@@ -162,7 +162,7 @@ void WinGame::SendWalkLine(const char* digits, bool armThrottle, bool moveNow) {
     if (MessageTraceFlag > 0) {
         char text[160];
         std::snprintf(text, sizeof text, "go %d,%d %.100s", own->end_x, own->end_y, digits);
-        Chat(*this, text);
+        MapClickChat(*this, text);
     }
     if (moveNow) MoveHeroNow(digits);
 }
@@ -184,7 +184,7 @@ void WinGame::WalkDebugText(const char* format, int x, int y) {
     if (g_ClientConfig.WalkMessage == 0) return;
     char text[100];
     std::snprintf(text, sizeof text, format, x, y);
-    Chat(*this, text);
+    MapClickChat(*this, text);
 }
 
 GridPathSearch& WinGame::PathSearch() {
@@ -231,7 +231,7 @@ Person* WinGame::PickPersonAt(int x, int y) {
     if (own == nullptr || map == nullptr) return nullptr;
     const ScreenCell c = CellUnderViewPoint(own->x, own->y, x, y);
 
-    if (AltHeld()) {
+    if (MapClickAltHeld()) {
         if (c.x == own->x && c.y >= own->y && c.y <= own->y + 2) return own;
         Person* first = nullptr;
         Person* second = nullptr;
@@ -342,7 +342,7 @@ int WinGame::WalkToScreenPoint(int x, int y, int oneStep) {
     }
     if (c.x == own->end_x && c.y == own->end_y) return 0;
     const int stepTime = StepTime(*own);
-    if (walk.followMouse != 0 && !Passed(now, g_Session.walkTimer - stepTime)) return 0;
+    if (walk.followMouse != 0 && !MapClickPassed(now, g_Session.walkTimer - stepTime)) return 0;
     if (walk.confused != 0) {
         c.x = 2 * own->x - c.x;
         c.y = 2 * own->y - c.y;
@@ -409,7 +409,7 @@ int WinGame::DirectionWalk(int x, int y, int cellX, int cellY, bool oneStep, int
     if (!CellWalkable(own->end_x + dx, own->end_y + dy)) {
         char path[101] = {};
         PathSearch().FindPath(own->end_x, own->end_y, cellX, cellY, path, 100);
-        if (path[0] == 0 || !Passed(now, g_Session.walkTimer - stepTime)) {
+        if (path[0] == 0 || !MapClickPassed(now, g_Session.walkTimer - stepTime)) {
             walk.walkWanted = 1;
             const bool facing = own->action == 1 && own->LastDir == d - '1';
             if (!facing && ThrottlePassed(now)) {
@@ -492,7 +492,7 @@ int WinGame::WalkTwoSteps(int x, int y) {
     }
     char path[101] = {};
     if (InsideGrid(*map, c.x, c.y)) PathSearch().FindPath(own->end_x, own->end_y, c.x, c.y, path, 100);
-    if (path[0] != 0 && Passed(now + 250, g_Session.walkTimer)) {
+    if (path[0] != 0 && MapClickPassed(now + 250, g_Session.walkTimer)) {
         if (ThrottlePassed(now) && RingEmpty(*own)) {
             path[walk.stepsPerLine > 0 ? walk.stepsPerLine : 1] = 0;
             SendWalkLine(path, true);

@@ -33,7 +33,7 @@ void DrawMark(WCanvas* canvas, const TcbImage* image, MinimapPoint p) {
     canvas->SetPos(p.x - image->width / 2, p.y - image->height / 2)->Draw(&sprite, kDrawAlpha);
 }
 
-void DrawImage(WCanvas* canvas, const TcbImage& image, int x, int y, uint32_t alpha = 255) {
+void MinimapDrawImage(WCanvas* canvas, const TcbImage& image, int x, int y, uint32_t alpha = 255) {
     if (!image.IsLoaded()) return;
     WSprite sprite = image.sprite;
     sprite.SetUserData(alpha);
@@ -270,10 +270,10 @@ void DrawMinimap(WinGame& g, WCanvas* canvas, int ox, int oy) {
     HudButtons& hud = *g.hudButtons;
     Minimap& mini = hud.minimap;
     const int frameW = hud.mapFrame.IsLoaded() ? hud.mapFrame.width : 0;
-    DrawImage(canvas, hud.mapFrame, ox + 800 - frameW, oy);
+    MinimapDrawImage(canvas, hud.mapFrame, ox + 800 - frameW, oy);
     if (g.minimapShown == 0) return;
     const int circleW = hud.mapCircle.IsLoaded() ? hud.mapCircle.width : 0;
-    DrawImage(canvas, hud.mapCircle, ox + 799 - frameW, oy + 23);
+    MinimapDrawImage(canvas, hud.mapCircle, ox + 799 - frameW, oy + 23);
 
     const int mapNumber = g_HeroData != nullptr ? g_HeroData->mapNumber : 0;
     // Before the first map change there is no map to show.

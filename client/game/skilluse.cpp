@@ -23,16 +23,16 @@
 
 namespace {
 
-bool Passed(uint32_t now, uint32_t time) { return static_cast<int32_t>(now - time) >= 0; }
+bool SkillUsePassed(uint32_t now, uint32_t time) { return static_cast<int32_t>(now - time) >= 0; }
 
 // The selected target when it is valid and alive.
-Person* LiveTarget() {
+Person* SkillUseLiveTarget() {
     if (!IsSelectedTargetValid()) return nullptr;
     Person* p = SelectedTarget.Get();
     return p != nullptr && p->if_die == 0 ? p : nullptr;
 }
 
-void Chat(WinGame& g, const char* text) {
+void SkillUseChat(WinGame& g, const char* text) {
     if (g.chatLog) g.chatLog->AddMessage(text, 0);
 }
 
@@ -59,7 +59,7 @@ void WinGame::UseSkill(int slot) {
     SkillEntry* e = skills.ShortcutEntry(slot);
     if (e == nullptr) return;
     const uint32_t now = timeGetTime();
-    if (e->pendingCooldown != 0 || !Passed(now, e->nextCastTime)) return;
+    if (e->pendingCooldown != 0 || !SkillUsePassed(now, e->nextCastTime)) return;
     if (id == 4091 || id == 4254) {
         windowAsks.answerMoveToSkill = id;
         return;
@@ -68,12 +68,12 @@ void WinGame::UseSkill(int slot) {
         char text[80];
         if (e->reagent[0] != 0 && !BagHolds(*this, e->reagent)) {
             std::snprintf(text, sizeof text, "%cY缺少%s,无法施法", 27, e->reagent);
-            Chat(*this, text);
+            SkillUseChat(*this, text);
             return;
         }
         if (g_HeroData != nullptr && (g_HeroData->spellPoints < e->secondCost || g_HeroData->mp < e->manaCost)) {
             std::snprintf(text, sizeof text, "%cY你的法力不够", 27);
-            Chat(*this, text);
+            SkillUseChat(*this, text);
             return;
         }
         const bool selfAimed = id == 550140 || id == 5114;
@@ -81,7 +81,7 @@ void WinGame::UseSkill(int slot) {
         if (own != nullptr && own->iBusy == 0 && e->targetMode == 3 && !selfAimed) {
             if (target == nullptr || target->id <= 0 || !IsSelectedTargetValid()) {
                 std::snprintf(text, sizeof text, "%cY请指定一个目标", 27);
-                Chat(*this, text);
+                SkillUseChat(*this, text);
                 return;
             }
             if (std::abs(target->x - own->x) > e->range || std::abs(target->y - own->y) > e->range) {
@@ -94,7 +94,7 @@ void WinGame::UseSkill(int slot) {
             cast.pending = e;
         } else if ((e->targetMode == 1 || e->targetMode == 3) && own != nullptr) {
             Person* aim = e->targetMode == 3 ? target : own;
-            if (!Passed(now, own->busyUntil) || !Passed(now, g_Session.walkTimer) || own->autoFollow != 0) {
+            if (!SkillUsePassed(now, own->busyUntil) || !SkillUsePassed(now, g_Session.walkTimer) || own->autoFollow != 0) {
                 if (cast.inProgress != nullptr) return;
                 if (!IsLocalMeleeSkill(id) || aim != own) {
                     cast.inProgress = e;
@@ -126,7 +126,7 @@ void WinGame::UseSkill(int slot) {
 }
 
 void WinGame::MeleeApproach(int slot) {
-    Person* t = LiveTarget();
+    Person* t = SkillUseLiveTarget();
     Person* own = OwnPerson;
     if (t == nullptr || own == nullptr) return;
     const SkillEntry* e = skills.ShortcutEntry(slot);
@@ -142,7 +142,7 @@ void WinGame::MeleeApproach(int slot) {
     char path[101] = {};
     if (map) PathSearch().FindPath(own->end_x, own->end_y, t->end_x, t->end_y, path, 100);
     const uint32_t now = timeGetTime();
-    if (path[0] != 0 && Passed(now, g_Session.walkTimer) && Passed(now, own->busyUntil)) {
+    if (path[0] != 0 && SkillUsePassed(now, g_Session.walkTimer) && SkillUsePassed(now, own->busyUntil)) {
         char cut[101];
         std::snprintf(cut, sizeof cut, "%.*s", walk.stepsPerLine, path);
         SendWalkLine(cut, true, false);
@@ -177,7 +177,7 @@ int WinGame::UseItemByName(const char* name) {
     if (chosen < 0) return 0;
     const BagSlot& item = bag->slots[chosen];
     if (item.type == 24) {
-        Person* t = LiveTarget();
+        Person* t = SkillUseLiveTarget();
         if (t == nullptr) return 0;
         if (t->is_player != 0) {
             SendUseItemOnPlayer(item.itemId, t->real_id);

@@ -52,7 +52,7 @@ WinGame* g_WinGame = nullptr;
 
 namespace {
 
-constexpr const char* kConfig = "\\kq.ini";
+constexpr const char* kWinGameConfig = "\\kq.ini";
 
 // The display names of the nine chat channels, by channel index.
 constexpr const char* kChannelNames[WinGame::kChannels] = {"当前频道", "世界频道", "交易频道", "国家频道", "职业频道",
@@ -77,7 +77,7 @@ constexpr EmitterSetup kEmitters[6] = {{360, 1, 2}, {30, 2, 0}, {160, 1, 2}, {60
 // number beyond the int range is held at its end).
 int ReadSwitch(const char* section, const char* key, const char* fallback) {
     char text[32];
-    GetPrivateProfileStringA(section, key, fallback, text, sizeof text, kConfig);
+    GetPrivateProfileStringA(section, key, fallback, text, sizeof text, kWinGameConfig);
     char* end = nullptr;
     const long long value = std::strtoll(text, &end, 10);
     if (end == text) return 0;

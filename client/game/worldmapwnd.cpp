@@ -52,7 +52,7 @@ void DrawFrameOf(WCanvas* canvas, const TcaAnimation& a, int frame, int x, int y
     if (FrameSprite* s = a.Frame(frame % a.frameCount)) canvas->SetPos(x - s->GetX(), y - s->GetY())->Draw(s, kDrawNormal);
 }
 
-void DrawImage(WCanvas* canvas, const TcbImage& image, int x, int y) {
+void WorldMapDrawImage(WCanvas* canvas, const TcbImage& image, int x, int y) {
     if (image.IsLoaded()) canvas->SetPos(x, y)->Draw(&image.sprite, kDrawNormal);
 }
 
@@ -665,7 +665,7 @@ void WorldMapWnd::DrawTips(WCanvas* canvas, int x, int y) {
 void WorldMapWnd::DrawMarkerDot(WCanvas* canvas, int kind, int x, int y) {
     if (kind < 0 || kind > 11) return;
     const TcbImage& icon = markIcons_[kind == 0 ? 0 : 1];
-    DrawImage(canvas, icon, x - icon.width / 2, y - icon.height / 2);
+    WorldMapDrawImage(canvas, icon, x - icon.width / 2, y - icon.height / 2);
 }
 
 void WorldMapWnd::Draw(WCanvas* canvas) {
@@ -677,7 +677,7 @@ void WorldMapWnd::Draw(WCanvas* canvas) {
         ++animFrame_;
     }
     canvas->Change();
-    DrawImage(canvas, close_, ox + kCloseX, oy + kCloseY);
+    WorldMapDrawImage(canvas, close_, ox + kCloseX, oy + kCloseY);
     const int heroMap = HeroMapId();
     if (mapView == 0) {
         // Only the region under the pointer shows its name and icon.
@@ -686,18 +686,18 @@ void WorldMapWnd::Draw(WCanvas* canvas) {
             DrawLabel(canvas, r.name, ox + r.labelX, oy + r.labelY);
             bool special = false;
             for (int n : kSpecialRegions) special = special || n == r.num;
-            DrawImage(canvas, dollop_[special ? 1 : 0], ox + r.x, oy + r.y);
+            WorldMapDrawImage(canvas, dollop_[special ? 1 : 0], ox + r.x, oy + r.y);
         }
         for (int r = 0; r < files.RegionCount(); ++r) {
             const WorldMapRegion& region = files.regions[r];
             if (region.num == heroMap) DrawFrameOf(canvas, charpos_, animFrame_, ox + region.x + 15, oy + region.y + 19);
         }
-        DrawImage(canvas, back_, ox, oy);
+        WorldMapDrawImage(canvas, back_, ox, oy);
         return;
     }
     const WorldMapSubMap* m = ShownSubMap();
     if (m == nullptr) {
-        DrawImage(canvas, back_, ox, oy);
+        WorldMapDrawImage(canvas, back_, ox, oy);
         return;
     }
     const MapViewGeometry g = Geometry();
@@ -717,7 +717,7 @@ void WorldMapWnd::Draw(WCanvas* canvas) {
         DrawPlate(canvas, tipsExpanded != 0 ? "提示▲" : "提示▼", ox + kTipsX, oy + kTipsY);
         DrawTips(canvas, ox + kTipsX, oy + kTipsY + 24);
     }
-    DrawImage(canvas, worldButton_, ox + kWorldX, oy + kWorldY);
+    WorldMapDrawImage(canvas, worldButton_, ox + kWorldX, oy + kWorldY);
     if (queryPointX >= 0) DrawFrameOf(canvas, xypos_, animFrame_, ox + queryPointX, oy + queryPointY);
     DrawPlate(canvas, "查询坐标", ox + kQueryX, oy + kQueryY);
     for (int box = 0; box < 2; ++box) {
@@ -742,16 +742,16 @@ void WorldMapWnd::Draw(WCanvas* canvas) {
         }
         for (const MapMate& pet : PetsShown()) {
             g.CellToScreen(pet.x, pet.y, &px, &py);
-            if (petMark_.IsLoaded()) DrawImage(canvas, petMark_, ox + px - petMark_.width / 2, oy + py - petMark_.height / 2);
+            if (petMark_.IsLoaded()) WorldMapDrawImage(canvas, petMark_, ox + px - petMark_.width / 2, oy + py - petMark_.height / 2);
         }
         for (const MapMate& mate : PartyShown()) {
             g.CellToScreen(mate.x, mate.y, &px, &py);
-            if (mateMark_.IsLoaded()) DrawImage(canvas, mateMark_, ox + px - mateMark_.width / 2, oy + py - mateMark_.height / 2);
+            if (mateMark_.IsLoaded()) WorldMapDrawImage(canvas, mateMark_, ox + px - mateMark_.width / 2, oy + py - mateMark_.height / 2);
         }
     }
     if (WorldMap* nav = Navigation(); nav != nullptr && nav->destMap == m->num && autogo_.IsLoaded()) {
         g.CellToScreen(nav->destX, nav->destY, &px, &py);
-        DrawImage(canvas, autogo_, ox + px - autogo_.width / 2, oy + py - autogo_.height);
+        WorldMapDrawImage(canvas, autogo_, ox + px - autogo_.width / 2, oy + py - autogo_.height);
     }
     for (int i = 0; i < markerCount && !MarkersHidden(); ++i) {
         const WorldMapMarker& mk = markers[i];
@@ -759,6 +759,6 @@ void WorldMapWnd::Draw(WCanvas* canvas) {
         if (mk.kind == 0 || (names && mk.kind >= 1 && mk.kind <= 10)) DrawPlate(canvas, mk.name, ox + px + 6, oy + py - 10);
         DrawMarkerDot(canvas, mk.kind, ox + px, oy + py);
     }
-    DrawImage(canvas, mapPicture_, ox, oy + g.top);
-    DrawImage(canvas, back_, ox, oy);
+    WorldMapDrawImage(canvas, mapPicture_, ox, oy + g.top);
+    WorldMapDrawImage(canvas, back_, ox, oy);
 }

@@ -56,10 +56,10 @@ void OnMenuEntry(void* object, int code, int) {
 // by the person in view.
 int32_t HeroNumber() { return g_HeroData != nullptr ? g_HeroData->heroNumber : 0; }
 
-bool Inside(int px, int py, int x0, int y0, int x1, int y1) { return px >= x0 && px <= x1 && py >= y0 && py <= y1; }
+bool ContextMenusInside(int px, int py, int x0, int y0, int x1, int y1) { return px >= x0 && px <= x1 && py >= y0 && py <= y1; }
 
 // The own person or one of the persons in view with that player number.
-Person* PlayerInView(int32_t playerId) {
+Person* ContextMenusPlayerInView(int32_t playerId) {
     if (playerId <= 0) return nullptr;
     if (OwnPerson != nullptr && OwnPerson->real_id == playerId) return OwnPerson;
     for (Person* p : PersonTable)
@@ -316,7 +316,7 @@ void ContextMenus::Run(int code) {
         SendExchangeAsk(memberId);
         break;
     case 54:
-        if (Person* p = PlayerInView(memberId); p != nullptr && p->if_die == 0 && p != OwnPerson)
+        if (Person* p = ContextMenusPlayerInView(memberId); p != nullptr && p->if_die == 0 && p != OwnPerson)
             OpenGiveFor(*p);
         break;
     case 55:
@@ -348,7 +348,7 @@ int ContextMenus::PartyRowAt(int x, int y) const {
         if (id == own) continue;
         const int top = 85 + 67 * row;
         const int right = roster.displayMode[slot] == 0 ? 38 : 110;
-        if (Inside(x, y, 0, top, right, top + 37)) return slot;
+        if (ContextMenusInside(x, y, 0, top, right, top + 37)) return slot;
         ++row;
     }
     return -1;
@@ -369,7 +369,7 @@ int ContextMenus::OnChatNameRightPress(int x, int y) {
 }
 
 int ContextMenus::OnPortraitRightPress(int x, int y) {
-    if (Inside(x, y, 16, 14, 66, 63)) {
+    if (ContextMenusInside(x, y, 16, 14, 66, 63)) {
         CloseAll();
         ShowPartyMenu();
         PopupMenu& party = Menu(ContextMenuKind::kParty);
@@ -383,7 +383,7 @@ int ContextMenus::OnPortraitRightPress(int x, int y) {
         }
         return 0;
     }
-    if (IsSelectedTargetValid() && Inside(x, y, 357, 0, 469, 28)) {
+    if (IsSelectedTargetValid() && ContextMenusInside(x, y, 357, 0, 469, 28)) {
         CloseAll();
         Person* p = SelectedTarget.Get();
         if (p != nullptr && p->is_player != 0) {

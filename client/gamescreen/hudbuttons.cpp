@@ -33,7 +33,7 @@ void BindWindowButtons(HudButtons& hud, GameScreen* screen, std::integer_sequenc
 }
 
 template <class W>
-void Toggle(W& w) {
+void HudButtonsToggle(W& w) {
     w.Show(!w.IsVisible());
 }
 
@@ -55,10 +55,10 @@ void GameScreen::OnHudWindowButton(int which) {
     case HudButtons::kCharacter: OpenSheetTab(0); return;
     case HudButtons::kPet: OpenSheetTab(1); return;
     case HudButtons::kTribe: OpenSheetTab(2); return;
-    case HudButtons::kItem: Toggle(windows.Get<ItemWnd>()); return;
-    case HudButtons::kSkill: Toggle(windows.Get<SkillWnd>()); return;
-    case HudButtons::kFriend: Toggle(windows.Get<FriendWnd>()); return;
-    case HudButtons::kHelp: Toggle(windows.Get<HelpWnd>()); return;
+    case HudButtons::kItem: HudButtonsToggle(windows.Get<ItemWnd>()); return;
+    case HudButtons::kSkill: HudButtonsToggle(windows.Get<SkillWnd>()); return;
+    case HudButtons::kFriend: HudButtonsToggle(windows.Get<FriendWnd>()); return;
+    case HudButtons::kHelp: HudButtonsToggle(windows.Get<HelpWnd>()); return;
     case HudButtons::kQuest: {
         QuestWnd& quest = windows.Get<QuestWnd>();
         if (quest.IsVisible()) {

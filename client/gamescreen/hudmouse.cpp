@@ -25,10 +25,10 @@
 
 namespace {
 
-bool Inside(int px, int py, int x0, int y0, int x1, int y1) { return px >= x0 && px <= x1 && py >= y0 && py <= y1; }
+bool HudMouseInside(int px, int py, int x0, int y0, int x1, int y1) { return px >= x0 && px <= x1 && py >= y0 && py <= y1; }
 
 // The own person or a player in view with that player number.
-Person* PlayerInView(int32_t number) {
+Person* HudMousePlayerInView(int32_t number) {
     if (number <= 0) return nullptr;
     if (OwnPerson != nullptr && OwnPerson->real_id == number) return OwnPerson;
     for (Person* p : PersonTable)
@@ -90,7 +90,7 @@ bool GameScreen::PressPetPanel(PackedPoint point) {
     }
     mouse.petPanelDragged = 0;
     if (PetPanelShown() &&
-        Inside(x, y, panels.petPanelX, panels.petPanelY, panels.petPanelX + 83, panels.petPanelY + 40)) {
+        HudMouseInside(x, y, panels.petPanelX, panels.petPanelY, panels.petPanelX + 83, panels.petPanelY + 40)) {
         mouse.petPanelDragged = 1;
         mouse.petGrabX = x - panels.petPanelX;
         mouse.petGrabY = y - panels.petPanelY;
@@ -109,7 +109,7 @@ bool GameScreen::PressPartyRow(int x, int y) {
         return true;
     }
     if (const int slot = PartyRowAt(x, y); slot >= 0) {
-        AimFromPortrait(PlayerInView(roster.memberId[slot]), roster.memberId[slot], roster.name[slot]);
+        AimFromPortrait(HudMousePlayerInView(roster.memberId[slot]), roster.memberId[slot], roster.name[slot]);
         return true;
     }
     if (const int slot = PartyRowIconAt(x, y); slot >= 0) {
@@ -131,7 +131,7 @@ bool GameScreen::DragPetPanel(int x, int y) {
 
 bool GameScreen::HoverPetPanel(int x, int y) {
     if (!PetPanelShown() ||
-        !Inside(x, y, panels.petPanelX, panels.petPanelY, panels.petPanelX + 83, panels.petPanelY + 40))
+        !HudMouseInside(x, y, panels.petPanelX, panels.petPanelY, panels.petPanelX + 83, panels.petPanelY + 40))
         return false;
     if (!Cursor::IsHeldMode(cursor.mode)) cursor.CancelMode();
     return true;
@@ -208,12 +208,12 @@ bool GameScreen::HoverTargetStates(int x, int y) {
     if (!IsSelectedTargetValid()) return false;
     Person* t = SelectedTarget.Get();
     if (t == nullptr) return false;
-    if (Inside(x, y, 357, 0, 469, 28)) {
+    if (HudMouseInside(x, y, 357, 0, 469, 28)) {
         if (!Cursor::IsHeldMode(cursor.mode)) cursor.CancelMode();
         return true;
     }
     // The cultivation line under the bars names its level.
-    if (const int width = RankIconsWidth(t->rankValue); width > 0 && Inside(x, y, 357, 30, 357 + width, 42)) {
+    if (const int width = RankIconsWidth(t->rankValue); width > 0 && HudMouseInside(x, y, 357, 30, 357 + width, 42)) {
         if (!Cursor::IsHeldMode(cursor.mode)) cursor.CancelMode();
         char text[40];
         std::snprintf(text, sizeof text, "修为等级：%d级", t->rankValue);
@@ -252,7 +252,7 @@ bool GameScreen::HoverTargetStates(int x, int y) {
 bool GameScreen::MiniMapDiscAt(int x, int y) const {
     if (minimapShown == 0 || !hudButtons) return false;
     const int w = hudButtons->minimap.MaskWidth();
-    if (w <= 0 || !Inside(x, y, 670, 27, 793, 151)) return false;
+    if (w <= 0 || !HudMouseInside(x, y, 670, 27, 793, 151)) return false;
     const int circleW = hudButtons->mapCircle.IsLoaded() ? hudButtons->mapCircle.width : 0;
     const int dx = x - (807 - circleW + w / 2), dy = y - (14 + w / 2);
     return 4 * (dx * dx + dy * dy) <= w * w;

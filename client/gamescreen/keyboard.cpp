@@ -42,7 +42,7 @@
 namespace {
 
 template <class W>
-void Toggle(W& w) {
+void KeyboardToggle(W& w) {
     w.Show(!w.IsVisible());
 }
 
@@ -208,12 +208,12 @@ int GameScreen::OnShortcutChar(uint32_t code) {
         // With the mail button up, it first follows whether unread messages remain.
         FriendWnd& friends = windows.Get<FriendWnd>();
         if (mailFlag != 0 || (hudButtons && hudButtons->mailNotice != 0)) UpdateMailIndicator(*this);
-        Toggle(friends);
+        KeyboardToggle(friends);
         return 1;
     }
-    case 'H': Toggle(windows.Get<HelpWnd>()); return 1;
-    case 'I': Toggle(windows.Get<ItemWnd>()); return 1;
-    case 'T': Toggle(windows.Get<SkillWnd>()); return 1;
+    case 'H': KeyboardToggle(windows.Get<HelpWnd>()); return 1;
+    case 'I': KeyboardToggle(windows.Get<ItemWnd>()); return 1;
+    case 'T': KeyboardToggle(windows.Get<SkillWnd>()); return 1;
     case 'G':
         if (cursor.mode == 3) {
             cursor.SetMode(70);

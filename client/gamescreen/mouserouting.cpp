@@ -37,9 +37,9 @@
 
 namespace {
 
-bool Held(int vk) { return GetKeyState(vk) < 0; }
+bool MouseRoutingHeld(int vk) { return GetKeyState(vk) < 0; }
 
-bool Inside(int px, int py, int x0, int y0, int x1, int y1) { return px >= x0 && px <= x1 && py >= y0 && py <= y1; }
+bool MouseRoutingInside(int px, int py, int x0, int y0, int x1, int y1) { return px >= x0 && px <= x1 && py >= y0 && py <= y1; }
 
 bool StrictlyInside(const WidgetRect& r, int px, int py) {
     return px > r.x && px < r.x + r.width && py > r.y && py < r.y + r.height;
@@ -47,7 +47,7 @@ bool StrictlyInside(const WidgetRect& r, int px, int py) {
 
 // The window of class W while it shows, else null.
 template <class W>
-W* Shown(const GameWindowTable& windows) {
+W* ShownWindow(const GameWindowTable& windows) {
     W* w = windows.Find<W>();
     return w != nullptr && w->IsVisible() ? w : nullptr;
 }
@@ -77,14 +77,14 @@ PetCmdWnd* GameScreen::CollapsedPetBar() {
 
 int GameScreen::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     const int x = PackedX(point), y = PackedY(point);
-    if (QuitWnd* quit = Shown<QuitWnd>(windows)) return quit->OnLButtonDown(keyState, point);
-    if (GameWindowBase* world = Shown<WorldMapWnd>(windows)) {
+    if (QuitWnd* quit = ShownWindow<QuitWnd>(windows)) return quit->OnLButtonDown(keyState, point);
+    if (GameWindowBase* world = ShownWindow<WorldMapWnd>(windows)) {
         SetTargetAreaActive(targetArea, 0);
         return world->OnLButtonDown(keyState, point);
     }
-    if (DakMap* dak = Shown<DakMap>(windows)) {
+    if (DakMap* dak = ShownWindow<DakMap>(windows)) {
         SetTargetAreaActive(targetArea, 0);
-        if (TalkWnd* talk = Shown<TalkWnd>(windows)) return talk->OnLButtonDown(keyState, point);
+        if (TalkWnd* talk = ShownWindow<TalkWnd>(windows)) return talk->OnLButtonDown(keyState, point);
         return dak->OnLButtonDown(keyState, point);
     }
     if (OfferPopupMenusClick(keyState, point) > 0) return 1;
@@ -92,7 +92,7 @@ int GameScreen::OnLButtonDown(uint32_t keyState, PackedPoint point) {
 
     // The others bar's emote grid: an emote that exists goes into the typed text.
     if (OthersWnd* others = windows.Find<OthersWnd>();
-        others != nullptr && others->IsVisible() && others->panelState == 1 && Inside(x, y, 30, 50, 629, 449)) {
+        others != nullptr && others->IsVisible() && others->panelState == 1 && MouseRoutingInside(x, y, 30, 50, 629, 449)) {
         const int index = (x - 30) / 60 + 10 * ((y - 50) / 40);
         if (index < 89 && emotes && emotes->HasFrames(index)) {
             char code[8];
@@ -114,7 +114,7 @@ int GameScreen::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     }
     // The others bar's phrase grid: a VIP's colour row first, then "*WORD" into the chat input.
     if (OthersWnd* others = windows.Find<OthersWnd>();
-        others != nullptr && others->IsVisible() && others->panelState == 2 && Inside(x, y, 30, 50, 729, 449)) {
+        others != nullptr && others->IsVisible() && others->panelState == 2 && MouseRoutingInside(x, y, 30, 50, 729, 449)) {
         if (const int k = VipSwatchAt(x, y); k >= 0 && g_HeroData != nullptr && g_HeroData->vipFlag != 0) {
             chatState.vipColour = kVipColourLetters[k];
             others->panelState = 0;
@@ -142,7 +142,7 @@ int GameScreen::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     // The whisper-target box and the chat input.
     if (whisperTarget) {
         const WidgetRect& r = whisperTarget->rect;
-        if (Inside(x, y, r.x, r.y, r.x + r.width, r.y + r.height)) {
+        if (MouseRoutingInside(x, y, r.x, r.y, r.x + r.width, r.y + r.height)) {
             ReleaseInputFocus();
             whisperTarget->Clear();
             whisperTarget->focus = 1;
@@ -187,7 +187,7 @@ int GameScreen::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         return 1;
     }
     // The target portrait makes the selected target the hero's target.
-    if (IsSelectedTargetValid() && Inside(x, y, 357, 0, 469, 28)) {
+    if (IsSelectedTargetValid() && MouseRoutingInside(x, y, 357, 0, 469, 28)) {
         if (g_HeroData != nullptr) {
             g_HeroData->attackTarget = SelectedTarget.Get();
             g_HeroData->attackTargetId = SelectedTarget.Id();
@@ -203,7 +203,7 @@ int GameScreen::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     if (ClosePinnedDescription(x, y)) return 1;
     // The own portrait selects the own person while the HUD button column stands still.
     const HudSlide& column = frame.hudButtons;
-    if (column.hiding == 0 && column.showing == 0 && column.state == 0 && Inside(x, y, 17, 24, 65, 72)) {
+    if (column.hiding == 0 && column.showing == 0 && column.state == 0 && MouseRoutingInside(x, y, 17, 24, 65, 72)) {
         if (OwnPerson != nullptr && OwnPerson->iFlag < kPersonGroundItem) SelectedTarget = PersonRef::To(OwnPerson);
         return 1;
     }
@@ -214,7 +214,7 @@ int GameScreen::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         return 1;
     }
     // The shortcut bar's row belongs to the skill casting.
-    if (Inside(x, y, 374, 552 + frame.skillBar.offset, 743, 600)) return ShortcutBarPress(x, keyState);
+    if (MouseRoutingInside(x, y, 374, 552 + frame.skillBar.offset, 743, 600)) return ShortcutBarPress(x, keyState);
     // The collapsed pet bar lies over the shortcut bar; it only takes what the bar left.
     if (PetCmdWnd* bar = CollapsedPetBar(); bar != nullptr && bar->HitTest(x, y)) {
         bar->OnLButtonDown(keyState, point);
@@ -276,13 +276,13 @@ int GameScreen::OnMouseMove(uint32_t keyState, PackedPoint point) {
         return 1;
     const int x = PackedX(point), y = PackedY(point);
     // The expanded pet bar is offered every move first (its own tooltips).
-    if (PetCmdWnd* bar = Shown<PetCmdWnd>(windows); bar != nullptr && bar->hidden == 0 &&
+    if (PetCmdWnd* bar = ShownWindow<PetCmdWnd>(windows); bar != nullptr && bar->hidden == 0 &&
                                                     bar->OnMouseMove(keyState, point) != 0)
         return 1;
-    if (QuitWnd* quit = Shown<QuitWnd>(windows)) return quit->OnMouseMove(keyState, point);
-    if (GameWindowBase* world = Shown<WorldMapWnd>(windows)) return world->OnMouseMove(keyState, point);
-    if (GameWindowBase* dak = Shown<DakMap>(windows)) {
-        if (GameWindowBase* talk = Shown<TalkWnd>(windows); talk != nullptr && talk->HitTest(x, y))
+    if (QuitWnd* quit = ShownWindow<QuitWnd>(windows)) return quit->OnMouseMove(keyState, point);
+    if (GameWindowBase* world = ShownWindow<WorldMapWnd>(windows)) return world->OnMouseMove(keyState, point);
+    if (GameWindowBase* dak = ShownWindow<DakMap>(windows)) {
+        if (GameWindowBase* talk = ShownWindow<TalkWnd>(windows); talk != nullptr && talk->HitTest(x, y))
             return talk->OnMouseMove(keyState, point);
         return dak->OnMouseMove(keyState, point);
     }
@@ -330,7 +330,7 @@ int GameScreen::OnMouseMove(uint32_t keyState, PackedPoint point) {
     int a = 0, b = 0, c = 0;
     if (chatDisplayShown && chatLog->GetItemLinkAt(x, y, &a, &b, &c)) {
         cursor.SetMode(43);
-        if (Held(VK_SHIFT)) PinChatItem(mouse, x, y, a, b);
+        if (MouseRoutingHeld(VK_SHIFT)) PinChatItem(mouse, x, y, a, b);
         return 0;
     }
     // The pinned description's close box keeps the mouse.
@@ -338,8 +338,8 @@ int GameScreen::OnMouseMove(uint32_t keyState, PackedPoint point) {
         y >= mouse.pinnedCloseY && y <= mouse.pinnedCloseY + 10)
         return 0;
     if (OthersWnd* others = windows.Find<OthersWnd>(); others != nullptr && others->IsVisible()) {
-        const bool grid = (others->panelState == 1 && Inside(x, y, 30, 50, 629, 449)) ||
-                          (others->panelState == 2 && Inside(x, y, 30, 50, 729, 449));
+        const bool grid = (others->panelState == 1 && MouseRoutingInside(x, y, 30, 50, 629, 449)) ||
+                          (others->panelState == 2 && MouseRoutingInside(x, y, 30, 50, 729, 449));
         if (grid && !Cursor::IsHeldMode(cursor.mode)) {
             cursor.CancelMode();
             return 0;
@@ -378,7 +378,7 @@ void GameScreen::WorldHover(int x, int y) {
     }
     const ScreenCell c = CellUnderViewPoint(own->x, own->y, x, y);
     const bool inside = c.x >= 0 && c.y >= 0 && c.x < map->walkW && c.y < map->walkH;
-    const bool ctrl = Held(VK_CONTROL);
+    const bool ctrl = MouseRoutingHeld(VK_CONTROL);
     if (g_ClientConfig.CheckMap != 0 && ctrl && walk.blockValue > 0 && mouse.rightPressed != 0 && inside) {
         map->SetBlock(c.x, c.y, 0);
         mapBlockEdited = 1;
@@ -455,10 +455,10 @@ void GameScreen::ForgetStorageHover(int x, int y) {
 
 int GameScreen::OnRButtonDown(uint32_t keyState, PackedPoint point) {
     const int x = PackedX(point), y = PackedY(point);
-    if (QuitWnd* quit = Shown<QuitWnd>(windows)) return quit->OnRButtonDown(keyState, point);
-    if (GameWindowBase* world = Shown<WorldMapWnd>(windows)) return world->OnRButtonDown(keyState, point);
-    if (GameWindowBase* dak = Shown<DakMap>(windows)) {
-        if (GameWindowBase* talk = Shown<TalkWnd>(windows)) {
+    if (QuitWnd* quit = ShownWindow<QuitWnd>(windows)) return quit->OnRButtonDown(keyState, point);
+    if (GameWindowBase* world = ShownWindow<WorldMapWnd>(windows)) return world->OnRButtonDown(keyState, point);
+    if (GameWindowBase* dak = ShownWindow<DakMap>(windows)) {
+        if (GameWindowBase* talk = ShownWindow<TalkWnd>(windows)) {
             talk->Show(false);
             return 1;
         }
@@ -500,7 +500,7 @@ int GameScreen::OnRButtonDown(uint32_t keyState, PackedPoint point) {
 
 int GameScreen::RightPressOnWorld(int x, int y) {
     Person* hovered = TheHeroView().hovered.Get();
-    if (Held(VK_CONTROL) && g_ClientConfig.CheckMap == 0 && hovered != nullptr && hovered->id > 0 &&
+    if (MouseRoutingHeld(VK_CONTROL) && g_ClientConfig.CheckMap == 0 && hovered != nullptr && hovered->id > 0 &&
         hovered->highlight != 0) {
         if (hovered->is_player != 0) SendDescribePlayer(hovered->real_id);
         else SendDescribeNpc(hovered->id);
@@ -545,12 +545,12 @@ int GameScreen::RightPressOnWorld(int x, int y) {
 // ---- releases ----
 
 int GameScreen::HandleLButtonUp(uint32_t keyState, PackedPoint point) {
-    if (Shown<WorldMapWnd>(windows) != nullptr) {
+    if (ShownWindow<WorldMapWnd>(windows) != nullptr) {
         mouse.leftWalkHold = 0;
         mouse.leftWalkTime = 0;
         return 1;
     }
-    if (Shown<DakMap>(windows) != nullptr) return 1;
+    if (ShownWindow<DakMap>(windows) != nullptr) return 1;
     if (hudButtons) hudButtons->Release();
     panels.ReleaseRowButtons();
     mouse.buttonHeld = 0;
@@ -560,7 +560,7 @@ int GameScreen::HandleLButtonUp(uint32_t keyState, PackedPoint point) {
     mouse.leftWalkTime = 0;
     mouse.petPanelDragged = 0;
     if (cursor.mode == ShopWnd::kGoodsDragMode) {
-        GameWindowBase* items = Shown<ItemWnd>(windows);
+        GameWindowBase* items = ShownWindow<ItemWnd>(windows);
         cursor.SetMode(0);
         cursor.dragValue = 0;
         if (items != nullptr && items->HitTest(PackedX(point), PackedY(point))) {

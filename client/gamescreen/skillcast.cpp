@@ -30,7 +30,7 @@
 
 namespace {
 
-bool Held(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
+bool SkillCastHeld(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
 
 }  // namespace
 
@@ -101,7 +101,7 @@ int GameScreen::ShortcutBarPress(int x, uint32_t keyState) {
         cast.skipNextPress = 1;
         return 1;
     }
-    if (Held(VK_SHIFT)) {
+    if (SkillCastHeld(VK_SHIFT)) {
         char number[8];
         std::snprintf(number, sizeof number, "%d", slot + 1);
         if (s->HoldsItem()) {
@@ -117,7 +117,7 @@ int GameScreen::ShortcutBarPress(int x, uint32_t keyState) {
         UseShortcutItem(slot);
         return 1;
     }
-    if (Held(VK_CONTROL) && s->skillId != 0) {
+    if (SkillCastHeld(VK_CONTROL) && s->skillId != 0) {
         switch (ToggleAutoCast(cast, slot, s->skillId)) {
         case AutoCastSwitch::kOff: return 1;
         case AutoCastSwitch::kLocked: return 1;
@@ -190,7 +190,7 @@ int GameScreen::ShortcutBarRightPress(int x) {
         UseShortcutItem(slot);
         return 1;
     }
-    if (Held(VK_CONTROL) && s->skillId != 0) {
+    if (SkillCastHeld(VK_CONTROL) && s->skillId != 0) {
         // Unlike the left press, the server is not told.
         return ToggleAutoCast(cast, slot, s->skillId) == AutoCastSwitch::kOff ? 0 : 1;
     }

@@ -27,10 +27,10 @@
 
 namespace {
 
-bool Held(int vk) { return GetKeyState(vk) < 0; }
-bool AltHeld() { return Held(VK_MENU); }
-bool CtrlHeld() { return Held(VK_CONTROL); }
-bool ShiftHeld() { return Held(VK_SHIFT); }
+bool WorldClickHeld(int vk) { return GetKeyState(vk) < 0; }
+bool AltHeld() { return WorldClickHeld(VK_MENU); }
+bool CtrlHeld() { return WorldClickHeld(VK_CONTROL); }
+bool ShiftHeld() { return WorldClickHeld(VK_SHIFT); }
 
 bool Passed(uint32_t now, uint32_t time) { return static_cast<int32_t>(now - time) >= 0; }
 bool ThrottlePassed(uint32_t now) { return Passed(now, g_Session.walkTimer); }

@@ -23,13 +23,13 @@ bool EnvSet(const char* name) {
     return v && *v;
 }
 
-enum class Kind { Ok, OkCancel, YesNo };
+enum class MsgBoxKind { Ok, OkCancel, YesNo };
 
-Kind KindOf(unsigned flags) {
+MsgBoxKind KindOf(unsigned flags) {
     switch (flags & 0xFu) {
-        case MB_OKCANCEL: return Kind::OkCancel;
-        case MB_YESNO: return Kind::YesNo;
-        default: return Kind::Ok;
+        case MB_OKCANCEL: return MsgBoxKind::OkCancel;
+        case MB_YESNO: return MsgBoxKind::YesNo;
+        default: return MsgBoxKind::Ok;
     }
 }
 
@@ -37,9 +37,9 @@ bool SecondIsDefault(unsigned flags) { return (flags & 0xF00u) == MB_DEFBUTTON2;
 
 int DefaultAnswer(unsigned flags) {
     switch (KindOf(flags)) {
-        case Kind::OkCancel: return SecondIsDefault(flags) ? IDCANCEL : IDOK;
-        case Kind::YesNo: return SecondIsDefault(flags) ? IDNO : IDYES;
-        case Kind::Ok: break;
+        case MsgBoxKind::OkCancel: return SecondIsDefault(flags) ? IDCANCEL : IDOK;
+        case MsgBoxKind::YesNo: return SecondIsDefault(flags) ? IDNO : IDYES;
+        case MsgBoxKind::Ok: break;
     }
     return IDOK;
 }
@@ -47,9 +47,9 @@ int DefaultAnswer(unsigned flags) {
 // Closing the box without a button counts as its "no" answer.
 int ClosedAnswer(unsigned flags) {
     switch (KindOf(flags)) {
-        case Kind::OkCancel: return IDCANCEL;
-        case Kind::YesNo: return IDNO;
-        case Kind::Ok: break;
+        case MsgBoxKind::OkCancel: return IDCANCEL;
+        case MsgBoxKind::YesNo: return IDNO;
+        case MsgBoxKind::Ok: break;
     }
     return IDOK;
 }
@@ -97,14 +97,14 @@ int MessageBoxA(void* /*owner*/, const char* text, const char* caption, unsigned
     SDL_MessageBoxButtonData buttons[2];
     int count = 0;
     switch (KindOf(flags)) {
-        case Kind::Ok:
+        case MsgBoxKind::Ok:
             buttons[count++] = {ret | esc, IDOK, U8(u8"确定")};
             break;
-        case Kind::OkCancel:
+        case MsgBoxKind::OkCancel:
             buttons[count++] = {second ? 0u : ret, IDOK, U8(u8"确定")};
             buttons[count++] = {(second ? ret : 0u) | esc, IDCANCEL, U8(u8"取消")};
             break;
-        case Kind::YesNo:
+        case MsgBoxKind::YesNo:
             buttons[count++] = {second ? 0u : ret, IDYES, U8(u8"是")};
             buttons[count++] = {(second ? ret : 0u) | esc, IDNO, U8(u8"否")};
             break;

@@ -31,12 +31,12 @@ std::mutex& ProfileMutex() {
     return m;
 }
 
-enum class Kind { Other, Section, Entry };
+enum class ProfileKind { Other, Section, Entry };
 
 struct Line {
     std::string text;  // without its terminator
     std::string eol;   // "\r\n", "\n" or "" (last line without one)
-    Kind kind = Kind::Other;
+    ProfileKind kind = ProfileKind::Other;
     std::string name;   // section or key name, trimmed
     std::string value;  // entry value, trimmed (raw bytes)
 };
@@ -64,19 +64,19 @@ void Classify(Line& line, bool first) {
     std::string_view t = line.text;
     if (first && t.substr(0, 3) == "\xEF\xBB\xBF") t.remove_prefix(3);
     t = Trim(t);
-    line.kind = Kind::Other;
+    line.kind = ProfileKind::Other;
     if (t.empty() || t.front() == ';') return;
     if (t.front() == '[') {
         size_t close = t.rfind(']');
         if (close != std::string_view::npos) {
-            line.kind = Kind::Section;
+            line.kind = ProfileKind::Section;
             line.name = std::string(Trim(t.substr(1, close - 1)));
             return;
         }
     }
     size_t eq = t.find('=');
     if (eq == std::string_view::npos) return;
-    line.kind = Kind::Entry;
+    line.kind = ProfileKind::Entry;
     line.name = std::string(Trim(t.substr(0, eq)));
     line.value = std::string(Trim(t.substr(eq + 1)));
 }
@@ -220,7 +220,7 @@ const Profile& Load(const std::string& path) {
 // Index of the first section header with this name, or -1.
 long FindSection(const Profile& p, std::string_view name, size_t from = 0) {
     for (size_t i = from; i < p.lines.size(); ++i)
-        if (p.lines[i].kind == Kind::Section && EqualsNoCaseGbk(p.lines[i].name, name))
+        if (p.lines[i].kind == ProfileKind::Section && EqualsNoCaseGbk(p.lines[i].name, name))
             return static_cast<long>(i);
     return -1;
 }
@@ -228,14 +228,14 @@ long FindSection(const Profile& p, std::string_view name, size_t from = 0) {
 // One past the last line of the section whose header is at `header`.
 size_t SectionEnd(const Profile& p, size_t header) {
     size_t i = header + 1;
-    while (i < p.lines.size() && p.lines[i].kind != Kind::Section) ++i;
+    while (i < p.lines.size() && p.lines[i].kind != ProfileKind::Section) ++i;
     return i;
 }
 
 long FindEntry(const Profile& p, size_t header, std::string_view key) {
     size_t end = SectionEnd(p, header);
     for (size_t i = header + 1; i < end; ++i)
-        if (p.lines[i].kind == Kind::Entry && EqualsNoCaseGbk(p.lines[i].name, key))
+        if (p.lines[i].kind == ProfileKind::Entry && EqualsNoCaseGbk(p.lines[i].name, key))
             return static_cast<long>(i);
     return -1;
 }
@@ -369,7 +369,7 @@ uint32_t GetPrivateProfileStringA(const char* section, const char* key, const ch
     if (!section) {
         std::vector<std::string> names;
         for (const Line& l : p.lines)
-            if (l.kind == Kind::Section) names.push_back(l.name);
+            if (l.kind == ProfileKind::Section) names.push_back(l.name);
         return CopyList(names, out, size);
     }
     long header = FindSection(p, Trim(section));
@@ -378,7 +378,7 @@ uint32_t GetPrivateProfileStringA(const char* section, const char* key, const ch
         if (header >= 0) {
             size_t end = SectionEnd(p, static_cast<size_t>(header));
             for (size_t i = static_cast<size_t>(header) + 1; i < end; ++i)
-                if (p.lines[i].kind == Kind::Entry) names.push_back(p.lines[i].name);
+                if (p.lines[i].kind == ProfileKind::Entry) names.push_back(p.lines[i].name);
         }
         return CopyList(names, out, size);
     }

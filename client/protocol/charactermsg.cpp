@@ -66,7 +66,7 @@ TribeStanding ReadStanding(const RecordReader& r) {
     return s;
 }
 
-TribeMember ReadMember(const RecordReader& r) {
+TribeMember CharacterReadMember(const RecordReader& r) {
     TribeMember m;
     m.id = r.I32(1);
     m.sortValue = r.I32(5);
@@ -114,7 +114,7 @@ void ApplyTribeRecord(TribeTab& tab, const RecordReader& r) {
         break;
     }
     case Tribe::kStanding: tab.SetStanding(ReadStanding(r)); break;
-    case Tribe::kMember: tab.ListMember(ReadMember(r)); break;
+    case Tribe::kMember: tab.ListMember(CharacterReadMember(r)); break;
     case Tribe::kMemberDetail: tab.SetMemberDetail(ReadDetail(r)); break;
     case Tribe::kApplicant: tab.ListApplicant(ReadApplicant(r)); break;
     case Tribe::kApplicantDetail: {

@@ -24,7 +24,7 @@ namespace {
 
 // Where the fields of a short record stand (byte 0 the length, byte 1 the type).
 constexpr size_t kBareLength = 4;
-constexpr size_t kSubType = 2;
+constexpr size_t kMailSubType = 2;
 constexpr size_t kSender = 3;
 constexpr size_t kNoticeText = 7;
 constexpr size_t kSystemHeader = 7, kSystemHeaderBytes = 31;
@@ -126,7 +126,7 @@ void HandleMailMessage(uint8_t* message, size_t capacity) {
     }
     // Every other form names its sender: a record cut before the whole id is refused.
     if (!r.Has(kSender, 4)) return;
-    if (r.U8(kSubType) == kOnlineNotice) {
+    if (r.U8(kMailSubType) == kOnlineNotice) {
         OnOnlineNotice(*game, r);
         return;
     }
@@ -134,12 +134,12 @@ void HandleMailMessage(uint8_t* message, size_t capacity) {
         OnSystemMessage(*game, r);
         return;
     }
-    ShowIncomingMail(MailRecord(r.From(kSubType)));
+    ShowIncomingMail(MailRecord(r.From(kMailSubType)));
 }
 
 void HandleLongMailMessage(uint8_t* message, size_t capacity) {
     if (g_WinGame == nullptr) return;
     // As a short record from its byte 3: byte 1 the type, the mail record from byte 2.
     const RecordReader r = RecordReader::ForRecord(message, capacity).From(3);
-    ShowIncomingMail(MailRecord(r.From(kSubType)));
+    ShowIncomingMail(MailRecord(r.From(kMailSubType)));
 }

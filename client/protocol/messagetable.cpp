@@ -177,10 +177,10 @@ constexpr int Sub(E subType) {
 }
 
 // The tribe tab's records of message 149, by their tag in the sub-type byte.
-using T = TribeSheetMessage;
-constexpr T kTribeSheetTags[] = {T::kNotice, T::kStanding, T::kMember, T::kMemberDetail,
-                                 T::kApplicant, T::kApplicantDetail, T::kMemberGone, T::kApplicantGone};
-constexpr int Tag(int i) { return static_cast<int>(kTribeSheetTags[i]); }
+using SheetTag = TribeSheetMessage;
+constexpr SheetTag kTribeSheetTags[] = {SheetTag::kNotice, SheetTag::kStanding, SheetTag::kMember, SheetTag::kMemberDetail,
+                                 SheetTag::kApplicant, SheetTag::kApplicantDetail, SheetTag::kMemberGone, SheetTag::kApplicantGone};
+constexpr int SheetTagAt(int i) { return static_cast<int>(kTribeSheetTags[i]); }
 
 const MessageRow kRows[] = {
     // Session, connection and the own character.
@@ -225,14 +225,14 @@ const MessageRow kRows[] = {
     Row(M::kLearnText, "LearnText", Short<OnLearnText>),
     Row(M::kPetSheet, "PetSheet", Short<OnPetSheet>),
     Row(M::kTitleAndGroup, static_cast<int>(TitleMessage::kHairChange), "HairChange", Short<OnHairChange>),
-    Row(M::kTribe, Tag(0), "TribeSheet", Short<OnTribeSheet>),
-    Row(M::kTribe, Tag(1), "TribeSheet", Short<OnTribeSheet>),
-    Row(M::kTribe, Tag(2), "TribeSheet", Short<OnTribeSheet>),
-    Row(M::kTribe, Tag(3), "TribeSheet", Short<OnTribeSheet>),
-    Row(M::kTribe, Tag(4), "TribeSheet", Short<OnTribeSheet>),
-    Row(M::kTribe, Tag(5), "TribeSheet", Short<OnTribeSheet>),
-    Row(M::kTribe, Tag(6), "TribeSheet", Short<OnTribeSheet>),
-    Row(M::kTribe, Tag(7), "TribeSheet", Short<OnTribeSheet>),
+    Row(M::kTribe, SheetTagAt(0), "TribeSheet", Short<OnTribeSheet>),
+    Row(M::kTribe, SheetTagAt(1), "TribeSheet", Short<OnTribeSheet>),
+    Row(M::kTribe, SheetTagAt(2), "TribeSheet", Short<OnTribeSheet>),
+    Row(M::kTribe, SheetTagAt(3), "TribeSheet", Short<OnTribeSheet>),
+    Row(M::kTribe, SheetTagAt(4), "TribeSheet", Short<OnTribeSheet>),
+    Row(M::kTribe, SheetTagAt(5), "TribeSheet", Short<OnTribeSheet>),
+    Row(M::kTribe, SheetTagAt(6), "TribeSheet", Short<OnTribeSheet>),
+    Row(M::kTribe, SheetTagAt(7), "TribeSheet", Short<OnTribeSheet>),
 
     // The server's question in the message box; the NPC dialogue.
     Row(M::kServerDialog, "OnServerDialog", Short<OnServerDialog>),
@@ -416,14 +416,14 @@ const MessageRow kRows[] = {
     LongRow(L::kSkillLevelText, "SkillLevelText", LongAsShort<OnSkillLevelText>),
     LongRow(L::kLearnSecondText, "LearnSecondText", LongAsShort<OnLearnSecondText>),
     LongRow(L::kLookData, "LookData", LongAsShort<OnLookData>),
-    LongRow(L::kTribe, Tag(0), "TribeSheet", LongAsShort<OnTribeSheet>),
-    LongRow(L::kTribe, Tag(1), "TribeSheet", LongAsShort<OnTribeSheet>),
-    LongRow(L::kTribe, Tag(2), "TribeSheet", LongAsShort<OnTribeSheet>),
-    LongRow(L::kTribe, Tag(3), "TribeSheet", LongAsShort<OnTribeSheet>),
-    LongRow(L::kTribe, Tag(4), "TribeSheet", LongAsShort<OnTribeSheet>),
-    LongRow(L::kTribe, Tag(5), "TribeSheet", LongAsShort<OnTribeSheet>),
-    LongRow(L::kTribe, Tag(6), "TribeSheet", LongAsShort<OnTribeSheet>),
-    LongRow(L::kTribe, Tag(7), "TribeSheet", LongAsShort<OnTribeSheet>),
+    LongRow(L::kTribe, SheetTagAt(0), "TribeSheet", LongAsShort<OnTribeSheet>),
+    LongRow(L::kTribe, SheetTagAt(1), "TribeSheet", LongAsShort<OnTribeSheet>),
+    LongRow(L::kTribe, SheetTagAt(2), "TribeSheet", LongAsShort<OnTribeSheet>),
+    LongRow(L::kTribe, SheetTagAt(3), "TribeSheet", LongAsShort<OnTribeSheet>),
+    LongRow(L::kTribe, SheetTagAt(4), "TribeSheet", LongAsShort<OnTribeSheet>),
+    LongRow(L::kTribe, SheetTagAt(5), "TribeSheet", LongAsShort<OnTribeSheet>),
+    LongRow(L::kTribe, SheetTagAt(6), "TribeSheet", LongAsShort<OnTribeSheet>),
+    LongRow(L::kTribe, SheetTagAt(7), "TribeSheet", LongAsShort<OnTribeSheet>),
     LongRow(L::kTitleAndGroup, Sub(TitleMessage::kBulletin), "OnLineMsgWnd", LongAsShort<OnBulletin>),
     LongRow(L::kTrade, "OnTradeRecord", LongAsShort<OnTradeRecord>),
     LongRow(L::kShopGoodsText, "ShopGoodsText", LongAsShort<OnShopGoodsText>),

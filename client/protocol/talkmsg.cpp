@@ -10,10 +10,10 @@
 
 namespace {
 
-using T = TalkMessage;
+using TalkSub = TalkMessage;
 
 bool HasPortrait(uint8_t sub) {
-    return sub == static_cast<uint8_t>(T::kPortraitText) || sub == static_cast<uint8_t>(T::kPinnedPortraitText);
+    return sub == static_cast<uint8_t>(TalkSub::kPortraitText) || sub == static_cast<uint8_t>(TalkSub::kPinnedPortraitText);
 }
 
 // A record without its sub-type, or too short for its portrait number, is refused.
@@ -23,16 +23,16 @@ bool Complete(const RecordReader& r) { return r.Has(2, 1) && (!HasPortrait(r.U8(
 void FillDialogue(TalkWnd& talk, const RecordReader& r) {
     const uint8_t sub = r.U8(2);
     size_t textAt = 2;
-    switch (static_cast<T>(sub)) {
-    case T::kHide: return;
-    case T::kText: textAt = 3; break;
-    case T::kPinnedText:
+    switch (static_cast<TalkSub>(sub)) {
+    case TalkSub::kHide: return;
+    case TalkSub::kText: textAt = 3; break;
+    case TalkSub::kPinnedText:
         talk.pinned = 1;
         textAt = 3;
         break;
-    case T::kPortraitText:
-    case T::kPinnedPortraitText:
-        talk.pinned = sub == static_cast<uint8_t>(T::kPinnedPortraitText) ? 1 : 0;
+    case TalkSub::kPortraitText:
+    case TalkSub::kPinnedPortraitText:
+        talk.pinned = sub == static_cast<uint8_t>(TalkSub::kPinnedPortraitText) ? 1 : 0;
         talk.SetPortrait(r.U16(3));
         textAt = 5;
         break;
@@ -52,7 +52,7 @@ void OnTalk(const RecordReader& r) {
     if (g_WinGame == nullptr || !Complete(r)) return;
     TalkWnd& talk = g_WinGame->windows.Get<TalkWnd>();
     talk.pinned = 0;
-    if (r.U8(2) == static_cast<uint8_t>(T::kHide)) {
+    if (r.U8(2) == static_cast<uint8_t>(TalkSub::kHide)) {
         talk.Show(false);
         return;
     }

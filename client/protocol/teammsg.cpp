@@ -17,34 +17,34 @@
 
 namespace {
 
-using T = TeamMessage;
+using TeamSub = TeamMessage;
 
 // Offsets of the record: byte 0 the length, 1 the type, 2 the sub-type, then the player
 // number and the values.
-constexpr size_t kSub = 2, kId = 3, kValue = 7;
+constexpr size_t kSub = 2, kTeamId = 3, kValue = 7;
 
 // The bytes each sub-type's numbers reach; a name or text after them may be cut short.
-size_t NeededLength(T sub) {
+size_t NeededLength(TeamSub sub) {
     switch (sub) {
-    case T::kMemberLeft: return kValue;
-    case T::kLeader: case T::kMemberJoined: return kValue + 5;
-    case T::kHitPoints: case T::kSecondGauge: return kValue + 4;
-    case T::kLevel: return kValue + 1;
-    case T::kPosition: return kValue + 6;
-    case T::kMarkers12: case T::kSingleMarker: case T::kMarkers21: case T::kMarkers22: return kValue + 4;
-    case T::kPet: case T::kProfession: return kValue + 4;
-    case T::kPetGauge: return kValue + 12;
-    case T::kLootMode: case T::kLootQuality: return kValue;
-    case T::kDissolved: return kSub + 1;
-    case T::kDice: return kSub + 1 + 12;
-    case T::kDistribute: return kSub + 1 + 4;
+    case TeamSub::kMemberLeft: return kValue;
+    case TeamSub::kLeader: case TeamSub::kMemberJoined: return kValue + 5;
+    case TeamSub::kHitPoints: case TeamSub::kSecondGauge: return kValue + 4;
+    case TeamSub::kLevel: return kValue + 1;
+    case TeamSub::kPosition: return kValue + 6;
+    case TeamSub::kMarkers12: case TeamSub::kSingleMarker: case TeamSub::kMarkers21: case TeamSub::kMarkers22: return kValue + 4;
+    case TeamSub::kPet: case TeamSub::kProfession: return kValue + 4;
+    case TeamSub::kPetGauge: return kValue + 12;
+    case TeamSub::kLootMode: case TeamSub::kLootQuality: return kValue;
+    case TeamSub::kDissolved: return kSub + 1;
+    case TeamSub::kDice: return kSub + 1 + 12;
+    case TeamSub::kDistribute: return kSub + 1 + 4;
     }
     return kSub + 1;
 }
 
-TeamMember ReadMember(const RecordReader& r) {
+TeamMember TeamReadMember(const RecordReader& r) {
     TeamMember m;
-    m.id = r.I32(kId);
+    m.id = r.I32(kTeamId);
     m.model = r.I32(kValue);
     m.level = r.U8(kValue + 4);
     r.Text(kValue + 5, m.name, sizeof m.name, 19);
@@ -53,51 +53,51 @@ TeamMember ReadMember(const RecordReader& r) {
 }
 
 // The marker lists live in the hero's data: the maps draw them.
-void ApplyMarker(HeroData& hero, T sub, const RecordReader& r) {
-    const int32_t id = r.I32(kId), x = r.I16(kValue), y = r.I16(kValue + 2);
+void ApplyMarker(HeroData& hero, TeamSub sub, const RecordReader& r) {
+    const int32_t id = r.I32(kTeamId), x = r.I16(kValue), y = r.I16(kValue + 2);
     switch (sub) {
-    case T::kMarkers12: HeroData::UpdateMarker(hero.markers12, 10, id, x, y, false); break;
-    case T::kSingleMarker:
+    case TeamSub::kMarkers12: HeroData::UpdateMarker(hero.markers12, 10, id, x, y, false); break;
+    case TeamSub::kSingleMarker:
         hero.singleMarker = x == -1 || y == -1 ? PositionMarker{0, 0, 0} : PositionMarker{id, x, y};
         break;
-    case T::kMarkers21: HeroData::UpdateMarker(hero.markers21, 100, id, x, y, true); break;
-    case T::kMarkers22: HeroData::UpdateMarker(hero.markers22, 100, id, x, y, true); break;
+    case TeamSub::kMarkers21: HeroData::UpdateMarker(hero.markers21, 100, id, x, y, true); break;
+    case TeamSub::kMarkers22: HeroData::UpdateMarker(hero.markers22, 100, id, x, y, true); break;
     default: break;
     }
 }
 
-TeamMessageResult ApplyToRoster(TeamRoster& roster, T sub, const RecordReader& r, int32_t ownId) {
-    const int32_t id = r.I32(kId);
+TeamMessageResult ApplyToRoster(TeamRoster& roster, TeamSub sub, const RecordReader& r, int32_t ownId) {
+    const int32_t id = r.I32(kTeamId);
     switch (sub) {
-    case T::kMemberLeft: return RemoveTeamMember(roster, id, ownId);
-    case T::kLeader: return SetTeamLeader(roster, ReadMember(r), ownId);
-    case T::kMemberJoined: AddTeamMember(roster, ReadMember(r)); break;
-    case T::kHitPoints:
-    case T::kSecondGauge:
-        SetTeamGauge(roster, id, sub == T::kHitPoints ? TeamGauge::kHitPoints : TeamGauge::kSecond,
+    case TeamSub::kMemberLeft: return RemoveTeamMember(roster, id, ownId);
+    case TeamSub::kLeader: return SetTeamLeader(roster, TeamReadMember(r), ownId);
+    case TeamSub::kMemberJoined: AddTeamMember(roster, TeamReadMember(r)); break;
+    case TeamSub::kHitPoints:
+    case TeamSub::kSecondGauge:
+        SetTeamGauge(roster, id, sub == TeamSub::kHitPoints ? TeamGauge::kHitPoints : TeamGauge::kSecond,
                      r.U16(kValue), r.U16(kValue + 2));
         break;
-    case T::kLevel: SetTeamLevel(roster, id, r.U8(kValue)); break;
-    case T::kPosition: SetTeamPosition(roster, id, r.U16(kValue), r.U16(kValue + 2), r.U16(kValue + 4)); break;
-    case T::kPet: {
+    case TeamSub::kLevel: SetTeamLevel(roster, id, r.U8(kValue)); break;
+    case TeamSub::kPosition: SetTeamPosition(roster, id, r.U16(kValue), r.U16(kValue + 2), r.U16(kValue + 4)); break;
+    case TeamSub::kPet: {
         char name[TeamRoster::kPetNameBytes] = {};
         r.Text(kValue + 6, name, sizeof name);
         SetTeamPet(roster, id, r.I32(kValue), name);
         break;
     }
-    case T::kPetGauge: SetTeamPetGauge(roster, id, r.I32(kValue), r.I32(kValue + 4), r.I32(kValue + 8)); break;
-    case T::kProfession:
+    case TeamSub::kPetGauge: SetTeamPetGauge(roster, id, r.I32(kValue), r.I32(kValue + 4), r.I32(kValue + 8)); break;
+    case TeamSub::kProfession:
         if (SetTeamProfession(roster, id, r.I32(kValue))) {
             char line[16];
             std::snprintf(line, sizeof line, "%d", static_cast<int>(r.I32(kValue)));
             AddChatLogMessage(line, 0);
         }
         break;
-    case T::kDissolved: return DissolveTeam(roster);
+    case TeamSub::kDissolved: return DissolveTeam(roster);
     // The markers went into the hero's data.
-    case T::kMarkers12: case T::kSingleMarker: case T::kMarkers21: case T::kMarkers22: break;
+    case TeamSub::kMarkers12: case TeamSub::kSingleMarker: case TeamSub::kMarkers21: case TeamSub::kMarkers22: break;
     // The game screen and the loot windows take these.
-    case T::kLootMode: case T::kLootQuality: case T::kDice: case T::kDistribute: break;
+    case TeamSub::kLootMode: case TeamSub::kLootQuality: case TeamSub::kDice: case TeamSub::kDistribute: break;
     }
     return {};
 }
@@ -110,8 +110,8 @@ void SetLootText(char* text, size_t size, const char* name) {
 }
 
 // The loot windows, shown with their item; a record they refuse shows nothing new.
-void ShowLootWindow(T sub, const RecordReader& item) {
-    if (sub == T::kDice) {
+void ShowLootWindow(TeamSub sub, const RecordReader& item) {
+    if (sub == TeamSub::kDice) {
         DiceWnd& dice = g_WinGame->windows.Get<DiceWnd>();
         dice.Show(true);
         dice.SetItem(item);
@@ -132,16 +132,16 @@ void HandleTeamMessage(uint8_t* message, size_t capacity) {
         return;
     }
     if (!r.Has(kSub, 1)) return;
-    const T sub = static_cast<T>(r.U8(kSub));
+    const TeamSub sub = static_cast<TeamSub>(r.U8(kSub));
     if (!RecordHolds(r, NeededLength(sub), "team")) return;
-    if (sub == T::kDice || sub == T::kDistribute) {
+    if (sub == TeamSub::kDice || sub == TeamSub::kDistribute) {
         if (g_WinGame != nullptr) ShowLootWindow(sub, r.From(kSub + 1));
         return;
     }
-    if (sub == T::kLootMode || sub == T::kLootQuality) {
+    if (sub == TeamSub::kLootMode || sub == TeamSub::kLootQuality) {
         if (g_WinGame == nullptr) return;
-        const int32_t index = r.I32(kId);
-        if (sub == T::kLootMode)
+        const int32_t index = r.I32(kTeamId);
+        if (sub == TeamSub::kLootMode)
             SetLootText(g_WinGame->lootModeText, sizeof g_WinGame->lootModeText, LootModeName(index));
         else
             SetLootText(g_WinGame->lootColourText, sizeof g_WinGame->lootColourText, LootQualityName(index));
@@ -149,7 +149,7 @@ void HandleTeamMessage(uint8_t* message, size_t capacity) {
     }
     if (g_HeroData != nullptr) ApplyMarker(*g_HeroData, sub, r);
     // The first list's markers concern the maps alone.
-    if (sub == T::kMarkers12 || g_WinGame == nullptr) return;
+    if (sub == TeamSub::kMarkers12 || g_WinGame == nullptr) return;
     const TeamMessageResult result = ApplyToRoster(g_WinGame->roster, sub, r, g_WinGame->OwnPlayerNumber());
     if (result.leaderFlag >= 0 && g_HeroData != nullptr) g_HeroData->partyFlag = static_cast<uint8_t>(result.leaderFlag);
     if (result.openPanel) g_WinGame->SetTeamPanelVisible(true);

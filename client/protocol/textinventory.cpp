@@ -23,7 +23,7 @@ namespace {
 // A received text from offset, at most capacity - 1 bytes on a character boundary,
 // display-converted in place.
 template <size_t N>
-void ReadText(const RecordReader& r, size_t offset, char (&out)[N], size_t maxBytes = N - 1) {
+void TextInventoryReadText(const RecordReader& r, size_t offset, char (&out)[N], size_t maxBytes = N - 1) {
     out[0] = 0;
     if (offset < r.Length()) {
         const size_t limit = maxBytes + 1 < N ? maxBytes + 1 : N;
@@ -39,7 +39,7 @@ void OnSkillText(const RecordReader& r) {
     if (!r.Has(2, 4)) return;
     const int32_t id = r.I32(2);
     char text[500];
-    ReadText(r, 6, text);
+    TextInventoryReadText(r, 6, text);
     // An empty text means the server had none ready: it is asked for again.
     if (text[0] == 0) SendDescribeSkill(id);
     SetSkillDescriptionText(id, text);
@@ -49,26 +49,26 @@ void OnSkillText(const RecordReader& r) {
 
 void OnSystemNotice(const RecordReader& r) {
     char text[2048];
-    ReadText(r, 2, text, 2046);
+    TextInventoryReadText(r, 2, text, 2046);
     SetScreenSystemNotice(text);
     AddSystemNotice(text);
 }
 
 void OnAnnouncement(const RecordReader& r) {
     char text[2048];
-    ReadText(r, 2, text, 2047);
+    TextInventoryReadText(r, 2, text, 2047);
     SetScreenAnnouncement(text);
 }
 
 void OnChatLogText(const RecordReader& r) {
     char text[2048];
-    ReadText(r, 2, text);
+    TextInventoryReadText(r, 2, text);
     if (text[0] != 'I') AddChatLogMessage(text, 0);
 }
 
 void OnSecondTextDisplay(const RecordReader& r) {
     char text[2048];
-    ReadText(r, 2, text);
+    TextInventoryReadText(r, 2, text);
     AddSecondDisplayText(text);
     AddSystemNotice(text);
 }
@@ -100,7 +100,7 @@ namespace {
 void ItemText(const RecordReader& r, bool shortForm) {
     if (!r.Has(2, 4)) return;
     char text[500];
-    ReadText(r, 6, text);
+    TextInventoryReadText(r, 6, text);
     SetTradeItemText(r.I32(2), text);
     if (!SetItemDescription(r.I32(2), text)) SetOtherItemText(r.I32(2), text, shortForm);
 }
@@ -114,21 +114,21 @@ void OnLongItemText(const RecordReader& r) { ItemText(r, false); }
 void OnSkillLevelText(const RecordReader& r) {
     if (!r.Has(2, 4)) return;
     char text[500];
-    ReadText(r, 6, text);
+    TextInventoryReadText(r, 6, text);
     SetSkillLevelDescriptionText(r.I32(2), text);
 }
 
 void OnOwnStateText(const RecordReader& r) {
     if (!r.Has(2, 4)) return;
     char text[300];
-    ReadText(r, 6, text);
+    TextInventoryReadText(r, 6, text);
     SetStateText(0, r.I32(2), text);
 }
 
 void OnPersonStateText(const RecordReader& r) {
     if (!r.Has(2, 8)) return;
     char text[300];
-    ReadText(r, 10, text);
+    TextInventoryReadText(r, 10, text);
     SetStateText(r.I32(2), r.I32(6), text);
 }
 
@@ -136,6 +136,6 @@ void OnHotkeyBinding(const RecordReader& r) {
     // The key number and the text, cut to 199 bytes (on a character boundary).
     if (!r.Has(2, 1) || r.U8(2) == 0) return;
     char text[200];
-    ReadText(r, 3, text);
+    TextInventoryReadText(r, 3, text);
     ApplyHotkeyBinding(r.U8(2), text);
 }

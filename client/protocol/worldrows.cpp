@@ -27,7 +27,7 @@ constexpr int32_t kCellLimit = 65536;
 
 // A received text from offset into a field, cut on a character boundary, display-converted.
 template <size_t N>
-void ReadText(const RecordReader& r, size_t offset, char (&out)[N], size_t maxBytes = N - 1) {
+void WorldRowsReadText(const RecordReader& r, size_t offset, char (&out)[N], size_t maxBytes = N - 1) {
     out[0] = 0;
     if (offset < r.Length()) {
         const std::string text = r.TextString(offset);
@@ -69,7 +69,7 @@ void OnTitleSet(const RecordReader& r) {
     char key[5];
     TitleKey(r, key);
     char text[40];
-    ReadText(r, 7, text);
+    WorldRowsReadText(r, 7, text);
     g_HeroData->SetTitle(key, text);
 }
 
@@ -139,7 +139,7 @@ void OnTribeColour(const RecordReader& r) {
         found = InViewByNumber(number);
     if (found == nullptr) return;
     char tribe[11];
-    ReadText(r, 7, tribe);
+    WorldRowsReadText(r, 7, tribe);
     const std::string own = Trimmed(g_HeroData->tribeName, sizeof g_HeroData->tribeName);
     if (own.empty()) {
         if (OwnPerson != nullptr) OwnPerson->nameColour = 0xFF;
@@ -159,7 +159,7 @@ void OnPkValue(const RecordReader& r) {
 void OnCentreTitle(const RecordReader& r) {
     if (g_WinGame == nullptr) return;
     char text[257];
-    ReadText(r, 3, text, 256);
+    WorldRowsReadText(r, 3, text, 256);
     g_WinGame->SetCentreTitle(text);
 }
 
@@ -204,7 +204,7 @@ void OnPersonSign(const RecordReader& r) {
     if (set) {
         p->signStyle = r.U8(7);
         char text[sizeof p->sign];
-        ReadText(r, 8, text);
+        WorldRowsReadText(r, 8, text);
         std::memcpy(p->sign, text, sizeof p->sign);
         LayoutSign(*p, false);
     } else {

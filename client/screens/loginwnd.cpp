@@ -25,25 +25,25 @@
 
 namespace {
 
-constexpr char kConfig[] = "\\kq.ini";
+constexpr char kLoginConfig[] = "\\kq.ini";
 
-LoginWnd* Self(void* user) { return static_cast<LoginWnd*>(user); }
-void LoginClicked(void* user) { Self(user)->Submit(); }
+LoginWnd* LoginSelf(void* user) { return static_cast<LoginWnd*>(user); }
+void LoginClicked(void* user) { LoginSelf(user)->Submit(); }
 void ReturnClicked(void* user) {
-    Self(user)->Show(false);
+    LoginSelf(user)->Show(false);
     if (g_LoginScreens.server) g_LoginScreens.server->Show(true);
 }
-void RegisterClicked(void* user) { OpenUrl(Self(user)->registerLink); }
-void PayClicked(void* user) { OpenUrl(Self(user)->payLink); }
-void WebClicked(void* user) { OpenUrl(Self(user)->webLink); }
+void RegisterClicked(void* user) { OpenUrl(LoginSelf(user)->registerLink); }
+void PayClicked(void* user) { OpenUrl(LoginSelf(user)->payLink); }
+void WebClicked(void* user) { OpenUrl(LoginSelf(user)->webLink); }
 void StaffClicked(void* user) {
-    Self(user)->Show(false);
+    LoginSelf(user)->Show(false);
     if (g_LoginScreens.server) g_LoginScreens.server->Show(false);
     if (g_LoginScreens.newLogin) g_LoginScreens.newLogin->Show(false);
     CreateLoginScreen(StartScreens::kStaffNotice);
     if (g_LoginScreens.staff) g_LoginScreens.staff->Show(true);
 }
-void ExitClicked(void*) { AppShell().PostQuit(); }
+void LoginExitClicked(void*) { AppShell().PostQuit(); }
 
 bool CursorBusy() {
     int32_t m = ScreenCursorMode();
@@ -75,7 +75,7 @@ LoginWnd::LoginWnd(void*, int, int, int, int) : GameWindowBase(0, 0, 800, 600) {
         payButton = MakeMulti(this, 408, 351, "menu/login/pay", PayClicked);
         webButton = MakeMulti(this, 313, 377, "menu/login/web", WebClicked);
         staffButton = MakeMulti(this, 408, 377, "menu/login/staff", StaffClicked);
-        exitButton = MakeMulti(this, 360, 403, "menu/login/exit", ExitClicked);
+        exitButton = MakeMulti(this, 360, 403, "menu/login/exit", LoginExitClicked);
     }
     x = 0;
     y = 0;
@@ -87,7 +87,7 @@ LoginWnd::LoginWnd(void*, int, int, int, int) : GameWindowBase(0, 0, 800, 600) {
     GetPrivateProfileStringA("URLLINK", "Web", "http://", webLink, sizeof webLink, "\\play.ini");
     GetPrivateProfileStringA("URLLINK", "Register", "http://", registerLink, sizeof registerLink, "\\play.ini");
     GetPrivateProfileStringA("URLLINK", "Pay", "http://", payLink, sizeof payLink, "\\play.ini");
-    firstLogin = static_cast<int32_t>(GetPrivateProfileIntA("LOGIN", "FirstLogin", 1, kConfig));
+    firstLogin = static_cast<int32_t>(GetPrivateProfileIntA("LOGIN", "FirstLogin", 1, kLoginConfig));
 }
 
 LoginWnd::~LoginWnd() {
@@ -122,7 +122,7 @@ void LoginWnd::Show(bool on) {
     if (!on) return;
     remember = 1;
     char name[100] = {};
-    GetPrivateProfileStringA("USER", "name", "", name, sizeof name, kConfig);
+    GetPrivateProfileStringA("USER", "name", "", name, sizeof name, kLoginConfig);
     accountField->SetText(name);
     WipeSecret(passwordField->text, sizeof passwordField->text);
     passwordField->Clear();

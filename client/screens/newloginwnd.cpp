@@ -53,25 +53,25 @@ const ButtonLayout kButtons[10] = {
     {458, 356, "menu/newlogin/left.tca"},    {482, 356, "menu/newlogin/right.tca"},
 };
 
-NewLoginWnd* Self(void* user) { return static_cast<NewLoginWnd*>(user); }
-void BackClicked(void* user) {
-    NewLoginWnd* w = Self(user);
+NewLoginWnd* NewLoginSelf(void* user) { return static_cast<NewLoginWnd*>(user); }
+void NewLoginBackClicked(void* user) {
+    NewLoginWnd* w = NewLoginSelf(user);
     w->buttons[0]->state = kButtonNormal;
     w->Show(false);
     CreateLoginScreen(StartScreens::kCharacterSelection);
     if (g_LoginScreens.selPerson) g_LoginScreens.selPerson->Show(true);
     if (g_LoginScreens.server) g_LoginScreens.server->Show(false);
 }
-void CreateClicked(void* user) { Self(user)->Create(); }
-void FaceLeft(void* user) { Self(user)->StepFace(-1); }
-void FaceRight(void* user) { Self(user)->StepFace(1); }
-void HairLeft(void* user) { Self(user)->StepHair(-1); }
-void HairRight(void* user) { Self(user)->StepHair(1); }
-void RotateLeft(void* user) { Self(user)->CurrentPreview().Turn(1); }
-void RotateRight(void* user) { Self(user)->CurrentPreview().Turn(-1); }
-void ColourLeft(void* user) { Self(user)->StepColour(-1); }
-void ColourRight(void* user) { Self(user)->StepColour(1); }
-const ButtonClickFn kClicks[10] = {BackClicked, CreateClicked, FaceLeft,  FaceRight,  HairLeft,
+void NewLoginCreateClicked(void* user) { NewLoginSelf(user)->Create(); }
+void FaceLeft(void* user) { NewLoginSelf(user)->StepFace(-1); }
+void FaceRight(void* user) { NewLoginSelf(user)->StepFace(1); }
+void HairLeft(void* user) { NewLoginSelf(user)->StepHair(-1); }
+void HairRight(void* user) { NewLoginSelf(user)->StepHair(1); }
+void RotateLeft(void* user) { NewLoginSelf(user)->CurrentPreview().Turn(1); }
+void RotateRight(void* user) { NewLoginSelf(user)->CurrentPreview().Turn(-1); }
+void ColourLeft(void* user) { NewLoginSelf(user)->StepColour(-1); }
+void ColourRight(void* user) { NewLoginSelf(user)->StepColour(1); }
+const ButtonClickFn kClicks[10] = {NewLoginBackClicked, NewLoginCreateClicked, FaceLeft,  FaceRight,  HairLeft,
                                    HairRight,   RotateLeft,    RotateRight, ColourLeft, ColourRight};
 
 void SetupPreview(PreviewFigure& p, int model, int actionBase, int subId) {

@@ -47,7 +47,7 @@ void ForgetGameScreenPointers() {
 
 void QuitClicked(void*) { QuitGame(); }
 void CancelClicked(void* user) { static_cast<QuitWnd*>(user)->Show(false); }
-void BackClicked(void*) { ReturnToServerList(); }
+void QuitBackClicked(void*) { ReturnToServerList(); }
 // A shown settings window is put away and the dialog stays; otherwise the dialog gives way
 // to the settings.
 void SettingsClicked(void* user) {
@@ -83,7 +83,7 @@ QuitWnd::QuitWnd(void*, int x0, int y0, int w, int h) : GameWindowBase(x0, y0, w
     };
     const ButtonSetup buttons[] = {{&quitButton, 95, "关闭游戏", QuitClicked},
                           {&cancelButton, 117, "取消", CancelClicked},
-                          {&backButton, 72, "返回服务器", BackClicked},
+                          {&backButton, 72, "返回服务器", QuitBackClicked},
                           {&settingsButton, 49, "系统设置", SettingsClicked}};
     for (const ButtonSetup& s : buttons) {
         *s.button = new ImageButton(this, 37, s.y, 0, 0, s.label, nullptr, 700, 12, 6, 0, 0);

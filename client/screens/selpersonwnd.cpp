@@ -35,12 +35,12 @@ constexpr int kDeleteNameLimit = 20;
 // Beside a locked character, on the left of its slot: why its buttons stay grey.
 const char* const kBlockedLines[] = {"人物已锁定", "不能进入或删除"};
 
-SelPersonWnd* Self(void* user) { return static_cast<SelPersonWnd*>(user); }
-void EnterClicked(void* user) { Self(user)->EnterGame(); }
-void CreateClicked(void* user) { Self(user)->OpenNewCharacter(); }
-void DeleteClicked(void* user) { Self(user)->AskDelete(); }
-void BackClicked(void* user) {
-    Self(user)->Show(false);
+SelPersonWnd* SelPersonSelf(void* user) { return static_cast<SelPersonWnd*>(user); }
+void SelPersonEnterClicked(void* user) { SelPersonSelf(user)->EnterGame(); }
+void SelPersonCreateClicked(void* user) { SelPersonSelf(user)->OpenNewCharacter(); }
+void DeleteClicked(void* user) { SelPersonSelf(user)->AskDelete(); }
+void SelPersonBackClicked(void* user) {
+    SelPersonSelf(user)->Show(false);
     if (CurrentLaunchMode() == 0) {
         CreateLoginScreen(StartScreens::kLogin);
         if (g_LoginScreens.login) g_LoginScreens.login->Show(true);
@@ -49,7 +49,7 @@ void BackClicked(void* user) {
     }
 }
 
-void Text(WCanvas* canvas, int x, int y, const char* text, uint32_t colour) {
+void DrawPersonText(WCanvas* canvas, int x, int y, const char* text, uint32_t colour) {
     if (AppFonts* fonts = LoginScreenFonts(); fonts != nullptr && canvas != nullptr) DrawPlainText(canvas, *fonts, x, y, text, colour);
 }
 
@@ -86,16 +86,16 @@ SelPersonWnd::SelPersonWnd(void*, int, int, int, int) : GameWindowBase(0, 0, 800
         charMark.Load("menu/selperson/sel2.tca");
         enterButton = new ImageButton(this, 695, 473, 0, 0, nullptr, nullptr, 700, 12, 6, 0, 0);
         enterButton->SetImage("menu/selperson/enter.tca");
-        enterButton->SetClick(EnterClicked, this);
+        enterButton->SetClick(SelPersonEnterClicked, this);
         createButton = new ImageButton(this, 695, 521, 0, 0, nullptr, nullptr, 700, 12, 6, 0, 0);
         createButton->SetImage("menu/selperson/create.tca");
-        createButton->SetClick(CreateClicked, this);
+        createButton->SetClick(SelPersonCreateClicked, this);
         deleteButton = new ImageButton(this, 82, 344, 0, 0, "删除人物", nullptr, 700, 12, 6, 0, 0);
         deleteButton->SetImage("menu/selperson/new_button.tca");
         deleteButton->SetClick(DeleteClicked, this);
         backButton = new ImageButton(this, 82, 378, 0, 0, "返回上层", nullptr, 700, 12, 6, 0, 0);
         backButton->SetImage("menu/selperson/new_button.tca");
-        backButton->SetClick(BackClicked, this);
+        backButton->SetClick(SelPersonBackClicked, this);
     }
     x = 0;
     y = 0;
@@ -557,7 +557,7 @@ void SelPersonWnd::Draw(WCanvas* canvas) {
         slots[k].preview.DrawAt(canvas, kPreviewX[k], kPreviewY[k]);
         if (slots[k].blocked == 0) continue;
         for (int line = 0; line < 2; ++line)
-            Text(canvas, kPreviewX[k] - 104, kPreviewY[k] - 102 + 14 * line, kBlockedLines[line], kBlockedTextColour);
+            DrawPersonText(canvas, kPreviewX[k] - 104, kPreviewY[k] - 102 + 14 * line, kBlockedLines[line], kBlockedTextColour);
     }
     for (ImageButton* b : {createButton, backButton, enterButton, deleteButton}) b->DrawAt(canvas, 0, 0, 140);
     if (selected >= 0 && SlotFilled(selected)) {
@@ -566,12 +566,12 @@ void SelPersonWnd::Draw(WCanvas* canvas) {
             return left + (field - 7 * static_cast<int>(std::strlen(t))) / 2;
         };
         char number[16];
-        Text(canvas, centred(43, 143, s.name), 182, s.name, 0xFFFFFF);
+        DrawPersonText(canvas, centred(43, 143, s.name), 182, s.name, 0xFFFFFF);
         std::snprintf(number, sizeof number, "%d", s.id);
-        Text(canvas, centred(43, 143, number), 244, number, 0xFFFFFF);
+        DrawPersonText(canvas, centred(43, 143, number), 244, number, 0xFFFFFF);
         std::snprintf(number, sizeof number, "%d", s.level);
-        Text(canvas, centred(130, 57, number), 305, number, 0xFFFFFF);
-        Text(canvas, centred(40, 57, s.occupation), 306, s.occupation, 0xFFFFFF);
+        DrawPersonText(canvas, centred(130, 57, number), 305, number, 0xFFFFFF);
+        DrawPersonText(canvas, centred(40, 57, s.occupation), 306, s.occupation, 0xFFFFFF);
         mark(charMark, kPreviewX[selected], kPreviewY[selected]);
     }
     BeginBackground(canvas);

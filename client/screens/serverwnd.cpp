@@ -26,14 +26,14 @@
 
 namespace {
 
-constexpr char kConfig[] = "\\kq.ini";
+constexpr char kServerConfig[] = "\\kq.ini";
 const char kNoListText[] = "找不到服务器列表文件";
 const char kBadListText[] = "服务器列表文件格式有误";
 
-void EnterClicked(void*) {
+void ServerEnterClicked(void*) {
     if (g_LoginScreens.server) g_LoginScreens.server->Enter();
 }
-void ExitClicked(void*) { AppShell().PostQuit(); }
+void ServerExitClicked(void*) { AppShell().PostQuit(); }
 void DownClicked(void* user) {
     auto* w = static_cast<ServerWnd*>(user);
     w->dropDown = w->dropDown ? 0 : 1;
@@ -50,7 +50,7 @@ void RecentWheel(int y) {
     if (g_LoginScreens.server) g_LoginScreens.server->SetRecentThumb(y);
 }
 
-void Text(WCanvas* canvas, int x, int y, const char* text, uint32_t colour) {
+void DrawServerText(WCanvas* canvas, int x, int y, const char* text, uint32_t colour) {
     if (AppFonts* fonts = LoginScreenFonts(); fonts != nullptr && canvas != nullptr) DrawPlainText(canvas, *fonts, x, y, text, colour);
 }
 
@@ -73,10 +73,10 @@ ServerWnd::ServerWnd(void*, int, int, int, int) : GameWindowBase(0, 0, 800, 600)
         tip.Load("menu/server/tip.tcb");
         enterButton = new ImageButton(this, 255, 473, 0, 0, nullptr, nullptr, 700, 12, 6, 0, 0);
         enterButton->SetImage("menu/server/enter.tca");
-        enterButton->SetClick(EnterClicked, this);
+        enterButton->SetClick(ServerEnterClicked, this);
         exitButton = new ImageButton(this, 425, 473, 0, 0, nullptr, nullptr, 700, 12, 6, 0, 0);
         exitButton->SetImage("menu/server/exit.tca");
-        exitButton->SetClick(ExitClicked, this);
+        exitButton->SetClick(ServerExitClicked, this);
         downButton = new ImageButton(this, 635, 435, 0, 0, nullptr, nullptr, 700, 12, 6, 0, 0);
         downButton->SetImage("menu/server/down.tca");
         downButton->SetClick(DownClicked, this);
@@ -112,9 +112,9 @@ ServerWnd::ServerWnd(void*, int, int, int, int) : GameWindowBase(0, 0, 800, 600)
         selectedRecent = recent.count - 1;
         newestShown = recent.count - 1;
     }
-    int storedGroup = static_cast<int>(GetPrivateProfileIntA("LOGIN", "ServerGroup", 1, kConfig));
+    int storedGroup = static_cast<int>(GetPrivateProfileIntA("LOGIN", "ServerGroup", 1, kServerConfig));
     selectedGroup = StoredGroupIndex(storedGroup, list.groupCount);
-    int storedServer = static_cast<int>(GetPrivateProfileIntA("LOGIN", "SelServer", 1, kConfig));
+    int storedServer = static_cast<int>(GetPrivateProfileIntA("LOGIN", "SelServer", 1, kServerConfig));
     selectedServer = StoredServerIndex(storedServer, selectedGroup, list);
     dirty = 1;
 }
@@ -193,19 +193,19 @@ void ServerWnd::AddRecentServer(const char* group, const char* server, const cha
 }
 
 void ServerWnd::SaveRecentServers() {
-    recent.Save(kConfig);
+    recent.Save(kServerConfig);
     char value[16];
     if (selectedGroup >= 0) {
         std::snprintf(value, sizeof value, "%d", selectedGroup + 1);
-        WritePrivateProfileStringA("LOGIN", "ServerGroup", value, kConfig);
+        WritePrivateProfileStringA("LOGIN", "ServerGroup", value, kServerConfig);
     }
     if (selectedServer >= 0) {
         std::snprintf(value, sizeof value, "%d", selectedServer + 1);
-        WritePrivateProfileStringA("LOGIN", "SelServer", value, kConfig);
+        WritePrivateProfileStringA("LOGIN", "SelServer", value, kServerConfig);
     }
 }
 
-void ServerWnd::LoadRecentServers() { recent.Load(kConfig); }
+void ServerWnd::LoadRecentServers() { recent.Load(kServerConfig); }
 
 void ServerWnd::SetGroupThumb(int py) {
     int h = ThumbHeight();
@@ -382,11 +382,11 @@ void ServerWnd::Draw(WCanvas* canvas) {
             int row = firstServer + k;
             if (row >= group->serverCount || row >= kMaxGroupServers) break;
             uint32_t colour = row == selectedServer ? 0xFFFFFF : 0x000000;
-            Text(canvas, 357, 175 + 22 * k, group->serverNames[row], colour);
+            DrawServerText(canvas, 357, 175 + 22 * k, group->serverNames[row], colour);
             if (const char* word = group->statuses[row] >= 0 && group->statuses[row] <= 5
                                        ? ServerStatusWord(group->statuses[row])
                                        : nullptr)
-                Text(canvas, 602, 175 + 22 * k, word, 0x000000);
+                DrawServerText(canvas, 602, 175 + 22 * k, word, 0x000000);
             int icon = group->statuses[row] == 0 ? 0 : SpeedIconFor(GroupSpeed(selectedGroup));
             if (icon >= 0) DrawPicture(canvas, speed[icon], 513, 179 + 22 * k);
             if (row == selectedServer) DrawPicture(canvas, sel1, 353, 172 + 22 * k);
@@ -397,7 +397,7 @@ void ServerWnd::Draw(WCanvas* canvas) {
         char text[48];
         std::snprintf(text, sizeof text, "%s-%s", recent.entries[selectedRecent].group,
                       recent.entries[selectedRecent].server);
-        Text(canvas, 414, 436, text, 0x000000);
+        DrawServerText(canvas, 414, 436, text, 0x000000);
     }
     if (list.Loaded()) {
         for (int k = 0; k < 10; ++k) {
@@ -406,21 +406,21 @@ void ServerWnd::Draw(WCanvas* canvas) {
             const ServerGroupRecord* g = list.Group(row);
             if (g == nullptr) break;
             int length = static_cast<int>(std::strlen(g->name));
-            Text(canvas, 184 - (7 * length) / 2, 178 + 24 * k, g->name, row == selectedGroup ? 0xFFFFFF : 0x000000);
+            DrawServerText(canvas, 184 - (7 * length) / 2, 178 + 24 * k, g->name, row == selectedGroup ? 0xFFFFFF : 0x000000);
             if (row == selectedGroup) DrawPicture(canvas, sel, 134, 174 + 24 * k);
             int icon = SpeedIconFor(GroupSpeed(row));
             if (icon >= 0 && g->name[0] != '\0') DrawPicture(canvas, speed[icon], 251, 182 + 24 * k);
         }
     }
     DrawPicture(canvas, bar[0], 308, groupThumbY + 1);
-    if (problemText != nullptr) Text(canvas, 300, 140, problemText, 0xFF0000);
+    if (problemText != nullptr) DrawServerText(canvas, 300, 140, problemText, 0xFF0000);
     for (ImageButton* b : {enterButton, exitButton, downButton}) b->DrawAt(canvas, 0, 0, 140);
     if (dropDown) {
         for (int i = newestShown; i >= 0 && i >= newestShown - 3; --i) {
             if (i >= recent.count) continue;
             char text[48];
             std::snprintf(text, sizeof text, "%s-%s", recent.entries[i].group, recent.entries[i].server);
-            Text(canvas, 422, 358 + 18 * (newestShown - i), text, i == selectedRecent ? 0xFFFFFF : 0x000000);
+            DrawServerText(canvas, 422, 358 + 18 * (newestShown - i), text, i == selectedRecent ? 0xFFFFFF : 0x000000);
         }
         if (selectedRecent >= 0 && selectedRecent <= newestShown && selectedRecent >= newestShown - 3)
             DrawPicture(canvas, sel2, 414, 356 + 18 * (newestShown - selectedRecent));

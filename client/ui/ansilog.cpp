@@ -9,7 +9,7 @@
 #include "ui/gamewindow.h"
 
 namespace {
-uint16_t To565(uint32_t rgb) {
+uint16_t AnsiLogTo565(uint32_t rgb) {
     return static_cast<uint16_t>(((rgb >> 8) & 0xF800) | ((rgb >> 5) & 0x07E0) | ((rgb >> 3) & 0x001F));
 }
 }  // namespace
@@ -202,7 +202,7 @@ int AnsiLogBox::Draw(WCanvas* canvas) {
         const std::vector<Glyph> glyphs = Layout(lines_[i]);
         for (const Glyph& g : glyphs) {
             if (row + g.row >= visibleRows_) break;
-            if (font_ != nullptr && glyph.Create(font_, g.code, To565(g.colour)) == 0)
+            if (font_ != nullptr && glyph.Create(font_, g.code, AnsiLogTo565(g.colour)) == 0)
                 canvas->SetPos(left + g.place * (fh / 2), top + (row + g.row) * (fh + 2))->Draw(&glyph, 1);
         }
         row += LineRows(lines_[i]);

@@ -18,7 +18,7 @@ TextButton* HoveredTextButton = nullptr;
 namespace {
 
 // MingLiU in Big5.
-const char kBig5Face[] = "\xB2\xD3\xA9\xFA\xC5\xE9";
+const char kButtonsBig5Face[] = "\xB2\xD3\xA9\xFA\xC5\xE9";
 
 void DrawGlyphs(WCanvas* canvas, WFont* font, const char* text, int x, int y, uint16_t pixel, int vertical,
                 int step) {
@@ -63,7 +63,7 @@ Label::Label(GameWindowBase* owner, int x, int y, int w, int h, const char* txt,
         desc.width = width;
         desc.weight = weight;
         desc.style = fontFlag;
-        desc.SetFace(TraditionalDisplay() ? kBig5Face : face);
+        desc.SetFace(TraditionalDisplay() ? kButtonsBig5Face : face);
         SetFont(desc);
     }
 }

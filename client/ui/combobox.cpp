@@ -11,7 +11,7 @@
 namespace {
 int g_comboTick = 0;
 
-uint16_t To565(uint32_t rgb) {
+uint16_t ComboBoxTo565(uint32_t rgb) {
     return static_cast<uint16_t>(((rgb >> 8) & 0xF800) | ((rgb >> 5) & 0x07E0) | ((rgb >> 3) & 0x001F));
 }
 }  // namespace
@@ -152,7 +152,7 @@ int ComboBoxCtrl::Draw(WCanvas* canvas, int mode, int alpha) {
     if (!active_ || canvas == nullptr) return 0;
     const int sx = GetScreenX(), sy = GetScreenY();
     if (WFont* font = ListCtrl::SharedFont()) {
-        const uint16_t pixel = To565(colour_);
+        const uint16_t pixel = ComboBoxTo565(colour_);
         WChar glyph;
         int px = sx + 12;
         uint32_t code = 0;

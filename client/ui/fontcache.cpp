@@ -13,7 +13,7 @@ int Order(T a, T b) {
 }
 
 // MingLiU in Big5.
-const char kBig5Face[] = "\xB2\xD3\xA9\xFA\xC5\xE9";
+const char kFontCacheBig5Face[] = "\xB2\xD3\xA9\xFA\xC5\xE9";
 
 // The handle and the font of a description (OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
 // PROOF_QUALITY, DEFAULT_PITCH); false, with both left empty, when either cannot be made.
@@ -42,7 +42,7 @@ FontDesc PlainFontDesc(int height, int weight, bool traditional) {
     FontDesc desc;
     desc.height = height;
     desc.weight = weight;
-    desc.SetFace(traditional ? kBig5Face : nullptr);
+    desc.SetFace(traditional ? kFontCacheBig5Face : nullptr);
     return desc;
 }
 

@@ -16,8 +16,8 @@
 
 namespace {
 
-void OkClicked(void* user) { static_cast<InputCountWnd*>(user)->OnOk(); }
-void CancelClicked(void* user) { static_cast<InputCountWnd*>(user)->OnCancel(); }
+void InputCountOkClicked(void* user) { static_cast<InputCountWnd*>(user)->OnOk(); }
+void InputCountCancelClicked(void* user) { static_cast<InputCountWnd*>(user)->OnCancel(); }
 void MinClicked(void* user) { static_cast<InputCountWnd*>(user)->OnMin(); }
 void MaxClicked(void* user) { static_cast<InputCountWnd*>(user)->OnMax(); }
 
@@ -46,8 +46,8 @@ InputCountWnd::InputCountWnd(void*, int x0, int y0, int w, int h)
     WindowPackScope pack("inputcount");
     LoadWindowBackground(*this, background, "menu/inputcount/back.tcb");
     for (ImageButton* b : buttons) b->SetImage("menu/share/newbutton.tca");
-    okButton.SetClick(OkClicked, this);
-    cancelButton.SetClick(CancelClicked, this);
+    okButton.SetClick(InputCountOkClicked, this);
+    cancelButton.SetClick(InputCountCancelClicked, this);
     minButton.SetClick(MinClicked, this);
     maxButton.SetClick(MaxClicked, this);
     edit.SetNumeric(1);

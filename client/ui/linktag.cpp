@@ -16,7 +16,7 @@ bool StartsTag(const char* text, char opener) {
 }
 
 // A decimal number as "%d" reads it (sign, digits), saturated instead of overflowing.
-int32_t ReadNumber(const char* text, size_t n) {
+int32_t ReadTagNumber(const char* text, size_t n) {
     size_t i = 0;
     while (i < n && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r')) ++i;
     bool neg = false;
@@ -73,7 +73,7 @@ bool ParseLinkTag(const char* text, size_t n, LinkTag* out) {
     out->name[copy] = '\0';
     const int tagEnd = closer - 1;  // the closing TAB
     for (int k = 0; k < 3; ++k) {
-        out->numbers[k] = num[k] >= 0 && num[k] < tagEnd ? ReadNumber(text + num[k], static_cast<size_t>(tagEnd - num[k])) : 0;
+        out->numbers[k] = num[k] >= 0 && num[k] < tagEnd ? ReadTagNumber(text + num[k], static_cast<size_t>(tagEnd - num[k])) : 0;
     }
     return true;
 }
@@ -133,7 +133,7 @@ void DrawLinkTag(const char* text, WFont* font, WCanvas* canvas, int* penX, int*
     if (next) *next = tag.end;
     if (font == nullptr || canvas == nullptr || penX == nullptr || penY == nullptr) return;
     const int32_t savedChange = canvas->changeFlag;
-    const uint32_t colour = static_cast<uint32_t>(ReadNumber(text + 2, static_cast<size_t>(tag.end))) & 0xFFFFFF;
+    const uint32_t colour = static_cast<uint32_t>(ReadTagNumber(text + 2, static_cast<size_t>(tag.end))) & 0xFFFFFF;
     const uint16_t pixel = Rgb888To565(colour);
     const int len = LinkTagDrawnNameLength(text, tag);
     const char* name = text + tag.nameStart;

@@ -16,7 +16,7 @@
 namespace {
 
 
-const char kBig5Face[] = "\xB2\xD3\xA9\xFA\xC5\xE9";
+const char kMessageLogBig5Face[] = "\xB2\xD3\xA9\xFA\xC5\xE9";
 
 }  // namespace
 
@@ -25,7 +25,7 @@ WFont* LogFont() {
     FontDesc desc;
     desc.height = 12;
     desc.width = 6;
-    if (TraditionalDisplay()) desc.SetFace(kBig5Face);
+    if (TraditionalDisplay()) desc.SetFace(kMessageLogBig5Face);
     return SharedFontCache.Get(desc);
 }
 

@@ -14,8 +14,8 @@
 
 namespace {
 
-void OkClicked(void* user) { static_cast<MessageWnd*>(user)->OnOk(); }
-void CancelClicked(void* user) { static_cast<MessageWnd*>(user)->OnCancel(); }
+void MessageOkClicked(void* user) { static_cast<MessageWnd*>(user)->OnOk(); }
+void MessageCancelClicked(void* user) { static_cast<MessageWnd*>(user)->OnCancel(); }
 
 bool LfEsc(const char* p) { return p[0] == '\n' && p[1] == 27; }
 
@@ -26,10 +26,10 @@ MessageWnd::MessageWnd(void*, int x0, int y0, int w, int h) : GameWindowBase(x0,
     LoadWindowBackground(*this, background, "menu/messagewnd/back.tcb");
     okButton = std::make_unique<ImageButton>(this, 36, 128, 0, 0, "确定", nullptr, 700, 12, 6, 0, 0);
     okButton->SetImage("menu/share/newbutton.tca");
-    okButton->SetClick(OkClicked, this);
+    okButton->SetClick(MessageOkClicked, this);
     cancelButton = std::make_unique<ImageButton>(this, 122, 128, 0, 0, "取消", nullptr, 700, 12, 6, 0, 0);
     cancelButton->SetImage("menu/share/newbutton.tca");
-    cancelButton->SetClick(CancelClicked, this);
+    cancelButton->SetClick(MessageCancelClicked, this);
     children[0] = okButton.get();
     children[1] = cancelButton.get();
     Reset(0);

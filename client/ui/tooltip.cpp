@@ -22,7 +22,7 @@
 namespace {
 
 
-const char kBig5Face[] = "\xB2\xD3\xA9\xFA\xC5\xE9";
+const char kTooltipBig5Face[] = "\xB2\xD3\xA9\xFA\xC5\xE9";
 constexpr size_t kDrawBuffer = 1024;
 
 // Length of the colour code at p for the tooltip's measuring (ESC alone: 1 invisible
@@ -101,8 +101,8 @@ TooltipBox::TooltipBox(GameWindowBase* owner, int x, int y, int width, int heigh
     d16.height = 16;
     d16.SetFace("隶书");
     if (TraditionalDisplay()) {
-        d14.SetFace(kBig5Face);
-        d16.SetFace(kBig5Face);
+        d14.SetFace(kTooltipBig5Face);
+        d16.SetFace(kTooltipBig5Face);
     }
     font14_ = SharedFontCache.Get(d14);
     font16_ = SharedFontCache.Get(d16);

@@ -25,7 +25,7 @@ namespace {
 constexpr uint32_t kCtrlButton = 0x8;  // MK_CONTROL in the key state of a press
 constexpr uint32_t kVkLeft = 37, kVkUp = 38, kVkRight = 39, kVkDown = 40, kVkDelete = 46;
 
-uint16_t To565(uint32_t rgb) {
+uint16_t UiMakerTo565(uint32_t rgb) {
     return static_cast<uint16_t>(((rgb >> 8) & 0xF800) | ((rgb >> 5) & 0x07E0) | ((rgb >> 3) & 0x001F));
 }
 
@@ -502,7 +502,7 @@ void UIMakerWnd::Draw(WCanvas* canvas) {
     if (edit.focus) edit.DrawAt(canvas, x, y, 0);
 
     if (drawing_) {
-        const uint16_t red = To565(0xFF0000);
+        const uint16_t red = UiMakerTo565(0xFF0000);
         const int sx = x + scratch_.x, sy = y + scratch_.y, w = scratch_.width, h = scratch_.height;
         struct Edge {
             int x, y, dx, dy;
@@ -522,7 +522,7 @@ void UIMakerWnd::Draw(WCanvas* canvas) {
         if (font != nullptr) DrawColorTextWith(canvas, font, x + r.x + 2, y + r.y + 2, id, 0xFFFFFF, 0, 14, 0);
     };
     auto fill = [&](const Region& r, uint32_t rgb, int a) {
-        box.Create(r.width, r.height, To565(rgb));
+        box.Create(r.width, r.height, UiMakerTo565(rgb));
         box.SetUserData(static_cast<uint32_t>(std::min(a, 255)));
         canvas->SetPos(x + r.x, y + r.y)->Draw(&box, kDrawAlpha);
     };

@@ -36,9 +36,9 @@ struct IndexNode {
     int loads = 0;
 };
 
-AnimationCacheSlot g_slots[kAnimationCacheSlots];
+AnimationCacheSlot g_appearanceSlots[kAnimationCacheSlots];
 std::vector<IndexNode> g_index[kAnimationIndexBuckets];
-int g_cursor = 0;
+int g_appearanceCursor = 0;
 int32_t g_serialCounter = 0;
 // A load goes into this object first, so that a member that does not hold together
 // evicts nothing; a good load trades places with the victim's animation.
@@ -83,7 +83,7 @@ IndexNode* FindNode(const char* path) {
 }
 
 bool Holds(const IndexNode& n) {
-    const AnimationCacheSlot& s = g_slots[n.slot];
+    const AnimationCacheSlot& s = g_appearanceSlots[n.slot];
     return s.serial > 0 && s.serial == n.serial && s.animation != nullptr;
 }
 
@@ -92,12 +92,12 @@ bool Holds(const IndexNode& n) {
 int PickVictim(int32_t tick) {
     const int64_t frame = static_cast<int64_t>(g_GameFrameCounter);
     auto idle = [&](int c) {
-        const AnimationCacheSlot& s = g_slots[c];
+        const AnimationCacheSlot& s = g_appearanceSlots[c];
         return s.serial == 0 || (static_cast<int64_t>(s.lastTick) < static_cast<int64_t>(tick) - 2 &&
                                  static_cast<int64_t>(s.lastTick) < frame - 2);
     };
-    int c = g_cursor;
-    if (g_slots[c].serial == 0 || static_cast<int64_t>(g_slots[c].lastTick) + 1 < tick) return c;
+    int c = g_appearanceCursor;
+    if (g_appearanceSlots[c].serial == 0 || static_cast<int64_t>(g_appearanceSlots[c].lastTick) + 1 < tick) return c;
     for (int i = 0; i < kAnimationCacheSlots - 1; ++i) {
         c = (c + 1) % kAnimationCacheSlots;
         if (idle(c)) return c;
@@ -154,7 +154,7 @@ int AcquireTcpAnimation(const char* path, int32_t tick) {
     if (path == nullptr || path[0] == '\0') return -1;
     IndexNode* node = FindNode(path);
     if (node != nullptr && Holds(*node)) {
-        g_slots[node->slot].lastTick = tick;
+        g_appearanceSlots[node->slot].lastTick = tick;
         return node->slot;
     }
     // The victim is chosen before anything is read: a full cache reads no file.
@@ -180,14 +180,14 @@ int AcquireTcpAnimation(const char* path, int32_t tick) {
         return -1;
     }
     g_fullEpisode = false;
-    AnimationCacheSlot& s = g_slots[c];
+    AnimationCacheSlot& s = g_appearanceSlots[c];
     std::swap(s.animation, g_spare);
     if (g_spare != nullptr) g_spare->Free();
     g_serialCounter = g_serialCounter >= INT32_MAX ? 1 : g_serialCounter + 1;
     s.serial = g_serialCounter;
     s.lastTick = tick;
     s.path = path;
-    g_cursor = (c + 1) % kAnimationCacheSlots;
+    g_appearanceCursor = (c + 1) % kAnimationCacheSlots;
     if (node == nullptr) {
         std::vector<IndexNode>& chain = g_index[PathBucket(path)];
         chain.push_back(IndexNode());
@@ -219,31 +219,31 @@ int AnimationLoads(const char* path) {
 }
 
 AnimationCacheSlot* AnimationSlot(int slot) {
-    return slot >= 0 && slot < kAnimationCacheSlots ? &g_slots[slot] : nullptr;
+    return slot >= 0 && slot < kAnimationCacheSlots ? &g_appearanceSlots[slot] : nullptr;
 }
 
 int AnimationSlotIndex(const AnimationCacheSlot* slot) {
-    if (slot < g_slots || slot >= g_slots + kAnimationCacheSlots) return -1;
-    return static_cast<int>(slot - g_slots);
+    if (slot < g_appearanceSlots || slot >= g_appearanceSlots + kAnimationCacheSlots) return -1;
+    return static_cast<int>(slot - g_appearanceSlots);
 }
 
 TcpAnimation* CachedAnimation(int slot) {
     if (slot < 0 || slot >= kAnimationCacheSlots) return nullptr;
-    return g_slots[slot].animation.get();
+    return g_appearanceSlots[slot].animation.get();
 }
 
 const char* AnimationSlotPath(int slot) {
-    if (slot < 0 || slot >= kAnimationCacheSlots || g_slots[slot].serial == 0) return "";
-    return g_slots[slot].path.c_str();
+    if (slot < 0 || slot >= kAnimationCacheSlots || g_appearanceSlots[slot].serial == 0) return "";
+    return g_appearanceSlots[slot].path.c_str();
 }
 
 int32_t AnimationSlotSerial(int slot) {
     if (slot < 0 || slot >= kAnimationCacheSlots) return 0;
-    return g_slots[slot].serial;
+    return g_appearanceSlots[slot].serial;
 }
 
 void TouchAnimationSlot(int slot, int32_t tick) {
-    if (slot >= 0 && slot < kAnimationCacheSlots) g_slots[slot].lastTick = tick;
+    if (slot >= 0 && slot < kAnimationCacheSlots) g_appearanceSlots[slot].lastTick = tick;
 }
 
 bool AnimationCacheWasFull() { return g_wasFull; }
@@ -255,8 +255,8 @@ bool TakeAnimationCacheFullNotice() {
 }
 
 size_t AnimationCacheBytes() {
-    size_t bytes = sizeof g_slots + sizeof g_index;
-    for (const AnimationCacheSlot& s : g_slots) {
+    size_t bytes = sizeof g_appearanceSlots + sizeof g_index;
+    for (const AnimationCacheSlot& s : g_appearanceSlots) {
         if (s.animation == nullptr) continue;
         if (s.path.capacity() > 15) bytes += s.path.capacity() + 1;
         const TcpAnimation& a = *s.animation;
@@ -272,7 +272,7 @@ size_t AnimationCacheBytes() {
 }
 
 void ClearAnimationCache() {
-    for (AnimationCacheSlot& s : g_slots) {
+    for (AnimationCacheSlot& s : g_appearanceSlots) {
         s.animation.reset();
         s.serial = 0;
         s.lastTick = 0;
@@ -281,7 +281,7 @@ void ClearAnimationCache() {
     for (std::vector<IndexNode>& chain : g_index) std::vector<IndexNode>().swap(chain);
     g_spare.reset();
     g_misses.paths.clear();
-    g_cursor = 0;
+    g_appearanceCursor = 0;
     g_wasFull = g_fullEpisode = g_fullNoticePending = false;
 }
 

@@ -30,7 +30,7 @@ int64_t FloorDiv(int64_t a, int64_t b) {
 }
 
 // Copies a text into a fixed field: bounded, terminated, never half a character.
-void CopyField(char* out, size_t size, const char* text) {
+void GameMapCopyField(char* out, size_t size, const char* text) {
     std::snprintf(out, size, "%s", text);
     TrimBrokenDbcsTail(out);
 }
@@ -215,7 +215,7 @@ bool GameMap::HeroStepEnded(int x, int y) {
     const int area = GetAreaId(x, y);
     if (area > 0 && area != currentArea) {
         currentArea = static_cast<uint8_t>(area);
-        CopyField(currentAreaName, sizeof currentAreaName, ToDisplayText(areaNames[std::min(area, kAreaNames) - 1]));
+        GameMapCopyField(currentAreaName, sizeof currentAreaName, ToDisplayText(areaNames[std::min(area, kAreaNames) - 1]));
         entered = true;
     }
     const int zone = GetTipZone(x, y);
@@ -321,7 +321,7 @@ void GameMap::ReadPositions(const char* text, size_t size) {
         p.id = line.id;
         p.x = line.x;
         p.y = line.y;
-        CopyField(p.name, sizeof p.name, line.name.c_str());
+        GameMapCopyField(p.name, sizeof p.name, line.name.c_str());
     }
 }
 

@@ -63,7 +63,7 @@ private:
 
 // Calls body(begin, end) for each line of the text, without its line feed.
 template <typename Body>
-void ForEachLine(const char* text, size_t size, Body body) {
+void MapFilesForEachLine(const char* text, size_t size, Body body) {
     const char* p = text;
     const char* end = text + size;
     while (p < end) {
@@ -173,7 +173,7 @@ void ReadAreaNames(const char* text, size_t size, GameMap& map) {
 std::vector<SoundLine> ParseSoundLines(const char* text, size_t size) {
     std::vector<SoundLine> lines;
     if (text == nullptr) return lines;
-    ForEachLine(text, size, [&](const char* begin, const char* end) {
+    MapFilesForEachLine(text, size, [&](const char* begin, const char* end) {
         LineScanner s(begin, end);
         SoundLine line;
         if (s.Literal('(') && s.Int(&line.x) && s.Literal(',') && s.Int(&line.y) && s.Literal(')') &&
@@ -200,7 +200,7 @@ AniMember ParseAniMember(const char* text, size_t size) {
         }
         p = lf ? lf + 1 : end;
     }
-    ForEachLine(p, static_cast<size_t>(end - p), [&](const char* begin, const char* lineEnd) {
+    MapFilesForEachLine(p, static_cast<size_t>(end - p), [&](const char* begin, const char* lineEnd) {
         const char* opens[6];
         int openCount = 0;
         for (const char* q = begin; q < lineEnd && openCount < 6; ++q)
@@ -223,7 +223,7 @@ AniMember ParseAniMember(const char* text, size_t size) {
 std::vector<PositionLine> ParsePositionLines(const char* text, size_t size, size_t max) {
     std::vector<PositionLine> lines;
     if (text == nullptr) return lines;
-    ForEachLine(text, size, [&](const char* begin, const char* end) {
+    MapFilesForEachLine(text, size, [&](const char* begin, const char* end) {
         LineScanner s(begin, end);
         PositionLine line;
         if (!s.Int(&line.id)) return true;

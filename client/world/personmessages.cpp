@@ -36,7 +36,7 @@ namespace {
 int32_t g_personsInView = 0;
 std::vector<WorldWorker*> g_workers;
 
-constexpr int kGameStartSound = 810010;
+constexpr int kPersonMessagesGameStartSound = 810010;
 constexpr int kModelChangeSound = 2031;
 constexpr int kActionBaseSound = 2030;
 constexpr int32_t kMarkEffect = 9000;

@@ -41,7 +41,7 @@ void GiveSpeech(Person* p, const char* speech, size_t maxBytes) {
 }
 
 // The sound of the first own record of a session: the game starts.
-constexpr int kGameStartSound = 810010;
+constexpr int kPersonUpdatesGameStartSound = 810010;
 
 // A name field of a full record: cut at its first blank.
 void CopyName(char* out, size_t size, const RecordReader& r, size_t offset, size_t count) {
@@ -90,7 +90,7 @@ OwnRecord EnterWithOwnRecord(const RecordReader& r) {
     if (own->id != id && own->id != -1) return OwnRecord::kNotOwn;
     ProgressLog(" ---- is main role ----- ");
     if (own->id == -1)
-        PlaySoundEffect(kGameStartSound);
+        PlaySoundEffect(kPersonUpdatesGameStartSound);
     else
         UnfilePersonFromMap(own);
     // Every other person in view is dropped: the server sends the scene again.

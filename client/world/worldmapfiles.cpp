@@ -11,7 +11,7 @@ namespace {
 // Walks the text line by line: f(line, isEmpty) returns false to stop. A line is at most
 // 255 bytes; the rest of a longer one is not read.
 template <class F>
-void ForEachLine(const char* text, size_t size, F f) {
+void WorldMapFilesForEachLine(const char* text, size_t size, F f) {
     size_t at = 0;
     while (at < size) {
         size_t end = at;
@@ -53,7 +53,7 @@ int WorldMapFiles::ParseDollop(const char* text, size_t size) {
     regionCount_ = 0;
     int block = 0;
     bool blockUsed = false;
-    ForEachLine(text, size, [&](const char* line, bool empty) {
+    WorldMapFilesForEachLine(text, size, [&](const char* line, bool empty) {
         if (empty) {
             // Empty lines part the blocks; a run of them parts once.
             if (blockUsed) ++block;
@@ -83,7 +83,7 @@ int WorldMapFiles::ParseSubMapRects(const char* text, size_t size) {
     for (auto& list : subMaps) list.clear();
     int block = 0, used = 0;
     bool blockUsed = false;
-    ForEachLine(text, size, [&](const char* line, bool empty) {
+    WorldMapFilesForEachLine(text, size, [&](const char* line, bool empty) {
         if (empty) {
             if (blockUsed) ++block;
             blockUsed = false;
@@ -127,7 +127,7 @@ int WorldMapFiles::RegionOfMap(int mapId) const {
 
 int ParseMarkers(const char* text, size_t size, WorldMapMarker* out, int capacity) {
     int count = 0;
-    ForEachLine(text, size, [&](const char* line, bool) {
+    WorldMapFilesForEachLine(text, size, [&](const char* line, bool) {
         if (count >= capacity) return false;
         int kind, x, y;
         char rest[160] = {};

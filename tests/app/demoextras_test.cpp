@@ -28,7 +28,7 @@ namespace {
 
 // The demo flow with the scene's, the bag's, the skills' and the pets' scripts in place of
 // their "play" (the test server plays files only from its own folder).
-std::string DemoScript() {
+std::string DemoExtrasDemoScript() {
     std::string script = ReadServerScript("login.script");
     const std::pair<std::string, std::string> plays[] = {
         {"play scene.script", JoinedServerScript("scene.script")}, {"play bag.script", JoinedServerScript("bag.script")},
@@ -41,7 +41,7 @@ std::string DemoScript() {
 
 class DemoExtras : public ProgramWithServer {
 protected:
-    DemoExtras() : ProgramWithServer(DemoScript()) {}
+    DemoExtras() : ProgramWithServer(DemoExtrasDemoScript()) {}
 
     void Enter() {
         OpenSession();

@@ -19,7 +19,7 @@
 
 namespace {
 
-std::string DemoScript() {
+std::string DemoFriendsDemoScript() {
     std::string script = ReadServerScript("login.script");
     for (const char* name : {"friends.script", "mail.script", "friendmoves.script"}) {
         const std::string play = std::string("play ") + name, with = JoinedServerScript(name);
@@ -31,7 +31,7 @@ std::string DemoScript() {
 
 class DemoFriends : public ProgramWithServer {
 protected:
-    DemoFriends() : ProgramWithServer(DemoScript()) {}
+    DemoFriends() : ProgramWithServer(DemoFriendsDemoScript()) {}
 
     void Enter() {
         OpenSession();

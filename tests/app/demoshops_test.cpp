@@ -24,7 +24,7 @@ namespace {
 
 // The demo flow with the scripts the shops need (the bag, the hero's money, the pets and
 // the dealers with the mall currency) in place of their "play".
-std::string DemoScript() {
+std::string DemoShopsDemoScript() {
     std::string script = ReadServerScript("login.script");
     const char* const names[] = {"bag.script", "person.script", "pets.script", "shops.script"};
     for (const char* name : names) {
@@ -37,7 +37,7 @@ std::string DemoScript() {
 
 class DemoShops : public ProgramWithServer {
 protected:
-    DemoShops() : ProgramWithServer(DemoScript()) {}
+    DemoShops() : ProgramWithServer(DemoShopsDemoScript()) {}
 
     void Enter() {
         OpenSession();

@@ -17,7 +17,7 @@
 namespace {
 
 // The demo flow with the bag's and the stall's scripts in place of their "play".
-std::string DemoScript() {
+std::string DemoStallDemoScript() {
     std::string script = ReadServerScript("login.script");
     const std::pair<std::string, std::string> plays[] = {{"play bag.script", JoinedServerScript("bag.script")},
                                                          {"play stall.script", JoinedServerScript("stall.script")}};
@@ -29,7 +29,7 @@ std::string DemoScript() {
 
 class DemoStall : public ProgramWithServer {
 protected:
-    DemoStall() : ProgramWithServer(DemoScript()) {}
+    DemoStall() : ProgramWithServer(DemoStallDemoScript()) {}
 };
 
 }  // namespace

@@ -23,7 +23,7 @@ namespace {
 
 constexpr int32_t kBox = 0xc8b;
 
-std::string DemoScript() {
+std::string DemoStorageDemoScript() {
     std::string script = ReadServerScript("login.script");
     const char* const names[] = {"bag.script", "person.script", "shops.script"};
     for (const char* name : names) {
@@ -36,7 +36,7 @@ std::string DemoScript() {
 
 class DemoStorage : public ProgramWithServer {
 protected:
-    DemoStorage() : ProgramWithServer(DemoScript()) {}
+    DemoStorage() : ProgramWithServer(DemoStorageDemoScript()) {}
 
     void Enter() {
         OpenSession();

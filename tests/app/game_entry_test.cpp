@@ -35,7 +35,7 @@ protected:
 constexpr int32_t kOwnId = 1001;
 constexpr int kOwnX = 100, kOwnY = 100;
 
-bool ChatHolds(const std::string& text) {
+bool GameEntryChatHolds(const std::string& text) {
     for (const ChatLogBox::Line& line : g_WinGame->chatLog->Lines())
         if (line.text.find(text) != std::string::npos) return true;
     return false;
@@ -59,7 +59,7 @@ TEST_F(GameEntry, EnterTheGameLoseTheConnectionAndEnterAgain) {
     ASSERT_NO_FATAL_FAILURE(OpenSession());
     g_LoginScreens.selPerson->SelectSlot(0);
     g_LoginScreens.selPerson->EnterGame();
-    ASSERT_TRUE(Pump([&] { return g_WinGame->IsVisible() && ChatHolds("欢迎来到游戏世界"); })) << server.Log();
+    ASSERT_TRUE(Pump([&] { return g_WinGame->IsVisible() && GameEntryChatHolds("欢迎来到游戏世界"); })) << server.Log();
     WinGame& game = *g_WinGame;
 
     // The start screens are gone; the own person stands filed on its cell; the chat line
@@ -123,7 +123,7 @@ TEST_F(GameEntry, EnterTheGameLoseTheConnectionAndEnterAgain) {
     ASSERT_NO_FATAL_FAILURE(OpenSession());
     g_LoginScreens.selPerson->SelectSlot(1);
     g_LoginScreens.selPerson->EnterGame();
-    ASSERT_TRUE(Pump([&] { return g_WinGame->IsVisible() && ChatHolds("欢迎来到游戏世界，青青"); })) << server.Log();
+    ASSERT_TRUE(Pump([&] { return g_WinGame->IsVisible() && GameEntryChatHolds("欢迎来到游戏世界，青青"); })) << server.Log();
     EXPECT_EQ(g_WinGame, &game);
     const WindowSlot again[] = {WindowSlot::kTalkWnd, WindowSlot::kExchangeWnd, WindowSlot::kFriendWnd,
                                 WindowSlot::kQuestWnd};

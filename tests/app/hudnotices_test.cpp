@@ -15,7 +15,7 @@
 namespace {
 
 // The demo flow with hud.script's lines in its place (pauses left out) and nothing else played.
-std::string FlowScript() {
+std::string HudNoticesFlowScript() {
     std::string script = LoginScript();
     std::ifstream in(std::string(ZV_SOURCE_DIR) + "/tools/server/hud.script");
     std::string joined, line;
@@ -31,7 +31,7 @@ std::string FlowScript() {
 
 class HudNotices : public ProgramWithServer {
 protected:
-    HudNotices() : ProgramWithServer(FlowScript()) {}
+    HudNotices() : ProgramWithServer(HudNoticesFlowScript()) {}
 };
 
 }  // namespace

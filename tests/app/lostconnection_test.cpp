@@ -23,7 +23,7 @@
 
 namespace {
 
-std::string DemoScript() {
+std::string LostConnectionDemoScript() {
     std::string script = ReadServerScript("login.script");
     for (const char* name : {"bag.script", "stall.script", "friends.script", "mail.script", "hud.script"}) {
         const std::string play = std::string("play ") + name, with = JoinedServerScript(name);
@@ -52,7 +52,7 @@ using SessionWindows =
 
 class LostConnection : public ProgramWithServer {
 protected:
-    LostConnection() : ProgramWithServer(DemoScript()) {}
+    LostConnection() : ProgramWithServer(LostConnectionDemoScript()) {}
 
     GameWindowTable& Windows() { return g_WinGame->windows; }
     void Enter() {

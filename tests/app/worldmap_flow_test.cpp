@@ -18,7 +18,7 @@ namespace {
 
 // The login flow with the world map's message in place of the played scripts (the
 // fixture's server runs from a folder of its own).
-std::string FlowScript() {
+std::string WorldMapFlowFlowScript() {
     std::string script = LoginScript();
     for (const char* play : {" ; play scene.script", " ; play bag.script", " ; play skills.script"}) {
         for (size_t at = script.find(play); at != std::string::npos; at = script.find(play))
@@ -32,10 +32,10 @@ std::string FlowScript() {
 
 class WorldMapFlow : public ProgramWithServer {
 protected:
-    WorldMapFlow() : ProgramWithServer(FlowScript()) {}
+    WorldMapFlow() : ProgramWithServer(WorldMapFlowFlowScript()) {}
 };
 
-bool ChatHolds(const std::string& text) {
+bool WorldMapFlowChatHolds(const std::string& text) {
     for (const ChatLogBox::Line& line : g_WinGame->chatLog->Lines())
         if (line.text.find(text) != std::string::npos) return true;
     return false;
@@ -47,7 +47,7 @@ TEST_F(WorldMapFlow, TheServerMakesTheWorldMapAndOpensTheDakMap) {
     ASSERT_NO_FATAL_FAILURE(OpenSession());
     g_LoginScreens.selPerson->SelectSlot(0);
     g_LoginScreens.selPerson->EnterGame();
-    ASSERT_TRUE(Pump([&] { return g_WinGame->IsVisible() && ChatHolds("欢迎来到游戏世界"); })) << server.Log();
+    ASSERT_TRUE(Pump([&] { return g_WinGame->IsVisible() && WorldMapFlowChatHolds("欢迎来到游戏世界"); })) << server.Log();
     WinGame& game = *g_WinGame;
 
     // Message 137 reaches the world map, not the count of unhandled records.

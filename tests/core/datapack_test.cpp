@@ -87,7 +87,7 @@ TEST_F(ReadPackedFileTest, LooseFilesAreReadToo) {
 
 // ---- members that claim a size they do not hold ----
 
-const std::string kFixtures = std::string(ZV_GAME_DIR) + "/../fixtures/images/";
+const std::string kDataPackFixtures = std::string(ZV_GAME_DIR) + "/../fixtures/images/";
 
 std::string FileBytes(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
@@ -110,8 +110,8 @@ protected:
     static void SetUpTestSuite() {
         packDir = new TempDir;
         const char* names[] = {"a.tcb", "a.tca", "a.tcp", "words.txt", "area.ini"};
-        const std::string bodies[] = {FileBytes(kFixtures + "full.tcb"), FileBytes(kFixtures + "full.tca"),
-                                      FileBytes(kFixtures + "five.tcp"), Bytes(2000), "[area]\nname=north\n"};
+        const std::string bodies[] = {FileBytes(kDataPackFixtures + "full.tcb"), FileBytes(kDataPackFixtures + "full.tca"),
+                                      FileBytes(kDataPackFixtures + "five.tcp"), Bytes(2000), "[area]\nname=north\n"};
         for (size_t i = 0; i < std::size(names); ++i) {
             packDir->Write(std::string("stage/claim/") + names[i], bodies[i]);
             packDir->Write(std::string("stage/good/") + names[i], bodies[i]);
@@ -129,7 +129,7 @@ protected:
     }
     void SetUp() override {
         cwd = std::make_unique<ScopedCwd>(packDir->path());
-        ASSERT_GT(FileBytes(kFixtures + "five.tcp").size(), 1000u);
+        ASSERT_GT(FileBytes(kDataPackFixtures + "five.tcp").size(), 1000u);
         ASSERT_EQ(0, WFile::OpenDataFile("claim.dat"));
     }
     void TearDown() override { WFile::CloseDataFile("claim.dat"); }

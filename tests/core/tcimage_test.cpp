@@ -15,7 +15,7 @@
 
 namespace {
 
-const std::string kFixtures = std::string(ZV_GAME_DIR) + "/../fixtures/images/";
+const std::string kTcImageFixtures = std::string(ZV_GAME_DIR) + "/../fixtures/images/";
 
 std::vector<uint8_t> ReadBytes(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
@@ -30,7 +30,7 @@ int Chan(uint16_t c, int k) { return static_cast<int>((Rgb565To888(c) >> (16 - 8
 // pixels show the background, opaque ones their colour, translucent ones a blend.
 ::testing::AssertionResult SpriteMatches(const WSprite* s, const std::string& expectFile) {
     if (s == nullptr || !s->IsValid()) return ::testing::AssertionFailure() << "no sprite for " << expectFile;
-    std::vector<uint8_t> e = ReadBytes(kFixtures + expectFile);
+    std::vector<uint8_t> e = ReadBytes(kTcImageFixtures + expectFile);
     if (e.size() < 4) return ::testing::AssertionFailure() << "missing " << expectFile;
     int w = e[0] | (e[1] << 8), h = e[2] | (e[3] << 8);
     if (s->GetW() != w || s->GetH() != h)
@@ -67,7 +67,7 @@ int32_t I32(const uint8_t* p) { return static_cast<int32_t>(p[0] | (p[1] << 8) |
 }  // namespace
 
 TEST(TcbImage, PlainAndFullFormsDecodeToTheToolsPixels) {
-    auto plain = ReadBytes(kFixtures + "plain.tcb");
+    auto plain = ReadBytes(kTcImageFixtures + "plain.tcb");
     TcbImage a;
     ASSERT_EQ(a.LoadFromMemory(plain.data(), plain.size()), 0) << ImageLoadError();
     EXPECT_TRUE(a.IsLoaded());
@@ -77,7 +77,7 @@ TEST(TcbImage, PlainAndFullFormsDecodeToTheToolsPixels) {
     EXPECT_EQ(a.height, 21);
     EXPECT_EQ(a.x, 5);
     EXPECT_EQ(a.y, -3);
-    auto full = ReadBytes(kFixtures + "full.tcb");
+    auto full = ReadBytes(kTcImageFixtures + "full.tcb");
     TcbImage b;
     ASSERT_EQ(b.LoadFromMemory(full.data(), full.size()), 0) << ImageLoadError();
     EXPECT_TRUE(SpriteMatches(&b.sprite, "plain.tcb.expect"));
@@ -91,7 +91,7 @@ TEST(TcbImage, PlainAndFullFormsDecodeToTheToolsPixels) {
 }
 
 TEST(TcbImage, WrongMagicAndPackLoading) {
-    auto tca = ReadBytes(kFixtures + "full.tca");
+    auto tca = ReadBytes(kTcImageFixtures + "full.tca");
     TcbImage a;
     EXPECT_EQ(a.LoadFromMemory(tca.data(), tca.size()), kImageLoadError);
     EXPECT_FALSE(a.IsLoaded());
@@ -99,7 +99,7 @@ TEST(TcbImage, WrongMagicAndPackLoading) {
     // From a loose file, with the image inside a bigger member (skip and size).
     TempDir dir;
     ScopedCwd cwd(dir.path());
-    auto tcb = ReadBytes(kFixtures + "plain.tcb");
+    auto tcb = ReadBytes(kTcImageFixtures + "plain.tcb");
     std::string wrapped = "JUNK" + std::string(tcb.begin(), tcb.end()) + "TAIL";
     dir.Write("img/wrapped.bin", wrapped);
     ASSERT_EQ(a.Load("img/wrapped.bin", 4, static_cast<int>(tcb.size())), 0) << ImageLoadError();
@@ -111,8 +111,8 @@ TEST(TcbImage, WrongMagicAndPackLoading) {
 
 TEST(TcaAnimation, FramesHeadersAndExtraWord) {
     TcaAnimation plain, full;
-    auto p = ReadBytes(kFixtures + "plain.tca");
-    auto f = ReadBytes(kFixtures + "full.tca");
+    auto p = ReadBytes(kTcImageFixtures + "plain.tca");
+    auto f = ReadBytes(kTcImageFixtures + "full.tca");
     ASSERT_EQ(plain.LoadFromMemory(p.data(), p.size()), 0) << ImageLoadError();
     ASSERT_EQ(full.LoadFromMemory(f.data(), f.size()), 0) << ImageLoadError();
     ASSERT_EQ(plain.frameCount, 3);
@@ -133,8 +133,8 @@ TEST(TcaAnimation, FramesHeadersAndExtraWord) {
 TEST(TcaAnimation, LoadHeaderStopsAfterTheFullHeader) {
     TempDir dir;
     ScopedCwd cwd(dir.path());
-    auto f = ReadBytes(kFixtures + "full.tca");
-    auto p = ReadBytes(kFixtures + "plain.tca");
+    auto f = ReadBytes(kTcImageFixtures + "full.tca");
+    auto p = ReadBytes(kTcImageFixtures + "plain.tca");
     dir.Write("full.tca", std::string(f.begin(), f.end()));
     dir.Write("plain.tca", std::string(p.begin(), p.end()));
     TcaAnimation a;
@@ -165,7 +165,7 @@ class TcpDirections : public ::testing::TestWithParam<TcpCase> {};
 
 TEST_P(TcpDirections, EveryDirectionDecodesIncludingMirrors) {
     const TcpCase& c = GetParam();
-    auto bytes = ReadBytes(kFixtures + c.file);
+    auto bytes = ReadBytes(kTcImageFixtures + c.file);
     TcpAnimation a;
     ASSERT_EQ(a.LoadFromMemory(bytes.data(), bytes.size()), 0) << ImageLoadError();
     EXPECT_EQ(a.dirCount, 8);
@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, TcpDirections,
                                            TcpCase{"marks.tcp", "marks", 2, 1, 2, 9}));
 
 TEST(TcpAnimation, TwoStoredDirectionsCopyAndMirror) {
-    auto bytes = ReadBytes(kFixtures + "two.tcp");
+    auto bytes = ReadBytes(kTcImageFixtures + "two.tcp");
     TcpAnimation a;
     ASSERT_EQ(a.LoadFromMemory(bytes.data(), bytes.size()), 0);
     EXPECT_EQ(a.frameBuffers[0], a.frameBuffers[2]);  // direction 1 is a byte copy of 0
@@ -397,7 +397,7 @@ TEST(TcpAnimation, MarkedDirectionMirrorsAFrameWithEmptyRuns) {
 TEST(ImageLoaders, CorruptMembersAreRefused) {
     const char* files[] = {"plain.tcb", "full.tcb", "plain.tca", "full.tca", "five.tcp", "two.tcp", "marks.tcp"};
     for (const char* file : files) {
-        auto good = ReadBytes(kFixtures + file);
+        auto good = ReadBytes(kTcImageFixtures + file);
         ASSERT_FALSE(good.empty()) << file;
         auto load = [&](const std::vector<uint8_t>& bytes) {
             std::vector<uint8_t> exact(bytes);  // exact length, so overreads are caught
@@ -426,13 +426,13 @@ TEST(ImageLoaders, CorruptMembersAreRefused) {
         }
     }
     // Counts that claim more than there is.
-    auto tca = ReadBytes(kFixtures + "plain.tca");
+    auto tca = ReadBytes(kTcImageFixtures + "plain.tca");
     tca[4] = 0xFF;
     tca[5] = 0x10;
     TcaAnimation a;
     EXPECT_EQ(a.LoadFromMemory(tca.data(), tca.size()), kImageLoadError);
     EXPECT_EQ(a.frames, nullptr);
-    auto tcp = ReadBytes(kFixtures + "eight.tcp");
+    auto tcp = ReadBytes(kTcImageFixtures + "eight.tcp");
     tcp[6] = 0xFF;
     tcp[7] = 0x7F;
     TcpAnimation t;

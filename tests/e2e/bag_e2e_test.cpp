@@ -16,7 +16,7 @@ namespace {
 
 using Env = std::vector<std::pair<std::string, std::string>>;
 
-std::vector<std::string> RunInWorld(const char* program, const std::string& actions) {
+std::vector<std::string> BagRunInWorld(const char* program, const std::string& actions) {
     ScriptedServer server(LoginScriptWith({"bag.script", "skills.script"}));
     GameCopy game;
     EXPECT_TRUE(server.Started() && game.Copied());
@@ -34,7 +34,7 @@ std::vector<std::string> RunInWorld(const char* program, const std::string& acti
 std::string CellPoint(int column, int row) {
     return std::to_string(463 + 38 * column + 19) + "," + std::to_string(199 + 38 * row + 19);
 }
-std::string TabPoint(int page) { return std::to_string(465 + 50 * page + 20) + ",375"; }
+std::string BagTabPoint(int page) { return std::to_string(465 + 50 * page + 20) + ",375"; }
 // The first two cells of the grid, where page 0 holds 小还丹 and 回气散 and page 1 木材 and 宝石.
 constexpr Rect kFirstCells{463, 199, 539, 237};
 // The first row's cells, under the names that Alt shows.
@@ -49,10 +49,10 @@ TEST(BagE2E, TheBagMovesAndUsesItemsAndItsTabsFollowTheProgram) {
         const std::string tab = ShotPath(std::string(program) + "_bag_tab1.bmp");
         const std::string moved = ShotPath(std::string(program) + "_bag_moved.bmp");
         // Enter on the empty chat line gives the keys to the game, I opens the bag.
-        const auto lines = RunInWorld(
+        const auto lines = BagRunInWorld(
             program, "55:key 13;57:move 300,300;58:chars i;62:shot " + plain + ";63:hold 18;66:shot " + names +
-                         ";67:letgo 18;70:click " + TabPoint(1) + ";72:move 300,300;80:shot " + tab + ";82:click " +
-                         TabPoint(0) + ";130:move 300,300;135:click " + CellPoint(1, 0) + ";140:click " +
+                         ";67:letgo 18;70:click " + BagTabPoint(1) + ";72:move 300,300;80:shot " + tab + ";82:click " +
+                         BagTabPoint(0) + ";130:move 300,300;135:click " + CellPoint(1, 0) + ";140:click " +
                          CellPoint(5, 1) + ";145:rclick " + CellPoint(0, 0) + ";150:move 300,300;165:shot " + moved +
                          ";170:quit");
         EXPECT_TRUE(SentLine(lines, "move 138a# 12")) << "回气散 to the twelfth cell";

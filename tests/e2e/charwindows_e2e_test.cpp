@@ -25,7 +25,7 @@ using Env = std::vector<std::pair<std::string, std::string>>;
 // (a rule's commands hold the connection until they end): of the scene only its map change
 // and the hero's placement (the first two commands of its first line), so that no wandering
 // creature of its crowd takes a click meant for a person of the windows.
-std::string LoginScript() {
+std::string CharWindowsLoginScript() {
     std::string script = LoginScriptWith({"bag.script", "skills.script", "charwindows.script"});
     std::istringstream scene(ReadSourceFile("/tools/server/scene.script"));
     std::string line;
@@ -41,7 +41,7 @@ std::string LoginScript() {
 // One run of the program: into the world, then the given input (frames count from the
 // game's start, or from the input's last wait); the lines the client sent.
 std::vector<std::string> RunInWorld(const std::string& actions) {
-    ScriptedServer server(LoginScript());
+    ScriptedServer server(CharWindowsLoginScript());
     GameCopy game;
     EXPECT_TRUE(server.Started() && game.Copied());
     game.WriteServerList(server.Port());

@@ -21,25 +21,25 @@ namespace {
 using Env = std::vector<std::pair<std::string, std::string>>;
 
 // The finder stands centred: its window point (lx, ly) on the screen.
-std::string At(int lx, int ly) { return std::to_string(300 + lx) + "," + std::to_string(100 + ly); }
+std::string FinderAt(int lx, int ly) { return std::to_string(300 + lx) + "," + std::to_string(100 + ly); }
 // The middle of the nth row (1-based) of a tree at (21, 85): rows are the program's
 // 13-pixel font and 2 pixels apart.
-std::string Row(int n) { return At(51, 85 + (n - 1) * 15 + 7); }
+std::string FinderRow(int n) { return FinderAt(51, 85 + (n - 1) * 15 + 7); }
 
 // The walk lines' cells in order: each starts where the one before ended.
-struct Walk {
+struct FinderWalk {
     int fromX, fromY, toX, toY;
 };
-std::vector<Walk> ServerWalks(const std::string& log) {
+std::vector<FinderWalk> ServerWalks(const std::string& log) {
     static const std::regex re("E walk (-?\\d+),(-?\\d+) [1-8]+ -> (-?\\d+),(-?\\d+)");
-    std::vector<Walk> walks;
+    std::vector<FinderWalk> walks;
     for (std::sregex_iterator it(log.begin(), log.end(), re), end; it != end; ++it)
         walks.push_back({std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4])});
     return walks;
 }
 
-bool EndsOn(const std::vector<Walk>& walks, int x, int y) {
-    for (const Walk& w : walks)
+bool EndsOn(const std::vector<FinderWalk>& walks, int x, int y) {
+    for (const FinderWalk& w : walks)
         if (w.toX == x && w.toY == y) return true;
     return false;
 }
@@ -66,15 +66,15 @@ TEST(FinderE2E, ChosenEntriesWalkTheHeroToTheirCells) {
         // 新手村 (row 4), the town's west gate at (0, 25), which leads to map 101. The scene
         // here leaves out the town's crowd, the guard and the merchant among it, whose cells
         // the hero could not step on. A walk waits out the walk throttle after the one
-        // before (frames are 5 ms apart here). Enter first gives the keys to the game. At
+        // before (frames are 5 ms apart here). Enter first gives the keys to the game. FinderAt
         // the end the search box takes the keyboard again, Esc closes the finder, and the
         // letter H that follows opens help: the hidden box kept no key.
         const std::string input = std::string(kDemoLoginInput) + "wait at 24,22;10:key 13;20:click 676,46;30:shot " +
-                                  npcShot + ";5:click " + Row(6) + ";wait at 24,18;10:click " + At(140, 56) + ";10:click " +
-                                  At(60, 82) + ";5:" + U8(u8"chars 商") + ";5:click " + At(102, 105) +
-                                  ";20:shot " + searchShot + ";150:click " + At(60, 134) + ";wait at 25,17;10:click " +
-                                  At(100, 56) + ";20:shot " + exitShot + ";150:click " + Row(4) + ";wait map 101;10:click " +
-                                  At(140, 56) + ";20:click " + At(60, 82) + ";30:chars x;40:move 650,420;50:key 27;70:shot " +
+                                  npcShot + ";5:click " + FinderRow(6) + ";wait at 24,18;10:click " + FinderAt(140, 56) + ";10:click " +
+                                  FinderAt(60, 82) + ";5:" + U8(u8"chars 商") + ";5:click " + FinderAt(102, 105) +
+                                  ";20:shot " + searchShot + ";150:click " + FinderAt(60, 134) + ";wait at 25,17;10:click " +
+                                  FinderAt(100, 56) + ";20:shot " + exitShot + ";150:click " + FinderRow(4) + ";wait map 101;10:click " +
+                                  FinderAt(140, 56) + ";20:click " + FinderAt(60, 82) + ";30:chars x;40:move 650,420;50:key 27;70:shot " +
                                   closedShot + ";80:chars h;100:shot " + helpShot + ";110:quit";
         ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "1000000"}});
         const RunResult& r = run.Wait(150000);
@@ -83,7 +83,7 @@ TEST(FinderE2E, ChosenEntriesWalkTheHeroToTheirCells) {
 
         // Three walks, each from where the one before ended: to the guard's cell, to the
         // merchant's, to the west gate; then the map change the gate makes.
-        const std::vector<Walk> walks = ServerWalks(log);
+        const std::vector<FinderWalk> walks = ServerWalks(log);
         ASSERT_FALSE(walks.empty()) << log;
         EXPECT_EQ(walks.front().fromX, 24);
         EXPECT_EQ(walks.front().fromY, 22);
@@ -131,12 +131,12 @@ TEST(FinderE2E, TheSmithsEntryWalksTheHeroToHisCell) {
         const std::string shot = FreshShotPath(std::string(program) + "_finder_smith.bmp");
         // Rows: NPC, 中原, 新手村, 村长, 任务使者, 卫兵, then 铁匠 (row 7).
         const std::string input = std::string(kDemoLoginInput) + "wait at 24,22;10:key 13;20:click 676,46;30:shot " +
-                                  shot + ";5:click " + Row(7) + ";wait at 22,19;20:quit";
+                                  shot + ";5:click " + FinderRow(7) + ";wait at 22,19;20:quit";
         ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "1000000"}});
         const RunResult& r = run.Wait(90000);
         ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
         const std::string log = server.Log();
-        const std::vector<Walk> walks = ServerWalks(log);
+        const std::vector<FinderWalk> walks = ServerWalks(log);
         ASSERT_FALSE(walks.empty()) << log;
         EXPECT_EQ(walks.front().fromX, 24);
         EXPECT_EQ(walks.front().fromY, 22);

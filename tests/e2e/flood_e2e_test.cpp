@@ -58,7 +58,7 @@ std::string ReadAll(const std::string& path) {
     return ss.str();
 }
 
-size_t Count(const std::string& text, const std::string& what) {
+size_t FloodCount(const std::string& text, const std::string& what) {
     size_t n = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
     return n;
@@ -73,7 +73,7 @@ void WriteFloodConfig(const GameCopy& game, int port, int recordLimit) {
     out << "[CHS]\r\nLOCAL=1\r\n";
 }
 
-size_t FramesSoFar(const GameCopy& game) { return Count(ReadAll(game.Path("log.txt")), "in Idle\n"); }
+size_t FramesSoFar(const GameCopy& game) { return FloodCount(ReadAll(game.Path("log.txt")), "in Idle\n"); }
 
 size_t RecordBytes(const GameCopy& game) {
     std::error_code ec;
@@ -218,7 +218,7 @@ TEST(Flood, RecordFileStopsAtItsLimit) {
     std::string problem;
     CheckRecordLines(trace, &problem);
     EXPECT_EQ(problem, "");
-    EXPECT_EQ(Count(r.output, "record.txt reached its size limit of 1 MB"), 1u) << r.output;
+    EXPECT_EQ(FloodCount(r.output, "record.txt reached its size limit of 1 MB"), 1u) << r.output;
 }
 
 namespace {

@@ -21,7 +21,7 @@ using Env = std::vector<std::pair<std::string, std::string>>;
 // The demo's whole login flow, every played script as the run command plays it (the
 // repairer's and the lottery's bag cells among them), in the town's scene of the hero
 // alone on (24, 22).
-std::string LoginScript() { return LoginScriptWithScene(); }
+std::string ForgeLoginScript() { return LoginScriptWithScene(); }
 
 // The last person the flow places: every earlier script's bag cells are written by then.
 constexpr char kFlowPlaced[] = "wait person 3220;";
@@ -29,11 +29,11 @@ constexpr char kFlowPlaced[] = "wait person 3220;";
 // The smith's figure; the dialogue's first option; the forging window centred (250 x 330)
 // with its OK button and close button; bag cell 19 of the bag at (450, 127).
 constexpr int kSmithX = 334, kSmithY = 356;
-constexpr int kOptionX = 380, kFirstOptionY = 255 + 150 + 6 + 11;
+constexpr int kForgeOptionX = 380, kForgeFirstOptionY = 255 + 150 + 6 + 11;
 constexpr int kForgeX = 275, kForgeY = 135;
 constexpr Rect kCell19{463, 313, 501, 351};
 
-std::string At(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
+std::string ForgeAt(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
 
 class ForgeE2E : public ::testing::TestWithParam<const char*> {};
 
@@ -42,13 +42,13 @@ TEST_P(ForgeE2E, TheSmithForgesASwordThatLandsInTheBag) {
     const std::string before = FreshShotPath(program + "_forge_before.bmp");
     const std::string window = FreshShotPath(program + "_forge_window.bmp");
     const std::string after = FreshShotPath(program + "_forge_after.bmp");
-    DemoGame demo(LoginScript());
+    DemoGame demo(ForgeLoginScript());
     ASSERT_TRUE(demo.Ready());
     const std::string input = std::string(kDemoLoginInput) + kFlowPlaced + "wait person 3260;55:key 13;60:chars i;80:move 300,560;" +
-                              "82:shot " + before + ";84:click " + At(kSmithX, kSmithY) + ";wait shown TalkWnd;30:click " +
-                              At(kOptionX, kFirstOptionY) + ";wait shown LifeMakeWnd;wait ready;20:move 300,560;" +
-                              "40:shot " + window + ";42:click " + At(kForgeX + 170 + 30, kForgeY + 272 + 10) +
-                              ";wait ready;40:click " + At(kForgeX + 176 + 9, kForgeY + 17 + 9) + ";60:move 300,560;" +
+                              "82:shot " + before + ";84:click " + ForgeAt(kSmithX, kSmithY) + ";wait shown TalkWnd;30:click " +
+                              ForgeAt(kForgeOptionX, kForgeFirstOptionY) + ";wait shown LifeMakeWnd;wait ready;20:move 300,560;" +
+                              "40:shot " + window + ";42:click " + ForgeAt(kForgeX + 170 + 30, kForgeY + 272 + 10) +
+                              ";wait ready;40:click " + ForgeAt(kForgeX + 176 + 9, kForgeY + 17 + 9) + ";60:move 300,560;" +
                               "90:shot " + after + ";92:quit";
     ProgramRun run(program, {}, demo.game.Folder(),
                    Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
@@ -78,21 +78,21 @@ TEST_P(ForgeE2EWindows, CompoundingSetsAGemAndAnOrderIsSubmitted) {
     const std::string compound = FreshShotPath(program + "_metcomp.bmp");
     const std::string order = FreshShotPath(program + "_lifecs.bmp");
     const std::string empty = FreshShotPath(program + "_metcomp_empty.bmp");
-    DemoGame demo(LoginScript());
+    DemoGame demo(ForgeLoginScript());
     ASSERT_TRUE(demo.Ready());
-    auto option = [](int i) { return At(kOptionX, 255 + 150 + 6 + 22 * i + 11); };
+    auto option = [](int i) { return ForgeAt(kForgeOptionX, 255 + 150 + 6 + 22 * i + 11); };
     // The cross at (270, 215): slot 0 at (51, 49), slot 4 at (51, 121); the order window
     // at (280, 200) with its level arrow and submit button.
     const std::string input =
-        std::string(kDemoLoginInput) + kFlowPlaced + "wait person 3260;55:key 13;60:click " + At(kSmithX, kSmithY) +
+        std::string(kDemoLoginInput) + kFlowPlaced + "wait person 3260;55:key 13;60:click " + ForgeAt(kSmithX, kSmithY) +
         ";wait shown TalkWnd;30:click " + option(1) + ";wait shown MetCompWnd;10:chars i;30:move 300,560;36:shot " + empty +
-        ";40:click " + At(577 + 19, 199 + 19) +
-        ";50:click " + At(270 + 51 + 17, 215 + 49 + 17) + ";60:click " + At(653 + 19, 275 + 19) + ";70:click " +
-        At(270 + 51 + 17, 215 + 121 + 17) + ";80:move 300,560;100:shot " + compound + ";102:click " +
-        At(270 + 139 + 30, 215 + 128 + 10) + ";wait ready;20:click " + At(270 + 196 + 9, 215 + 16 + 9) +
-        ";30:chars i;40:click " + At(kSmithX, kSmithY) +
-        ";wait shown TalkWnd;30:click " + option(2) + ";wait shown LifeCsWnd;20:click " + At(280 + 202 + 8, 200 + 113 + 10) +
-        ";40:move 420,380;60:shot " + order + ";62:click " + At(280 + 39 + 30, 200 + 169 + 10) + ";wait ready;80:quit";
+        ";40:click " + ForgeAt(577 + 19, 199 + 19) +
+        ";50:click " + ForgeAt(270 + 51 + 17, 215 + 49 + 17) + ";60:click " + ForgeAt(653 + 19, 275 + 19) + ";70:click " +
+        ForgeAt(270 + 51 + 17, 215 + 121 + 17) + ";80:move 300,560;100:shot " + compound + ";102:click " +
+        ForgeAt(270 + 139 + 30, 215 + 128 + 10) + ";wait ready;20:click " + ForgeAt(270 + 196 + 9, 215 + 16 + 9) +
+        ";30:chars i;40:click " + ForgeAt(kSmithX, kSmithY) +
+        ";wait shown TalkWnd;30:click " + option(2) + ";wait shown LifeCsWnd;20:click " + ForgeAt(280 + 202 + 8, 200 + 113 + 10) +
+        ";40:move 420,380;60:shot " + order + ";62:click " + ForgeAt(280 + 39 + 30, 200 + 169 + 10) + ";wait ready;80:quit";
     ProgramRun run(program, {}, demo.game.Folder(),
                    Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
     const RunResult& r = run.Wait(90000);

@@ -23,14 +23,14 @@ using Env = std::vector<std::pair<std::string, std::string>>;
 // The window at (776 - 192, 177), left of the HUD's button column; its list at (28, 87) with rows of 14 pixels; its tab
 // headers at y 49..63 from x 28, 44 apart; menus of 17-pixel rows open at the click.
 constexpr int kWindowX = 584, kWindowY = 177;
-constexpr int kListX = kWindowX + 28, kListY = kWindowY + 87, kRow = 14, kMenuRow = 17;
-std::string Point(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
-std::string RowPoint(int row) { return Point(kListX + 30, kListY + kRow * row + kRow / 2); }
+constexpr int kFriendsListX = kWindowX + 28, kFriendsListY = kWindowY + 87, kFriendsRow = 14, kFriendsMenuRow = 17;
+std::string FriendsPoint(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
+std::string FriendsRowPoint(int row) { return FriendsPoint(kFriendsListX + 30, kFriendsListY + kFriendsRow * row + kFriendsRow / 2); }
 // Entry n of a menu opened with a right click on a row.
-std::string EntryPoint(int row, int entry) {
-    return Point(kListX + 30 + 12, kListY + kRow * row + kRow / 2 + kMenuRow * entry + kMenuRow / 2);
+std::string FriendsEntryPoint(int row, int entry) {
+    return FriendsPoint(kFriendsListX + 30 + 12, kFriendsListY + kFriendsRow * row + kFriendsRow / 2 + kFriendsMenuRow * entry + kFriendsMenuRow / 2);
 }
-std::string TabPoint(int tab) { return Point(kWindowX + 28 + 44 * tab + 20, kWindowY + 56); }
+std::string FriendsTabPoint(int tab) { return FriendsPoint(kWindowX + 28 + 44 * tab + 20, kWindowY + 56); }
 
 class FriendsE2E : public ::testing::TestWithParam<const char*> {};
 
@@ -47,11 +47,11 @@ TEST_P(FriendsE2E, TheFriendWindowListsAddsRemovesAndBlackLists) {
     // Friends menu (no tribe to invite to): 聊天 0, 邀请组队 1, 上线通知 2, 刷新资料 3, 黑名单 4,
     // 删除 5, 取消 6. Black-list menu: 删除 0.
     const std::string input = std::string(kDemoLoginInput) + "wait ready;55:key 13;60:chars f;wait shown FriendWnd;" +
-                              "30:move " + RowPoint(0) + ";40:shot " + card + ";45:rclick " + RowPoint(1) + ";60:shot " +
-                              friendMenu + ";62:click " + EntryPoint(1, 5) + ";90:rclick " + RowPoint(0) +
-                              ";100:click " + EntryPoint(0, 4) + ";130:click " + TabPoint(1) + ";135:rclick " +
-                              RowPoint(0) + ";150:shot " + strangers + ";155:click " + TabPoint(2) + ";160:rclick " +
-                              RowPoint(0) + ";175:shot " + blackMenu + ";177:click " + EntryPoint(0, 0) + ";210:quit";
+                              "30:move " + FriendsRowPoint(0) + ";40:shot " + card + ";45:rclick " + FriendsRowPoint(1) + ";60:shot " +
+                              friendMenu + ";62:click " + FriendsEntryPoint(1, 5) + ";90:rclick " + FriendsRowPoint(0) +
+                              ";100:click " + FriendsEntryPoint(0, 4) + ";130:click " + FriendsTabPoint(1) + ";135:rclick " +
+                              FriendsRowPoint(0) + ";150:shot " + strangers + ";155:click " + FriendsTabPoint(2) + ";160:rclick " +
+                              FriendsRowPoint(0) + ";175:shot " + blackMenu + ";177:click " + FriendsEntryPoint(0, 0) + ";210:quit";
     ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
     const RunResult& r = run.Wait(90000);
     EXPECT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
@@ -68,22 +68,22 @@ TEST_P(FriendsE2E, TheFriendWindowListsAddsRemovesAndBlackLists) {
     ASSERT_TRUE(black.Load(blackMenu));
     ASSERT_TRUE(stranger.Load(strangers));
     // Two rows of the online green; the card's box left of the window.
-    const Rect rows{kListX, kListY, kListX + 142, kListY + 2 * kRow};
+    const Rect rows{kFriendsListX, kFriendsListY, kFriendsListX + 142, kFriendsListY + 2 * kFriendsRow};
     EXPECT_GT(CountNear(shown, rows, 0x297A11), 20);
-    EXPECT_GT(Differing(shown, menu, Rect{300, kListY - 10, kWindowX - 1, kListY + 120}, 30), 500) << "the card";
+    EXPECT_GT(Differing(shown, menu, Rect{300, kFriendsListY - 10, kWindowX - 1, kFriendsListY + 120}, 30), 500) << "the card";
     // The menu opened over the list in the friend window's second picture.
-    EXPECT_GT(Differing(shown, menu, Rect{kListX + 30, kListY + kRow, kListX + 100, kListY + kRow + 7 * kMenuRow}, 30),
+    EXPECT_GT(Differing(shown, menu, Rect{kFriendsListX + 30, kFriendsListY + kFriendsRow, kFriendsListX + 100, kFriendsListY + kFriendsRow + 7 * kFriendsMenuRow}, 30),
               500);
     // The strangers tab: the stranger's row and the six entries of his menu over the list,
     // gone again on the black-list tab.
     // Entries 3 to 5 (邀请组队, 黑名单, 取消) lie where the black-list menu has none.
-    const int low = kListY + kRow / 2 + 3 * kMenuRow;
-    const Rect strangerMenuArea{kListX + 30, low, kListX + 100, low + 3 * kMenuRow};
+    const int low = kFriendsListY + kFriendsRow / 2 + 3 * kFriendsMenuRow;
+    const Rect strangerMenuArea{kFriendsListX + 30, low, kFriendsListX + 100, low + 3 * kFriendsMenuRow};
     // His row, chosen by the right click, under the orange selection bar.
-    EXPECT_GT(CountNear(stranger, Rect{kListX, kListY, kListX + 142, kListY + kRow}, 0xEF8B45), 200) << "the stranger";
+    EXPECT_GT(CountNear(stranger, Rect{kFriendsListX, kFriendsListY, kFriendsListX + 142, kFriendsListY + kFriendsRow}, 0xEF8B45), 200) << "the stranger";
     EXPECT_GT(Differing(stranger, black, strangerMenuArea, 30), 500) << "the stranger menu";
     // 阿明 black-listed: the black list's second row holds his green name.
-    EXPECT_GT(CountNear(black, Rect{kListX, kListY + kRow, kListX + 60, kListY + 2 * kRow}, 0x297A11), 10);
+    EXPECT_GT(CountNear(black, Rect{kFriendsListX, kFriendsListY + kFriendsRow, kFriendsListX + 60, kFriendsListY + 2 * kFriendsRow}, 0x297A11), 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, FriendsE2E, ::testing::Values("zvmain", "vorlek"));

@@ -21,14 +21,14 @@ namespace {
 
 using Env = std::vector<std::pair<std::string, std::string>>;
 
-struct Program {
+struct GameProgram {
     const char* name;
     const char* version;
 };
-constexpr Program kPrograms[] = {{"zvmain", "1.01.40"}, {"vorlek", "1.01.25"}};
-void PrintTo(const Program& p, std::ostream* os) { *os << p.name; }
+constexpr GameProgram kPrograms[] = {{"zvmain", "1.01.40"}, {"vorlek", "1.01.25"}};
+void PrintTo(const GameProgram& p, std::ostream* os) { *os << p.name; }
 
-std::string ReadSource(const char* path) {
+std::string GameReadSource(const char* path) {
     std::ifstream in(std::string(ZV_SOURCE_DIR) + path);
     std::stringstream text;
     text << in.rdbuf();
@@ -37,9 +37,9 @@ std::string ReadSource(const char* path) {
 
 // The login flow with the starting bag's lines in place of its "play" and without the
 // other played scripts (the scene, the party, the windows), so that the world stays dark.
-std::string LoginScript() {
-    std::string script = ReadSource("/tools/server/login.script");
-    std::stringstream bagText(ReadSource("/tools/server/bag.script"));
+std::string GameLoginScript() {
+    std::string script = GameReadSource("/tools/server/login.script");
+    std::stringstream bagText(GameReadSource("/tools/server/bag.script"));
     std::string bag, line;
     while (std::getline(bagText, line)) {
         if (line.empty() || line[0] == '#') continue;
@@ -53,13 +53,13 @@ std::string LoginScript() {
     return WithoutPlays(script);
 }
 
-int Brightness(uint32_t rgb) { return (rgb >> 16 & 0xFF) + (rgb >> 8 & 0xFF) + (rgb & 0xFF); }
+int GameBrightness(uint32_t rgb) { return (rgb >> 16 & 0xFF) + (rgb >> 8 & 0xFF) + (rgb & 0xFF); }
 
 // Pixels of the rectangle brighter than the threshold (sum of the three channels).
-int BrightPixels(const BmpPicture& p, Rect r, int threshold) {
+int GameBrightPixels(const BmpPicture& p, Rect r, int threshold) {
     int n = 0;
     for (int y = r.y0; y < r.y1; ++y)
-        for (int x = r.x0; x < r.x1; ++x) n += Brightness(p.At(x, y)) > threshold ? 1 : 0;
+        for (int x = r.x0; x < r.x1; ++x) n += GameBrightness(p.At(x, y)) > threshold ? 1 : 0;
     return n;
 }
 
@@ -67,7 +67,7 @@ int BrightPixels(const BmpPicture& p, Rect r, int threshold) {
 constexpr Rect kOthersBar = {5, 462, 34, 590};     // the column of small buttons
 constexpr Rect kChatDisplay = {35, 462, 357, 478};  // the first line of the chat display
 constexpr Rect kChatLine = {102, 568, 342, 588};    // the chat input line
-constexpr Rect kWorld = {60, 0, 800, 440};          // the world above the chat, nothing drawn there yet
+constexpr Rect kGameWorld = {60, 0, 800, 440};          // the world above the chat, nothing drawn there yet
 constexpr Rect kPointer = {300, 190, 340, 230};     // the pointer stands at the last click (310, 200)
 constexpr Rect kPetPanel = {618, 0, 656, 92};       // the hotkey bar's two pet slots
 constexpr Rect kMinimap = {656, 70, 800, 160};      // the round minimap with its buttons below the panels
@@ -77,11 +77,11 @@ constexpr Rect kHeroPanel = {0, 0, 232, 68};        // the hero's status panel
 constexpr Rect kBelowPanels = {60, 70, 800, 440};   // the world below the status panels
 constexpr Rect kPetSlotsBelow = {618, 70, 656, 92}; // the pet slots' part of it
 
-class GameEntry : public ::testing::TestWithParam<Program> {};
+class GameEntry : public ::testing::TestWithParam<GameProgram> {};
 
 TEST_P(GameEntry, LogInEnterTheGameAndTypeInTheChatLine) {
-    const Program& program = GetParam();
-    ScriptedServer server(LoginScript());
+    const GameProgram& program = GetParam();
+    ScriptedServer server(GameLoginScript());
     GameCopy game;
     ASSERT_TRUE(server.Started() && game.Copied());
     game.WriteServerList(server.Port());
@@ -115,24 +115,24 @@ TEST_P(GameEntry, LogInEnterTheGameAndTypeInTheChatLine) {
     ASSERT_EQ(picture.width, 800);
     ASSERT_EQ(picture.height, 600);
     // The others bar beside the chat display: coloured buttons from top to bottom.
-    EXPECT_GT(BrightPixels(picture, kOthersBar, 120), kOthersBar.Area() * 3 / 4);
+    EXPECT_GT(GameBrightPixels(picture, kOthersBar, 120), kOthersBar.Area() * 3 / 4);
     // The greeting in the chat display and the typed line in the chat input: light text.
-    EXPECT_GT(BrightPixels(picture, kChatDisplay, 500), 60) << "the greeting";
-    EXPECT_GT(BrightPixels(picture, kChatLine, 500), 30) << "the typed line";
+    EXPECT_GT(GameBrightPixels(picture, kChatDisplay, 500), 60) << "the greeting";
+    EXPECT_GT(GameBrightPixels(picture, kChatLine, 500), 30) << "the typed line";
     // Nothing of the start screens is left above: the world is dark but for the pointer
     // and the HUD standing in it.
-    EXPECT_LT(BrightPixels(picture, kBelowPanels, 60) - BrightPixels(picture, kPetSlotsBelow, 60) -
-                  BrightPixels(picture, kMinimap, 60) - BrightPixels(picture, kHudColumn, 60),
+    EXPECT_LT(GameBrightPixels(picture, kBelowPanels, 60) - GameBrightPixels(picture, kPetSlotsBelow, 60) -
+                  GameBrightPixels(picture, kMinimap, 60) - GameBrightPixels(picture, kHudColumn, 60),
               kPointer.Area());
-    EXPECT_GT(BrightPixels(picture, kMinimapTop, 200), 1000) << "the minimap's ring and buttons";
-    EXPECT_GT(BrightPixels(picture, kHudColumn, 200), 500) << "the window buttons";
-    EXPECT_GT(BrightPixels(picture, kHeroPanel, 120), 500) << "the hero panel";
-    EXPECT_GT(BrightPixels(picture, kPetPanel, 200), 200) << "the pet slots' frames";
-    EXPECT_GT(BrightPixels(picture, kPointer, 500), 20) << "the game's own pointer";
-    EXPECT_GT(Differing(before, picture, kWorld), kWorld.Area() / 2);
+    EXPECT_GT(GameBrightPixels(picture, kMinimapTop, 200), 1000) << "the minimap's ring and buttons";
+    EXPECT_GT(GameBrightPixels(picture, kHudColumn, 200), 500) << "the window buttons";
+    EXPECT_GT(GameBrightPixels(picture, kHeroPanel, 120), 500) << "the hero panel";
+    EXPECT_GT(GameBrightPixels(picture, kPetPanel, 200), 200) << "the pet slots' frames";
+    EXPECT_GT(GameBrightPixels(picture, kPointer, 500), 20) << "the game's own pointer";
+    EXPECT_GT(Differing(before, picture, kGameWorld), kGameWorld.Area() / 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, GameEntry, ::testing::ValuesIn(kPrograms),
-                         [](const ::testing::TestParamInfo<Program>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<GameProgram>& info) { return std::string(info.param.name); });
 
 }  // namespace

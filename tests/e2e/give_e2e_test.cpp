@@ -23,7 +23,7 @@ using Env = std::vector<std::pair<std::string, std::string>>;
 // The demo's login flow with the starting bag and the old woman on (20, 21), in the town's
 // scene of the hero alone on (24, 22); with a player, also the hero's money (12,345) and the
 // trader 阿福 (player 5900) two cells right and one up.
-std::string LoginScript(bool player = false) {
+std::string GiveLoginScript(bool player = false) {
     std::string script = LoginScriptWith(player ? std::vector<std::string>{"bag.script", "give.script", "person.script"}
                                                 : std::vector<std::string>{"bag.script", "give.script"});
     std::string entry = std::string(" ; ") + kTownScene;
@@ -40,13 +40,13 @@ std::string LoginScript(bool player = false) {
 // the bag at (450, 127) with the cap in its seventh cell.
 constexpr int kGrannyX = 238, kGrannyY = 300;
 constexpr int kGiveX = 20, kGiveY = 192;
-constexpr int kOptionX = 380, kFirstOptionY = 255 + 150 + 6 + 11;
-Rect SlotRect(int slot) {
+constexpr int kGiveOptionX = 380, kGiveFirstOptionY = 255 + 150 + 6 + 11;
+Rect GiveSlotRect(int slot) {
     const int x = kGiveX + 20 + 34 * (slot % 3), y = kGiveY + (slot < 3 ? 35 : 73);
     return {x, y, x + 34, y + 34};
 }
 std::string Middle(Rect r) { return std::to_string((r.x0 + r.x1) / 2) + "," + std::to_string((r.y0 + r.y1) / 2); }
-Rect BagCell(int c) {
+Rect GiveBagCell(int c) {
     const int x = 450 + 13 + 38 * (c % 6), y = 127 + 72 + 38 * (c / 6);
     return {x, y, x + 38, y + 38};
 }
@@ -58,7 +58,7 @@ TEST_P(GiveE2E, TheOldWomanTakesTheCapGivenThroughTheGiveWindow) {
     const bool cursor = program == "zvmain";
     const std::string opened = ShotPath(program + "_give_npc.bmp"), given = ShotPath(program + "_give_done.bmp");
     for (const std::string& s : {opened, given}) std::filesystem::remove(s);
-    ScriptedServer server(LoginScript());
+    ScriptedServer server(GiveLoginScript());
     GameCopy game;
     ASSERT_TRUE(server.Started() && game.Copied());
     game.WriteServerList(server.Port());
@@ -66,13 +66,13 @@ TEST_P(GiveE2E, TheOldWomanTakesTheCapGivenThroughTheGiveWindow) {
     const std::string granny = std::to_string(kGrannyX) + "," + std::to_string(kGrannyY);
     // zvmain: the give cursor; vorlek: her dialogue's first option.
     const std::string open = cursor ? "55:key 13;60:chars g;120:click " + granny
-                                    : "10:click " + granny + ";wait shown TalkWnd;30:click " + std::to_string(kOptionX) +
-                                          "," + std::to_string(kFirstOptionY);
+                                    : "10:click " + granny + ";wait shown TalkWnd;30:click " + std::to_string(kGiveOptionX) +
+                                          "," + std::to_string(kGiveFirstOptionY);
     // The give cursor's start animation plays before a click gives (mode 69, then 3); the
     // dialogue's line leaves the pointer waiting until the answer came.
     const std::string input = std::string(kDemoLoginInput) + "wait person 3212;" + open +
-                              ";wait shown GiveWnd;wait ready;20:click " + Middle(BagCell(6)) + ";30:click " +
-                              Middle(SlotRect(2)) + ";40:move 300,450;60:shot " + opened + ";62:click " +
+                              ";wait shown GiveWnd;wait ready;20:click " + Middle(GiveBagCell(6)) + ";30:click " +
+                              Middle(GiveSlotRect(2)) + ";40:move 300,450;60:shot " + opened + ";62:click " +
                               std::to_string(kGiveX + 54 + 30) + "," + std::to_string(kGiveY + 134 + 10) +
                               ";wait ready;60:shot " + given + ";62:quit";
     ProgramRun run(program, {}, game.Folder(),
@@ -93,9 +93,9 @@ TEST_P(GiveE2E, TheOldWomanTakesTheCapGivenThroughTheGiveWindow) {
     // The cap's brown in the first slot, the other five slots marked red. Given, the window
     // and the bag are gone.
     const uint32_t cap = 0x966E46, forbidden = 0xA01E1E;
-    EXPECT_GT(CountNear(shown, SlotRect(0), cap), 40);
-    for (int k = 1; k < 6; ++k) EXPECT_GT(CountNear(shown, SlotRect(k), forbidden), 40) << "slot " << k;
-    EXPECT_LT(CountNear(done, SlotRect(0), cap), 10) << "the window closed";
+    EXPECT_GT(CountNear(shown, GiveSlotRect(0), cap), 40);
+    for (int k = 1; k < 6; ++k) EXPECT_GT(CountNear(shown, GiveSlotRect(k), forbidden), 40) << "slot " << k;
+    EXPECT_LT(CountNear(done, GiveSlotRect(0), cap), 10) << "the window closed";
 }
 
 // G and a click on 阿福 open the window on the player; the cap and 100 typed into the money
@@ -105,15 +105,15 @@ TEST_P(GiveE2E, APlayerGetsTheCapAndMoneyGivenThroughTheGiveWindow) {
     const std::string program = GetParam();
     const std::string filled = ShotPath(program + "_give_player.bmp");
     std::filesystem::remove(filled);
-    ScriptedServer server(LoginScript(true));
+    ScriptedServer server(GiveLoginScript(true));
     GameCopy game;
     ASSERT_TRUE(server.Started() && game.Copied());
     game.WriteServerList(server.Port());
     game.WriteConfig(server.Port(), 1, false);
     const std::string moneyBox = std::to_string(kGiveX + 19 + 30) + "," + std::to_string(kGiveY + 115 + 9);
     const std::string input = std::string(kDemoLoginInput) + "wait person 3300;55:key 13;60:chars g;120:click 526,300" +
-                              ";wait shown GiveWnd;wait ready;20:click " + Middle(BagCell(6)) + ";30:click " +
-                              Middle(SlotRect(0)) + ";40:click " + moneyBox + ";45:chars 100;60:move 300,450;70:shot " +
+                              ";wait shown GiveWnd;wait ready;20:click " + Middle(GiveBagCell(6)) + ";30:click " +
+                              Middle(GiveSlotRect(0)) + ";40:click " + moneyBox + ";45:chars 100;60:move 300,450;70:shot " +
                               filled + ";72:click " + std::to_string(kGiveX + 54 + 30) + "," +
                               std::to_string(kGiveY + 134 + 10) + ";wait ready;60:quit";
     ProgramRun run(program, {}, game.Folder(),
@@ -127,8 +127,8 @@ TEST_P(GiveE2E, APlayerGetsTheCapAndMoneyGivenThroughTheGiveWindow) {
     BmpPicture shown;
     ASSERT_TRUE(shown.Load(filled));
     // The cap in the first slot; a player's other slots carry no forbidden mark.
-    EXPECT_GT(CountNear(shown, SlotRect(0), 0x966E46), 40);
-    for (int k = 1; k < 6; ++k) EXPECT_LT(CountNear(shown, SlotRect(k), 0xA01E1E), 10) << "slot " << k;
+    EXPECT_GT(CountNear(shown, GiveSlotRect(0), 0x966E46), 40);
+    for (int k = 1; k < 6; ++k) EXPECT_LT(CountNear(shown, GiveSlotRect(k), 0xA01E1E), 10) << "slot " << k;
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, GiveE2E, ::testing::Values("zvmain", "vorlek"));

@@ -20,7 +20,7 @@ using Env = std::vector<std::pair<std::string, std::string>>;
 
 // The demo's login flow with the keeper's script, in the town's scene of the hero alone on
 // (24, 22) with the keeper two cells north.
-std::string LoginScript() {
+std::string GourdLoginScript() {
     std::string script = LoginScriptWith({"gourd.script"});
     const std::string entry = std::string(" ; ") + kTownScene;
     const std::string entered = "event entered";
@@ -32,12 +32,12 @@ std::string LoginScript() {
     return script;
 }
 
-std::string At(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
+std::string GourdAt(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
 
 // The keeper's dialogue's first option; the gourd window and the claim list, centred.
-constexpr int kOptionX = 380, kFirstOptionY = 255 + 150 + 6 + 11;
+constexpr int kGourdOptionX = 380, kGourdFirstOptionY = 255 + 150 + 6 + 11;
 constexpr int kGourdX = (800 - 260) / 2, kGourdY = (600 - 170) / 2;
-constexpr int kListX = (800 - 400) / 2, kListY = (600 - 250) / 2;
+constexpr int kGourdListX = (800 - 400) / 2, kGourdListY = (600 - 250) / 2;
 // The carrier's name and the menu that opens where it was pressed (17-pixel rows).
 constexpr int kNameX = kGourdX + 30, kNameY = kGourdY + 86;
 constexpr int kBlacklistRow = 4;
@@ -67,10 +67,10 @@ TEST_P(GourdE2E, TheKeeperKeepsTheGourdThroughEachCommandAndAClaimedGourdLeavesT
                       takenShot = FreshShotPath(program + "_gourd_taken.bmp"),
                       levelShot = FreshShotPath(program + "_gourd_level.bmp"),
                       givenShot = FreshShotPath(program + "_gourd_given_out.bmp");
-    DemoGame demo(LoginScript());
+    DemoGame demo(GourdLoginScript());
     ASSERT_TRUE(demo.Ready());
     DemoSteps step;
-    auto button = [](int bx, int by) { return At(kGourdX + bx + 28, kGourdY + by + 10); };
+    auto button = [](int bx, int by) { return GourdAt(kGourdX + bx + 28, kGourdY + by + 10); };
     // A button pressed, the server's answer drawn, the mouse away from the tooltips.
     auto press = [&](const std::string& where, const std::string& shot) {
         step(20, "click " + where);
@@ -83,27 +83,27 @@ TEST_P(GourdE2E, TheKeeperKeepsTheGourdThroughEachCommandAndAClaimedGourdLeavesT
     step(10, "click 430,332");
     step.Wait("shown TalkWnd");
     step.frame = 0;
-    step(30, "click " + At(kOptionX, kFirstOptionY));  // 查看济世葫芦
+    step(30, "click " + GourdAt(kGourdOptionX, kGourdFirstOptionY));  // 查看济世葫芦
     step.Wait("shown GourdWnd");
     step.frame = 0;
     step(20, "move 600,480");
     step(30, "shot " + gourdShot);
-    step(5, "rclick " + At(kNameX, kNameY));
-    step(10, "move " + At(kNameX + 8, kNameY + 17 * kBlacklistRow + 8));
+    step(5, "rclick " + GourdAt(kNameX, kNameY));
+    step(10, "move " + GourdAt(kNameX + 8, kNameY + 17 * kBlacklistRow + 8));
     step(20, "shot " + menuShot);
-    step(10, "click " + At(kNameX + 8, kNameY + 17 * kBlacklistRow + 8));
+    step(10, "click " + GourdAt(kNameX + 8, kNameY + 17 * kBlacklistRow + 8));
     press(button(117, 29), expandedShot);  // 扩充 while carried
     press(button(177, 52), calledShot);    // 回收
     step(20, "click " + button(117, 75));  // the claim list
     step.Wait("shown GourdListWnd");
     step.frame = 0;
-    step(40, "click " + At(kListX + 30, kListY + 47 + 25 + 10));  // the second gourd
+    step(40, "click " + GourdAt(kGourdListX + 30, kGourdListY + 47 + 25 + 10));  // the second gourd
     step(20, "move 600,480");
     step(30, "shot " + listShot);
-    step(5, "click " + At(kListX + 203 + 32, kListY + 118 + 10));  // 领取
+    step(5, "click " + GourdAt(kGourdListX + 203 + 32, kGourdListY + 118 + 10));  // 领取
     step(60, "move 600,480");
     step(20, "shot " + claimedShot);
-    step(5, "rclick " + At(kListX + 300, kListY + 220));  // the list goes
+    step(5, "rclick " + GourdAt(kGourdListX + 300, kGourdListY + 220));  // the list goes
     step(20, "move 600,480");
     step(30, "shot " + afterListShot);
     press(button(117, 52), takenShot);  // 提取经验
@@ -112,7 +112,7 @@ TEST_P(GourdE2E, TheKeeperKeepsTheGourdThroughEachCommandAndAClaimedGourdLeavesT
     step.frame = 0;
     step(20, "move 600,480");
     step(30, "shot " + levelShot);
-    press(At(kLevelX + 122 + 28, kLevelY + 50 + 12), givenShot);  // 同等级
+    press(GourdAt(kLevelX + 122 + 28, kLevelY + 50 + 12), givenShot);  // 同等级
     step(10, "quit");
     ProgramRun run(program, {}, demo.game.Folder(),
                    Env{{"ZV_INPUT_AT_START", step.input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
@@ -154,10 +154,10 @@ TEST_P(GourdE2E, TheKeeperKeepsTheGourdThroughEachCommandAndAClaimedGourdLeavesT
     EXPECT_TRUE(Same(expanded, called, kRoom));
     // The claim list's selection bar lies on its second row; after the claim 石头 is gone
     // and the second row names the next gourd with its own numbers.
-    EXPECT_GT(CountColour(list, Rect{kListX + 19, kListY + 53 + 25, kListX + 174, kListY + 53 + 25 + 20}, 0x284696),
+    EXPECT_GT(CountColour(list, Rect{kGourdListX + 19, kGourdListY + 53 + 25, kGourdListX + 174, kGourdListY + 53 + 25 + 20}, 0x284696),
               1000);
-    EXPECT_TRUE(Changed(list, claimed, Rect{kListX + 200, kListY + 48, kListX + 388, kListY + 110}));
-    EXPECT_TRUE(Changed(list, claimed, Rect{kListX + 19, kListY + 47 + 25, kListX + 174, kListY + 47 + 50}));
+    EXPECT_TRUE(Changed(list, claimed, Rect{kGourdListX + 200, kGourdListY + 48, kGourdListX + 388, kGourdListY + 110}));
+    EXPECT_TRUE(Changed(list, claimed, Rect{kGourdListX + 19, kGourdListY + 47 + 25, kGourdListX + 174, kGourdListY + 47 + 50}));
     // Neither the list nor the claim changed the own gourd.
     EXPECT_TRUE(Same(called, afterList, Rect{kGourdX, kGourdY, kGourdX + 260, kGourdY + 170}));
     // Emptied at home: both numbers change, the status stays.

@@ -23,7 +23,7 @@ using Env = std::vector<std::pair<std::string, std::string>>;
 
 // The demo's login flow with the herbalist on (23, 25), in the town's scene of the hero
 // alone on (24, 22).
-std::string LoginScript() {
+std::string GuideLoginScript() {
     std::string script = LoginScriptWith({});
     const std::string entry = std::string(" ; ") + kTownScene + " ; " + JoinedServerScript("guide.script");
     const std::string entered = "event entered";
@@ -35,7 +35,7 @@ std::string LoginScript() {
 // The herbalist's feet; the dialogue's first option; the offer centred with its take
 // button at (76, 320); the bar at ((800 - 140) / 2, 480).
 constexpr int kHerbalistX = 382, kHerbalistY = 172;
-constexpr int kOptionX = 380, kFirstOptionY = 255 + 150 + 6 + 11;
+constexpr int kGuideOptionX = 380, kGuideFirstOptionY = 255 + 150 + 6 + 11;
 constexpr int kTaskX = 300, kTaskY = 125;
 constexpr int kBarX = 330, kBarY = 480;
 
@@ -47,7 +47,7 @@ TEST_P(GuideE2E, TheHerbalistsPromptsAndOfferAreAnswered) {
                       barShot = ShotPath(program + "_herb_bar.bmp"),
                       teleportShot = ShotPath(program + "_teleport_prompt.bmp");
     for (const std::string& s : {promptShot, offerShot, barShot, teleportShot}) std::filesystem::remove(s);
-    ScriptedServer server(LoginScript());
+    ScriptedServer server(GuideLoginScript());
     GameCopy game;
     ASSERT_TRUE(server.Started() && game.Copied());
     game.WriteServerList(server.Port());
@@ -55,7 +55,7 @@ TEST_P(GuideE2E, TheHerbalistsPromptsAndOfferAreAnswered) {
     const auto at = [](int x, int y) { return std::to_string(x) + "," + std::to_string(y); };
     const std::string input =
         std::string(kDemoLoginInput) + "wait person 3213;55:key 13;60:click " + at(kHerbalistX, kHerbalistY) +
-        ";wait shown TalkWnd;30:click " + at(kOptionX, kFirstOptionY) +
+        ";wait shown TalkWnd;30:click " + at(kGuideOptionX, kGuideFirstOptionY) +
         // The quantity prompt starts at "1": Backspace, 3, and its line shows 15 × 3 ＝ 45.
         ";wait shown AnswerWnd;10:key 8;14:chars 3;20:move 600,80;30:shot " + promptShot +
         ";32:key 13;60:wait shown AnswerWnd;10:chars xiaocao;14:key 13" +
@@ -109,7 +109,7 @@ TEST_P(GuideE2E, TheChatWordsPromptsAskInEveryMode) {
     const std::string nameShot = FreshShotPath(program + "_prompt_name.bmp"),
                       secretShot = FreshShotPath(program + "_prompt_secret.bmp"),
                       plainShot = FreshShotPath(program + "_prompt_plain.bmp");
-    DemoGame demo(LoginScript());
+    DemoGame demo(GuideLoginScript());
     ASSERT_TRUE(demo.Ready());
     // Each answer's Enter hides the prompt at once; the wait after it is for the next one.
     const std::string next = "20:key 13;40:wait shown AnswerWnd;";

@@ -17,10 +17,10 @@ using Env = std::vector<std::pair<std::string, std::string>>;
 
 // The help window stands centred: (210, 100), 380 x 400. Its tree starts at (231, 156)
 // with rows of the plain font's height + 2 (15); the page at (363, 179).
-constexpr int kRow = 15;
-constexpr int kTreeX = 245, kTreeY = 156 + 7;
+constexpr int kHelpRow = 15;
+constexpr int kHelpTreeX = 245, kHelpTreeY = 156 + 7;
 
-std::string Row(int row) { return std::to_string(kTreeX) + "," + std::to_string(kTreeY + (row - 1) * kRow); }
+std::string HelpRow(int row) { return std::to_string(kHelpTreeX) + "," + std::to_string(kHelpTreeY + (row - 1) * kHelpRow); }
 
 }  // namespace
 
@@ -39,7 +39,7 @@ TEST(HelpE2E, TopicsOpenAPageWhosePlaceLinkWalksTheHero) {
         // links the village chief's cell (100, 32, 26) near the hero, its first line the west
         // gate (100, 12, 25) across the town: the hero walks to one, then to the other.
         const std::string input = std::string(kDemoLoginInput) + "wait at 24,22;20:key 13;30:chars h;40:shot " + closed +
-                                  ";50:click " + Row(1) + ";60:click " + Row(2) + ";70:click " + Row(4) +
+                                  ";50:click " + HelpRow(1) + ";60:click " + HelpRow(2) + ";70:click " + HelpRow(4) +
                                   ";75:move 600,500;90:shot " + page +
                                   ";100:click 372,231;105:move 600,500;wait at 32,26;"
                                   "10:click 372,186;15:move 600,500;wait at 12,25;20:quit";

@@ -22,10 +22,10 @@ using Env = std::vector<std::pair<std::string, std::string>>;
 
 // The login flow with the bag's and the skills' lines joined into its rule, without their
 // pauses, and no crowd: the pictures show the windows alone.
-std::string LoginScript() { return LoginScriptWith({"bag.script", "skills.script"}); }
+std::string HintsLoginScript() { return LoginScriptWith({"bag.script", "skills.script"}); }
 
-std::vector<std::string> RunInWorld(const char* program, const std::string& actions) {
-    ScriptedServer server(LoginScript());
+std::vector<std::string> HintsRunInWorld(const char* program, const std::string& actions) {
+    ScriptedServer server(HintsLoginScript());
     GameCopy game;
     EXPECT_TRUE(server.Started() && game.Copied());
     game.WriteServerList(server.Port());
@@ -40,9 +40,9 @@ std::vector<std::string> RunInWorld(const char* program, const std::string& acti
 
 // The message box of the sample game (222 x 162) stands centred: its OK button at (36, 128)
 // inside it, Cancel at (122, 128).
-constexpr int kBoxX = (800 - 222) / 2, kBoxY = (600 - 162) / 2;
-const std::string kOk = std::to_string(kBoxX + 36 + 20) + "," + std::to_string(kBoxY + 128 + 8);
-const std::string kCancel = std::to_string(kBoxX + 122 + 20) + "," + std::to_string(kBoxY + 128 + 8);
+constexpr int kHintsBoxX = (800 - 222) / 2, kHintsBoxY = (600 - 162) / 2;
+const std::string kOk = std::to_string(kHintsBoxX + 36 + 20) + "," + std::to_string(kHintsBoxY + 128 + 8);
+const std::string kCancel = std::to_string(kHintsBoxX + 122 + 20) + "," + std::to_string(kHintsBoxY + 128 + 8);
 
 TEST(HintsE2E, TheServersQuestionIsAnsweredInBothPrograms) {
     for (const char* program : {"zvmain", "vorlek"}) {
@@ -52,7 +52,7 @@ TEST(HintsE2E, TheServersQuestionIsAnsweredInBothPrograms) {
         const std::string shot = ShotPath(std::string(program) + "_dialog.bmp");
         const std::string after = ShotPath(std::string(program) + "_after_dialog.bmp");
         // Frames count from the game's start.
-        const auto lines = RunInWorld(program, "60:shot " + before + ";62:chars guard;64:key 13;160:shot " + shot +
+        const auto lines = HintsRunInWorld(program, "60:shot " + before + ";62:chars guard;64:key 13;160:shot " + shot +
                                                    ";165:click " + (ok ? kOk : kCancel) + ";185:shot " + after +
                                                    ";250:quit");
         EXPECT_TRUE(SentLine(lines, "say guard"));
@@ -62,8 +62,8 @@ TEST(HintsE2E, TheServersQuestionIsAnsweredInBothPrograms) {
         ASSERT_TRUE(without.Load(before));
         ASSERT_TRUE(with.Load(shot));
         ASSERT_TRUE(answered.Load(after));
-        EXPECT_GT(Differing(without, with, {kBoxX, kBoxY, kBoxX + 222, kBoxY + 162}), 222 * 162 / 2) << "the box stands in the middle";
-        EXPECT_LT(Differing(without, answered, {kBoxX + 20, kBoxY + 20, kBoxX + 200, kBoxY + 120}), 222 * 162 / 8) << "and goes";
+        EXPECT_GT(Differing(without, with, {kHintsBoxX, kHintsBoxY, kHintsBoxX + 222, kHintsBoxY + 162}), 222 * 162 / 2) << "the box stands in the middle";
+        EXPECT_LT(Differing(without, answered, {kHintsBoxX + 20, kHintsBoxY + 20, kHintsBoxX + 200, kHintsBoxY + 120}), 222 * 162 / 8) << "and goes";
     }
 }
 
@@ -73,7 +73,7 @@ TEST(HintsE2E, ABagItemShowsItsDescriptionAndRidesOnThePointer) {
     // (463, 199), the next one 38 pixels right.
     const std::string rest = ShotPath("bag_hint.bmp"), carry = ShotPath("bag_carry.bmp");
     const std::string plain = ShotPath("bag_plain.bmp");
-    const auto lines = RunInWorld("zvmain", "55:key 13;60:chars i;90:move 600,420;110:shot " + plain +
+    const auto lines = HintsRunInWorld("zvmain", "55:key 13;60:chars i;90:move 600,420;110:shot " + plain +
                                                 ";115:move 482,218;240:shot " + rest +
                                                 ";245:click 482,218;250:move 600,420;270:shot " + carry +
                                                 ";275:click 520,218;330:quit");
@@ -97,7 +97,7 @@ TEST(HintsE2E, ASkillsDescriptionShowsAndTheSkillRidesOnThePointerInBothPrograms
         const std::string plain = ShotPath(std::string(program) + "_skills.bmp");
         const std::string hint = ShotPath(std::string(program) + "_skill_hint.bmp");
         const std::string drag = ShotPath(std::string(program) + "_skill_drag.bmp");
-        const auto lines = RunInWorld(program, "55:key 13;60:chars t;100:shot " + plain + ";105:move 202,504;220:shot " +
+        const auto lines = HintsRunInWorld(program, "55:key 13;60:chars t;100:shot " + plain + ";105:move 202,504;220:shot " +
                                                    hint + ";225:click 202,504;230:move 600,420;250:shot " + drag +
                                                    ";280:quit");
         EXPECT_TRUE(SentLine(lines, "desc pf 5101"));

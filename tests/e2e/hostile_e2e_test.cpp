@@ -51,14 +51,14 @@ void ExpectCleanRun(const RunResult& r, const std::string& log, int records) {
 // of 17-pixel rows opening at the right click, tab headers 44 pixels apart at y 233, the
 // buttons 组队 and 断交 in its last column.
 constexpr int kFriendX = 584, kFriendY = 177;
-constexpr int kListX = kFriendX + 28, kListY = kFriendY + 87, kRow = 14, kMenuRow = 17;
-std::string Point(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
-std::string RowPoint(int row) { return Point(kListX + 30, kListY + kRow * row + kRow / 2); }
-std::string EntryPoint(int row, int entry) {
-    return Point(kListX + 42, kListY + kRow * row + kRow / 2 + kMenuRow * entry + kMenuRow / 2);
+constexpr int kHostileListX = kFriendX + 28, kHostileListY = kFriendY + 87, kHostileRow = 14, kHostileMenuRow = 17;
+std::string HostilePoint(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
+std::string HostileRowPoint(int row) { return HostilePoint(kHostileListX + 30, kHostileListY + kHostileRow * row + kHostileRow / 2); }
+std::string HostileEntryPoint(int row, int entry) {
+    return HostilePoint(kHostileListX + 42, kHostileListY + kHostileRow * row + kHostileRow / 2 + kHostileMenuRow * entry + kHostileMenuRow / 2);
 }
-std::string TabPoint(int tab) { return Point(kFriendX + 28 + 44 * tab + 20, kFriendY + 56); }
-const std::string kTeamButton = Point(745, 461), kBreakButton = Point(745, 483);
+std::string HostileTabPoint(int tab) { return HostilePoint(kFriendX + 28 + 44 * tab + 20, kFriendY + 56); }
+const std::string kTeamButton = HostilePoint(745, 461), kBreakButton = HostilePoint(745, 483);
 
 // The whole stream in one program: count damaged records go out before the end.
 void PlayWholeStream(const std::string& program, int count) {
@@ -119,15 +119,15 @@ TEST(HostileFriends, ClicksInTheRowsSendWellFormedLinesFromDamagedNames) {
     std::string input = std::string(kDemoLoginInput) + "wait ready;55:key 13;60:chars f;wait shown FriendWnd;" +
                         "wait person 955055;";
     for (const auto& [row, entry] : {std::pair{0, 5}, {1, 1}, {2, 2}, {3, 3}, {4, 6}, {0, 4}, {1, 5}, {2, 4}, {3, 5}})
-        input += "5:rclick " + RowPoint(row) + ";8:click " + EntryPoint(row, entry) + ";";
+        input += "5:rclick " + HostileRowPoint(row) + ";8:click " + HostileEntryPoint(row, entry) + ";";
     for (int row : {0, 2, 3})
-        input += "5:click " + RowPoint(row) + ";5:click " + kTeamButton + ";5:click " + RowPoint(row) + ";5:click " +
+        input += "5:click " + HostileRowPoint(row) + ";5:click " + kTeamButton + ";5:click " + HostileRowPoint(row) + ";5:click " +
                  kBreakButton + ";";
-    input += "5:shot " + shot + ";5:click " + TabPoint(1) + ";";
+    input += "5:shot " + shot + ";5:click " + HostileTabPoint(1) + ";";
     for (const auto& [row, entry] : {std::pair{0, 1}, {1, 2}, {2, 3}, {0, 4}, {1, 5}})
-        input += "5:rclick " + RowPoint(row) + ";8:click " + EntryPoint(row, entry) + ";";
-    input += "5:click " + TabPoint(2) + ";";
-    for (int row : {0, 1, 2}) input += "5:rclick " + RowPoint(row) + ";8:click " + EntryPoint(row, 0) + ";";
+        input += "5:rclick " + HostileRowPoint(row) + ";8:click " + HostileEntryPoint(row, entry) + ";";
+    input += "5:click " + HostileTabPoint(2) + ";";
+    for (int row : {0, 1, 2}) input += "5:rclick " + HostileRowPoint(row) + ";8:click " + HostileEntryPoint(row, 0) + ";";
     input += "20:quit";
     ProgramRun run("vorlek", {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "6000"}});
     ASSERT_TRUE(server.WaitLine("C friend refresh", 30000)) << "the friend window did not open\n" << server.Log();

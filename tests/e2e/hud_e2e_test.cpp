@@ -26,7 +26,7 @@ std::string TownScript() {
            u8"zero:4 ; event scene placed"));
 }
 
-const std::string kLogin = std::string(kDemoLoginInput) + "wait at 24,22;wait person 3305;";
+const std::string kHUDLogin = std::string(kDemoLoginInput) + "wait at 24,22;wait person 3305;";
 
 }  // namespace
 
@@ -43,7 +43,7 @@ TEST(HudE2E, TooltipSelectionHiddenInterfaceAndButtonColumn) {
                                             "hud_column_in.bmp"};
     std::vector<std::string> paths;
     for (const std::string& n : names) paths.push_back(FreshShotPath(n));
-    const std::string input = kLogin + "60:move 400,200;100:shot " + paths[0] + ";105:move 90,31;140:shot " + paths[1] +
+    const std::string input = kHUDLogin + "60:move 400,200;100:shot " + paths[0] + ";105:move 90,31;140:shot " + paths[1] +
                               ";145:click 20," + std::to_string(kRowY + 20) + ";150:move 400,200;180:shot " + paths[2] +
                               ";185:click 12,578;190:move 400,200;220:shot " + paths[3] + ";225:click 12,578;" +
                               "230:move 400,200;260:shot " + paths[4] + ";265:key 13;275:chars w;320:shot " + paths[5] +

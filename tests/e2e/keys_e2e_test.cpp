@@ -18,20 +18,20 @@ namespace {
 
 using Env = std::vector<std::pair<std::string, std::string>>;
 
-int Count(const std::vector<std::string>& lines, const std::string& pattern) {
+int KeysCount(const std::vector<std::string>& lines, const std::string& pattern) {
     const std::regex re(pattern);
     int n = 0;
     for (const std::string& l : lines) n += std::regex_match(l, re) ? 1 : 0;
     return n;
 }
 
-BmpPicture Load(const std::string& name) {
+BmpPicture KeysLoad(const std::string& name) {
     BmpPicture p;
     EXPECT_TRUE(p.Load(ShotPath(name))) << name;
     return p;
 }
 
-const std::string kLogin = std::string(kDemoLoginInput);
+const std::string kKeysLogin = std::string(kDemoLoginInput);
 
 }  // namespace
 
@@ -46,7 +46,7 @@ TEST(KeysE2E, SecondProgramUsesThePetSlotByF3AndQuitsThroughTheQuitWindow) {
     game.WriteServerList(server.Port());
     game.WriteConfig(server.Port(), 1, false);
     // The dialog stands at ((800 - 260) / 2, (550 - 160) / 2); its quit button at (37, 95).
-    const std::string input = kLogin + "wait at 24,22;wait shown PetCmdWnd;60:key 13;80:key 114;100:shot " +
+    const std::string input = kKeysLogin + "wait at 24,22;wait shown PetCmdWnd;60:key 13;80:key 114;100:shot " +
                               FreshShotPath("keys_before.bmp") + ";102:close;130:shot " + FreshShotPath("keys_close.bmp") +
                               ";132:key 27;160:shot " + FreshShotPath("keys_closed.bmp") + ";162:key 27;190:shot " +
                               FreshShotPath("keys_escape.bmp") + ";192:move 315,298;200:click 315,298";
@@ -57,11 +57,11 @@ TEST(KeysE2E, SecondProgramUsesThePetSlotByF3AndQuitsThroughTheQuitWindow) {
     const std::string log = server.Log();
 
     // 5014 (0x1396) holds 12, 5003 a full 30: the smaller stack goes to 小白 (0x4e21).
-    EXPECT_EQ(Count(lines, "use 1396# pet 4e21#"), 1) << log;
-    EXPECT_EQ(Count(lines, "quit"), 1) << "the quit button told the server\n" << log;
+    EXPECT_EQ(KeysCount(lines, "use 1396# pet 4e21#"), 1) << log;
+    EXPECT_EQ(KeysCount(lines, "quit"), 1) << "the quit button told the server\n" << log;
 
-    const BmpPicture before = Load("keys_before.bmp"), closeShown = Load("keys_close.bmp"),
-                     closed = Load("keys_closed.bmp"), escapeShown = Load("keys_escape.bmp");
+    const BmpPicture before = KeysLoad("keys_before.bmp"), closeShown = KeysLoad("keys_close.bmp"),
+                     closed = KeysLoad("keys_closed.bmp"), escapeShown = KeysLoad("keys_escape.bmp");
     constexpr Rect kQuit = {360, 235, 440, 315};
     EXPECT_GT(Differing(before, closeShown, kQuit), kQuit.Area() / 3) << "the close button shows the quit window";
     EXPECT_GT(Differing(closeShown, closed, kQuit), kQuit.Area() / 3) << "Escape closes it";
@@ -77,7 +77,7 @@ TEST(KeysE2E, ChatWordsDumpTheHeroAndSaveTheChatDisplay) {
     game.WriteServerList(server.Port());
     game.WriteConfig(server.Port(), 1, false);
     // The chat line is open on entering; after a sent line Enter opens it again.
-    const std::string input = kLogin + "wait at 24,22;20:chars writecharstate 1001;22:key 13;30:key 13;"
+    const std::string input = kKeysLogin + "wait at 24,22;20:chars writecharstate 1001;22:key 13;30:key 13;"
                                        "32:chars savefile;34:key 13;60:quit";
     ProgramRun run("zvmain", {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
     const RunResult& r = run.Wait(120000);
@@ -89,5 +89,5 @@ TEST(KeysE2E, ChatWordsDumpTheHeroAndSaveTheChatDisplay) {
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "x= 24, y= 22"), 1);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "id= 1001"), 1);
     // Neither word reaches the server.
-    EXPECT_EQ(Count(server.ClientLines(), ".*(writecharstate|savefile).*"), 0);
+    EXPECT_EQ(KeysCount(server.ClientLines(), ".*(writecharstate|savefile).*"), 0);
 }

@@ -18,7 +18,7 @@ namespace {
 using Env = std::vector<std::pair<std::string, std::string>>;
 
 // The project's login flow with the test's own rules in front of it.
-std::string LoginScript(const std::string& rules) {
+std::string LoginLoginScript(const std::string& rules) {
     std::ifstream in(std::string(ZV_SOURCE_DIR) + "/tools/server/login.script");
     std::stringstream text;
     text << in.rdbuf();
@@ -82,7 +82,7 @@ size_t SymmetricDifference(const std::set<int>& a, const std::set<int>& b) {
 
 class Scripted {
 public:
-    explicit Scripted(const std::string& rules) : server(LoginScript(rules)) {}
+    explicit Scripted(const std::string& rules) : server(LoginLoginScript(rules)) {}
     bool Ready() const { return server.Started() && game.Copied(); }
     std::string Shot(const std::string& name) const { return (game.dir().path() / (name + ".bmp")).string(); }
     // Runs the program to the script's end (or the harness's limit).

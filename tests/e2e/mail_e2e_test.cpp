@@ -19,14 +19,14 @@ using Env = std::vector<std::pair<std::string, std::string>>;
 
 // The chat window (245 x 345) stands centred on 800 x 600; its buttons by their places.
 constexpr int kChatX = (800 - 245) / 2, kChatY = (600 - 345) / 2;
-std::string At(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
-const std::string kSend = At(kChatX + 185 + 32, kChatY + 313 + 11);
-const std::string kHistory = At(kChatX + 22 + 30, kChatY + 313 + 11);
+std::string MailAt(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
+const std::string kSend = MailAt(kChatX + 185 + 32, kChatY + 313 + 11);
+const std::string kHistory = MailAt(kChatX + 22 + 30, kChatY + 313 + 11);
 // With its history panel (150 px) open the window stands lifted to end at the screen's foot.
 constexpr int kLiftedY = 600 - 345 - 150;
-const std::string kAutoReplyLifted = At(kChatX + 40 + 11, kLiftedY + 213 + 11);
+const std::string kAutoReplyLifted = MailAt(kChatX + 40 + 11, kLiftedY + 213 + 11);
 // The HUD's mail button (28 x 20) under the minimap.
-const std::string kMailButton = At(720 + 14, 176 + 10);
+const std::string kMailButton = MailAt(720 + 14, 176 + 10);
 constexpr Rect kMailButtonArea{720, 176, 748, 196};
 constexpr Rect kChatArea{kChatX, kChatY, kChatX + 245, kChatY + 345};
 
@@ -139,10 +139,10 @@ TEST(MailE2E, TheAutoReplyAnswersAFriendsOnlineNotice) {
     // apply button at (206, 330). The auto-reply window (160 x 165) stands centred on
     // 800 x 450, its switch box at (120, 30).
     constexpr int kSetX = (800 - 280) / 2, kSetY = (550 - 362) / 2;
-    const std::string refuseFriends = At(kSetX + 160 + 10, kSetY + 138 + 6);
-    const std::string apply = At(kSetX + 206 + 20, kSetY + 330 + 10);
-    const std::string autoReply = At(kChatX + 40 + 11, kChatY + 213 + 11);
-    const std::string replySwitch = At((800 - 160) / 2 + 120 + 6, (450 - 165) / 2 + 30 + 6);
+    const std::string refuseFriends = MailAt(kSetX + 160 + 10, kSetY + 138 + 6);
+    const std::string apply = MailAt(kSetX + 206 + 20, kSetY + 330 + 10);
+    const std::string autoReply = MailAt(kChatX + 40 + 11, kChatY + 213 + 11);
+    const std::string replySwitch = MailAt((800 - 160) / 2 + 120 + 6, (450 - 165) / 2 + 30 + 6);
     DemoSteps step;
     step(2, "char 13");
     step(10, "key 89");
@@ -195,12 +195,12 @@ TEST(MailE2E, TheFriendAMingAnswersAndTradesHisGem) {
     step(4, "click " + kSend);
     step(0, "wait shown ExchangeWnd");
     step.frame = 0;
-    step(20, "click " + At(kTradeX + 32, kTradeY + 158));
+    step(20, "click " + MailAt(kTradeX + 32, kTradeY + 158));
     step(5, "chars 5");
-    step(5, "click " + At(kTradeX + 153 + 6, kTradeY + 179 + 6));
+    step(5, "click " + MailAt(kTradeX + 153 + 6, kTradeY + 179 + 6));
     step(10, "move 700,560");
     step(30, "shot " + offered);
-    step(2, "click " + At(kTradeX + 20 + 25, kTradeY + 179 + 10));
+    step(2, "click " + MailAt(kTradeX + 20 + 25, kTradeY + 179 + 10));
     step(60, "quit");
     ProgramRun run("zvmain", {}, demo.game.Folder(), Env{{"ZV_INPUT_AT_START", step.input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
     const RunResult& r = run.Wait(90000);

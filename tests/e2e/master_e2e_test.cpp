@@ -18,7 +18,7 @@ using Env = std::vector<std::pair<std::string, std::string>>;
 
 // The demo's login flow with the master keeper's script, in the town's scene of the hero
 // alone on (24, 22) with the keeper where the run command places him (23, 23).
-std::string LoginScript() {
+std::string MasterLoginScript() {
     std::string script = LoginScriptWith({"master.script"});
     const std::string entry = std::string(" ; ") + kTownScene;
     const std::string entered = "event entered";
@@ -27,13 +27,13 @@ std::string LoginScript() {
     return script;
 }
 
-std::string At(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
+std::string MasterAt(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
 
 // The keeper on screen (up left of the hero); the dialogue options; the master list
 // centred (430 x 340), its rows from y 76, 16 apart; its details window centred (300 x 220)
 // with "拜师" at (77, 187).
-constexpr int kOptionX = 380, kFirstOptionY = 255 + 150 + 6 + 11, kOptionStep = 17;
-constexpr int kListX = (800 - 430) / 2, kListY = (600 - 340) / 2;
+constexpr int kMasterOptionX = 380, kMasterFirstOptionY = 255 + 150 + 6 + 11, kMasterOptionStep = 17;
+constexpr int kMasterListX = (800 - 430) / 2, kMasterListY = (600 - 340) / 2;
 constexpr int kInfoX = (800 - 300) / 2, kInfoY = (600 - 220) / 2;
 
 class MasterE2E : public ::testing::TestWithParam<const char*> {};
@@ -43,37 +43,37 @@ TEST_P(MasterE2E, TheHeroAsksAListedMasterToTeachHim) {
     const std::string plainShot = FreshShotPath(program + "_master_list_plain.bmp"),
                       listShot = FreshShotPath(program + "_master_list.bmp"),
                       rookieShot = FreshShotPath(program + "_rookie_list.bmp");
-    DemoGame demo(LoginScript());
+    DemoGame demo(MasterLoginScript());
     ASSERT_TRUE(demo.Ready());
     DemoSteps step;
     step.Wait("person 3270");
     step(10, "click 382,235");
     step.Wait("shown TalkWnd");
     step.frame = 0;
-    step(30, "click " + At(kOptionX, kFirstOptionY));  // 师傅名录
+    step(30, "click " + MasterAt(kMasterOptionX, kMasterFirstOptionY));  // 师傅名录
     step.Wait("shown MasterListWnd");
     step.frame = 0;
-    step(20, "click " + At(kListX + 60, kListY + 76 + 16 * 3 + 8));  // 张师傅, the fourth row
+    step(20, "click " + MasterAt(kMasterListX + 60, kMasterListY + 76 + 16 * 3 + 8));  // 张师傅, the fourth row
     step(10, "move 700,560");
     step(30, "shot " + plainShot);
-    step(10, "click " + At(kListX + 118 + 30, kListY + 308 + 11));   // 详细信息
+    step(10, "click " + MasterAt(kMasterListX + 118 + 30, kMasterListY + 308 + 11));   // 详细信息
     step.Wait("shown PartnerInfoWnd");
     step.frame = 0;
     step(10, "move 700,560");
     step(30, "shot " + listShot);
-    step(2, "click " + At(kInfoX + 77 + 32, kInfoY + 187 + 11));  // 拜师
+    step(2, "click " + MasterAt(kInfoX + 77 + 32, kInfoY + 187 + 11));  // 拜师
     step(60, "key 27");
     step(5, "key 27");
     step(10, "click 382,235");
     step.Wait("shown TalkWnd");
     step.frame = 0;
-    step(30, "click " + At(kOptionX, kFirstOptionY + kOptionStep));  // 新手名录
+    step(30, "click " + MasterAt(kMasterOptionX, kMasterFirstOptionY + kMasterOptionStep));  // 新手名录
     step.Wait("shown RookieListWnd");
     step.frame = 0;
-    step(20, "click " + At(kListX + 60, kListY + 76 + 8));  // 小虎
+    step(20, "click " + MasterAt(kMasterListX + 60, kMasterListY + 76 + 8));  // 小虎
     step(10, "move 700,560");
     step(30, "shot " + rookieShot);
-    step(2, "click " + At(kListX + 289 + 30, kListY + 312 + 11));  // 收 徒
+    step(2, "click " + MasterAt(kMasterListX + 289 + 30, kMasterListY + 312 + 11));  // 收 徒
     step(60, "quit");
     ProgramRun run(program, {}, demo.game.Folder(),
                    Env{{"ZV_INPUT_AT_START", step.input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}, {"ZV_PRINT_CHAT", "1"}});
@@ -98,9 +98,9 @@ TEST_P(MasterE2E, TheHeroAsksAListedMasterToTeachHim) {
     auto starsAt = [](const BmpPicture& p, int x, int y, int from, int to) {
         return CountNear(p, Rect{x + 12 * from, y, x + 12 * to, y + 12}, 0xFFD640);  // 12-pixel stars
     };
-    EXPECT_GT(starsAt(plain, kListX + 204, kListY + 76, 0, 4), 4 * 20);
-    EXPECT_EQ(starsAt(plain, kListX + 204, kListY + 76, 4, 5), 0);
-    EXPECT_EQ(starsAt(rookies, kListX + 204, kListY + 76, 0, 5), 0);
+    EXPECT_GT(starsAt(plain, kMasterListX + 204, kMasterListY + 76, 0, 4), 4 * 20);
+    EXPECT_EQ(starsAt(plain, kMasterListX + 204, kMasterListY + 76, 4, 5), 0);
+    EXPECT_EQ(starsAt(rookies, kMasterListX + 204, kMasterListY + 76, 0, 5), 0);
     // The details: 张师傅's three stars.
     EXPECT_GT(starsAt(list, kInfoX + 218, kInfoY + 170, 0, 3), 3 * 20);
     EXPECT_EQ(starsAt(list, kInfoX + 218, kInfoY + 170, 3, 5), 0);

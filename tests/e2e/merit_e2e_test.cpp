@@ -20,7 +20,7 @@ using Env = std::vector<std::pair<std::string, std::string>>;
 
 // The demo's login flow with the merit NPCs, in the town's scene of the hero alone on
 // (24, 22) with the NPC of the test two cells north.
-std::string LoginScript(const std::string& npc) {
+std::string MeritLoginScript(const std::string& npc) {
     std::string script = LoginScriptWith({"merit.script"});
     const std::string entry = std::string(" ; ") + kTownScene;
     const std::string entered = "event entered";
@@ -33,12 +33,12 @@ std::string LoginScript(const std::string& npc) {
     return script;
 }
 
-std::string At(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
+std::string MeritAt(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
 
 // The NPC on screen and his dialogue's first option; the election at (0, 0) with rows of
 // 16 pixels from y 54; the reward window at (280, 180), the merit window at (300, 200).
-constexpr int kOptionX = 380, kFirstOptionY = 255 + 150 + 6 + 11;
-int RowY(int row) { return 54 + 16 * row + 8; }
+constexpr int kMeritOptionX = 380, kMeritFirstOptionY = 255 + 150 + 6 + 11;
+int MeritRowY(int row) { return 54 + 16 * row + 8; }
 constexpr int kRewardX = 280, kRewardY = 180, kMeritX = 300, kMeritY = 200;
 
 class MeritE2E : public ::testing::TestWithParam<const char*> {};
@@ -46,24 +46,24 @@ class MeritE2E : public ::testing::TestWithParam<const char*> {};
 TEST_P(MeritE2E, TheElectionAsksVotesAndTakesTheOwnStatement) {
     const std::string program = GetParam();
     const std::string shot = FreshShotPath(program + "_election.bmp");
-    DemoGame demo(LoginScript("3272"));
+    DemoGame demo(MeritLoginScript("3272"));
     ASSERT_TRUE(demo.Ready());
     DemoSteps step;
     step.Wait("person 3272");
     step(10, "click 430,332");
     step.Wait("shown TalkWnd");
     step.frame = 0;
-    step(30, "click " + At(kOptionX, kFirstOptionY));  // 参加选举
+    step(30, "click " + MeritAt(kMeritOptionX, kMeritFirstOptionY));  // 参加选举
     step.Wait("shown CompeteWnd");
     step.frame = 0;
-    step(30, "click " + At(60, RowY(0)));   // 李逍遥: his statement
-    step(30, "click " + At(95 + 22, 312 + 11));  // the vote
-    step(30, "click " + At(60, RowY(2)));   // the hero's own entry
-    step(30, "click " + At(129 + 21, 197 + 10));  // edit
+    step(30, "click " + MeritAt(60, MeritRowY(0)));   // 李逍遥: his statement
+    step(30, "click " + MeritAt(95 + 22, 312 + 11));  // the vote
+    step(30, "click " + MeritAt(60, MeritRowY(2)));   // the hero's own entry
+    step(30, "click " + MeritAt(129 + 21, 197 + 10));  // edit
     step(5, "chars vote4me");
     step(5, "key 13");
     step(5, "chars thanks");
-    step(5, "click " + At(176 + 21, 197 + 10));  // confirm
+    step(5, "click " + MeritAt(176 + 21, 197 + 10));  // confirm
     step(40, "move 600,480");
     step(20, "shot " + shot);
     step(2, "quit");
@@ -86,7 +86,7 @@ TEST_P(MeritE2E, TheElectionAsksVotesAndTakesTheOwnStatement) {
     ASSERT_TRUE(picture.Load(shot));
     // The list's parchment shows below the five rows; the statement's green text stands in
     // its dark box.
-    const uint32_t parchment = picture.At(100, RowY(6));
+    const uint32_t parchment = picture.At(100, MeritRowY(6));
     EXPECT_GT((parchment >> 16) & 0xFF, 180u);
     int green = 0;
     for (int y = 224; y < 300; ++y)
@@ -117,29 +117,29 @@ TEST_P(MeritRewardE2E, TheEnvoyOpensTheRewardsAndTheMeritExchange) {
     const std::string shot = FreshShotPath(program + "_reward.bmp");
     const std::string claimed = FreshShotPath(program + "_reward_claimed.bmp");
     const std::string exchanged = FreshShotPath(program + "_reward_exchanged.bmp");
-    DemoGame demo(LoginScript("3273"));
+    DemoGame demo(MeritLoginScript("3273"));
     ASSERT_TRUE(demo.Ready());
     DemoSteps step;
     step.Wait("person 3273");
     step(10, "click 430,332");
     step.Wait("shown TalkWnd");
     step.frame = 0;
-    step(30, "click " + At(kOptionX, kFirstOptionY));  // 领取徒弟贡献
+    step(30, "click " + MeritAt(kMeritOptionX, kMeritFirstOptionY));  // 领取徒弟贡献
     step.Wait("shown ApprenticeRewardWnd");
     step.frame = 0;
-    step(20, "click " + At(kRewardX + 130, kRewardY + 92));  // the minutes box
+    step(20, "click " + MeritAt(kRewardX + 130, kRewardY + 92));  // the minutes box
     step(5, "chars 120");
-    step(5, "click " + At(kRewardX + 220 + 32, kRewardY + 78 + 11));  // claim
+    step(5, "click " + MeritAt(kRewardX + 220 + 32, kRewardY + 78 + 11));  // claim
     step(5, "move 700,560");
     step(30, "shot " + claimed);
-    step(20, "click " + At(kRewardX + 220 + 32, kRewardY + 123 + 11));  // the merit window
+    step(20, "click " + MeritAt(kRewardX + 220 + 32, kRewardY + 123 + 11));  // the merit window
     step.Wait("shown MeritWnd");
     step.frame = 0;
-    step(20, "click " + At(kMeritX + 190, kMeritY + 122));  // the merit box
+    step(20, "click " + MeritAt(kMeritX + 190, kMeritY + 122));  // the merit box
     step(5, "chars 40");
     step(5, "move 700,560");
     step(30, "shot " + shot);
-    step(5, "click " + At(kMeritX + 100 + 32, kMeritY + 150 + 11));  // exchange
+    step(5, "click " + MeritAt(kMeritX + 100 + 32, kMeritY + 150 + 11));  // exchange
     step(5, "move 700,560");
     step(30, "shot " + exchanged);
     step(5, "quit");

@@ -23,34 +23,34 @@ namespace {
 
 using Env = std::vector<std::pair<std::string, std::string>>;
 
-const std::string kLogin = std::string(kDemoLoginInput) + "wait at 24,22;";
+const std::string kMouseLogin = std::string(kDemoLoginInput) + "wait at 24,22;";
 
-struct Cell {
+struct MouseCell {
     int x, y;
-    bool operator==(const Cell&) const = default;
+    bool operator==(const MouseCell&) const = default;
 };
 
-Cell Step(Cell c, char digit) {
-    static const std::map<char, Cell> kSteps = {{'1', {1, 0}},  {'2', {1, -1}}, {'3', {0, -1}}, {'4', {-1, -1}},
+MouseCell MouseStep(MouseCell c, char digit) {
+    static const std::map<char, MouseCell> kSteps = {{'1', {1, 0}},  {'2', {1, -1}}, {'3', {0, -1}}, {'4', {-1, -1}},
                                                 {'5', {-1, 0}}, {'6', {-1, 1}}, {'7', {0, 1}},  {'8', {1, 1}}};
-    const Cell d = kSteps.at(digit);
+    const MouseCell d = kSteps.at(digit);
     return {c.x + d.x, c.y + d.y};
 }
 
-struct Walk {
-    Cell from, to;
+struct MouseWalk {
+    MouseCell from, to;
 };
 
 // The client's walk lines ("go2 X,Y DIGITS CLOCK") with where their digits lead.
-std::vector<Walk> Walks(const std::vector<std::string>& lines) {
+std::vector<MouseWalk> MouseWalks(const std::vector<std::string>& lines) {
     static const std::regex re("go2 (-?\\d+),(-?\\d+) ([1-8]+) -?\\d+");
-    std::vector<Walk> walks;
+    std::vector<MouseWalk> walks;
     std::smatch m;
     for (const std::string& l : lines) {
         if (!std::regex_match(l, m, re)) continue;
-        Walk w{{std::stoi(m[1]), std::stoi(m[2])}, {}};
+        MouseWalk w{{std::stoi(m[1]), std::stoi(m[2])}, {}};
         w.to = w.from;
-        for (char d : m[3].str()) w.to = Step(w.to, d);
+        for (char d : m[3].str()) w.to = MouseStep(w.to, d);
         walks.push_back(w);
     }
     return walks;
@@ -72,7 +72,7 @@ TEST(MouseE2E, APartyPortraitShowsItsMembersTooltipInBothPrograms) {
         game.WriteConfig(server.Port(), 1, false);
         const std::string before = FreshShotPath(std::string(program) + "_party_row.bmp");
         const std::string after = FreshShotPath(std::string(program) + "_party_tooltip.bmp");
-        const std::string input = kLogin + "60:move 400,200;100:shot " + before + ";105:move 20," +
+        const std::string input = kMouseLogin + "60:move 400,200;100:shot " + before + ";105:move 20," +
                                   std::to_string(kRowY + 15) + ";130:shot " + after + ";140:quit";
         ProgramRun run(program, {}, game.Folder(),
                        Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
@@ -97,14 +97,14 @@ TEST(MouseE2E, AGroundPressDuringTheNavigationEndsIt) {
     ASSERT_TRUE(server.Started() && game.Copied());
     game.WriteServerList(server.Port());
     game.WriteConfig(server.Port(), 1, false);
-    const std::string input = kLogin + "60:key 13;80:chars d;115:click 5,303;123:click 5,303;155:click 358,343;"
+    const std::string input = kMouseLogin + "60:key 13;80:chars d;115:click 5,303;123:click 5,303;155:click 358,343;"
                                        "180:click 781,17;300:click 478,398;700:quit";
     ProgramRun run("zvmain", {}, game.Folder(),
                    Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "1000000"}});
     const RunResult& r = run.Wait(150000);
     ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
     const std::string log = server.Log();
-    const std::vector<Walk> walks = Walks(server.ClientLines());
+    const std::vector<MouseWalk> walks = MouseWalks(server.ClientLines());
     ASSERT_GE(walks.size(), 2u) << log;
     EXPECT_LT(walks.front().to.x, 24) << "the navigation walked west first\n" << log;
     // After the first walk east no walk leads west again.
@@ -129,7 +129,7 @@ TEST(MouseE2E, AHeroStateIconAsksForItsDescriptionAndShowsIt) {
     game.WriteConfig(server.Port(), 1, false);
     const std::string before = FreshShotPath("zvmain_state_icon.bmp");
     const std::string after = FreshShotPath("zvmain_state_tooltip.bmp");
-    const std::string input = kLogin + "60:move 400,200;100:shot " + before + ";105:move 150,35;150:move 151,36;" +
+    const std::string input = kMouseLogin + "60:move 400,200;100:shot " + before + ";105:move 150,35;150:move 151,36;" +
                               "175:shot " + after + ";180:quit";
     ProgramRun run("zvmain", {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
     const RunResult& r = run.Wait(90000);
@@ -151,7 +151,7 @@ TEST(MouseE2E, TheDemosPartyRowsEndAboveTheChatPanel) {
     game.WriteServerList(server.Port());
     game.WriteConfig(server.Port(), 1, false);
     const std::string shot = FreshShotPath("party_rows.bmp");
-    const std::string input = kLogin + "60:move 400,200;100:shot " + shot + ";105:quit";
+    const std::string input = kMouseLogin + "60:move 400,200;100:shot " + shot + ";105:quit";
     ProgramRun run("zvmain", {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
     const RunResult& r = run.Wait(90000);
     ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();

@@ -38,7 +38,7 @@ const Rect kBulletinText = {kBulletinX + 32, kBulletinY + 65, kBulletinX + 394, 
 // The first row of the bag's cells, where the bag stands when it opens.
 constexpr Rect kBagCells{463, 199, 691, 237};
 
-std::string ReadFile(const std::string& path) {
+std::string NoticesReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
@@ -93,7 +93,7 @@ TEST(NoticesE2E, TheBulletinAfterLoginTheSystemNoticesAndTheTips) {
         EXPECT_GT(Differing(withoutBulletin, systemShown, kSystemText), text / 4) << "the system messages open";
 
         // The two tips of the server, in the game folder.
-        EXPECT_EQ(ReadFile(game.Path("menu/tutorial/info.dat")),
+        EXPECT_EQ(NoticesReadFile(game.Path("menu/tutorial/info.dat")),
                   "7$背包$按I打开背包，右键点击物品即可使用。$\n8$任务$按Q打开任务，点击地名即可自动寻路。$\n");
     }
 }

@@ -18,14 +18,14 @@ namespace {
 
 using Env = std::vector<std::pair<std::string, std::string>>;
 
-std::string At(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
+std::string PartyAt(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
 // Both windows stand centred across 800 x 600: the distribution window (120 x 200) centred
 // down too, the throw window (180 x 90) just above it.
 constexpr int kDiceX = (800 - 180) / 2, kDiceY = (600 - 200) / 2 - 90 - 4;
 constexpr int kShareX = (800 - 120) / 2, kShareY = (600 - 200) / 2;
-const std::string kBet = At(kDiceX + 126 + 10, kDiceY + 48 + 8);
-const std::string kFirstMember = At(kShareX + 7 + 50, kShareY + 48 + 7);
-const std::string kGive = At(kShareX + 30 + 10, kShareY + 168 + 8);
+const std::string kBet = PartyAt(kDiceX + 126 + 10, kDiceY + 48 + 8);
+const std::string kFirstMember = PartyAt(kShareX + 7 + 50, kShareY + 48 + 7);
+const std::string kGive = PartyAt(kShareX + 30 + 10, kShareY + 168 + 8);
 constexpr Rect kDiceArea{kDiceX, kDiceY, kDiceX + 180, kDiceY + 90};
 // The party panel's rows at the screen's left, 67 pixels apart from y 85.
 constexpr Rect kPanelArea{0, 85, 160, 85 + 67 * 5};

@@ -48,41 +48,41 @@ std::string PlayScript(bool slime) {
     return script;
 }
 
-const std::string kLogin = std::string(kDemoLoginInput);
+const std::string kPlayLogin = std::string(kDemoLoginInput);
 
-struct Cell {
+struct PlayCell {
     int x, y;
-    bool operator==(const Cell&) const = default;
+    bool operator==(const PlayCell&) const = default;
 };
 
 // Into the world, on to the hero standing on its cell of the scene: frames count from there.
-std::string LoginAndStandOn(Cell c) {
-    return kLogin + "wait at " + std::to_string(c.x) + "," + std::to_string(c.y) + ";";
+std::string LoginAndStandOn(PlayCell c) {
+    return kPlayLogin + "wait at " + std::to_string(c.x) + "," + std::to_string(c.y) + ";";
 }
 
 // The grid search's digits: the step each one makes.
-Cell Step(Cell c, char digit) {
-    static const std::map<char, Cell> kSteps = {{'1', {1, 0}},  {'2', {1, -1}}, {'3', {0, -1}}, {'4', {-1, -1}},
+PlayCell PlayStep(PlayCell c, char digit) {
+    static const std::map<char, PlayCell> kSteps = {{'1', {1, 0}},  {'2', {1, -1}}, {'3', {0, -1}}, {'4', {-1, -1}},
                                                 {'5', {-1, 0}}, {'6', {-1, 1}}, {'7', {0, 1}},  {'8', {1, 1}}};
-    const Cell d = kSteps.at(digit);
+    const PlayCell d = kSteps.at(digit);
     return {c.x + d.x, c.y + d.y};
 }
 
-struct Walk {
-    Cell from, to;
+struct PlayWalk {
+    PlayCell from, to;
     std::string digits;
 };
 
 // The client's walk lines ("go2 X,Y DIGITS CLOCK") with where their digits lead.
-std::vector<Walk> Walks(const std::vector<std::string>& lines) {
+std::vector<PlayWalk> PlayWalks(const std::vector<std::string>& lines) {
     static const std::regex re("go2 (-?\\d+),(-?\\d+) ([1-8]+) -?\\d+");
-    std::vector<Walk> walks;
+    std::vector<PlayWalk> walks;
     std::smatch m;
     for (const std::string& l : lines) {
         if (!std::regex_match(l, m, re)) continue;
-        Walk w{{std::stoi(m[1]), std::stoi(m[2])}, {}, m[3]};
+        PlayWalk w{{std::stoi(m[1]), std::stoi(m[2])}, {}, m[3]};
         w.to = w.from;
-        for (char d : w.digits) w.to = Step(w.to, d);
+        for (char d : w.digits) w.to = PlayStep(w.to, d);
         walks.push_back(w);
     }
     return walks;
@@ -90,17 +90,17 @@ std::vector<Walk> Walks(const std::vector<std::string>& lines) {
 
 // A walk in parts to the town's west gate (0, 25), each part from where the one before
 // led: the index of the part that ends on the gate, or the number of walks when none does.
-size_t WalksToTheWestGate(const std::vector<Walk>& walks) {
+size_t WalksToTheWestGate(const std::vector<PlayWalk>& walks) {
     for (size_t i = 0; i < walks.size(); ++i) {
         if (i > 0) {
             EXPECT_EQ(walks[i].from, walks[i - 1].to) << i << ": " << walks[i].digits;
         }
-        if (walks[i].to == Cell{0, 25}) return i;
+        if (walks[i].to == PlayCell{0, 25}) return i;
     }
     return walks.size();
 }
 
-int Count(const std::vector<std::string>& lines, const std::string& pattern) {
+int PlayCount(const std::vector<std::string>& lines, const std::string& pattern) {
     const std::regex re(pattern);
     int n = 0;
     for (const std::string& l : lines) n += std::regex_match(l, re) ? 1 : 0;
@@ -114,7 +114,7 @@ int Colour(const BmpPicture& p, Rect r, uint32_t rgb) {
     return n;
 }
 
-BmpPicture Load(const std::string& name) {
+BmpPicture PlayLoad(const std::string& name) {
     BmpPicture p;
     EXPECT_TRUE(p.Load(ShotPath(name))) << name;
     return p;
@@ -164,10 +164,10 @@ TEST(PlayE2E, WalkFightCastUseItemWindowsChatAndQuitFromTheWorld) {
 
     // The click one cell west and two north of the hero: a walk from the hero's cell whose digits lead
     // to the clicked cell, and the server, reading them with the same table, agrees.
-    const std::vector<Walk> walks = Walks(lines);
+    const std::vector<PlayWalk> walks = PlayWalks(lines);
     ASSERT_FALSE(walks.empty()) << log;
-    EXPECT_EQ(walks[0].from, (Cell{5, 25}));
-    EXPECT_EQ(walks[0].to, (Cell{4, 27})) << walks[0].digits;
+    EXPECT_EQ(walks[0].from, (PlayCell{5, 25}));
+    EXPECT_EQ(walks[0].to, (PlayCell{4, 27})) << walks[0].digits;
     EXPECT_TRUE(server.WaitLine("E walk 5,25 " + walks[0].digits + " -> 4,27", 0)) << log;
     for (size_t i = 1; i < walks.size(); ++i) EXPECT_EQ(walks[i].from, walks[i - 1].to) << walks[i].digits;
     EXPECT_EQ(log.find("E walk refused"), std::string::npos) << log;
@@ -178,27 +178,27 @@ TEST(PlayE2E, WalkFightCastUseItemWindowsChatAndQuitFromTheWorld) {
     // library's tests) and the local action mode's attacks on it followed. It was hit by
     // the stroke cast from the shortcut's first key too, died and came back.
     ASSERT_GE(walks.size(), 2u) << log;
-    EXPECT_EQ(walks[1].from, (Cell{4, 27}));
+    EXPECT_EQ(walks[1].from, (PlayCell{4, 27}));
     EXPECT_LE(std::max(std::abs(walks[1].to.x - 6), std::abs(walks[1].to.y - 26)), 1) << walks[1].digits;
-    EXPECT_GE(Count(lines, "kill2 -?\\d+ 7d1#"), 1) << log;
-    EXPECT_GE(Count(lines, "pf6 -?\\d+ 5101 7d1#"), 2) << log;
-    EXPECT_EQ(Count(lines, "kill2? .*"), Count(lines, "kill2 -?\\d+ 7d1#")) << log;
+    EXPECT_GE(PlayCount(lines, "kill2 -?\\d+ 7d1#"), 1) << log;
+    EXPECT_GE(PlayCount(lines, "pf6 -?\\d+ 5101 7d1#"), 2) << log;
+    EXPECT_EQ(PlayCount(lines, "kill2? .*"), PlayCount(lines, "kill2 -?\\d+ 7d1#")) << log;
     EXPECT_TRUE(server.WaitLine("E killed 7d1", 0)) << log;
     EXPECT_TRUE(server.WaitLine("E respawned 7d1", 0)) << log;
     // The potion bound to key 4 is used from the bag (its last stack of under 30).
-    EXPECT_EQ(Count(lines, "use 138d#"), 1) << log;
+    EXPECT_EQ(PlayCount(lines, "use 138d#"), 1) << log;
     // The typed line and the whisper by name (GBK bytes of 路人16).
-    EXPECT_EQ(Count(lines, "say hello"), 1) << log;
-    EXPECT_EQ(Count(lines, "ww \xC2\xB7\xC8\xCB" "16 hi"), 1) << log;
+    EXPECT_EQ(PlayCount(lines, "say hello"), 1) << log;
+    EXPECT_EQ(PlayCount(lines, "ww \xC2\xB7\xC8\xCB" "16 hi"), 1) << log;
     // "/exit" quits from the world: the quit line, then the program ends by itself.
     EXPECT_EQ(lines.back(), "quit") << log;
 
     // The three windows, opened by key and by HUD button, then closed again.
-    const BmpPicture sheetKey = Load("play_sheet_key.bmp"), skillsKey = Load("play_skills_key.bmp"),
-                     mapKey = Load("play_map_key.bmp"), closedKeys = Load("play_closed_keys.bmp"),
-                     sheetButton = Load("play_sheet_button.bmp"), skillsButton = Load("play_skills_button.bmp"),
-                     mapButton = Load("play_map_button.bmp"), closedButtons = Load("play_closed_buttons.bmp"),
-                     walked = Load("play_walked.bmp");
+    const BmpPicture sheetKey = PlayLoad("play_sheet_key.bmp"), skillsKey = PlayLoad("play_skills_key.bmp"),
+                     mapKey = PlayLoad("play_map_key.bmp"), closedKeys = PlayLoad("play_closed_keys.bmp"),
+                     sheetButton = PlayLoad("play_sheet_button.bmp"), skillsButton = PlayLoad("play_skills_button.bmp"),
+                     mapButton = PlayLoad("play_map_button.bmp"), closedButtons = PlayLoad("play_closed_buttons.bmp"),
+                     walked = PlayLoad("play_walked.bmp");
     const struct {
         const char* name;
         const BmpPicture& open;
@@ -236,26 +236,26 @@ TEST(PlayE2E, SecondProgramWalksThroughTheGateAndLosesTheConnectionOnTheField) {
 
     // The walk to the gate in parts, each from where the one before led; the last step onto
     // the gate changes the map, and the field's walk starts on its entry cell.
-    const std::vector<Walk> walks = Walks(lines);
+    const std::vector<PlayWalk> walks = PlayWalks(lines);
     ASSERT_GE(walks.size(), 2u) << log;
-    EXPECT_EQ(walks[0].from, (Cell{5, 25}));
+    EXPECT_EQ(walks[0].from, (PlayCell{5, 25}));
     const size_t gate = WalksToTheWestGate(walks);
     ASSERT_LT(gate, walks.size()) << log;
     EXPECT_TRUE(server.WaitLine("E map 100 -> 101 at 10,25", 0)) << log;
     ASSERT_EQ(walks.size(), gate + 2) << log;
-    EXPECT_EQ(walks.back().from, (Cell{10, 25}));
-    EXPECT_EQ(walks.back().to, (Cell{12, 25}));
+    EXPECT_EQ(walks.back().from, (PlayCell{10, 25}));
+    EXPECT_EQ(walks.back().to, (PlayCell{12, 25}));
     EXPECT_EQ(log.find("E walk refused"), std::string::npos) << log;
     // The connection ended by the server, and the client did not come back by itself.
     EXPECT_TRUE(server.WaitLine("E dropped", 0)) << log;
     EXPECT_EQ(log.find("E connected 3"), std::string::npos) << log;
 
     // The town of this run has no slime; the field shows its slimes about the entry.
-    const BmpPicture town = Load("play_town.bmp"), field = Load("play_field.bmp");
+    const BmpPicture town = PlayLoad("play_town.bmp"), field = PlayLoad("play_field.bmp");
     EXPECT_EQ(Colour(town, kWorld, kSlimeBody), 0);
     EXPECT_GT(Colour(field, kWorld, kSlimeBody), 500);
     // Back at the server list, drawn as at the start.
-    const BmpPicture start = Load("play_server_list.bmp"), dropped = Load("play_dropped.bmp");
+    const BmpPicture start = PlayLoad("play_server_list.bmp"), dropped = PlayLoad("play_dropped.bmp");
     const Rect screen = {0, 0, 800, 600};
     EXPECT_LT(Differing(start, dropped, screen), screen.Area() / 20);
 }
@@ -288,22 +288,22 @@ TEST(PlayE2E, WorldMapPlaceOnTheFieldWalksThroughTheWestGateAndOnToIt) {
     const std::vector<std::string> lines = server.ClientLines();
     const std::string log = server.Log();
 
-    // Walks in parts, each from where the one before led: from the hero's cell to the gate,
+    // PlayWalks in parts, each from where the one before led: from the hero's cell to the gate,
     // the map change, then from the field's entry cell to the chosen place.
-    const std::vector<Walk> walks = Walks(lines);
+    const std::vector<PlayWalk> walks = PlayWalks(lines);
     ASSERT_GE(walks.size(), 3u) << log;
-    EXPECT_EQ(walks[0].from, (Cell{24, 22}));
+    EXPECT_EQ(walks[0].from, (PlayCell{24, 22}));
     const size_t gate = WalksToTheWestGate(walks);
     ASSERT_LT(gate + 1, walks.size()) << "the gate reached, then a walk on the field\n" << log;
     for (size_t i = gate + 2; i < walks.size(); ++i) EXPECT_EQ(walks[i].from, walks[i - 1].to) << i << ": " << walks[i].digits;
     EXPECT_TRUE(server.WaitLine("E map 100 -> 101 at 10,25", 0)) << log;
-    EXPECT_EQ(walks[gate + 1].from, (Cell{10, 25}));
-    EXPECT_EQ(walks.back().to, (Cell{29, 21})) << log;
+    EXPECT_EQ(walks[gate + 1].from, (PlayCell{10, 25}));
+    EXPECT_EQ(walks.back().to, (PlayCell{29, 21})) << log;
     EXPECT_EQ(log.find("E walk refused"), std::string::npos) << log;
 
     // The world map showed the town, then the field's own picture, then the target's flag.
-    const BmpPicture town = Load("route_map_town.bmp"), field = Load("route_map_field.bmp"),
-                     flag = Load("route_map_flag.bmp");
+    const BmpPicture town = PlayLoad("route_map_town.bmp"), field = PlayLoad("route_map_field.bmp"),
+                     flag = PlayLoad("route_map_flag.bmp");
     EXPECT_GT(Differing(town, field, kMap), kMap.Area() / 2);
     const Rect flagArea = {330, 300, 380, 350};
     const auto red = [&](const BmpPicture& p) {
@@ -336,12 +336,12 @@ TEST(PlayE2E, EscapeInTheWorldShowsTheQuitWindowAndEscapeClosesIt) {
     ProgramRun run("zvmain", {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "4000"}});
     const RunResult& r = run.Wait(120000);
     ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
-    const BmpPicture before = Load("quit_before.bmp"), open = Load("quit_open.bmp"), closed = Load("quit_closed.bmp");
+    const BmpPicture before = PlayLoad("quit_before.bmp"), open = PlayLoad("quit_open.bmp"), closed = PlayLoad("quit_closed.bmp");
     // The dialog stands centred on the view above the chat ((800 - w) / 2, (550 - h) / 2).
     constexpr Rect kQuit = {360, 235, 440, 315};
     EXPECT_GT(Differing(before, open, kQuit), kQuit.Area() / 3) << "the quit window is drawn";
     // The scene under it keeps moving (the hero's idle figure, the area name's fade), so the
     // closed picture is compared with the open one: the window's pixels are gone.
     EXPECT_GT(Differing(open, closed, kQuit), kQuit.Area() / 3) << "and gone again";
-    EXPECT_EQ(Count(server.ClientLines(), "quit"), 0) << server.Log();
+    EXPECT_EQ(PlayCount(server.ClientLines(), "quit"), 0) << server.Log();
 }

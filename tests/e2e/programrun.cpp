@@ -32,7 +32,7 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
     return out;
 }
 
-std::string ReadFile(const std::string& path) {
+std::string ProgramRunReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream ss;
     ss << in.rdbuf();
@@ -213,7 +213,7 @@ void ProgramRun::Reap(int status) {
     } else if (WIFSIGNALED(status)) {
         result_.signal = WTERMSIG(status);
     }
-    result_.output += ReadFile(outputPath_);
+    result_.output += ProgramRunReadFile(outputPath_);
 }
 
 bool ProgramRun::Running() {
@@ -260,7 +260,7 @@ std::string Describe(const RunResult& r) {
 // ---- BMP ----
 
 bool BmpPicture::Load(const std::string& path) {
-    std::string b = ReadFile(path);
+    std::string b = ProgramRunReadFile(path);
     if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return false;
     auto u32 = [&](size_t at) {
         return static_cast<uint32_t>(static_cast<uint8_t>(b[at])) | static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1])) << 8 |

@@ -22,12 +22,12 @@ namespace {
 constexpr char kLoginKeyRecord[] =
     "short 73 1 0 0 hex:0102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f20 i32:1000\n";
 
-struct Program {
+struct ProgramVersion {
     const char* name;
     const char* version;
 };
-constexpr Program kPrograms[] = {{"zvmain", "1.01.40"}, {"vorlek", "1.01.25"}};
-void PrintTo(const Program& p, std::ostream* os) { *os << p.name; }
+constexpr ProgramVersion kProgramVersions[] = {{"zvmain", "1.01.40"}, {"vorlek", "1.01.25"}};
+void PrintTo(const ProgramVersion& p, std::ostream* os) { *os << p.name; }
 
 using Env = std::vector<std::pair<std::string, std::string>>;
 
@@ -46,7 +46,7 @@ std::string Hex(uint32_t rgb) {
 // ---- launcher logins ----
 
 struct LauncherCase {
-    Program program;
+    ProgramVersion program;
     std::vector<std::string> args;
     std::string expected;  // the login line without its version: "LOGIN3 %s hero tok123"
 };
@@ -89,7 +89,7 @@ TEST_P(LauncherLogin, SendsItsLauncherLineWithItsVersion) {
 
 std::vector<LauncherCase> LauncherCases() {
     std::vector<LauncherCase> cases;
-    for (const Program& p : kPrograms) {
+    for (const ProgramVersion& p : kProgramVersions) {
         // Mode 1: "/N:account" and "/V:value" tokens.
         cases.push_back({p, {"run", "/N:hero", "/V:tok123"}, "LOGIN3 %s hero tok123"});
         // Mode 2: the whole argument is the ticket.
@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Programs, LauncherLogin, ::testing::ValuesIn(LauncherCa
 
 // ---- start without an argument ----
 
-class StartScreen : public ::testing::TestWithParam<Program> {};
+class StartScreen : public ::testing::TestWithParam<ProgramVersion> {};
 
 // NoUpdate=1 and no argument: the program runs, shows the server list (the test's one
 // group and server, both selected), ends after the frames it was given with exit code 0.
@@ -143,8 +143,8 @@ TEST_P(StartScreen, ShowsTheServerListAndEndsAfterItsFrames) {
             << s.what << " at " << s.x << "," << s.y << " is " << Hex(picture.At(s.x, s.y));
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, StartScreen, ::testing::ValuesIn(kPrograms),
-                         [](const ::testing::TestParamInfo<Program>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Programs, StartScreen, ::testing::ValuesIn(kProgramVersions),
+                         [](const ::testing::TestParamInfo<ProgramVersion>& info) { return std::string(info.param.name); });
 
 // Without an argument and without NoUpdate the program hands off to the launcher; with no
 // launcher in the folder it says so and ends with 1, before any frame.
@@ -178,7 +178,7 @@ int ClosedPort() {
     return port;
 }
 
-class RefusedConnection : public ::testing::TestWithParam<Program> {};
+class RefusedConnection : public ::testing::TestWithParam<ProgramVersion> {};
 
 // Started by the launcher against a server whose port is closed: the connection is refused
 // and the server list shows "连接错误" in the notice box, over the panels.
@@ -207,8 +207,8 @@ TEST_P(RefusedConnection, ShowsItsNoticeOverTheServerList) {
     EXPECT_GT(white, 150) << "white text pixels in the notice box";
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, RefusedConnection, ::testing::ValuesIn(kPrograms),
-                         [](const ::testing::TestParamInfo<Program>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Programs, RefusedConnection, ::testing::ValuesIn(kProgramVersions),
+                         [](const ::testing::TestParamInfo<ProgramVersion>& info) { return std::string(info.param.name); });
 
 // ---- hostile servers ----
 

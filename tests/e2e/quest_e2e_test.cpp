@@ -23,7 +23,7 @@ using Env = std::vector<std::pair<std::string, std::string>>;
 
 // The demo's login flow with the town's scene of the hero alone on (24, 22) and the quest
 // messenger two cells left and one down.
-std::string LoginScript() {
+std::string QuestLoginScript() {
     std::string script = LoginScriptWith({});
     const std::string entry = std::string(" ; ") + kTownScene +
                               U8(u8" ; short 105 128 i32:3190 i16:22 i16:21 2 128 1 i32:2301 0 0 i32:0 \"text:任务使者|||| 向导\" zero:37");
@@ -34,18 +34,18 @@ std::string LoginScript() {
 }
 
 // The messenger's dialogue at (180, 255): option i's row centre (its fourth is "清理南郊").
-int OptionY(int i) { return 255 + 150 + 6 + 22 * i + 11; }
+int QuestOptionY(int i) { return 255 + 150 + 6 + 22 * i + 11; }
 // The quest log stands centred over the upper 450 pixels: (205, 25); its list's rows are
 // 14 pixels from (16, 85), its text from (149, 82) at 6 pixels a byte.
 constexpr int kLogX = 205, kLogY = 25;
-int RowY(int row) { return kLogY + 85 + 14 * row + 7; }
+int QuestRowY(int row) { return kLogY + 85 + 14 * row + 7; }
 // The log's "放弃任务" at (27, 374), 60 by 22; the question box centred, 222 by 162, its OK
 // at (36, 128), 64 by 22.
 const std::string kGiveUpAt = std::to_string(kLogX + 27 + 30) + "," + std::to_string(kLogY + 374 + 11);
-const std::string kQuestionOkAt = std::to_string((800 - 222) / 2 + 36 + 32) + "," + std::to_string((600 - 162) / 2 + 128 + 11);
+const std::string kQuestQuestionOkAt = std::to_string((800 - 222) / 2 + 36 + 32) + "," + std::to_string((600 - 162) / 2 + 128 + 11);
 // The dictionary stands centred: (190, 130); its text from (24, 157), its level box at
 // (219, 310) and "查询" at (353, 306).
-constexpr int kBookX = 190, kBookY = 130;
+constexpr int kQuestBookX = 190, kQuestBookY = 130;
 
 class QuestE2E : public ::testing::TestWithParam<const char*> {};
 
@@ -55,19 +55,19 @@ TEST_P(QuestE2E, TheMessengersQuestIsLoggedAndItsPlaceLinkWalksTheHeroThere) {
     const std::string header = ShotPath(program + "_quest_header.bmp");
     const std::string question = ShotPath(program + "_quest_give_up.bmp");
     for (const std::string& shot : {timed, header, question}) std::filesystem::remove(shot);
-    ScriptedServer server(LoginScript());
+    ScriptedServer server(QuestLoginScript());
     GameCopy game;
     ASSERT_TRUE(server.Started() && game.Copied());
     game.WriteServerList(server.Port());
     game.WriteConfig(server.Port(), 1, false);
     // The link's name "[井边]" follows the 4 bytes of "先到" on the text's first line.
     const std::string input = std::string(kDemoLoginInput) + "wait at 24,22;wait person 3190;10:click 334,300;wait shown TalkWnd;30:click 300," +
-                              std::to_string(OptionY(3)) + ";wait shown TalkWnd;20:key 13;30:key 27;40:chars q;wait shown QuestWnd;" +
-                              "100:click 251," + std::to_string(RowY(2)) + ";130:shot " + timed + ";135:click 251," +
-                              std::to_string(RowY(1)) + ";155:click " + std::to_string(kLogX + 149 + 6 * 4 + 15) + "," +
-                              std::to_string(kLogY + 82 + 6) + ";wait at 28,22;10:click 251," + std::to_string(RowY(0)) +
+                              std::to_string(QuestOptionY(3)) + ";wait shown TalkWnd;20:key 13;30:key 27;40:chars q;wait shown QuestWnd;" +
+                              "100:click 251," + std::to_string(QuestRowY(2)) + ";130:shot " + timed + ";135:click 251," +
+                              std::to_string(QuestRowY(1)) + ";155:click " + std::to_string(kLogX + 149 + 6 * 4 + 15) + "," +
+                              std::to_string(kLogY + 82 + 6) + ";wait at 28,22;10:click 251," + std::to_string(QuestRowY(0)) +
                               ";80:shot " + header + ";5:click " + kGiveUpAt + ";wait shown MessageWnd;20:shot " +
-                              question + ";5:click " + kQuestionOkAt + ";60:quit";
+                              question + ";5:click " + kQuestQuestionOkAt + ";60:quit";
     ProgramRun run(program, {}, game.Folder(),
                    Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "8000"}, {"ZV_PRINT_CHAT", "1"}});
     const RunResult& r = run.Wait(120000);
@@ -112,7 +112,7 @@ TEST_P(QuestE2E, ALevelUpLightsTheDictionaryWhosePlaceLinkWalksTheHero) {
     const std::string dict = ShotPath(program + "_dictionary_link.bmp");
     const std::string asked = ShotPath(program + "_dictionary_level.bmp");
     for (const std::string& shot : {dict, asked}) std::filesystem::remove(shot);
-    ScriptedServer server(LoginScript());
+    ScriptedServer server(QuestLoginScript());
     GameCopy game;
     ASSERT_TRUE(server.Started() && game.Copied());
     game.WriteServerList(server.Port());
@@ -121,10 +121,10 @@ TEST_P(QuestE2E, ALevelUpLightsTheDictionaryWhosePlaceLinkWalksTheHero) {
     // link after the 22 bytes of "你已经能独当一面了，去".
     const std::string input = std::string(kDemoLoginInput) + "wait at 24,22;10:chars levelup;15:key 13;100:click 760,316;" +
                               "wait shown BookWnd;60:shot " + dict + ";65:click " +
-                              std::to_string(kBookX + 24 + 6 * 22 + 15) + "," + std::to_string(kBookY + 157 + 6) +
-                              ";wait at 28,22;10:click " + std::to_string(kBookX + 219 + 10) + "," +
-                              std::to_string(kBookY + 310 + 6) + ";5:chars 15;5:click " + std::to_string(kBookX + 353 + 10) +
-                              "," + std::to_string(kBookY + 306 + 8) + ";80:shot " + asked + ";5:quit";
+                              std::to_string(kQuestBookX + 24 + 6 * 22 + 15) + "," + std::to_string(kQuestBookY + 157 + 6) +
+                              ";wait at 28,22;10:click " + std::to_string(kQuestBookX + 219 + 10) + "," +
+                              std::to_string(kQuestBookY + 310 + 6) + ";5:chars 15;5:click " + std::to_string(kQuestBookX + 353 + 10) +
+                              "," + std::to_string(kQuestBookY + 306 + 8) + ";80:shot " + asked + ";5:quit";
     ProgramRun run(program, {}, game.Folder(),
                    Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "8000"}, {"ZV_PRINT_CHAT", "1"}});
     const RunResult& r = run.Wait(120000);
@@ -140,8 +140,8 @@ TEST_P(QuestE2E, ALevelUpLightsTheDictionaryWhosePlaceLinkWalksTheHero) {
     BmpPicture pic;
     ASSERT_TRUE(pic.Load(dict));
     // The page's text in the text view, its link in green.
-    EXPECT_GT(CountColour(pic, {kBookX + 24, kBookY + 157, kBookX + 395, kBookY + 200}, 0xFFFFFF), 40);
-    EXPECT_GT(CountColour(pic, {kBookX + 24, kBookY + 157, kBookX + 395, kBookY + 200}, 0x00FF00), 10);
+    EXPECT_GT(CountColour(pic, {kQuestBookX + 24, kQuestBookY + 157, kQuestBookX + 395, kQuestBookY + 200}, 0xFFFFFF), 40);
+    EXPECT_GT(CountColour(pic, {kQuestBookX + 24, kQuestBookY + 157, kQuestBookX + 395, kQuestBookY + 200}, 0x00FF00), 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, QuestE2E, ::testing::Values("zvmain", "vorlek"));

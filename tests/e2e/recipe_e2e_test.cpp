@@ -20,7 +20,7 @@ using Env = std::vector<std::pair<std::string, std::string>>;
 
 // The demo's login flow with the starting bag and the smith's recipes, in the town's scene
 // of the hero alone on (24, 22).
-std::string LoginScript() {
+std::string RecipeLoginScript() {
     std::string script = LoginScriptWith({"bag.script", "recipe.script"});
     const std::string entry = std::string(" ; ") + kTownScene;
     const std::string entered = "event entered";
@@ -29,14 +29,14 @@ std::string LoginScript() {
     return script;
 }
 
-std::string At(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
+std::string RecipeAt(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
 
 // The skill window at (162, 100): its life tab and first row. The book at (480, 127): its
 // tree's rows 12 pixels high from (500, 157), a category's expander 36 pixels in, a
 // product's name 72 in; the material sheet's counts.
-constexpr int kBookX = 480, kBookY = 127, kTreeX = 500, kTreeY = 157;
-std::string Row(int row, int in) { return At(kTreeX + in, kTreeY + 12 * row + 6); }
-const Rect kMaterials{kBookX + 50, kBookY + 196, kBookX + 224, kBookY + 306};
+constexpr int kRecipeBookX = 480, kRecipeBookY = 127, kRecipeTreeX = 500, kRecipeTreeY = 157;
+std::string Row(int row, int in) { return RecipeAt(kRecipeTreeX + in, kRecipeTreeY + 12 * row + 6); }
+const Rect kMaterials{kRecipeBookX + 50, kRecipeBookY + 196, kRecipeBookX + 224, kRecipeBookY + 306};
 
 class RecipeE2E : public ::testing::TestWithParam<const char*> {};
 
@@ -44,7 +44,7 @@ TEST_P(RecipeE2E, TheSkillWindowOpensTheRecipeBookAtTheSmith) {
     const std::string program = GetParam();
     const std::string sword = ShotPath(program + "_recipe_sword.bmp"), armour = ShotPath(program + "_recipe_armour.bmp");
     for (const std::string& s : {sword, armour}) std::filesystem::remove(s);
-    DemoGame demo(LoginScript());
+    DemoGame demo(RecipeLoginScript());
     ASSERT_TRUE(demo.Ready());
     DemoSteps steps;
     steps.Wait("person 3232");
@@ -52,8 +52,8 @@ TEST_P(RecipeE2E, TheSkillWindowOpensTheRecipeBookAtTheSmith) {
     steps(60, "chars t");
     steps.Wait("shown SkillWnd");
     steps.frame = 0;
-    steps(20, "click " + At(162 + 95, 100 + 57));  // 生活 tab
-    steps(30, "click " + At(162 + 60, 100 + 85));  // 铁匠
+    steps(20, "click " + RecipeAt(162 + 95, 100 + 57));  // 生活 tab
+    steps(30, "click " + RecipeAt(162 + 60, 100 + 85));  // 铁匠
     steps.Wait("shown CompoundWnd");
     steps.frame = 0;
     steps(20, "click " + Row(1, 36));  // 兵器 opens
@@ -62,7 +62,7 @@ TEST_P(RecipeE2E, TheSkillWindowOpensTheRecipeBookAtTheSmith) {
     steps(50, "shot " + sword);
     steps(52, "click " + Row(4, 36));  // 铠甲 opens
     steps(82, "click " + Row(5, 80));  // 战甲
-    steps(112, "move " + At(kBookX + 30, kBookY + 210));  // its first material, 铁矿
+    steps(112, "move " + RecipeAt(kRecipeBookX + 30, kRecipeBookY + 210));  // its first material, 铁矿
     steps(170, "move 300,450");
     steps(200, "shot " + armour);
     steps(202, "quit");

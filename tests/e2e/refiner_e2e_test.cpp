@@ -20,7 +20,7 @@ using Env = std::vector<std::pair<std::string, std::string>>;
 
 // The demo's login flow with the starting bag and the crafting NPCs, in the town's scene of
 // the hero alone on (24, 22), the refiner two cells north.
-std::string LoginScript() {
+std::string RefinerLoginScript() {
     std::string script = LoginScriptWith({"bag.script", "recipe.script"});
     const std::string entry = std::string(" ; ") + kTownScene;
     const std::string entered = "event entered";
@@ -32,16 +32,16 @@ std::string LoginScript() {
     return script;
 }
 
-std::string At(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
+std::string RefinerAt(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
 
 // The refiner on screen and his dialogue's options; the bag at (450, 127); bag position p in
 // cell p - 1 of its first page.
 const std::string kRefiner = "430,332";
-constexpr int kOptionX = 380, kFirstOptionY = 255 + 150 + 6 + 11, kOptionStep = 17;
-std::string Option(int i) { return At(kOptionX, kFirstOptionY + kOptionStep * i); }
+constexpr int kRefinerOptionX = 380, kRefinerFirstOptionY = 255 + 150 + 6 + 11, kRefinerOptionStep = 17;
+std::string RefinerOption(int i) { return RefinerAt(kRefinerOptionX, kRefinerFirstOptionY + kRefinerOptionStep * i); }
 std::string BagPosition(int p) {
     const int c = p - 1;
-    return At(450 + 13 + 38 * (c % 6) + 19, 127 + 72 + 38 * (c / 6) + 19);
+    return RefinerAt(450 + 13 + 38 * (c % 6) + 19, 127 + 72 + 38 * (c / 6) + 19);
 }
 // The dismantling window at the right edge, the two others centred.
 constexpr int kSplitX = 800 - 195, kSplitY = (600 - 160) / 2 - 12;
@@ -55,7 +55,7 @@ TEST_P(RefinerE2E, TheRefinerDismantlesRefinesAndCompounds) {
     const std::string splitShot = FreshShotPath(program + "_refiner_dismantle.bmp"),
                       refineShot = FreshShotPath(program + "_refiner_refine.bmp"),
                       sparShot = FreshShotPath(program + "_refiner_spar.bmp");
-    DemoGame demo(LoginScript());
+    DemoGame demo(RefinerLoginScript());
     ASSERT_TRUE(demo.Ready());
     DemoSteps step;
     step.Wait("person 3232");
@@ -66,46 +66,46 @@ TEST_P(RefinerE2E, TheRefinerDismantlesRefinesAndCompounds) {
     step(20, "click " + kRefiner);
     step.Wait("shown TalkWnd");
     step.frame = 0;
-    step(30, "click " + Option(0));  // 分解装备
+    step(30, "click " + RefinerOption(0));  // 分解装备
     step.Wait("shown DecompoundWnd");
     step.frame = 0;
     step(20, "click " + BagPosition(4));                        // 铁剑
-    step(20, "click " + At(kSplitX + 150, kSplitY + 60));       // into the slot
+    step(20, "click " + RefinerAt(kSplitX + 150, kSplitY + 60));       // into the slot
     step(20, "move 300,450");
     step(40, "shot " + splitShot);
-    step(2, "click " + At(kSplitX + 37 + 30, kSplitY + 125 + 10));  // 确定
+    step(2, "click " + RefinerAt(kSplitX + 37 + 30, kSplitY + 125 + 10));  // 确定
     step(30, "wait ready");
     step.frame = 0;
-    step(20, "rclick " + At(kSplitX + 185, kSplitY + 100));  // done: the window goes
+    step(20, "rclick " + RefinerAt(kSplitX + 185, kSplitY + 100));  // done: the window goes
     step(20, "click " + kRefiner);
     step.Wait("shown TalkWnd");
     step.frame = 0;
-    step(30, "click " + Option(1));  // 精炼装备
+    step(30, "click " + RefinerOption(1));  // 精炼装备
     step.Wait("shown EquipRefineWnd");
     step.frame = 0;
     step(20, "click " + BagPosition(6));                           // 布衣
-    step(20, "click " + At(kRefineX + 14 + 16, kRefineY + 60));    // 装备
+    step(20, "click " + RefinerAt(kRefineX + 14 + 16, kRefineY + 60));    // 装备
     step(20, "click " + BagPosition(8));                           // 回城符
-    step(20, "click " + At(kRefineX + 74 + 16, kRefineY + 60));    // 晶石
-    step(20, "click " + At(kRefineX + 60, kRefineY + 100));        // asks the rate
+    step(20, "click " + RefinerAt(kRefineX + 74 + 16, kRefineY + 60));    // 晶石
+    step(20, "click " + RefinerAt(kRefineX + 60, kRefineY + 100));        // asks the rate
     step(20, "move 300,450");
     step(40, "shot " + refineShot);
-    step(2, "click " + At(kRefineX + 61 + 30, kRefineY + 136 + 10));  // 合成
-    step(30, "rclick " + At(kRefineX + 60, kRefineY + 100));
+    step(2, "click " + RefinerAt(kRefineX + 61 + 30, kRefineY + 136 + 10));  // 合成
+    step(30, "rclick " + RefinerAt(kRefineX + 60, kRefineY + 100));
     step(20, "click " + kRefiner);
     step.Wait("shown TalkWnd");
     step.frame = 0;
-    step(30, "click " + Option(2));  // 晶石合成
+    step(30, "click " + RefinerOption(2));  // 晶石合成
     step.Wait("shown SparCompoundWnd");
     step.frame = 0;
     step(20, "click " + BagPosition(1));                         // 小还丹
-    step(20, "click " + At(kSparX + 14 + 16, kSparY + 60));
+    step(20, "click " + RefinerAt(kSparX + 14 + 16, kSparY + 60));
     step(20, "click " + BagPosition(5));                         // 小还丹
-    step(20, "click " + At(kSparX + 74 + 16, kSparY + 60));
-    step(20, "click " + At(kSparX + 60, kSparY + 30));            // both filled: 100 %
+    step(20, "click " + RefinerAt(kSparX + 74 + 16, kSparY + 60));
+    step(20, "click " + RefinerAt(kSparX + 60, kSparY + 30));            // both filled: 100 %
     step(20, "move 300,450");
     step(40, "shot " + sparShot);
-    step(2, "click " + At(kSparX + 38 + 20, kSparY + 102 + 10));  // the compound button
+    step(2, "click " + RefinerAt(kSparX + 38 + 20, kSparY + 102 + 10));  // the compound button
     step(60, "quit");
     ProgramRun run(program, {}, demo.game.Folder(),
                    Env{{"ZV_INPUT_AT_START", step.input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});

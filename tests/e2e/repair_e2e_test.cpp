@@ -22,7 +22,7 @@ using Env = std::vector<std::pair<std::string, std::string>>;
 
 // The demo's login flow with the starting bag and the repairer's script, in the town's
 // scene of the hero alone on (24, 22) with the repairer two cells north.
-std::string LoginScript() {
+std::string RepairLoginScript() {
     std::string script = LoginScriptWith({"bag.script", "person.script", "repair.script"});
     const std::string entry = std::string(" ; ") + kTownScene;
     const std::string entered = "event entered";
@@ -43,14 +43,14 @@ std::string LoginScript() {
     return script;
 }
 
-std::string At(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
+std::string RepairAt(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
 
 // The repairer on screen, his dialogue's options; the repair window at (20, 40) and the
 // identify layout at (20, 40) too; the message box's OK.
-constexpr int kOptionX = 380, kFirstOptionY = 255 + 150 + 6 + 11, kOptionStep = 17;
+constexpr int kRepairOptionX = 380, kRepairFirstOptionY = 255 + 150 + 6 + 11, kRepairOptionStep = 17;
 constexpr int kWndX = 20, kWndY = 40;
 constexpr int kStealX = (800 - 250) / 2, kStealY = (550 - 390) / 2;
-const std::string kOkAt = At((800 - 222) / 2 + 36 + 32, (600 - 162) / 2 + 128 + 11);
+const std::string kOkAt = RepairAt((800 - 222) / 2 + 36 + 32, (600 - 162) / 2 + 128 + 11);
 
 class RepairE2E : public ::testing::TestWithParam<const char*> {};
 
@@ -59,33 +59,33 @@ TEST_P(RepairE2E, TheRepairerAsksTheCostAndRepairsOnTheYes) {
     const std::string repairShot = FreshShotPath(program + "_repair_layout.bmp"),
                       identifyShot = FreshShotPath(program + "_identify_layout.bmp"),
                       stealShot = FreshShotPath(program + "_steal_window.bmp");
-    DemoGame demo(LoginScript());
+    DemoGame demo(RepairLoginScript());
     ASSERT_TRUE(demo.Ready());
     DemoSteps step;
     step.Wait("person 3230");
     step(10, "click 430,332");
     step.Wait("shown TalkWnd");
     step.frame = 0;
-    step(30, "click " + At(kOptionX, kFirstOptionY));  // 修理装备
+    step(30, "click " + RepairAt(kRepairOptionX, kRepairFirstOptionY));  // 修理装备
     step.Wait("shown RepairWnd");
     step.frame = 0;
-    step(20, "move " + At(kWndX + 20 + 18, kWndY + 93 + 18));  // resting on the necklace asks its text
+    step(20, "move " + RepairAt(kWndX + 20 + 18, kWndY + 93 + 18));  // resting on the necklace asks its text
     step(40, "move 600,480");                                    // off the items: the figure shows
     step(60, "shot " + repairShot);
-    step(2, "click " + At(kWndX + 20 + 18, kWndY + 93 + 18));  // the necklace: its cost
+    step(2, "click " + RepairAt(kWndX + 20 + 18, kWndY + 93 + 18));  // the necklace: its cost
     step.Wait("shown MessageWnd");
     step.frame = 0;
     step(20, "click " + kOkAt);
-    step(60, "move " + At(kWndX + 20 + 18, kWndY + 171 + 18));
-    step(120, "click " + At(kWndX + 20 + 18, kWndY + 171 + 18));  // the sword in the weapon slot
+    step(60, "move " + RepairAt(kWndX + 20 + 18, kWndY + 171 + 18));
+    step(120, "click " + RepairAt(kWndX + 20 + 18, kWndY + 171 + 18));  // the sword in the weapon slot
     step.Wait("shown MessageWnd");
     step.frame = 0;
     step(20, "click " + kOkAt);
     step(60, "click 430,332");
     step.Wait("shown TalkWnd");
     step.frame = 0;
-    step(30, "click " + At(kOptionX, kFirstOptionY + kOptionStep));  // 鉴定物品
-    step(60, "click " + At(kWndX + 13 + 38 * 4 + 19, kWndY + 72 + 38 + 19));  // the vest, cell 10
+    step(30, "click " + RepairAt(kRepairOptionX, kRepairFirstOptionY + kRepairOptionStep));  // 鉴定物品
+    step(60, "click " + RepairAt(kWndX + 13 + 38 * 4 + 19, kWndY + 72 + 38 + 19));  // the vest, cell 10
     step(60, "shot " + identifyShot);
     step(2, "key 27");
     step(10, "click 200,577");
@@ -93,8 +93,8 @@ TEST_P(RepairE2E, TheRepairerAsksTheCostAndRepairsOnTheYes) {
     step(5, "key 13");
     step.Wait("shown StealWnd");
     step.frame = 0;
-    step(30, "click " + At(kStealX + 18 + 36 + 18, kStealY + 224 + 76 + 19));  // cell 14: the 木材
-    step(10, "move " + At(kStealX + 18 + 36 + 18, kStealY + 224 + 76 + 19));
+    step(30, "click " + RepairAt(kStealX + 18 + 36 + 18, kStealY + 224 + 76 + 19));  // cell 14: the 木材
+    step(10, "move " + RepairAt(kStealX + 18 + 36 + 18, kStealY + 224 + 76 + 19));
     step(60, "shot " + stealShot);
     step(2, "quit");
     ProgramRun run(program, {}, demo.game.Folder(),

@@ -18,7 +18,7 @@ namespace {
 
 using Env = std::vector<std::pair<std::string, std::string>>;
 
-std::string ReadSource(const char* path) {
+std::string SceneReadSource(const char* path) {
     std::ifstream in(std::string(ZV_SOURCE_DIR) + path);
     std::stringstream text;
     text << in.rdbuf();
@@ -27,9 +27,9 @@ std::string ReadSource(const char* path) {
 
 // The login flow with the demo scene's commands in place of its "play" (the server plays
 // files only from its own folder): the scene's lines joined into the rule, pauses too.
-std::string LoginScript() {
-    std::string script = ReadSource("/tools/server/login.script");
-    std::stringstream sceneText(ReadSource("/tools/server/scene.script"));
+std::string SceneLoginScript() {
+    std::string script = SceneReadSource("/tools/server/login.script");
+    std::stringstream sceneText(SceneReadSource("/tools/server/scene.script"));
     std::string scene, line;
     while (std::getline(sceneText, line)) {
         if (line.empty() || line[0] == '#') continue;
@@ -41,31 +41,31 @@ std::string LoginScript() {
     return script;
 }
 
-struct Rect {
+struct SceneRect {
     int x0, y0, x1, y1;  // x1, y1 excluded
     int Area() const { return (x1 - x0) * (y1 - y0); }
 };
 
 // The world above the chat display.
-constexpr Rect kWorld = {60, 0, 800, 440};
+constexpr SceneRect kSceneWorld = {60, 0, 800, 440};
 
-int Brightness(uint32_t rgb) { return (rgb >> 16 & 0xFF) + (rgb >> 8 & 0xFF) + (rgb & 0xFF); }
+int SceneBrightness(uint32_t rgb) { return (rgb >> 16 & 0xFF) + (rgb >> 8 & 0xFF) + (rgb & 0xFF); }
 
-int BrightPixels(const BmpPicture& p, Rect r, int threshold) {
+int SceneBrightPixels(const BmpPicture& p, SceneRect r, int threshold) {
     int n = 0;
     for (int y = r.y0; y < r.y1; ++y)
-        for (int x = r.x0; x < r.x1; ++x) n += Brightness(p.At(x, y)) > threshold ? 1 : 0;
+        for (int x = r.x0; x < r.x1; ++x) n += SceneBrightness(p.At(x, y)) > threshold ? 1 : 0;
     return n;
 }
 
-size_t Colours(const BmpPicture& p, Rect r) {
+size_t Colours(const BmpPicture& p, SceneRect r) {
     std::set<uint32_t> colours;
     for (int y = r.y0; y < r.y1; ++y)
         for (int x = r.x0; x < r.x1; ++x) colours.insert(p.At(x, y));
     return colours.size();
 }
 
-int DifferingPixels(const BmpPicture& a, const BmpPicture& b, Rect r) {
+int DifferingPixels(const BmpPicture& a, const BmpPicture& b, SceneRect r) {
     int n = 0;
     for (int y = r.y0; y < r.y1; ++y)
         for (int x = r.x0; x < r.x1; ++x) n += a.At(x, y) != b.At(x, y) ? 1 : 0;
@@ -73,7 +73,7 @@ int DifferingPixels(const BmpPicture& a, const BmpPicture& b, Rect r) {
 }
 
 TEST(SceneE2E, TheDemoSceneIsDrawnWithItsPersonsAndObjects) {
-    ScriptedServer server(LoginScript());
+    ScriptedServer server(SceneLoginScript());
     GameCopy game;
     ASSERT_TRUE(server.Started() && game.Copied());
     game.WriteServerList(server.Port());
@@ -98,10 +98,10 @@ TEST(SceneE2E, TheDemoSceneIsDrawnWithItsPersonsAndObjects) {
     ASSERT_TRUE(second.Load(late)) << r.output;
     ASSERT_EQ(first.width, 800);
     // The world is drawn: ground, objects and persons fill it with many colours.
-    EXPECT_GT(BrightPixels(first, kWorld, 120), kWorld.Area() / 4) << server.Log();
-    EXPECT_GT(Colours(first, kWorld), 100u);
+    EXPECT_GT(SceneBrightPixels(first, kSceneWorld, 120), kSceneWorld.Area() / 4) << server.Log();
+    EXPECT_GT(Colours(first, kSceneWorld), 100u);
     // The scene moves between the two pictures.
-    EXPECT_GT(DifferingPixels(first, second, kWorld), 2000);
+    EXPECT_GT(DifferingPixels(first, second, kSceneWorld), 2000);
 }
 
 }  // namespace

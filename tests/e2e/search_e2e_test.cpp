@@ -14,10 +14,10 @@ namespace {
 using Env = std::vector<std::pair<std::string, std::string>>;
 
 // The friend window's list at (776 - 192 + 28, 177 + 87), rows of 14 pixels, online names in green.
-constexpr int kListX = 584 + 28, kListY = 177 + 87, kRow = 14;
+constexpr int kSearchListX = 584 + 28, kSearchListY = 177 + 87, kSearchRow = 14;
 constexpr uint32_t kOnline = 0x297A11;
 // The filter's class menu: its entries from y 230, 18 pixels apart.
-constexpr int kMenuTop = 230, kMenuRow = 18;
+constexpr int kMenuTop = 230, kSearchMenuRow = 18;
 
 // The glyph pixels (near the colour) of a region, moved to their bounding box's corner.
 std::vector<std::pair<int, int>> GlyphShape(const BmpPicture& p, Rect r, uint32_t colour) {
@@ -40,7 +40,7 @@ bool ListShowsName(const BmpPicture& list, const BmpPicture& search, Rect nameBo
     const auto name = GlyphShape(search, nameBox, colour);
     if (name.size() < 20) return false;
     for (int row = 0; row < 8; ++row)
-        if (GlyphShape(list, {kListX + 12, kListY + kRow * row, kListX + 142, kListY + kRow * (row + 1)}, kOnline) ==
+        if (GlyphShape(list, {kSearchListX + 12, kSearchListY + kSearchRow * row, kSearchListX + 142, kSearchListY + kSearchRow * (row + 1)}, kOnline) ==
             name)
             return true;
     return false;
@@ -109,7 +109,7 @@ TEST(FindE2E, ThePlayerSearchAddsAFriendAndTheFilterNamesTheClasses) {
     const bool sameName[6] = {true, false, true, false, false, false};
     for (int entry = 0; entry < 6; ++entry) {
         SCOPED_TRACE(entry);
-        const Rect row{377, kMenuTop + kMenuRow * entry, 460, kMenuTop + kMenuRow * (entry + 1)};
+        const Rect row{377, kMenuTop + kSearchMenuRow * entry, 460, kMenuTop + kSearchMenuRow * (entry + 1)};
         if (sameName[entry]) EXPECT_EQ(Differing(first, second, row, 30), 0);
         else EXPECT_GT(Differing(first, second, row, 30), 20);
     }

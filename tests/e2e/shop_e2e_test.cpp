@@ -24,7 +24,7 @@ using Env = std::vector<std::pair<std::string, std::string>>;
 // The demo's login flow with the starting bag and the hero's money, in the town's scene of
 // the hero alone on (24, 22) with the merchant two cells right and one up and the pet
 // dealer four cells right and one up.
-std::string LoginScript() {
+std::string ShopLoginScript() {
     std::string script = LoginScriptWith({"bag.script", "person.script"});
     const std::string entry = std::string(" ; ") + kTownScene +
                               U8(u8" ; short 105 128 i32:3207 i16:26 i16:21 8 128 1 i32:2001 0 0 i32:0 \"text:商人|||| 杂货\" zero:43"
@@ -36,14 +36,14 @@ std::string LoginScript() {
 }
 
 // The dialogue's first option; the shop at (30, 102), the bag at (450, 127).
-constexpr int kOptionX = 380, kFirstOptionY = 255 + 150 + 6 + 11;
-constexpr int kShopX = 30, kShopY = 102, kBagX = 450, kBagY = 127;
+constexpr int kShopOptionX = 380, kShopFirstOptionY = 255 + 150 + 6 + 11;
+constexpr int kShopX = 30, kShopY = 102, kShopBagX = 450, kShopBagY = 127;
 // The centre of goods cell c, of bag cell c (first page) and of the pets tab's first row.
 std::string GoodsCell(int c) {
     return std::to_string(kShopX + 13 + 38 * (c % 6) + 18) + "," + std::to_string(kShopY + 74 + 38 * (c / 6) + 18);
 }
-Rect BagCell(int c) {
-    const int x = kBagX + 13 + 38 * (c % 6), y = kBagY + 72 + 38 * (c / 6);
+Rect ShopBagCell(int c) {
+    const int x = kShopBagX + 13 + 38 * (c % 6), y = kShopBagY + 72 + 38 * (c / 6);
     return {x, y, x + 38, y + 38};
 }
 
@@ -55,14 +55,14 @@ TEST_P(ShopE2E, TheGrocerSellsAndBuysBackAndThePetDealerListsHisPets) {
                       bought = ShotPath(program + "_shop_bought.bmp"), sold = ShotPath(program + "_shop_sold.bmp"),
                       quality = ShotPath(program + "_shop_pet_quality.bmp");
     for (const std::string& s : {pets, goods, bought, sold, quality}) std::filesystem::remove(s);
-    ScriptedServer server(LoginScript());
+    ScriptedServer server(ShopLoginScript());
     GameCopy game;
     ASSERT_TRUE(server.Started() && game.Copied());
     game.WriteServerList(server.Port());
     game.WriteConfig(server.Port(), 1, false);
-    const std::string option = std::to_string(kOptionX) + "," + std::to_string(kFirstOptionY);
+    const std::string option = std::to_string(kShopOptionX) + "," + std::to_string(kShopFirstOptionY);
     const auto at = [](int x, int y) { return std::to_string(x) + "," + std::to_string(y); };
-    const Rect sold10 = BagCell(10);
+    const Rect sold10 = ShopBagCell(10);
     // The grocery: two of the third good (plus once), then the stack of two carried back
     // onto the shop and sold through the count dialog (centred, its OK at (24, 81)); the
     // cancel button closes shop and bag. Then the pet dealer's pets tab: the first pet
@@ -103,9 +103,9 @@ TEST_P(ShopE2E, TheGrocerSellsAndBuysBackAndThePetDealerListsHisPets) {
     ASSERT_TRUE(before.Load(goods));
     ASSERT_TRUE(after.Load(bought));
     ASSERT_TRUE(gone.Load(sold));
-    EXPECT_LT(CountNear(before, BagCell(10), parchment), 10);
-    EXPECT_GT(CountNear(after, BagCell(10), parchment), 40);
-    EXPECT_LT(CountNear(gone, BagCell(10), parchment), 10);
+    EXPECT_LT(CountNear(before, ShopBagCell(10), parchment), 10);
+    EXPECT_GT(CountNear(after, ShopBagCell(10), parchment), 40);
+    EXPECT_LT(CountNear(gone, ShopBagCell(10), parchment), 10);
     // The goods tab shows the grocery's five goods: the scroll in the third cell too.
     EXPECT_GT(CountNear(before, {kShopX + 89, kShopY + 74, kShopX + 126, kShopY + 111}, parchment), 40);
     // The pets tab lists the two pets where the goods grid stood.

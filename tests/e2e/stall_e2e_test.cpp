@@ -21,7 +21,7 @@ using Env = std::vector<std::pair<std::string, std::string>>;
 // The stall at (100, 127); its controls in screen coordinates. The trade log (440 x 350)
 // stands centred at (180, 100) with its close button at (561, 117).
 constexpr int kStallX = 100, kStallY = 127;
-std::string Point(int lx, int ly) { return std::to_string(kStallX + lx) + "," + std::to_string(kStallY + ly); }
+std::string StallPoint(int lx, int ly) { return std::to_string(kStallX + lx) + "," + std::to_string(kStallY + ly); }
 const Rect kIncome{kStallX + 80, kStallY + 294, kStallX + 80 + 95, kStallY + 312};
 const Rect kCellZero{kStallX + 13, kStallY + 74, kStallX + 13 + 36, kStallY + 74 + 36};
 const Rect kLogView{200, 175, 600, 420};
@@ -40,11 +40,11 @@ TEST_P(StallE2E, ThePricedPillIsSoldAndTheIncomeAndTradeLogShowIt) {
     // K opens the stall; the trade log is opened once (empty) and closed; the pill is
     // priced; after the sale the stall and then the trade log are shot.
     const std::string input = std::string(kDemoLoginInput) + "55:key 13;60:chars k;wait shown StallWnd;" +
-                              "wait ready;30:click " + Point(195, 326) + ";wait shown SysMsgWnd;30:shot " + logEmpty +
-                              ";32:click 569,125;40:click " + Point(31, 92) + ";45:move 700,560;50:shot " + opened +
-                              ";55:click " + Point(120, 282) + ";60:chars 100;65:click " + Point(193, 261) +
-                              ";70:move 700,560;200:shot " + sold + ";205:click " + Point(195, 326) +
-                              ";wait shown SysMsgWnd;30:shot " + logSold + ";32:click 569,125;40:click " + Point(193, 54) +
+                              "wait ready;30:click " + StallPoint(195, 326) + ";wait shown SysMsgWnd;30:shot " + logEmpty +
+                              ";32:click 569,125;40:click " + StallPoint(31, 92) + ";45:move 700,560;50:shot " + opened +
+                              ";55:click " + StallPoint(120, 282) + ";60:chars 100;65:click " + StallPoint(193, 261) +
+                              ";70:move 700,560;200:shot " + sold + ";205:click " + StallPoint(195, 326) +
+                              ";wait shown SysMsgWnd;30:shot " + logSold + ";32:click 569,125;40:click " + StallPoint(193, 54) +
                    ";45:move 700,560;50:shot " + pets + ";52:quit";
     ProgramRun run(program, {}, demo.game.Folder(),
                    Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}, {"ZV_PRINT_NOTICES", "1"}});

@@ -20,9 +20,9 @@ namespace {
 
 using Env = std::vector<std::pair<std::string, std::string>>;
 
-const char* U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+const char* StartupU8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
 
-size_t Count(const std::string& text, const std::string& what) {
+size_t StartupCount(const std::string& text, const std::string& what) {
     size_t n = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
     return n;
@@ -59,8 +59,8 @@ TEST_P(NoGameData, OneMessageNothingWrittenExitTwo) {
     const RunResult& r = run.Wait(10000);
     ASSERT_TRUE(r.exited) << Describe(r);
     EXPECT_EQ(r.exitCode, 2) << Describe(r);
-    EXPECT_EQ(Count(r.output, U8(u8"这个文件夹里没有游戏数据")), 1u) << r.output;
-    EXPECT_EQ(Count(r.output, "There is no game data (menu/share.dat) in this folder:\n" + folder.str()), 1u)
+    EXPECT_EQ(StartupCount(r.output, StartupU8(u8"这个文件夹里没有游戏数据")), 1u) << r.output;
+    EXPECT_EQ(StartupCount(r.output, "There is no game data (menu/share.dat) in this folder:\n" + folder.str()), 1u)
         << r.output;
     EXPECT_EQ(Entries(folder.path()), std::vector<std::string>{"notes.txt"});
 }
@@ -80,7 +80,7 @@ TEST(DamagedKeyFile, EndsWithTwoAfterItsMessage) {
     const RunResult& r = run.Wait(10000);
     ASSERT_TRUE(r.exited) << Describe(r);
     EXPECT_EQ(r.exitCode, 2) << Describe(r);
-    EXPECT_EQ(Count(r.output, U8(u8"关键文件newmap.txt损坏,程序无法初始化,请重新更新!")), 1u) << r.output;
+    EXPECT_EQ(StartupCount(r.output, StartupU8(u8"关键文件newmap.txt损坏,程序无法初始化,请重新更新!")), 1u) << r.output;
     std::string log = game.dir().Read("game/log.txt");
     EXPECT_NE(log.find("Execute"), std::string::npos) << log;
     EXPECT_EQ(log.find("in Idle"), std::string::npos) << log;  // no frame ran

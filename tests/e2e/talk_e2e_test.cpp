@@ -21,7 +21,7 @@ using Env = std::vector<std::pair<std::string, std::string>>;
 // The demo's login flow with the town's scene of the hero alone on (24, 22), the merchant
 // two cells right and one down, the quest messenger two cells left and one down (no crowd
 // to take a click meant for them).
-std::string LoginScript() {
+std::string TalkLoginScript() {
     std::string script = LoginScriptWith({});
     const std::string entry = std::string(" ; ") + kTownScene +
                               U8(u8" ; short 105 128 i32:3207 i16:26 i16:21 8 128 1 i32:2001 0 0 i32:0 \"text:商人|||| 杂货\" zero:43"
@@ -35,7 +35,7 @@ std::string LoginScript() {
 // The dialogue stands at (180, 255): its panel is 150 high, the options' rows 22 each
 // after a 6-pixel strip; option i's row centre.
 constexpr int kTalkX = 180, kTalkY = 255;
-int OptionY(int i) { return kTalkY + 150 + 6 + 22 * i + 11; }
+int TalkOptionY(int i) { return kTalkY + 150 + 6 + 22 * i + 11; }
 
 class TalkE2E : public ::testing::TestWithParam<const char*> {};
 
@@ -46,7 +46,7 @@ TEST_P(TalkE2E, TheMerchantsDialogueSendsItsOptionAndTheMessengerShowsTwelve) {
                       twelve = ShotPath(program + "_talk_twelve_options.bmp"),
                       points = ShotPath(program + "_talk_point_counter.bmp");
     for (const std::string& s : {four, longBody, twelve, points}) std::filesystem::remove(s);
-    ScriptedServer server(LoginScript());
+    ScriptedServer server(TalkLoginScript());
     GameCopy game;
     ASSERT_TRUE(server.Started() && game.Copied());
     game.WriteServerList(server.Port());
@@ -54,9 +54,9 @@ TEST_P(TalkE2E, TheMerchantsDialogueSendsItsOptionAndTheMessengerShowsTwelve) {
     // The merchant's feet at (526, 334), the messenger's at (334, 334): the clicks take
     // their chests.
     const std::string input = std::string(kDemoLoginInput) + "wait person 3190;10:click 526,300;wait shown TalkWnd;30:shot " +
-                              four + ";32:click 380," + std::to_string(OptionY(1)) + ";wait shown TalkWnd;30:shot " +
-                              longBody + ";32:click 380," + std::to_string(OptionY(0)) +
-                              ";40:click 526,300;wait shown TalkWnd;20:click 380," + std::to_string(OptionY(2)) +
+                              four + ";32:click 380," + std::to_string(TalkOptionY(1)) + ";wait shown TalkWnd;30:shot " +
+                              longBody + ";32:click 380," + std::to_string(TalkOptionY(0)) +
+                              ";40:click 526,300;wait shown TalkWnd;20:click 380," + std::to_string(TalkOptionY(2)) +
                               ";wait shown ShopWnd;20:shot " + points +
                               ";50:click 334,300;wait shown TalkWnd;30:shot " + twelve + ";32:quit";
     ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
@@ -78,8 +78,8 @@ TEST_P(TalkE2E, TheMerchantsDialogueSendsItsOptionAndTheMessengerShowsTwelve) {
     ASSERT_TRUE(pic.Load(four));
     const uint32_t row = 0x302A24;
     for (int i = 0; i < 4; ++i)
-        EXPECT_GT(CountColour(pic, {kTalkX + 10, OptionY(i) - 10, kTalkX + 420, OptionY(i) + 10}, row), 500) << i;
-    EXPECT_LT(CountColour(pic, {kTalkX + 10, OptionY(5) - 10, kTalkX + 420, OptionY(5) + 10}, row), 100);
+        EXPECT_GT(CountColour(pic, {kTalkX + 10, TalkOptionY(i) - 10, kTalkX + 420, TalkOptionY(i) + 10}, row), 500) << i;
+    EXPECT_LT(CountColour(pic, {kTalkX + 10, TalkOptionY(5) - 10, kTalkX + 420, TalkOptionY(5) + 10}, row), 100);
     EXPECT_GT(CountColour(pic, {kTalkX + 40, kTalkY + 35 - 110, kTalkX + 130, kTalkY + 35}, 0xE6BE96), 300);
     // The long body: the scroll bar's thumb picture at (417, 47) of the panel.
     BmpPicture withBar;
@@ -87,7 +87,7 @@ TEST_P(TalkE2E, TheMerchantsDialogueSendsItsOptionAndTheMessengerShowsTwelve) {
     EXPECT_GT(Differing(pic, withBar, {kTalkX + 415, kTalkY + 45, kTalkX + 429, kTalkY + 150}), 50);
     // Twelve options: eight rows in two columns of 160 pixels each.
     ASSERT_TRUE(pic.Load(twelve));
-    EXPECT_GT(CountColour(pic, {kTalkX + 10, OptionY(7) - 10, kTalkX + 420, OptionY(7) + 10}, row), 500);
+    EXPECT_GT(CountColour(pic, {kTalkX + 10, TalkOptionY(7) - 10, kTalkX + 420, TalkOptionY(7) + 10}, row), 500);
 }
 
 // The messenger's gem search starts a team loot throw: the throw window shows the gem's
@@ -96,7 +96,7 @@ TEST_P(TalkE2E, TheGemSearchOpensTheThrowWindowWhichAsksItsItemsDescription) {
     const std::string program = GetParam();
     const std::string dice = ShotPath(program + "_dice_text.bmp");
     std::filesystem::remove(dice);
-    ScriptedServer server(LoginScript());
+    ScriptedServer server(TalkLoginScript());
     GameCopy game;
     ASSERT_TRUE(server.Started() && game.Copied());
     game.WriteServerList(server.Port());
@@ -104,7 +104,7 @@ TEST_P(TalkE2E, TheGemSearchOpensTheThrowWindowWhichAsksItsItemsDescription) {
     // The throw window (180 x 90) is centred across and stands at y 106, above where the
     // distribution window stands: its icon area at (319..352, 113..148).
     const std::string input = std::string(kDemoLoginInput) + "wait person 3190;10:click 334,300;wait shown TalkWnd;30:click 300," +
-                              std::to_string(OptionY(7)) + ";wait shown DiceWnd;10:move 335,131;20:move 336,132;30:shot " +
+                              std::to_string(TalkOptionY(7)) + ";wait shown DiceWnd;10:move 335,131;20:move 336,132;30:shot " +
                               dice + ";32:quit";
     ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
     const RunResult& r = run.Wait(90000);

@@ -18,16 +18,16 @@
 
 namespace {
 
-struct Cell {
+struct TownNpcsCell {
     int x = 0, y = 0;
 };
 
 // The NPCs (the person record's kind byte 128) of the scripts the first character's
 // entry plays, by their GBK names.
-std::map<std::string, Cell> DemoTownNpcs() {
+std::map<std::string, TownNpcsCell> DemoTownNpcs() {
     const std::string login = ReadServerScript("login.script");
     const size_t entry = login.find("match \"LOGIN 1\\.01\\.\\d+ demo ");
-    std::map<std::string, Cell> npcs;
+    std::map<std::string, TownNpcsCell> npcs;
     if (entry == std::string::npos) return npcs;
     const std::string line = login.substr(entry, login.find('\n', entry) - entry);
     for (size_t at = line.find("play "); at != std::string::npos; at = line.find("play ", at + 5)) {
@@ -56,9 +56,9 @@ std::string Loaded(const char* path) {
 }
 
 // The finder's leaves "#name(0100,xxx,yy)" of the town's map.
-std::multimap<std::string, Cell> FinderTownEntries(std::string tree) {
+std::multimap<std::string, TownNpcsCell> FinderTownEntries(std::string tree) {
     for (char& c : tree) c = static_cast<char>(~static_cast<unsigned char>(c));
-    std::multimap<std::string, Cell> entries;
+    std::multimap<std::string, TownNpcsCell> entries;
     std::istringstream lines(tree);
     std::string l;
     while (std::getline(lines, l)) {
@@ -73,8 +73,8 @@ std::multimap<std::string, Cell> FinderTownEntries(std::string tree) {
 
 // The town's place links "<#FFFF00,[(100,x,y)] label #>" of the pages the help tree's
 // leaves open.
-std::multimap<std::string, Cell> HelpTownLinks() {
-    std::multimap<std::string, Cell> links;
+std::multimap<std::string, TownNpcsCell> HelpTownLinks() {
+    std::multimap<std::string, TownNpcsCell> links;
     const std::string tree = Loaded("help/help.rock");
     for (size_t at = tree.find(")\r\n"); at != std::string::npos; at = tree.find(")\r\n", at + 1)) {
         if (at < 5 || tree[at - 5] != '(') continue;
@@ -94,7 +94,7 @@ std::multimap<std::string, Cell> HelpTownLinks() {
 }  // namespace
 
 TEST(TownNpcs, EachDemoNpcIsAFinderEntryAtHisCellAndAHelpLinkBesideHim) {
-    const std::map<std::string, Cell> npcs = DemoTownNpcs();
+    const std::map<std::string, TownNpcsCell> npcs = DemoTownNpcs();
     // The town's services the tour leads to: the scripts must still place them.
     for (const char8_t* service :
          {u8"任务使者", u8"商人", u8"宠物商人", u8"仓库管理员", u8"铁匠", u8"部落长老", u8"选举官", u8"师徒使者",
@@ -105,8 +105,8 @@ TEST(TownNpcs, EachDemoNpcIsAFinderEntryAtHisCellAndAHelpLinkBesideHim) {
     ASSERT_TRUE(game.Copied());
     ScopedCwd cwd(game.Folder());
     ASSERT_EQ(WFile::OpenDataFile("help.dat"), 0);
-    const std::multimap<std::string, Cell> finder = FinderTownEntries(Loaded("Find/npc.dat"));
-    const std::multimap<std::string, Cell> help = HelpTownLinks();
+    const std::multimap<std::string, TownNpcsCell> finder = FinderTownEntries(Loaded("Find/npc.dat"));
+    const std::multimap<std::string, TownNpcsCell> help = HelpTownLinks();
     WFile::CloseDataFile("help.dat");
     ASSERT_FALSE(finder.empty());
     ASSERT_FALSE(help.empty());

@@ -22,13 +22,13 @@ namespace {
 using Env = std::vector<std::pair<std::string, std::string>>;
 
 // The trade window at (50, 105), the bag beside it at (508, 117).
-constexpr int kTradeX = 50, kTradeY = 105, kBagX = 508, kBagY = 117;
-std::string At(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
-std::string BagCell(int c) { return At(kBagX + 13 + 38 * (c % 6) + 18, kBagY + 72 + 38 * (c / 6) + 18); }
-std::string OwnCell(int c) { return At(kTradeX + 18 + 38 * (c % 3) + 17, kTradeY + 65 + 38 * (c / 3) + 17); }
-std::string PartnerCell(int c) { return At(kTradeX + 18 + 38 * (c % 3) + 17, kTradeY + 220 + 38 * (c / 3) + 17); }
+constexpr int kTradeX = 50, kTradeY = 105, kTradeBagX = 508, kTradeBagY = 117;
+std::string TradeAt(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
+std::string TradeBagCell(int c) { return TradeAt(kTradeBagX + 13 + 38 * (c % 6) + 18, kTradeBagY + 72 + 38 * (c / 6) + 18); }
+std::string OwnCell(int c) { return TradeAt(kTradeX + 18 + 38 * (c % 3) + 17, kTradeY + 65 + 38 * (c / 3) + 17); }
+std::string PartnerCell(int c) { return TradeAt(kTradeX + 18 + 38 * (c % 3) + 17, kTradeY + 220 + 38 * (c / 3) + 17); }
 // The partner's first pet row and the menu a right click on it opens.
-const std::string kPartnerPet = At(kTradeX + 138 + 10, kTradeY + 215 + 8), kPetMenu = At(kTradeX + 158 + 20, kTradeY + 231 + 8);
+const std::string kPartnerPet = TradeAt(kTradeX + 138 + 10, kTradeY + 215 + 8), kPetMenu = TradeAt(kTradeX + 158 + 20, kTradeY + 231 + 8);
 
 // The trader stands two cells right of the hero and one up, on screen at (526, 300) while
 // the hero stands on his cell (24, 22): the click waits for that, not for a frame count.
@@ -52,13 +52,13 @@ TEST_P(TradeE2E, TheHeroTradesItemsMoneyAndAPetWithTheTrader) {
         return std::to_string(at) + ":chars x;" + std::to_string(at + 15) + ":click " + kTrader + ";wait shown ExchangeWnd;";
     };
     const std::string input =
-        std::string(kDemoLoginInput) + "wait person 3300;300:key 13;" + kHeroHome + openTrade(10) + "20:click " + BagCell(3) +
-        ";30:click " + OwnCell(0) + ";40:click " + BagCell(0) + ";50:click " + OwnCell(1) + ";60:key 8;62:chars 3;" +
-        "65:key 13;70:click " + At(kTradeX + 32, kTradeY + 158) + ";75:chars 100;85:click " +
-        At(kTradeX + 138 + 10, kTradeY + 62 + 8) + ";90:click " + At(kTradeX + 153 + 20, kTradeY + 156 + 10) +
-        ";100:click " + At(kTradeX + 153 + 6, kTradeY + 179 + 6) + ";110:move " + PartnerCell(0) + ";200:shot " +
+        std::string(kDemoLoginInput) + "wait person 3300;300:key 13;" + kHeroHome + openTrade(10) + "20:click " + TradeBagCell(3) +
+        ";30:click " + OwnCell(0) + ";40:click " + TradeBagCell(0) + ";50:click " + OwnCell(1) + ";60:key 8;62:chars 3;" +
+        "65:key 13;70:click " + TradeAt(kTradeX + 32, kTradeY + 158) + ";75:chars 100;85:click " +
+        TradeAt(kTradeX + 138 + 10, kTradeY + 62 + 8) + ";90:click " + TradeAt(kTradeX + 153 + 20, kTradeY + 156 + 10) +
+        ";100:click " + TradeAt(kTradeX + 153 + 6, kTradeY + 179 + 6) + ";110:move " + PartnerCell(0) + ";200:shot " +
         offers + ";205:rclick " + kPartnerPet + ";215:click " + kPetMenu + ";225:click " +
-        At(kTradeX + 20 + 25, kTradeY + 179 + 10) + ";280:shot " + after + ";" + kHeroHome + openTrade(10) +
+        TradeAt(kTradeX + 20 + 25, kTradeY + 179 + 10) + ";280:shot " + after + ";" + kHeroHome + openTrade(10) +
         "20:key 27;60:quit";
     ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
     const RunResult& r = run.Wait(90000);
@@ -102,12 +102,12 @@ TEST_P(TradeE2E, TheTraderHandsBackAnEmptyOfferAndWithdrawsWithTheHero) {
     ASSERT_TRUE(server.Started() && game.Copied());
     game.WriteServerList(server.Port());
     game.WriteConfig(server.Port(), 1, false);
-    const std::string tick = At(kTradeX + 153 + 6, kTradeY + 179 + 6);
+    const std::string tick = TradeAt(kTradeX + 153 + 6, kTradeY + 179 + 6);
     // Each step waits for the trade record (38) that answers it: the handed-back offer, his
     // withdrawal and his offer placed again.
     const std::string input = std::string(kDemoLoginInput) + "wait person 3300;300:key 13;" + kHeroHome +
                               "10:chars x;25:click " + kTrader + ";wait shown ExchangeWnd;20:click " + tick + ";wait record 38;10:click " +
-                              At(kTradeX + 32, kTradeY + 158) + ";15:chars 5;25:click " + tick + ";45:click " + tick +
+                              TradeAt(kTradeX + 32, kTradeY + 158) + ";15:chars 5;25:click " + tick + ";45:click " + tick +
                               ";wait record 38;2:shot " + withdrawn + ";wait record 38;2:shot " + back +
                               ";10:key 27;40:quit";
     ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});

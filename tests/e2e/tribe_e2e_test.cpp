@@ -23,7 +23,7 @@ using Env = std::vector<std::pair<std::string, std::string>>;
 
 // The demo's login flow with the tribe elder on (27, 24), in the town's scene of the hero
 // alone on (24, 22).
-std::string LoginScript() {
+std::string TribeLoginScript() {
     std::string script = LoginScriptWith({"orgnpc.script"});
     const std::string entry = std::string(" ; ") + kTownScene;
     const std::string entered = "event entered";
@@ -32,7 +32,7 @@ std::string LoginScript() {
     return script;
 }
 
-std::string At(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
+std::string TribeAt(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
 
 // Pixels of the rectangle where one picture holds its colour and the other not its own:
 // the same text drawn in two colours leaves none, another text many.
@@ -49,12 +49,12 @@ int TextShapeMismatch(const BmpPicture& a, uint32_t colourA, const BmpPicture& b
 // The elder's figure; the dialogue's first option; the tribe window centred over 550 rows
 // (286 x 470 at (257, 40)), its member rows 18 apart from y 113 and its applicants from
 // y 95; the question box's OK.
-constexpr int kElderX = 574, kElderY = 206;
-constexpr int kOptionX = 380, kFirstOptionY = 255 + 150 + 6 + 11;
-constexpr int kOrgX = 257, kOrgY = 40;
-int MemberRowY(int k) { return kOrgY + 113 + 18 * k + 8; }
-int ApplicantRowY(int k) { return kOrgY + 95 + 18 * k + 8; }
-const std::string kQuestionOkAt = At((800 - 222) / 2 + 36 + 32, (600 - 162) / 2 + 128 + 11);
+constexpr int kTribeElderX = 574, kTribeElderY = 206;
+constexpr int kTribeOptionX = 380, kTribeFirstOptionY = 255 + 150 + 6 + 11;
+constexpr int kTribeOrgX = 257, kTribeOrgY = 40;
+int MemberRowY(int k) { return kTribeOrgY + 113 + 18 * k + 8; }
+int ApplicantRowY(int k) { return kTribeOrgY + 95 + 18 * k + 8; }
+const std::string kTribeQuestionOkAt = TribeAt((800 - 222) / 2 + 36 + 32, (600 - 162) / 2 + 128 + 11);
 
 class TribeE2E : public ::testing::TestWithParam<const char*> {};
 
@@ -65,24 +65,24 @@ TEST_P(TribeE2E, TheElderOpensTheRosterAndAWarriorIsMadeAnElite) {
                       listed = ShotPath(program + "_tribe_applicants_listed.bmp"),
                       applicants = ShotPath(program + "_tribe_applicants.bmp");
     for (const std::string& s : {card, menu, appointed, listed, applicants}) std::filesystem::remove(s);
-    DemoGame demo(LoginScript());
+    DemoGame demo(TribeLoginScript());
     ASSERT_TRUE(demo.Ready());
     const ScriptedServer& server = demo.server;
     const GameCopy& game = demo.game;
     // Row 8 is the first warrior (春桃, 16); the office menu opens at the press, its first
     // entry's hover opens the offices at its right edge (the menu's width read from the
     // picture is not needed: the offices' third row is reached by moving right along it).
-    const int menuX = kOrgX + 60, menuY = MemberRowY(8);
+    const int menuX = kTribeOrgX + 60, menuY = MemberRowY(8);
     const std::string input =
-        std::string(kDemoLoginInput) + "wait person 3215;10:click " + At(kElderX, kElderY) + ";wait shown TalkWnd;30:click " +
-        At(kOptionX, kFirstOptionY) + ";wait shown OrgWnd;wait ready;30:move " + At(kOrgX + 40, MemberRowY(3)) +
-        ";150:shot " + card + ";155:rclick " + At(menuX, menuY) +
-        ";wait ready;10:move " + At(menuX + 10, menuY + 8) + ";20:move " + At(menuX + 12, menuY + 9) + ";30:shot " + menu +
-        ";35:move " + At(menuX + 100, menuY + 9) + ";40:move " + At(menuX + 100, menuY + 2 * 17 + 8) + ";45:click " +
-        At(menuX + 100, menuY + 2 * 17 + 8) + ";wait shown MessageWnd;20:click " + kQuestionOkAt + ";wait ready;20:move " +
-        At(kOrgX + 230, kOrgY + 400) + ";30:shot " + appointed + ";35:click " + At(kOrgX + 82 + 20, kOrgY + 70 + 8) +
-        ";wait ready;40:shot " + listed + ";45:rclick " + At(kOrgX + 40, ApplicantRowY(1)) +
-        ";wait ready;30:move " + At(kOrgX + 46, ApplicantRowY(1) + 8) + ";40:shot " + applicants + ";45:quit";
+        std::string(kDemoLoginInput) + "wait person 3215;10:click " + TribeAt(kTribeElderX, kTribeElderY) + ";wait shown TalkWnd;30:click " +
+        TribeAt(kTribeOptionX, kTribeFirstOptionY) + ";wait shown OrgWnd;wait ready;30:move " + TribeAt(kTribeOrgX + 40, MemberRowY(3)) +
+        ";150:shot " + card + ";155:rclick " + TribeAt(menuX, menuY) +
+        ";wait ready;10:move " + TribeAt(menuX + 10, menuY + 8) + ";20:move " + TribeAt(menuX + 12, menuY + 9) + ";30:shot " + menu +
+        ";35:move " + TribeAt(menuX + 100, menuY + 9) + ";40:move " + TribeAt(menuX + 100, menuY + 2 * 17 + 8) + ";45:click " +
+        TribeAt(menuX + 100, menuY + 2 * 17 + 8) + ";wait shown MessageWnd;20:click " + kTribeQuestionOkAt + ";wait ready;20:move " +
+        TribeAt(kTribeOrgX + 230, kTribeOrgY + 400) + ";30:shot " + appointed + ";35:click " + TribeAt(kTribeOrgX + 82 + 20, kTribeOrgY + 70 + 8) +
+        ";wait ready;40:shot " + listed + ";45:rclick " + TribeAt(kTribeOrgX + 40, ApplicantRowY(1)) +
+        ";wait ready;30:move " + TribeAt(kTribeOrgX + 46, ApplicantRowY(1) + 8) + ";40:shot " + applicants + ";45:quit";
     ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
     const RunResult& r = run.Wait(120000);
     const std::string log = server.Log();
@@ -107,35 +107,35 @@ TEST_P(TribeE2E, TheElderOpensTheRosterAndAWarriorIsMadeAnElite) {
     // others white; the order the server sent them in starts with the offline 白雪.
     for (int k = 0; k < 11; ++k) {
         SCOPED_TRACE(k);
-        const Rect name{kOrgX + 22, kOrgY + 118 + 18 * k, kOrgX + 60, kOrgY + 118 + 18 * k + 16};
+        const Rect name{kTribeOrgX + 22, kTribeOrgY + 118 + 18 * k, kTribeOrgX + 60, kTribeOrgY + 118 + 18 * k + 16};
         const bool offline = k == 3 || k == 7;
         EXPECT_GT(CountColour(shownCard, name, offline ? 0xA0A0A0 : 0xFFFFFF), 15);
         EXPECT_EQ(CountColour(shownCard, name, offline ? 0xFFFFFF : 0xA0A0A0), 0);
     }
     // The roster's selected-row highlight (0xEC48 in 16 bits) stands under row 8 once it is
     // right-clicked, and not before.
-    const Rect row8{kOrgX + 2, kOrgY + 120 + 18 * 8, kOrgX + 200, kOrgY + 120 + 18 * 8 + 16};
+    const Rect row8{kTribeOrgX + 2, kTribeOrgY + 120 + 18 * 8, kTribeOrgX + 200, kTribeOrgY + 120 + 18 * 8 + 16};
     EXPECT_GT(CountColour(shownMenu, row8, 0xE88840), 200);
     EXPECT_LT(CountColour(shownCard, row8, 0xE88840), 10);
     // The card and the menus are drawn on the window: each picture differs from the others
     // where they open.
-    const Rect cardArea{kOrgX + 90, MemberRowY(3) - 20, kOrgX + 200, MemberRowY(3) + 60};
+    const Rect cardArea{kTribeOrgX + 90, MemberRowY(3) - 20, kTribeOrgX + 200, MemberRowY(3) + 60};
     EXPECT_GT(Differing(shownCard, shownMenu, cardArea, 30), 300);
     const Rect menuArea{menuX, menuY, menuX + 80, menuY + 70};
     EXPECT_GT(Differing(shownMenu, shownCard, menuArea, 30), 300);
     // After the answer row 8 still shows 春桃, now selected (red), and her title changed
     // from 勇士 to 精英.
-    const int row8Top = kOrgY + 118 + 18 * 8;
-    const Rect row8Name{kOrgX + 22, row8Top, kOrgX + 60, row8Top + 16};
-    const Rect row8Title{kOrgX + 113, row8Top, kOrgX + 150, row8Top + 16};
+    const int row8Top = kTribeOrgY + 118 + 18 * 8;
+    const Rect row8Name{kTribeOrgX + 22, row8Top, kTribeOrgX + 60, row8Top + 16};
+    const Rect row8Title{kTribeOrgX + 113, row8Top, kTribeOrgX + 150, row8Top + 16};
     EXPECT_GT(CountColour(shownAppointed, row8Name, 0xFF0000), 15);
     // The highlight stays inside the list well, off the frame at its left.
-    EXPECT_GT(CountColour(shownAppointed, Rect{kOrgX + 20, row8Top + 4, kOrgX + 110, row8Top + 14}, 0xE88840), 100);
-    EXPECT_EQ(CountColour(shownAppointed, Rect{kOrgX + 2, row8Top + 4, kOrgX + 16, row8Top + 14}, 0xE88840), 0);
+    EXPECT_GT(CountColour(shownAppointed, Rect{kTribeOrgX + 20, row8Top + 4, kTribeOrgX + 110, row8Top + 14}, 0xE88840), 100);
+    EXPECT_EQ(CountColour(shownAppointed, Rect{kTribeOrgX + 2, row8Top + 4, kTribeOrgX + 16, row8Top + 14}, 0xE88840), 0);
     EXPECT_LT(TextShapeMismatch(shownCard, 0xFFFFFF, shownAppointed, 0xFF0000, row8Name), 5);
     EXPECT_GT(TextShapeMismatch(shownCard, 0xFFFFFF, shownAppointed, 0xFF0000, row8Title), 30);
     // The applicant menu opened where the applicant was right-clicked.
-    const Rect applicantMenuArea{kOrgX + 40, ApplicantRowY(1), kOrgX + 110, ApplicantRowY(1) + 50};
+    const Rect applicantMenuArea{kTribeOrgX + 40, ApplicantRowY(1), kTribeOrgX + 110, ApplicantRowY(1) + 50};
     EXPECT_GT(Differing(shownApplicants, shownListed, applicantMenuArea, 30), 300);
 }
 

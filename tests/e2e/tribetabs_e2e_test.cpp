@@ -18,7 +18,7 @@ namespace {
 
 using Env = std::vector<std::pair<std::string, std::string>>;
 
-std::string LoginScript() {
+std::string TribeTabsLoginScript() {
     std::string script = LoginScriptWith({"orgnpc.script"});
     const std::string entry = std::string(" ; ") + kTownScene;
     const std::string entered = "event entered";
@@ -27,18 +27,18 @@ std::string LoginScript() {
     return script;
 }
 
-std::string At(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
+std::string TribeTabsAt(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
 
 // The elder's figure and his dialogue's options (22 rows apart); the tribe window at
 // (257, 40); the join list at (520, 200); the table centred (430 x 345); the status window
 // at (500, 110).
-constexpr int kElderX = 574, kElderY = 206;
-std::string Option(int i) { return At(380, 255 + 150 + 6 + 22 * i + 11); }
-constexpr int kOrgX = 257, kOrgY = 40;
-constexpr int kListX = 520, kListY = 200;
+constexpr int kTribeTabsElderX = 574, kTribeTabsElderY = 206;
+std::string TribeTabsOption(int i) { return TribeTabsAt(380, 255 + 150 + 6 + 22 * i + 11); }
+constexpr int kTribeTabsOrgX = 257, kTribeTabsOrgY = 40;
+constexpr int kTribeTabsListX = 520, kTribeTabsListY = 200;
 constexpr int kTableX = (800 - 430) / 2, kTableY = (600 - 345) / 2;
 constexpr int kStateX = 500, kStateY = 110;
-std::string Org(int rx, int ry) { return At(kOrgX + rx, kOrgY + ry); }
+std::string Org(int rx, int ry) { return TribeTabsAt(kTribeTabsOrgX + rx, kTribeTabsOrgY + ry); }
 
 class TribeTabsE2E : public ::testing::TestWithParam<const char*> {};
 
@@ -49,13 +49,13 @@ TEST_P(TribeTabsE2E, DonationNoticeTableApplicationAndStatus) {
                       join = ShotPath(program + "_tribe_joinlist.bmp"), table = ShotPath(program + "_tribe_table.bmp"),
                       state = ShotPath(program + "_tribe_state.bmp");
     for (const std::string& s : {funds, skills, notes, war, join, table, state}) std::filesystem::remove(s);
-    DemoGame demo(LoginScript());
+    DemoGame demo(TribeTabsLoginScript());
     ASSERT_TRUE(demo.Ready());
     DemoSteps steps;
     auto elder = [&steps](int option, const char* window) {
-        steps(10, "click " + At(kElderX, kElderY));
+        steps(10, "click " + TribeTabsAt(kTribeTabsElderX, kTribeTabsElderY));
         steps(0, "wait shown TalkWnd");
-        steps(30, "click " + Option(option));
+        steps(30, "click " + TribeTabsOption(option));
         steps(0, std::string("wait shown ") + window);
         steps(0, "wait ready");
     };
@@ -86,18 +86,18 @@ TEST_P(TribeTabsE2E, DonationNoticeTableApplicationAndStatus) {
     steps(30, "shot " + war);
     steps(5, "click " + Org(210 + 8, 17 + 8));  // close
     elder(1, "LookOrgWnd");
-    steps(10, "click " + At(kListX + 40, kListY + 71 + 14 + 6));
-    steps(10, "move " + At(kListX + 42, kListY + 71 + 14 + 7));
+    steps(10, "click " + TribeTabsAt(kTribeTabsListX + 40, kTribeTabsListY + 71 + 14 + 6));
+    steps(10, "move " + TribeTabsAt(kTribeTabsListX + 42, kTribeTabsListY + 71 + 14 + 7));
     steps(60, "shot " + join);
-    steps(5, "click " + At(kListX + 196 + 16, kListY + 314 + 8));  // 申请
+    steps(5, "click " + TribeTabsAt(kTribeTabsListX + 196 + 16, kTribeTabsListY + 314 + 8));  // 申请
     steps(0, "wait ready");
     elder(3, "CheckOrgStateWnd");
-    steps(10, "click " + At(kTableX + 324 + 16, kTableY + 48 + 8));  // 势力
-    steps(10, "click " + At(kTableX + 60, kTableY + 75 + 18 + 6));
+    steps(10, "click " + TribeTabsAt(kTableX + 324 + 16, kTableY + 48 + 8));  // 势力
+    steps(10, "click " + TribeTabsAt(kTableX + 60, kTableY + 75 + 18 + 6));
     steps(20, "shot " + table);
-    steps(5, "click " + At(kTableX + 355 + 30, kTableY + 315 + 8));  // 申请入帮
+    steps(5, "click " + TribeTabsAt(kTableX + 355 + 30, kTableY + 315 + 8));  // 申请入帮
     steps(0, "wait ready");
-    steps(10, "rclick " + At(kTableX + 200, kTableY + 300));
+    steps(10, "rclick " + TribeTabsAt(kTableX + 200, kTableY + 300));
     elder(4, "OrgStateWnd");
     steps(30, "shot " + state);
     steps(5, "quit");
@@ -134,9 +134,9 @@ TEST_P(TribeTabsE2E, TheFullDemoFlowDonatesTheTypedAmountAndLearnsASkill) {
     ASSERT_TRUE(demo.Ready());
     DemoSteps steps;
     steps(0, "wait person 3215");
-    steps(2, "click " + At(kElderX, kElderY));
+    steps(2, "click " + TribeTabsAt(kTribeTabsElderX, kTribeTabsElderY));
     steps(0, "wait shown TalkWnd");
-    steps(30, "click " + Option(0));
+    steps(30, "click " + TribeTabsOption(0));
     steps(0, "wait shown OrgWnd");
     steps(0, "wait ready");
     steps(20, "click " + Org(85, 55));  // 金库

@@ -19,7 +19,7 @@ namespace {
 
 using Env = std::vector<std::pair<std::string, std::string>>;
 
-std::string ReadSource(const char* path) {
+std::string WorldRowsReadSource(const char* path) {
     std::ifstream in(std::string(ZV_SOURCE_DIR) + path);
     std::stringstream text;
     text << in.rdbuf();
@@ -32,7 +32,7 @@ class WorldRowsE2E : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(WorldRowsE2E, ThePartyCallTitlesTheWorldAndWalksTheHero) {
     const std::string program = GetParam();
-    ScriptedServer server(ReadSource("/tools/server/login.script"));
+    ScriptedServer server(WorldRowsReadSource("/tools/server/login.script"));
     GameCopy game;
     ASSERT_TRUE(server.Started() && game.Copied());
     game.WriteServerList(server.Port());

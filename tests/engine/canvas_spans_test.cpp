@@ -16,16 +16,16 @@
 
 namespace {
 
-constexpr int kW = 150, kH = 12;
+constexpr int kCanvasSpansW = 150, kCanvasSpansH = 12;
 
-int Chan(uint16_t c, int k) {
+int CanvasSpansChan(uint16_t c, int k) {
     uint32_t v = Rgb565To888(c);
     return static_cast<int>((v >> (16 - 8 * k)) & 0xFF);
 }
 
-::testing::AssertionResult Near(uint16_t a, uint16_t b, int tol) {
+::testing::AssertionResult CanvasSpansNear(uint16_t a, uint16_t b, int tol) {
     for (int k = 0; k < 3; ++k)
-        if (std::abs(Chan(a, k) - Chan(b, k)) > tol)
+        if (std::abs(CanvasSpansChan(a, k) - CanvasSpansChan(b, k)) > tol)
             return ::testing::AssertionFailure() << std::hex << a << " vs " << b;
     return ::testing::AssertionSuccess();
 }
@@ -98,18 +98,18 @@ struct Draw {
 // front on a bitmap; fails at the first pixel farther apart than tol.
 ::testing::AssertionResult SameAsPainter(const std::vector<Draw>& draws, uint16_t background, int tol,
                                          bool clear) {
-    WCanvas canvas(kW, kH);
+    WCanvas canvas(kCanvasSpansW, kCanvasSpansH);
     canvas.Clear(background);
     canvas.EndFrame();
     for (const Draw& d : draws) canvas.SetPos(d.x, d.y)->Draw(d.object, d.style);
     if (clear) canvas.Clear(background);
     WBitmap painter;
-    painter.Create(kW, kH);
+    painter.Create(kCanvasSpansW, kCanvasSpansH);
     painter.Clear(background);
     for (auto it = draws.rbegin(); it != draws.rend(); ++it) painter.DrawObject(it->object, it->x, it->y, it->style);
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
-            auto r = Near(canvas.GetPixel(x, y), painter.GetPixel(x, y), tol);
+    for (int y = 0; y < kCanvasSpansH; ++y)
+        for (int x = 0; x < kCanvasSpansW; ++x) {
+            auto r = CanvasSpansNear(canvas.GetPixel(x, y), painter.GetPixel(x, y), tol);
             if (!r) return r << " at " << x << "," << y;
         }
     return ::testing::AssertionSuccess();
@@ -178,24 +178,24 @@ TEST(CanvasSpans, MaskedRowsMatchPainterAndClearFillsTheGaps) {
 // Clear reaches show the Clear colour, on a canvas whose rows are no multiple of 64.
 TEST(CanvasSpans, OpenTranslucentPixelsResolveAtFrameEndAndClear) {
     const uint16_t white = 0xFFFF;
-    WCanvas c(kW, kH);
+    WCanvas c(kCanvasSpansW, kCanvasSpansH);
     c.Clear(Rgb565(0, 0, 255));
     c.EndFrame();
-    WBox glass(kW, 1, white);
+    WBox glass(kCanvasSpansW, 1, white);
     glass.SetUserData(128);
     c.SetPos(0, 3)->Draw(&glass, kDrawAlpha);
     c.SetPos(0, 5)->Draw(&glass, kDrawAlpha);
     c.Clear(0);  // black shows through both half-open rows
-    EXPECT_TRUE(Near(c.GetPixel(149, 3), Rgb565(128, 128, 128), 4));
-    EXPECT_TRUE(Near(c.GetPixel(64, 5), Rgb565(128, 128, 128), 4));
+    EXPECT_TRUE(CanvasSpansNear(c.GetPixel(149, 3), Rgb565(128, 128, 128), 4));
+    EXPECT_TRUE(CanvasSpansNear(c.GetPixel(64, 5), Rgb565(128, 128, 128), 4));
     EXPECT_EQ(c.GetPixel(149, 4), 0);
     // No Clear: the previous frame (black now) shows through the open pixels.
     WBox red(10, 1, Rgb565(255, 0, 0));
     c.SetPos(60, 7)->Draw(&glass, kDrawAlpha);
     c.SetPos(60, 7)->Draw(&red, 0);
     c.EndFrame();
-    EXPECT_TRUE(Near(c.GetPixel(63, 7), Rgb565(255, 128, 128), 4));
-    EXPECT_TRUE(Near(c.GetPixel(149, 7), Rgb565(128, 128, 128), 4));
+    EXPECT_TRUE(CanvasSpansNear(c.GetPixel(63, 7), Rgb565(255, 128, 128), 4));
+    EXPECT_TRUE(CanvasSpansNear(c.GetPixel(149, 7), Rgb565(128, 128, 128), 4));
     EXPECT_EQ(c.GetPixel(59, 8), 0);
 }
 

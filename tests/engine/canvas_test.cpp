@@ -17,15 +17,15 @@ constexpr uint16_t kBlue = Rgb565(0, 0, 255);
 constexpr uint16_t kGreen = Rgb565(0, 255, 0);
 constexpr uint16_t kWhite = 0xFFFF;
 
-int Chan(uint16_t c, int k) {
+int CanvasChan(uint16_t c, int k) {
     uint32_t v = Rgb565To888(c);
     return static_cast<int>((v >> (16 - 8 * k)) & 0xFF);
 }
 
 // Within `tol` per 8-bit channel.
-::testing::AssertionResult Near(uint16_t a, uint16_t b, int tol) {
+::testing::AssertionResult CanvasNear(uint16_t a, uint16_t b, int tol) {
     for (int k = 0; k < 3; ++k)
-        if (std::abs(Chan(a, k) - Chan(b, k)) > tol)
+        if (std::abs(CanvasChan(a, k) - CanvasChan(b, k)) > tol)
             return ::testing::AssertionFailure() << std::hex << a << " vs " << b;
     return ::testing::AssertionSuccess();
 }
@@ -59,14 +59,14 @@ TEST(Canvas, TranslucentDrawBlendsOverWhatEndsUpBehind) {
     DrawBox(c, 0, 0, 20, 20, kWhite, kDrawAlpha, 128);  // drawn first: in front, half see-through
     DrawBox(c, 0, 0, 40, 40, kBlue);                     // drawn later: behind it
     uint16_t mixed = c.GetPixel(5, 5);
-    EXPECT_TRUE(Near(mixed, Rgb565(128, 128, 255), 4));
+    EXPECT_TRUE(CanvasNear(mixed, Rgb565(128, 128, 255), 4));
     EXPECT_EQ(c.GetPixel(30, 30), kBlue);
     // An opaque draw in front hides a translucent one drawn after it.
     DrawBox(c, 0, 0, 10, 10, kRed);
     DrawBox(c, 0, 0, 20, 20, kWhite, kDrawAlpha, 128);
     c.Clear(0);
     EXPECT_EQ(c.GetPixel(5, 5), kRed);
-    EXPECT_TRUE(Near(c.GetPixel(15, 15), Rgb565(128, 128, 128), 4));
+    EXPECT_TRUE(CanvasNear(c.GetPixel(15, 15), Rgb565(128, 128, 128), 4));
 }
 
 TEST(Canvas, TranslucentOverPreviousFrameWhenNothingElseIsDrawn) {
@@ -74,7 +74,7 @@ TEST(Canvas, TranslucentOverPreviousFrameWhenNothingElseIsDrawn) {
     c.Clear(kBlue);
     c.EndFrame();
     DrawBox(c, 0, 0, 10, 10, kRed, kDrawAlpha, 255 / 2);
-    EXPECT_TRUE(Near(c.GetPixel(3, 3), Rgb565(127, 0, 128), 4));
+    EXPECT_TRUE(CanvasNear(c.GetPixel(3, 3), Rgb565(127, 0, 128), 4));
 }
 
 // Front-first drawing gives the picture of drawing the same list back to front in the
@@ -118,7 +118,7 @@ TEST(Canvas, MatchesBackToFrontPainterOnRandomScenes) {
         }
         for (int y = 0; y < 36; ++y)
             for (int x = 0; x < 48; ++x)
-                ASSERT_TRUE(Near(canvas.GetPixel(x, y), painter.GetPixel(x, y), 8 + 2 * n))
+                ASSERT_TRUE(CanvasNear(canvas.GetPixel(x, y), painter.GetPixel(x, y), 8 + 2 * n))
                     << "scene " << scene << " at " << x << "," << y;
     }
 }
@@ -248,7 +248,7 @@ TEST(Canvas, ClearUnderANarrowedClipKeepsTheRestOfThePicture) {
                 if (!inside) {
                     ASSERT_EQ(p, kBlue) << x << "," << y;
                 } else {
-                    ASSERT_TRUE(Near(p, Rgb565(128, 128, 0), 8)) << x << "," << y;
+                    ASSERT_TRUE(CanvasNear(p, Rgb565(128, 128, 0), 8)) << x << "," << y;
                 }
             }
     }

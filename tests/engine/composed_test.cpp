@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kW = 160, kH = 120;
+constexpr int kComposedW = 160, kComposedH = 120;
 
 void PutU32(std::string& s, uint32_t v) {
     for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
@@ -105,7 +105,7 @@ void DrawPrestate(WCanvas& c, std::mt19937& rng) {
         WBox box(10 + static_cast<int>(rng() % 50), 5 + static_cast<int>(rng() % 40), static_cast<uint16_t>(rng()));
         const int alpha = static_cast<int>(rng() % 4 == 0 ? 255 : rng() % 256);
         box.SetUserData(static_cast<uint32_t>(alpha));
-        c.SetPos(static_cast<int>(rng() % kW) - 20, static_cast<int>(rng() % kH) - 10)->Draw(&box, kDrawAlpha);
+        c.SetPos(static_cast<int>(rng() % kComposedW) - 20, static_cast<int>(rng() % kComposedH) - 10)->Draw(&box, kDrawAlpha);
     }
 }
 
@@ -130,7 +130,7 @@ TEST(ComposedSprite, DrawsTheSamePixelsAsItsSpritesOneByOne) {
         }
         static const int kAlphas[] = {255, 255, 150, 1, 128, 254, 0};
         const int alpha = kAlphas[rng() % 7];
-        const int fx = static_cast<int>(rng() % (kW + 40)) - 20, fy = static_cast<int>(rng() % (kH + 40)) - 20;
+        const int fx = static_cast<int>(rng() % (kComposedW + 40)) - 20, fy = static_cast<int>(rng() % (kComposedH + 40)) - 20;
         const bool clipped = rng() % 3 == 0;
         const uint32_t seed = static_cast<uint32_t>(rng());
 
@@ -140,7 +140,7 @@ TEST(ComposedSprite, DrawsTheSamePixelsAsItsSpritesOneByOne) {
         composed.Finish();
         ASSERT_TRUE(composed.IsValid());
 
-        WCanvas one(kW, kH), each(kW, kH);
+        WCanvas one(kComposedW, kComposedH), each(kComposedW, kComposedH);
         for (WCanvas* c : {&one, &each}) {
             std::mt19937 same(seed);
             DrawPrestate(*c, same);
@@ -154,16 +154,16 @@ TEST(ComposedSprite, DrawsTheSamePixelsAsItsSpritesOneByOne) {
         // Something behind the figure, then the frame ends.
         for (WCanvas* c : {&one, &each}) {
             c->ResetClip();
-            WBox back(kW, kH, 0x07E0);
+            WBox back(kComposedW, kComposedH, 0x07E0);
             back.SetUserData(200);
             c->SetPos(0, 0)->Draw(&back, kDrawAlpha);
         }
         const uint16_t* a = one.Pixels();
         const uint16_t* b = each.Pixels();
         int differ = 0, first = -1;
-        for (int i = 0; i < kW * kH; ++i)
+        for (int i = 0; i < kComposedW * kComposedH; ++i)
             if (a[i] != b[i] && differ++ == 0) first = i;
-        EXPECT_EQ(differ, 0) << "first at (" << first % kW << ", " << first / kW << ")";
+        EXPECT_EQ(differ, 0) << "first at (" << first % kComposedW << ", " << first / kComposedW << ")";
         if (differ != 0) break;
     }
 }

@@ -16,11 +16,11 @@
 
 namespace {
 
-constexpr uint32_t kStart = 80000;
+constexpr uint32_t kAutoFightStart = 80000;
 
 class LocalActionTest : public WorldScreenTest {
 protected:
-    LocalActionTest() : WorldScreenTest(kStart) {}
+    LocalActionTest() : WorldScreenTest(kAutoFightStart) {}
     void SetUp() override {
         ResetSession();
         SetCurrentBranding(FirstBranding());

@@ -43,11 +43,11 @@
 
 namespace {
 
-constexpr uint32_t kStart = 50000;
+constexpr uint32_t kChatCommandsStart = 50000;
 
 class ChatCommands : public WorldScreenTest {
 protected:
-    ChatCommands() : WorldScreenTest(kStart) {}
+    ChatCommands() : WorldScreenTest(kChatCommandsStart) {}
     void SetUp() override {
         ResetSession();
         MakeScreen();

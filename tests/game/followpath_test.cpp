@@ -36,7 +36,7 @@
 
 namespace {
 
-constexpr uint32_t kStart = 50000;
+constexpr uint32_t kFollowPathStart = 50000;
 
 struct WalkLine {
     int x, y;
@@ -45,7 +45,7 @@ struct WalkLine {
 
 class FollowPathTest : public WorldScreenTest {
 protected:
-    FollowPathTest() : WorldScreenTest(kStart) {}
+    FollowPathTest() : WorldScreenTest(kFollowPathStart) {}
     void SetUp() override {
         ResetSession();
         hero_.mapNumber = 1;

@@ -577,7 +577,7 @@ TEST(ScreenWorker, LoopWorkerRunsUntilStoppedAndStopsOnce) {
 
 namespace {
 
-std::time_t LocalDate(int year, int month, int day) {
+std::time_t GameScreenLocalDate(int year, int month, int day) {
     std::tm t = {};
     t.tm_year = year - 1900;
     t.tm_mon = month - 1;
@@ -597,7 +597,7 @@ TEST_F(WinGameScreen, WinterEffectsOnMap104FromTheTwentyFourthOfDecemberOnce) {
     } none[] = {{104, 12, 23}, {103, 12, 25}, {104, 11, 30}, {104, 1, 1}};
     for (const Case& c : none) {
         hero_.mapNumber = c.map;
-        clock_.SetCalendar(LocalDate(2026, c.month, c.day));
+        clock_.SetCalendar(GameScreenLocalDate(2026, c.month, c.day));
         g.UpdateSeasonalEffect();
         EXPECT_EQ(g.emitterCount, 0) << c.map << " " << c.month << "/" << c.day;
         EXPECT_EQ(g.emitters, nullptr);
@@ -605,7 +605,7 @@ TEST_F(WinGameScreen, WinterEffectsOnMap104FromTheTwentyFourthOfDecemberOnce) {
     }
     // The scene handler reaches it through the game link when the hero enters a map.
     hero_.mapNumber = 104;
-    clock_.SetCalendar(LocalDate(2026, 12, 24));
+    clock_.SetCalendar(GameScreenLocalDate(2026, 12, 24));
     UpdateGameSeason();
     ASSERT_NE(g.emitters, nullptr);
     ASSERT_NE(g.deerCar, nullptr);
@@ -622,7 +622,7 @@ TEST_F(WinGameScreen, WinterEffectsOnMap104FromTheTwentyFourthOfDecemberOnce) {
     EXPECT_EQ(g.emitters[0].firstImage, 2);
     ParticleEmitter* first = g.emitters.get();
     DeerCarEffect* sleigh = g.deerCar.get();
-    clock_.SetCalendar(LocalDate(2026, 12, 31));
+    clock_.SetCalendar(GameScreenLocalDate(2026, 12, 31));
     g.UpdateSeasonalEffect();
     EXPECT_EQ(g.emitters.get(), first);
     EXPECT_EQ(g.deerCar.get(), sleigh);

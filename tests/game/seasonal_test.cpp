@@ -11,7 +11,7 @@
 
 namespace {
 
-std::time_t LocalDate(int year, int month, int day, int hour = 12) {
+std::time_t SeasonalLocalDate(int year, int month, int day, int hour = 12) {
     std::tm t = {};
     t.tm_year = year - 1900;
     t.tm_mon = month - 1;
@@ -30,7 +30,7 @@ TEST(Seasonal, TheSeasonRunsFromTheTwentyFourthToTheEndOfDecember) {
     } cases[] = {{12, 23, 23, false}, {12, 24, 0, true}, {12, 25, 12, true},
                  {12, 31, 23, true},  {1, 1, 0, false},  {11, 24, 12, false}};
     for (const Case& c : cases)
-        EXPECT_EQ(IsWinterSeason(LocalDate(2026, c.month, c.day, c.hour)), c.winter) << c.month << "/" << c.day;
+        EXPECT_EQ(IsWinterSeason(SeasonalLocalDate(2026, c.month, c.day, c.hour)), c.winter) << c.month << "/" << c.day;
 }
 
 TEST(Seasonal, EmitterCountsAndStepsOutsideTheRange) {

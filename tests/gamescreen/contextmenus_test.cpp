@@ -35,7 +35,7 @@
 
 namespace {
 
-constexpr uint32_t kStart = 60000;
+constexpr uint32_t kContextMenusStart = 60000;
 
 struct Entry {
     std::string text;
@@ -47,7 +47,7 @@ std::ostream& operator<<(std::ostream& os, const Entry& e) { return os << e.code
 
 class ContextMenuTest : public WorldScreenFixture<GameScreen> {
 protected:
-    ContextMenuTest() : WorldScreenFixture(kStart) {}
+    ContextMenuTest() : WorldScreenFixture(kContextMenusStart) {}
     void SetUp() override {
         EnterShownScreen();
         hero_.heroNumber = 1;

@@ -59,7 +59,7 @@ protected:
 
 // The leader 4001 without a pet on row 0, the hero skipped, 4002 with its pet on row 1;
 // both rows full.
-void MakeParty(GameScreen& g) {
+void MakeBarParty(GameScreen& g) {
     g.partyPanelShown = 1;
     TeamRoster& r = g.roster;
     r.memberId[0] = 4001;
@@ -73,7 +73,7 @@ void MakeParty(GameScreen& g) {
 }  // namespace
 
 TEST_F(HudBar, APartyRowsButtonCollapsesItAndTheOtherButtonExpandsItAgain) {
-    MakeParty(G());
+    MakeBarParty(G());
     const int row0 = 85, row1 = 85 + 67;
     const int expandX = G().panels.teamStatus.width;
     ASSERT_GT(expandX, 0);
@@ -285,7 +285,7 @@ TEST_F(HudBar, TheWheelUpShowsThePartyPanelAndClosesTheMemberMenu) {
     G().Menus().CloseAll();
     Frame();
     const std::vector<uint16_t> none = Area(0, 85, 140, 60);
-    MakeParty(G());
+    MakeBarParty(G());
     Frame();
     EXPECT_EQ(Differing(none, Area(0, 85, 140, 60)), 0);
     EXPECT_EQ(G().PartyRowAt(20, 100), -1);

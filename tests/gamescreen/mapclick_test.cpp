@@ -37,7 +37,7 @@
 
 namespace {
 
-constexpr uint32_t kStart = 50000;
+constexpr uint32_t kMapClickStart = 50000;
 
 // The screen point at the middle of a walking cell while the hero stands on (100, 100).
 struct Point {
@@ -49,7 +49,7 @@ Point CellPoint(int cx, int cy) { return {406 + (cx - 100) * 48 + 24, 318 - (cy 
 // the network client as the command sink and the session's clocks at the test's start.
 class MapClick : public WorldScreenFixture<GameScreen> {
 protected:
-    MapClick() : WorldScreenFixture(kStart) {}
+    MapClick() : WorldScreenFixture(kMapClickStart) {}
     void SetUp() override {
         ResetSession();
         hero_.attackTargetId = 0;
@@ -221,7 +221,7 @@ TEST_F(MapClick, WalkThrottlesFollowTheModelAndMount) {
         if (c.secondBranding) SetCurrentBranding(SecondBranding());
         Click(CellPoint(101, 100));
         ASSERT_EQ(Sent().size(), 1u);
-        EXPECT_EQ(g_Session.walkTimer, kStart + c.wait) << c.mount << " " << c.model;
+        EXPECT_EQ(g_Session.walkTimer, kMapClickStart + c.wait) << c.mount << " " << c.model;
     }
 }
 
@@ -254,14 +254,14 @@ TEST_F(MapClick, WithoutLocalActionTheServerClockStampsAndTwoStepsArmTheThrottle
     Click(CellPoint(101, 101));
     EXPECT_EQ(Sent(), std::vector<std::string>{"go 100,100 8 7000\r\n"});
     // A path walk sets no throttle of its own without the timed sender's re-arming.
-    EXPECT_EQ(g_Session.walkTimer, kStart);
+    EXPECT_EQ(g_Session.walkTimer, kMapClickStart);
 
     hero_.walkPending = 0;
     own_->begin = own_->end;
     // The server's two-step walk toward a point right of the hero.
     EXPECT_EQ(game_->WalkTwoSteps(CellPoint(105, 101).x, CellPoint(105, 101).y), 1);
     EXPECT_EQ(Sent(), std::vector<std::string>{"go 101,101 11 7000\r\n"});
-    EXPECT_EQ(g_Session.walkTimer, kStart + 500);
+    EXPECT_EQ(g_Session.walkTimer, kMapClickStart + 500);
     EXPECT_EQ(own_->end_x, 103);
 }
 
@@ -307,7 +307,7 @@ TEST_F(MapClick, StepsPerLineOneAndOneStepWalksSendOneDigit) {
 TEST_F(MapClick, AHeldButtonWalksByDirection) {
     // A press held 200 ms: the point's direction, two steps.
     game_->mouse.leftWalkHold = 1;
-    game_->mouse.leftWalkTime = kStart;
+    game_->mouse.leftWalkTime = kMapClickStart;
     clock_.Advance(200);
     const Point far = CellPoint(100, 105);
     EXPECT_EQ(game_->WalkToScreenPoint(far.x, far.y, 0), 0);
@@ -318,7 +318,7 @@ TEST_F(MapClick, AHeldButtonWalksByDirection) {
     TearDown();
     SetUp();
     game_->mouse.leftWalkHold = 1;
-    game_->mouse.leftWalkTime = kStart;
+    game_->mouse.leftWalkTime = kMapClickStart;
     clock_.Advance(200);
     // A hero walled in: no path at all.
     for (int dx = -1; dx <= 1; ++dx)
@@ -338,7 +338,7 @@ TEST_F(MapClick, WalkToTileSendsTwoStepsAndArmsTheThrottle) {
     EXPECT_EQ(Sent().size(), 1u);
     EXPECT_EQ(own_->end_x, 102);
     EXPECT_EQ(own_->end_y, 102);
-    EXPECT_EQ(g_Session.walkTimer, kStart + 500);
+    EXPECT_EQ(g_Session.walkTimer, kMapClickStart + 500);
     // Before the throttle time nothing more.
     hero_.walkPending = 0;
     game_->WalkToTile(106, 106);
@@ -585,7 +585,7 @@ TEST_F(MapClick, AttackWalksTowardTheTargetAndAttacksFromBeside) {
     game_->cursor.SetMode(53);
     Click(On(monster));
     EXPECT_EQ(Sent(), (std::vector<std::string>{"go 100,100 1 0\r\n", "kill 7d2#\r\n"}));
-    EXPECT_EQ(g_Session.walkTimer, kStart + 500);
+    EXPECT_EQ(g_Session.walkTimer, kMapClickStart + 500);
 
     // With local_action beside it: the auto-fight is armed on it.
     TearDown();

@@ -56,11 +56,11 @@
 
 namespace {
 
-constexpr uint32_t kStart = 80000;
+constexpr uint32_t kMouseRoutingStart = 80000;
 
 class MouseRouting : public WorldScreenFixture<GameScreen> {
 protected:
-    MouseRouting() : WorldScreenFixture(kStart) {}
+    MouseRouting() : WorldScreenFixture(kMouseRoutingStart) {}
     void SetUp() override { EnterShownScreen(); }
     void TearDown() override { LeaveScreen(); }
     // A point on a person's figure.

@@ -45,11 +45,11 @@
 
 namespace {
 
-constexpr uint32_t kStart = 90000;
+constexpr uint32_t kMouseStagesStart = 90000;
 
 class MouseStages : public WorldScreenFixture<GameScreen> {
 protected:
-    MouseStages() : WorldScreenFixture(kStart) {}
+    MouseStages() : WorldScreenFixture(kMouseStagesStart) {}
     void SetUp() override {
         ResetSession();
         hero_.mapNumber = 1;

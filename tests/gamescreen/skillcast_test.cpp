@@ -44,13 +44,13 @@
 
 namespace {
 
-constexpr uint32_t kStart = 50000;
+constexpr uint32_t kSkillCastStart = 50000;
 
 using Lines = std::vector<std::string>;
 
 class SkillCast : public WorldScreenFixture<GameScreen> {
 protected:
-    SkillCast() : WorldScreenFixture(kStart) {}
+    SkillCast() : WorldScreenFixture(kSkillCastStart) {}
     void SetUp() override {
         ResetSession();
         g_ClientConfig.local_action = 0;
@@ -180,7 +180,7 @@ TEST_F(SkillCast, ShortcutChecksRefuseOrDeferTheCast) {
     game_->UseSkill(0);
     EXPECT_TRUE(Commands().empty()) << "cooldown running";
     e.pendingCooldown = 0;
-    e.nextCastTime = kStart + 500;
+    e.nextCastTime = kSkillCastStart + 500;
     game_->UseSkill(0);
     EXPECT_TRUE(Commands().empty()) << "next cast time ahead";
     e.nextCastTime = 0;
@@ -243,7 +243,7 @@ TEST_F(SkillCast, DigitKeysUseSkillsAndWalkUpForMelee) {
     Select(near);
     EXPECT_EQ(Key('3'), 0);
     EXPECT_EQ(Commands(), (Lines{"pf 510020 40#\r\n", "kill 40#\r\n"}));
-    EXPECT_EQ(Slot(2).lastUse, kStart);
+    EXPECT_EQ(Slot(2).lastUse, kSkillCastStart);
     // A far target: the cast, then a walk line toward it.
     Select(far);
     Key('3');

@@ -18,7 +18,7 @@
 
 namespace {
 
-const std::string kEsc = "\x1b";
+const std::string kGuideMsgEsc = "\x1b";
 
 class GuideDispatch : public GameScreenDispatchTest {
 protected:
@@ -96,7 +96,7 @@ TEST_F(GuideDispatch, AListedWordIsRefused) {
 TEST_F(GuideDispatch, TheTipShowsAndAnEmptyOneHides) {
     for (bool isLong : {false, true}) {
         SCOPED_TRACE(isLong ? "long" : "short");
-        const std::vector<uint8_t> tip = Payload().text("第一行\n" + kEsc + "Y第二行");
+        const std::vector<uint8_t> tip = Payload().text("第一行\n" + kGuideMsgEsc + "Y第二行");
         Send(isLong ? Long(LongMessageType::kTips, tip) : Short(MessageType::kTips, tip));
         TipsWnd* tips = Window<TipsWnd>();
         ASSERT_NE(tips, nullptr);
@@ -113,7 +113,7 @@ TEST_F(GuideDispatch, TheTipShowsAndAnEmptyOneHides) {
 TEST_F(GuideDispatch, TheTaskOfferInBothForms) {
     for (bool isLong : {false, true}) {
         SCOPED_TRACE(isLong ? "long" : "short");
-        const std::vector<uint8_t> offer = Payload().u8(1).u8(0).u16(8).text("采药\n" + kEsc + "task take 8\n");
+        const std::vector<uint8_t> offer = Payload().u8(1).u8(0).u16(8).text("采药\n" + kGuideMsgEsc + "task take 8\n");
         Send(isLong ? Long(LongMessageType::kTakeTask, offer) : Short(MessageType::kTakeTask, offer));
         TakeTaskWnd* task = Window<TakeTaskWnd>();
         ASSERT_NE(task, nullptr);
@@ -124,7 +124,7 @@ TEST_F(GuideDispatch, TheTaskOfferInBothForms) {
         Send(Short(MessageType::kTakeTask, Payload().u8(0)));
         EXPECT_FALSE(task->IsVisible());
     }
-    Send(Short(MessageType::kTakeTask, Payload().u8(1).u8(0).u16(8).text("采药\n" + kEsc + "task take 8\n")));
+    Send(Short(MessageType::kTakeTask, Payload().u8(1).u8(0).u16(8).text("采药\n" + kGuideMsgEsc + "task take 8\n")));
     Window<TakeTaskWnd>()->OnCommand();
     EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"task take 8\r\n"});
 }
@@ -160,7 +160,7 @@ TEST_F(GuideDispatch, TheTraditionalDisplayConvertsAllButTheOffer) {
     Send(Short(MessageType::kTips, Payload().text("中\n")));
     Send(Short(MessageType::kAnswer, Payload().u8(2).i32(20).i32(15).text("中\x1bherb 中 %d")));
     Send(Short(MessageType::kProgress, Payload().u8(0).u16(3).text("中")));
-    Send(Short(MessageType::kTakeTask, Payload().u8(1).u8(0).u16(8).text("中\n" + kEsc + "task take 8\n")));
+    Send(Short(MessageType::kTakeTask, Payload().u8(1).u8(0).u16(8).text("中\n" + kGuideMsgEsc + "task take 8\n")));
     AnswerWnd* answer = Window<AnswerWnd>();
     ASSERT_NE(answer, nullptr);
     char lines[6][AnswerWnd::kTextBytes + 1];

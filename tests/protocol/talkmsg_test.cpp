@@ -9,7 +9,7 @@
 
 namespace {
 
-const std::string kEsc = "\x1b";
+const std::string kTalkMsgEsc = "\x1b";
 
 // The sample game holds the portraits 2001, 2301 and 2302.
 class TalkDispatch : public GameScreenDispatchTest {
@@ -22,7 +22,7 @@ protected:
     TalkWnd* Window() { return game_->windows.Find<TalkWnd>(); }
     // A shown, pinned dialogue with portrait 2001 and one option.
     void OpenOld() {
-        Talk(false, Payload().u8(4).u16(2001).text("old\n" + kEsc + "a\nx\n"));
+        Talk(false, Payload().u8(4).u16(2001).text("old\n" + kTalkMsgEsc + "a\nx\n"));
         ASSERT_NE(Window(), nullptr);
         ASSERT_TRUE(Window()->IsVisible());
         ASSERT_EQ(Window()->pinned, 1);
@@ -41,7 +41,7 @@ TEST_F(TalkDispatch, EverySubTypeInBothForms) {
         int portrait;
         int options;
     };
-    const std::string fresh = "new\n" + kEsc + "b\ny\n" + kEsc + "c\nz\n";
+    const std::string fresh = "new\n" + kTalkMsgEsc + "b\ny\n" + kTalkMsgEsc + "c\nz\n";
     const Case cases[] = {
         {"58/0 hides", false, Payload().u8(0), false, "old\n", 0, 2001, 1},
         {"long 58/0 shows the previous dialogue", true, Payload().u8(0), true, "old\n", 0, 2001, 1},
@@ -56,7 +56,7 @@ TEST_F(TalkDispatch, EverySubTypeInBothForms) {
         {"58/3 with a portrait not in the pack", false, Payload().u8(3).u16(777).text(fresh), true, "new\n", 0, 0, 2},
         {"58/5: the sub-type is the text's first byte", false, Payload().u8(5).text("ab\n"), true, "\x05" "ab\n", 0,
          2001, 0},
-        {"long 58/'H'", true, Payload().u8('H').text("i\n" + kEsc + "b\ny\n"), true, "Hi\n", 0, 2001, 1},
+        {"long 58/'H'", true, Payload().u8('H').text("i\n" + kTalkMsgEsc + "b\ny\n"), true, "Hi\n", 0, 2001, 1},
         {"58/255", false, Payload().u8(255).text("\xa1\n"), true, "\xff\xa1\n", 0, 2001, 0},
         // Refused whole: too short for the portrait number.
         {"58/3 cut in its portrait", false, Payload().u8(3).u8(7), true, "old\n", 1, 2001, 1},
@@ -90,13 +90,13 @@ TEST_F(TalkDispatch, ALongDialogueStopsAtItsLimit) {
     // Twelve options after a body that leaves the sixteenth beyond byte 4096.
     std::string text(4000, 'a');
     text += "\n";
-    for (int i = 0; i < 12; ++i) text += kEsc + "o" + std::to_string(i) + "\nc" + std::to_string(i) + "\n";
+    for (int i = 0; i < 12; ++i) text += kTalkMsgEsc + "o" + std::to_string(i) + "\nc" + std::to_string(i) + "\n";
     Talk(true, Payload().u8(1).text(text));
     TalkWnd& talk = *Window();
     EXPECT_EQ(std::string(talk.Body()).size(), 4001u);
     EXPECT_EQ(talk.OptionCount(), 12);
     // Past 4096 bytes nothing is read.
-    text = std::string(4095, 'b') + "\n" + kEsc + "late\nnever\n";
+    text = std::string(4095, 'b') + "\n" + kTalkMsgEsc + "late\nnever\n";
     Talk(true, Payload().u8(1).text(text));
     EXPECT_EQ(talk.OptionCount(), 0);
 }

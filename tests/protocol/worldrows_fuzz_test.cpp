@@ -16,7 +16,7 @@
 
 namespace {
 
-bool WholeCharacters(const char* text, size_t size) {
+bool WholeField(const char* text, size_t size) {
     const size_t n = strnlen(text, size);
     return n < size && ::WholeCharacters(std::string(text, n));
 }
@@ -77,14 +77,14 @@ TEST_F(GameScreenDispatchTest, RandomWorldRowsStayInBoundsAndInTheirFields) {
         }
 
         for (Person* p : {OwnPerson, PersonTable[0], PersonTable[1], PersonTable[2]}) {
-            ASSERT_TRUE(WholeCharacters(p->sign, sizeof p->sign));
-            ASSERT_TRUE(WholeCharacters(p->signShown, sizeof p->signShown));
+            ASSERT_TRUE(WholeField(p->sign, sizeof p->sign));
+            ASSERT_TRUE(WholeField(p->signShown, sizeof p->signShown));
             ASSERT_LE(p->signLines, 5);
         }
-        ASSERT_TRUE(WholeCharacters(game_->frame.centreTitle, sizeof game_->frame.centreTitle));
-        ASSERT_TRUE(WholeCharacters(game_->frame.centreSubtitle, sizeof game_->frame.centreSubtitle));
+        ASSERT_TRUE(WholeField(game_->frame.centreTitle, sizeof game_->frame.centreTitle));
+        ASSERT_TRUE(WholeField(game_->frame.centreSubtitle, sizeof game_->frame.centreSubtitle));
         ASSERT_LE(Hero().titleCount, HeroData::kTitles);
-        for (const HeroTitleEntry& t : Hero().titles) ASSERT_TRUE(WholeCharacters(t.text, sizeof t.text));
+        for (const HeroTitleEntry& t : Hero().titles) ASSERT_TRUE(WholeField(t.text, sizeof t.text));
         ASSERT_GE(Hero().pkValue, 0);
         if (PersonWnd* sheet = game_->windows.Find<PersonWnd>()) {
             ASSERT_LT(std::strlen(sheet->Character().signBox.GetText()), sizeof OwnPerson->sign);

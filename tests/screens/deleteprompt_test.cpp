@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-CharacterSlot Slot(int slot, int32_t id, const std::string& name, const std::string& occupation) {
+CharacterSlot DeletePromptSlot(int slot, int32_t id, const std::string& name, const std::string& occupation) {
     return SlotOf(slot, id, name, occupation, 12, 11004);
 }
 
@@ -44,7 +44,7 @@ protected:
         ClearLastLoginNotice();
         InstallLoginScreens();
         CreateLoginScreen(StartScreens::kCharacterSelection);
-        for (const auto& r : {Slot(1, 1001, "小龙", "刀客"), Slot(2, 1002, "青青", "法师")})
+        for (const auto& r : {DeletePromptSlot(1, 1001, "小龙", "刀客"), DeletePromptSlot(2, 1002, "青青", "法师")})
             Sel().SetSlot(r);
         Sel().Show(true);
         Sel().SelectSlot(1);

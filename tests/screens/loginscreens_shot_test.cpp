@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-CharacterSlot Slot(int slot, int32_t id, const std::string& name, const std::string& occupation) {
+CharacterSlot LoginShotSlot(int slot, int32_t id, const std::string& name, const std::string& occupation) {
     return SlotOf(slot, id, name, occupation, 30);
 }
 
@@ -75,8 +75,8 @@ TEST(LoginScreenPictures, ServerListLoginAndSelection) {
 
     CreateLoginScreen(StartScreens::kCharacterSelection);
     SelPersonWnd& sel = *g_LoginScreens.selPerson;
-    auto a = Slot(1, 1001, "小龙", "刀客");
-    auto b = Slot(2, 1002, "青青", "法师");
+    auto a = LoginShotSlot(1, 1001, "小龙", "刀客");
+    auto b = LoginShotSlot(2, 1002, "青青", "法师");
     sel.SetSlot(a);
     sel.SetSlot(b);
     sel.Show(true);

@@ -6,7 +6,7 @@
 
 namespace {
 
-void Put32(std::string& out, int32_t value) {
+void PutInt32(std::string& out, int32_t value) {
     const uint32_t v = static_cast<uint32_t>(value);
     for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
 }
@@ -14,9 +14,9 @@ void Put32(std::string& out, int32_t value) {
 std::string TileLayer(int32_t w, int32_t h, const std::vector<int32_t>& values) {
     std::string out;
     out.reserve(8 + values.size() * 4);
-    Put32(out, w);
-    Put32(out, h);
-    for (int32_t v : values) Put32(out, v);
+    PutInt32(out, w);
+    PutInt32(out, h);
+    for (int32_t v : values) PutInt32(out, v);
     return out;
 }
 
@@ -58,8 +58,8 @@ std::string MapPackFixture::ObjectMember() const { return TileLayer(w, h, object
 
 std::string MapPackFixture::BlockMember() const {
     std::string out;
-    Put32(out, w);
-    Put32(out, h);
+    PutInt32(out, w);
+    PutInt32(out, h);
     for (int plane = 0; plane < 2; ++plane) {
         const uint8_t bit = plane == 0 ? 2 : 1;
         for (int y = 0; y < walkH; ++y) {

@@ -13,9 +13,9 @@ namespace {
 std::vector<std::string> g_entered;
 void Record(const char* line) { g_entered.emplace_back(line); }
 
-std::string g_clip;
-void ClipSet(const std::string& utf8) { g_clip = utf8; }
-std::string ClipGet() { return g_clip; }
+std::string g_chatEditClip;
+void ClipSet(const std::string& utf8) { g_chatEditClip = utf8; }
+std::string ClipGet() { return g_chatEditClip; }
 
 struct ChatBox : ::testing::Test {
     ChatEditBox box{nullptr, 0, 0, 300, 16};
@@ -115,7 +115,7 @@ TEST_F(ChatBox, SelectAllThenAKeyReplacesTheLineButKeepsTheHistory) {
     box.OnChar(1, 0);
     box.OnChar(3, 0);
     EXPECT_EQ(Text(), "remember me");
-    EXPECT_EQ(g_clip, "remember me");
+    EXPECT_EQ(g_chatEditClip, "remember me");
 }
 
 TEST_F(ChatBox, LinksAreOneUnit) {
@@ -156,9 +156,9 @@ TEST_F(ChatBox, CopyPutsTheLinkNameOnTheClipboard) {
     Type("see ");
     box.InsertText(link);
     box.OnChar(3, 0);
-    EXPECT_EQ(g_clip, "see [Sword]");
+    EXPECT_EQ(g_chatEditClip, "see [Sword]");
     // Pasting takes at most 251 bytes and no control bytes.
-    g_clip = std::string(400, 'p') + "\r\n";
+    g_chatEditClip = std::string(400, 'p') + "\r\n";
     box.OnChar(27 /* Esc is a key, not a char: ignored */, 0);
     Key(27);
     box.OnChar(22, 0);

@@ -23,9 +23,9 @@ private:
     int answer_;
 };
 
-class Box : public ControlContainer {
+class ContainerBox : public ControlContainer {
 public:
-    explicit Box(std::vector<int> answers) : ControlContainer(nullptr, 100, 100, 50, 50, nullptr, 0) {
+    explicit ContainerBox(std::vector<int> answers) : ControlContainer(nullptr, 100, 100, 50, 50, nullptr, 0) {
         std::vector<Control*> kids;
         for (int answer : answers) {
             probes.push_back(std::make_unique<Probe>(answer, this));
@@ -39,11 +39,11 @@ public:
 };
 
 TEST(ControlContainerTest, TheFirstChildThatTakesAnEventEndsTheSearch) {
-    Box box({0, 7, 3});
+    ContainerBox box({0, 7, 3});
     EXPECT_EQ(box.OnLButtonDown(0, MakePackedPoint(500, 500)), 7);
     EXPECT_EQ(box.probes[2]->calls, 0);
     // Nobody takes it: the container's own hit test answers.
-    Box none({0, 0});
+    ContainerBox none({0, 0});
     EXPECT_EQ(none.OnMouseMove(0, MakePackedPoint(110, 110)), 1);
     EXPECT_EQ(none.OnMouseMove(0, MakePackedPoint(10, 10)), 0);
     // Hidden or disabled containers take nothing.
@@ -52,7 +52,7 @@ TEST(ControlContainerTest, TheFirstChildThatTakesAnEventEndsTheSearch) {
 }
 
 TEST(ControlContainerTest, KeysNeedTheKeyboardFlag) {
-    Box box({5});
+    ContainerBox box({5});
     EXPECT_EQ(box.OnChar('a', 0), 0);
     EXPECT_EQ(box.OnKeyDown(13, 0), 0);
     EXPECT_EQ(box.probes[0]->calls, 0);

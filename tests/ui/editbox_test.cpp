@@ -27,17 +27,17 @@ const std::string kZhongUtf8 = "\xE4\xB8\xAD";
 const std::string kWenUtf8 = "\xE6\x96\x87";
 
 // The clipboard's UTF-8 side, kept in the test.
-std::string g_clip;
+std::string g_editBoxClip;
 struct ClipboardScope {
     ClipboardScope() {
-        g_clip.clear();
-        SetClipboardBackend({[](const std::string& s) { g_clip = s; }, []() { return g_clip; }});
+        g_editBoxClip.clear();
+        SetClipboardBackend({[](const std::string& s) { g_editBoxClip = s; }, []() { return g_editBoxClip; }});
     }
     ~ClipboardScope() { SetClipboardBackend({}); }
 };
 
-struct Box {
-    explicit Box(int limit = 1, int w = 100) : box(nullptr, 10, 20, w, 16, limit) { box.focus = 1; }
+struct FocusedBox {
+    explicit FocusedBox(int limit = 1, int w = 100) : box(nullptr, 10, 20, w, 16, limit) { box.focus = 1; }
     void Type(const std::string& s) {
         for (unsigned char c : s) box.OnChar(c, 0);
     }
@@ -51,7 +51,7 @@ struct Box {
 }  // namespace
 
 TEST(EditBox, BackspaceAndDeleteTakeTwoByteCharactersWhole) {
-    Box b;
+    FocusedBox b;
     b.Type(std::string("a") + kZhong + "b");
     b.Key(VK_LEFT);  // caret after the two-byte character
     EXPECT_EQ(b.box.caret, 3);
@@ -66,7 +66,7 @@ TEST(EditBox, BackspaceAndDeleteTakeTwoByteCharactersWhole) {
 }
 
 TEST(EditBox, LeftRightAndClicksNeverStopInsideACharacter) {
-    Box b;
+    FocusedBox b;
     b.Type(std::string("x") + kZhong + kWen + "y");
     std::vector<int> stops;
     b.Key(VK_HOME);
@@ -87,7 +87,7 @@ TEST(EditBox, LeftRightAndClicksNeverStopInsideACharacter) {
 }
 
 TEST(EditBox, ColumnsScrollWithTheCaret) {
-    Box b(1, 100);
+    FocusedBox b(1, 100);
     EXPECT_EQ(b.box.columns, 16);
     b.Type(std::string(16, 'a'));
     EXPECT_EQ(b.box.firstColumn, 0);
@@ -106,12 +106,12 @@ TEST(EditBox, LengthLimits) {
         size_t takes;
     } cases[] = {{0, 16}, {-5, 16}, {1, 255}, {300, 255}};
     for (const Case& c : cases) {
-        Box b(c.limit, 100);
+        FocusedBox b(c.limit, 100);
         b.Type(std::string(400, 'z'));
         EXPECT_EQ(b.Text().size(), c.takes) << c.limit;
     }
     // A two-byte character needs room for both bytes.
-    Box b(0, 100);
+    FocusedBox b(0, 100);
     b.Type(std::string(15, 'z'));
     b.Type(kZhong);
     EXPECT_EQ(b.Text().size(), 15u);
@@ -120,7 +120,7 @@ TEST(EditBox, LengthLimits) {
 }
 
 TEST(EditBox, NumericBoxKeepsDigitsUpToItsLargestValue) {
-    Box b;
+    FocusedBox b;
     b.box.SetNumeric(1);
     b.box.SetMaxValue(500);
     b.Type(std::string("6x") + kZhong + "00");
@@ -135,13 +135,13 @@ TEST(EditBox, NumericBoxKeepsDigitsUpToItsLargestValue) {
 // nothing typed, set or pasted, since all it may hold is 0.
 TEST(EditBox, ACeilingHoldsAtZeroWhereALargestValueOfZeroIsNoLimit) {
     ClipboardScope clip;
-    Box open;
+    FocusedBox open;
     open.box.SetNumeric(1);
     open.box.SetMaxValue(0);
     open.Type("300");
     EXPECT_EQ(open.Text(), "300");
 
-    Box capped;
+    FocusedBox capped;
     capped.box.SetNumeric(1);
     capped.box.SetCeiling(0);
     capped.Type("300");
@@ -149,7 +149,7 @@ TEST(EditBox, ACeilingHoldsAtZeroWhereALargestValueOfZeroIsNoLimit) {
     EXPECT_EQ(capped.box.caret, 0);
     capped.box.SetText("42");
     EXPECT_EQ(capped.Text(), "");
-    g_clip = "77";
+    g_editBoxClip = "77";
     capped.box.PasteFromClipboard();
     EXPECT_EQ(capped.Text(), "");
 
@@ -164,7 +164,7 @@ TEST(EditBox, ACeilingHoldsAtZeroWhereALargestValueOfZeroIsNoLimit) {
 }
 
 TEST(EditBox, EscEmptiesAndSetTextIsBoundedToWholeCharacters) {
-    Box b;
+    FocusedBox b;
     std::string longText;
     for (int i = 0; i < 200; ++i) longText += kZhong;  // 400 bytes from the server
     b.box.SetText(longText.c_str());
@@ -178,7 +178,7 @@ TEST(EditBox, EscEmptiesAndSetTextIsBoundedToWholeCharacters) {
 }
 
 TEST(EditBox, KeysNeedTheFocus) {
-    Box b;
+    FocusedBox b;
     b.box.focus = 0;
     b.Type("abc");
     EXPECT_EQ(b.Text(), "");
@@ -190,11 +190,11 @@ TEST(EditBox, KeysNeedTheFocus) {
 
 TEST(EditBox, CtrlATypesOverAndCtrlACtrlCCopiesTheWholeText) {
     ClipboardScope clip;
-    Box b;
+    FocusedBox b;
     b.Type(std::string("ab") + kZhong);
     b.box.OnChar(1, 0);
     b.box.OnChar(3, 0);
-    EXPECT_EQ(g_clip, "ab" + kZhongUtf8);  // UTF-8 on the clipboard
+    EXPECT_EQ(g_editBoxClip, "ab" + kZhongUtf8);  // UTF-8 on the clipboard
     EXPECT_EQ(b.Text(), std::string("ab") + kZhong);  // copying keeps the text
     b.Type("z");
     EXPECT_EQ(b.Text(), "z");  // typing replaces the marked text
@@ -202,7 +202,7 @@ TEST(EditBox, CtrlATypesOverAndCtrlACtrlCCopiesTheWholeText) {
 
 // An offered value stands marked: Enter confirms it as it stands.
 TEST(EditBox, EnterConfirmsTheMarkedText) {
-    Box b;
+    FocusedBox b;
     std::string entered;
     b.box.SetEnterFunction([](const char* text, void* user) { *static_cast<std::string*>(user) = text; }, &entered);
     b.box.SetText("7");
@@ -214,57 +214,57 @@ TEST(EditBox, EnterConfirmsTheMarkedText) {
 
 TEST(EditBox, ClipboardRoundTripsInBothDirections) {
     ClipboardScope clip;
-    Box from;
+    FocusedBox from;
     from.Type(std::string("hp ") + kZhong + kWen);
     from.box.OnChar(3, 0);
-    EXPECT_EQ(g_clip, GbkToUtf8(std::string("hp ") + kZhong + kWen));
-    Box to;
+    EXPECT_EQ(g_editBoxClip, GbkToUtf8(std::string("hp ") + kZhong + kWen));
+    FocusedBox to;
     to.Type("<");
     to.box.OnChar(22, 0);
     EXPECT_EQ(to.Text(), std::string("<hp ") + kZhong + kWen);
     // UTF-8 put there by another program arrives as GBK.
-    g_clip = kWenUtf8 + kZhongUtf8;
-    Box third;
+    g_editBoxClip = kWenUtf8 + kZhongUtf8;
+    FocusedBox third;
     third.box.OnChar(22, 0);
     EXPECT_EQ(third.Text(), std::string(kWen) + kZhong);
 }
 
 TEST(EditBox, PasteRefusesControlBytesAndKeepsTheLimits) {
     ClipboardScope clip;
-    g_clip = "say\r\nquit\t\x1b[x";
-    Box b;
+    g_editBoxClip = "say\r\nquit\t\x1b[x";
+    FocusedBox b;
     b.box.OnChar(22, 0);
     EXPECT_EQ(b.Text(), "sayquit[x");
     // At most 251 bytes are taken, never half a character.
-    g_clip.clear();
-    for (int i = 0; i < 200; ++i) g_clip += kZhongUtf8;
-    Box big;
+    g_editBoxClip.clear();
+    for (int i = 0; i < 200; ++i) g_editBoxClip += kZhongUtf8;
+    FocusedBox big;
     big.box.OnChar(22, 0);
     EXPECT_EQ(big.Text().size(), 250u);
-    Box numeric;
+    FocusedBox numeric;
     numeric.box.SetNumeric(1);
-    g_clip = "12a3";
+    g_editBoxClip = "12a3";
     numeric.box.OnChar(22, 0);
     EXPECT_EQ(numeric.Text(), "123");
 }
 
 TEST(EditBox, MaskedBoxNeitherCopiesNorLeavesItsTextBehind) {
     ClipboardScope clip;
-    g_clip = "before";
-    Box b;
+    g_editBoxClip = "before";
+    FocusedBox b;
     b.box.SetMask(true);
     static std::string entered;
     b.box.SetEnterFunction([](const char* t, void*) { entered = t; });
     b.Type("s3cret");
     b.box.OnChar(1, 0);
     b.box.OnChar(3, 0);
-    EXPECT_EQ(g_clip, "before");
+    EXPECT_EQ(g_editBoxClip, "before");
     b.box.marked = 0;
     b.box.OnChar(13, 0);
     EXPECT_EQ(entered, "s3cret");
     EXPECT_EQ(std::strstr(EditEnterBuffer(), "s3cret"), nullptr);
     // An unmasked box's Enter passes through the shared buffer.
-    Box plain;
+    FocusedBox plain;
     plain.box.SetEnterFunction([](const char* t, void*) { entered = t; });
     plain.Type("hello");
     plain.box.OnChar(13, 0);
@@ -273,7 +273,7 @@ TEST(EditBox, MaskedBoxNeitherCopiesNorLeavesItsTextBehind) {
 }
 
 TEST(EditBox, MaskedBoxDrawsAStarPerByte) {
-    Box b;
+    FocusedBox b;
     b.box.SetMask(true);
     b.Type(kZhong);
     WCanvas canvas(200, 60);
@@ -291,7 +291,7 @@ TEST(EditBox, MaskedBoxDrawsAStarPerByte) {
 // ---- keyboard focus ----
 
 TEST(InputFocus, KeysReachTheFocusedBoxUntilTheFocusIsReleased) {
-    Box a, b;
+    FocusedBox a, b;
     a.box.focus = b.box.focus = 0;
     ReleaseInputFocus();
     EXPECT_TRUE(ChatLineHasFocus());
@@ -325,7 +325,7 @@ TEST(InputFocus, ReleaseInTheGameLeavesTheChatLineWithoutFocusWhileItIsClosed) {
     SetGameChatLine(GameChatLine::kOpen);
     ReleaseInputFocus();
     EXPECT_TRUE(ChatLineHasFocus());
-    Box b;
+    FocusedBox b;
     SetInputFocus(&b.box);
     EXPECT_FALSE(ChatLineHasFocus());
     // Enter closed the line again: the box lets go and the chat line does not take over.
@@ -339,7 +339,7 @@ TEST(InputFocus, ReleaseInTheGameLeavesTheChatLineWithoutFocusWhileItIsClosed) {
 
 TEST(InputFocus, KeysAndCharactersReachAFocusedMultiLineBox) {
     ReleaseInputFocus();
-    Box single;
+    FocusedBox single;
     MultiLineEditBox multi(nullptr, 0, 0, 100, 56);
     multi.focus = 1;
     SetInputFocus(&multi);
@@ -370,7 +370,7 @@ TEST(InputFocus, KeysAndCharactersReachAFocusedMultiLineBox) {
 
 TEST(InputFocus, ADeletedBoxStopsBeingTheTarget) {
     {
-        Box b;
+        FocusedBox b;
         SetInputFocus(&b.box);
     }
     EXPECT_EQ(InputFocusTarget(), nullptr);
@@ -426,7 +426,7 @@ TEST(EditBoxFuzz, RandomTypingMovingAndDeletingKeepsTheTextWhole) {
     const uint32_t keys[] = {VK_BACK, VK_ESCAPE, VK_END, VK_HOME, VK_LEFT, VK_RIGHT, VK_DELETE};
     for (int run = 0; run < 200; ++run) {
         int limit = static_cast<int>(rng() % 4) - 1;  // -1, 0, 1, 2
-        Box b(limit, 20 + static_cast<int>(rng() % 400));
+        FocusedBox b(limit, 20 + static_cast<int>(rng() % 400));
         b.box.SetNumeric(rng() % 8 == 0);
         b.box.SetMaxValue(static_cast<int>(rng() % 100000));
         b.box.SetMask(rng() % 3 == 0);
@@ -437,8 +437,8 @@ TEST(EditBoxFuzz, RandomTypingMovingAndDeletingKeepsTheTextWhole) {
             } else if (what < 8) {
                 b.box.OnKey(keys[rng() % 7], 0);
             } else if (what == 8) {
-                g_clip.assign(rng() % 300, 'x');
-                for (char& c : g_clip) c = static_cast<char>(rng() % 256);
+                g_editBoxClip.assign(rng() % 300, 'x');
+                for (char& c : g_editBoxClip) c = static_cast<char>(rng() % 256);
                 b.box.OnChar(rng() % 2 ? 22 : 3, 0);
             } else {
                 b.box.OnClick(0, MakePackedPoint(static_cast<int>(rng() % 600) - 100, 25));

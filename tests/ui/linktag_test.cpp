@@ -10,7 +10,7 @@
 
 namespace {
 
-std::unique_ptr<TcaAnimation> FakeEmote(int frames, int width = 24) {
+std::unique_ptr<TcaAnimation> LinkTagFakeEmote(int frames, int width = 24) {
     auto a = std::make_unique<TcaAnimation>();
     a->frameCount = static_cast<int16_t>(frames);
     a->width = static_cast<uint16_t>(width);
@@ -141,9 +141,9 @@ TEST(LinkTagTest, ReduceKeepsTheBracketedLabel) {
 
 TEST(EmoteTableTest, StepAdvancesEveryFourthFrame) {
     EmoteTable table;
-    table.Set(3, FakeEmote(5));
-    table.Set(7, FakeEmote(2));
-    table.Set(9, FakeEmote(0));
+    table.Set(3, LinkTagFakeEmote(5));
+    table.Set(7, LinkTagFakeEmote(2));
+    table.Set(9, LinkTagFakeEmote(0));
     for (int k = 0; k < 8; ++k) table.Step();
     EXPECT_EQ(table.CurrentFrame(3), 2);
     EXPECT_EQ(table.CurrentFrame(7), 0);  // 2 steps of a 2-frame animation
@@ -156,8 +156,8 @@ TEST(EmoteTableTest, StepAdvancesEveryFourthFrame) {
 
 TEST(EmoteTableTest, CodesNeedALoadedSlot) {
     EmoteTable table;
-    table.Set(12, FakeEmote(1));
-    table.Set(1, FakeEmote(1));
+    table.Set(12, LinkTagFakeEmote(1));
+    table.Set(1, LinkTagFakeEmote(1));
     int n = -1, len = 0;
     EXPECT_TRUE(EmoteCodeAt("#12abc", 6, &table, &n, &len));
     EXPECT_EQ(n, 12);

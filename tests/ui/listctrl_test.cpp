@@ -17,7 +17,7 @@
 
 namespace {
 
-struct Call {
+struct ListCtrlCall {
     int kind, value;
 };
 
@@ -25,17 +25,16 @@ class ListWnd : public GameWindowBase {
 public:
     ListWnd() : GameWindowBase(0, 0, 800, 600) {}
     void OnList(int kind, int value) { calls.push_back({kind, value}); }
-    std::vector<Call> calls;
+    std::vector<ListCtrlCall> calls;
 };
 
 struct ParentNode : Control {
     ParentNode() : Control(nullptr, 0, 0, 800, 600, 0, nullptr) {}
     int Draw(WCanvas*, int, int) override { return 0; }
     void OnList(int kind, int value) { calls.push_back({kind, value}); }
-    std::vector<Call> calls;
+    std::vector<ListCtrlCall> calls;
 };
 
-PackedPoint P(int x, int y) { return MakePackedPoint(x, y); }
 
 // A list at (0, 0) of the window, 100 x h, with n rows "r0" .. .
 std::unique_ptr<ListCtrl> MakeList(ListWnd* wnd, int h, int n, ControlNode* parent = nullptr) {
@@ -44,9 +43,9 @@ std::unique_ptr<ListCtrl> MakeList(ListWnd* wnd, int h, int n, ControlNode* pare
     return list;
 }
 
-class BoxFont : public WFont {
+class ListCtrlBoxFont : public WFont {
 public:
-    explicit BoxFont(int height) { CreateBlank(height, 0, false, 1024); }
+    explicit ListCtrlBoxFont(int height) { CreateBlank(height, 0, false, 1024); }
 
 protected:
     void RenderGlyph(uint32_t, WGlyph& g) override {
@@ -276,7 +275,7 @@ TEST(ListCtrlTest, SelectedRowTextIsTheComplementOfTheBar) {
 }
 
 TEST(ListCtrlTest, ColourCodesDrawNothingThemselves) {
-    BoxFont font(12);
+    ListCtrlBoxFont font(12);
     struct Case {
         const char* what;
         std::string text;

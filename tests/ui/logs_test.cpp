@@ -22,7 +22,7 @@
 
 namespace {
 
-std::unique_ptr<TcaAnimation> FakeEmote(int frames) {
+std::unique_ptr<TcaAnimation> LogsFakeEmote(int frames) {
     auto a = std::make_unique<TcaAnimation>();
     a->frameCount = static_cast<int16_t>(frames);
     a->width = 24;
@@ -136,9 +136,9 @@ TEST(LogLineTest, IncompleteTagsAreShownAsText) {
 
 TEST(LogLineTest, EmotesTakeEightColumns) {
     EmoteTable emotes;
-    emotes.Set(12, FakeEmote(2));
-    emotes.Set(95, FakeEmote(1));
-    emotes.Set(5, FakeEmote(1));
+    emotes.Set(12, LogsFakeEmote(2));
+    emotes.Set(95, LogsFakeEmote(1));
+    emotes.Set(5, LogsFakeEmote(1));
     struct Case {
         const char* text;
         bool chat;
@@ -177,7 +177,7 @@ TEST(LogLineTest, AFullLastLineOpensNoEmptyLineInTheChatLog) {
 TEST(LogLineFuzzTest, RandomTextsStayInsideTheirLines) {
     std::mt19937 rng(20261212);
     EmoteTable emotes;
-    for (int k : {0, 3, 12, 89, 95, 98}) emotes.Set(k, FakeEmote(2));
+    for (int k : {0, 3, 12, 89, 95, 98}) emotes.Set(k, LogsFakeEmote(2));
     const char* pieces[] = {"\x1b[1;31m", "\x1b[2;37;0m", "\x1b[35m", "\x1bR", "\x1b:", "\x1b[", "\x1b]",
                             "\x1b",       "^vip*G",     "#12",     "#9",   "#98", "\n",   "\t",
                             "\t*",        "\t/",        "=",       ","};
@@ -334,7 +334,7 @@ TEST(MessageLogTest, SavedLinesUseChannelNamesAndDropCodes) {
 
 TEST(ChatLogTest, MarkersValuesAndChannelPictures) {
     EmoteTable emotes;
-    emotes.Set(89, FakeEmote(1));
+    emotes.Set(89, LogsFakeEmote(1));
     ChatLogBox log(nullptr, 0, 0, 60, 160, &emotes);  // 10 columns
     log.SetCapacity(300, 300);
     log.AddMessage("#89abcdefghijklmnop", 7);
@@ -378,7 +378,7 @@ TEST(ChatLogTest, PagesAreRowsOrRowsMinusElevenForLargeRings) {
 
 TEST(ChatLogTest, RaisedLinesTakeTwoRowsInTheView) {
     EmoteTable emotes;
-    emotes.Set(3, FakeEmote(2));
+    emotes.Set(3, LogsFakeEmote(2));
     ChatLogBox log(nullptr, 0, 0, 600, 6 * 16, &emotes);
     log.SetCapacity(300, 100);
     log.SetTopLine(4);

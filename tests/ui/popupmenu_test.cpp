@@ -22,7 +22,6 @@
 
 namespace {
 
-PackedPoint P(int x, int y) { return MakePackedPoint(x, y); }
 
 class MenuWnd : public GameWindowBase {
 public:

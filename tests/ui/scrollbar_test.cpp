@@ -47,7 +47,6 @@ protected:
     ScrollWnd wnd;
 };
 
-PackedPoint P(int x, int y) { return MakePackedPoint(x, y); }
 
 }  // namespace
 

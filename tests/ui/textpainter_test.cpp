@@ -16,9 +16,9 @@
 
 namespace {
 
-class BoxFont : public WFont {
+class TextPainterBoxFont : public WFont {
 public:
-    BoxFont(int height, int width) { CreateBlank(height, width, false, 1024); }
+    TextPainterBoxFont(int height, int width) { CreateBlank(height, width, false, 1024); }
 
 protected:
     void RenderGlyph(uint32_t code, WGlyph& g) override {
@@ -35,7 +35,7 @@ std::unique_ptr<char[]> Exact(const std::string& s) {
 }
 
 // A painter that records the glyph calls.
-struct Call {
+struct TextPainterCall {
     uint32_t code;
     int x, y, alpha;
 };
@@ -47,7 +47,7 @@ public:
         calls.push_back({code, x, y, alpha});
         return TextPainter::DrawGlyph(canvas, glyph, x, y, alpha, font, code, colour);
     }
-    std::vector<Call> calls;
+    std::vector<TextPainterCall> calls;
 };
 
 // Columns of a canvas row that hold ink.
@@ -186,7 +186,7 @@ TEST(FontCache, OwnedFontsFollowThePlainDescription) {
 // ---- painters ----
 
 TEST(TextPainter, AlignmentsPlaceTheText) {
-    BoxFont font(12, 6);
+    TextPainterBoxFont font(12, 6);
     TextPainter painter(&font);
     auto text = Exact("ab\xD6\xD0");  // 6 + 6 + 12 = 24 px
     struct Case {
@@ -212,7 +212,7 @@ TEST(TextPainter, AlignmentsPlaceTheText) {
 }
 
 TEST(TextPainter, OpaqueTextIsOneCallBlendedTextGoesGlyphByGlyph) {
-    BoxFont font(12, 6);
+    TextPainterBoxFont font(12, 6);
     RecordingPainter painter(&font);
     WCanvas canvas(100, 20);
     auto text = Exact("a\xD6\xD0" "b");
@@ -230,7 +230,7 @@ TEST(TextPainter, OpaqueTextIsOneCallBlendedTextGoesGlyphByGlyph) {
 }
 
 TEST(TextPainter, SentinelUsesTheHolderColour) {
-    BoxFont font(12, 6);
+    TextPainterBoxFont font(12, 6);
     TextPainter painter(&font);
     WCanvas black(40, 20);
     painter.DrawLeft(&black, nullptr, "a", 0, 0, 1, 255, ColorSentinel);
@@ -243,7 +243,7 @@ TEST(TextPainter, SentinelUsesTheHolderColour) {
 }
 
 TEST(TextPainter, ClippedDrawsKeepWholeCharacters) {
-    BoxFont font(12, 6);
+    TextPainterBoxFont font(12, 6);
     RecordingPainter painter(&font);
     WCanvas canvas(200, 20);
     auto text = Exact("ab\xD6\xD0");
@@ -295,7 +295,7 @@ TEST(TextPainter, ClippedDrawsKeepWholeCharacters) {
 // The fault to mend: a text cut after a lead byte. Every painter stops at the terminator
 // (exact-size buffers: the sanitizers report any read past them).
 TEST(TextPainter, CutTextsEndAtTheTerminator) {
-    BoxFont font(12, 6);
+    TextPainterBoxFont font(12, 6);
     RecordingPainter painter(&font);
     ShadowTextPainter shadow(&font, &font);
     WCanvas canvas(200, 20);
@@ -316,7 +316,7 @@ TEST(TextPainter, CutTextsEndAtTheTerminator) {
 }
 
 TEST(ShadowTextPainter, CopiesFallAtTheSteps) {
-    BoxFont font(12, 6);
+    TextPainterBoxFont font(12, 6);
     ShadowTextPainter painter(&font, &font);
     painter.Set(0xFFFFFF);
     WCanvas canvas(40, 30);
@@ -369,7 +369,7 @@ TEST(ColorPulse, BrightensThenDarkens) {
 }
 
 TEST(TextPainter, RandomGarbageIsHarmless) {
-    BoxFont font(12, 6);
+    TextPainterBoxFont font(12, 6);
     TextPainter painter(&font);
     ShadowTextPainter shadow(&font, &font);
     WCanvas canvas(200, 40);

@@ -17,7 +17,6 @@
 
 namespace {
 
-PackedPoint P(int x, int y) { return MakePackedPoint(x, y); }
 
 class TreeTest : public ::testing::Test {
 protected:

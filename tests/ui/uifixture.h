@@ -13,6 +13,10 @@
 #include "engine/wfile.h"
 #include "support/storedzip.h"
 #include "support/tempdir.h"
+#include "ui/widget.h"
+
+// A point as the controls' mouse handlers take it.
+inline PackedPoint P(int x, int y) { return MakePackedPoint(x, y); }
 
 namespace uitest {
 

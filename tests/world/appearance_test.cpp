@@ -27,17 +27,18 @@
 #include "world/person.h"
 #include "world/previewfigure.h"
 
-using namespace figurepacks;
+using figurepacks::FiveDirections;
+using figurepacks::Packs;
 
 namespace {
 
 constexpr uint16_t kRed = 0x7800;                          // half red
 constexpr uint16_t kGreyish = (8 << 11) | (16 << 5) | 8;  // channels at a quarter
 constexpr uint16_t kBlue = 0x001F;
-constexpr uint16_t kGreen = 0x07E0;
+constexpr uint16_t kAppearanceGreen = 0x07E0;
 
 // Files looked at so far: member and loose-file look-ups and pack registrations.
-struct FileReads {
+struct AppearanceFileReads {
     uint64_t opens = WFile::OpenCalls();
     uint64_t mounts = WFile::PackMounts();
     uint64_t Since() const { return (WFile::OpenCalls() - opens) + (WFile::PackMounts() - mounts); }
@@ -69,14 +70,14 @@ std::map<int, std::string> Layers(const Person& p) {
 }
 
 // A figure the server described: its kind, model and state.
-struct Look {
+struct AppearanceLook {
     int32_t cloth = 0, weapon = 60, action = 1, actionParam1 = 0, weaponlevel = 1, hair = 0;
     int32_t weaponlight = 0, weaponlight2 = 0, effectLayer3 = 0, mount = 0;
     int32_t equipmentId = 0, equipment2Id = 0, faceId = 0, tint3 = 0;
     uint8_t cType = 0;
 };
 
-void Dress(Person& p, const Look& l) {
+void Dress(Person& p, const AppearanceLook& l) {
     p.Reset();
     p.id = 77;
     p.iFlag = kPersonOther;
@@ -100,7 +101,7 @@ void Dress(Person& p, const Look& l) {
 struct PathCase {
     const char* name;
     bool alternative;
-    Look look;
+    AppearanceLook look;
     std::map<int, std::string> layers;
     // Every member of the look is cached after the first load: loading it again reads
     // nothing (false where a fallback is tried again because its first choice is missing).
@@ -144,10 +145,10 @@ Packs PathPacks() {
 
 std::vector<PathCase> PathCases() {
     std::vector<PathCase> c;
-    auto add = [&](const char* name, bool alt, Look l, std::map<int, std::string> layers, bool warm = true) {
+    auto add = [&](const char* name, bool alt, AppearanceLook l, std::map<int, std::string> layers, bool warm = true) {
         c.push_back({name, alt, l, std::move(layers), warm});
     };
-    Look l;
+    AppearanceLook l;
     // ---- classic set
     l = {};
     l.cloth = 10000;
@@ -389,7 +390,7 @@ TEST_F(AppearanceTest, LayerPathsOfEveryKindOfFigure) {
         // were found at their first choice.
         Person again;
         Dress(again, c.look);
-        FileReads reads;
+        AppearanceFileReads reads;
         again.LoadAppearance();
         EXPECT_EQ(Layers(again), c.layers);
         if (c.warm) { EXPECT_EQ(reads.Since(), 0u); }
@@ -401,7 +402,7 @@ TEST_F(AppearanceTest, FigureRulesChangeThePersonsNumbers) {
     PathPacks().WriteTo(dir);
     ScopedCwd cwd(dir.path());
     Person p;
-    Look l;
+    AppearanceLook l;
     l.cloth = 99, l.hair = 9905;
     Dress(p, l);
     p.LoadAppearance();
@@ -444,7 +445,7 @@ TEST_F(AppearanceTest, MonsterSetFigureWithoutAnyBodyIsDropped) {
     for (bool alternative : {false, true}) {
         SetAlternativeModelSet(alternative);
         Person p;
-        Look l;
+        AppearanceLook l;
         l.cloth = 99, l.hair = 1201;
         Dress(p, l);
         p.LoadAppearance();
@@ -474,7 +475,7 @@ TEST_F(AppearanceTest, AlternativeLookIds) {
     };
     for (const Case& c : cases) {
         Person p;
-        Look l;
+        AppearanceLook l;
         l.cloth = c.model, l.weapon = c.weapon, l.hair = c.hair;
         Dress(p, l);
         p.LoadAppearance();
@@ -488,14 +489,14 @@ TEST_F(AppearanceTest, ExactClothesOnceKnownWinOverTheCommonOnes) {
     TempDir dir;
     Packs packs;
     packs.Add("char/c10000/99/01", FiveDirections({kRed, kRed}));
-    packs.Add("char/c10000/00/01", FiveDirections({kGreen, kGreen}));
+    packs.Add("char/c10000/00/01", FiveDirections({kAppearanceGreen, kAppearanceGreen}));
     packs.Add("char/b0002/99/01/01", FiveDirections({kRed, kRed}));
-    packs.Add("char/b0002/01/01/01", FiveDirections({kGreen, kGreen}));
+    packs.Add("char/b0002/01/01/01", FiveDirections({kAppearanceGreen, kAppearanceGreen}));
     packs.Add("char/b0002/97/01/01", FiveDirections({kBlue, kBlue}));
     packs.WriteTo(dir);
     ScopedCwd cwd(dir.path());
     Person p;
-    Look l;
+    AppearanceLook l;
     l.cloth = 10000;
     Dress(p, l);
     p.LoadAppearance();
@@ -504,7 +505,7 @@ TEST_F(AppearanceTest, ExactClothesOnceKnownWinOverTheCommonOnes) {
     ASSERT_GE(AcquireTcpAnimation("char/c10000/00/01", 100), 0);
     p.LoadAppearance();
     EXPECT_EQ(LayerPath(p, 0), "char/c10000/00/01");
-    EXPECT_EQ(p.LayerPalette(0)[1], kGreen);
+    EXPECT_EQ(p.LayerPalette(0)[1], kAppearanceGreen);
 
     // The alternative chain: exact when known, then the variant when known, then 99.
     SetAlternativeModelSet(true);
@@ -528,7 +529,7 @@ TEST_F(AppearanceTest, WarmLayerChangeReadsNoFile) {
         SCOPED_TRACE(alternative ? "alternative" : "classic");
         SetAlternativeModelSet(alternative);
         Person p;
-        Look l;
+        AppearanceLook l;
         l.cloth = alternative ? 10002 : 10000, l.weaponlevel = alternative ? 2 : 1, l.weapon = alternative ? 61 : 60;
         Dress(p, l);
         p.LoadAppearance();  // standing: cold
@@ -536,7 +537,7 @@ TEST_F(AppearanceTest, WarmLayerChangeReadsNoFile) {
         p.LoadAppearance();  // dead (a player's animation 3): cold
         ASSERT_TRUE(p.HasLayer(0));
         const std::string dead = LayerPath(p, 0);
-        FileReads reads;
+        AppearanceFileReads reads;
         for (int32_t state : {1, 3, 1, 3}) {
             p.action = state;
             p.LoadAppearance();
@@ -557,7 +558,7 @@ TEST_F(AppearanceTest, PalettesAreCopiedPerPersonAndTinted) {
     packs.WriteTo(dir);
     ScopedCwd cwd(dir.path());
     Person tinted, plain;
-    Look l;
+    AppearanceLook l;
     l.cloth = 99, l.hair = 1201;
     Dress(tinted, l);
     tinted.layerTint[1] = 0x808080;  // a monster's colour lives in tint 1 and goes on layer 0
@@ -602,7 +603,7 @@ TEST_F(AppearanceTest, CacheHitsEvictionOrderAndTheTwoFrameGuard) {
     TempDir dir;
     ZipMembers members;
     for (int i = 0; i < kAnimationCacheSlots + 10; ++i)
-        members.push_back({"fill/" + std::to_string(i) + ".tcp", FiveDirections({kGreen}, 1)});
+        members.push_back({"fill/" + std::to_string(i) + ".tcp", FiveDirections({kAppearanceGreen}, 1)});
     dir.Write("fill.dat", StoredZip(members));
     ScopedCwd cwd(dir.path());
     ASSERT_EQ(WFile::OpenDataFile("fill.dat"), 0);
@@ -612,7 +613,7 @@ TEST_F(AppearanceTest, CacheHitsEvictionOrderAndTheTwoFrameGuard) {
     for (int i = 0; i < kAnimationCacheSlots; ++i) ASSERT_EQ(AcquireTcpAnimation(path(i).c_str(), 10), i);
     // A hit: the same slot and serial, nothing read.
     const int32_t serial = AnimationSlotSerial(7);
-    FileReads reads;
+    AppearanceFileReads reads;
     EXPECT_EQ(AcquireTcpAnimation(path(7).c_str(), 10), 7);
     EXPECT_EQ(AnimationSlotSerial(7), serial);
     EXPECT_EQ(reads.Since(), 0u);
@@ -651,7 +652,7 @@ TEST_F(AppearanceTest, FullCacheNoticeOnceNothingEvictedAndTickZeroTakesASlot) {
     TempDir dir;
     ZipMembers members;
     for (int i = 0; i <= kAnimationCacheSlots + 1; ++i)
-        members.push_back({"fill/" + std::to_string(i) + ".tcp", FiveDirections({kGreen}, 1)});
+        members.push_back({"fill/" + std::to_string(i) + ".tcp", FiveDirections({kAppearanceGreen}, 1)});
     dir.Write("fill.dat", StoredZip(members));
     ScopedCwd cwd(dir.path());
     ASSERT_EQ(WFile::OpenDataFile("fill.dat"), 0);
@@ -659,7 +660,7 @@ TEST_F(AppearanceTest, FullCacheNoticeOnceNothingEvictedAndTickZeroTakesASlot) {
     for (int i = 0; i < kAnimationCacheSlots; ++i)
         ASSERT_GE(AcquireTcpAnimation(("fill/" + std::to_string(i)).c_str(), 5), 0) << i;
     EXPECT_FALSE(TakeAnimationCacheFullNotice());
-    FileReads reads;
+    AppearanceFileReads reads;
     EXPECT_EQ(AcquireTcpAnimation("fill/400", 6), -1);
     EXPECT_EQ(AcquireTcpAnimation("fill/401", 6), -1);
     EXPECT_EQ(reads.Since(), 0u);  // a full cache reads nothing
@@ -672,7 +673,7 @@ TEST_F(AppearanceTest, FullCacheNoticeOnceNothingEvictedAndTickZeroTakesASlot) {
     packs.Add("char/99/1201/01");
     packs.WriteTo(dir);
     Person p;
-    Look l;
+    AppearanceLook l;
     l.cloth = 99, l.hair = 1201;
     Dress(p, l);
     p.if_blit = 6;
@@ -693,15 +694,15 @@ TEST_F(AppearanceTest, FullCacheNoticeOnceNothingEvictedAndTickZeroTakesASlot) {
 TEST_F(AppearanceTest, LongPathsAreFoundAgainAndFailedLoadsEvictNothing) {
     TempDir dir;
     const std::string longPath = "fill/" + std::string(60, 'x');
-    dir.Write("fill.dat", StoredZip({{longPath + ".tcp", FiveDirections({kGreen}, 1)},
-                                     {"fill/a.tcp", FiveDirections({kGreen}, 1)},
+    dir.Write("fill.dat", StoredZip({{longPath + ".tcp", FiveDirections({kAppearanceGreen}, 1)},
+                                     {"fill/a.tcp", FiveDirections({kAppearanceGreen}, 1)},
                                      {"fill/bad.tcp", "TCP garbage"}}));
     ScopedCwd cwd(dir.path());
     ASSERT_EQ(WFile::OpenDataFile("fill.dat"), 0);
     const int first = AcquireTcpAnimation(longPath.c_str(), 1);
     ASSERT_EQ(first, 0);
     EXPECT_TRUE(IsAnimationCached(longPath.c_str()));
-    FileReads reads;
+    AppearanceFileReads reads;
     EXPECT_EQ(AcquireTcpAnimation(longPath.c_str(), 2), first);
     EXPECT_EQ(reads.Since(), 0u);
     EXPECT_EQ(AnimationLoads(longPath.c_str()), 1);
@@ -729,14 +730,14 @@ TEST_F(AppearanceTest, LongPathsAreFoundAgainAndFailedLoadsEvictNothing) {
 // working directory changes, or the cache is emptied.
 TEST_F(AppearanceTest, AMissingMemberIsLookedForAgainOnlyWhenWhatNamesResolveToChanges) {
     TempDir dir, other;
-    dir.Write("fill.dat", StoredZip({{"fill/a.tcp", FiveDirections({kGreen}, 1)}}));
-    other.Write("late/c.tcp", FiveDirections({kGreen}, 1));
+    dir.Write("fill.dat", StoredZip({{"fill/a.tcp", FiveDirections({kAppearanceGreen}, 1)}}));
+    other.Write("late/c.tcp", FiveDirections({kAppearanceGreen}, 1));
     ScopedCwd cwd(dir.path());
     ASSERT_EQ(WFile::OpenDataFile("fill.dat"), 0);
     EXPECT_EQ(AcquireTcpAnimation("late/b", 1), -1);
     EXPECT_EQ(AcquireTcpAnimation("late/c", 1), -1);
     {
-        FileReads reads;
+        AppearanceFileReads reads;
         for (int32_t tick : {1, 2, 3, 0, -1}) {
             EXPECT_EQ(AcquireTcpAnimation("late/b", tick), -1) << tick;
             EXPECT_EQ(AcquireTcpAnimation("late/c", tick), -1) << tick;
@@ -744,7 +745,7 @@ TEST_F(AppearanceTest, AMissingMemberIsLookedForAgainOnlyWhenWhatNamesResolveToC
         EXPECT_EQ(reads.Since(), 0u);
     }
     // A loose file that appears in the same folder is found once the cache is emptied.
-    dir.Write("late/b.tcp", FiveDirections({kGreen}, 1));
+    dir.Write("late/b.tcp", FiveDirections({kAppearanceGreen}, 1));
     EXPECT_EQ(AcquireTcpAnimation("late/b", 4), -1);
     ClearAnimationCache();
     EXPECT_GE(AcquireTcpAnimation("late/b", 5), 0);
@@ -767,14 +768,14 @@ TEST_F(AppearanceTest, EvictedSerialMakesThePersonStaleAndItReloads) {
     TempDir dir;
     ZipMembers members;
     for (int i = 0; i < kAnimationCacheSlots; ++i)
-        members.push_back({"fill/" + std::to_string(i) + ".tcp", FiveDirections({kGreen}, 1)});
+        members.push_back({"fill/" + std::to_string(i) + ".tcp", FiveDirections({kAppearanceGreen}, 1)});
     dir.Write("fill.dat", StoredZip(members));
     Packs packs;
     packs.Add("char/99/1201/01", FiveDirections({kRed, kRed}));
     packs.WriteTo(dir);
     ScopedCwd cwd(dir.path());
     Person p;
-    Look l;
+    AppearanceLook l;
     l.cloth = 99, l.hair = 1201;
     Dress(p, l);
     p.LoadAppearance();
@@ -968,7 +969,7 @@ TEST_F(PreviewFigureTest, EvictedAnimationReloadsOnTheNextDraw) {
     TempDir dir;
     ZipMembers members;
     for (int i = 0; i < kAnimationCacheSlots; ++i)
-        members.push_back({"fill/" + std::to_string(i) + ".tcp", FiveDirections({kGreen, kGreen}, 1)});
+        members.push_back({"fill/" + std::to_string(i) + ".tcp", FiveDirections({kAppearanceGreen, kAppearanceGreen}, 1)});
     dir.Write("fill.dat", StoredZip(members));
     WriteSamplePacks(dir);
     ScopedCwd cwd(dir.path());
@@ -1029,7 +1030,7 @@ TEST_F(AppearanceTest, CorruptOrTruncatedPacksLeaveEmptyLayersOrTheFallback) {
         if (round % 40 == 0) dir.Write("char/p0100.dat", bad.substr(0, bad.size() / 2));
         ScopedCwd cwd(dir.path());
         Person monster;
-        Look l;
+        AppearanceLook l;
         l.cloth = 99, l.hair = 1201;
         Dress(monster, l);
         monster.LoadAppearance();

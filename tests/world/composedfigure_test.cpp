@@ -25,7 +25,7 @@ namespace {
 using figurepacks::PutU32;
 using figurepacks::Tcp;
 
-constexpr int kW = 240, kH = 200;
+constexpr int kComposedFigureW = 240, kComposedFigureH = 200;
 
 // A 14 x 12 frame of layer `layer`, direction d, frame f, with every kind of operation:
 // a skip, a literal run, a solid run, a pixel at an alpha level, a translucent run.
@@ -66,11 +66,11 @@ std::string Frame(int layer, int d, int f) {
 
 std::vector<uint16_t> Pixels(WCanvas& c) {
     const uint16_t* p = c.Pixels();
-    return std::vector<uint16_t>(p, p + kW * kH);
+    return std::vector<uint16_t>(p, p + kComposedFigureW * kComposedFigureH);
 }
 
-std::string Difference(const std::vector<uint16_t>& got, const std::vector<uint16_t>& want) {
-    return PixelDifference(got, want, kW);
+std::string ComposedFigureDifference(const std::vector<uint16_t>& got, const std::vector<uint16_t>& want) {
+    return PixelDifference(got, want, kComposedFigureW);
 }
 
 class ComposedFigure : public PersonScene {
@@ -126,7 +126,7 @@ protected:
     }
     std::vector<uint16_t> Draw(bool composed, const std::function<void(WCanvas&)>& person) {
         SetComposedFigures(composed);
-        WCanvas c(kW, kH);
+        WCanvas c(kComposedFigureW, kComposedFigureH);
         // The ground closes a frame of its own: cleared within the first frame it would
         // cover everything drawn after it.
         c.Clear(0x2104);
@@ -164,7 +164,7 @@ protected:
         const uint64_t before = ComposedFiguresDrawn();
         const std::vector<uint16_t> composed = Draw(true, person);
         EXPECT_GE(ComposedFiguresDrawn() - before, pictures) << "the composed pictures were drawn";
-        EXPECT_EQ(Difference(composed, layered), "");
+        EXPECT_EQ(ComposedFigureDifference(composed, layered), "");
     }
     void ExpectComposedIsLayered(const std::function<void()>& pose, uint64_t pictures) {
         ExpectComposedIsLayered(pose, pictures, [this](WCanvas& c) { p_->Draw(&c, 0); });
@@ -244,7 +244,7 @@ TEST_F(ComposedFigure, TheRushsAfterimagesAreTheLayeredOnes) {
     const std::vector<uint16_t> rushing = Draw(true);
     pose();
     p_->afterimageCount = 0;
-    EXPECT_NE(Difference(rushing, Draw(true)), "");
+    EXPECT_NE(ComposedFigureDifference(rushing, Draw(true)), "");
 }
 
 // Name class 64 gliding: three copies trail the figure, each fainter.
@@ -299,12 +299,12 @@ TEST_F(ComposedFigure, ATintOrAnotherLayerShowsOnTheNextDraw) {
     const std::vector<uint16_t> plain = Draw(true);
     p_->TintLayer(0, 0x2080F0);
     const std::vector<uint16_t> tinted = Draw(true);
-    EXPECT_NE(Difference(tinted, plain), "");
-    EXPECT_EQ(Difference(tinted, Draw(false)), "");
+    EXPECT_NE(ComposedFigureDifference(tinted, plain), "");
+    EXPECT_EQ(ComposedFigureDifference(tinted, Draw(false)), "");
     p_->tcp[3] = &slots_[3];
     const std::vector<uint16_t> more = Draw(true);
-    EXPECT_NE(Difference(more, tinted), "");
-    EXPECT_EQ(Difference(more, Draw(false)), "");
+    EXPECT_NE(ComposedFigureDifference(more, tinted), "");
+    EXPECT_EQ(ComposedFigureDifference(more, Draw(false)), "");
 }
 
 // A person drawn as it was last time takes its last picture without asking the cache;
@@ -351,12 +351,12 @@ TEST_F(ComposedFigure, AFigureKeepsItsPictureUntilWhatItShowsChanges) {
         p_->marked = 0;
         const std::vector<uint16_t> before = Draw(true);  // the picture is made
         const uint64_t lookups = ComposedFigureLookups();
-        EXPECT_EQ(Difference(Draw(true), before), "");
+        EXPECT_EQ(ComposedFigureDifference(Draw(true), before), "");
         EXPECT_EQ(ComposedFigureLookups(), lookups);  // standing still: no look-up at all
         k.change();
         const std::vector<uint16_t> after = Draw(true);
-        EXPECT_NE(Difference(after, before), "");
-        EXPECT_EQ(Difference(after, Draw(false)), "");
+        EXPECT_NE(ComposedFigureDifference(after, before), "");
+        EXPECT_EQ(ComposedFigureDifference(after, Draw(false)), "");
         EXPECT_GT(ComposedFigureLookups(), lookups);
     }
     if (slots_[0].animation.get() != first) std::swap(slots_[0].animation, next.animation);
@@ -370,20 +370,20 @@ TEST_F(ComposedFigure, APictureTheCacheLetGoIsAskedForAgain) {
     Attach(10);
     p_->alpha = -1;
     const std::vector<uint16_t> layered = Draw(false);
-    EXPECT_EQ(Difference(Draw(true), layered), "");
+    EXPECT_EQ(ComposedFigureDifference(Draw(true), layered), "");
     uint64_t lookups = ComposedFigureLookups();
     SetComposedFigureBudget(1);
     EXPECT_EQ(ComposedFigureBytes(), 0u);
-    EXPECT_EQ(Difference(Draw(true), layered), "");
+    EXPECT_EQ(ComposedFigureDifference(Draw(true), layered), "");
     EXPECT_GT(ComposedFigureLookups(), lookups);
     // Beyond the budget every draw asks: the memo keeps no picture alive.
     lookups = ComposedFigureLookups();
-    EXPECT_EQ(Difference(Draw(true), layered), "");
+    EXPECT_EQ(ComposedFigureDifference(Draw(true), layered), "");
     EXPECT_GT(ComposedFigureLookups(), lookups);
     SetComposedFigureBudget(size_t{64} << 20);
-    EXPECT_EQ(Difference(Draw(true), layered), "");
+    EXPECT_EQ(ComposedFigureDifference(Draw(true), layered), "");
     lookups = ComposedFigureLookups();
-    EXPECT_EQ(Difference(Draw(true), layered), "");
+    EXPECT_EQ(ComposedFigureDifference(Draw(true), layered), "");
     EXPECT_EQ(ComposedFigureLookups(), lookups);
 }
 
@@ -395,7 +395,7 @@ TEST_F(ComposedFigure, TheCacheKeepsToItsBudget) {
     const std::vector<uint16_t> first = Draw(true);
     EXPECT_EQ(ComposedFigureBytes(), 0u);
     SetComposedFigureBudget(size_t{64} << 20);
-    EXPECT_EQ(Difference(Draw(true), first), "");
+    EXPECT_EQ(ComposedFigureDifference(Draw(true), first), "");
     EXPECT_GT(ComposedFigureBytes(), 0u);
 }
 
@@ -414,23 +414,23 @@ TEST_F(ComposedFigure, ShowsThroughAnyOpenPixelAndIsPassedOverWhenWhollyCovered)
         c.Clear(ground);
         c.EndFrame();
     };
-    WCanvas open(kW, kH);
+    WCanvas open(kComposedFigureW, kComposedFigureH);
     fresh(open);
     p_->Draw(&open, 0);
     const std::vector<uint16_t> want = Pixels(open);
     int shown = 0;
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
-            if (want[static_cast<size_t>(y * kW + x)] == ground) continue;
+    for (int y = 0; y < kComposedFigureH; ++y)
+        for (int x = 0; x < kComposedFigureW; ++x) {
+            if (want[static_cast<size_t>(y * kComposedFigureW + x)] == ground) continue;
             ++shown;
-            WCanvas c(kW, kH);
+            WCanvas c(kComposedFigureW, kComposedFigureH);
             fresh(c);
-            c.SetPos(0, 0)->SetOvlRect(kW, y);
-            c.SetPos(0, y + 1)->SetOvlRect(kW, kH - y - 1);
+            c.SetPos(0, 0)->SetOvlRect(kComposedFigureW, y);
+            c.SetPos(0, y + 1)->SetOvlRect(kComposedFigureW, kComposedFigureH - y - 1);
             c.SetPos(0, y)->SetOvlRect(x, 1);
-            c.SetPos(x + 1, y)->SetOvlRect(kW - x - 1, 1);
+            c.SetPos(x + 1, y)->SetOvlRect(kComposedFigureW - x - 1, 1);
             p_->Draw(&c, 0);
-            ASSERT_EQ(c.GetPixel(x, y), want[static_cast<size_t>(y * kW + x)]) << "open pixel " << x << "," << y;
+            ASSERT_EQ(c.GetPixel(x, y), want[static_cast<size_t>(y * kComposedFigureW + x)]) << "open pixel " << x << "," << y;
         }
     EXPECT_GT(shown, 100);
     // Wholly covered, a pose never drawn is asked for again and again: its layers are not
@@ -438,10 +438,10 @@ TEST_F(ComposedFigure, ShowsThroughAnyOpenPixelAndIsPassedOverWhenWhollyCovered)
     p_->cur_dir = 0;
     p_->cur_frame = 1;
     const size_t before = ComposedFigureBytes();
-    WCanvas c(kW, kH);
+    WCanvas c(kComposedFigureW, kComposedFigureH);
     for (int frame = 0; frame < 3; ++frame) {
         fresh(c);
-        c.SetPos(0, 0)->SetOvlRect(kW, kH);
+        c.SetPos(0, 0)->SetOvlRect(kComposedFigureW, kComposedFigureH);
         p_->Draw(&c, 0);
     }
     EXPECT_EQ(ComposedFigureBytes(), before);

@@ -37,12 +37,12 @@ constexpr int kCell = 120;
 constexpr int kLeft = 16, kTop = 12;
 constexpr uint16_t kGround = (9 << 11) | (26 << 5) | 9;
 
-struct Look {
+struct FigureRowLook {
     int32_t cloth, weapon = 60, action = 1, hair = 0, mount = 0, weaponlight = 0, equipment = 0, equipment2 = 0;
     int32_t face = 0, tint3 = 0, tint5 = 0, cType = 0, frame = 0;
 };
 
-void DrawLook(WCanvas& canvas, Person& p, const Look& l, int row, int col, int dir) {
+void DrawLook(WCanvas& canvas, Person& p, const FigureRowLook& l, int row, int col, int dir) {
     p.Reset();
     p.id = 1;
     p.iFlag = kPersonOther;
@@ -105,7 +105,7 @@ TEST(FigureRows, EachModelSetWithWeaponsAndMountInEightDirections) {
 
     WCanvas canvas(992, kTop + 7 * kCell + 8);
     Person p;
-    const Look rows[6] = {
+    const FigureRowLook rows[6] = {
         {.cloth = 10000, .weaponlight = 1},
         {.cloth = 10100, .weapon = 61, .action = 6, .weaponlight = 1, .frame = 2},
         {.cloth = 10000, .mount = 1},
@@ -123,7 +123,7 @@ TEST(FigureRows, EachModelSetWithWeaponsAndMountInEightDirections) {
             bodies[r].push_back(AnimationSlotPath(p.LayerSlot(0)));
         }
     }
-    const Look creatures[8] = {
+    const FigureRowLook creatures[8] = {
         {.cloth = 99, .action = 6, .hair = 1201, .frame = 2},
         {.cloth = 99, .action = 3, .hair = 1201, .frame = 3},
         {.cloth = 99, .action = 5, .hair = 2301, .cType = 128, .frame = 0},

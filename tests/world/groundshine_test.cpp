@@ -17,11 +17,11 @@
 
 namespace {
 
-constexpr int kW = 300, kH = 300;
+constexpr int kGroundShineW = 300, kGroundShineH = 300;
 
 int DifferentPixels(WCanvas& c, const WBitmap& b) {
     int n = 0;
-    for (int i = 0; i < kW * kH; ++i) n += c.Pixels()[i] != b.Pixels()[i];
+    for (int i = 0; i < kGroundShineW * kGroundShineH; ++i) n += c.Pixels()[i] != b.Pixels()[i];
     return n;
 }
 
@@ -29,8 +29,8 @@ class GroundShine : public PersonScene {
 protected:
     void SetUp() override {
         PersonScene::SetUp();
-        canvas_ = std::make_unique<WCanvas>(kW, kH);
-        reference_.Create(kW, kH);
+        canvas_ = std::make_unique<WCanvas>(kGroundShineW, kGroundShineH);
+        reference_.Create(kGroundShineW, kGroundShineH);
         TheHeroView().originX = TheHeroView().baseX = 150 - 430;
         TheHeroView().originY = TheHeroView().baseY = 200 - 302;
         item_ = TakeFreePersonSlot();

@@ -17,7 +17,9 @@
 #include "support/tempdir.h"
 #include "world/groundtiles.h"
 
-using namespace figurepacks;
+using figurepacks::PutU16;
+using figurepacks::PutU32;
+using figurepacks::Sprite;
 
 namespace {
 

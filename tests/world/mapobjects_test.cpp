@@ -19,7 +19,9 @@
 #include "world/mapobjects.h"
 
 namespace fs = std::filesystem;
-using namespace figurepacks;
+using figurepacks::PutU16;
+using figurepacks::PutU32;
+using figurepacks::Sprite;
 
 namespace {
 
@@ -83,7 +85,7 @@ void WriteImages(const TempDir& dir, std::vector<int> groups, int count, int fra
     dir.Write("object/chkobj.dat", check.Text());
 }
 
-struct FileReads {
+struct MapObjectsFileReads {
     uint64_t opens = WFile::OpenCalls();
     uint64_t Since() const { return WFile::OpenCalls() - opens; }
 };
@@ -108,7 +110,7 @@ TEST(MapObjectImages, AcquireModesRangesAndResults) {
     EXPECT_EQ(images.Acquire(257, 1, 10, 100, 100, 2), 0);
     EXPECT_EQ(images.Acquire(1, 4, 10, 100, 100, 2), 0);  // no record in the check file
     // The scene's query never loads.
-    FileReads reads;
+    MapObjectsFileReads reads;
     EXPECT_EQ(images.Acquire(1, 1, 10, 100, 100, 1), 0);
     EXPECT_EQ(reads.Since(), 0u);
     EXPECT_EQ(images.ResidentImage(1, 1), nullptr);
@@ -133,7 +135,7 @@ TEST(MapObjectImages, AcquireModesRangesAndResults) {
     EXPECT_EQ(images.Acquire(2, 1, 13, 1041, 300, 1), 1);  // left = 991
     EXPECT_EQ(images.Acquire(2, 1, 13, 1042, 300, 1), 0);
     // A resident image is a hit: nothing read.
-    FileReads hit;
+    MapObjectsFileReads hit;
     EXPECT_EQ(images.Acquire(1, 1, 14, 100, 100, 2), 1);
     EXPECT_EQ(hit.Since(), 0u);
     EXPECT_EQ(images.Record(1, 1)->loadCount, 1);

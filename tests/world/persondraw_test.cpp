@@ -26,7 +26,7 @@ namespace {
 using figurepacks::Sprite;
 using figurepacks::Tcp;
 
-constexpr int kW = 300, kH = 300;
+constexpr int kPersonDrawW = 300, kPersonDrawH = 300;
 
 // A square of palette index 1, size s, reference point at (rx, ry).
 std::string Square(int s, int rx, int ry) {
@@ -68,23 +68,23 @@ struct SyntheticFigure {
 
 std::vector<uint16_t> CanvasPixels(WCanvas& c) {
     const uint16_t* p = c.Pixels();
-    return std::vector<uint16_t>(p, p + kW * kH);
+    return std::vector<uint16_t>(p, p + kPersonDrawW * kPersonDrawH);
 }
-std::vector<uint16_t> BitmapPixels(const WBitmap& b) { return std::vector<uint16_t>(b.Pixels(), b.Pixels() + kW * kH); }
+std::vector<uint16_t> BitmapPixels(const WBitmap& b) { return std::vector<uint16_t>(b.Pixels(), b.Pixels() + kPersonDrawW * kPersonDrawH); }
 
 // "" when the pictures are equal, else where they first differ and how many pixels do.
-std::string Difference(const std::vector<uint16_t>& got, const std::vector<uint16_t>& want) {
-    return PixelDifference(got, want, kW);
+std::string PersonDrawDifference(const std::vector<uint16_t>& got, const std::vector<uint16_t>& want) {
+    return PixelDifference(got, want, kPersonDrawW);
 }
 
 class PersonDraw : public PersonScene {
 protected:
     void SetUp() override {
         PersonScene::SetUp();
-        canvas_ = std::make_unique<WCanvas>(kW, kH);
+        canvas_ = std::make_unique<WCanvas>(kPersonDrawW, kPersonDrawH);
         canvas_->Clear(0);
         canvas_->EndFrame();
-        reference_.Create(kW, kH);
+        reference_.Create(kPersonDrawW, kPersonDrawH);
         reference_.Clear(0);
         // The view puts the hero's figure point at (150, 200).
         TheHeroView().originX = TheHeroView().baseX = 150 - 430;
@@ -133,7 +133,7 @@ TEST_F(PersonDraw, LayersInTheTablesOrderMatchABackToFrontPaint) {
         p_->Draw(canvas_.get(), 0);
         reference_.Clear(0);
         PaintLayersBackToFront(order);
-        EXPECT_EQ(Difference(CanvasPixels(*canvas_), BitmapPixels(reference_)), "");
+        EXPECT_EQ(PersonDrawDifference(CanvasPixels(*canvas_), BitmapPixels(reference_)), "");
     }
 }
 
@@ -152,7 +152,7 @@ TEST_F(PersonDraw, MarkedAndTranslucentFiguresBlendAsPaintedFromTheBack) {
         worst = std::max(worst, std::abs((got[i] & 31) - (want[i] & 31)));
     }
     EXPECT_LE(worst, 2);
-    EXPECT_NE(got[200 * kW + 150], 0);
+    EXPECT_NE(got[200 * kPersonDrawW + 150], 0);
 }
 
 TEST_F(PersonDraw, EffectsOfLayerTwoAndAboveLieInFrontOfTheFigureLayersZeroAndOneBehind) {
@@ -180,7 +180,7 @@ TEST_F(PersonDraw, EffectsOfLayerTwoAndAboveLieInFrontOfTheFigureLayersZeroAndOn
         if (!c.inFront) paintEffect();
         PaintLayersBackToFront({0, 1, 2});
         if (c.inFront) paintEffect();
-        EXPECT_EQ(Difference(CanvasPixels(*canvas_), BitmapPixels(reference_)), "");
+        EXPECT_EQ(PersonDrawDifference(CanvasPixels(*canvas_), BitmapPixels(reference_)), "");
     }
     p_->magic[4] = 0;
 }
@@ -202,18 +202,18 @@ TEST_F(PersonDraw, OverlaysLieOnTopOfTheFigure) {
     const std::vector<uint16_t> got = CanvasPixels(*canvas_);
     // The bar (opaque, 20 above the 88 line) shows its colours where the figure is.
     const int barY = 200 - 88 - 20 + 1;
-    EXPECT_NE(got[static_cast<size_t>(barY * kW + 150)], 0xFFE0);
+    EXPECT_NE(got[static_cast<size_t>(barY * kPersonDrawW + 150)], 0xFFE0);
     // Right of the filled part the empty columns cover the frame.
-    const uint16_t emptyColumn = got[static_cast<size_t>(barY * kW + 150 - 19 + 39)];
-    const uint16_t filledColumn = got[static_cast<size_t>(barY * kW + 150 - 19 + 1)];
+    const uint16_t emptyColumn = got[static_cast<size_t>(barY * kPersonDrawW + 150 - 19 + 39)];
+    const uint16_t filledColumn = got[static_cast<size_t>(barY * kPersonDrawW + 150 - 19 + 1)];
     EXPECT_NE(emptyColumn, filledColumn);
     // The bubble's frame lies over the figure, translucent: neither the figure nor black.
     const int bubbleY = 200 - 107 - p_->speechLines * 16 + 4;
-    const uint16_t bubble = got[static_cast<size_t>(bubbleY * kW + 150)];
+    const uint16_t bubble = got[static_cast<size_t>(bubbleY * kPersonDrawW + 150)];
     EXPECT_NE(bubble, 0xFFE0);
     EXPECT_NE(bubble, 0);
     // Below the overlays the figure itself.
-    EXPECT_EQ(got[static_cast<size_t>(190 * kW + 150)], 0xFFE0);
+    EXPECT_EQ(got[static_cast<size_t>(190 * kPersonDrawW + 150)], 0xFFE0);
 }
 
 TEST_F(PersonDraw, AnEmoteCodeInABubbleDrawsTheEmotesCurrentFrame) {
@@ -235,9 +235,9 @@ TEST_F(PersonDraw, AnEmoteCodeInABubbleDrawsTheEmotesCurrentFrame) {
     // The emote stands 2 units (14 px) right of the bubble's left edge on its line.
     const int left = 150 - p_->speechWidth * 7 / 2 + 14, top = 200 - 107 - p_->speechLines * 16;
     int changed = 0, outside = 0;
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
-            const size_t i = static_cast<size_t>(y * kW + x);
+    for (int y = 0; y < kPersonDrawH; ++y)
+        for (int x = 0; x < kPersonDrawW; ++x) {
+            const size_t i = static_cast<size_t>(y * kPersonDrawW + x);
             if (with[i] == without[i]) continue;
             if (x >= left && x < left + 70 && y >= top && y < top + 40) ++changed;
             else ++outside;
@@ -287,18 +287,18 @@ TEST_F(PersonDraw, TheHerosExperienceGainAndLevelUpRiseAboveItForAHundredDraws) 
         int above = 0, below = 0;
         for (size_t i = 0; i < first.size(); ++i) {
             if (first[i] == plain[i]) continue;
-            (static_cast<int>(i) / kW < heroY - 60 ? above : below)++;
+            (static_cast<int>(i) / kPersonDrawW < heroY - 60 ? above : below)++;
         }
         EXPECT_GT(above, 50);
         EXPECT_EQ(below, 0) << "only above the hero's head";
         // It rises: later draws show it higher up.
         for (int k = 1; k < 50; ++k) draw();
         const std::vector<uint16_t> later = draw();
-        EXPECT_FALSE(Difference(later, first).empty());
+        EXPECT_FALSE(PersonDrawDifference(later, first).empty());
         for (int k = 51; k < 99; ++k) draw();
-        EXPECT_FALSE(Difference(draw(), plain).empty()) << "the hundredth draw still shows it";
-        EXPECT_EQ(Difference(draw(), plain), "");
-        EXPECT_EQ(Difference(draw(), plain), "");
+        EXPECT_FALSE(PersonDrawDifference(draw(), plain).empty()) << "the hundredth draw still shows it";
+        EXPECT_EQ(PersonDrawDifference(draw(), plain), "");
+        EXPECT_EQ(PersonDrawDifference(draw(), plain), "");
     }
 }
 
@@ -312,13 +312,13 @@ TEST_F(PersonDraw, OwnPetsCarryALifeBarAndTheirHitPointsUnderIt) {
         p_->Draw(canvas_.get(), 0);
         return CanvasPixels(*canvas_);
     };
-    EXPECT_EQ(draw(), std::vector<uint16_t>(kW * kH, 0)) << "no own pet: no bars";
+    EXPECT_EQ(draw(), std::vector<uint16_t>(kPersonDrawW * kPersonDrawH, 0)) << "no own pet: no bars";
     hero_.pets[0].id = p_->id;
     hero_.pets[0].hp = hero_.pets[0].hpMax = 40;
     const std::vector<uint16_t> full = draw();
     auto rowLit = [](const std::vector<uint16_t>& px, int y) {
         int n = 0;
-        for (int x = 0; x < kW; ++x) n += px[static_cast<size_t>(y * kW + x)] != 0;
+        for (int x = 0; x < kPersonDrawW; ++x) n += px[static_cast<size_t>(y * kPersonDrawW + x)] != 0;
         return n;
     };
     EXPECT_GE(rowLit(full, 200 - 88 + 1), 40) << "the life bar";
@@ -327,16 +327,16 @@ TEST_F(PersonDraw, OwnPetsCarryALifeBarAndTheirHitPointsUnderIt) {
     hero_.pets[0].hp = 10;
     const std::vector<uint16_t> quarter = draw();
     int changed = 0;
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
-            if (quarter[static_cast<size_t>(y * kW + x)] == full[static_cast<size_t>(y * kW + x)]) continue;
+    for (int y = 0; y < kPersonDrawH; ++y)
+        for (int x = 0; x < kPersonDrawW; ++x) {
+            if (quarter[static_cast<size_t>(y * kPersonDrawW + x)] == full[static_cast<size_t>(y * kPersonDrawW + x)]) continue;
             ++changed;
             EXPECT_TRUE(y >= 200 - 84 && y < 200 - 80 && x > 150 - 19 + 8 && x <= 150 + 20) << x << "," << y;
         }
     EXPECT_GT(changed, 20);
     // A pet that has died shows no bars.
     p_->if_die = 1;
-    EXPECT_EQ(draw(), std::vector<uint16_t>(kW * kH, 0));
+    EXPECT_EQ(draw(), std::vector<uint16_t>(kPersonDrawW * kPersonDrawH, 0));
 }
 
 // Name class 64 glides toward its destination: once gliding, three copies trail it along
@@ -401,18 +401,18 @@ TEST_F(PersonDraw, AnOwnPetsExperienceGainRisesAboveItForAHundredDraws) {
     int above = 0, below = 0;
     for (size_t i = 0; i < first.size(); ++i) {
         if (first[i] == plain[i]) continue;
-        (static_cast<int>(i) / kW < petY - 60 ? above : below)++;
+        (static_cast<int>(i) / kPersonDrawW < petY - 60 ? above : below)++;
     }
     EXPECT_GT(above, 50);
     EXPECT_EQ(below, 0);
     for (int k = 1; k < 99; ++k) draw();
-    EXPECT_FALSE(Difference(draw(), plain).empty()) << "the hundredth draw still shows it";
+    EXPECT_FALSE(PersonDrawDifference(draw(), plain).empty()) << "the hundredth draw still shows it";
     EXPECT_EQ(hero_.pets[0].experienceGain, 0);
-    EXPECT_EQ(Difference(draw(), plain), "");
+    EXPECT_EQ(PersonDrawDifference(draw(), plain), "");
     // Another creature's number is no pet's.
     hero_.pets[0].id = p_->id + 1;
     hero_.pets[0].experienceGain = 35;
-    EXPECT_EQ(Difference(draw(), plain), "");
+    EXPECT_EQ(PersonDrawDifference(draw(), plain), "");
     EXPECT_EQ(hero_.pets[0].experienceGain, 35);
 }
 
@@ -457,7 +457,7 @@ TEST_F(PersonDraw, AMonsterSetPreviewLoopsItsBodyAloneOnItsOwnClockTintedOnlyWhe
                 Blank();
                 DrawPersonAt(canvas_.get(), *p_, 150, 200);
                 const std::vector<uint16_t> px = CanvasPixels(*canvas_);
-                ASSERT_EQ(px[190 * kW + 150], c.want[wantFrames[d]]) << "draw " << round * 12 + d;
+                ASSERT_EQ(px[190 * kPersonDrawW + 150], c.want[wantFrames[d]]) << "draw " << round * 12 + d;
                 // The other layers (green and blue squares reaching past the body) stay away.
                 ASSERT_EQ(std::count(px.begin(), px.end(), uint16_t{0x07E0}), 0);
                 ASSERT_EQ(std::count(px.begin(), px.end(), uint16_t{0x001F}), 0);
@@ -472,7 +472,7 @@ TEST_F(PersonDraw, RemovedPersonsDrawNothing) {
     p_->id = -1;
     Blank();
     p_->Draw(canvas_.get(), 0);
-    EXPECT_EQ(CanvasPixels(*canvas_), std::vector<uint16_t>(kW * kH, 0));
+    EXPECT_EQ(CanvasPixels(*canvas_), std::vector<uint16_t>(kPersonDrawW * kPersonDrawH, 0));
 }
 
 TEST_F(PersonDraw, FixedCastAndMissileEffectsDrawTheirFacingsFrameOfTheirOwnAnimation) {
@@ -515,8 +515,8 @@ TEST_F(PersonDraw, FixedCastAndMissileEffectsDrawTheirFacingsFrameOfTheirOwnAnim
         // The hero's cell puts an effect's point 32 px above the figure point.
         const int x = 150 + c.cellDx * 48, y = 168 - c.cellDy * 32;
         reference_.DrawObject(f, x - f->GetX(), y - f->GetY(), kDrawNormal);
-        EXPECT_EQ(Difference(CanvasPixels(*canvas_), BitmapPixels(reference_)), "");
-        EXPECT_NE(CanvasPixels(*canvas_), std::vector<uint16_t>(kW * kH, 0));
+        EXPECT_EQ(PersonDrawDifference(CanvasPixels(*canvas_), BitmapPixels(reference_)), "");
+        EXPECT_NE(CanvasPixels(*canvas_), std::vector<uint16_t>(kPersonDrawW * kPersonDrawH, 0));
         e->id = -1;
     }
 }
@@ -557,8 +557,8 @@ TEST_F(PersonDraw, TheHoverMarkerIsTheAttackableOneForPersonsTheHeroMayAttack) {
         p_->cType = c.cType;
         hero_.pkMode = c.pkMode;
         const std::vector<uint16_t> got = draw(&red, &blue);
-        EXPECT_EQ(Difference(got, draw(c.attackable ? &red : &blue, c.attackable ? &red : &blue)), "");
-        EXPECT_NE(Difference(got, draw(c.attackable ? &blue : &red, c.attackable ? &blue : &red)), "");
+        EXPECT_EQ(PersonDrawDifference(got, draw(c.attackable ? &red : &blue, c.attackable ? &red : &blue)), "");
+        EXPECT_NE(PersonDrawDifference(got, draw(c.attackable ? &blue : &red, c.attackable ? &blue : &red)), "");
     }
     p_->is_trans = 0;
     drawing_.hoverAttackable = drawing_.hoverOther = nullptr;

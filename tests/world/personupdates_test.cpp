@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int32_t kOwnId = 50;
+constexpr int32_t kPersonUpdatesOwnId = 50;
 constexpr int32_t kOwnNumber = 777;
 
 // The own person (server id 50, player 777, at cell 10, 20) and an empty table; the
@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         Release();
         OwnPerson = new Person();
-        OwnPerson->id = kOwnId;
+        OwnPerson->id = kPersonUpdatesOwnId;
         OwnPerson->real_id = kOwnNumber;
         OwnPerson->is_player = 2;
         OwnPerson->weapon = 60;
@@ -66,7 +66,7 @@ TEST_F(PersonUpdates, DeathOfTheOwnPersonStandsItAndTellsTheCaller) {
     OwnPerson->QueueAction(6, 2);
     other->QueueAction(7, 0);
 
-    EXPECT_TRUE(SetPersonDead(kOwnId, true));
+    EXPECT_TRUE(SetPersonDead(kPersonUpdatesOwnId, true));
     EXPECT_EQ(OwnPerson->if_die, 1);
     EXPECT_EQ(OwnPerson->status, 3);
     // The stand action empties the ring and is the only one left.
@@ -81,7 +81,7 @@ TEST_F(PersonUpdates, DeathOfTheOwnPersonStandsItAndTellsTheCaller) {
     EXPECT_EQ(other->actionRing[other->begin].code, 7);
 
     // Revival: alive, action state 0, nothing queued; the own person still answers true.
-    EXPECT_TRUE(SetPersonDead(kOwnId, false));
+    EXPECT_TRUE(SetPersonDead(kPersonUpdatesOwnId, false));
     EXPECT_EQ(OwnPerson->if_die, 0);
     EXPECT_EQ(OwnPerson->status, 0);
     EXPECT_EQ(OwnPerson->QueuedActions(), 1);
@@ -98,11 +98,11 @@ TEST_F(PersonUpdates, DeathOfTheOwnPersonStandsItAndTellsTheCaller) {
 }
 
 TEST_F(PersonUpdates, AttributesFindTheOwnPersonFirstButNamesOnlyTablePersons) {
-    Person* twin = Add(0, kOwnId);  // the own id in the table too
+    Person* twin = Add(0, kPersonUpdatesOwnId);  // the own id in the table too
     Person* other = Add(5, 61);
 
-    SetPersonClass(kOwnId, 128);
-    SetPersonAttribute245(kOwnId, 9);
+    SetPersonClass(kPersonUpdatesOwnId, 128);
+    SetPersonAttribute245(kPersonUpdatesOwnId, 9);
     EXPECT_EQ(OwnPerson->cType, 128);
     EXPECT_EQ(OwnPerson->attribute245, 9);
     EXPECT_EQ(twin->cType, 0);
@@ -114,8 +114,8 @@ TEST_F(PersonUpdates, AttributesFindTheOwnPersonFirstButNamesOnlyTablePersons) {
 
     // Names and attribute 209 never reach the own person.
     const std::string ownName = OwnPerson->charname;
-    SetPersonName(kOwnId, "twin");
-    SetPersonAttribute209(kOwnId, 3, 0xBEEF);
+    SetPersonName(kPersonUpdatesOwnId, "twin");
+    SetPersonAttribute209(kPersonUpdatesOwnId, 3, 0xBEEF);
     EXPECT_EQ(OwnPerson->charname, ownName);
     EXPECT_EQ(OwnPerson->attribute209Word, 0);
     EXPECT_STREQ(twin->charname, "twin");
@@ -123,7 +123,7 @@ TEST_F(PersonUpdates, AttributesFindTheOwnPersonFirstButNamesOnlyTablePersons) {
     EXPECT_EQ(twin->attribute209Word, 0xBEEF);
     delete twin;
     PersonTable[0] = nullptr;
-    SetPersonName(kOwnId, "own");
+    SetPersonName(kPersonUpdatesOwnId, "own");
     EXPECT_EQ(OwnPerson->charname, ownName);
     // At most 39 bytes of a name.
     SetPersonName(61, std::string(60, 'n').c_str());
@@ -156,9 +156,9 @@ TEST_F(PersonUpdates, StallTitleIsKeptAndAnEmptyOneClosesTheStall) {
     SetPersonStall(70, "");
     EXPECT_EQ(seller->shopflag, 0);
     EXPECT_STREQ(seller->shopname, "");
-    SetPersonStall(kOwnId, "own stall");  // the own person has a stall too
+    SetPersonStall(kPersonUpdatesOwnId, "own stall");  // the own person has a stall too
     EXPECT_EQ(OwnPerson->shopflag, 1);
-    SetPersonStall(kOwnId, nullptr);
+    SetPersonStall(kPersonUpdatesOwnId, nullptr);
     EXPECT_EQ(OwnPerson->shopflag, 0);
 }
 
@@ -174,7 +174,7 @@ TEST_F(PersonUpdates, ForgottenIdsAndTheEndOfAPendingCast) {
     ForgetOwnServerId();
     EXPECT_EQ(OwnPerson->id, -1);
     EXPECT_EQ(a->id, 5);
-    OwnPerson->id = kOwnId;
+    OwnPerson->id = kPersonUpdatesOwnId;
     ForgetAllServerIds();
     EXPECT_EQ(OwnPerson->id, -1);
     EXPECT_EQ(a->id, -1);
@@ -236,7 +236,7 @@ TEST_F(PersonUpdates, ReplayedWalkDigitsMoveTheDestination) {
         EXPECT_EQ(OwnPerson->end_x, 12) << id;
     }
     // Without a character record the own person still walks.
-    OwnPerson->id = kOwnId;
+    OwnPerson->id = kPersonUpdatesOwnId;
     g_HeroData = nullptr;
     ReplayOwnWalk("3");
     EXPECT_EQ(OwnPerson->end_y, 19);
@@ -354,7 +354,7 @@ TEST_F(PersonUpdates, StateTextsGoToTheStateOfTheOwnPersonOrThePersonInView) {
     }
     SetStateText(0, 9002, "攻击提升");
     SetStateText(0x600, 9001, "中毒");
-    SetStateText(kOwnId, 9001, "护盾");
+    SetStateText(kPersonUpdatesOwnId, 9001, "护盾");
     SetStateText(0x600, 7777, "无此状态");  // a state the person does not have
     SetStateText(0x999, 9001, "无此人");
     EXPECT_STREQ(OwnPerson->states[1].text, "攻击提升");

@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr int kW = 992, kH = 728;
-constexpr uint16_t kGreen = 0x07E0;
+constexpr int kSceneDebugW = 992, kSceneDebugH = 728;
+constexpr uint16_t kSceneDebugGreen = 0x07E0;
 
 using Cells = std::set<std::pair<int, int>>;
 
@@ -35,7 +35,7 @@ protected:
         PersonScene::SetUp();
         OwnPerson->id = -1;  // the hero's figure stays out of the marks
         map_->SetViewCenter(kOwnX, kOwnY);
-        canvas_ = std::make_unique<WCanvas>(kW, kH);
+        canvas_ = std::make_unique<WCanvas>(kSceneDebugW, kSceneDebugH);
         for (auto [b, colour] : {std::pair{&mark1_, 0x001F}, {&mark2_, 0xF81F}, {&tile_, 0xFFE0}, {&area_, 0x8410}}) {
             b->Create(8, 8);
             b->Clear(static_cast<uint16_t>(colour));
@@ -82,9 +82,9 @@ TEST_F(SceneDebug, GridLinesFollowTheHerosOffsetInsideItsCell) {
         v.originY = v.baseY - offset;
         Draw();
         // A vertical line at k = 0 and a horizontal one at k = 0 and k = 32.
-        EXPECT_EQ(At(v.originX + 22, v.originY + 100), kGreen);
-        EXPECT_EQ(At(v.originX + 300, v.originY), kGreen);
-        EXPECT_EQ(At(v.originX + 300, v.originY + 32), kGreen);
+        EXPECT_EQ(At(v.originX + 22, v.originY + 100), kSceneDebugGreen);
+        EXPECT_EQ(At(v.originX + 300, v.originY), kSceneDebugGreen);
+        EXPECT_EQ(At(v.originX + 300, v.originY + 32), kSceneDebugGreen);
         EXPECT_EQ(At(v.originX + 300, v.originY + 16), 0);
         EXPECT_EQ(At(v.originX + 23, v.originY + 100), 0);
     }

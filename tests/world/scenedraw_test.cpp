@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kW = 992, kH = 728;
+constexpr int kSceneDrawW = 992, kSceneDrawH = 728;
 constexpr int32_t kTreeCode = 1 << 10 | 1 << 4;  // group 1, index 1: the tree
 constexpr int kRow = 18, kCol = 5;               // the rows of the view the test uses
 
@@ -29,9 +29,9 @@ protected:
     void SetUp() override {
         PersonScene::SetUp();
         images_ = std::make_unique<MapObjectImages>();
-        canvas_ = std::make_unique<WCanvas>(kW, kH);
+        canvas_ = std::make_unique<WCanvas>(kSceneDrawW, kSceneDrawH);
         Blank();
-        reference_.Create(kW, kH);
+        reference_.Create(kSceneDrawW, kSceneDrawH);
         reference_.Clear(0);
         // The hero draws nothing here: the figures under test are the creatures.
         OwnPerson->id = -1;
@@ -103,15 +103,15 @@ protected:
         const uint16_t* got = canvas_->Pixels();
         const uint16_t* want = reference_.Pixels();
         int count = 0, first = -1;
-        for (int i = 0; i < kW * kH; ++i) {
+        for (int i = 0; i < kSceneDrawW * kSceneDrawH; ++i) {
             if (got[i] == want[i]) continue;
             if (first < 0) first = i;
             ++count;
         }
         if (count == 0) return "";
         char text[120];
-        std::snprintf(text, sizeof text, "%d pixels differ, first at (%d, %d): %04X, wanted %04X", count, first % kW,
-                      first / kW, got[first], want[first]);
+        std::snprintf(text, sizeof text, "%d pixels differ, first at (%d, %d): %04X, wanted %04X", count, first % kSceneDrawW,
+                      first / kSceneDrawW, got[first], want[first]);
         return text;
     }
 
@@ -205,7 +205,7 @@ TEST_F(SceneDraw, AHoveredNpcGetsNoLabelOrBar) {
     DrawScene(canvas_.get(), map_.get(), nullptr, state_);
     const uint16_t* got = canvas_->Pixels();
     int drawn = 0;
-    for (int i = 0; i < kW * kH; ++i) drawn += got[i] != 0;
+    for (int i = 0; i < kSceneDrawW * kSceneDrawH; ++i) drawn += got[i] != 0;
     EXPECT_EQ(drawn, 0);
     // A player hovered the same way gets its bar.
     npc->is_player = 1;
@@ -227,7 +227,7 @@ TEST_F(SceneDraw, TheHerosSecondBarHidesWhileTheFlagIsSet) {
         Blank();
         DrawScene(canvas_.get(), map_.get(), nullptr, state_);
         const uint16_t* px = canvas_->Pixels();
-        return std::vector<uint16_t>(px, px + kW * kH);
+        return std::vector<uint16_t>(px, px + kSceneDrawW * kSceneDrawH);
     };
     const std::vector<uint16_t> shown = draw();
     TheHeroView().hideSecondBar = 1;
@@ -235,15 +235,15 @@ TEST_F(SceneDraw, TheHerosSecondBarHidesWhileTheFlagIsSet) {
     const HeroView& v = TheHeroView();
     const int by = v.originY + 194;
     int gone = 0;
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
-            const size_t i = static_cast<size_t>(y * kW + x);
+    for (int y = 0; y < kSceneDrawH; ++y)
+        for (int x = 0; x < kSceneDrawW; ++x) {
+            const size_t i = static_cast<size_t>(y * kSceneDrawW + x);
             if (shown[i] == hidden[i]) continue;
             ++gone;
             EXPECT_TRUE(y >= by + 3 && y <= by + 6) << x << "," << y;
         }
     EXPECT_GE(gone, 60);
-    EXPECT_NE(hidden[static_cast<size_t>((by + 1) * kW + v.originX + 430)], 0) << "the life bar stays";
+    EXPECT_NE(hidden[static_cast<size_t>((by + 1) * kSceneDrawW + v.originX + 430)], 0) << "the life bar stays";
 }
 
 // The hero's own bars go only while its stall is open; a dead hero keeps them.
@@ -265,7 +265,7 @@ TEST_F(SceneDraw, TheHerosBarsHideOnlyForAnOpenStall) {
         DrawScene(canvas_.get(), map_.get(), nullptr, state_);
         const uint16_t* px = canvas_->Pixels();
         int drawn = 0;
-        for (int i = 0; i < kW * kH; ++i) drawn += px[i] != 0;
+        for (int i = 0; i < kSceneDrawW * kSceneDrawH; ++i) drawn += px[i] != 0;
         const HeroView& v = TheHeroView();
         const int by = v.originY + 194;
         if (row.bars) {

@@ -51,14 +51,14 @@ constexpr const char* kAttributeLabels[5] = {"体质：", "精神：", "智力�
 constexpr const char* kAttributeHints[5] = {"决定最大生命上限", "决定法术力上限和法术防御力", "决定法术力上限和法术攻击力",
                                             "决定物理攻击力", "决定物理防御力"};
 
-CharacterTab* Self(void* object) { return static_cast<CharacterTab*>(object); }
+CharacterTab* CharacterTabSelf(void* object) { return static_cast<CharacterTab*>(object); }
 
 
-void Text12(WCanvas* canvas, int x, int y, const char* text, uint32_t colour) {
+void CharacterTabText12(WCanvas* canvas, int x, int y, const char* text, uint32_t colour) {
     if (g_AppFonts != nullptr) DrawColorText12(canvas, *g_AppFonts, x, y, text, colour, 0, false);
 }
 
-Cursor* GameCursor() { return g_WinGame != nullptr ? &g_WinGame->cursor : nullptr; }
+Cursor* CharacterTabGameCursor() { return g_WinGame != nullptr ? &g_WinGame->cursor : nullptr; }
 Bag* TheBag() { return g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr; }
 
 // Over a described item the window's own hover modes (31, 43) stay as well.
@@ -90,14 +90,14 @@ CharacterTab::CharacterTab(GameWindowBase* owner)
     turnRightButton.SetImage("menu/person/right.tca");
     for (ImageButton* b : {&okButton, &cancelButton, &upgradeButton, &signButton, &hideSignButton})
         b->SetImage("menu/share/newbutton.tca");
-    titleButton.SetClick([](void* o) { Self(o)->ToggleTitleList(); }, this);
-    turnLeftButton.SetClick([](void* o) { Self(o)->TurnPreview(1); }, this);
-    turnRightButton.SetClick([](void* o) { Self(o)->TurnPreview(-1); }, this);
-    okButton.SetClick([](void* o) { Self(o)->SendAllocation(); }, this);
-    cancelButton.SetClick([](void* o) { Self(o)->CancelAllocation(); }, this);
-    upgradeButton.SetClick([](void* o) { Self(o)->SendUpgrade(); }, this);
-    signButton.SetClick([](void* o) { Self(o)->SendSign(); }, this);
-    hideSignButton.SetClick([](void* o) { Self(o)->HideSign(); }, this);
+    titleButton.SetClick([](void* o) { CharacterTabSelf(o)->ToggleTitleList(); }, this);
+    turnLeftButton.SetClick([](void* o) { CharacterTabSelf(o)->TurnPreview(1); }, this);
+    turnRightButton.SetClick([](void* o) { CharacterTabSelf(o)->TurnPreview(-1); }, this);
+    okButton.SetClick([](void* o) { CharacterTabSelf(o)->SendAllocation(); }, this);
+    cancelButton.SetClick([](void* o) { CharacterTabSelf(o)->CancelAllocation(); }, this);
+    upgradeButton.SetClick([](void* o) { CharacterTabSelf(o)->SendUpgrade(); }, this);
+    signButton.SetClick([](void* o) { CharacterTabSelf(o)->SendSign(); }, this);
+    hideSignButton.SetClick([](void* o) { CharacterTabSelf(o)->HideSign(); }, this);
     // A row button's click reaches the tab with its row.
     for (int i = 0; i < 5; ++i) {
         plusButtons[i] = std::make_unique<ImageButton>(owner, 267, kAttributeRowY[i], 0, 0, nullptr, nullptr, 700, 12,
@@ -354,7 +354,7 @@ int CharacterTab::ActiveButtons(ImageButton** out, int room) {
 }
 
 void CharacterTab::UseCarriedItem() {
-    Cursor* cursor = GameCursor();
+    Cursor* cursor = CharacterTabGameCursor();
     Bag* bag = TheBag();
     if (cursor == nullptr || bag == nullptr) return;
     const uint32_t now = timeGetTime();
@@ -395,7 +395,7 @@ int CharacterTab::OnLButtonDown(uint32_t, PackedPoint point, int ox, int oy) {
             return 1;
         }
     }
-    Cursor* cursor = GameCursor();
+    Cursor* cursor = CharacterTabGameCursor();
     Bag* bag = TheBag();
     const bool carrying = cursor != nullptr && cursor->mode == 16;
     const int slot = EquipSlotAt(rx, ry);
@@ -435,7 +435,7 @@ int CharacterTab::OnMouseMove(uint32_t, PackedPoint point, int ox, int oy) {
         SlotPosition(slot, &sx, &sy);
         const int index = kSlotBag[slot];
         Bag* bag = TheBag();
-        Cursor* cursor = GameCursor();
+        Cursor* cursor = CharacterTabGameCursor();
         if (bag != nullptr && bag->HasItem(index)) {
             hoveredEquipSlot = index;
             TooltipBox::RequestDescription(bag->slots[index].description, sizeof bag->slots[index].description,
@@ -467,7 +467,7 @@ void CharacterTab::Draw(WCanvas* canvas, int ox, int oy) {
     char text[96];
     if (titleListOpen) {
         for (int i = 0; i < titleRowCount_; ++i)
-            Text12(canvas, ox + 200, oy + 100 + kTitleRowHeight * i + 2, titleRows_[i], 0xFFFFFF);
+            CharacterTabText12(canvas, ox + 200, oy + 100 + kTitleRowHeight * i + 2, titleRows_[i], 0xFFFFFF);
         // The nine pieces of the game screen's word frame, round the rows with 4 and 6 pixels to spare.
         if (g_WinGame != nullptr) {
             const TooltipFrame& f = g_WinGame->hud.TooltipFrameSet();
@@ -489,31 +489,31 @@ void CharacterTab::Draw(WCanvas* canvas, int ox, int oy) {
             // A long title shows its first ten bytes of whole characters and "..".
             const size_t kept = CopyGbkText(text, sizeof text, OwnPerson->title, n > 10 ? 10 : n);
             if (n > 10) std::snprintf(text + kept, sizeof text - kept, "..");
-            Text12(canvas, ox + 192, oy + 75, text, 0xFFFFFF);
+            CharacterTabText12(canvas, ox + 192, oy + 75, text, 0xFFFFFF);
         }
         for (int i = 0; i < 5; ++i) {
             const int t = kRowTalent[i];
             std::snprintf(text, sizeof text, "%s%d", kAttributeLabels[i], HeroAllocation::pending[t]);
-            Text12(canvas, ox + 192, oy + kAttributeRowY[i] + 1, text,
+            CharacterTabText12(canvas, ox + 192, oy + kAttributeRowY[i] + 1, text,
                    HeroAllocation::pending[t] == h.talents[t] ? 0xFFFFFF : 0x00FF00);
         }
         std::snprintf(text, sizeof text, "%s%d", "分配点数：", HeroAllocation::points);
-        Text12(canvas, ox + 194, oy + 227, text, 0xFFFFFF);
+        CharacterTabText12(canvas, ox + 194, oy + 227, text, 0xFFFFFF);
         static const char* const kLabels[] = {"生命", "法力", "物理攻击", "物理防御", "法术攻击",
                                               "法术防御", "命中", "回避", "暴击"};
-        for (int i = 0; i < 9; ++i) Text12(canvas, ox + 20, oy + 276 + 19 * i, kLabels[i], 0xFFFFFF);
+        for (int i = 0; i < 9; ++i) CharacterTabText12(canvas, ox + 20, oy + 276 + 19 * i, kLabels[i], 0xFFFFFF);
         std::snprintf(text, sizeof text, "% 5d /% 5d", h.hp, h.maxHp);
-        Text12(canvas, ox + 78, oy + 276, text, 0xFFFFFF);
+        CharacterTabText12(canvas, ox + 78, oy + 276, text, 0xFFFFFF);
         std::snprintf(text, sizeof text, "% 5d /% 5d", h.mp, h.maxMp);
-        Text12(canvas, ox + 78, oy + 295, text, 0xFFFFFF);
+        CharacterTabText12(canvas, ox + 78, oy + 295, text, 0xFFFFFF);
         const int32_t ranges[4][2] = {{h.attack, h.attackMax}, {h.defence, h.defenceMax},
                                       {h.magicAttack, h.magicAttackMax}, {h.magicDefence, h.magicDefenceMax}};
         for (int i = 0; i < 4; ++i) {
             std::snprintf(text, sizeof text, "% 5d -% 5d", ranges[i][0], ranges[i][1]);
-            Text12(canvas, ox + 78, oy + 314 + 19 * i, text, 0xFFFFFF);
+            CharacterTabText12(canvas, ox + 78, oy + 314 + 19 * i, text, 0xFFFFFF);
         }
         auto centred = [&](int y, const char* s) {
-            Text12(canvas, ox + 80 + (70 - 6 * static_cast<int>(std::strlen(s))) / 2, oy + y, s, 0xFFFFFF);
+            CharacterTabText12(canvas, ox + 80 + (70 - 6 * static_cast<int>(std::strlen(s))) / 2, oy + y, s, 0xFFFFFF);
         };
         std::snprintf(text, sizeof text, "%d", h.hit);
         centred(390, text);
@@ -522,18 +522,18 @@ void CharacterTab::Draw(WCanvas* canvas, int ox, int oy) {
         std::snprintf(text, sizeof text, "%2.2f %%", h.criticalRate * 0.01);
         centred(428, text);
         std::snprintf(text, sizeof text, "等级：%d 级", h.level);
-        Text12(canvas, ox + 166, oy + 270, text, 0xFFFFFF);
+        CharacterTabText12(canvas, ox + 166, oy + 270, text, 0xFFFFFF);
         const int level = h.level == 0 ? 1 : h.level;
         std::snprintf(text, sizeof text, "体力：% 3d/% 3d", h.stamina, (level / 10) * 20 + 10);
-        Text12(canvas, ox + 166, oy + 293, text, 0xFFFFFF);
+        CharacterTabText12(canvas, ox + 166, oy + 293, text, 0xFFFFFF);
         std::snprintf(text, sizeof text, "功德：%d", h.merit);
-        Text12(canvas, ox + 166, oy + 316, text, 0xFFFFFF);
+        CharacterTabText12(canvas, ox + 166, oy + 316, text, 0xFFFFFF);
         std::snprintf(text, sizeof text, "信仰：%d", h.faith);
-        Text12(canvas, ox + 166, oy + 339, text, 0xFFFFFF);
+        CharacterTabText12(canvas, ox + 166, oy + 339, text, 0xFFFFFF);
         std::snprintf(text, sizeof text, "PK值：%d", h.pkValue);
-        Text12(canvas, ox + 166, oy + 363, text, 0xFFFFFF);
+        CharacterTabText12(canvas, ox + 166, oy + 363, text, 0xFFFFFF);
         std::snprintf(text, sizeof text, "经验：%10d/%10d", h.experience, h.experienceToNext);
-        Text12(canvas, ox + 19, oy + 453, text, 0xFFFFFF);
+        CharacterTabText12(canvas, ox + 19, oy + 453, text, 0xFFFFFF);
     }
     if (Bag* bag = TheBag()) {
         const bool alt = (GetKeyState(VK_MENU) & 0x8000) != 0;
@@ -549,8 +549,8 @@ void CharacterTab::Draw(WCanvas* canvas, int ox, int oy) {
             }
             if (bag->GetItemCount(index) > 1) {
                 std::snprintf(text, sizeof text, "%d", bag->GetItemCount(index));
-                Text12(canvas, ox + sx + 2, oy + sy + 26, text, 0xFFFFFF);
-                Text12(canvas, ox + sx + 3, oy + sy + 27, text, 0);
+                CharacterTabText12(canvas, ox + sx + 2, oy + sy + 26, text, 0xFFFFFF);
+                CharacterTabText12(canvas, ox + sx + 3, oy + sy + 27, text, 0);
             }
             // The canvas keeps what is drawn first in front: the hover frame lies over the icon.
             if (index == hoveredEquipSlot && g_WinGame != nullptr)

@@ -14,17 +14,17 @@
 namespace {
 
 constexpr int kPortraitX = 46, kPortraitY = 55;
-constexpr int kPreviewX = 248, kPreviewY = 200;
+constexpr int kHairChangePreviewX = 248, kHairChangePreviewY = 200;
 
-HairChangeWnd* Self(void* user) { return static_cast<HairChangeWnd*>(user); }
-void Hide(void* user) { Self(user)->Show(false); }
-void SaveClicked(void* user) { Self(user)->Save(); }
-void PortraitLeft(void* user) { Self(user)->StepPortrait(-1); }
-void PortraitRight(void* user) { Self(user)->StepPortrait(1); }
-void HairLeft(void* user) { Self(user)->StepHair(-1); }
-void HairRight(void* user) { Self(user)->StepHair(1); }
-void TurnLeft(void* user) { Self(user)->preview.Turn(1); }
-void TurnRight(void* user) { Self(user)->preview.Turn(-1); }
+HairChangeWnd* HairChangeSelf(void* user) { return static_cast<HairChangeWnd*>(user); }
+void Hide(void* user) { HairChangeSelf(user)->Show(false); }
+void SaveClicked(void* user) { HairChangeSelf(user)->Save(); }
+void PortraitLeft(void* user) { HairChangeSelf(user)->StepPortrait(-1); }
+void PortraitRight(void* user) { HairChangeSelf(user)->StepPortrait(1); }
+void HairLeft(void* user) { HairChangeSelf(user)->StepHair(-1); }
+void HairRight(void* user) { HairChangeSelf(user)->StepHair(1); }
+void TurnLeft(void* user) { HairChangeSelf(user)->preview.Turn(1); }
+void TurnRight(void* user) { HairChangeSelf(user)->preview.Turn(-1); }
 
 struct ButtonPlace {
     int x, y;
@@ -150,7 +150,7 @@ void HairChangeWnd::Draw(WCanvas* canvas) {
     const TcbImage* portraits = pictureSet == 2 ? girls_ : boys_;
     if (portraitChoice >= 0 && portraitChoice < kPortraits)
         DrawPicture(canvas, portraits[portraitChoice], x + kPortraitX, y + kPortraitY);
-    preview.DrawAt(canvas, x + kPreviewX, y + kPreviewY);
+    preview.DrawAt(canvas, x + kHairChangePreviewX, y + kHairChangePreviewY);
     BeginBackground(canvas);
     DrawPicture(canvas, background_, x, y);
     EndBackground(canvas);

@@ -22,20 +22,20 @@
 
 namespace {
 
-constexpr int kListX = 28, kListRight = 186, kListY = 80, kListBottom = 219, kRowStep = 20;
-constexpr int kGridX = 24, kGridY = 388, kGridRight = 252, kGridBottom = 463, kCell = 33, kPitch = 38;
-constexpr int kGaugeX = 79, kGaugeLength = charwnd::LevelGauge::kLength, kGaugeHeight = charwnd::LevelGauge::kHeight;
+constexpr int kLearnListX = 28, kLearnListRight = 186, kLearnListY = 80, kLearnListBottom = 219, kLearnRowStep = 20;
+constexpr int kLearnGridX = 24, kLearnGridY = 388, kLearnGridRight = 252, kLearnGridBottom = 463, kLearnCell = 33, kLearnPitch = 38;
+constexpr int kLearnGaugeX = 79, kLearnGaugeLength = charwnd::LevelGauge::kLength, kGaugeHeight = charwnd::LevelGauge::kHeight;
 constexpr int kGaugeFrame = 2;
 constexpr int kScrollX = 240, kScrollY = 74, kScrollW = 10, kScrollH = 143;
 constexpr int kMaxLevel = 150;
 
-LearnWnd* Self(void* user) { return static_cast<LearnWnd*>(user); }
+LearnWnd* LearnSelf(void* user) { return static_cast<LearnWnd*>(user); }
 void ListScrolled(void* user, int pos, int) {
-    Self(user)->families.SetTop(pos);
-    Self(user)->dirty = 1;
+    LearnSelf(user)->families.SetTop(pos);
+    LearnSelf(user)->dirty = 1;
 }
-void StudyClicked(void* user) { Self(user)->Study(); }
-void CloseClicked(void* user) { Self(user)->Show(false); }
+void StudyClicked(void* user) { LearnSelf(user)->Study(); }
+void LearnCloseClicked(void* user) { LearnSelf(user)->Show(false); }
 void HelpClicked(void*) {}
 
 void StoreName(char* field, size_t size, const char* text) {
@@ -48,7 +48,7 @@ void StoreName(char* field, size_t size, const char* text) {
 
 LearnWnd::LearnWnd()
     : GameWindowBase(0, 0, 276, 480),
-      families(kShownRows, kListY, kRowStep),
+      families(kShownRows, kLearnListY, kLearnRowStep),
       number(nullptr, 105, 325, 80, 18, 1),
       scroll(this, kScrollX, kScrollY, kScrollW, kScrollH, nullptr, ScrollBar::kVertical, nullptr) {
     number.SetNumeric(1);
@@ -62,7 +62,7 @@ LearnWnd::LearnWnd()
         highlight_.Load("menu/share/org_sk/jnback.tcb");
         gauge_.Load();
         study = wndkit::MakeButton(this, 187, 288, "menu/share/newbutton.tca", "钻研", nullptr, StudyClicked, this);
-        close = wndkit::MakeButton(this, 204, 12, "menu/share/close.tca", nullptr, "关闭", CloseClicked, this);
+        close = wndkit::MakeButton(this, 204, 12, "menu/share/close.tca", nullptr, "关闭", LearnCloseClicked, this);
         help = wndkit::MakeButton(this, 16, 7, "menu/share/newbutton.tca", nullptr, "界面帮助", HelpClicked, this);
     }
     Reset(0);
@@ -251,9 +251,9 @@ void LearnWnd::Study() {
 SkillEntry* LearnWnd::EntryAt(int px, int py, int* place) {
     const int wx = px - x, wy = py - y;
     *place = -1;
-    if (wx < kGridX || wx > kGridRight || wy < kGridY || wy > kGridBottom) return nullptr;
-    if ((wx - kGridX) % kPitch >= kCell || (wy - kGridY) % kPitch >= kCell) return nullptr;
-    const int cell = (wy - kGridY) / kPitch * 6 + (wx - kGridX) / kPitch;
+    if (wx < kLearnGridX || wx > kLearnGridRight || wy < kLearnGridY || wy > kLearnGridBottom) return nullptr;
+    if ((wx - kLearnGridX) % kLearnPitch >= kLearnCell || (wy - kLearnGridY) % kLearnPitch >= kLearnCell) return nullptr;
+    const int cell = (wy - kLearnGridY) / kLearnPitch * 6 + (wx - kLearnGridX) / kLearnPitch;
     if (cell >= kPlaces || !families.HasSelection()) return nullptr;
     *place = cell;
     return &entries[families.Selected()][cell];
@@ -268,7 +268,7 @@ void LearnWnd::Draw(WCanvas* canvas) {
         if (row.id <= 0) continue;
         const int ry = y + families.RowY(i);
         const bool chosen = i == families.Selected();
-        wndkit::DrawText12(canvas, x + kListX, ry, row.name, chosen ? 0x29AA31 : 0xFFFFFF);
+        wndkit::DrawText12(canvas, x + kLearnListX, ry, row.name, chosen ? 0x29AA31 : 0xFFFFFF);
         char levels[32];
         const int n = std::snprintf(levels, sizeof levels, "%d/%d", row.level, row.maxLevel);
         wndkit::DrawText12(canvas, x + 148 - 4 * n, ry + 2, levels, 0xFFFFFF);
@@ -276,10 +276,10 @@ void LearnWnd::Draw(WCanvas* canvas) {
             int64_t percent = (int64_t{row.level} * 100 + 100) / row.maxLevel;
             if (percent > 99) percent = 100;
             if (percent < 0) percent = 1;
-            gauge_.Draw(canvas, x + kGaugeX, ry + 3, kGaugeLength * percent / 100);
+            gauge_.Draw(canvas, x + kLearnGaugeX, ry + 3, kLearnGaugeLength * percent / 100);
         }
         // The strip frames the gauge by two pixels, so a full gauge fills it.
-        wndkit::DrawBar(canvas, x + kGaugeX - kGaugeFrame, ry + 3 - kGaugeFrame, kGaugeLength + 2 * kGaugeFrame,
+        wndkit::DrawBar(canvas, x + kLearnGaugeX - kGaugeFrame, ry + 3 - kGaugeFrame, kLearnGaugeLength + 2 * kGaugeFrame,
                          kGaugeHeight + 2 * kGaugeFrame, 0x000084);
         if (chosen) DrawPicture(canvas, highlight_, x + 28, ry - 1);
     }
@@ -310,7 +310,7 @@ void LearnWnd::Draw(WCanvas* canvas) {
                 const SkillEntry& e = entries[selected][p];
                 const TcbImage* icon = e.id != 0 ? TheSkillIconCache().Image(e.icon) : nullptr;
                 if (icon == nullptr) continue;
-                const int ix = x + kGridX + kPitch * (p % 6), iy = y + kGridY + kPitch * (p / 6);
+                const int ix = x + kLearnGridX + kLearnPitch * (p % 6), iy = y + kLearnGridY + kLearnPitch * (p / 6);
                 if (g_ClientConfig.debug != 0) {
                     // Testers read the ids off the grid.
                     char id[16];
@@ -343,7 +343,7 @@ int LearnWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         dirty = 1;
         return 1;
     }
-    if (wx >= kListX && wx <= kListRight && wy >= kListY && wy <= kListBottom) {
+    if (wx >= kLearnListX && wx <= kLearnListRight && wy >= kLearnListY && wy <= kLearnListBottom) {
         const int row = families.RowAt(wy);
         if (row >= 0 && rows[row].id > 0) {
             families.Select(row);

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kPreviewX = 133, kPreviewY = 178;
+constexpr int kLookWndPreviewX = 133, kLookWndPreviewY = 178;
 constexpr int kCellSize = 40;
 // Who is looked at: the name under the title, the player's words below it.
 constexpr int kNameX = 20, kNameY = 44, kWordsY = 62, kWordsWrap = 240;
@@ -25,9 +25,9 @@ constexpr uint32_t kNameColour = 0xFFFF8E;
 // The cursor's start state of the item-description mode, taken over a worn item.
 constexpr int32_t kItemLookCursor = 43;
 
-LookWnd* Self(void* user) { return static_cast<LookWnd*>(user); }
-void TurnLeftClicked(void* user) { Self(user)->preview.Turn(1); }
-void TurnRightClicked(void* user) { Self(user)->preview.Turn(-1); }
+LookWnd* LookWndSelf(void* user) { return static_cast<LookWnd*>(user); }
+void TurnLeftClicked(void* user) { LookWndSelf(user)->preview.Turn(1); }
+void TurnRightClicked(void* user) { LookWndSelf(user)->preview.Turn(-1); }
 
 // A received text into a field: at most size - 1 bytes, never half a two-byte character,
 // converted for display.
@@ -181,7 +181,7 @@ void LookWnd::Draw(WCanvas* canvas) {
         if (TcbImage* icon = LoadItemBagIcon(item.picture); icon != nullptr && icon->IsLoaded())
             DrawPicture(canvas, *icon, cx + 16 - icon->width / 2, cy + 17 - icon->height / 2);
     }
-    preview.DrawAt(canvas, x + kPreviewX, y + kPreviewY);
+    preview.DrawAt(canvas, x + kLookWndPreviewX, y + kLookWndPreviewY);
     turnLeft->DrawAt(canvas, x, y, 140);
     turnRight->DrawAt(canvas, x, y, 140);
     BeginBackground(canvas);

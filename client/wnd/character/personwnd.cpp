@@ -19,9 +19,9 @@ namespace {
 
 constexpr const char* kTabCaptions[3] = {"人物", "宠物", "部落"};
 constexpr int kTabCaptionX[3] = {37, 83, 130};
-constexpr uint32_t kCurrentCaption = 0xFFFF8E, kOtherCaption = 0xFFB63C;
+constexpr uint32_t kPersonCurrentCaption = 0xFFFF8E, kPersonOtherCaption = 0xFFB63C;
 
-void CloseClicked(void* object) { static_cast<PersonWnd*>(object)->Show(false); }
+void PersonCloseClicked(void* object) { static_cast<PersonWnd*>(object)->Show(false); }
 
 }  // namespace
 
@@ -34,7 +34,7 @@ PersonWnd::PersonWnd()
       tribe_(this) {
     close_->SetImage("menu/share/close.tca");
     close_->SetTooltip("关闭");
-    close_->SetClick(CloseClicked, this);
+    close_->SetClick(PersonCloseClicked, this);
     LoadWindowBackground(*this, backgrounds_[0], "menu/person/back.tcb");
     backgrounds_[1].Load("menu/person/petback.tcb");
     backgrounds_[2].Load("menu/person/orgback1.tcb");
@@ -128,7 +128,7 @@ void PersonWnd::Draw(WCanvas* canvas) {
     if (g_AppFonts != nullptr) {
         for (int i = 0; i < 3; ++i)
             DrawColorText12(canvas, *g_AppFonts, x + kTabCaptionX[i], y + 50, kTabCaptions[i],
-                            i == tab ? kCurrentCaption : kOtherCaption, 0, false);
+                            i == tab ? kPersonCurrentCaption : kPersonOtherCaption, 0, false);
         const int bytes = static_cast<int>(std::strlen(kTabCaptions[tab]));
         DrawColorText12(canvas, *g_AppFonts, x + 71 + (169 - 7 * bytes) / 2, y + 18, kTabCaptions[tab], 0xFFFFFF, 0,
                         true);

@@ -49,7 +49,7 @@ void DrawFrame(WCanvas* canvas, const TcaAnimation& a, int frame, int x, int y, 
     }
 }
 
-void Box(WCanvas* canvas, int x, int y, int w, int h, uint16_t colour, int alpha) {
+void PetCmdBox(WCanvas* canvas, int x, int y, int w, int h, uint16_t colour, int alpha) {
     if (canvas == nullptr || w <= 0 || h <= 0) return;
     WBox box(w, h, colour);
     box.SetUserData(static_cast<uint32_t>(alpha));
@@ -406,7 +406,7 @@ void PetCmdWnd::Draw(WCanvas* canvas) {
     StepSlide();
     const TcaAnimation& toggle = hidden || showing ? showImage_ : hideImage_;
     if (toggle.frameCount > 0) DrawFrame(canvas, toggle, 0, x + kHideX, y + kHideY, 255);
-    else Box(canvas, x + kHideX, y + kHideY, kHideW, kHideH, hidden ? 0x07E0 : 0xFFE0, 200);
+    else PetCmdBox(canvas, x + kHideX, y + kHideY, kHideW, kHideH, hidden ? 0x07E0 : 0xFFE0, 200);
     if (hidden) return;
     const int32_t sel = g_HeroData != nullptr ? g_HeroData->selectedPet : -1;
     PetRecord* p = SummonedRecord();
@@ -421,8 +421,8 @@ void PetCmdWnd::Draw(WCanvas* canvas) {
             if (marker_.frameCount > 0) {
                 DrawFrame(canvas, marker_, f, mx, my, 255);
             } else {
-                Box(canvas, mx, my, 33, 2, 0xFFE0, 255);
-                Box(canvas, mx, my + 31, 33, 2, 0xFFE0, 255);
+                PetCmdBox(canvas, mx, my, 33, 2, 0xFFE0, 255);
+                PetCmdBox(canvas, mx, my + 31, 33, 2, 0xFFE0, 255);
             }
         };
         mark(e.combatMode == 0 ? kPassiveMode : e.combatMode == 1 ? kAttackMode : e.combatMode == 2 ? kDefenceMode : -1);
@@ -461,6 +461,6 @@ void PetCmdWnd::Draw(WCanvas* canvas) {
     }
     for (int k = 0; k < 9; ++k) {
         if (back_.IsLoaded()) DrawPicture(canvas, back_, x + kCell * k, y);
-        else Box(canvas, x + kCell * k, y, kCell - 1, kCell, 0x2945, 220);
+        else PetCmdBox(canvas, x + kCell * k, y, kCell - 1, kCell, 0x2945, 220);
     }
 }

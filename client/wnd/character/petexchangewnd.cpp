@@ -14,10 +14,10 @@
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kPetExchangeWhite = 0xFFFFFF;
 
 void Text12(WCanvas* canvas, int x, int y, const char* text) {
-    if (canvas != nullptr && g_AppFonts != nullptr) DrawColorText12(canvas, *g_AppFonts, x, y, text, kWhite, 0, false);
+    if (canvas != nullptr && g_AppFonts != nullptr) DrawColorText12(canvas, *g_AppFonts, x, y, text, kPetExchangeWhite, 0, false);
 }
 
 }  // namespace

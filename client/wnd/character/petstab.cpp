@@ -30,22 +30,22 @@
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFF, kYellow = 0xF2F200, kRed = 0xFF0000, kGreen = 0x00FF00;
-constexpr int kListX = 20, kListY = 116, kListW = 70, kListH = 104, kRowH = 15, kRows = 7;
+constexpr uint32_t kPetsTabWhite = 0xFFFFFF, kYellow = 0xF2F200, kRed = 0xFF0000, kGreen = 0x00FF00;
+constexpr int kPetsTabListX = 20, kPetsTabListY = 116, kListW = 70, kListH = 104, kRowH = 15, kRows = 7;
 constexpr int kRowsY[5] = {283, 308, 331, 355, 379};
 
-void Text12(WCanvas* canvas, int x, int y, const char* text, uint32_t colour) {
+void PetsTabText12(WCanvas* canvas, int x, int y, const char* text, uint32_t colour) {
     if (canvas != nullptr && g_AppFonts != nullptr) DrawColorText12(canvas, *g_AppFonts, x, y, text, colour, 0, false);
 }
 
-void Box(WCanvas* canvas, int x, int y, int w, int h, uint16_t colour, int alpha) {
+void PetsTabBox(WCanvas* canvas, int x, int y, int w, int h, uint16_t colour, int alpha) {
     if (canvas == nullptr || w <= 0 || h <= 0) return;
     WBox box(w, h, colour);
     box.SetUserData(static_cast<uint32_t>(alpha));
     canvas->SetPos(x, y)->Draw(&box, kDrawAlpha);
 }
 
-uint32_t RangeColour(int32_t max, int32_t base) { return max > base ? kGreen : max < base ? kRed : kWhite; }
+uint32_t RangeColour(int32_t max, int32_t base) { return max > base ? kGreen : max < base ? kRed : kPetsTabWhite; }
 
 template <class W>
 W* Existing() {
@@ -96,7 +96,7 @@ const PetsTab::ButtonPlace PetsTab::kButtons[kButtonCount] = {
     {185, 430, 44, 17, "确定"}, {236, 430, 44, 17, "取消"}, {121, 113, 18, 16, "<"}, {143, 113, 18, 16, ">"},
 };
 
-constexpr int kPreviewX = 165, kPreviewY = 205;
+constexpr int kPetsTabPreviewX = 165, kPetsTabPreviewY = 205;
 
 PetsTab::PetsTab(PetBook& records)
     : book(records),
@@ -409,8 +409,8 @@ bool PetsTab::GetSummonCountdown(int* minutes, int* seconds) {
 }
 
 int PetsTab::RowAt(int wx, int wy) const {
-    if (wx < kListX || wx >= kListX + kListW || wy < kListY || wy >= kListY + kListH) return -1;
-    const int row = firstRow + (wy - kListY) / kRowH;
+    if (wx < kPetsTabListX || wx >= kPetsTabListX + kListW || wy < kPetsTabListY || wy >= kPetsTabListY + kListH) return -1;
+    const int row = firstRow + (wy - kPetsTabListY) / kRowH;
     return row < book.OwnCount() ? row : -1;
 }
 
@@ -429,68 +429,68 @@ void PetsTab::Draw(WCanvas* canvas, int ox, int oy) {
     struct Flush {
         WCanvas* c; std::vector<Panel>& p;
         ~Flush() {
-            for (auto k = p.rbegin(); k != p.rend(); ++k) Box(c, k->x, k->y, k->w, k->h, k->colour, k->alpha);
+            for (auto k = p.rbegin(); k != p.rend(); ++k) PetsTabBox(c, k->x, k->y, k->w, k->h, k->colour, k->alpha);
         }
     } flush{canvas, panels};
     char line[128];
-    panels.push_back({ox + kListX, oy + kListY, kListW, kListH, 0x0000, 120});
+    panels.push_back({ox + kPetsTabListX, oy + kPetsTabListY, kListW, kListH, 0x0000, 120});
     for (int r = 0; r < kRows && firstRow + r < book.OwnCount(); ++r) {
         const int i = firstRow + r;
         const PetRecord& p = book.At(i);
-        if (i == selected) panels.push_back({ox + kListX, oy + kListY + r * kRowH, kListW, kRowH, 0x3186, 160});
-        const uint32_t colour = p.summonCountdown != 0 ? kRed : p.marked ? kYellow : kWhite;
-        Text12(canvas, ox + kListX + 2, oy + kListY + r * kRowH + 1, p.name, colour);
+        if (i == selected) panels.push_back({ox + kPetsTabListX, oy + kPetsTabListY + r * kRowH, kListW, kRowH, 0x3186, 160});
+        const uint32_t colour = p.summonCountdown != 0 ? kRed : p.marked ? kYellow : kPetsTabWhite;
+        PetsTabText12(canvas, ox + kPetsTabListX + 2, oy + kPetsTabListY + r * kRowH + 1, p.name, colour);
     }
     std::snprintf(line, sizeof line, "宠物数量:%d", book.OwnCount());
-    Text12(canvas, ox + 176, oy + 239, line, kWhite);
+    PetsTabText12(canvas, ox + 176, oy + 239, line, kPetsTabWhite);
     static const char* const kLabels[] = {"生命", "法力", "物理攻击", "物理防御", "法术攻击", "法术防御", "命中", "回避", "暴击"};
     static const int kLabelY[] = {275, 296, 314, 333, 352, 371, 390, 409, 428};
-    for (int k = 0; k < 9; ++k) Text12(canvas, ox + 22, oy + kLabelY[k], kLabels[k], kWhite);
+    for (int k = 0; k < 9; ++k) PetsTabText12(canvas, ox + 22, oy + kLabelY[k], kLabels[k], kPetsTabWhite);
     for (int b = 0; b < kButtonCount; ++b) {
         if (selected < 0) break;
         const ButtonPlace& k = kButtons[b];
         const bool on = Enabled(static_cast<Button>(b));
         panels.push_back({ox + k.x, oy + k.y, k.w, k.h, static_cast<uint16_t>(on ? 0x4208 : 0x2104), 200});
-        Text12(canvas, ox + k.x + 3, oy + k.y + 2, k.caption, on ? kWhite : 0x808080);
+        PetsTabText12(canvas, ox + k.x + 3, oy + k.y + 2, k.caption, on ? kPetsTabWhite : 0x808080);
     }
     const PetRecord* p = Selected();
     if (p == nullptr) return;
-    if (preview->cloth == 99) DrawPersonAt(canvas, *preview, ox + kPreviewX, oy + kPreviewY);
+    if (preview->cloth == 99) DrawPersonAt(canvas, *preview, ox + kPetsTabPreviewX, oy + kPetsTabPreviewY);
     nameBox.SetPos(ox + 19, oy + 79);
     panels.push_back({ox + 19, oy + 79, 72, 13, 0x0000, 160});
     nameBox.Draw(canvas);
     std::snprintf(line, sizeof line, "等级:%d", p->level);
-    Text12(canvas, ox + 228, oy + 78, line, kWhite);
+    PetsTabText12(canvas, ox + 228, oy + 78, line, kPetsTabWhite);
     std::snprintf(line, sizeof line, "忠诚:%d", p->loyalty);
-    Text12(canvas, ox + 51, oy + 239, line, kWhite);
+    PetsTabText12(canvas, ox + 51, oy + 239, line, kPetsTabWhite);
     std::snprintf(line, sizeof line, "%d / %d", p->hp, p->hpMax);
-    Text12(canvas, ox + 78, oy + 275, line, kWhite);
+    PetsTabText12(canvas, ox + 78, oy + 275, line, kPetsTabWhite);
     std::snprintf(line, sizeof line, "%d / %d", p->mp, p->mpMax);
-    Text12(canvas, ox + 78, oy + 296, line, kWhite);
+    PetsTabText12(canvas, ox + 78, oy + 296, line, kPetsTabWhite);
     const int32_t ranges[4][3] = {{p->attackMin, p->attackMax, p->baseAttackMax},
                                   {p->defenceMin, p->defenceMax, p->baseDefenceMax},
                                   {p->magicAttackMin, p->magicAttackMax, p->baseMagicAttackMax},
                                   {p->magicDefenceMin, p->magicDefenceMax, p->baseMagicDefenceMax}};
     for (int k = 0; k < 4; ++k) {
         std::snprintf(line, sizeof line, "%d - %d", ranges[k][0], ranges[k][1]);
-        Text12(canvas, ox + 78, oy + 314 + 19 * k, line, RangeColour(ranges[k][1], ranges[k][2]));
+        PetsTabText12(canvas, ox + 78, oy + 314 + 19 * k, line, RangeColour(ranges[k][1], ranges[k][2]));
     }
     std::snprintf(line, sizeof line, "%d", p->hit);
-    Text12(canvas, ox + 78, oy + 390, line, kWhite);
+    PetsTabText12(canvas, ox + 78, oy + 390, line, kPetsTabWhite);
     std::snprintf(line, sizeof line, "%d", p->dodge);
-    Text12(canvas, ox + 78, oy + 409, line, kWhite);
+    PetsTabText12(canvas, ox + 78, oy + 409, line, kPetsTabWhite);
     std::snprintf(line, sizeof line, "%2.2f %%", p->criticalRate * 0.01);
-    Text12(canvas, ox + 78, oy + 428, line, kWhite);
+    PetsTabText12(canvas, ox + 78, oy + 428, line, kPetsTabWhite);
     static const char* const kAttr[5] = {"体质：", "精神：", "智力：", "力量：", "耐力："};
     for (int k = 0; k < 5; ++k) {
         std::snprintf(line, sizeof line, "%s%d", kAttr[k], pending[k]);
-        Text12(canvas, ox + 182, oy + kRowsY[k], line, pending[k] == Current(k) ? kWhite : kGreen);
+        PetsTabText12(canvas, ox + 182, oy + kRowsY[k], line, pending[k] == Current(k) ? kPetsTabWhite : kGreen);
     }
     std::snprintf(line, sizeof line, "%s%d", "分配点数：", pendingPoints);
-    Text12(canvas, ox + 183, oy + 405, line, kWhite);
+    PetsTabText12(canvas, ox + 183, oy + 405, line, kPetsTabWhite);
     std::snprintf(line, sizeof line, "%s%d / %d", "经验：", p->experience, p->nextExperience);
-    Text12(canvas, ox + 24, oy + 453, line, kWhite);
-    if (p->bound != 0) Text12(canvas, ox + 178, oy + 207, "已绑定", 0x008000);
+    PetsTabText12(canvas, ox + 24, oy + 453, line, kPetsTabWhite);
+    if (p->bound != 0) PetsTabText12(canvas, ox + 178, oy + 207, "已绑定", 0x008000);
     int minutes = 0, seconds = 0;
     if (p->summonCountdown != 0 && GetSummonCountdown(&minutes, &seconds)) {
         const std::time_t now = CalendarTime();
@@ -502,7 +502,7 @@ void PetsTab::Draw(WCanvas* canvas, int ox, int oy) {
         if (minutes > 0) std::snprintf(line, sizeof line, "召唤：%02d 分钟", minutes);
         else if (seconds > 30 || blink_ <= 20) std::snprintf(line, sizeof line, "召唤：%02d 秒", seconds);
         else std::snprintf(line, sizeof line, "召唤：   秒");
-        Text12(canvas, ox + 140, oy + 85, line, kRed);
+        PetsTabText12(canvas, ox + 140, oy + 85, line, kRed);
     }
 }
 

@@ -67,16 +67,16 @@ int SkillWnd::Reset(int) {
 // ---- the window ----
 
 namespace {
-constexpr int kGridX = 24, kGridY = 388, kGridRight = 251, kGridBottom = 463, kCell = 33, kPitch = 38;
+constexpr int kSkillGridX = 24, kSkillGridY = 388, kSkillGridRight = 251, kSkillGridBottom = 463, kSkillCell = 33, kSkillPitch = 38;
 }  // namespace
 
 
 SkillEntry* SkillWnd::EntryAt(int wx, int wy, bool* onGrid, int* place) {
-    *onGrid = wx >= kGridX && wx <= kGridRight && wy >= kGridY && wy <= kGridBottom;
+    *onGrid = wx >= kSkillGridX && wx <= kSkillGridRight && wy >= kSkillGridY && wy <= kSkillGridBottom;
     *place = -1;
     if (!*onGrid) return nullptr;
-    const int col = (wx - kGridX) / kPitch, line = (wy - kGridY) / kPitch;
-    if ((wx - kGridX) % kPitch >= kCell || (wy - kGridY) % kPitch >= kCell) return nullptr;
+    const int col = (wx - kSkillGridX) / kSkillPitch, line = (wy - kSkillGridY) / kSkillPitch;
+    if ((wx - kSkillGridX) % kSkillPitch >= kSkillCell || (wy - kSkillGridY) % kSkillPitch >= kSkillCell) return nullptr;
     const int cell = line * 6 + col;
     if (cell >= SkillRowTable::kPlaces) return nullptr;
     *place = cell;

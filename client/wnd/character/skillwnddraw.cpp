@@ -26,21 +26,21 @@
 
 namespace {
 
-constexpr int kListX = 28, kListRight = 208, kListY = 80, kListBottom = 215, kRowStep = 17, kShownRows = 8;
+constexpr int kSkillDrawListX = 28, kSkillDrawListRight = 208, kSkillDrawListY = 80, kSkillDrawListBottom = 215, kSkillDrawRowStep = 17, kShownRows = 8;
 constexpr int kHoverListRight = 92, kHoverListBottom = 283;
-constexpr int kGridX = 24, kGridY = 388, kGridRight = 252, kGridBottom = 463, kPitch = 38;
-constexpr int kGaugeX = 80, kGaugeLength = charwnd::LevelGauge::kLength;
+constexpr int kSkillDrawGridX = 24, kSkillDrawGridY = 388, kSkillDrawGridRight = 252, kSkillDrawGridBottom = 463, kSkillDrawPitch = 38;
+constexpr int kSkillDrawGaugeX = 80, kSkillDrawGaugeLength = charwnd::LevelGauge::kLength;
 constexpr uint32_t kChosen = 0xFFFF8E;
 constexpr int kFullLevel = 150;
 // The basic tab's grid places are subjects from here on.
 constexpr int kBasicSubject = 1000;
 
-void CloseClicked(void* user) { static_cast<SkillWnd*>(user)->Show(false); }
+void SkillDrawCloseClicked(void* user) { static_cast<SkillWnd*>(user)->Show(false); }
 
-Cursor* GameCursor() { return g_WinGame != nullptr ? &g_WinGame->cursor : nullptr; }
+Cursor* SkillDrawGameCursor() { return g_WinGame != nullptr ? &g_WinGame->cursor : nullptr; }
 
 int32_t CursorModeNow() {
-    if (Cursor* c = GameCursor()) return c->mode;
+    if (Cursor* c = SkillDrawGameCursor()) return c->mode;
     return ScreenCursorMode();
 }
 
@@ -76,7 +76,7 @@ void SkillWnd::LoadImages() {
         highlight_ = std::make_unique<WAlphaBitmap>();
         if (!highlight_->LoadTGA(tga.Data().data(), tga.Data().size())) highlight_.reset();
     }
-    close_ = wndkit::MakeButton(this, 209, 18, "menu/share/close.tca", nullptr, "关闭", CloseClicked, this);
+    close_ = wndkit::MakeButton(this, 209, 18, "menu/share/close.tca", nullptr, "关闭", SkillDrawCloseClicked, this);
 }
 
 void SkillWnd::Show(bool on) {
@@ -136,19 +136,19 @@ void SkillWnd::ListScrolled(void* window, int position, int) {
 void SkillWnd::DrawList(WCanvas* canvas, const SkillRowTable& t, bool lifeTable) {
     for (int i = t.top; i < t.top + kShownRows && i < SkillRowTable::kRows; ++i) {
         if (t.ids[i] == 0) continue;
-        const int ry = y + kListY + kRowStep * (i - t.top);
+        const int ry = y + kSkillDrawListY + kSkillDrawRowStep * (i - t.top);
         const bool chosen = i == t.selected;
         const uint32_t colour = chosen ? kChosen : 0xFFFFFF;
-        wndkit::DrawText12(canvas, x + kListX, ry, t.names[i], colour);
+        wndkit::DrawText12(canvas, x + kSkillDrawListX, ry, t.names[i], colour);
         char level[16];
         std::snprintf(level, sizeof level, "%3d ", t.levels[i]);
         wndkit::DrawText12(canvas, x + 120, ry + (chosen ? 2 : 0), level, colour);
         int percent = maxSkillLevel > 0 ? (t.levels[i] + 1) * 100 / maxSkillLevel : 0;
         if (percent > 100) percent = 100;
         if (percent < 0) percent = 1;
-        gauge_.Draw(canvas, x + kGaugeX, ry + 3, kGaugeLength * percent / 100);
-        if (chosen && highlight_) canvas->SetPos(x + kListX - 4, ry - 1)->Draw(highlight_.get(), 1);
-        wndkit::DrawBar(canvas, x + kGaugeX, ry, 210 - kGaugeX + kListX, 16, 0x000084);
+        gauge_.Draw(canvas, x + kSkillDrawGaugeX, ry + 3, kSkillDrawGaugeLength * percent / 100);
+        if (chosen && highlight_) canvas->SetPos(x + kSkillDrawListX - 4, ry - 1)->Draw(highlight_.get(), 1);
+        wndkit::DrawBar(canvas, x + kSkillDrawGaugeX, ry, 210 - kSkillDrawGaugeX + kSkillDrawListX, 16, 0x000084);
     }
     const int row = t.selected;
     if (row < 0 || row >= SkillRowTable::kRows || t.ids[row] == 0) return;
@@ -185,7 +185,7 @@ void SkillWnd::DrawGrid(WCanvas* canvas) {
         const SkillEntry& e = t.entries[row][p];
         const TcbImage* icon = e.id != 0 ? TheSkillIconCache().Image(e.icon) : nullptr;
         if (icon == nullptr) continue;
-        const int ix = x + kGridX + kPitch * (p % 6), iy = y + kGridY + kPitch * (p / 6);
+        const int ix = x + kSkillDrawGridX + kSkillDrawPitch * (p % 6), iy = y + kSkillDrawGridY + kSkillDrawPitch * (p / 6);
         if (tab == kProfessionTab && e.pendingCooldown != 0 && e.readyTime != 0) {
             const uint32_t cooldown = static_cast<uint32_t>(e.cooldownSeconds) * 1000u;
             char seconds[16];
@@ -237,10 +237,10 @@ void SkillWnd::DrawBasic(WCanvas* canvas) {
     if (HasCategories(b)) {
         for (int i = b.top; i < b.top + kShownRows && i < BasicSkillTable::kCategories; ++i) {
             if (b.names[i][0] == 0) continue;
-            const int ry = y + kListY + kRowStep * (i - b.top);
-            wndkit::DrawText12(canvas, x + kListX, ry, b.names[i], i == b.selected ? kChosen : 0xFFFFFF);
-            if (i == b.selected && highlight_) canvas->SetPos(x + kListX - 4, ry - 1)->Draw(highlight_.get(), 1);
-            wndkit::DrawBar(canvas, x + kGaugeX, ry, 210 - kGaugeX + kListX, 16, 0x000084);
+            const int ry = y + kSkillDrawListY + kSkillDrawRowStep * (i - b.top);
+            wndkit::DrawText12(canvas, x + kSkillDrawListX, ry, b.names[i], i == b.selected ? kChosen : 0xFFFFFF);
+            if (i == b.selected && highlight_) canvas->SetPos(x + kSkillDrawListX - 4, ry - 1)->Draw(highlight_.get(), 1);
+            wndkit::DrawBar(canvas, x + kSkillDrawGaugeX, ry, 210 - kSkillDrawGaugeX + kSkillDrawListX, 16, 0x000084);
         }
         if (DescriptionKnown(b.descriptions[b.selected]))
             wndkit::DrawText12(canvas, x + 20, y + 230, b.descriptions[b.selected], 0xFFFFFF, 220);
@@ -252,7 +252,7 @@ void SkillWnd::DrawBasic(WCanvas* canvas) {
         if (!HasCategories(b) && e.id == 0) break;
         const TcbImage* icon = e.id != 0 ? TheSkillIconCache().Image(e.icon) : nullptr;
         if (icon == nullptr) continue;
-        DrawPicture(canvas, *icon, x + kGridX + kPitch * (p % 6), y + kGridY + kPitch * (p / 6));
+        DrawPicture(canvas, *icon, x + kSkillDrawGridX + kSkillDrawPitch * (p % 6), y + kSkillDrawGridY + kSkillDrawPitch * (p / 6));
     }
 }
 
@@ -301,7 +301,7 @@ int SkillWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         SelectTab(which);
         return 1;
     }
-    Cursor* cursor = GameCursor();
+    Cursor* cursor = SkillDrawGameCursor();
     const int32_t mode = CursorModeNow();
     if (mode == 17 || mode == 21) {
         if (cursor != nullptr) cursor->SetMode(0);
@@ -326,14 +326,14 @@ int SkillWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         }
         return 1;
     }
-    if (wx >= kListX && wx <= kListRight && wy >= kListY && wy <= kListBottom) {
+    if (wx >= kSkillDrawListX && wx <= kSkillDrawListRight && wy >= kSkillDrawListY && wy <= kSkillDrawListBottom) {
         if (tab == kBasicTab) {
-            const int row = skills.basic.top + (wy - kListY) / kRowStep;
+            const int row = skills.basic.top + (wy - kSkillDrawListY) / kSkillDrawRowStep;
             BasicSkillTable& b = skills.basic;
             if (row >= 0 && row < BasicSkillTable::kCategories && b.names[row][0] != 0) b.selected = row;
         } else {
             SkillRowTable& t = tab == kLifeTab ? skills.life : skills.profession;
-            const int row = t.top + (wy - kListY) / kRowStep;
+            const int row = t.top + (wy - kSkillDrawListY) / kSkillDrawRowStep;
             if (row >= 0 && row < SkillRowTable::kRows && t.ids[row] != 0) {
                 t.selected = row;
                 if (tab == kLifeTab) OpenRecipeBook(t.names[row]);
@@ -375,7 +375,7 @@ int SkillWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
 void SkillWnd::CastAt(int place) {
     if (tab == kBasicTab) {
         const int index = BasicIndexAt(skills.basic, place);
-        if (index >= 0 && skills.basic.entries[index].id > 0) CastAssistantSkill(skills, index, GameCursor());
+        if (index >= 0 && skills.basic.entries[index].id > 0) CastAssistantSkill(skills, index, SkillDrawGameCursor());
         return;
     }
     const SkillRowTable& t = tab == kLifeTab ? skills.life : skills.profession;
@@ -419,9 +419,9 @@ void SkillWnd::AskDescriptions(int wx, int wy) {
         }
         return;
     }
-    if (tab == kBasicTab || wx < kListX || wx > kHoverListRight || wy < kListY || wy > kHoverListBottom) return;
+    if (tab == kBasicTab || wx < kSkillDrawListX || wx > kHoverListRight || wy < kSkillDrawListY || wy > kHoverListBottom) return;
     SkillRowTable& t = tab == kLifeTab ? skills.life : skills.profession;
-    const int row = t.top + (wy - kListY) / kRowStep;
+    const int row = t.top + (wy - kSkillDrawListY) / kSkillDrawRowStep;
     if (row < 0 || row >= SkillRowTable::kRows || t.ids[row] <= 0) return;
     const int32_t id = t.ids[row];
     AskDescriptionIfDue(t.descriptions[row], sizeof t.descriptions[row], now, [id] { SendDescribeSkill(id); });
@@ -451,7 +451,7 @@ int SkillWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         return 1;
     }
     AskDescriptions(wx, wy);
-    const bool overList = tab != kBasicTab && wx >= kListX && wx <= kHoverListRight && wy >= kListY &&
+    const bool overList = tab != kBasicTab && wx >= kSkillDrawListX && wx <= kHoverListRight && wy >= kSkillDrawListY &&
                           wy <= kHoverListBottom;
     if (!overList) CancelUntargetedCursorMode();
     return 0;

@@ -17,19 +17,19 @@
 
 namespace {
 
-constexpr uint32_t kCurrentCaption = 0xFFFF8E, kOtherCaption = 0xFFB63C;
+constexpr uint32_t kTribeTabCurrentCaption = 0xFFFF8E, kTribeTabOtherCaption = 0xFFB63C;
 constexpr int kRowTop = 330, kRowHeight = 18;
 
-TribeTab* Self(void* object) { return static_cast<TribeTab*>(object); }
-void RankChosen(void* object, int value, int) { Self(object)->OnRankMenu(value); }
-void ActionChosen(void* object, int value, int) { Self(object)->OnActionMenu(value); }
-void ApplicantChosen(void* object, int value, int) { Self(object)->AnswerApplicant(value); }
-void AddFriendClicked(void* object) { Self(object)->AddFriend(); }
-void LeaveClicked(void* object) { Self(object)->LeaveTribe(); }
-void AcceptClicked(void* object) { Self(object)->AcceptApplicant(true); }
-void RefuseClicked(void* object) { Self(object)->AcceptApplicant(false); }
-void MemberScrolled(void* object, int pos, int) { Self(object)->memberTop = pos; }
-void ApplicantScrolled(void* object, int pos, int) { Self(object)->applicantTop = pos; }
+TribeTab* TribeTabSelf(void* object) { return static_cast<TribeTab*>(object); }
+void RankChosen(void* object, int value, int) { TribeTabSelf(object)->OnRankMenu(value); }
+void ActionChosen(void* object, int value, int) { TribeTabSelf(object)->OnActionMenu(value); }
+void ApplicantChosen(void* object, int value, int) { TribeTabSelf(object)->AnswerApplicant(value); }
+void AddFriendClicked(void* object) { TribeTabSelf(object)->AddFriend(); }
+void LeaveClicked(void* object) { TribeTabSelf(object)->LeaveTribe(); }
+void AcceptClicked(void* object) { TribeTabSelf(object)->AcceptApplicant(true); }
+void RefuseClicked(void* object) { TribeTabSelf(object)->AcceptApplicant(false); }
+void MemberScrolled(void* object, int pos, int) { TribeTabSelf(object)->memberTop = pos; }
+void ApplicantScrolled(void* object, int pos, int) { TribeTabSelf(object)->applicantTop = pos; }
 
 bool StartsWith(const char* text, const char* word) { return std::strncmp(text, word, std::strlen(word)) == 0; }
 
@@ -41,7 +41,7 @@ bool OrdersBefore(const TribeMember& added, const TribeMember& listed) {
     return added.sortValue <= listed.sortValue;
 }
 
-void Text12(WCanvas* canvas, int x, int y, const char* text, uint32_t colour) {
+void TribeTabText12(WCanvas* canvas, int x, int y, const char* text, uint32_t colour) {
     if (g_AppFonts != nullptr) DrawColorText12(canvas, *g_AppFonts, x, y, text, colour, 0, false);
 }
 
@@ -394,20 +394,20 @@ void TribeTab::Draw(WCanvas* canvas, int ox, int oy) {
     }
     static const char* const kCaptions[] = {"部落成员", "申请名单", "部落公告"};
     for (int i = 0; i < 3; ++i)
-        Text12(canvas, ox + 30 + 64 * i, oy + 292, kCaptions[i], i == subTab ? kCurrentCaption : kOtherCaption);
+        TribeTabText12(canvas, ox + 30 + 64 * i, oy + 292, kCaptions[i], i == subTab ? kTribeTabCurrentCaption : kTribeTabOtherCaption);
     char value[48];
-    Text12(canvas, ox + 15, oy + 70, "个人属性：", 0xFFFFFF);
-    Text12(canvas, ox + 20, oy + 95, "所属部落", 0xFFFFFF);
-    Text12(canvas, ox + 82, oy + 95, tribeName, 0xFFFFFF);
-    Text12(canvas, ox + 20, oy + 114, "部落职位", 0xFFFFFF);
-    Text12(canvas, ox + 82, oy + 114, positionName, 0xFFFFFF);
-    Text12(canvas, ox + 20, oy + 133, "部落贡献", 0xFFFFFF);
+    TribeTabText12(canvas, ox + 15, oy + 70, "个人属性：", 0xFFFFFF);
+    TribeTabText12(canvas, ox + 20, oy + 95, "所属部落", 0xFFFFFF);
+    TribeTabText12(canvas, ox + 82, oy + 95, tribeName, 0xFFFFFF);
+    TribeTabText12(canvas, ox + 20, oy + 114, "部落职位", 0xFFFFFF);
+    TribeTabText12(canvas, ox + 82, oy + 114, positionName, 0xFFFFFF);
+    TribeTabText12(canvas, ox + 20, oy + 133, "部落贡献", 0xFFFFFF);
     std::snprintf(value, sizeof value, "%d / %d", contribution[0], contribution[1]);
-    Text12(canvas, ox + 82, oy + 133, value, 0xFFFFFF);
-    Text12(canvas, ox + 20, oy + 152, "部落功勋", 0xFFFFFF);
+    TribeTabText12(canvas, ox + 82, oy + 133, value, 0xFFFFFF);
+    TribeTabText12(canvas, ox + 20, oy + 152, "部落功勋", 0xFFFFFF);
     std::snprintf(value, sizeof value, "%d", merit);
-    Text12(canvas, ox + 82, oy + 152, value, 0xFFFFFF);
-    Text12(canvas, ox + 15, oy + 177, "部落属性：", 0xFFFFFF);
+    TribeTabText12(canvas, ox + 82, oy + 152, value, 0xFFFFFF);
+    TribeTabText12(canvas, ox + 15, oy + 177, "部落属性：", 0xFFFFFF);
     const struct {
         const char* label;
         int32_t value;
@@ -415,12 +415,12 @@ void TribeTab::Draw(WCanvas* canvas, int ox, int oy) {
       right[] = {{"部落等级", level}, {"部落治安", security}, {"部落军事", military}, {"部落资金", funds}};
     for (int i = 0; i < 4; ++i) {
         const int y = oy + 203 + 19 * i;
-        Text12(canvas, ox + 20, y, left[i].label, 0xFFFFFF);
+        TribeTabText12(canvas, ox + 20, y, left[i].label, 0xFFFFFF);
         std::snprintf(value, sizeof value, "%d", left[i].value);
-        Text12(canvas, ox + 82, y, value, 0xFFFFFF);
-        Text12(canvas, ox + 160, y, right[i].label, 0xFFFFFF);
+        TribeTabText12(canvas, ox + 82, y, value, 0xFFFFFF);
+        TribeTabText12(canvas, ox + 160, y, right[i].label, 0xFFFFFF);
         std::snprintf(value, sizeof value, "%d", right[i].value);
-        Text12(canvas, ox + 224, y, value, 0xFFFFFF);
+        TribeTabText12(canvas, ox + 224, y, value, 0xFFFFFF);
     }
     WBitmap bar;
     bool barMade = false;
@@ -435,7 +435,7 @@ void TribeTab::Draw(WCanvas* canvas, int ox, int oy) {
         memberScroll.Draw(canvas, 0, 255);
         static const char* const kHeads[] = {"成员名单", "职位", "贡献", "功勋"};
         static const int kHeadX[] = {35, 120, 180, 238};
-        for (int i = 0; i < 4; ++i) Text12(canvas, ox + kHeadX[i], oy + 312, kHeads[i], 0xFFFFFF);
+        for (int i = 0; i < 4; ++i) TribeTabText12(canvas, ox + kHeadX[i], oy + 312, kHeads[i], 0xFFFFFF);
         for (int k = 0; k < kRows; ++k) {
             const int row = memberTop + k;
             if (row < 0 || row >= kMembers || members[row].id == 0) break;
@@ -443,17 +443,17 @@ void TribeTab::Draw(WCanvas* canvas, int ox, int oy) {
             const bool selected = row == selectedMember;
             const uint32_t colour = selected ? (m.online ? 0xFF0000 : 0x0000FF) : (m.online ? 0x2A7A11 : 0xA0A0A0);
             const int y = oy + kRowTop + kRowHeight * k;
-            Text12(canvas, ox + 22, y, m.name, colour);
-            Text12(canvas, ox + 109, y, std::strcmp(m.position, "－－") == 0 ? "部众" : m.position, colour);
+            TribeTabText12(canvas, ox + 22, y, m.name, colour);
+            TribeTabText12(canvas, ox + 109, y, std::strcmp(m.position, "－－") == 0 ? "部众" : m.position, colour);
             std::snprintf(value, sizeof value, "%d", m.contribution);
-            Text12(canvas, ox + 166, y, value, colour);
+            TribeTabText12(canvas, ox + 166, y, value, colour);
             if (selected) selectionBar(k);
         }
     } else if (subTab == kApplicantList) {
         applicantScroll.Draw(canvas, 0, 255);
         static const char* const kHeads[] = {"申请人", "职业", "等级"};
         static const int kHeadX[] = {35, 120, 180};
-        for (int i = 0; i < 3; ++i) Text12(canvas, ox + kHeadX[i], oy + 312, kHeads[i], 0xFFFFFF);
+        for (int i = 0; i < 3; ++i) TribeTabText12(canvas, ox + kHeadX[i], oy + 312, kHeads[i], 0xFFFFFF);
         for (int k = 0; k < kRows; ++k) {
             const int row = applicantTop + k;
             if (row < 0 || row >= kApplicants || applicants[row].id == 0) break;
@@ -461,10 +461,10 @@ void TribeTab::Draw(WCanvas* canvas, int ox, int oy) {
             const bool selected = row == selectedApplicant;
             const uint32_t colour = selected ? 0x0000FF : 0x29AA31;
             const int y = oy + kRowTop + kRowHeight * k;
-            Text12(canvas, ox + 22, y, a.name, colour);
-            Text12(canvas, ox + 109, y, "--", colour);
+            TribeTabText12(canvas, ox + 22, y, a.name, colour);
+            TribeTabText12(canvas, ox + 109, y, "--", colour);
             std::snprintf(value, sizeof value, "%d", a.level);
-            Text12(canvas, ox + 166, y, value, colour);
+            TribeTabText12(canvas, ox + 166, y, value, colour);
             if (selected) selectionBar(k);
         }
     } else {

@@ -40,10 +40,10 @@ int CountStars(const char* text) {
     return n;
 }
 
-AnswerWnd* Self(void* user) { return static_cast<AnswerWnd*>(user); }
-void OkClicked(void* user) { Self(user)->OnOk(); }
-void CancelClicked(void* user) { Self(user)->Show(false); }
-void EnterTyped(const char*, void* user) { Self(user)->OnOk(); }
+AnswerWnd* AnswerSelf(void* user) { return static_cast<AnswerWnd*>(user); }
+void OkClicked(void* user) { AnswerSelf(user)->OnOk(); }
+void CancelClicked(void* user) { AnswerSelf(user)->Show(false); }
+void EnterTyped(const char*, void* user) { AnswerSelf(user)->OnOk(); }
 
 WFont* PromptFont() {
     FontDesc desc;

@@ -17,11 +17,11 @@ namespace {
 
 enum BookMessage : uint8_t { kHide = 0, kOpen = 1, kSomethingNew = 6, kPages = 8 };
 
-constexpr int kTextX = 24, kTextY = 157, kTextW = 371, kTextH = 90;
+constexpr int kBookTextX = 24, kBookTextY = 157, kBookTextW = 371, kBookTextH = 90;
 constexpr int kBoxX = 219, kBoxY = 310, kBoxW = 62, kBoxH = 12;
 constexpr const char* kTabNames[BookWnd::kTabs] = {"新手上路", "等级事件", "练级地图", "相关任务"};
 
-WindowLook Look() {
+WindowLook BookLook() {
     WindowLook look;
     look.pack = "book";
     look.background = "menu/book/back1.tcb";
@@ -32,12 +32,12 @@ WindowLook Look() {
     return look;
 }
 
-BookWnd* Self(void* user) { return static_cast<BookWnd*>(user); }
-void QueryClicked(void* user) { Self(user)->OnQuery(); }
-void NextClicked(void* user) { Self(user)->OnNextPage(); }
-void PrevClicked(void* user) { Self(user)->OnPrevPage(); }
-void LevelEntered(const char*, void* user) { Self(user)->TakeLevelFromBox(); }
-void Scrolled(void* user, int position, int) { Self(user)->text.ScrollToLine(position); }
+BookWnd* BookSelf(void* user) { return static_cast<BookWnd*>(user); }
+void QueryClicked(void* user) { BookSelf(user)->OnQuery(); }
+void NextClicked(void* user) { BookSelf(user)->OnNextPage(); }
+void PrevClicked(void* user) { BookSelf(user)->OnPrevPage(); }
+void LevelEntered(const char*, void* user) { BookSelf(user)->TakeLevelFromBox(); }
+void Scrolled(void* user, int position, int) { BookSelf(user)->text.ScrollToLine(position); }
 
 }  // namespace
 
@@ -59,9 +59,9 @@ std::vector<std::string> SplitDictionaryPages(std::string_view text, bool* tooLo
 }
 
 BookWnd::BookWnd(void*, int x0, int y0, int w, int h)
-    : PackWindow(x0, y0, w, h, Look()),
+    : PackWindow(x0, y0, w, h, BookLook()),
       levelBox(this, kBoxX, kBoxY, kBoxW, kBoxH, 0),
-      text(this, kTextX, kTextY, kTextW, kTextH, g_WinGame != nullptr ? g_WinGame->emotes.get() : nullptr),
+      text(this, kBookTextX, kBookTextY, kBookTextW, kBookTextH, g_WinGame != nullptr ? g_WinGame->emotes.get() : nullptr),
       scrollBar(this, 408, 123, 12, 180, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr) {
     {
         WindowPackScope pack("book");

@@ -18,7 +18,7 @@
 
 namespace {
 
-WindowLook Look() {
+WindowLook HelpLook() {
     WindowLook look;
     look.pack = "help";
     look.background = "menu/help/back.tcb";
@@ -29,9 +29,9 @@ WindowLook Look() {
     return look;
 }
 
-HelpWnd* Self(void* user) { return static_cast<HelpWnd*>(user); }
-void TreeBarMoved(void* user, int position, int) { Self(user)->OnTreeScroll(position); }
-void PageBarMoved(void* user, int position, int) { Self(user)->OnPageScroll(position); }
+HelpWnd* HelpSelf(void* user) { return static_cast<HelpWnd*>(user); }
+void TreeBarMoved(void* user, int position, int) { HelpSelf(user)->OnTreeScroll(position); }
+void PageBarMoved(void* user, int position, int) { HelpSelf(user)->OnPageScroll(position); }
 
 WFont* PageFont() { return g_AppFonts != nullptr ? g_AppFonts->Get(kAppFontDefault) : nullptr; }
 
@@ -46,7 +46,7 @@ std::string DisplayForm(const std::string& text) {
 }  // namespace
 
 HelpWnd::HelpWnd(void*, int x0, int y0, int w, int h)
-    : PackWindow(x0, y0, w, h, Look()),
+    : PackWindow(x0, y0, w, h, HelpLook()),
       treeBar_(this, 130, 47, 12, 339, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr),
       pageBar_(this, 361, 76, 12, 310, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr) {
     // The help texts stay readable for as long as the window exists.

@@ -13,7 +13,7 @@ constexpr int kConsumed = 96;    // bytes of text the layout looks at
 constexpr int kPieceStep = 7;    // the width of an edge piece
 constexpr int kRowStep = 14;
 
-WindowLook Look() {
+WindowLook NoticeLook() {
     WindowLook look;
     look.pack = "notice";
     look.background = "menu/notice/back.tcb";
@@ -40,7 +40,7 @@ void CutWithDots(char* text, int cut) {
 
 }  // namespace
 
-NoticeWnd::NoticeWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) {
+NoticeWnd::NoticeWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, NoticeLook()) {
     {
         WindowPackScope pack("notice");
         for (int i = 0; i < kPieces; ++i) {

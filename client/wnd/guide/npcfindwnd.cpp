@@ -20,7 +20,7 @@ namespace {
 constexpr int32_t kHoverActive = 43;
 constexpr uint32_t kTabColour = 0xFFB63C, kCurrentTabColour = 0xFFFF8E;
 
-WindowLook Look() {
+WindowLook NpcFindLook() {
     WindowLook look;
     look.pack = "NpcFind";
     look.background = "menu/NpcFind/back1.tcb";
@@ -31,12 +31,12 @@ WindowLook Look() {
     return look;
 }
 
-NpcFindWnd* Self(void* user) { return static_cast<NpcFindWnd*>(user); }
-void SearchClicked(void* user) { Self(user)->OnSearchButton(); }
-void SearchTyped(const char*, void* user) { Self(user)->OnSearchButton(); }
-void NpcBarMoved(void* user, int position, int) { Self(user)->OnNpcScroll(position); }
-void JumpBarMoved(void* user, int position, int) { Self(user)->OnJumpScroll(position); }
-void ResultBarMoved(void* user, int position, int) { Self(user)->OnResultScroll(position); }
+NpcFindWnd* NpcFindSelf(void* user) { return static_cast<NpcFindWnd*>(user); }
+void SearchClicked(void* user) { NpcFindSelf(user)->OnSearchButton(); }
+void SearchTyped(const char*, void* user) { NpcFindSelf(user)->OnSearchButton(); }
+void NpcBarMoved(void* user, int position, int) { NpcFindSelf(user)->OnNpcScroll(position); }
+void JumpBarMoved(void* user, int position, int) { NpcFindSelf(user)->OnJumpScroll(position); }
+void ResultBarMoved(void* user, int position, int) { NpcFindSelf(user)->OnResultScroll(position); }
 
 Cursor* TheCursor() { return g_WinGame != nullptr ? &g_WinGame->cursor : nullptr; }
 
@@ -116,7 +116,7 @@ bool NpcFindTree::OpenOnArea(const char* title) {
 // -------------------------------------------------------------------------- the window
 
 NpcFindWnd::NpcFindWnd(void*, int x0, int y0, int w, int h)
-    : PackWindow(x0, y0, w, h, Look()),
+    : PackWindow(x0, y0, w, h, NpcFindLook()),
       searchBox(this, 33, 76, 140, 12, 0),
       npcBar(this, 176, 75, 12, 300, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr),
       jumpBar(this, 176, 75, 12, 300, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr),

@@ -13,7 +13,7 @@ namespace {
 // Without its pictures an ending still takes the time of a short animation.
 constexpr int kDefaultEndingFrames = 5;
 
-WindowLook Look() {
+WindowLook ProgressLook() {
     WindowLook look;
     look.pack = "progress";
     look.background = "menu/progress/back.tcb";
@@ -31,7 +31,7 @@ void DrawFrame(WCanvas* canvas, const TcaAnimation& animation, int frame, int x,
 
 }  // namespace
 
-ProgressWnd::ProgressWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) {
+ProgressWnd::ProgressWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, ProgressLook()) {
     {
         WindowPackScope pack("progress");
         bar_.Load("menu/progress/bar.tcb");

@@ -22,14 +22,14 @@
 namespace {
 
 // Record offsets from the tab byte.
-constexpr size_t kOpAt = 1, kQuestAt = 2, kStepAt = 4, kHeaderTitleAt = 4, kTextAt = 6, kSecondsAt = 6,
+constexpr size_t kOpAt = 1, kQuestAt = 2, kStepAt = 4, kHeaderTitleAt = 4, kQuestTextAt = 6, kSecondsAt = 6,
                  kTimedTextAt = 10;
 
 constexpr int kListX = 16, kListY = 85, kListW = 107, kListH = 270;
-constexpr int kTextX = 149, kTextY = 82, kTextW = 206, kTextH = 277;
+constexpr int kQuestTextX = 149, kQuestTextY = 82, kQuestTextW = 206, kQuestTextH = 277;
 constexpr int kTextLines = 143, kTextColumns = 270;
 
-WindowLook Look() {
+WindowLook QuestLook() {
     WindowLook look;
     look.pack = "quest";
     look.background = "menu/quest/genback.tcb";
@@ -41,12 +41,12 @@ WindowLook Look() {
     return look;
 }
 
-QuestWnd* Self(void* user) { return static_cast<QuestWnd*>(user); }
-void HelpClicked(void* user) { Self(user)->OnHelp(); }
-void LeaveClicked(void* user) { Self(user)->OnClose(); }
-void GiveUpClicked(void* user) { Self(user)->OnGiveUp(); }
-void ListScrolled(void* user, int position, int) { Self(user)->OnListScroll(position); }
-void TextScrolled(void* user, int position, int) { Self(user)->OnTextScroll(position); }
+QuestWnd* QuestSelf(void* user) { return static_cast<QuestWnd*>(user); }
+void QuestHelpClicked(void* user) { QuestSelf(user)->OnHelp(); }
+void LeaveClicked(void* user) { QuestSelf(user)->OnClose(); }
+void GiveUpClicked(void* user) { QuestSelf(user)->OnGiveUp(); }
+void ListScrolled(void* user, int position, int) { QuestSelf(user)->OnListScroll(position); }
+void TextScrolled(void* user, int position, int) { QuestSelf(user)->OnTextScroll(position); }
 
 // A received text as the window keeps it: whole characters, display form.
 std::string Kept(const RecordReader& r, size_t at, size_t limit) {
@@ -79,18 +79,18 @@ std::string TimedQuestText(const std::string& text, int minutes) {
 }
 
 QuestWnd::QuestWnd(void*, int x0, int y0, int w, int h)
-    : PackWindow(x0, y0, w, h, Look()),
+    : PackWindow(x0, y0, w, h, QuestLook()),
       normal(this, kListX, kListY, kListW, kListH, nullptr, 0),
       story(this, kListX, kListY, kListW, kListH, nullptr, 0),
       normalListBar(this, 126, 75, 10, 288, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr),
       storyListBar(this, 126, 75, 10, 288, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr),
-      text(this, kTextX, kTextY, kTextW, kTextH, nullptr),
+      text(this, kQuestTextX, kQuestTextY, kQuestTextW, kQuestTextH, nullptr),
       normalTextBar(this, 361, 77, 11, 286, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr),
       storyTextBar(this, 361, 77, 11, 286, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr) {
     {
         WindowPackScope pack("quest");
         storyBack_.Load("menu/quest/gutback.tcb");
-        help = wndkit::MakeButton(this, 18, 8, "menu/quest/help.tca", nullptr, "界面帮助", HelpClicked, this);
+        help = wndkit::MakeButton(this, 18, 8, "menu/quest/help.tca", nullptr, "界面帮助", QuestHelpClicked, this);
         leave = wndkit::MakeButton(this, 313, 374, "menu/share/newbutton.tca", "离开", nullptr, LeaveClicked, this);
         giveUp = wndkit::MakeButton(this, 27, 374, "menu/share/new_button.tca", "放弃任务", "放弃任务", GiveUpClicked,
                                     this);
@@ -265,7 +265,7 @@ void QuestWnd::OnQuestList(const RecordReader& r) {
         Show(true);
         return;
     }
-    const size_t textAt = op == 1 ? kHeaderTitleAt : op == 4 ? kTimedTextAt : kTextAt;
+    const size_t textAt = op == 1 ? kHeaderTitleAt : op == 4 ? kTimedTextAt : kQuestTextAt;
     const size_t limit = op <= 2 || op == 5 ? kTitleBytes : kTextBytes;
     const std::string received = Kept(r, textAt, limit);
     if (slot >= 0 && (op == 1 || op == 2) && !received.empty()) text.Clear();

@@ -13,9 +13,9 @@
 
 namespace {
 
-constexpr int kTextX = 10, kTextY = 62, kTextW = 170, kTextH = 240;
+constexpr int kTakeTaskTextX = 10, kTakeTaskTextY = 62, kTakeTaskTextW = 170, kTakeTaskTextH = 240;
 
-WindowLook Look() {
+WindowLook TakeTaskLook() {
     WindowLook look;
     look.pack = "taketask";
     look.background = "menu/taketask/back.tcb";
@@ -27,20 +27,20 @@ WindowLook Look() {
     return look;
 }
 
-TakeTaskWnd* Self(void* user) { return static_cast<TakeTaskWnd*>(user); }
-void ActionClicked(void* user) { Self(user)->OnCommand(); }
-void HelpClicked(void*) {}
-void BarMoved(void* user, int position, int) { Self(user)->OnScrollBar(position); }
+TakeTaskWnd* TakeTaskSelf(void* user) { return static_cast<TakeTaskWnd*>(user); }
+void ActionClicked(void* user) { TakeTaskSelf(user)->OnCommand(); }
+void TakeTaskHelpClicked(void*) {}
+void TakeTaskBarMoved(void* user, int position, int) { TakeTaskSelf(user)->OnScrollBar(position); }
 
 }  // namespace
 
 TakeTaskWnd::TakeTaskWnd(void*, int x0, int y0, int w, int h)
-    : PackWindow(x0, y0, w, h, Look()),
-      text(this, kTextX, kTextY, kTextW, kTextH, nullptr),
+    : PackWindow(x0, y0, w, h, TakeTaskLook()),
+      text(this, kTakeTaskTextX, kTakeTaskTextY, kTakeTaskTextW, kTakeTaskTextH, nullptr),
       scrollBar(this, 188, 61, 8, 245, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr) {
     {
         WindowPackScope pack("taketask");
-        helpButton = wndkit::MakeButton(this, 152, 12, "menu/taketask/help.tca", nullptr, nullptr, HelpClicked, this);
+        helpButton = wndkit::MakeButton(this, 152, 12, "menu/taketask/help.tca", nullptr, nullptr, TakeTaskHelpClicked, this);
         takeButton = wndkit::MakeButton(this, 76, 320, "menu/taketask/take.tca", nullptr, nullptr, ActionClicked, this);
         completeButton =
             wndkit::MakeButton(this, 76, 320, "menu/taketask/complete.tca", nullptr, nullptr, ActionClicked, this);
@@ -49,8 +49,8 @@ TakeTaskWnd::TakeTaskWnd(void*, int x0, int y0, int w, int h)
     text.keepFirst = 1;
     text.colour = 0;
     scrollBar.SetChangeTarget(this);
-    scrollBar.SetChangeCallback(BarMoved, 0);
-    scrollBar.SetPageStep(kTextH / MessageLogBox::kLinePitch);
+    scrollBar.SetChangeCallback(TakeTaskBarMoved, 0);
+    scrollBar.SetPageStep(kTakeTaskTextH / MessageLogBox::kLinePitch);
     Reset(0);
 }
 

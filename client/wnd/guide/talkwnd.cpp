@@ -27,10 +27,10 @@ ServerTextLimits Limits() {
     return limits;
 }
 
-TalkWnd* Self(void* user) { return static_cast<TalkWnd*>(user); }
-void CloseClicked(void* user) { Self(user)->OnCloseButton(); }
-void OptionClicked(void* user) { Self(user)->OnOptionClicked(); }
-void BarMoved(void* user, int position, int) { Self(user)->OnScrollBar(position); }
+TalkWnd* TalkSelf(void* user) { return static_cast<TalkWnd*>(user); }
+void CloseClicked(void* user) { TalkSelf(user)->OnCloseButton(); }
+void OptionClicked(void* user) { TalkSelf(user)->OnOptionClicked(); }
+void TalkBarMoved(void* user, int position, int) { TalkSelf(user)->OnScrollBar(position); }
 
 }  // namespace
 
@@ -49,7 +49,7 @@ TalkWnd::TalkWnd(void*, int x0, int y0, int w, int h)
     }
     closeButton.SetClick(CloseClicked, this);
     scrollBar.SetChangeTarget(this);
-    scrollBar.SetChangeCallback(BarMoved, 0);
+    scrollBar.SetChangeCallback(TalkBarMoved, 0);
     // A press on the track beside the thumb turns a page of the text view.
     scrollBar.SetPageStep(kVisibleRows);
     text.SetCapacity(300, 300);

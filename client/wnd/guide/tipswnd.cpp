@@ -7,7 +7,7 @@
 
 namespace {
 
-WindowLook Look() {
+WindowLook TipsLook() {
     WindowLook look;
     look.pack = "tips";
     look.background = "menu/tips/back.tcb";
@@ -20,7 +20,7 @@ WindowLook Look() {
 }  // namespace
 
 TipsWnd::TipsWnd(void*, int x0, int y0, int w, int h)
-    : PackWindow(x0, y0, w, h, Look()), text(this, 12, 12, 364, kRows * MessageLogBox::kLinePitch, nullptr) {
+    : PackWindow(x0, y0, w, h, TipsLook()), text(this, 12, 12, 364, kRows * MessageLogBox::kLinePitch, nullptr) {
     text.SetCapacity(300, 300);
     text.keepFirst = 1;
     text.colour = 0xFFFFFF;

@@ -18,7 +18,7 @@
 namespace {
 
 constexpr int kRestX = 766, kActiveX = 792, kY = 142;
-constexpr size_t kTitleAt = 2, kTitleBytes = 20, kTextAt = 22;
+constexpr size_t kTitleAt = 2, kTitleBytes = 20, kTutorialHelperTextAt = 22;
 constexpr size_t kIdChars = 11;
 constexpr char kFieldEnd = '$';
 const char kSaveFailedText[] = "\x1bY教学提示无法保存，请检查游戏目录的写入权限";
@@ -72,7 +72,7 @@ void TutorialHelper::AddTip(const uint8_t* record, size_t length) {
         if (*c != kFieldEnd && *c != '\r' && *c != '\n') kept += *c;
     CopyGbkText(tip.title, sizeof tip.title, kept.c_str());
     std::string text;
-    for (size_t i = kTextAt; i < length && record[i] != 0 && text.size() < sizeof tip.text; ++i)
+    for (size_t i = kTutorialHelperTextAt; i < length && record[i] != 0 && text.size() < sizeof tip.text; ++i)
         if (record[i] != '\r' && record[i] != '\n' && record[i] != kFieldEnd) text += static_cast<char>(record[i]);
     CopyGbkText(tip.text, sizeof tip.text, text.c_str());
     bool replaced = false;

@@ -2,7 +2,7 @@
 
 namespace {
 
-WindowLook Look() {
+WindowLook TutorialHistoryLook() {
     WindowLook look;
     look.pack = "tutorial";
     look.background = "menu/tutorial/back.tcb";
@@ -15,7 +15,7 @@ WindowLook Look() {
 
 }  // namespace
 
-TutorialHistoryWnd::TutorialHistoryWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) {
+TutorialHistoryWnd::TutorialHistoryWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, TutorialHistoryLook()) {
     Reset(0);
 }
 

@@ -12,9 +12,9 @@
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFF, kGrey = 0x949494, kHint = 0xFFF68F;
+constexpr uint32_t kApprenticeRewardWhite = 0xFFFFFF, kGrey = 0x949494, kHint = 0xFFF68F;
 
-WindowLook Look() {
+WindowLook ApprenticeRewardLook() {
     WindowLook look;
     look.pack = "Encouragement";
     look.background = "menu/Encouragement/back1.tcb";
@@ -26,17 +26,17 @@ WindowLook Look() {
     return look;
 }
 
-ApprenticeRewardWnd* Self(void* user) { return static_cast<ApprenticeRewardWnd*>(user); }
-void ClaimClicked(void* user) { Self(user)->OnClaim(); }
-void MeritClicked(void* user) { Self(user)->OpenMerit(); }
+ApprenticeRewardWnd* ApprenticeRewardSelf(void* user) { return static_cast<ApprenticeRewardWnd*>(user); }
+void ApprenticeRewardClaimClicked(void* user) { ApprenticeRewardSelf(user)->OnClaim(); }
+void MeritClicked(void* user) { ApprenticeRewardSelf(user)->OpenMerit(); }
 
 }  // namespace
 
 ApprenticeRewardWnd::ApprenticeRewardWnd(void*, int x0, int y0, int w, int h)
-    : PackWindow(x0, y0, w, h, Look()), minutesBox(this, 119, 85, 40, 18, 0) {
+    : PackWindow(x0, y0, w, h, ApprenticeRewardLook()), minutesBox(this, 119, 85, 40, 18, 0) {
     {
         WindowPackScope pack("Encouragement");
-        claimButton = wndkit::MakeButton(this, 220, 78, "menu/share/newbutton.tca", "领取", nullptr, ClaimClicked, this);
+        claimButton = wndkit::MakeButton(this, 220, 78, "menu/share/newbutton.tca", "领取", nullptr, ApprenticeRewardClaimClicked, this);
         meritButton = wndkit::MakeButton(this, 220, 123, "menu/share/newbutton.tca", "领取", nullptr, MeritClicked, this);
         dot_.Load("menu/Encouragement/dot.tcb");
         dotMarked_.Load("menu/Encouragement/dot1.tcb");
@@ -44,7 +44,7 @@ ApprenticeRewardWnd::ApprenticeRewardWnd(void*, int x0, int y0, int w, int h)
     amount_.SetButtons({close_.get(), claimButton.get(), meritButton.get()});
     claimButton->state = kButtonDisabled;
     minutesBox.SetNumeric(1);
-    minutesBox.colour = kWhite;
+    minutesBox.colour = kApprenticeRewardWhite;
     Reset(0);
 }
 
@@ -108,13 +108,13 @@ void ApprenticeRewardWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     amount_.DrawControls(canvas, "领取奖励");
     char text[96];
-    wndkit::DrawText12(canvas, x + 35, y + 48, ToDisplayText("您还有以下徒弟贡献没有领取:"), kWhite);
+    wndkit::DrawText12(canvas, x + 35, y + 48, ToDisplayText("您还有以下徒弟贡献没有领取:"), kApprenticeRewardWhite);
     std::snprintf(text, sizeof text, "%s%d%s", "天之祝福贡献: ", minutes, "  分钟");
-    wndkit::DrawText12(canvas, x + 35, y + 70, ToDisplayText(text), kWhite);
-    wndkit::DrawText12(canvas, x + 35, y + 85, ToDisplayText("    领取时间:         分钟"), kWhite);
+    wndkit::DrawText12(canvas, x + 35, y + 70, ToDisplayText(text), kApprenticeRewardWhite);
+    wndkit::DrawText12(canvas, x + 35, y + 85, ToDisplayText("    领取时间:         分钟"), kApprenticeRewardWhite);
     std::snprintf(text, sizeof text, "%s%d", "升级经验贡献: ", upgradeContribution);
-    wndkit::DrawText12(canvas, x + 35, y + 100, ToDisplayText(text), kWhite);
-    wndkit::DrawText12(canvas, x + 35, y + 115, ToDisplayText("领取对象:     自己"), kWhite);
+    wndkit::DrawText12(canvas, x + 35, y + 100, ToDisplayText(text), kApprenticeRewardWhite);
+    wndkit::DrawText12(canvas, x + 35, y + 115, ToDisplayText("领取对象:     自己"), kApprenticeRewardWhite);
     wndkit::DrawText12(canvas, x + 35, y + 130, ToDisplayText("              宠物"), kGrey);
     wndkit::DrawText12(canvas, x + 35, y + 150, ToDisplayText("[提示] 如果要将经验兑换给宠物,宠物必须"), kHint);
     wndkit::DrawText12(canvas, x + 35, y + 165, ToDisplayText("为召唤出状态."), kHint);

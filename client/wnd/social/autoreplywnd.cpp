@@ -19,12 +19,12 @@ namespace {
 
 // The bottom row's buttons stand 45 px apart: the window's own narrow art, not the shared
 // wide button, keeps them from overlapping.
-constexpr const char* kBottomButton = "menu/Auto/button.tca";
+constexpr const char* kAutoReplyBottomButton = "menu/Auto/button.tca";
 
-const char kTitle[] = "自动回复";
+const char kAutoReplyTitle[] = "自动回复";
 const char kSaveFailed[] = "自动回复保存失败";
 
-WindowLook Look() {
+WindowLook AutoReplyLook() {
     WindowLook look;
     look.pack = "Auto";
     look.background = "menu/Auto/back.tcb";
@@ -35,8 +35,8 @@ WindowLook Look() {
 }
 
 void DeleteClicked(void* w) { static_cast<AutoReplyWnd*>(w)->DeleteReply(); }
-void SaveClicked(void* w) { static_cast<AutoReplyWnd*>(w)->Save(); }
-void CloseClicked(void* w) { static_cast<AutoReplyWnd*>(w)->Show(false); }
+void AutoReplySaveClicked(void* w) { static_cast<AutoReplyWnd*>(w)->Save(); }
+void AutoReplyCloseClicked(void* w) { static_cast<AutoReplyWnd*>(w)->Show(false); }
 void SwitchClicked(void* w) { static_cast<AutoReplyWnd*>(w)->ToggleSwitch(); }
 
 void KeyName(char* out, size_t size, int n) { std::snprintf(out, size, "ANSWER%d", n); }
@@ -44,15 +44,15 @@ void KeyName(char* out, size_t size, int n) { std::snprintf(out, size, "ANSWER%d
 }  // namespace
 
 AutoReplyWnd::AutoReplyWnd(void*, int x0, int y0, int w, int h)
-    : PackWindow(x0, y0, w, h, Look()), input(this, 13, 55, 114, 72) {
+    : PackWindow(x0, y0, w, h, AutoReplyLook()), input(this, 13, 55, 114, 72) {
     {
         WindowPackScope pack("Auto");
         buttons_[kDelete] =
-            wndkit::MakeButton(this, 55, 130, kBottomButton, "删除", nullptr, DeleteClicked, this);
+            wndkit::MakeButton(this, 55, 130, kAutoReplyBottomButton, "删除", nullptr, DeleteClicked, this);
         buttons_[kSave] =
-            wndkit::MakeButton(this, 9, 130, kBottomButton, "保存", "保存", SaveClicked, this);
+            wndkit::MakeButton(this, 9, 130, kAutoReplyBottomButton, "保存", "保存", AutoReplySaveClicked, this);
         buttons_[kCloseLabel] =
-            wndkit::MakeButton(this, 101, 130, kBottomButton, "关闭", "关闭", CloseClicked, this);
+            wndkit::MakeButton(this, 101, 130, kAutoReplyBottomButton, "关闭", "关闭", AutoReplyCloseClicked, this);
         buttons_[kSwitch] = wndkit::MakeButton(this, 120, 30, "menu/Auto/check.tca", nullptr, nullptr, SwitchClicked, this);
     }
     input.colour = 0xFFFFFF;
@@ -182,7 +182,7 @@ ImageButton* AutoReplyWnd::ButtonAt(int px, int py) const {
 
 void AutoReplyWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
-    wndkit::DrawPlain(canvas, x + 28, y + 17, kTitle, 0xFFFFFF);
+    wndkit::DrawPlain(canvas, x + 28, y + 17, kAutoReplyTitle, 0xFFFFFF);
     for (int b = 0; b < kButtons; ++b)
         if (b != kSwitch || active) buttons_[b]->DrawAt(canvas, x, y, 140);
     input.DrawAt(canvas, x, y);

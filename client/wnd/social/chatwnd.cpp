@@ -24,9 +24,9 @@ namespace {
 // The bottom row's buttons stand 45 px apart: the window's own narrow art, not the shared
 // wide button, keeps them from overlapping.
 constexpr int kScreenHeight = 600;
-constexpr const char* kBottomButton = "menu/chatwnd/button.tca";
+constexpr const char* kChatBottomButton = "menu/chatwnd/button.tca";
 
-WindowLook Look() {
+WindowLook ChatLook() {
     WindowLook look;
     look.pack = "chatwnd";
     look.background = "menu/chatwnd/back.tcb";
@@ -51,23 +51,23 @@ void BlankColourCodes(char* text, size_t size) {
             text[i] = text[i + 1] = text[i + 2] = ' ';
 }
 
-void AutoReplyClicked(void* w) { static_cast<ChatWnd*>(w)->ToggleAutoReply(); }
+void ChatAutoReplyClicked(void* w) { static_cast<ChatWnd*>(w)->ToggleAutoReply(); }
 void HistoryClicked(void* w) {
     auto* chat = static_cast<ChatWnd*>(w);
     chat->ToggleHistory(chat->historyShown == 0);
 }
-void CloseClicked(void* w) { static_cast<ChatWnd*>(w)->Show(false); }
-void SendClicked(void* w) { static_cast<ChatWnd*>(w)->SendLine(); }
+void ChatCloseClicked(void* w) { static_cast<ChatWnd*>(w)->Show(false); }
+void ChatSendClicked(void* w) { static_cast<ChatWnd*>(w)->SendLine(); }
 void AddFriendClicked(void* w) { static_cast<ChatWnd*>(w)->OnAddFriend(); }
 
 // A bar's move shows its view from that line.
-void BarMoved(void* view, int position, int) { static_cast<MessageLogBox*>(view)->ScrollToLine(position & 0xFFFF); }
+void ChatBarMoved(void* view, int position, int) { static_cast<MessageLogBox*>(view)->ScrollToLine(position & 0xFFFF); }
 void InputBarMoved(void*, int, int) {}
 
 }  // namespace
 
 ChatWnd::ChatWnd(void*, int x0, int y0, int w, int h)
-    : PackWindow(x0, y0, w, h, Look()),
+    : PackWindow(x0, y0, w, h, ChatLook()),
       conversation(this, 16, 62, 210, 125, g_WinGame != nullptr ? g_WinGame->emotes.get() : nullptr),
       history(this, 16, height + 16, 210, 130, g_WinGame != nullptr ? g_WinGame->emotes.get() : nullptr),
       input(this, 16, 238, 205, 66) {
@@ -79,13 +79,13 @@ ChatWnd::ChatWnd(void*, int x0, int y0, int w, int h)
         troughMid_.Load("menu/others/mid.tcb");
         troughDown_.Load("menu/others/down.tcb");
         owned_[kAutoReply] = wndkit::MakeButton(this, 40, 213, "menu/chatwnd/autoreply.tca", nullptr, "自动回复",
-                                                AutoReplyClicked, this);
+                                                ChatAutoReplyClicked, this);
         owned_[kHistory] =
             wndkit::MakeButton(this, 22, 313, "menu/share/new_button.tca", "历史记录", nullptr, HistoryClicked, this);
         owned_[kCloseLabel] =
-            wndkit::MakeButton(this, 140, 313, kBottomButton, "关闭", nullptr, CloseClicked, this);
+            wndkit::MakeButton(this, 140, 313, kChatBottomButton, "关闭", nullptr, ChatCloseClicked, this);
         owned_[kSend] =
-            wndkit::MakeButton(this, 185, 313, kBottomButton, "发送", nullptr, SendClicked, this);
+            wndkit::MakeButton(this, 185, 313, kChatBottomButton, "发送", nullptr, ChatSendClicked, this);
         owned_[kAddFriend] = wndkit::MakeButton(this, 15, 213, "menu/chatwnd/addfriend.tca", nullptr, "加为好友",
                                                 AddFriendClicked, this);
     }
@@ -102,10 +102,10 @@ ChatWnd::ChatWnd(void*, int x0, int y0, int w, int h)
     bars_[2] = std::make_unique<ScrollBar>(this, 229, backHeight_ + 22, 10, 119, "menu/share/scroll.tca",
                                            ScrollBar::kVertical, nullptr);
     bars_[0]->SetChangeTarget(&conversation);
-    bars_[0]->SetChangeCallback(BarMoved, 0);
+    bars_[0]->SetChangeCallback(ChatBarMoved, 0);
     bars_[1]->SetChangeCallback(InputBarMoved, 0);
     bars_[2]->SetChangeTarget(&history);
-    bars_[2]->SetChangeCallback(BarMoved, 0);
+    bars_[2]->SetChangeCallback(ChatBarMoved, 0);
     Reset(0);
 }
 

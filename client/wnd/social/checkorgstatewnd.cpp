@@ -16,10 +16,10 @@
 
 namespace {
 
-constexpr int kRowHeight = 18, kTableTop = 75;
+constexpr int kCheckOrgStateRowHeight = 18, kTableTop = 75;
 constexpr int32_t kSecondsPerWeek = 604800;
 
-WindowLook Look() {
+WindowLook CheckOrgStateLook() {
     WindowLook look;
     look.pack = "checkorgstate";
     look.background = "menu/checkorgstate/back.tcb";
@@ -31,15 +31,15 @@ WindowLook Look() {
     return look;
 }
 
-CheckOrgStateWnd* Self(void* o) { return static_cast<CheckOrgStateWnd*>(o); }
-void ByMembers(void* o) { Self(o)->SortByMembers(); }
-void ByCountry(void* o) { Self(o)->SortByCountry(); }
-void ByPower(void* o) { Self(o)->SortByPower(); }
-void ByAge(void* o) { Self(o)->SortByAge(); }
-void ApplyClicked(void* o) { Self(o)->OnApply(); }
-void BarMoved(void* o, int pos, int) {
-    Self(o)->topRow = pos;
-    Self(o)->dirty = 1;
+CheckOrgStateWnd* CheckOrgStateSelf(void* o) { return static_cast<CheckOrgStateWnd*>(o); }
+void ByMembers(void* o) { CheckOrgStateSelf(o)->SortByMembers(); }
+void ByCountry(void* o) { CheckOrgStateSelf(o)->SortByCountry(); }
+void ByPower(void* o) { CheckOrgStateSelf(o)->SortByPower(); }
+void ByAge(void* o) { CheckOrgStateSelf(o)->SortByAge(); }
+void CheckOrgStateApplyClicked(void* o) { CheckOrgStateSelf(o)->OnApply(); }
+void CheckOrgStateBarMoved(void* o, int pos, int) {
+    CheckOrgStateSelf(o)->topRow = pos;
+    CheckOrgStateSelf(o)->dirty = 1;
 }
 
 // A stable sort, largest first, by the key and then the tie-break: the order the pairwise
@@ -55,7 +55,7 @@ void SortRows(TribeTableRow* rows, int count, Key key, Tie tie) {
 
 }  // namespace
 
-CheckOrgStateWnd::CheckOrgStateWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) {
+CheckOrgStateWnd::CheckOrgStateWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, CheckOrgStateLook()) {
     {
         WindowPackScope pack("checkorgstate");
         const char* image = "menu/share/newbutton.tca";
@@ -63,11 +63,11 @@ CheckOrgStateWnd::CheckOrgStateWnd(void*, int x0, int y0, int w, int h) : PackWi
         sorts_[1] = wndkit::MakeButton(this, 275, 48, image, "帮众", nullptr, ByCountry, this);
         sorts_[2] = wndkit::MakeButton(this, 324, 48, image, "势力", nullptr, ByPower, this);
         sorts_[3] = wndkit::MakeButton(this, 371, 48, image, "帮龄", nullptr, ByAge, this);
-        apply_ = wndkit::MakeButton(this, 355, 315, "menu/share/new_button.tca", "申请入帮", nullptr, ApplyClicked, this);
+        apply_ = wndkit::MakeButton(this, 355, 315, "menu/share/new_button.tca", "申请入帮", nullptr, CheckOrgStateApplyClicked, this);
         bar_ = std::make_unique<ScrollBar>(this, 415, 74, 10, 228, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr);
     }
     if (close_) close_->SetTooltip("关闭");
-    bar_->SetChangeCallback(BarMoved, 0);
+    bar_->SetChangeCallback(CheckOrgStateBarMoved, 0);
     Reset(0);
 }
 
@@ -170,7 +170,7 @@ int CheckOrgStateWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point);
     const int rx = px - x, ry = py - y;
     if (rx >= 16 && rx <= 375 && ry >= kTableTop && ry <= 284) {
-        const int row = topRow + (ry - kTableTop) / kRowHeight;
+        const int row = topRow + (ry - kTableTop) / kCheckOrgStateRowHeight;
         if (row >= 0 && row < rowCount && rows[row].id != 0) selected = row;
         dirty = 1;
         return 1;
@@ -221,7 +221,7 @@ void CheckOrgStateWnd::Draw(WCanvas* canvas) {
         const int i = topRow + k;
         if (i < 0 || i >= rowCount || rows[i].id == 0) break;
         const TribeTableRow& t = rows[i];
-        const int ty = y + kTableTop + kRowHeight * k;
+        const int ty = y + kTableTop + kCheckOrgStateRowHeight * k;
         wndkit::DrawText12(canvas, x + 36, ty, ToDisplayText(t.name), white);
         wndkit::DrawText12(canvas, x + 131, ty, ToDisplayText(t.chief), white);
         std::snprintf(number, sizeof number, "%d", t.members);

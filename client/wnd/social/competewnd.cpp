@@ -17,14 +17,14 @@
 
 namespace {
 
-constexpr int kListX = 16, kListY = 54, kListW = 190, kListH = 134;
-constexpr int kNameWidth = 74, kSecondWidth = 76;
+constexpr int kCompeteListX = 16, kCompeteListY = 54, kCompeteListW = 190, kCompeteListH = 134;
+constexpr int kCompeteNameWidth = 74, kSecondWidth = 76;
 // Rows of a fixed height: eight show, whatever the font.
-constexpr int kRowHeight = 16;
-constexpr int kAlignCentre = 2;
+constexpr int kCompeteRowHeight = 16;
+constexpr int kCompeteAlignCentre = 2;
 constexpr uint32_t kStatementColour = 0x29AA31;
 
-WindowLook Look() {
+WindowLook CompeteLook() {
     WindowLook look;
     look.pack = "compete";
     look.background = "menu/compete/back.tcb";
@@ -37,31 +37,31 @@ WindowLook Look() {
     return look;
 }
 
-CompeteWnd* Self(void* o) { return static_cast<CompeteWnd*>(o); }
-void HelpClicked(void*) {}
-void VoteClicked(void* o) { Self(o)->OnVote(); }
-void EditClicked(void* o) { Self(o)->OnEditStatement(); }
-void ConfirmClicked(void* o) { Self(o)->OnSaveStatement(); }
-void BarMoved(void* o, int pos, int) {
-    Self(o)->List().SetTopRow(pos);
-    Self(o)->dirty = 1;
+CompeteWnd* CompeteSelf(void* o) { return static_cast<CompeteWnd*>(o); }
+void CompeteHelpClicked(void*) {}
+void VoteClicked(void* o) { CompeteSelf(o)->OnVote(); }
+void CompeteEditClicked(void* o) { CompeteSelf(o)->OnEditStatement(); }
+void CompeteConfirmClicked(void* o) { CompeteSelf(o)->OnSaveStatement(); }
+void CompeteBarMoved(void* o, int pos, int) {
+    CompeteSelf(o)->List().SetTopRow(pos);
+    CompeteSelf(o)->dirty = 1;
 }
 
-int32_t OwnId() { return OwnPerson != nullptr ? OwnPerson->real_id : 0; }
+int32_t CompeteOwnId() { return OwnPerson != nullptr ? OwnPerson->real_id : 0; }
 
 }  // namespace
 
 CompeteWnd::CompeteWnd(void*, int x0, int y0, int w, int h)
-    : PackWindow(x0, y0, w, h, Look()),
+    : PackWindow(x0, y0, w, h, CompeteLook()),
       statementBox(this, 20, 224, 190, 76),
-      list_(this, kListX, kListY, kListW, kListH, nullptr, 0),
+      list_(this, kCompeteListX, kCompeteListY, kCompeteListW, kCompeteListH, nullptr, 0),
       bar_(this, 209, 54, 10, 138, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr) {
     {
         WindowPackScope pack("compete");
-        help_ = wndkit::MakeButton(this, 19, 7, "menu/compete/help.tca", nullptr, nullptr, HelpClicked, this);
+        help_ = wndkit::MakeButton(this, 19, 7, "menu/compete/help.tca", nullptr, nullptr, CompeteHelpClicked, this);
         vote_ = wndkit::MakeButton(this, 95, 312, "menu/compete/vote.tca", nullptr, nullptr, VoteClicked, this);
-        edit_ = wndkit::MakeButton(this, 129, 197, "menu/compete/edit.tca", nullptr, nullptr, EditClicked, this);
-        confirm_ = wndkit::MakeButton(this, 176, 197, "menu/compete/confirm.tca", nullptr, nullptr, ConfirmClicked, this);
+        edit_ = wndkit::MakeButton(this, 129, 197, "menu/compete/edit.tca", nullptr, nullptr, CompeteEditClicked, this);
+        confirm_ = wndkit::MakeButton(this, 176, 197, "menu/compete/confirm.tca", nullptr, nullptr, CompeteConfirmClicked, this);
     }
     buttons_[kHelp] = help_.get();
     buttons_[kClose] = close_.get();
@@ -70,10 +70,10 @@ CompeteWnd::CompeteWnd(void*, int x0, int y0, int w, int h)
     buttons_[kConfirm] = confirm_.get();
     statementBox.colour = kStatementColour;
     list_.SetDefaultColor(0);
-    list_.SetRowHeight(kRowHeight);
+    list_.SetRowHeight(kCompeteRowHeight);
     list_.SetSelectionBarColor(0xE0B060, 0);
     bar_.SetChangeTarget(this);
-    bar_.SetChangeCallback(BarMoved, 0);
+    bar_.SetChangeCallback(CompeteBarMoved, 0);
     Reset(0);
 }
 
@@ -96,10 +96,10 @@ void CompeteWnd::Empty() {
     activeButtons_ = kBaseButtons;
     list_.Clear();
     list_.SetColumnCount(3);
-    list_.SetColumnWidth(0, kNameWidth);
+    list_.SetColumnWidth(0, kCompeteNameWidth);
     list_.SetColumnWidth(1, kSecondWidth);
-    list_.SetColumnWidth(2, kListW - kNameWidth - kSecondWidth);
-    list_.SetColumnAlign(kAlignCentre, 2);
+    list_.SetColumnWidth(2, kCompeteListW - kCompeteNameWidth - kSecondWidth);
+    list_.SetColumnAlign(kCompeteAlignCentre, 2);
     list_.SetSelectedRow(-1);
     list_.SetTopRow(0);
     statementBox.Clear();
@@ -201,7 +201,7 @@ void CompeteWnd::SelectRow(int row) {
     std::snprintf(line, sizeof line, "talk %s info.1.%d", HexIdText(npcId).c_str(), c.id);
     SendCommandText(line);
     statementBox.Clear();
-    const int32_t own = OwnId();
+    const int32_t own = CompeteOwnId();
     if (own != 0 && c.id == own) {
         activeButtons_ = kButtonCount;
     } else {
@@ -230,7 +230,7 @@ void CompeteWnd::OnEditStatement() {
 
 std::string CompeteWnd::StatementLine() const {
     char head[64];
-    std::snprintf(head, sizeof head, "talk %s info.2.%d.", HexIdText(npcId).c_str(), OwnId());
+    std::snprintf(head, sizeof head, "talk %s info.2.%d.", HexIdText(npcId).c_str(), CompeteOwnId());
     std::string line = head;
     const size_t room = kStatementLineBytes > line.size() ? kStatementLineBytes - line.size() : 0;
     std::string text = CommandArgText(statementBox.GetText(), room, LineBreak::kCaretN);
@@ -250,7 +250,7 @@ void CompeteWnd::OnSaveStatement() {
 
 int CompeteWnd::RowAt(int px, int py) const {
     const int lx = px - list_.GetScreenX(), local = py - list_.GetScreenY() - list_.GetMargin();
-    if (lx < 0 || lx >= kListW || local < 0 || list_.GetRowHeight() <= 0) return -1;
+    if (lx < 0 || lx >= kCompeteListW || local < 0 || list_.GetRowHeight() <= 0) return -1;
     const int shown = local / list_.GetRowHeight();
     const int row = list_.GetTopRow() + shown;
     return shown < list_.GetVisibleRows() && row < candidateCount ? row : -1;
@@ -265,7 +265,7 @@ int CompeteWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         return 1;
     }
     const int lx = px - list_.GetScreenX(), ly = py - list_.GetScreenY();
-    if (lx >= 0 && lx < kListW && ly >= 0 && ly < kListH) {
+    if (lx >= 0 && lx < kCompeteListW && ly >= 0 && ly < kCompeteListH) {
         // A press on an empty row leaves the selection and asks nothing.
         const int row = RowAt(px, py);
         if (row >= 0) SelectRow(row);

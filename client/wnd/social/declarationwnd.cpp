@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kDeclarationWhite = 0xFFFFFF;
 
-WindowLook Look() {
+WindowLook DeclarationLook() {
     WindowLook look;
     look.pack = "mastersys";
     look.background = "menu/mastersys/enounce_back.tcb";
@@ -25,9 +25,9 @@ WindowLook Look() {
     return look;
 }
 
-DeclarationWnd* Self(void* user) { return static_cast<DeclarationWnd*>(user); }
-void CloseClicked(void* user) { Self(user)->Show(false); }
-void SaveClicked(void* user) { Self(user)->OnSave(); }
+DeclarationWnd* DeclarationSelf(void* user) { return static_cast<DeclarationWnd*>(user); }
+void DeclarationCloseClicked(void* user) { DeclarationSelf(user)->Show(false); }
+void DeclarationSaveClicked(void* user) { DeclarationSelf(user)->OnSave(); }
 
 void SendLine(const char* verb, const std::string& text) {
     CommandLine line;
@@ -39,14 +39,14 @@ void SendLine(const char* verb, const std::string& text) {
 }  // namespace
 
 DeclarationWnd::DeclarationWnd(void*, int x0, int y0, int w, int h)
-    : PackWindow(x0, y0, w, h, Look()), titleBox(this, 82, 48, 133, 12, 0), textBox(this, 28, 74, 240, 103) {
+    : PackWindow(x0, y0, w, h, DeclarationLook()), titleBox(this, 82, 48, 133, 12, 0), textBox(this, 28, 74, 240, 103) {
     {
         WindowPackScope pack("mastersys");
-        closeButton = wndkit::MakeButton(this, 169, 187, "menu/share/newbutton.tca", "关闭", nullptr, CloseClicked, this);
-        saveButton = wndkit::MakeButton(this, 77, 187, "menu/share/newbutton.tca", "发布", nullptr, SaveClicked, this);
+        closeButton = wndkit::MakeButton(this, 169, 187, "menu/share/newbutton.tca", "关闭", nullptr, DeclarationCloseClicked, this);
+        saveButton = wndkit::MakeButton(this, 77, 187, "menu/share/newbutton.tca", "发布", nullptr, DeclarationSaveClicked, this);
     }
-    titleBox.colour = kWhite;
-    textBox.colour = kWhite;
+    titleBox.colour = kDeclarationWhite;
+    textBox.colour = kDeclarationWhite;
     // Centred once; a reset later leaves the window where the player put it.
     PlaceAtHome();
     Reset(0);
@@ -170,8 +170,8 @@ void DeclarationWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     const char* caption = "修改宣言";
     const int bytes = static_cast<int>(std::strlen(caption));
-    wndkit::DrawPlain(canvas, x + 71 + (157 - 7 * bytes) / 2, y + 15, caption, kWhite);
-    wndkit::DrawPlain(canvas, x + 34, y + 50, "标题", kWhite);
+    wndkit::DrawPlain(canvas, x + 71 + (157 - 7 * bytes) / 2, y + 15, caption, kDeclarationWhite);
+    wndkit::DrawPlain(canvas, x + 34, y + 50, "标题", kDeclarationWhite);
     for (ImageButton* b : {closeButton.get(), saveButton.get()}) {
         if (b == nullptr) continue;
         b->dimmed = b->state == kButtonDisabled ? 1 : 0;

@@ -15,7 +15,7 @@ namespace {
 
 constexpr uint32_t kRowColour = 0x29AA31, kBarColour = 0xEF8B45;
 
-WindowLook Look() {
+WindowLook FindFriendLook() {
     WindowLook look;
     look.pack = "findfriend";
     look.background = "menu/findfriend/back.tcb";
@@ -26,27 +26,27 @@ WindowLook Look() {
     return look;
 }
 
-FindFriendWnd* Self(void* object) { return static_cast<FindFriendWnd*>(object); }
-void SearchClicked(void* user) { Self(user)->Search(); }
+FindFriendWnd* FindFriendSelf(void* object) { return static_cast<FindFriendWnd*>(object); }
+void FindFriendSearchClicked(void* user) { FindFriendSelf(user)->Search(); }
 void SexClicked(void* user) {
-    FindFriendWnd* w = Self(user);
+    FindFriendWnd* w = FindFriendSelf(user);
     w->sexMenu.Show(w->x + 73, w->y + 74);
 }
 void ClassClicked(void* user) {
-    FindFriendWnd* w = Self(user);
+    FindFriendWnd* w = FindFriendSelf(user);
     w->classMenu.Show(w->x + 73, w->y + 100);
 }
 void SexChosen(void* object, int value, int) {
-    Self(object)->sexFilter = value;
-    Self(object)->dirty = 1;
+    FindFriendSelf(object)->sexFilter = value;
+    FindFriendSelf(object)->dirty = 1;
 }
 void ClassChosen(void* object, int value, int) {
-    Self(object)->classFilter = value;
-    Self(object)->dirty = 1;
+    FindFriendSelf(object)->classFilter = value;
+    FindFriendSelf(object)->dirty = 1;
 }
-void ResultBarMoved(void* object, int position, int) { Self(object)->OnResultScroll(position); }
+void ResultBarMoved(void* object, int position, int) { FindFriendSelf(object)->OnResultScroll(position); }
 
-void AddEntry(PopupMenu& menu, UiCallbackFn fn, int value, const char* text) {
+void FindFriendAddEntry(PopupMenu& menu, UiCallbackFn fn, int value, const char* text) {
     if (menu.count >= PopupMenu::kMaxEntries) return;
     menu.entryCallbacks[menu.count].fn = fn;
     menu.entryCallbacks[menu.count].offset = 0;
@@ -63,7 +63,7 @@ void DrawChoice(WCanvas* canvas, int wx, int wy, const char* text) {
 }  // namespace
 
 FindFriendWnd::FindFriendWnd(void*, int x0, int y0, int w, int h)
-    : PackWindow(x0, y0, w, h, Look()),
+    : PackWindow(x0, y0, w, h, FindFriendLook()),
       levelBox(this, 71, 112, 72, 10, 0),
       resultList(this, 28, 141, 143, 143, nullptr, 0),
       resultBar(this, 179, 138, 7, 145, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr),
@@ -71,7 +71,7 @@ FindFriendWnd::FindFriendWnd(void*, int x0, int y0, int w, int h)
       classMenu(this, 1) {
     {
         WindowPackScope pack("findfriend");
-        searchButton = wndkit::MakeButton(this, 70, 299, "menu/share/newbutton.tca", "查找", nullptr, SearchClicked, this);
+        searchButton = wndkit::MakeButton(this, 70, 299, "menu/share/newbutton.tca", "查找", nullptr, FindFriendSearchClicked, this);
         sexButton = wndkit::MakeButton(this, 154, 56, "menu/share/down.tca", nullptr, nullptr, SexClicked, this);
         classButton = wndkit::MakeButton(this, 154, 84, "menu/share/down.tca", nullptr, nullptr, ClassClicked, this);
     }
@@ -82,8 +82,8 @@ FindFriendWnd::FindFriendWnd(void*, int x0, int y0, int w, int h)
     resultBar.SetChangeTarget(this);
     resultBar.SetChangeCallback(ResultBarMoved, 0);
     sexMenu.rowHeight = classMenu.rowHeight = 17;
-    for (int v = 0; v < kSexChoices; ++v) AddEntry(sexMenu, SexChosen, v, SexText(v));
-    for (int v = 0; v < kClassChoices; ++v) AddEntry(classMenu, ClassChosen, v, ClassText(v));
+    for (int v = 0; v < kSexChoices; ++v) FindFriendAddEntry(sexMenu, SexChosen, v, SexText(v));
+    for (int v = 0; v < kClassChoices; ++v) FindFriendAddEntry(classMenu, ClassChosen, v, ClassText(v));
     Reset(0);
 }
 

@@ -16,7 +16,7 @@ namespace {
 
 constexpr char kNameTooLong[] = "玩家名字最多19个字节";
 
-WindowLook Look() {
+WindowLook FindLook() {
     WindowLook look;
     look.pack = "find";
     look.background = "menu/find/back.tcb";
@@ -28,9 +28,9 @@ WindowLook Look() {
     return look;
 }
 
-FindWnd* Self(void* user) { return static_cast<FindWnd*>(user); }
-void QueryClicked(void* user) { Self(user)->OnQuery(); }
-void ConfirmClicked(void* user) { Self(user)->OnConfirm(); }
+FindWnd* FindSelf(void* user) { return static_cast<FindWnd*>(user); }
+void QueryClicked(void* user) { FindSelf(user)->OnQuery(); }
+void FindConfirmClicked(void* user) { FindSelf(user)->OnConfirm(); }
 
 // A typed name longer than any server name is refused, not cut to someone else's.
 bool NameFits(const char* name) {
@@ -42,14 +42,14 @@ bool NameFits(const char* name) {
 }  // namespace
 
 FindWnd::FindWnd(void*, int x0, int y0, int w, int h)
-    : PackWindow(x0, y0, w, h, Look()),
+    : PackWindow(x0, y0, w, h, FindLook()),
       nameBox(this, kNameX, kNameY, kFieldW, kFieldH, 0),
       idBox(this, kIdX, kIdY, kFieldW, kFieldH, 0) {
     {
         WindowPackScope pack("find");
         queryButton = wndkit::MakeButton(this, 35, 132, "menu/share/newbutton.tca", "查找", nullptr, QueryClicked, this);
         confirmButton =
-            wndkit::MakeButton(this, 123, 132, "menu/share/newbutton.tca", "添加", nullptr, ConfirmClicked, this);
+            wndkit::MakeButton(this, 123, 132, "menu/share/newbutton.tca", "添加", nullptr, FindConfirmClicked, this);
     }
     nameBox.colour = 0xFFFFFF;
     idBox.colour = 0xFFFFFF;

@@ -31,7 +31,7 @@ constexpr int kTabLabelX[FriendWnd::kTabCount] = {34, 78, 124};
 constexpr int kDisabledAlpha = 140;
 constexpr int kHudColumnX = 776;
 
-WindowLook Look() {
+WindowLook FriendLook() {
     WindowLook look;
     look.pack = "friend";
     look.background = "menu/friend/friendback.tcb";
@@ -45,13 +45,13 @@ WindowLook Look() {
     return look;
 }
 
-FriendWnd* Self(void* object) { return static_cast<FriendWnd*>(static_cast<GameWindowBase*>(object)); }
-void OnMenuEntry(void* object, int action, int) { Self(object)->RunMenu(action); }
-void OnBarMoved(void* object, int, int) { Self(object)->dirty = 1; }
+FriendWnd* FriendSelf(void* object) { return static_cast<FriendWnd*>(static_cast<GameWindowBase*>(object)); }
+void OnMenuEntry(void* object, int action, int) { FriendSelf(object)->RunMenu(action); }
+void OnBarMoved(void* object, int, int) { FriendSelf(object)->dirty = 1; }
 void AddClicked(void* w) { static_cast<FriendWnd*>(w)->OpenAddFriendSearch(); }
-void AutoReplyClicked(void* w) { static_cast<FriendWnd*>(w)->ToggleAutoReply(); }
-void SearchClicked(void* w) { static_cast<FriendWnd*>(w)->SearchOrBlacklist(); }
-void ChatClicked(void* w) { static_cast<FriendWnd*>(w)->ChatWithFriend(); }
+void FriendAutoReplyClicked(void* w) { static_cast<FriendWnd*>(w)->ToggleAutoReply(); }
+void FriendSearchClicked(void* w) { static_cast<FriendWnd*>(w)->SearchOrBlacklist(); }
+void FriendChatClicked(void* w) { static_cast<FriendWnd*>(w)->ChatWithFriend(); }
 void BreakClicked(void* w) { static_cast<FriendWnd*>(w)->BreakWithSelected(); }
 void PartyClicked(void* w) { static_cast<FriendWnd*>(w)->InviteSelected(); }
 
@@ -99,7 +99,7 @@ int32_t OwnNumber() { return g_HeroData != nullptr ? g_HeroData->heroNumber : 0;
 }  // namespace
 
 FriendWnd::FriendWnd(void*, int x0, int y0, int w, int h)
-    : PackWindow(x0, y0, w, h, Look()),
+    : PackWindow(x0, y0, w, h, FriendLook()),
       friendMenu_(this, 1),
       noRowMenu_(this, 1),
       blacklistMenu_(this, 1),
@@ -136,10 +136,10 @@ FriendWnd::FriendWnd(void*, int x0, int y0, int w, int h)
     }
     const char* kButton = "menu/share/newbutton.tca";
     buttons_[kAdd] = wndkit::MakeButton(this, 20, 273, kButton, "添加", "添加好友", AddClicked, this);
-    buttons_[kAutoReply] = wndkit::MakeButton(this, 20, 295, kButton, "回复", "自动回复", AutoReplyClicked, this);
-    buttons_[kSearch] = wndkit::MakeButton(this, 72, 295, kButton, "查找", "查找好友", SearchClicked, this);
-    buttons_[kBlack] = wndkit::MakeButton(this, 72, 295, kButton, "黑名", "加入黑名单", SearchClicked, this);
-    buttons_[kChat] = wndkit::MakeButton(this, 72, 273, kButton, "聊天", nullptr, ChatClicked, this);
+    buttons_[kAutoReply] = wndkit::MakeButton(this, 20, 295, kButton, "回复", "自动回复", FriendAutoReplyClicked, this);
+    buttons_[kSearch] = wndkit::MakeButton(this, 72, 295, kButton, "查找", "查找好友", FriendSearchClicked, this);
+    buttons_[kBlack] = wndkit::MakeButton(this, 72, 295, kButton, "黑名", "加入黑名单", FriendSearchClicked, this);
+    buttons_[kChat] = wndkit::MakeButton(this, 72, 273, kButton, "聊天", nullptr, FriendChatClicked, this);
     buttons_[kBreak] = wndkit::MakeButton(this, 122, 295, kButton, "断交", nullptr, BreakClicked, this);
     buttons_[kParty] = wndkit::MakeButton(this, 122, 273, kButton, "组队", nullptr, PartyClicked, this);
     for (PopupMenu* m : {&friendMenu_, &noRowMenu_, &blacklistMenu_, &strangerMenu_}) {

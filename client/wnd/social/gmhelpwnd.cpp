@@ -15,7 +15,7 @@ namespace {
 constexpr uint32_t kCurrentColour = 0xFFFF8E, kOtherColour = 0xFFB63C;
 constexpr int kLabelX[GmHelpWnd::kCategories] = {89, 155, 221, 287};
 
-WindowLook Look() {
+WindowLook GmHelpLook() {
     WindowLook look;
     look.pack = "GMhelp";
     look.background = "menu/gmhelp/back1.tcb";
@@ -27,7 +27,7 @@ WindowLook Look() {
     return look;
 }
 
-void SendClicked(void* user) { static_cast<GmHelpWnd*>(user)->OnSend(); }
+void GmHelpSendClicked(void* user) { static_cast<GmHelpWnd*>(user)->OnSend(); }
 
 // Whether a text holds anything a game master could read: line breaks and blanks alone
 // are no request.
@@ -42,7 +42,7 @@ bool HasWords(const char* text) {
 const char* const GmHelpWnd::kCategoryNames[kCategories] = {"购卡问题", "游戏问题", "BUG提交", "玩家举报"};
 
 GmHelpWnd::GmHelpWnd(void*, int x0, int y0, int w, int h)
-    : PackWindow(x0, y0, w, h, Look()),
+    : PackWindow(x0, y0, w, h, GmHelpLook()),
       textBox(this, 26, 75, 370, 228),
       bar(this, 409, 74, 10, 228, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr) {
     {
@@ -52,7 +52,7 @@ GmHelpWnd::GmHelpWnd(void*, int x0, int y0, int w, int h)
             std::snprintf(path, sizeof path, "menu/gmhelp/back%d.tcb", k + 1);
             backs[k].Load(path);
         }
-        sendButton = wndkit::MakeButton(this, 203, 316, "menu/share/newbutton.tca", "提交", nullptr, SendClicked, this);
+        sendButton = wndkit::MakeButton(this, 203, 316, "menu/share/newbutton.tca", "提交", nullptr, GmHelpSendClicked, this);
     }
     if (close_) close_->tooltip[0] = '\0';
     textBox.colour = 0xFFFFFF;

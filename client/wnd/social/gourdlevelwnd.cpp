@@ -6,7 +6,7 @@
 
 namespace {
 
-WindowLook Look() {
+WindowLook GourdLevelLook() {
     WindowLook look;
     look.pack = "gourd";
     look.background = "menu/gourd/quest_back.tcb";
@@ -15,13 +15,13 @@ WindowLook Look() {
     return look;
 }
 
-GourdLevelWnd* Self(void* o) { return static_cast<GourdLevelWnd*>(o); }
-void HigherClicked(void* o) { Self(o)->OnHigherBand(); }
-void EqualClicked(void* o) { Self(o)->OnEqualBand(); }
+GourdLevelWnd* GourdLevelSelf(void* o) { return static_cast<GourdLevelWnd*>(o); }
+void HigherClicked(void* o) { GourdLevelSelf(o)->OnHigherBand(); }
+void EqualClicked(void* o) { GourdLevelSelf(o)->OnEqualBand(); }
 
 }  // namespace
 
-GourdLevelWnd::GourdLevelWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) {
+GourdLevelWnd::GourdLevelWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, GourdLevelLook()) {
     {
         WindowPackScope pack("gourd");
         higherButton = wndkit::MakeButton(

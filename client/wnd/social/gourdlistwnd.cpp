@@ -16,13 +16,13 @@ namespace {
 
 // Offsets in the record from the owner id on.
 constexpr size_t kOwnerId = 0, kRight = 4, kLeft = 8, kName = 12;
-constexpr size_t kReceivedNameBytes = 19;
-constexpr uint32_t kWhite = 0xFFFFFF, kBlack = 0x000000;
+constexpr size_t kGourdListReceivedNameBytes = 19;
+constexpr uint32_t kGourdListWhite = 0xFFFFFF, kBlack = 0x000000;
 constexpr int kBarColumns = 155;
 constexpr const char kHelpText[] =
     "领取经验未满的济世葫芦在身上，可以增加你打怪获得的经验的10％,每人一次只可以从济世葫芦领取频道领取一个济世葫芦。";
 
-WindowLook Look() {
+WindowLook GourdListLook() {
     WindowLook look;
     look.pack = "gourd";
     look.background = "menu/gourd/channel_back.tcb";
@@ -31,9 +31,9 @@ WindowLook Look() {
     return look;
 }
 
-GourdListWnd* Self(void* o) { return static_cast<GourdListWnd*>(o); }
-void ClaimClicked(void* o) { Self(o)->OnClaim(); }
-void BarMoved(void* o, int position, int) { Self(o)->OnScroll(position); }
+GourdListWnd* GourdListSelf(void* o) { return static_cast<GourdListWnd*>(o); }
+void GourdListClaimClicked(void* o) { GourdListSelf(o)->OnClaim(); }
+void GourdListBarMoved(void* o, int position, int) { GourdListSelf(o)->OnScroll(position); }
 
 void SendLine(const CommandLine& line) {
     std::string text = line.Finish();
@@ -42,15 +42,15 @@ void SendLine(const CommandLine& line) {
 
 }  // namespace
 
-GourdListWnd::GourdListWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) {
+GourdListWnd::GourdListWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, GourdListLook()) {
     {
         WindowPackScope pack("gourd");
         selBack_.Load("menu/gourd/sel_back.tcb");
-        drawButton = wndkit::MakeButton(this, 203, 118, "menu/gourd/draw.tca", nullptr, nullptr, ClaimClicked, this);
+        drawButton = wndkit::MakeButton(this, 203, 118, "menu/gourd/draw.tca", nullptr, nullptr, GourdListClaimClicked, this);
         bar = std::make_unique<ScrollBar>(this, 180, 47, 10, 147, "menu/share/scroll.tca", ScrollBar::kVertical,
                                           nullptr);
     }
-    bar->SetChangeCallback(BarMoved, 0);
+    bar->SetChangeCallback(GourdListBarMoved, 0);
     Reset(0);
 }
 
@@ -91,7 +91,7 @@ void GourdListWnd::UpdateRange() {
 }
 
 bool GourdListWnd::AddEntry(const RecordReader& r) {
-    if (!r.Has(kOwnerId, kName + kReceivedNameBytes)) return false;
+    if (!r.Has(kOwnerId, kName + kGourdListReceivedNameBytes)) return false;
     const int32_t owner = r.I32(kOwnerId);
     if (owner == 0) return false;
     auto same = std::find_if(entries_.begin(), entries_.end(),
@@ -112,7 +112,7 @@ bool GourdListWnd::AddEntry(const RecordReader& r) {
     e->rightValue = r.I32(kRight);
     e->leftValue = r.I32(kLeft);
     std::memset(e->ownerName, 0, sizeof e->ownerName);
-    r.Text(kName, e->ownerName, sizeof e->ownerName, kReceivedNameBytes);
+    r.Text(kName, e->ownerName, sizeof e->ownerName, kGourdListReceivedNameBytes);
     ToDisplayTextInPlace(e->ownerName);
     UpdateRange();
     return true;
@@ -193,15 +193,15 @@ void GourdListWnd::Draw(WCanvas* canvas) {
         if (const GourdClaimEntry* e = Selected()) {
             const int row = selected - topRow;
             if (row >= 0 && row < kVisibleRows) {
-                wndkit::DrawShownPlain(canvas, x + 20, y + 51 + kRowHeight * row, e->ownerName, kWhite);
+                wndkit::DrawShownPlain(canvas, x + 20, y + 51 + kRowHeight * row, e->ownerName, kGourdListWhite);
                 if (selBack_.IsLoaded())
                     for (int i = 0; i < kBarColumns; ++i)
                         DrawPicture(canvas, selBack_, x + 19 + i, y + 53 + kRowHeight * row);
             }
-            wndkit::DrawShownPlain(canvas, x + 240, y + 52, e->ownerName, kWhite);
+            wndkit::DrawShownPlain(canvas, x + 240, y + 52, e->ownerName, kGourdListWhite);
             char values[32];
             const int n = std::snprintf(values, sizeof values, "%d / %d", e->leftValue, e->rightValue);
-            wndkit::DrawPlain(canvas, x + 203 + (180 - 7 * n) / 2, y + 96, values, kWhite);
+            wndkit::DrawPlain(canvas, x + 203 + (180 - 7 * n) / 2, y + 96, values, kGourdListWhite);
         }
         const int last = std::min(static_cast<int>(entries_.size()), topRow + kVisibleRows);
         for (int i = topRow; i < last; ++i)

@@ -17,10 +17,10 @@ namespace {
 
 // Offsets in the record from the first value on.
 constexpr size_t kFirst = 0, kSecond = 4, kGivenOut = 8, kTaken = 12, kCarrierId = 16, kCarrierName = 20;
-constexpr size_t kReceivedNameBytes = 12;
-constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr size_t kGourdReceivedNameBytes = 12;
+constexpr uint32_t kGourdWhite = 0xFFFFFF;
 
-WindowLook Look() {
+WindowLook GourdLook() {
     WindowLook look;
     look.pack = "gourd";
     look.background = "menu/gourd/back.tcb";
@@ -29,13 +29,13 @@ WindowLook Look() {
     return look;
 }
 
-GourdWnd* Self(void* o) { return static_cast<GourdWnd*>(o); }
-void ExpandClicked(void* o) { Self(o)->OnExpand(); }
-void GiveOutClicked(void* o) { Self(o)->OnGiveOut(); }
-void TakeClicked(void* o) { Self(o)->OnTakeExperience(); }
-void CallBackClicked(void* o) { Self(o)->OnCallBack(); }
-void ListClicked(void* o) { Self(o)->OnList(); }
-void MenuChosen(void* o, int action, int) { Self(o)->OnPlayerMenu(action); }
+GourdWnd* GourdSelf(void* o) { return static_cast<GourdWnd*>(o); }
+void ExpandClicked(void* o) { GourdSelf(o)->OnExpand(); }
+void GiveOutClicked(void* o) { GourdSelf(o)->OnGiveOut(); }
+void TakeClicked(void* o) { GourdSelf(o)->OnTakeExperience(); }
+void CallBackClicked(void* o) { GourdSelf(o)->OnCallBack(); }
+void ListClicked(void* o) { GourdSelf(o)->OnList(); }
+void MenuChosen(void* o, int action, int) { GourdSelf(o)->OnPlayerMenu(action); }
 
 }  // namespace
 
@@ -46,7 +46,7 @@ void SendHulu(int what) {
     SendCommandLine(text.data(), static_cast<int>(text.size()));
 }
 
-GourdWnd::GourdWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()), playerMenu(this, 1) {
+GourdWnd::GourdWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, GourdLook()), playerMenu(this, 1) {
     {
         WindowPackScope pack("gourd");
         expandButton = wndkit::MakeButton(this, 117, 29, "menu/gourd/expand.tca", nullptr,
@@ -112,13 +112,13 @@ void GourdWnd::OnMoved() {
 }
 
 bool GourdWnd::OnServerData(const RecordReader& r) {
-    if (!r.Has(kFirst, kCarrierName + kReceivedNameBytes)) return false;
+    if (!r.Has(kFirst, kCarrierName + kGourdReceivedNameBytes)) return false;
     firstValue = r.I32(kFirst);
     secondValue = r.I32(kSecond);
     givenOut = r.I32(kGivenOut);
     taken = r.I32(kTaken);
     carrierId = r.I32(kCarrierId);
-    r.Text(kCarrierName, carrierName, sizeof carrierName, kReceivedNameBytes);
+    r.Text(kCarrierName, carrierName, sizeof carrierName, kGourdReceivedNameBytes);
     ToDisplayTextInPlace(carrierName);
     if (taken == 0) playerMenu.open = 0;
     SetStateButtons();
@@ -232,13 +232,13 @@ void GourdWnd::Draw(WCanvas* canvas) {
         b->DrawAt(canvas, x, y, 140);
     }
     playerMenu.Draw(canvas);
-    wndkit::DrawPlain(canvas, x + 27, y + 33, StatusText(), kWhite);
-    if (taken == 1) wndkit::DrawShownPlain(canvas, x + 17, y + 81, carrierName, kWhite);
+    wndkit::DrawPlain(canvas, x + 27, y + 33, StatusText(), kGourdWhite);
+    if (taken == 1) wndkit::DrawShownPlain(canvas, x + 17, y + 81, carrierName, kGourdWhite);
     char number[16];
     std::snprintf(number, sizeof number, "%d", firstValue);
-    wndkit::DrawPlain(canvas, x + 87, y + 107, number, kWhite);
+    wndkit::DrawPlain(canvas, x + 87, y + 107, number, kGourdWhite);
     std::snprintf(number, sizeof number, "%d", secondValue);
-    wndkit::DrawPlain(canvas, x + 87, y + 138, number, kWhite);
+    wndkit::DrawPlain(canvas, x + 87, y + 138, number, kGourdWhite);
     BeginBackground(canvas);
     DrawPicture(canvas, background_, x, y);
     EndBackground(canvas);

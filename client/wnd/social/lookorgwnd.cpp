@@ -14,18 +14,18 @@
 
 namespace {
 
-constexpr int kListX = 28, kListY = 71, kListW = 180, kListH = 236;
-constexpr int kNameWidth = 70, kChiefWidth = 72;
+constexpr int kLookOrgListX = 28, kLookOrgListY = 71, kLookOrgListW = 180, kLookOrgListH = 236;
+constexpr int kLookOrgNameWidth = 70, kChiefWidth = 72;
 // A centred column.
-constexpr int kAlignCentre = 2;
+constexpr int kLookOrgAlignCentre = 2;
 // A tribe name in a command: at most its 12 bytes, never a line end or a control byte.
 constexpr size_t kTribeNameBytes = 12;
 
-TribeListWnd* Self(void* o) { return static_cast<TribeListWnd*>(o); }
-void ActionClicked(void* o) { Self(o)->OnAction(); }
-void BarMoved(void* o, int pos, int) {
-    Self(o)->List().SetTopRow(pos);
-    Self(o)->dirty = 1;
+TribeListWnd* LookOrgSelf(void* o) { return static_cast<TribeListWnd*>(o); }
+void ActionClicked(void* o) { LookOrgSelf(o)->OnAction(); }
+void LookOrgBarMoved(void* o, int pos, int) {
+    LookOrgSelf(o)->List().SetTopRow(pos);
+    LookOrgSelf(o)->dirty = 1;
 }
 
 }  // namespace
@@ -50,9 +50,9 @@ TribeListWnd::TribeListWnd(int x0, int y0, int w, int h, Kind k)
                                      nullptr, ActionClicked, this);
         bar_ = std::make_unique<ScrollBar>(this, 226, 66, 9, 234, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr);
     }
-    list_ = std::make_unique<ListCtrl>(this, kListX, kListY, kListW, kListH, nullptr, 0);
+    list_ = std::make_unique<ListCtrl>(this, kLookOrgListX, kLookOrgListY, kLookOrgListW, kLookOrgListH, nullptr, 0);
     list_->SetSelectionBarColor(0xE08840, 0);
-    bar_->SetChangeCallback(BarMoved, 0);
+    bar_->SetChangeCallback(LookOrgBarMoved, 0);
     tooltipSource = this;
     Reset(0);
 }
@@ -80,13 +80,13 @@ void TribeListWnd::ClearList() {
     rowCount = 0;
     list_->Clear();
     list_->SetColumnCount(3);
-    list_->SetColumnWidth(0, kNameWidth);
+    list_->SetColumnWidth(0, kLookOrgNameWidth);
     list_->SetColumnWidth(1, kChiefWidth);
-    list_->SetColumnWidth(2, kListW - kNameWidth - kChiefWidth);
+    list_->SetColumnWidth(2, kLookOrgListW - kLookOrgNameWidth - kChiefWidth);
     list_->SetSelectionBarWidth(67, 0);
     list_->SetSelectionBarWidth(68, 1);
     list_->SetSelectionBarWidth(list_->GetColumnWidth(2) - 4, 2);
-    list_->SetColumnAlign(kAlignCentre, 2);
+    list_->SetColumnAlign(kLookOrgAlignCentre, 2);
     bar_->SetRange(0);
     bar_->SetPos(0);
     dirty = 1;
@@ -156,7 +156,7 @@ int TribeListWnd::CardText(int i, char* out, size_t size) const {
 int TribeListWnd::EntryAt(int px, int py) const {
     const ListCtrl& l = *list_;
     const int lx = px - l.GetScreenX(), local = py - l.GetScreenY() - l.GetMargin();
-    if (lx < 0 || lx >= kListW || local < 0 || l.GetRowHeight() <= 0) return -1;
+    if (lx < 0 || lx >= kLookOrgListW || local < 0 || l.GetRowHeight() <= 0) return -1;
     const int shown = local / l.GetRowHeight();
     const int row = l.GetTopRow() + shown;
     return shown < l.GetVisibleRows() && row < rowCount ? row : -1;

@@ -20,24 +20,24 @@ namespace {
 
 // The master record from its type byte: the sub-type, then the fields at these offsets.
 enum MasterAt : size_t {
-    kSexAt = 2,
+    kMasterListSexAt = 2,
     kAttackAt = 3,
     kStarsAt = 7,
-    kIdAt = 11,
-    kLevelAt = 15,
-    kProfessionAt = 19,
-    kNameAt = 25,
+    kMasterListIdAt = 11,
+    kMasterListLevelAt = 15,
+    kMasterListProfessionAt = 19,
+    kMasterListNameAt = 25,
     kTitleAt = 37,
     kTextAt = 57,
     kMasterEnd = 57 + 149,
 };
-constexpr size_t kProfessionBytes = 6, kNameBytes = 12, kTitleBytes = 20, kTextBytes = 149;
-constexpr size_t kActionAt = 2;
+constexpr size_t kMasterListProfessionBytes = 6, kMasterListNameBytes = 12, kTitleBytes = 20, kTextBytes = 149;
+constexpr size_t kMasterListActionAt = 2;
 constexpr uint8_t kMasterEntry = 7, kMasterList = 8;
-constexpr uint8_t kShowList = 1, kClearList = 2;
-constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint8_t kMasterListShowList = 1, kMasterListClearList = 2;
+constexpr uint32_t kMasterListWhite = 0xFFFFFF;
 
-WindowLook Look() {
+WindowLook MasterListLook() {
     WindowLook look;
     look.pack = "mastersys";
     look.background = "menu/mastersys/back.tcb";
@@ -48,12 +48,12 @@ WindowLook Look() {
     return look;
 }
 
-MasterListWnd* Self(void* o) { return static_cast<MasterListWnd*>(o); }
-void DescribeClicked(void* o) { Self(o)->OnDescribe(); }
-void DetailsClicked(void* o) { Self(o)->OnDetails(); }
-void ApplyClicked(void* o) { Self(o)->OnApply(); }
-void ChatClicked(void* o) { Self(o)->OnChat(); }
-void BarMoved(void* o, int position, int) { Self(o)->OnScroll(position); }
+MasterListWnd* MasterListSelf(void* o) { return static_cast<MasterListWnd*>(o); }
+void DescribeClicked(void* o) { MasterListSelf(o)->OnDescribe(); }
+void DetailsClicked(void* o) { MasterListSelf(o)->OnDetails(); }
+void MasterListApplyClicked(void* o) { MasterListSelf(o)->OnApply(); }
+void MasterListChatClicked(void* o) { MasterListSelf(o)->OnChat(); }
+void MasterListBarMoved(void* o, int position, int) { MasterListSelf(o)->OnScroll(position); }
 
 }  // namespace
 
@@ -70,15 +70,15 @@ void SendTeacherRequest(int kind, int32_t id) {
     SendCommandLine(text.data(), static_cast<int>(text.size()));
 }
 
-MasterListWnd::MasterListWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) {
+MasterListWnd::MasterListWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, MasterListLook()) {
     {
         WindowPackScope pack("mastersys");
         const char* image = "menu/share/new_button.tca";
         describe_ = wndkit::MakeButton(this, 47, 308, image, "查看装备", nullptr, DescribeClicked, this);
         details_ = wndkit::MakeButton(this, 118, 308, image, "详细信息", nullptr, DetailsClicked, this);
-        apply_ = wndkit::MakeButton(this, 188, 308, image, " 拜 师 ", nullptr, ApplyClicked, this);
-        chat_ = wndkit::MakeButton(this, 328, 308, image, " 聊 天 ", nullptr, ChatClicked, this);
-        rows_.Load(BarMoved);
+        apply_ = wndkit::MakeButton(this, 188, 308, image, " 拜 师 ", nullptr, MasterListApplyClicked, this);
+        chat_ = wndkit::MakeButton(this, 328, 308, image, " 聊 天 ", nullptr, MasterListChatClicked, this);
+        rows_.Load(MasterListBarMoved);
         star_.Load("menu/mastersys/star.tcb");
     }
     rows_.SetButtons({close_.get(), describe_.get(), details_.get(), apply_.get(), chat_.get()});
@@ -104,21 +104,21 @@ void MasterListWnd::Show(bool on) {
 void MasterListWnd::OnServerData(const RecordReader& r) {
     const uint8_t sub = r.U8(1);
     if (sub == kMasterList) {
-        if (!r.Has(kActionAt, 1)) return;
-        const uint8_t action = r.U8(kActionAt);
-        if (action == kShowList) Show(true);
-        else if (action == kClearList) Clear();
+        if (!r.Has(kMasterListActionAt, 1)) return;
+        const uint8_t action = r.U8(kMasterListActionAt);
+        if (action == kMasterListShowList) Show(true);
+        else if (action == kMasterListClearList) Clear();
         return;
     }
     if (sub != kMasterEntry || !r.Has(0, kMasterEnd)) return;
     MasterEntry e;
-    e.sex = r.U8(kSexAt);
+    e.sex = r.U8(kMasterListSexAt);
     e.attack = r.I32(kAttackAt);
     e.stars = r.I32(kStarsAt);
-    e.id = r.I32(kIdAt);
-    e.level = r.I32(kLevelAt);
-    relationlist::ReadText(r, kProfessionAt, kProfessionBytes, e.profession, sizeof e.profession);
-    relationlist::ReadText(r, kNameAt, kNameBytes, e.name, sizeof e.name);
+    e.id = r.I32(kMasterListIdAt);
+    e.level = r.I32(kMasterListLevelAt);
+    relationlist::ReadText(r, kMasterListProfessionAt, kMasterListProfessionBytes, e.profession, sizeof e.profession);
+    relationlist::ReadText(r, kMasterListNameAt, kMasterListNameBytes, e.name, sizeof e.name);
     relationlist::ReadText(r, kTitleAt, kTitleBytes, e.title, sizeof e.title);
     relationlist::ReadText(r, kTextAt, kTextBytes, e.text, sizeof e.text);
     Insert(e);
@@ -197,20 +197,20 @@ int MasterListWnd::OnRButtonDown(uint32_t, PackedPoint point) { return rows_.RBu
 
 void MasterListWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
-    wndkit::DrawText12(canvas, x + 187, y + 15, ToDisplayText("师傅名录"), kWhite);
-    wndkit::DrawText12(canvas, x + 43, y + 50, ToDisplayText("师傅名册"), kWhite);
-    wndkit::DrawText12(canvas, x + 122, y + 50, ToDisplayText("分享攻击"), kWhite);
-    wndkit::DrawText12(canvas, x + 209, y + 50, ToDisplayText("星    级"), kWhite);
-    wndkit::DrawText12(canvas, x + 320, y + 50, ToDisplayText("宣    言"), kWhite);
+    wndkit::DrawText12(canvas, x + 187, y + 15, ToDisplayText("师傅名录"), kMasterListWhite);
+    wndkit::DrawText12(canvas, x + 43, y + 50, ToDisplayText("师傅名册"), kMasterListWhite);
+    wndkit::DrawText12(canvas, x + 122, y + 50, ToDisplayText("分享攻击"), kMasterListWhite);
+    wndkit::DrawText12(canvas, x + 209, y + 50, ToDisplayText("星    级"), kMasterListWhite);
+    wndkit::DrawText12(canvas, x + 320, y + 50, ToDisplayText("宣    言"), kMasterListWhite);
     rows_.Draw(canvas, Count(), [&](int i, int ry) {
         const MasterEntry& e = entries_[static_cast<size_t>(i)];
         char number[16];
-        wndkit::DrawText12(canvas, x + 18, ry, e.name, kWhite);
+        wndkit::DrawText12(canvas, x + 18, ry, e.name, kMasterListWhite);
         std::snprintf(number, sizeof number, "%d", e.attack);
-        wndkit::DrawText12(canvas, x + 116, ry, number, kWhite);
+        wndkit::DrawText12(canvas, x + 116, ry, number, kMasterListWhite);
         const int stars = std::clamp(e.stars, 0, kMaxStars);
         for (int s = 0; s < stars && star_.IsLoaded(); ++s) DrawPicture(canvas, star_, x + 204 + star_.width * s, ry);
-        wndkit::DrawText12(canvas, x + 271, ry, e.title, kWhite);
+        wndkit::DrawText12(canvas, x + 271, ry, e.title, kMasterListWhite);
     });
     PackWindow::Draw(canvas);
 }

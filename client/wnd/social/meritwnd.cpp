@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kMeritWhite = 0xFFFFFF;
 
-WindowLook Look() {
+WindowLook MeritLook() {
     WindowLook look;
     look.pack = "Encouragement";
     look.background = "menu/Encouragement/back2.tcb";
@@ -30,7 +30,7 @@ void ExchangeClicked(void* user) { static_cast<MeritWnd*>(user)->OnExchange(); }
 }  // namespace
 
 MeritWnd::MeritWnd(void*, int x0, int y0, int w, int h)
-    : PackWindow(x0, y0, w, h, Look()), meritBox(this, 180, 115, 40, 18, 0) {
+    : PackWindow(x0, y0, w, h, MeritLook()), meritBox(this, 180, 115, 40, 18, 0) {
     {
         WindowPackScope pack("Encouragement");
         exchangeButton =
@@ -39,7 +39,7 @@ MeritWnd::MeritWnd(void*, int x0, int y0, int w, int h)
     }
     amount_.SetButtons({close_.get(), exchangeButton.get()});
     meritBox.SetNumeric(1);
-    meritBox.colour = kWhite;
+    meritBox.colour = kMeritWhite;
     Reset(0);
 }
 
@@ -103,13 +103,13 @@ void MeritWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     amount_.DrawControls(canvas, "领取奖励");
     char text[96];
-    wndkit::DrawText12(canvas, x + 35, y + 48, ToDisplayText("你目前的状态"), kWhite);
+    wndkit::DrawText12(canvas, x + 35, y + 48, ToDisplayText("你目前的状态"), kMeritWhite);
     std::snprintf(text, sizeof text, "%s%d", "功德点:", meritPoints);
-    wndkit::DrawText12(canvas, x + 35, y + 70, ToDisplayText(text), kWhite);
-    wndkit::DrawText12(canvas, x + 35, y + 85, ToDisplayText("星级: "), kWhite);
+    wndkit::DrawText12(canvas, x + 35, y + 70, ToDisplayText(text), kMeritWhite);
+    wndkit::DrawText12(canvas, x + 35, y + 85, ToDisplayText("星级: "), kMeritWhite);
     for (int i = 0; i < StarsDrawn(); ++i) DrawPicture(canvas, star_, x + 67 + 14 * i, y + 85);
-    wndkit::DrawText12(canvas, x + 35, y + 100, ToDisplayText(RateText().c_str()), kWhite);
-    wndkit::DrawText12(canvas, x + 35, y + 115, ToDisplayText("请输入你要使用的功德点:"), kWhite);
+    wndkit::DrawText12(canvas, x + 35, y + 100, ToDisplayText(RateText().c_str()), kMeritWhite);
+    wndkit::DrawText12(canvas, x + 35, y + 115, ToDisplayText("请输入你要使用的功德点:"), kMeritWhite);
     BeginBackground(canvas);
     DrawPicture(canvas, background_, x, y);
     EndBackground(canvas);

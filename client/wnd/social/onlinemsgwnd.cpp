@@ -8,9 +8,9 @@
 namespace {
 
 constexpr uint32_t kEnter = 13;
-const char kTitle[] = "澜岳告示";
+const char kOnLineMsgTitle[] = "澜岳告示";
 
-WindowLook Look() {
+WindowLook OnLineMsgLook() {
     WindowLook look;
     look.pack = "OnLineMsg";
     look.background = "menu/OnLineMsg/back.tcb";
@@ -24,7 +24,7 @@ WindowLook Look() {
 
 void Closed(void* user) { static_cast<OnLineMsgWnd*>(user)->Close(); }
 
-void BarMoved(void* user, int position, int) {
+void OnLineMsgBarMoved(void* user, int position, int) {
     auto* w = static_cast<OnLineMsgWnd*>(user);
     w->text.ScrollToLine(position & 0xFFFF);
     w->dirty = 1;
@@ -33,7 +33,7 @@ void BarMoved(void* user, int position, int) {
 }  // namespace
 
 OnLineMsgWnd::OnLineMsgWnd(void*, int x0, int y0, int w, int h)
-    : PackWindow(x0, y0, w, h, Look()),
+    : PackWindow(x0, y0, w, h, OnLineMsgLook()),
       text(this, 32, 65, 362, 240, g_WinGame != nullptr ? g_WinGame->emotes.get() : nullptr),
       scrollBar(this, 406, 56, 10, 271, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr) {
     {
@@ -46,7 +46,7 @@ OnLineMsgWnd::OnLineMsgWnd(void*, int x0, int y0, int w, int h)
     }
     text.SetCapacity(300, 240);
     scrollBar.SetChangeTarget(this);
-    scrollBar.SetChangeCallback(BarMoved, 0);
+    scrollBar.SetChangeCallback(OnLineMsgBarMoved, 0);
     Reset(0);
 }
 
@@ -87,7 +87,7 @@ void OnLineMsgWnd::Draw(WCanvas* canvas) {
     ok_->DrawAt(canvas, x, y, 140);
     if (close_) close_->DrawAt(canvas, x, y, 140);
     // The title in the script of the bulletin under it.
-    wndkit::DrawPlain(canvas, x + 170, y + 18, kTitle, 0xFFFFFF);
+    wndkit::DrawPlain(canvas, x + 170, y + 18, kOnLineMsgTitle, 0xFFFFFF);
     scrollBar.Paint(canvas);
     text.DrawAt(canvas, x, y);
     BeginBackground(canvas);

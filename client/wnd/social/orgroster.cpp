@@ -24,16 +24,16 @@
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFF;
-constexpr int kRowHeight = 18;
+constexpr uint32_t kOrgRosterWhite = 0xFFFFFF;
+constexpr int kOrgRosterRowHeight = 18;
 // The list's press area from its first row to the bottom of the last shown one.
-constexpr int kListTop = 95;
-constexpr int kMemberListBottom = kListTop + kRowHeight * (OrgWnd::kMemberRowsShown + 1) - 1;
-constexpr int kApplicantListBottom = kListTop + kRowHeight * OrgWnd::kApplicantRowsShown - 1;
+constexpr int kOrgRosterListTop = 95;
+constexpr int kMemberListBottom = kOrgRosterListTop + kOrgRosterRowHeight * (OrgWnd::kMemberRowsShown + 1) - 1;
+constexpr int kApplicantListBottom = kOrgRosterListTop + kOrgRosterRowHeight * OrgWnd::kApplicantRowsShown - 1;
 // The list well's inside, where a highlight may go.
 constexpr int kWellLeft = 18, kWellWidth = 222;
 
-WindowLook Look() {
+WindowLook OrgRosterLook() {
     WindowLook look;
     look.pack = "org";
     look.background = "menu/org/back1.tcb";
@@ -45,23 +45,23 @@ WindowLook Look() {
     return look;
 }
 
-OrgWnd* Self(void* object) { return static_cast<OrgWnd*>(object); }
-void HelpClicked(void* o) { Self(o)->OpenHelp(); }
-void LeaveClicked(void* o) { Self(o)->LeaveTribe(); }
-void RosterClicked(void* o) { Self(o)->ShowMemberView(); }
-void ApplicantsClicked(void* o) { Self(o)->ShowApplicantView(); }
-void FindClicked(void* o) { Self(o)->ToggleFind(); }
-void OfficeChosen(void* o, int value, int) { Self(o)->OnOfficeChosen(value); }
-void MemberChosen(void* o, int value, int) { Self(o)->OnMemberChosen(value); }
-void ApplicantChosen(void* o, int value, int) { Self(o)->OnApplicantChosen(value); }
+OrgWnd* OrgRosterSelf(void* object) { return static_cast<OrgWnd*>(object); }
+void OrgRosterHelpClicked(void* o) { OrgRosterSelf(o)->OpenHelp(); }
+void OrgRosterLeaveClicked(void* o) { OrgRosterSelf(o)->LeaveTribe(); }
+void RosterClicked(void* o) { OrgRosterSelf(o)->ShowMemberView(); }
+void ApplicantsClicked(void* o) { OrgRosterSelf(o)->ShowApplicantView(); }
+void FindClicked(void* o) { OrgRosterSelf(o)->ToggleFind(); }
+void OfficeChosen(void* o, int value, int) { OrgRosterSelf(o)->OnOfficeChosen(value); }
+void MemberChosen(void* o, int value, int) { OrgRosterSelf(o)->OnMemberChosen(value); }
+void ApplicantChosen(void* o, int value, int) { OrgRosterSelf(o)->OnApplicantChosen(value); }
 void MenuHovered(void* o, int keyState, int point) {
-    Self(o)->FollowMenus(static_cast<uint32_t>(keyState), static_cast<PackedPoint>(point));
+    OrgRosterSelf(o)->FollowMenus(static_cast<uint32_t>(keyState), static_cast<PackedPoint>(point));
 }
-void MemberScrolled(void* o, int pos, int) { Self(o)->memberTop = pos; }
-void ApplicantScrolled(void* o, int pos, int) { Self(o)->applicantTop = pos; }
+void MemberScrolled(void* o, int pos, int) { OrgRosterSelf(o)->memberTop = pos; }
+void ApplicantScrolled(void* o, int pos, int) { OrgRosterSelf(o)->applicantTop = pos; }
 
 // A menu entry: its callback on the window, its value, its text.
-void AddEntry(PopupMenu& menu, UiCallbackFn fn, int value, const char* text, int arrow = 0) {
+void OrgRosterAddEntry(PopupMenu& menu, UiCallbackFn fn, int value, const char* text, int arrow = 0) {
     if (menu.count >= PopupMenu::kMaxEntries) return;
     menu.entryCallbacks[menu.count].fn = fn;
     menu.entryCallbacks[menu.count].offset = 0;
@@ -85,14 +85,14 @@ void DateText(int32_t seconds, char* out, size_t size) {
     std::snprintf(out, size, "%02d-%02d-%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
 }
 
-void AddCardLine(PopupMenu& card, const char* text) { AddEntry(card, nullptr, 0, text); }
+void AddCardLine(PopupMenu& card, const char* text) { OrgRosterAddEntry(card, nullptr, 0, text); }
 
-int32_t OwnId() { return OwnPerson != nullptr ? OwnPerson->real_id : 0; }
+int32_t OrgRosterOwnId() { return OwnPerson != nullptr ? OwnPerson->real_id : 0; }
 
 }  // namespace
 
 OrgWnd::OrgWnd(void*, int x0, int y0, int w, int h)
-    : PackWindow(x0, y0, w, h, Look()),
+    : PackWindow(x0, y0, w, h, OrgRosterLook()),
       noteBox(this, 27, 101, 220, 205),
       donationBox(this, 27, 320, 120, 14, 1),
       memberMenu_(this, 1),
@@ -103,8 +103,8 @@ OrgWnd::OrgWnd(void*, int x0, int y0, int w, int h)
       skillSubMenu_(this, 1) {
     {
         WindowPackScope pack("org");
-        help_ = wndkit::MakeButton(this, 18, 7, "menu/org/help.tca", nullptr, "界面帮助", HelpClicked, this);
-        leave_ = wndkit::MakeButton(this, 32, 318, "menu/share/newbutton.tca", "脱离", nullptr, LeaveClicked, this);
+        help_ = wndkit::MakeButton(this, 18, 7, "menu/org/help.tca", nullptr, "界面帮助", OrgRosterHelpClicked, this);
+        leave_ = wndkit::MakeButton(this, 32, 318, "menu/share/newbutton.tca", "脱离", nullptr, OrgRosterLeaveClicked, this);
         roster_ = wndkit::MakeButton(this, 21, 70, "menu/share/new_button.tca", "帮众名册 ", nullptr, RosterClicked, this);
         applicantsBtn_ =
             wndkit::MakeButton(this, 82, 70, "menu/share/new_button.tca", "入帮名册", nullptr, ApplicantsClicked, this);
@@ -135,12 +135,12 @@ OrgWnd::OrgWnd(void*, int x0, int y0, int w, int h)
     officeMenu_.rowHeight = 17;
     applicantMenu_.rowHeight = 17;
     card_.rowHeight = 16;
-    card_.textColour = kWhite;
+    card_.textColour = kOrgRosterWhite;
     memberMenu_.hoverCallback.fn = MenuHovered;
     card_.hoverCallback.fn = MenuHovered;
-    AddEntry(applicantMenu_, ApplicantChosen, 1, "批准加入 ");
-    AddEntry(applicantMenu_, ApplicantChosen, 2, "拒绝加入 ");
-    AddEntry(applicantMenu_, nullptr, 0, "关闭 ");
+    OrgRosterAddEntry(applicantMenu_, ApplicantChosen, 1, "批准加入 ");
+    OrgRosterAddEntry(applicantMenu_, ApplicantChosen, 2, "拒绝加入 ");
+    OrgRosterAddEntry(applicantMenu_, nullptr, 0, "关闭 ");
     Reset(0);
 }
 
@@ -416,53 +416,53 @@ void OrgWnd::OnApplicantChosen(int value) {
 
 int OrgWnd::MemberRowAt(int ry) const {
     // The first row is one step down from where the press counts from.
-    if (ry < kListTop || ry > kMemberListBottom) return -1;
-    const int row = memberTop + (ry - kListTop) / kRowHeight - 1;
+    if (ry < kOrgRosterListTop || ry > kMemberListBottom) return -1;
+    const int row = memberTop + (ry - kOrgRosterListTop) / kOrgRosterRowHeight - 1;
     return row >= 0 && row < kMembers ? row : -1;
 }
 
 int OrgWnd::ApplicantRowAt(int ry) const {
-    if (ry < kListTop || ry > kApplicantListBottom) return -1;
-    const int row = applicantTop + (ry - kListTop) / kRowHeight;
+    if (ry < kOrgRosterListTop || ry > kApplicantListBottom) return -1;
+    const int row = applicantTop + (ry - kOrgRosterListTop) / kOrgRosterRowHeight;
     return row >= 0 && row < kApplicants ? row : -1;
 }
 
 // ---- menus and the card ----
 
 void OrgWnd::BuildOfficeMenus(const TribeMemberRow& m, int px, int py) {
-    const bool self = OwnId() != 0 && m.id == OwnId();
+    const bool self = OrgRosterOwnId() != 0 && m.id == OrgRosterOwnId();
     if (ownPosition == kTribeChief) {
         memberMenu_.Clear();
         officeMenu_.Clear();
         if (!self) {
-            AddEntry(memberMenu_, nullptr, 0, "任免职务", 1);
-            AddEntry(memberMenu_, MemberChosen, 1, "放逐成员");
-            AddEntry(memberMenu_, MemberChosen, 2, "族长让位");
-            AddEntry(memberMenu_, nullptr, 0, "取消   ");
+            OrgRosterAddEntry(memberMenu_, nullptr, 0, "任免职务", 1);
+            OrgRosterAddEntry(memberMenu_, MemberChosen, 1, "放逐成员");
+            OrgRosterAddEntry(memberMenu_, MemberChosen, 2, "族长让位");
+            OrgRosterAddEntry(memberMenu_, nullptr, 0, "取消   ");
         }
-        AddEntry(officeMenu_, OfficeChosen, 1, "副族长");
-        AddEntry(officeMenu_, OfficeChosen, 2, "长老 ");
-        AddEntry(officeMenu_, OfficeChosen, 3, "精英 ");
-        AddEntry(officeMenu_, OfficeChosen, 4, "勇士 ");
-        if (TitleStarts(m.title, "副族长")) AddEntry(officeMenu_, OfficeChosen, 5, "解除副族长职务");
-        else if (TitleStarts(m.title, "长老")) AddEntry(officeMenu_, OfficeChosen, 6, "解除长老职务");
-        else if (TitleStarts(m.title, "精英")) AddEntry(officeMenu_, OfficeChosen, 7, "解除精英职务");
-        else if (TitleStarts(m.title, "勇士")) AddEntry(officeMenu_, OfficeChosen, 8, "解除勇士职务");
-        AddEntry(officeMenu_, nullptr, 0, "我再想想 ");
+        OrgRosterAddEntry(officeMenu_, OfficeChosen, 1, "副族长");
+        OrgRosterAddEntry(officeMenu_, OfficeChosen, 2, "长老 ");
+        OrgRosterAddEntry(officeMenu_, OfficeChosen, 3, "精英 ");
+        OrgRosterAddEntry(officeMenu_, OfficeChosen, 4, "勇士 ");
+        if (TitleStarts(m.title, "副族长")) OrgRosterAddEntry(officeMenu_, OfficeChosen, 5, "解除副族长职务");
+        else if (TitleStarts(m.title, "长老")) OrgRosterAddEntry(officeMenu_, OfficeChosen, 6, "解除长老职务");
+        else if (TitleStarts(m.title, "精英")) OrgRosterAddEntry(officeMenu_, OfficeChosen, 7, "解除精英职务");
+        else if (TitleStarts(m.title, "勇士")) OrgRosterAddEntry(officeMenu_, OfficeChosen, 8, "解除勇士职务");
+        OrgRosterAddEntry(officeMenu_, nullptr, 0, "我再想想 ");
     } else if (ownPosition == kTribeElder || ownPosition == kTribeDeputy) {
         // The chief's title as the roster carries it, and the longer form.
         if (TitleStarts(m.title, "部落族长") || TitleStarts(m.title, "族长")) return;
         memberMenu_.Clear();
         officeMenu_.Clear();
         if (!self && !TitleStarts(m.title, "副族长") && !TitleStarts(m.title, "长老")) {
-            AddEntry(memberMenu_, nullptr, 0, "任免职务", 1);
-            AddEntry(memberMenu_, nullptr, 0, "取消   ");
+            OrgRosterAddEntry(memberMenu_, nullptr, 0, "任免职务", 1);
+            OrgRosterAddEntry(memberMenu_, nullptr, 0, "取消   ");
         }
-        AddEntry(officeMenu_, OfficeChosen, 3, "精英 ");
-        AddEntry(officeMenu_, OfficeChosen, 4, "勇士 ");
-        if (TitleStarts(m.title, "精英")) AddEntry(officeMenu_, OfficeChosen, 7, "解除精英职务");
-        else if (TitleStarts(m.title, "勇士")) AddEntry(officeMenu_, OfficeChosen, 8, "解除勇士职务");
-        AddEntry(officeMenu_, nullptr, 0, "我再想想 ");
+        OrgRosterAddEntry(officeMenu_, OfficeChosen, 3, "精英 ");
+        OrgRosterAddEntry(officeMenu_, OfficeChosen, 4, "勇士 ");
+        if (TitleStarts(m.title, "精英")) OrgRosterAddEntry(officeMenu_, OfficeChosen, 7, "解除精英职务");
+        else if (TitleStarts(m.title, "勇士")) OrgRosterAddEntry(officeMenu_, OfficeChosen, 8, "解除勇士职务");
+        OrgRosterAddEntry(officeMenu_, nullptr, 0, "我再想想 ");
     } else {
         return;
     }
@@ -552,7 +552,7 @@ int OrgWnd::OnHover(int px, int py) {
         }
         return 1;
     }
-    if (view == kApplicantView && rx >= 20 && rx <= 194 && ry >= kListTop && ry <= kApplicantListBottom) {
+    if (view == kApplicantView && rx >= 20 && rx <= 194 && ry >= kOrgRosterListTop && ry <= kApplicantListBottom) {
         const int row = ApplicantRowAt(ry);
         if (applicantDetail.id > 0 && applicantDetail.id != cardApplicant) {
             OpenApplicantCard(px, py);
@@ -590,7 +590,7 @@ int OrgWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         if (taken >= 0) return taken;
     }
     if (shownTab == kRosterTab) {
-        if (view == kMemberView && rx >= 20 && rx <= 194 && ry >= kListTop && ry <= kMemberListBottom) {
+        if (view == kMemberView && rx >= 20 && rx <= 194 && ry >= kOrgRosterListTop && ry <= kMemberListBottom) {
             const int row = MemberRowAt(ry);
             if (row >= 0 && members[row].id > 0) {
                 SelectMember(row);
@@ -626,7 +626,7 @@ int OrgWnd::OnRButtonDown(uint32_t, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point);
     if (ButtonAt(px, py) != nullptr) return 1;
     const int rx = px - x, ry = py - y;
-    if (shownTab == kRosterTab && view == kMemberView && rx >= 20 && rx <= 194 && ry >= kListTop && ry <= kMemberListBottom) {
+    if (shownTab == kRosterTab && view == kMemberView && rx >= 20 && rx <= 194 && ry >= kOrgRosterListTop && ry <= kMemberListBottom) {
         const int row = MemberRowAt(ry);
         if (row < 0 || members[row].id <= 0) return 1;
         SelectMember(row);
@@ -706,7 +706,7 @@ void OrgWnd::Draw(WCanvas* canvas) {
     const int nameWidth = static_cast<int>(std::strlen(tribeName));
     const int titleX = x + 135 - (7 * nameWidth) / 2;
     wndkit::DrawText14(canvas, titleX, y + 20, tribeName, 0x000000);
-    wndkit::DrawText14(canvas, titleX, y + 20, tribeName, kWhite);
+    wndkit::DrawText14(canvas, titleX, y + 20, tribeName, kOrgRosterWhite);
     static const char* const kTabLabels[kTabs] = {"名册", "金库", "技能", "公告", "战争"};
     static const int kTabX[kTabs] = {29, 75, 121, 167, 213};
     for (int i = 0; i < kTabs; ++i)
@@ -730,13 +730,13 @@ void OrgWnd::Draw(WCanvas* canvas) {
             any = true;
             const TribeMemberRow& m = members[row];
             const bool selected = row == selectedMember;
-            const uint32_t colour = m.status != 0 ? (selected ? 0xFF0000 : kWhite) : (selected ? 0x0000FF : 0xA0A0A0);
-            const int ty = y + 120 + kRowHeight * k;
+            const uint32_t colour = m.status != 0 ? (selected ? 0xFF0000 : kOrgRosterWhite) : (selected ? 0x0000FF : 0xA0A0A0);
+            const int ty = y + 120 + kOrgRosterRowHeight * k;
             wndkit::DrawText12(canvas, x + 24, ty, m.name, colour);
             wndkit::DrawText12(canvas, x + 115, ty, TitleStarts(m.title, "－－") ? ToDisplayText("帮众") : m.title, colour);
             std::snprintf(level, sizeof level, "%d", m.level);
             wndkit::DrawText12(canvas, x + 198, ty, level, colour);
-            if (selected) drawHighlight(kWellLeft, 120 + kRowHeight * k);
+            if (selected) drawHighlight(kWellLeft, 120 + kOrgRosterRowHeight * k);
         }
         if (any) {
             wndkit::DrawText12(canvas, x + 42, y + 100, ToDisplayText("名称"), 0x297A11);
@@ -749,8 +749,8 @@ void OrgWnd::Draw(WCanvas* canvas) {
             const int row = applicantTop + k;
             if (row < 0 || row >= kApplicants || applicants[row].id == 0) break;
             const bool selected = row == selectedApplicant;
-            wndkit::DrawText12(canvas, x + 22, y + 102 + kRowHeight * k, applicants[row].name, selected ? 0x0000FF : 0x29AA31);
-            if (selected) drawHighlight(kWellLeft, 102 + kRowHeight * k);
+            wndkit::DrawText12(canvas, x + 22, y + 102 + kOrgRosterRowHeight * k, applicants[row].name, selected ? 0x0000FF : 0x29AA31);
+            if (selected) drawHighlight(kWellLeft, 102 + kOrgRosterRowHeight * k);
         }
     } else {
         back = &backgrounds_[shownTab];

@@ -12,7 +12,7 @@
 
 namespace {
 
-WindowLook Look() {
+WindowLook OrgStateLook() {
     WindowLook look;
     look.pack = "orgstate";
     look.background = "menu/orgstate/back.tcb";
@@ -29,7 +29,7 @@ void UpgradeClicked(void* o) { static_cast<OrgStateWnd*>(o)->OnUpgrade(); }
 
 }  // namespace
 
-OrgStateWnd::OrgStateWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) {
+OrgStateWnd::OrgStateWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, OrgStateLook()) {
     {
         WindowPackScope pack("orgstate");
         upgrade_ = wndkit::MakeButton(this, 210, 450, "menu/share/new_button.tca", "提升规模", nullptr, UpgradeClicked, this);

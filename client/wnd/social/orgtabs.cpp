@@ -23,11 +23,11 @@
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kOrgTabsWhite = 0xFFFFFF;
 constexpr uint32_t kGreen = 0x29AA31;
-constexpr uint32_t kRed = 0xFF0000;
+constexpr uint32_t kOrgTabsRed = 0xFF0000;
 constexpr uint32_t kWarGreen = 0x297A11;
-constexpr int kRowHeight = 18;
+constexpr int kOrgTabsRowHeight = 18;
 constexpr int kSkillBarX = 79, kSkillBarLength = 118, kSkillBarHeight = 9;
 
 // The skills every reset puts back into the first rows.
@@ -41,22 +41,22 @@ constexpr KnownSkill kStartSkills[OrgWnd::kKnownSkills] = {
     {560100, "防御之术"}, {560110, "法术抵抗"}, {560050, "剑法修炼"},
 };
 
-OrgWnd* Self(void* object) { return static_cast<OrgWnd*>(object); }
-void DonateClicked(void* o) { Self(o)->Donate(); }
-void LearnClicked(void* o) { Self(o)->LearnSkill(); }
-void NoticeClicked(void* o) { Self(o)->AskNote(OrgWnd::kNotice); }
-void EventsClicked(void* o) { Self(o)->AskNote(OrgWnd::kEvents); }
-void EditClicked(void* o) { Self(o)->EditNote(); }
-void OkClicked(void* o) { Self(o)->SendNote(); }
-void ChallengeClicked(void* o) { Self(o)->Challenge(); }
-void SpeedChosen(void* o, int value, int) { Self(o)->OnResearchChosen(value); }
-void StopChosen(void* o, int, int) { Self(o)->OnStopResearch(); }
-void AbandonChosen(void* o, int, int) { Self(o)->OnAbandonChosen(); }
-void SkillMenuHovered(void* o, int, int) { Self(o)->FollowSkillMenus(); }
-void SkillScrolled(void* o, int pos, int) { Self(o)->skillTop = pos; }
-void WarScrolled(void* o, int pos, int) { Self(o)->warTop = pos; }
+OrgWnd* OrgTabsSelf(void* object) { return static_cast<OrgWnd*>(object); }
+void DonateClicked(void* o) { OrgTabsSelf(o)->Donate(); }
+void LearnClicked(void* o) { OrgTabsSelf(o)->LearnSkill(); }
+void NoticeClicked(void* o) { OrgTabsSelf(o)->AskNote(OrgWnd::kNotice); }
+void EventsClicked(void* o) { OrgTabsSelf(o)->AskNote(OrgWnd::kEvents); }
+void OrgTabsEditClicked(void* o) { OrgTabsSelf(o)->EditNote(); }
+void OkClicked(void* o) { OrgTabsSelf(o)->SendNote(); }
+void ChallengeClicked(void* o) { OrgTabsSelf(o)->Challenge(); }
+void SpeedChosen(void* o, int value, int) { OrgTabsSelf(o)->OnResearchChosen(value); }
+void StopChosen(void* o, int, int) { OrgTabsSelf(o)->OnStopResearch(); }
+void AbandonChosen(void* o, int, int) { OrgTabsSelf(o)->OnAbandonChosen(); }
+void SkillMenuHovered(void* o, int, int) { OrgTabsSelf(o)->FollowSkillMenus(); }
+void SkillScrolled(void* o, int pos, int) { OrgTabsSelf(o)->skillTop = pos; }
+void WarScrolled(void* o, int pos, int) { OrgTabsSelf(o)->warTop = pos; }
 
-void AddEntry(PopupMenu& menu, UiCallbackFn fn, int value, const char* text, int arrow = 0) {
+void OrgTabsAddEntry(PopupMenu& menu, UiCallbackFn fn, int value, const char* text, int arrow = 0) {
     if (menu.count >= PopupMenu::kMaxEntries) return;
     menu.entryCallbacks[menu.count].fn = fn;
     menu.entryCallbacks[menu.count].offset = 0;
@@ -115,7 +115,7 @@ void OrgWnd::BuildTabControls() {
         learn_ = wndkit::MakeButton(this, 198, 313, image, "学习", nullptr, LearnClicked, this);
         notice_ = wndkit::MakeButton(this, 27, 70, image, "公告", nullptr, NoticeClicked, this);
         events_ = wndkit::MakeButton(this, 85, 70, image, "大事件", nullptr, EventsClicked, this);
-        edit_ = wndkit::MakeButton(this, 170, 318, image, "编辑", nullptr, EditClicked, this);
+        edit_ = wndkit::MakeButton(this, 170, 318, image, "编辑", nullptr, OrgTabsEditClicked, this);
         ok_ = wndkit::MakeButton(this, 217, 318, image, "确定", nullptr, OkClicked, this);
         challenge_ = wndkit::MakeButton(this, 202, 321, image, "战书", nullptr, ChallengeClicked, this);
         fight_ = wndkit::MakeButton(this, 202, 321, image, "出战", nullptr, ChallengeClicked, this);
@@ -131,18 +131,18 @@ void OrgWnd::BuildTabControls() {
     bars_[kSkillBar]->SetChangeCallback(SkillScrolled, 0);
     bars_[kWarBar]->SetChangeCallback(WarScrolled, 0);
     donationBox.SetNumeric(1);
-    noteBox.colour = kWhite;
+    noteBox.colour = kOrgTabsWhite;
     skillMenu_.rowHeight = 17;
     skillSubMenu_.rowHeight = 17;
     skillMenu_.hoverCallback.fn = SkillMenuHovered;
-    AddEntry(skillMenu_, nullptr, 0, "研究技能   ", 1);
-    AddEntry(skillMenu_, AbandonChosen, 1, "放弃技能   ");
-    AddEntry(skillMenu_, nullptr, 0, "关闭 ");
-    AddEntry(skillSubMenu_, SpeedChosen, 1, "正常速度，每小时24000金，1点储备");
-    AddEntry(skillSubMenu_, SpeedChosen, 2, "加快速度，每小时48000金，2点储备");
-    AddEntry(skillSubMenu_, SpeedChosen, 3, "超快速度，每小时96000金，3点储备");
-    AddEntry(skillSubMenu_, StopChosen, 1, "停止研究 ");
-    AddEntry(skillSubMenu_, nullptr, 0, "关闭 ");
+    OrgTabsAddEntry(skillMenu_, nullptr, 0, "研究技能   ", 1);
+    OrgTabsAddEntry(skillMenu_, AbandonChosen, 1, "放弃技能   ");
+    OrgTabsAddEntry(skillMenu_, nullptr, 0, "关闭 ");
+    OrgTabsAddEntry(skillSubMenu_, SpeedChosen, 1, "正常速度，每小时24000金，1点储备");
+    OrgTabsAddEntry(skillSubMenu_, SpeedChosen, 2, "加快速度，每小时48000金，2点储备");
+    OrgTabsAddEntry(skillSubMenu_, SpeedChosen, 3, "超快速度，每小时96000金，3点储备");
+    OrgTabsAddEntry(skillSubMenu_, StopChosen, 1, "停止研究 ");
+    OrgTabsAddEntry(skillSubMenu_, nullptr, 0, "关闭 ");
 }
 
 void OrgWnd::ResetTabs() {
@@ -304,14 +304,14 @@ TribeSkillCosts OrgWnd::SelectedSkillCosts() const {
 
 int OrgWnd::SkillRowAt(int ry, int firstRowY) const {
     if (ry < firstRowY) return -1;
-    const int row = skillTop + (ry - firstRowY) / kRowHeight;
+    const int row = skillTop + (ry - firstRowY) / kOrgTabsRowHeight;
     return row >= 0 && row < kSkills ? row : -1;
 }
 
 int OrgWnd::WarRowAt(int ry) const {
     // The press area starts above the first row: those points name no row.
     if (ry < 104) return -1;
-    const int row = warTop + (ry - 104) / kRowHeight;
+    const int row = warTop + (ry - 104) / kOrgTabsRowHeight;
     return row >= 0 && row < kWars ? row : -1;
 }
 
@@ -391,12 +391,12 @@ void OrgWnd::DrawTabs(WCanvas* canvas) {
             if (line < 0 || line >= static_cast<int>(donorLines.size())) break;
             wndkit::DrawText12(canvas, x + 28, y + 100 + 16 * k, donorLines[static_cast<size_t>(line)].c_str(), kGreen);
         }
-        wndkit::DrawText12(canvas, x + 22, y + 273, ToDisplayText("身上资金:"), kWhite);
+        wndkit::DrawText12(canvas, x + 22, y + 273, ToDisplayText("身上资金:"), kOrgTabsWhite);
         std::snprintf(number, sizeof number, "%d", OwnMoney());
-        wndkit::DrawText12(canvas, x + 84, y + 273, number, kWhite);
-        wndkit::DrawText12(canvas, x + 22, y + 296, ToDisplayText("帮派总资金:"), kWhite);
+        wndkit::DrawText12(canvas, x + 84, y + 273, number, kOrgTabsWhite);
+        wndkit::DrawText12(canvas, x + 22, y + 296, ToDisplayText("帮派总资金:"), kOrgTabsWhite);
         std::snprintf(number, sizeof number, "%d", funds);
-        wndkit::DrawText12(canvas, x + 99, y + 296, number, kWhite);
+        wndkit::DrawText12(canvas, x + 99, y + 296, number, kOrgTabsWhite);
         wndkit::DrawBar(canvas, x + donationBox.rect.x - 2, y + donationBox.rect.y - 2, donationBox.rect.width + 4,
                         donationBox.rect.height + 4, 0x101010, 200);
         donationBox.DrawAt(canvas, x, y, 1);
@@ -413,14 +413,14 @@ void OrgWnd::DrawTabs(WCanvas* canvas) {
             if (row < 0 || row >= kWars || wars[row].id == 0) break;
             const bool selected = row == selectedWar;
             const uint32_t colour = selected ? 0x0000FF : kWarGreen;
-            const int ty = y + 100 + kRowHeight * k;
+            const int ty = y + 100 + kOrgTabsRowHeight * k;
             wndkit::DrawText12(canvas, x + 27, ty, wars[row].name, colour);
             wndkit::DrawText12(canvas, x + 113, ty, wars[row].chief, colour);
             std::snprintf(number, sizeof number, "%d", wars[row].power);
             wndkit::DrawText12(canvas, x + 198, ty, number, colour);
             if (selected) wndkit::DrawBar(canvas, x + 18, ty - 2, 222, 16, 0xE08840, 160);
         }
-        if (warText[0] != '\0') wndkit::DrawText12(canvas, x + 35, y + 307, warText, kWhite, 189);
+        if (warText[0] != '\0') wndkit::DrawText12(canvas, x + 35, y + 307, warText, kOrgTabsWhite, 189);
         break;
     }
     default: break;
@@ -434,11 +434,11 @@ void OrgWnd::DrawSkills(WCanvas* canvas) {
         if (row < 0 || row >= kSkills || skills[row].id == 0) break;
         const TribeSkill& s = skills[row];
         const bool selected = row == selectedSkill;
-        const int ty = y + 99 + kRowHeight * k;
-        wndkit::DrawText12(canvas, x + 28, ty, s.name, selected ? kWhite : kGreen);
+        const int ty = y + 99 + kOrgTabsRowHeight * k;
+        wndkit::DrawText12(canvas, x + 28, ty, s.name, selected ? kOrgTabsWhite : kGreen);
         if (s.level >= 0) {
             std::snprintf(number, sizeof number, "%3d", s.level);
-            wndkit::DrawText12(canvas, x + 124, ty, number, selected ? kWhite : kRed);
+            wndkit::DrawText12(canvas, x + 124, ty, number, selected ? kOrgTabsWhite : kOrgTabsRed);
         }
         const int percent = TribeSkillBarPercent(s.level, s.progress);
         if (percent >= 0) {
@@ -452,19 +452,19 @@ void OrgWnd::DrawSkills(WCanvas* canvas) {
     }
     if (selectedSkill < 0 || selectedSkill >= kSkills || skills[selectedSkill].id <= 0) return;
     const TribeSkill& s = skills[selectedSkill];
-    if (s.description.HasText()) wndkit::DrawText12(canvas, x + 20, y + 185, s.description.Raw(), kWhite, 190);
+    if (s.description.HasText()) wndkit::DrawText12(canvas, x + 20, y + 185, s.description.Raw(), kOrgTabsWhite, 190);
     const TribeSkillCosts c = SelectedSkillCosts();
     if (learn_) {
         if (c.full || c.potentialShort) learn_->state = kButtonDisabled;
         else if (learn_->state == kButtonDisabled) learn_->state = kButtonNormal;
     }
     if (c.full) {
-        wndkit::DrawText12(canvas, x + 20, y + 250, ToDisplayText("您的技能等级已满不需要学习了"), kWhite, 200);
+        wndkit::DrawText12(canvas, x + 20, y + 250, ToDisplayText("您的技能等级已满不需要学习了"), kOrgTabsWhite, 200);
         return;
     }
-    wndkit::DrawText12(canvas, x + 20, y + 235, c.levelLine.c_str(), kWhite);
-    wndkit::DrawText12(canvas, x + 20, y + 250, ToDisplayText("提升一级需要 :"), kWhite);
-    wndkit::DrawText12(canvas, x + 20, y + 265, c.expLine.c_str(), c.expShort ? kRed : kWhite);
-    wndkit::DrawText12(canvas, x + 20, y + 280, c.potentialLine.c_str(), c.potentialShort ? kRed : kWhite);
-    wndkit::DrawText12(canvas, x + 20, y + 295, c.contributionLine.c_str(), kWhite);
+    wndkit::DrawText12(canvas, x + 20, y + 235, c.levelLine.c_str(), kOrgTabsWhite);
+    wndkit::DrawText12(canvas, x + 20, y + 250, ToDisplayText("提升一级需要 :"), kOrgTabsWhite);
+    wndkit::DrawText12(canvas, x + 20, y + 265, c.expLine.c_str(), c.expShort ? kOrgTabsRed : kOrgTabsWhite);
+    wndkit::DrawText12(canvas, x + 20, y + 280, c.potentialLine.c_str(), c.potentialShort ? kOrgTabsRed : kOrgTabsWhite);
+    wndkit::DrawText12(canvas, x + 20, y + 295, c.contributionLine.c_str(), kOrgTabsWhite);
 }

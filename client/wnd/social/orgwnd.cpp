@@ -35,7 +35,7 @@ bool GoesBefore(const TribeMemberRow& added, const TribeMemberRow& listed) {
     return added.joinTime <= listed.joinTime;
 }
 
-int32_t OwnId() { return OwnPerson != nullptr ? OwnPerson->real_id : 0; }
+int32_t OrgOwnId() { return OwnPerson != nullptr ? OwnPerson->real_id : 0; }
 
 }  // namespace
 
@@ -207,7 +207,7 @@ void OrgWnd::OnFunds(const RecordReader& r) {
 }
 
 void OrgWnd::OnOwnDonation(const RecordReader& r) {
-    const int32_t own = OwnId();
+    const int32_t own = OrgOwnId();
     for (TribeMemberRow& m : members) {
         if (m.id == 0) break;
         if (own != 0 && m.id == own) m.donation = r.I32(2);

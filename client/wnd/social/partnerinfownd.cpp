@@ -12,10 +12,10 @@
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kPartnerInfoWhite = 0xFFFFFF;
 constexpr int kMaxStars = 5;
 
-WindowLook Look() {
+WindowLook PartnerInfoLook() {
     WindowLook look;
     look.pack = "mastersys";
     look.background = "menu/mastersys/par_info_back.tcb";
@@ -24,18 +24,18 @@ WindowLook Look() {
     return look;
 }
 
-PartnerInfoWnd* Self(void* o) { return static_cast<PartnerInfoWnd*>(o); }
-void ApplyClicked(void* o) { Self(o)->OnApply(); }
-void CloseClicked(void* o) { Self(o)->Show(false); }
+PartnerInfoWnd* PartnerInfoSelf(void* o) { return static_cast<PartnerInfoWnd*>(o); }
+void PartnerInfoApplyClicked(void* o) { PartnerInfoSelf(o)->OnApply(); }
+void PartnerInfoCloseClicked(void* o) { PartnerInfoSelf(o)->Show(false); }
 
 }  // namespace
 
-PartnerInfoWnd::PartnerInfoWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) {
+PartnerInfoWnd::PartnerInfoWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, PartnerInfoLook()) {
     {
         WindowPackScope pack("mastersys");
         const char* image = "menu/share/newbutton.tca";
-        closeButton_ = wndkit::MakeButton(this, 169, 187, image, "关闭", nullptr, CloseClicked, this);
-        apply_ = wndkit::MakeButton(this, 77, 187, image, "拜师", nullptr, ApplyClicked, this);
+        closeButton_ = wndkit::MakeButton(this, 169, 187, image, "关闭", nullptr, PartnerInfoCloseClicked, this);
+        apply_ = wndkit::MakeButton(this, 77, 187, image, "拜师", nullptr, PartnerInfoApplyClicked, this);
         star_.Load("menu/mastersys/star.tcb");
     }
     PlaceAtHome();
@@ -107,23 +107,23 @@ void PartnerInfoWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     const char* heading = "详细信息";
     const int length = static_cast<int>(std::strlen(heading));
-    wndkit::DrawText12(canvas, x + 71 + (157 - 7 * length) / 2, y + 15, ToDisplayText(heading), kWhite);
-    wndkit::DrawText12(canvas, x + 34, y + 50, title, kWhite);
-    wndkit::DrawText12(canvas, x + 31, y + 71, text, kWhite, 236);
+    wndkit::DrawText12(canvas, x + 71 + (157 - 7 * length) / 2, y + 15, ToDisplayText(heading), kPartnerInfoWhite);
+    wndkit::DrawText12(canvas, x + 34, y + 50, title, kPartnerInfoWhite);
+    wndkit::DrawText12(canvas, x + 31, y + 71, text, kPartnerInfoWhite, 236);
     char number[16];
-    wndkit::DrawText12(canvas, x + 31, y + 138, ToDisplayText("姓名："), kWhite);
-    wndkit::DrawText12(canvas, x + 81, y + 138, name, kWhite);
-    wndkit::DrawText12(canvas, x + 31, y + 154, ToDisplayText("职业："), kWhite);
-    wndkit::DrawText12(canvas, x + 81, y + 154, profession, kWhite);
-    wndkit::DrawText12(canvas, x + 31, y + 170, ToDisplayText("等级："), kWhite);
+    wndkit::DrawText12(canvas, x + 31, y + 138, ToDisplayText("姓名："), kPartnerInfoWhite);
+    wndkit::DrawText12(canvas, x + 81, y + 138, name, kPartnerInfoWhite);
+    wndkit::DrawText12(canvas, x + 31, y + 154, ToDisplayText("职业："), kPartnerInfoWhite);
+    wndkit::DrawText12(canvas, x + 81, y + 154, profession, kPartnerInfoWhite);
+    wndkit::DrawText12(canvas, x + 31, y + 170, ToDisplayText("等级："), kPartnerInfoWhite);
     std::snprintf(number, sizeof number, "%d", level);
-    wndkit::DrawText12(canvas, x + 81, y + 170, number, kWhite);
-    wndkit::DrawText12(canvas, x + 164, y + 138, ToDisplayText("ID："), kWhite);
+    wndkit::DrawText12(canvas, x + 81, y + 170, number, kPartnerInfoWhite);
+    wndkit::DrawText12(canvas, x + 164, y + 138, ToDisplayText("ID："), kPartnerInfoWhite);
     std::snprintf(number, sizeof number, "%d", id);
-    wndkit::DrawText12(canvas, x + 214, y + 138, number, kWhite);
-    wndkit::DrawText12(canvas, x + 164, y + 154, ToDisplayText("性别："), kWhite);
-    wndkit::DrawText12(canvas, x + 214, y + 154, ToDisplayText(RelationSexText(sex)), kWhite);
-    wndkit::DrawText12(canvas, x + 164, y + 170, ToDisplayText("星级："), kWhite);
+    wndkit::DrawText12(canvas, x + 214, y + 138, number, kPartnerInfoWhite);
+    wndkit::DrawText12(canvas, x + 164, y + 154, ToDisplayText("性别："), kPartnerInfoWhite);
+    wndkit::DrawText12(canvas, x + 214, y + 154, ToDisplayText(RelationSexText(sex)), kPartnerInfoWhite);
+    wndkit::DrawText12(canvas, x + 164, y + 170, ToDisplayText("星级："), kPartnerInfoWhite);
     const int shown = std::clamp(stars, 0, kMaxStars);
     for (int s = 0; s < shown && star_.IsLoaded(); ++s) DrawPicture(canvas, star_, x + 218 + star_.width * s, y + 170);
     for (ImageButton* b : {apply_.get(), closeButton_.get()}) b->DrawAt(canvas, x, y, 140);

@@ -11,20 +11,20 @@ namespace {
 
 // The candidate record from its type byte: the sub-type, then the fields at these offsets.
 enum RookieAt : size_t {
-    kLevelAt = 2,
-    kSexAt = 6,
-    kIdAt = 7,
-    kProfessionAt = 11,
-    kNameAt = 17,
+    kRookieListLevelAt = 2,
+    kRookieListSexAt = 6,
+    kRookieListIdAt = 7,
+    kRookieListProfessionAt = 11,
+    kRookieListNameAt = 17,
     kRookieEnd = 17 + 19,
 };
-constexpr size_t kProfessionBytes = 6, kNameBytes = 19;
-constexpr size_t kActionAt = 2;
+constexpr size_t kRookieListProfessionBytes = 6, kRookieListNameBytes = 19;
+constexpr size_t kRookieListActionAt = 2;
 constexpr uint8_t kRookieEntry = 10, kRookieList = 11;
-constexpr uint8_t kShowList = 1, kClearList = 2;
-constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint8_t kRookieListShowList = 1, kRookieListClearList = 2;
+constexpr uint32_t kRookieListWhite = 0xFFFFFF;
 
-WindowLook Look() {
+WindowLook RookieListLook() {
     WindowLook look;
     look.pack = "mastersys";
     look.background = "menu/mastersys/rookieback.tcb";
@@ -35,20 +35,20 @@ WindowLook Look() {
     return look;
 }
 
-RookieListWnd* Self(void* o) { return static_cast<RookieListWnd*>(o); }
-void ChatClicked(void* o) { Self(o)->OnChat(); }
-void AcceptClicked(void* o) { Self(o)->OnAccept(); }
-void BarMoved(void* o, int position, int) { Self(o)->OnScroll(position); }
+RookieListWnd* RookieListSelf(void* o) { return static_cast<RookieListWnd*>(o); }
+void RookieListChatClicked(void* o) { RookieListSelf(o)->OnChat(); }
+void AcceptClicked(void* o) { RookieListSelf(o)->OnAccept(); }
+void RookieListBarMoved(void* o, int position, int) { RookieListSelf(o)->OnScroll(position); }
 
 }  // namespace
 
-RookieListWnd::RookieListWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) {
+RookieListWnd::RookieListWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, RookieListLook()) {
     {
         WindowPackScope pack("mastersys");
         const char* image = "menu/share/new_button.tca";
-        chat_ = wndkit::MakeButton(this, 105, 312, image, "发送信息", nullptr, ChatClicked, this);
+        chat_ = wndkit::MakeButton(this, 105, 312, image, "发送信息", nullptr, RookieListChatClicked, this);
         accept_ = wndkit::MakeButton(this, 289, 312, image, "收 徒", nullptr, AcceptClicked, this);
-        rows_.Load(BarMoved);
+        rows_.Load(RookieListBarMoved);
     }
     rows_.SetButtons({close_.get(), chat_.get(), accept_.get()});
     PlaceAtHome();
@@ -73,19 +73,19 @@ void RookieListWnd::Show(bool on) {
 void RookieListWnd::OnServerData(const RecordReader& r) {
     const uint8_t sub = r.U8(1);
     if (sub == kRookieList) {
-        if (!r.Has(kActionAt, 1)) return;
-        const uint8_t action = r.U8(kActionAt);
-        if (action == kShowList) Show(true);
-        else if (action == kClearList) Clear();
+        if (!r.Has(kRookieListActionAt, 1)) return;
+        const uint8_t action = r.U8(kRookieListActionAt);
+        if (action == kRookieListShowList) Show(true);
+        else if (action == kRookieListClearList) Clear();
         return;
     }
     if (sub != kRookieEntry || !r.Has(0, kRookieEnd)) return;
     RookieEntry e;
-    e.level = r.I32(kLevelAt);
-    e.sex = r.U8(kSexAt);
-    e.id = r.I32(kIdAt);
-    relationlist::ReadText(r, kProfessionAt, kProfessionBytes, e.profession, sizeof e.profession);
-    relationlist::ReadText(r, kNameAt, kNameBytes, e.name, sizeof e.name);
+    e.level = r.I32(kRookieListLevelAt);
+    e.sex = r.U8(kRookieListSexAt);
+    e.id = r.I32(kRookieListIdAt);
+    relationlist::ReadText(r, kRookieListProfessionAt, kRookieListProfessionBytes, e.profession, sizeof e.profession);
+    relationlist::ReadText(r, kRookieListNameAt, kRookieListNameBytes, e.name, sizeof e.name);
     entries_.push_back(e);
     // A full list drops its oldest entry; the selection stays on its player.
     if (static_cast<int>(entries_.size()) > relationlist::kMaxEntries) {
@@ -129,22 +129,22 @@ int RookieListWnd::OnRButtonDown(uint32_t, PackedPoint point) { return rows_.RBu
 
 void RookieListWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
-    wndkit::DrawText12(canvas, x + 166, y + 15, ToDisplayText("新手名录"), kWhite);
-    wndkit::DrawText12(canvas, x + 35, y + 50, ToDisplayText("新手名册"), kWhite);
-    wndkit::DrawText12(canvas, x + 122, y + 50, ToDisplayText("等级"), kWhite);
-    wndkit::DrawText12(canvas, x + 193, y + 50, "ID", kWhite);
-    wndkit::DrawText12(canvas, x + 266, y + 50, ToDisplayText("职业"), kWhite);
-    wndkit::DrawText12(canvas, x + 339, y + 50, ToDisplayText("性别"), kWhite);
+    wndkit::DrawText12(canvas, x + 166, y + 15, ToDisplayText("新手名录"), kRookieListWhite);
+    wndkit::DrawText12(canvas, x + 35, y + 50, ToDisplayText("新手名册"), kRookieListWhite);
+    wndkit::DrawText12(canvas, x + 122, y + 50, ToDisplayText("等级"), kRookieListWhite);
+    wndkit::DrawText12(canvas, x + 193, y + 50, "ID", kRookieListWhite);
+    wndkit::DrawText12(canvas, x + 266, y + 50, ToDisplayText("职业"), kRookieListWhite);
+    wndkit::DrawText12(canvas, x + 339, y + 50, ToDisplayText("性别"), kRookieListWhite);
     rows_.Draw(canvas, Count(), [&](int i, int ry) {
         const RookieEntry& e = entries_[static_cast<size_t>(i)];
         char number[16];
-        wndkit::DrawText12(canvas, x + 18, ry, e.name, kWhite);
+        wndkit::DrawText12(canvas, x + 18, ry, e.name, kRookieListWhite);
         std::snprintf(number, sizeof number, "%d", e.level);
-        wndkit::DrawText12(canvas, x + 122, ry, number, kWhite);
+        wndkit::DrawText12(canvas, x + 122, ry, number, kRookieListWhite);
         std::snprintf(number, sizeof number, "%d", e.id);
-        wndkit::DrawText12(canvas, x + 193, ry, number, kWhite);
-        wndkit::DrawText12(canvas, x + 266, ry, e.profession, kWhite);
-        wndkit::DrawText12(canvas, x + 339, ry, ToDisplayText(RelationSexText(e.sex)), kWhite);
+        wndkit::DrawText12(canvas, x + 193, ry, number, kRookieListWhite);
+        wndkit::DrawText12(canvas, x + 266, ry, e.profession, kRookieListWhite);
+        wndkit::DrawText12(canvas, x + 339, ry, ToDisplayText(RelationSexText(e.sex)), kRookieListWhite);
     });
     PackWindow::Draw(canvas);
 }

@@ -14,10 +14,10 @@
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFF, kGold = 0xF4CA71, kRed = 0xFF0000;
+constexpr uint32_t kStarPromoteWhite = 0xFFFFFF, kGold = 0xF4CA71, kStarPromoteRed = 0xFF0000;
 constexpr int kTopLevel = 7;
 
-WindowLook Look() {
+WindowLook StarPromoteLook() {
     WindowLook look;
     look.pack = "mastersys";
     look.background = "menu/mastersys/promoteback.tcb";
@@ -62,7 +62,7 @@ const StarPromoteWnd::StarLevel StarPromoteWnd::kStarTable[kLevels] = {
     {95, 4000, 30, 30000},  {105, 8000, 35, 35000}, {105, 16000, 40, 40000},
 };
 
-StarPromoteWnd::StarPromoteWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) {
+StarPromoteWnd::StarPromoteWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, StarPromoteLook()) {
     {
         WindowPackScope pack("mastersys");
         promoteButton =
@@ -148,28 +148,28 @@ void StarPromoteWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     const char* caption = "晋升星级";
     const int bytes = static_cast<int>(std::strlen(caption));
-    Text(canvas, x + 70 + (159 - 7 * bytes) / 2, y + 15, caption, kWhite);
+    Text(canvas, x + 70 + (159 - 7 * bytes) / 2, y + 15, caption, kStarPromoteWhite);
 
     const StarLevel& current = kStarTable[RowOf(currentStar)];
     Text(canvas, x + 18, y + 64, "当前：", kGold);
     DrawStars(canvas, 22, StarsOf(currentStar));
-    Column(canvas, x + 14, y, current, kWhite);
+    Column(canvas, x + 14, y, current, kStarPromoteWhite);
 
     if (currentStar < kTopLevel) {
         const StarLevel& next = kStarTable[RowOf(nextStar)];
         Text(canvas, x + 179, y + 64, "下一级：", kGold);
         DrawStars(canvas, 183, StarsOf(nextStar));
-        Column(canvas, x + 179, y, next, kRed);
+        Column(canvas, x + 179, y, next, kStarPromoteRed);
         Text(canvas, x + 124, y + 46, "要求条件", kGold, 52);
         char text[48];
         std::snprintf(text, sizeof text, "%s%d", "功德点：", next.merit);
-        Text(canvas, x + 124, y + 59, text, kWhite, 52);
+        Text(canvas, x + 124, y + 59, text, kStarPromoteWhite, 52);
         std::snprintf(text, sizeof text, "%s%d", "Lv:", next.level);
-        Text(canvas, x + 124, y + 93, text, kWhite, 52);
+        Text(canvas, x + 124, y + 93, text, kStarPromoteWhite, 52);
     } else {
         Text(canvas, x + 179, y + 64, "满级：", kGold);
         DrawStars(canvas, 183, kLevels);
-        Column(canvas, x + 179, y, kStarTable[kLevels - 1], kWhite);
+        Column(canvas, x + 179, y, kStarTable[kLevels - 1], kStarPromoteWhite);
         Text(canvas, x + 124, y + 59, " 满  级 ", kGold, 52);
     }
 

@@ -11,10 +11,10 @@
 
 namespace {
 
-const char kTitle[] = "信息查看";
+const char kSysMsgTitle[] = "信息查看";
 const char* const kLabels[SysMsgWnd::kTabs] = {"系统", "G M", "世界", "交易", "职业", "部落", "队伍", "谣言", "当前"};
 
-WindowLook Look() {
+WindowLook SysMsgLook() {
     WindowLook look;
     look.pack = "sysmsn";
     look.background = "menu/sysmsn/1.tcb";
@@ -27,11 +27,11 @@ WindowLook Look() {
 }
 
 // A bar's move scrolls the view it belongs to.
-void BarMoved(void* view, int position, int) { static_cast<MessageLogBox*>(view)->ScrollToLine(position & 0xFFFF); }
+void SysMsgBarMoved(void* view, int position, int) { static_cast<MessageLogBox*>(view)->ScrollToLine(position & 0xFFFF); }
 
 }  // namespace
 
-SysMsgWnd::SysMsgWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) {
+SysMsgWnd::SysMsgWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, SysMsgLook()) {
     {
         WindowPackScope pack("sysmsn");
         for (int k = 0; k < kTabs; ++k) {
@@ -48,7 +48,7 @@ SysMsgWnd::SysMsgWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w
         bars_[k] = std::make_unique<ScrollBar>(this, 417, 68, 8, 266, "menu/share/scroll.tca", ScrollBar::kVertical,
                                                nullptr);
         bars_[k]->SetChangeTarget(views_[k].get());
-        bars_[k]->SetChangeCallback(BarMoved, 0);
+        bars_[k]->SetChangeCallback(SysMsgBarMoved, 0);
     }
     Reset(0);
 }
@@ -132,7 +132,7 @@ void SysMsgWnd::Draw(WCanvas* canvas) {
     for (int k = 0; k < kTabs; ++k)
         wndkit::DrawText12(canvas, x + 40 + kTabStep * k, y + 53, ToDisplayText(kLabels[k]),
                            k == currentTab_ ? 0xFFFF8E : 0xFFB63C);
-    wndkit::DrawPlain(canvas, x + 183, y + 14, kTitle, 0xFFFFFF);
+    wndkit::DrawPlain(canvas, x + 183, y + 14, kSysMsgTitle, 0xFFFFFF);
     views_[currentTab_]->DrawAt(canvas, x, y);
     CurrentBar().Paint(canvas);
     if (close_) close_->DrawAt(canvas, x, y, 140);

@@ -11,12 +11,12 @@
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kUnchainRelationWhite = 0xFFFFFF;
 // The selection bar, 0xFD20 in the 16-bit colour of the canvas.
 constexpr uint32_t kSelectionColour = 0xFFA500;
-constexpr int kListLeft = 31, kListRight = 189, kListTop = 100, kListBottom = 199, kRowHeight = 16;
+constexpr int kListLeft = 31, kListRight = 189, kUnchainRelationListTop = 100, kListBottom = 199, kUnchainRelationRowHeight = 16;
 
-WindowLook Look() {
+WindowLook UnchainRelationLook() {
     WindowLook look;
     look.pack = "UnchainRelation";
     look.background = "menu/UnchainRelation/back.tcb";
@@ -27,10 +27,10 @@ WindowLook Look() {
     return look;
 }
 
-UnchainRelationWnd* Self(void* user) { return static_cast<UnchainRelationWnd*>(user); }
-void LeaveClicked(void* user) { Self(user)->SendTeacher4(); }
-void ExpelClicked(void* user) { Self(user)->SendTeacher3(); }
-void BarMoved(void* user, int position, int) { Self(user)->OnScroll(position); }
+UnchainRelationWnd* UnchainRelationSelf(void* user) { return static_cast<UnchainRelationWnd*>(user); }
+void UnchainRelationLeaveClicked(void* user) { UnchainRelationSelf(user)->SendTeacher4(); }
+void ExpelClicked(void* user) { UnchainRelationSelf(user)->SendTeacher3(); }
+void UnchainRelationBarMoved(void* user, int position, int) { UnchainRelationSelf(user)->OnScroll(position); }
 
 void SendTeacher(int verb, int32_t id) {
     CommandLine line;
@@ -42,17 +42,17 @@ void SendTeacher(int verb, int32_t id) {
 }  // namespace
 
 UnchainRelationWnd::UnchainRelationWnd(void*, int x0, int y0, int w, int h)
-    : PackWindow(x0, y0, w, h, Look()),
+    : PackWindow(x0, y0, w, h, UnchainRelationLook()),
       scrollBar(this, 192, 95, 10, 104, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr) {
     {
         WindowPackScope pack("UnchainRelation");
-        leaveButton = wndkit::MakeButton(this, 220, 53, "menu/share/newbutton.tca", "叛师", nullptr, LeaveClicked, this);
+        leaveButton = wndkit::MakeButton(this, 220, 53, "menu/share/newbutton.tca", "叛师", nullptr, UnchainRelationLeaveClicked, this);
         expelButton = wndkit::MakeButton(this, 220, 95, "menu/share/newbutton.tca", "驱逐", nullptr, ExpelClicked, this);
     }
     leaveButton->state = kButtonDisabled;
     expelButton->state = kButtonDisabled;
     scrollBar.SetChangeTarget(this);
-    scrollBar.SetChangeCallback(BarMoved, 0);
+    scrollBar.SetChangeCallback(UnchainRelationBarMoved, 0);
     Reset(0);
 }
 
@@ -147,9 +147,9 @@ int UnchainRelationWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     if (scrollBar.OnLButtonDown(keyState, point)) return 1;
     const int px = PackedX(point), py = PackedY(point);
     const int rx = px - x, ry = py - y;
-    if (rx >= kListLeft && rx <= kListRight && ry >= kListTop && ry <= kListBottom) {
+    if (rx >= kListLeft && rx <= kListRight && ry >= kUnchainRelationListTop && ry <= kListBottom) {
         // Only the six drawn rows choose; the strip below the last one takes the press.
-        const int row = (ry - kListTop) / kRowHeight;
+        const int row = (ry - kUnchainRelationListTop) / kUnchainRelationRowHeight;
         const int i = topRow + row;
         if (row < kVisibleRows && i >= 0 && i < kRelations && relations[i].apprenticeId > 0) selected = i;
         dirty = 1;
@@ -195,15 +195,15 @@ void UnchainRelationWnd::Draw(WCanvas* canvas) {
     }
     const char* caption = "解除师徒关系";
     const int bytes = static_cast<int>(std::strlen(caption));
-    wndkit::DrawPlain(canvas, x + 71 + (169 - 7 * bytes) / 2, y + 18, caption, kWhite);
-    wndkit::DrawPlain(canvas, x + 30, y + 55, "当前师傅:", kWhite);
-    wndkit::DrawShownPlain(canvas, x + 100, y + 55, relations[0].masterName, kWhite);
-    wndkit::DrawPlain(canvas, x + 30, y + 78, "当前徒弟:", kWhite);
+    wndkit::DrawPlain(canvas, x + 71 + (169 - 7 * bytes) / 2, y + 18, caption, kUnchainRelationWhite);
+    wndkit::DrawPlain(canvas, x + 30, y + 55, "当前师傅:", kUnchainRelationWhite);
+    wndkit::DrawShownPlain(canvas, x + 100, y + 55, relations[0].masterName, kUnchainRelationWhite);
+    wndkit::DrawPlain(canvas, x + 30, y + 78, "当前徒弟:", kUnchainRelationWhite);
     for (int row = 0; row < kVisibleRows; ++row) {
         const int i = topRow + row;
         if (i < 0 || i >= kRelations || relations[i].apprenticeId == 0) continue;
-        const int rowY = y + kListTop + kRowHeight * row;
-        wndkit::DrawShownPlain(canvas, x + 30, rowY, relations[i].apprenticeName, kWhite);
+        const int rowY = y + kUnchainRelationListTop + kUnchainRelationRowHeight * row;
+        wndkit::DrawShownPlain(canvas, x + 30, rowY, relations[i].apprenticeName, kUnchainRelationWhite);
         if (i == selected) wndkit::DrawBar(canvas, x + 27, rowY, 160, 16, kSelectionColour);
     }
     BeginBackground(canvas);

@@ -20,9 +20,9 @@ namespace {
 
 constexpr int kResultX = 14, kResultY = 150, kCellSize = 34;
 constexpr int kCellX = 14, kCellY = 196, kCellStepX = 100, kCellStepY = 38, kTextStepY = 37;
-constexpr uint32_t kWhite = 0xFFFFFF, kRed = 0xFF0000, kBlack = 0;
+constexpr uint32_t kCompoundWhite = 0xFFFFFF, kCompoundRed = 0xFF0000, kCompoundBlack = 0;
 
-WindowLook Look() {
+WindowLook CompoundLook() {
     WindowLook look;
     look.pack = "compoundwnd";
     look.background = "menu/compoundwnd/back.tcb";
@@ -69,12 +69,12 @@ void ReadText(const RecordReader& r, size_t offset, char (&out)[N], size_t maxCh
     ToDisplayTextInPlace(out);
 }
 
-Bag* TheBag() { return g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr; }
+Bag* CompoundTheBag() { return g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr; }
 
 }  // namespace
 
 CompoundWnd::CompoundWnd(void*, int x0, int y0, int w, int h)
-    : PackWindow(x0, y0, w, h, Look()),
+    : PackWindow(x0, y0, w, h, CompoundLook()),
       tree(this, 20, 30, 202, 103, "menu/share/scroll.tca", nullptr, 0),
       materialBar(this, 213, 185, 10, 119, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr) {
     {
@@ -398,7 +398,7 @@ const CompoundWnd::Product* CompoundWnd::FindProductEntry(int32_t id) const {
 int32_t CompoundWnd::MakeableCount() const {
     const RecipeRecord* recipe = CurrentRecipe();
     if (recipe == nullptr) return 0;
-    const Bag* bag = TheBag();
+    const Bag* bag = CompoundTheBag();
     int32_t makeable = kNoLimit;
     for (int i = 0; i < recipe->materialCount; ++i) {
         const Product* p = FindProductEntry(recipe->materialIds[i]);
@@ -419,13 +419,13 @@ void CompoundWnd::Draw(WCanvas* canvas) {
     materialBar.Paint(canvas);
     if (const RecipeRecord* recipe = CurrentRecipe()) {
         if (const Product* result = FindProductEntry(recipe->resultId)) {
-            wndkit::DrawText12(canvas, x + 63, y + 149, ToDisplayText(result->entry.name), kWhite);
+            wndkit::DrawText12(canvas, x + 63, y + 149, ToDisplayText(result->entry.name), kCompoundWhite);
             DrawItemCell(canvas, x + kResultX, y + kResultY, LoadItemBagIcon(result->entry.picture), 0);
         }
         if (const Product* aux = FindProductEntry(recipe->auxiliaryId))
-            wndkit::DrawText12(canvas, x + 96, y + 168, ToDisplayText(aux->entry.name), kWhite);
+            wndkit::DrawText12(canvas, x + 96, y + 168, ToDisplayText(aux->entry.name), kCompoundWhite);
         makeableCount = MakeableCount();
-        const Bag* bag = TheBag();
+        const Bag* bag = CompoundTheBag();
         const TcaAnimation* mask = g_WinGame != nullptr ? &g_WinGame->hud.freeze : nullptr;
         for (int i = firstMaterial; i < recipe->materialCount && i < firstMaterial + kShownMaterials; ++i) {
             const Product* p = FindProductEntry(recipe->materialIds[i]);
@@ -434,7 +434,7 @@ void CompoundWnd::Draw(WCanvas* canvas) {
             const int32_t have = bag != nullptr ? bag->TotalCountByName(p->entry.name) : 0;
             const int32_t need = recipe->materialCounts[i];
             const bool short_ = have < need;
-            const uint32_t colour = short_ ? kRed : kBlack;
+            const uint32_t colour = short_ ? kCompoundRed : kCompoundBlack;
             char counts[32];
             std::snprintf(counts, sizeof counts, "(%d/%d)", static_cast<int>(have), static_cast<int>(need));
             wndkit::DrawText12(canvas, x + 54 + kCellStepX * c, y + 202 + kTextStepY * row, ToDisplayText(p->entry.name),
@@ -450,10 +450,10 @@ void CompoundWnd::Draw(WCanvas* canvas) {
         if (makeCount > makeableCount) makeCount = makeableCount;
         char count[16];
         std::snprintf(count, sizeof count, "%d", static_cast<int>(makeCount));
-        wndkit::DrawText14(canvas, x + 120, y + 315, count, kWhite);
+        wndkit::DrawText14(canvas, x + 120, y + 315, count, kCompoundWhite);
     }
     if (genderLabel == 1 || genderLabel == 2)
-        wndkit::DrawText14(canvas, x + 166, y + 194, ToDisplayText(genderLabel == 1 ? "男" : "女"), kBlack);
+        wndkit::DrawText14(canvas, x + 166, y + 194, ToDisplayText(genderLabel == 1 ? "男" : "女"), kCompoundBlack);
     if (current_ != nullptr && make_) make_->DrawAt(canvas, x, y, make_->state == kButtonDisabled ? 140 : 255);
     PackWindow::Draw(canvas);
 }

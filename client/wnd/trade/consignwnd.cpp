@@ -20,13 +20,13 @@
 
 namespace {
 
-constexpr uint32_t kBlack = 0x000000;
-constexpr int kBoxX = 157, kBoxY = 310, kBoxW = 226, kBoxH = 18;
-constexpr int kRowTop = 107, kRowPitch = 45;
+constexpr uint32_t kConsignBlack = 0x000000;
+constexpr int kBoxX = 157, kBoxY = 310, kBoxW = 226, kConsignBoxH = 18;
+constexpr int kConsignRowTop = 107, kConsignRowPitch = 45;
 constexpr int32_t kAmounts[3] = {50, 100, 200};
 constexpr int32_t kDurations[3] = {28800, 43200, 86400};
 
-WindowLook Look() {
+WindowLook ConsignLook() {
     WindowLook look;
     look.pack = "DianCard";
     look.background = "menu/DianCard/sales.tcb";
@@ -35,7 +35,7 @@ WindowLook Look() {
     return look;
 }
 
-ConsignWnd* Self(void* user) { return static_cast<ConsignWnd*>(user); }
+ConsignWnd* ConsignSelf(void* user) { return static_cast<ConsignWnd*>(user); }
 
 std::string Grouped(int32_t value) {
     char text[32];
@@ -46,10 +46,10 @@ std::string Grouped(int32_t value) {
 }  // namespace
 
 ConsignWnd::ConsignWnd(void*, int x0, int y0, int w, int h)
-    : PackWindow(x0, y0, w, h, Look()), priceBox(this, kBoxX, kBoxY, kBoxW, kBoxH, 1) {
+    : PackWindow(x0, y0, w, h, ConsignLook()), priceBox(this, kBoxX, kBoxY, kBoxW, kConsignBoxH, 1) {
     priceBox.SetNumeric(1);
-    priceBox.colour = kBlack;
-    priceBox.SetEnterFunction([](const char*, void* u) { Self(u)->ReadPrice(); }, this);
+    priceBox.colour = kConsignBlack;
+    priceBox.SetEnterFunction([](const char*, void* u) { ConsignSelf(u)->ReadPrice(); }, this);
     {
         WindowPackScope pack("DianCard");
         sales_.Load("menu/DianCard/sales.tcb");
@@ -62,26 +62,26 @@ ConsignWnd::ConsignWnd(void*, int x0, int y0, int w, int h)
                                                      "menu/DianCard/200yb.tca"};
         static const char* const kDurationImages[3] = {"menu/DianCard/8hours.tca", "menu/DianCard/12hours.tca",
                                                        "menu/DianCard/24hours.tca"};
-        static constexpr ButtonClickFn kAmountClicks[3] = {[](void* u) { Self(u)->ChooseAmount(50); },
-                                                           [](void* u) { Self(u)->ChooseAmount(100); },
-                                                           [](void* u) { Self(u)->ChooseAmount(200); }};
-        static constexpr ButtonClickFn kDurationClicks[3] = {[](void* u) { Self(u)->ChooseDuration(28800); },
-                                                             [](void* u) { Self(u)->ChooseDuration(43200); },
-                                                             [](void* u) { Self(u)->ChooseDuration(86400); }};
+        static constexpr ButtonClickFn kAmountClicks[3] = {[](void* u) { ConsignSelf(u)->ChooseAmount(50); },
+                                                           [](void* u) { ConsignSelf(u)->ChooseAmount(100); },
+                                                           [](void* u) { ConsignSelf(u)->ChooseAmount(200); }};
+        static constexpr ButtonClickFn kDurationClicks[3] = {[](void* u) { ConsignSelf(u)->ChooseDuration(28800); },
+                                                             [](void* u) { ConsignSelf(u)->ChooseDuration(43200); },
+                                                             [](void* u) { ConsignSelf(u)->ChooseDuration(86400); }};
         static constexpr int kColumns[3] = {37, 175, 312};
         for (int k = 0; k < 3; ++k) {
             amounts_[k] = make(kColumns[k], 142, kAmountImages[k], kAmountClicks[k]);
             durations_[k] = make(kColumns[k], 247, kDurationImages[k], kDurationClicks[k]);
         }
-        confirm_ = make(62, 348, "menu/DianCard/confirm.tca", [](void* u) { Self(u)->OnSaleClick(); });
-        cancel_ = make(289, 348, "menu/DianCard/cancel.tca", [](void* u) { Self(u)->Show(false); });
-        pageUp_ = make(16, 423, "menu/DianCard/pageup.tca", [](void* u) { Self(u)->OnPrevPage(); });
-        pageDown_ = make(249, 423, "menu/DianCard/pagedown.tca", [](void* u) { Self(u)->OnNextPage(); });
+        confirm_ = make(62, 348, "menu/DianCard/confirm.tca", [](void* u) { ConsignSelf(u)->OnSaleClick(); });
+        cancel_ = make(289, 348, "menu/DianCard/cancel.tca", [](void* u) { ConsignSelf(u)->Show(false); });
+        pageUp_ = make(16, 423, "menu/DianCard/pageup.tca", [](void* u) { ConsignSelf(u)->OnPrevPage(); });
+        pageDown_ = make(249, 423, "menu/DianCard/pagedown.tca", [](void* u) { ConsignSelf(u)->OnNextPage(); });
         for (int r = 0; r < kRows; ++r) {
-            const int ry = kRowTop + kRowPitch * r;
-            buy_[r] = make(259, ry, "menu/DianCard/buy.tca", [](void* u) { Self(u)->OnBuyClick(); });
-            takeOut_[r] = make(259, ry, "menu/DianCard/takeout.tca", [](void* u) { Self(u)->OnTakeOutClick(); });
-            annul_[r] = make(259, ry, "menu/DianCard/annul.tca", [](void* u) { Self(u)->OnAnnulClick(); });
+            const int ry = kConsignRowTop + kConsignRowPitch * r;
+            buy_[r] = make(259, ry, "menu/DianCard/buy.tca", [](void* u) { ConsignSelf(u)->OnBuyClick(); });
+            takeOut_[r] = make(259, ry, "menu/DianCard/takeout.tca", [](void* u) { ConsignSelf(u)->OnTakeOutClick(); });
+            annul_[r] = make(259, ry, "menu/DianCard/annul.tca", [](void* u) { ConsignSelf(u)->OnAnnulClick(); });
         }
     }
     Reset(0);
@@ -334,11 +334,11 @@ ImageButton* ConsignWnd::ControlAt(int px, int py) const {
 int ConsignWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point);
     const int lx = px - x, ly = py - y;
-    const bool inBox = lx > kBoxX && lx < kBoxX + kBoxW && ly > kBoxY && ly < kBoxY + kBoxH;
+    const bool inBox = lx > kBoxX && lx < kBoxX + kBoxW && ly > kBoxY && ly < kBoxY + kConsignBoxH;
     if (priceBox.focus != 0 && !inBox) ReadPrice();
     if (ImageButton* b = ControlAt(px, py)) {
         PlaySoundEffect(kSoundButton);
-        if (b->click != nullptr && (panel == kMarket || panel == kOwn)) selectedRow = (ly - kRowTop) / kRowPitch;
+        if (b->click != nullptr && (panel == kMarket || panel == kOwn)) selectedRow = (ly - kConsignRowTop) / kConsignRowPitch;
         b->OnMouseDown(keyState, point);
         if (b->click == nullptr) selectedRow = -1;
         return 1;
@@ -386,8 +386,8 @@ std::string ConsignWnd::MallText() const { return Grouped(currentValue); }
 void ConsignWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     if (panel == kSell) priceBox.DrawAt(canvas, x, y, priceBox.focus != 0 ? 0 : -1);
-    wndkit::DrawText12(canvas, x + 68, y + 39, MoneyText().c_str(), kBlack);
-    wndkit::DrawText12(canvas, x + (panel == kSell ? 297 : 220), y + 39, MallText().c_str(), kBlack);
+    wndkit::DrawText12(canvas, x + 68, y + 39, MoneyText().c_str(), kConsignBlack);
+    wndkit::DrawText12(canvas, x + (panel == kSell ? 297 : 220), y + 39, MallText().c_str(), kConsignBlack);
     for (ImageButton* b : live_) {
         const bool chosen = panel == kSell && ((b == amounts_[0].get() && amount == 50) ||
                                                (b == amounts_[1].get() && amount == 100) ||
@@ -412,8 +412,8 @@ void ConsignWnd::Draw(WCanvas* canvas) {
         const ConsignEntry& e = (*list)[i];
         char text[64];
         std::snprintf(text, sizeof text, "%d", e.amount);
-        wndkit::DrawText12(canvas, x + 17, y + 108 + 44 * r, text, kBlack);
-        wndkit::DrawText12(canvas, x + 76, y + 110 + 44 * r, Grouped(e.price).c_str(), kBlack);
+        wndkit::DrawText12(canvas, x + 17, y + 108 + 44 * r, text, kConsignBlack);
+        wndkit::DrawText12(canvas, x + 76, y + 110 + 44 * r, Grouped(e.price).c_str(), kConsignBlack);
         if (panel == kMarket) {
             const std::time_t t = e.time;
             std::tm local{};
@@ -424,7 +424,7 @@ void ConsignWnd::Draw(WCanvas* canvas) {
         } else {
             std::snprintf(text, sizeof text, "%s", e.status == 2 ? "已出售" : e.status == 1 ? "已过期" : "未出售");
         }
-        wndkit::DrawText12(canvas, x + 133, y + 110 + 44 * r, text, kBlack);
+        wndkit::DrawText12(canvas, x + 133, y + 110 + 44 * r, text, kConsignBlack);
     }
     if (current_ != nullptr) {
         BeginBackground(canvas);

@@ -13,10 +13,10 @@
 
 namespace {
 
-constexpr int32_t kCarryMode = 16;
-constexpr int kBagPositions = 96;
+constexpr int32_t kDecompoundCarryMode = 16;
+constexpr int kDecompoundBagPositions = 96;
 
-WindowLook Look() {
+WindowLook DecompoundLook() {
     WindowLook look;
     look.pack = "decompoundwnd";
     look.background = "menu/decompoundwnd/back.tcb";
@@ -27,16 +27,16 @@ WindowLook Look() {
     return look;
 }
 
-void OkClicked(void* user) { static_cast<DecompoundWnd*>(user)->OnOkClick(); }
-void CancelClicked(void* user) { static_cast<DecompoundWnd*>(user)->OnCancelClick(); }
+void DecompoundOkClicked(void* user) { static_cast<DecompoundWnd*>(user)->OnOkClick(); }
+void DecompoundCancelClicked(void* user) { static_cast<DecompoundWnd*>(user)->OnCancelClick(); }
 
 }  // namespace
 
-DecompoundWnd::DecompoundWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) {
+DecompoundWnd::DecompoundWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, DecompoundLook()) {
     {
         WindowPackScope pack("decompoundwnd");
-        ok_ = wndkit::MakeButton(this, 37, 125, "menu/share/newbutton.tca", "确定", nullptr, OkClicked, this);
-        cancel_ = wndkit::MakeButton(this, 124, 125, "menu/share/newbutton.tca", "取消", nullptr, CancelClicked, this);
+        ok_ = wndkit::MakeButton(this, 37, 125, "menu/share/newbutton.tca", "确定", nullptr, DecompoundOkClicked, this);
+        cancel_ = wndkit::MakeButton(this, 124, 125, "menu/share/newbutton.tca", "取消", nullptr, DecompoundCancelClicked, this);
     }
     if (close_) close_->SetTooltip("关闭");
     home_ = {800 - width, (600 - height) / 2 - 12, 600};
@@ -96,10 +96,10 @@ int DecompoundWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     }
     Cursor* cursor = g_WinGame != nullptr ? &g_WinGame->cursor : nullptr;
     Bag* bag = g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr;
-    if (cursor != nullptr && cursor->mode == kCarryMode && bag != nullptr) {
+    if (cursor != nullptr && cursor->mode == kDecompoundCarryMode && bag != nullptr) {
         // Only a bag item goes in; a worn one is refused and the slot keeps what it held.
         const int position = bag->carriedSlot;
-        if (position >= 0 && position < kBagPositions && bag->HasItem(position)) {
+        if (position >= 0 && position < kDecompoundBagPositions && bag->HasItem(position)) {
             itemId = bag->GetItemId(position);
             bagPosition = position;
             slotFilled = 1;

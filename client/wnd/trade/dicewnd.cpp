@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kDiceWhite = 0xFFFFFF;
 
-WindowLook Look() {
+WindowLook DiceLook() {
     WindowLook look;
     look.pack = "throwsice";
     look.background = "menu/throwsice/back.tcb";
@@ -34,7 +34,7 @@ void BetClicked(void* user) { static_cast<DiceWnd*>(user)->OnBetClick(); }
 
 }  // namespace
 
-DiceWnd::DiceWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) {
+DiceWnd::DiceWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, DiceLook()) {
     {
         WindowPackScope pack("throwsice");
         bet_ = wndkit::MakeButton(this, kBetX, kBetY, "menu/share/newbutton.tca", "投掷", nullptr, BetClicked, this);
@@ -109,7 +109,7 @@ void DiceWnd::Draw(WCanvas* canvas) {
     if (elapsed_.IsLoaded())
         for (int step = 0; step < stepsElapsed_ && step < kSteps; ++step)
             DrawPicture(canvas, elapsed_, x + kBarX + step, y + kBarY);
-    wndkit::DrawText12(canvas, x + kTextX, y + kTextY, ToDisplayText(wrapped_), kWhite);
+    wndkit::DrawText12(canvas, x + kTextX, y + kTextY, ToDisplayText(wrapped_), kDiceWhite);
     if (itemId != 0) DrawItemCell(canvas, x + kIconX - 16, y + kIconY - 17, icon_, 0);
     if (bet_) bet_->DrawAt(canvas, x, y, 255);
     PackWindow::Draw(canvas);

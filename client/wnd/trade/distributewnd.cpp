@@ -14,10 +14,10 @@
 
 namespace {
 
-constexpr uint32_t kBlack = 0x000000, kChosenBar = 0xEF8B45;
-constexpr int kNameX = 45, kNameY = 10;
+constexpr uint32_t kDistributeBlack = 0x000000, kChosenBar = 0xEF8B45;
+constexpr int kDistributeNameX = 45, kDistributeNameY = 10;
 
-WindowLook Look() {
+WindowLook DistributeLook() {
     WindowLook look;
     look.pack = "distribute";
     look.background = "menu/distribute/back.tcb";
@@ -26,7 +26,7 @@ WindowLook Look() {
     return look;
 }
 
-void OkClicked(void* user) { static_cast<DistributeWnd*>(user)->OnOkClick(); }
+void DistributeOkClicked(void* user) { static_cast<DistributeWnd*>(user)->OnOkClick(); }
 
 bool OverIcon(int wx, int wy) {
     return wx >= DistributeWnd::kIconLeft && wx <= DistributeWnd::kIconRight && wy >= DistributeWnd::kIconTop &&
@@ -35,14 +35,14 @@ bool OverIcon(int wx, int wy) {
 
 }  // namespace
 
-DistributeWnd::DistributeWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) {
+DistributeWnd::DistributeWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, DistributeLook()) {
     {
         WindowPackScope pack("distribute");
-        ok_ = wndkit::MakeButton(this, kButtonX, kButtonY, "menu/share/new_button.tca", "分配道具", nullptr, OkClicked,
+        ok_ = wndkit::MakeButton(this, kButtonX, kButtonY, "menu/share/new_button.tca", "分配道具", nullptr, DistributeOkClicked,
                                  this);
     }
     list_ = std::make_unique<ListCtrl>(this, kListX, kListY, kListW, kListH, nullptr, 0);
-    list_->SetDefaultColor(kBlack);
+    list_->SetDefaultColor(kDistributeBlack);
     list_->SetSelectionBarColor(kChosenBar, 0);
     list_->SetColumnAlign(2, 0);  // the names centred
     tooltipSource = this;
@@ -181,7 +181,7 @@ void DistributeWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     // Front first, the background last behind them.
     list_->Draw(canvas, 0, 255);
-    wndkit::DrawText12(canvas, x + kNameX, y + kNameY, ToDisplayText(itemName), kBlack);
+    wndkit::DrawText12(canvas, x + kDistributeNameX, y + kDistributeNameY, ToDisplayText(itemName), kDistributeBlack);
     if (itemId != 0) DrawItemCell(canvas, x + kIconX - 16, y + kIconY - 17, icon_, 0);
     if (ok_) ok_->DrawAt(canvas, x, y, 255);
     BeginBackground(canvas);

@@ -7,9 +7,9 @@
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kEquipRefineWhite = 0xFFFFFF;
 
-WindowLook Look() {
+WindowLook EquipRefineLook() {
     WindowLook look;
     look.pack = "equipproficiency";
     look.background = "menu/equipproficiency/back.tcb";
@@ -23,7 +23,7 @@ WindowLook Look() {
 }  // namespace
 
 EquipRefineWnd::EquipRefineWnd(void*, int x0, int y0, int w, int h)
-    : TwoSlotWnd(x0, y0, w, h, Look(), 61, 136, "menu/share/newbutton.tca", "合成") {
+    : TwoSlotWnd(x0, y0, w, h, EquipRefineLook(), 61, 136, "menu/share/newbutton.tca", "合成") {
     Reset(0);
 }
 
@@ -32,11 +32,11 @@ void EquipRefineWnd::OnBothFilled() { SendRefineRateQuery(slots[0].itemId, slots
 void EquipRefineWnd::SendAction(int32_t first, int32_t second) { SendRefine(first, second); }
 
 void EquipRefineWnd::DrawTexts(WCanvas* canvas) {
-    wndkit::DrawPlain(canvas, x + 27, y + 14, "装备精炼", kWhite);
-    wndkit::DrawText14(canvas, x + 29, y + 56, "装备", kWhite);
-    wndkit::DrawText14(canvas, x + 90, y + 56, "晶石", kWhite);
-    wndkit::DrawText12(canvas, x + 28, y + 119, "成功率:", kWhite);
+    wndkit::DrawPlain(canvas, x + 27, y + 14, "装备精炼", kEquipRefineWhite);
+    wndkit::DrawText14(canvas, x + 29, y + 56, "装备", kEquipRefineWhite);
+    wndkit::DrawText14(canvas, x + 90, y + 56, "晶石", kEquipRefineWhite);
+    wndkit::DrawText12(canvas, x + 28, y + 119, "成功率:", kEquipRefineWhite);
     char rate[16];
     std::snprintf(rate, sizeof rate, "%d %%", static_cast<int>(successRate));
-    wndkit::DrawText12(canvas, x + 85, y + 119, rate, kWhite);
+    wndkit::DrawText12(canvas, x + 85, y + 119, rate, kEquipRefineWhite);
 }

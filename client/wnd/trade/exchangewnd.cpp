@@ -29,12 +29,12 @@
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFF, kRed = 0xFF0000, kTickLabel = 0xFFB63C;
-constexpr int kMoneyX = 22, kMoneyY = 150, kMoneyW = 99, kMoneyH = 18;
+constexpr uint32_t kExchangeWhite = 0xFFFFFF, kExchangeRed = 0xFF0000, kTickLabel = 0xFFB63C;
+constexpr int kExchangeMoneyX = 22, kExchangeMoneyY = 150, kExchangeMoneyW = 99, kExchangeMoneyH = 18;
 constexpr int kItemsRight = 131, kOwnItemsBottom = 140, kTakenBottom = 253, kCancelBottom = 295;
 constexpr int kPetMenuW = 84, kPetMenuH = 18;
 
-WindowLook Look() {
+WindowLook ExchangeLook() {
     WindowLook look;
     look.pack = "exchange";
     look.background = "menu/exchange/exchangeback.tcb";
@@ -45,7 +45,7 @@ WindowLook Look() {
 }
 
 ExchangeWnd* TheTrade() { return g_WinGame != nullptr ? g_WinGame->windows.Find<ExchangeWnd>() : nullptr; }
-Bag* TheBag() { return g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr; }
+Bag* ExchangeTheBag() { return g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr; }
 ItemWnd* TheItems() { return g_WinGame != nullptr ? g_WinGame->windows.Find<ItemWnd>() : nullptr; }
 
 template <void (ExchangeWnd::*Action)()>
@@ -83,8 +83,8 @@ void CellCorner(int slot, int* cx, int* cy) {
 }  // namespace
 
 ExchangeWnd::ExchangeWnd(void*, int x0, int y0, int w, int h)
-    : PackWindow(x0, y0, w, h, Look()),
-      moneyBox(this, kMoneyX, kMoneyY, kMoneyW, kMoneyH, 1),
+    : PackWindow(x0, y0, w, h, ExchangeLook()),
+      moneyBox(this, kExchangeMoneyX, kExchangeMoneyY, kExchangeMoneyW, kExchangeMoneyH, 1),
       tradeButton(this, 20, 179, 0, 0, "交易", nullptr, 700, 12, 6, 0, 0),
       cancelButton(this, 84, 179, 0, 0, "取消", nullptr, 700, 12, 6, 0, 0),
       ownPetList(this, kOwnListX, kOwnListY, kListW, 83, nullptr, 0),
@@ -613,7 +613,7 @@ void ExchangeWnd::MarkPartnerPet(int index, bool marked) {
 bool ExchangeWnd::DropBagItem(int slot) {
     if (ownPlaced != 0) return false;
     if (slot < 0 || slot >= kOwnSlots || slots[slot].itemId != 0) return true;
-    Bag* bag = TheBag();
+    Bag* bag = ExchangeTheBag();
     if (bag == nullptr || g_WinGame == nullptr || g_WinGame->cursor.mode != 16) return true;
     const int position = bag->carriedSlot;
     if (position < 0 || !bag->HasItem(position)) return true;
@@ -756,7 +756,7 @@ int ExchangeWnd::HoverSlotAt(int px, int py) const {
 int ExchangeWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point);
     const int lx = px - x, ly = py - y;
-    if (lx >= kMoneyX && lx < kMoneyX + kMoneyW && ly >= kMoneyY && ly < kMoneyY + kMoneyH) {
+    if (lx >= kExchangeMoneyX && lx < kExchangeMoneyX + kExchangeMoneyW && ly >= kExchangeMoneyY && ly < kExchangeMoneyY + kExchangeMoneyH) {
         ReleaseInputFocus();
         if (ownPlaced == 0) {
             const int32_t money = g_HeroData != nullptr ? g_HeroData->money : 0;
@@ -873,7 +873,7 @@ int ExchangeWnd::OnRButtonDown(uint32_t, PackedPoint point) {
         return ClearOwnSlot(slot) ? 1 : 0;
     }
     if (LiveButtonAt(px, py) != nullptr) return 1;
-    if (lx >= kMoneyX && lx < kMoneyX + kMoneyW && ly >= kMoneyY && ly < kMoneyY + kMoneyH) return 1;
+    if (lx >= kExchangeMoneyX && lx < kExchangeMoneyX + kExchangeMoneyW && ly >= kExchangeMoneyY && ly < kExchangeMoneyY + kExchangeMoneyH) return 1;
     if (lx >= kCellsX && lx <= kItemsRight && ly >= kOwnCellsY && ly <= kCancelBottom) return 1;
     Cancel();
     return 1;
@@ -902,13 +902,13 @@ void ExchangeWnd::Draw(WCanvas* canvas) {
     // Front first: the texts, boxes, icons and buttons, then the background behind them.
     char text[64];
     const int titleX = x + (width - 30) / 2;
-    wndkit::DrawText12(canvas, titleX, y + 14, "交  易", kWhite);
+    wndkit::DrawText12(canvas, titleX, y + 14, "交  易", kExchangeWhite);
     if (petMenuShown_) {
         wndkit::DrawText12(canvas, x + petMenuX_ + 4, y + petMenuY_ + 3, "查看宠物资质", kOnSaleColour);
         wndkit::DrawBar(canvas, x + petMenuX_, y + petMenuY_, kPetMenuW, kPetMenuH, 0x202020, 230);
     }
     std::snprintf(text, sizeof text, "%s(%d)", partnerName, partnerNumber);
-    wndkit::DrawText12(canvas, x + 22, y + 205, text, kWhite);
+    wndkit::DrawText12(canvas, x + 22, y + 205, text, kExchangeWhite);
     const int32_t money = g_HeroData != nullptr ? g_HeroData->money : 0;
     moneyBox.SetMaxValue(money > 0 ? money : 1);
     moneyBox.DrawAt(canvas, x, y, 1);
@@ -916,13 +916,13 @@ void ExchangeWnd::Draw(WCanvas* canvas) {
         if (slots[k].itemId != 0) countBoxes[k]->DrawAt(canvas, x, y, 1);
     if (partnerPlaced != 0) {
         DrawPicture(canvas, tickOn_, x + kTickX, y + kPartnerTickY);
-        wndkit::DrawText12(canvas, x + kTickX + 22, y + kPartnerTickY + 3, "确定", kWhite);
+        wndkit::DrawText12(canvas, x + kTickX + 22, y + kPartnerTickY + 3, "确定", kExchangeWhite);
         std::snprintf(text, sizeof text, "%d", partnerMoney);
-        wndkit::DrawText12(canvas, x + 22, y + 304, text, kWhite);
+        wndkit::DrawText12(canvas, x + 22, y + 304, text, kExchangeWhite);
         for (int k = 0; k < kOwnSlots; ++k) {
             if (slots[kOwnSlots + k].itemId == 0) continue;
             std::snprintf(text, sizeof text, "%d", slots[kOwnSlots + k].count);
-            wndkit::DrawText12(canvas, x + 21 + kPitch * (k % 3), y + 242 + kPitch * (k / 3), text, kRed);
+            wndkit::DrawText12(canvas, x + 21 + kPitch * (k % 3), y + 242 + kPitch * (k / 3), text, kExchangeRed);
         }
     }
     for (int k = 0; k < kSlots; ++k) {
@@ -932,7 +932,7 @@ void ExchangeWnd::Draw(WCanvas* canvas) {
         DrawItemCell(canvas, x + cx, y + cy, LoadItemBagIcon(slots[k].pictureId), 0);
     }
     DrawPicture(canvas, ownPlaced != 0 ? tickOn_ : tick_, x + kTickX, y + kTickY);
-    wndkit::DrawText12(canvas, x + kTickX + 22, y + kTickY + 3, "确定", ownPlaced != 0 ? kWhite : kTickLabel);
+    wndkit::DrawText12(canvas, x + kTickX + 22, y + kTickY + 3, "确定", ownPlaced != 0 ? kExchangeWhite : kTickLabel);
     DrawPetList(canvas, ownPetList, kOwnListY, selectedOwnRow - ownTop);
     DrawPetList(canvas, partnerPetList, kPartnerListY, selectedPartnerPet - partnerTop);
     for (ImageButton* b : {&tradeButton, &cancelButton, withdrawLive_ ? withdrawPet_.get() : placePet_.get(),

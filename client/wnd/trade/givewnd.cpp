@@ -25,14 +25,14 @@
 
 namespace {
 
-constexpr int kMoneyX = 19, kMoneyY = 115, kMoneyW = 114, kMoneyH = 18;
+constexpr int kGiveMoneyX = 19, kGiveMoneyY = 115, kGiveMoneyW = 114, kGiveMoneyH = 18;
 constexpr int kGiveX = 54, kGiveY = 134;
 // The slots take presses from x 21 to 121 and 33 rows of pixels from a row's top + 1.
 constexpr int kSlotRight = 121, kRowPressHeight = 33;
-constexpr int32_t kCarryMode = 16, kHoverMode = 31, kHoverActive = 43;
-constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr int32_t kGiveCarryMode = 16, kGiveHoverMode = 31, kGiveHoverActive = 43;
+constexpr uint32_t kGiveWhite = 0xFFFFFF;
 
-WindowLook Look() {
+WindowLook GiveLook() {
     WindowLook look;
     look.pack = "give";
     look.background = "menu/give/back.tcb";
@@ -44,8 +44,8 @@ WindowLook Look() {
 
 void GiveClicked(void* user) { static_cast<GiveWnd*>(user)->OnGiveClick(); }
 
-Bag* TheBag() { return g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr; }
-Cursor* TheCursor() { return g_WinGame != nullptr ? &g_WinGame->cursor : nullptr; }
+Bag* GiveTheBag() { return g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr; }
+Cursor* GiveTheCursor() { return g_WinGame != nullptr ? &g_WinGame->cursor : nullptr; }
 
 // A box's number, 0 without one, within 0 .. most.
 int32_t BoxNumber(const EditBox& box, int32_t most) {
@@ -63,7 +63,7 @@ bool Inside(int lx, int ly, int left, int top, int w, int h) {
 }  // namespace
 
 GiveWnd::GiveWnd(void*, int x0, int y0, int w, int h)
-    : PackWindow(x0, y0, w, h, Look()), moneyBox(this, kMoneyX, kMoneyY, kMoneyW, kMoneyH, 1) {
+    : PackWindow(x0, y0, w, h, GiveLook()), moneyBox(this, kGiveMoneyX, kGiveMoneyY, kGiveMoneyW, kGiveMoneyH, 1) {
     moneyBox.SetNumeric(1);
     for (int k = 0; k < kSlots; ++k) {
         int cx, cy;
@@ -71,7 +71,7 @@ GiveWnd::GiveWnd(void*, int x0, int y0, int w, int h)
         countBoxes[k] = std::make_unique<EditBox>(this, cx, cy, kCell, kCell, 1);
         countBoxes[k]->SetNumeric(1);
         countBoxes[k]->SetMaxValue(kMaxCount);
-        countBoxes[k]->colour = kWhite;
+        countBoxes[k]->colour = kGiveWhite;
     }
     {
         WindowPackScope pack("give");
@@ -207,7 +207,7 @@ void GiveWnd::FocusCount(int slot) {
 }
 
 bool GiveWnd::DropBagItem(int slot, int position) {
-    Bag* bag = TheBag();
+    Bag* bag = GiveTheBag();
     // Any position holding an item counts, the equipped ones (96..104) too.
     if (bag == nullptr || slot < 0 || slot >= kSlots || position < 0 || position >= Bag::kSlots ||
         !bag->HasItem(position))
@@ -239,7 +239,7 @@ bool GiveWnd::DropBagItem(int slot, int position) {
     if (const char* text = bag->GetItemDescription(position); DescriptionKnown(text)) s.description.Set(text);
     countBoxes[slot]->SetText("1");
     FocusCount(slot);
-    if (Cursor* cursor = TheCursor()) {
+    if (Cursor* cursor = GiveTheCursor()) {
         cursor->SetMode(0);
         cursor->dragValue = 0;
     }
@@ -288,9 +288,9 @@ int GiveWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         SetDraggedWindow(this);
         return 1;
     }
-    Cursor* cursor = TheCursor();
-    Bag* bag = TheBag();
-    if (cursor != nullptr && cursor->mode == kCarryMode && bag != nullptr && slots[slot].itemId == 0)
+    Cursor* cursor = GiveTheCursor();
+    Bag* bag = GiveTheBag();
+    if (cursor != nullptr && cursor->mode == kGiveCarryMode && bag != nullptr && slots[slot].itemId == 0)
         DropBagItem(slot, bag->carriedSlot);
     return 1;
 }
@@ -305,7 +305,7 @@ int GiveWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
 
 void GiveWnd::AskDescription(int slot) {
     GiveSlot& s = slots[slot];
-    Bag* bag = TheBag();
+    Bag* bag = GiveTheBag();
     if (s.itemId == 0 || s.description.HasText() || bag == nullptr) return;
     // The bag keeps the item's text: its request rule is the one asked, its answer is
     // what the slot then shows.
@@ -340,9 +340,9 @@ int GiveWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     if (slots[slot].itemId == 0) return 1;
     AskDescription(slot);
     // A filled cell is a clickable entry: the pointer says so.
-    if (Cursor* cursor = TheCursor();
-        cursor != nullptr && !Cursor::IsHeldMode(cursor->mode) && cursor->mode != kHoverActive && cursor->mode != kHoverMode)
-        cursor->SetMode(kHoverActive);
+    if (Cursor* cursor = GiveTheCursor();
+        cursor != nullptr && !Cursor::IsHeldMode(cursor->mode) && cursor->mode != kGiveHoverActive && cursor->mode != kGiveHoverMode)
+        cursor->SetMode(kGiveHoverActive);
     return 1;
 }
 
@@ -350,7 +350,7 @@ int GiveWnd::OnRButtonDown(uint32_t, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point);
     const int lx = px - x, ly = py - y;
     ImageButton* button = give_.get();
-    if (Inside(lx, ly, kMoneyX, kMoneyY, kMoneyW, kMoneyH) || wndkit::ButtonAt(&button, 1, *this, px, py) != nullptr)
+    if (Inside(lx, ly, kGiveMoneyX, kGiveMoneyY, kGiveMoneyW, kGiveMoneyH) || wndkit::ButtonAt(&button, 1, *this, px, py) != nullptr)
         return 1;
     const int slot = SlotAt(lx, ly);
     if (slot >= 0) {
@@ -370,7 +370,7 @@ TooltipAnswer GiveWnd::TooltipFor(int subject, TooltipContent* out) {
     const GiveSlot& s = slots[slot];
     const char* text = s.description.HasText() ? s.description.Raw() : nullptr;
     if (text == nullptr) {
-        const Bag* bag = TheBag();
+        const Bag* bag = GiveTheBag();
         const int position = bag != nullptr ? bag->FindItem(s.itemId) : -1;
         if (position >= 0 && DescriptionKnown(bag->slots[position].description)) text = bag->slots[position].description;
     }
@@ -389,7 +389,7 @@ void GiveWnd::Draw(WCanvas* canvas) {
     else std::snprintf(title, sizeof title, "%s", targetName);
     int titleX = (width - static_cast<int>(std::strlen(title)) * 6) / 2;
     if (titleX < 8) titleX = 8;
-    wndkit::DrawText12(canvas, x + titleX, y + 15 - 6, title, kWhite);
+    wndkit::DrawText12(canvas, x + titleX, y + 15 - 6, title, kGiveWhite);
     for (int k = 0; k < kSlots; ++k)
         if (slots[k].itemId != 0) countBoxes[k]->DrawAt(canvas, x + 2, y + 1, -1);
     moneyBox.DrawAt(canvas, x + 2, y + 3, moneyCaret_ ? 0 : -1);

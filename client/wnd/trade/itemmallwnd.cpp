@@ -20,11 +20,11 @@
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFF, kYellow = 0xFFFF00;
-constexpr int kRowTop = 116, kRowPitch = 48;
-constexpr int kListX = 497, kListY = 166, kListW = 238, kListRowH = 15;
+constexpr uint32_t kItemMallWhite = 0xFFFFFF, kYellow = 0xFFFF00;
+constexpr int kItemMallRowTop = 116, kItemMallRowPitch = 48;
+constexpr int kItemMallListX = 497, kItemMallListY = 166, kListW = 238, kListRowH = 15;
 
-WindowLook Look() {
+WindowLook ItemMallLook() {
     WindowLook look;
     look.pack = "shop";
     look.background = "menu/shop/bulletinboard.tcb";
@@ -35,7 +35,7 @@ WindowLook Look() {
     return look;
 }
 
-ItemMallWnd* Self(void* user) { return static_cast<ItemMallWnd*>(user); }
+ItemMallWnd* ItemMallSelf(void* user) { return static_cast<ItemMallWnd*>(user); }
 
 // Twenty received bytes with the trailing blanks gone.
 void TrimmedName(char* out, size_t size, const RecordReader& r, size_t at) {
@@ -61,7 +61,7 @@ std::string GroupedDigits(int64_t value) {
     return negative ? "-" + digits : digits;
 }
 
-void DrawFrame(WCanvas* canvas, const TcaAnimation& anim, int frame, int x, int y) {
+void ItemMallDrawFrame(WCanvas* canvas, const TcaAnimation& anim, int frame, int x, int y) {
     if (FrameSprite* f = anim.Frame(frame); f != nullptr && f->IsValid()) canvas->SetPos(x, y)->Draw(f, 0);
 }
 
@@ -85,7 +85,7 @@ std::string ItemMallWnd::AmountText(int64_t value) {
            std::to_string(magnitude % 100) + "金";
 }
 
-ItemMallWnd::ItemMallWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) {
+ItemMallWnd::ItemMallWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, ItemMallLook()) {
     GetPrivateProfileStringA("URLLINK", "Shop", "http://", topUpAddress_, sizeof topUpAddress_, "\\play.ini");
     {
         WindowPackScope pack("shop");
@@ -96,34 +96,34 @@ ItemMallWnd::ItemMallWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y
         auto make = [this](int bx, int by, const char* image, const char* label, ButtonClickFn fn) {
             return wndkit::MakeButton(this, bx, by, image, label, nullptr, fn, this);
         };
-        topUp_ = make(493, 42, "menu/shop/YuanBao.tca", nullptr, [](void* u) { Self(u)->OnTopUpClick(); });
+        topUp_ = make(493, 42, "menu/shop/YuanBao.tca", nullptr, [](void* u) { ItemMallSelf(u)->OnTopUpClick(); });
         static const char* const kTabImages[kTabs] = {"menu/shop/VIPServerBag.tca", "menu/shop/BattleShoppe.tca",
                                                       "menu/shop/PetShoppe.tca",    "menu/shop/GroceryShoppe.tca",
                                                       "menu/shop/MysteryCar.tca",   "menu/shop/ProductBag.tca"};
         static constexpr ButtonClickFn kTabClicks[kTabs] = {
-            [](void* u) { Self(u)->SelectTab(1); }, [](void* u) { Self(u)->SelectTab(2); },
-            [](void* u) { Self(u)->SelectTab(3); }, [](void* u) { Self(u)->SelectTab(4); },
-            [](void* u) { Self(u)->SelectTab(5); }, [](void* u) { Self(u)->SelectTab(6); }};
+            [](void* u) { ItemMallSelf(u)->SelectTab(1); }, [](void* u) { ItemMallSelf(u)->SelectTab(2); },
+            [](void* u) { ItemMallSelf(u)->SelectTab(3); }, [](void* u) { ItemMallSelf(u)->SelectTab(4); },
+            [](void* u) { ItemMallSelf(u)->SelectTab(5); }, [](void* u) { ItemMallSelf(u)->SelectTab(6); }};
         int tx = 18;
         for (int k = 0; k < kTabs; ++k) {
             tabs_[k] = make(tx, 78, kTabImages[k], nullptr, kTabClicks[k]);
             tx += tabs_[k]->rect.width + 1;
         }
-        bulletinBoard_ = make(582, 78, "menu/shop/BulletinBoard.tca", nullptr, [](void* u) { Self(u)->OnBulletinClick(); });
+        bulletinBoard_ = make(582, 78, "menu/shop/BulletinBoard.tca", nullptr, [](void* u) { ItemMallSelf(u)->OnBulletinClick(); });
         useHelpButton_ = make(582 + bulletinBoard_->rect.width + 1, 78, "menu/shop/UseHelp.tca", nullptr,
-                              [](void* u) { Self(u)->OnUseHelpClick(); });
-        pageUp_ = make(19, 453, "menu/shop/PageUp.tca", nullptr, [](void* u) { Self(u)->OnPageUp(); });
-        pageDown_ = make(451, 453, "menu/shop/PageDown.tca", nullptr, [](void* u) { Self(u)->OnPageDown(); });
-        catalogue_ = make(592, 455, "menu/share/newbutton.tca", "目录", [](void* u) { Self(u)->OnCatalogueClick(); });
+                              [](void* u) { ItemMallSelf(u)->OnUseHelpClick(); });
+        pageUp_ = make(19, 453, "menu/shop/PageUp.tca", nullptr, [](void* u) { ItemMallSelf(u)->OnPageUp(); });
+        pageDown_ = make(451, 453, "menu/shop/PageDown.tca", nullptr, [](void* u) { ItemMallSelf(u)->OnPageDown(); });
+        catalogue_ = make(592, 455, "menu/share/newbutton.tca", "目录", [](void* u) { ItemMallSelf(u)->OnCatalogueClick(); });
         int by = 372;
         for (auto& b : buy_) {
-            b = make(684, by, "menu/share/newbutton.tca", "购买", [](void* u) { Self(u)->OnBuyClick(); });
+            b = make(684, by, "menu/share/newbutton.tca", "购买", [](void* u) { ItemMallSelf(u)->OnBuyClick(); });
             by += b->rect.height + 5;
         }
-        countMinus_ = make(593, 349, "menu/share/newleft.tca", nullptr, [](void* u) { Self(u)->OnCountDown(); });
-        countPlus_ = make(663, 349, "menu/share/newright.tca", nullptr, [](void* u) { Self(u)->OnCountUp(); });
-        pageMinus_ = make(515, 462, "menu/share/newleft.tca", nullptr, [](void* u) { Self(u)->OnCountDown(); });
-        pagePlus_ = make(704, 462, "menu/share/newright.tca", nullptr, [](void* u) { Self(u)->OnCountUp(); });
+        countMinus_ = make(593, 349, "menu/share/newleft.tca", nullptr, [](void* u) { ItemMallSelf(u)->OnCountDown(); });
+        countPlus_ = make(663, 349, "menu/share/newright.tca", nullptr, [](void* u) { ItemMallSelf(u)->OnCountUp(); });
+        pageMinus_ = make(515, 462, "menu/share/newleft.tca", nullptr, [](void* u) { ItemMallSelf(u)->OnCountDown(); });
+        pagePlus_ = make(704, 462, "menu/share/newright.tca", nullptr, [](void* u) { ItemMallSelf(u)->OnCountUp(); });
         static const char* const kHelpLabels[4] = {"什么是星澈珍宝铺", "点数充值方法", "珍宝铺道具详细介绍",
                                                    "星澈珍宝阁使用条例"};
         int hy = 205;
@@ -131,8 +131,8 @@ ItemMallWnd::ItemMallWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y
             ButtonClickFn fn = nullptr;
             if (k == 3)
                 fn = [](void* u) {
-                    std::snprintf(Self(u)->helpText[0], sizeof Self(u)->helpText[0], " ");
-                    std::snprintf(Self(u)->helpText[1], sizeof Self(u)->helpText[1], " ");
+                    std::snprintf(ItemMallSelf(u)->helpText[0], sizeof ItemMallSelf(u)->helpText[0], " ");
+                    std::snprintf(ItemMallSelf(u)->helpText[1], sizeof ItemMallSelf(u)->helpText[1], " ");
                 };
             help_[k] = make(503, hy, "menu/share/new_long_button.tca", kHelpLabels[k], fn);
             hy += help_[k]->rect.height + 14;
@@ -496,14 +496,14 @@ int ItemMallWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         wndkit::PressButton(b, keyState, point);
         return 1;
     }
-    if (panel == kBulletinList && lx >= kListX && lx < kListX + kListW && ly >= kListY &&
-        ly < kListY + kListRowH * kBulletinsPerPage) {
-        PressBulletinRow((ly - kListY) / kListRowH, CalendarTime());
+    if (panel == kBulletinList && lx >= kItemMallListX && lx < kItemMallListX + kListW && ly >= kItemMallListY &&
+        ly < kItemMallListY + kListRowH * kBulletinsPerPage) {
+        PressBulletinRow((ly - kItemMallListY) / kListRowH, CalendarTime());
         return 1;
     }
     if (panel <= kItemDetail && lx >= 25 && lx < 60)
         for (int r = 0; r < kRowsPerPage; ++r)
-            if (ly >= kRowTop + kRowPitch * r && ly <= 152 + kRowPitch * r) {
+            if (ly >= kItemMallRowTop + kItemMallRowPitch * r && ly <= 152 + kItemMallRowPitch * r) {
                 ChooseRow(r);
                 return 1;
             }
@@ -524,7 +524,7 @@ int ItemMallWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     hoveredRow = -1;
     if (panel <= kItemDetail && lx >= 25 && lx < 60)
         for (int r = 0; r < kRowsPerPage; ++r)
-            if (ly >= kRowTop + kRowPitch * r && ly <= 152 + kRowPitch * r) hoveredRow = r;
+            if (ly >= kItemMallRowTop + kItemMallRowPitch * r && ly <= 152 + kItemMallRowPitch * r) hoveredRow = r;
     if (hoveredRow >= 0) return 1;
     ImageButton* b = ActiveButtonAt(px, py);
     for (ImageButton* other : active_)
@@ -547,19 +547,19 @@ void ItemMallWnd::DrawRows(WCanvas* canvas) {
     const std::deque<MallItem>& list = catalogues_[Clamp(tab)];
     char text[32];
     std::snprintf(text, sizeof text, "%d", page + 1);
-    DrawCentred(canvas, x + 176, 150, y + 463, text, kWhite);
+    DrawCentred(canvas, x + 176, 150, y + 463, text, kItemMallWhite);
     for (int r = 0; r < kRowsPerPage; ++r) {
         const size_t i = static_cast<size_t>(page) * kRowsPerPage + r;
         if (i >= list.size()) break;
         const MallItem& item = list[i];
         const int ry = 48 * r;
-        DrawWrapped(canvas, x + 83, y + 122 + ry, item.name, 8, 2, kWhite);
+        DrawWrapped(canvas, x + 83, y + 122 + ry, item.name, 8, 2, kItemMallWhite);
         // The price in 元宝 and 金 takes two lines, and the text starts after its widest.
         const std::string price = AmountText(item.price[0]);
         const size_t jin = price.find("元宝") + std::strlen("元宝");
         wndkit::DrawText12(canvas, x + 150, y + 120 + ry, price.substr(0, jin).c_str(), kYellow);
         wndkit::DrawText12(canvas, x + 150, y + 134 + ry, price.substr(jin).c_str(), kYellow);
-        DrawWrapped(canvas, x + 210, y + 122 + ry, item.shortText, 40, 2, kWhite);
+        DrawWrapped(canvas, x + 210, y + 122 + ry, item.shortText, 40, 2, kItemMallWhite);
         if (!item.hasIcon) continue;
         // The icon stands centred on its point.
         const int lift = r == hoveredRow && static_cast<int>(i) != chosenItem ? 2 : 0;
@@ -572,20 +572,20 @@ void ItemMallWnd::DrawPanel(WCanvas* canvas) {
     char text[64];
     switch (panel) {
     case kBulletinList: {
-        int ry = kListY;
+        int ry = kItemMallListY;
         for (const char* title : BulletinRows()) {
-            DrawCentred(canvas, x + kListX, kListW, y + ry, title, kWhite);
+            DrawCentred(canvas, x + kItemMallListX, kListW, y + ry, title, kItemMallWhite);
             ry += kListRowH;
         }
         std::snprintf(text, sizeof text, "%d", bulletinPage);
-        DrawCentred(canvas, x + 540, 149, y + 464, text, kWhite);
+        DrawCentred(canvas, x + 540, 149, y + 464, text, kItemMallWhite);
         break;
     }
     case kBulletin:
         if (chosenBulletin >= 0 && static_cast<size_t>(chosenBulletin) < bulletins_.size()) {
             const Bulletin& b = bulletins_[chosenBulletin];
             DrawCentred(canvas, x + 492, 244, y + 165, b.title, kYellow);
-            DrawWrapped(canvas, x + 500, y + 200, b.body, 30, 0, kWhite);
+            DrawWrapped(canvas, x + 500, y + 200, b.body, 30, 0, kItemMallWhite);
         }
         break;
     case kItemDetail:
@@ -593,19 +593,19 @@ void ItemMallWnd::DrawPanel(WCanvas* canvas) {
             if (TcbImage* icon = LoadItemBagIcon(item->pictureId); icon != nullptr && icon->IsLoaded() && item->hasIcon)
                 DrawPicture(canvas, *icon, x + 519 - icon->width / 2, y + 133 - icon->height / 2);
             wndkit::DrawText12(canvas, x + 590, y + 116, item->name, kYellow);
-            wndkit::DrawText12(canvas, x + 590, y + 133, AmountText(item->price[0]).c_str(), kWhite);
-            wndkit::DrawText12(canvas, x + 625, y + 148, AmountText(item->price[2]).c_str(), kWhite);
-            DrawWrapped(canvas, x + 500, y + 180, item->detail.Shown(), 32, 8, kWhite);
+            wndkit::DrawText12(canvas, x + 590, y + 133, AmountText(item->price[0]).c_str(), kItemMallWhite);
+            wndkit::DrawText12(canvas, x + 625, y + 148, AmountText(item->price[2]).c_str(), kItemMallWhite);
+            DrawWrapped(canvas, x + 500, y + 180, item->detail.Shown(), 32, 8, kItemMallWhite);
         }
         std::snprintf(text, sizeof text, "%d", count);
-        DrawCentred(canvas, x + 610, 53, y + 353, text, kWhite);
+        DrawCentred(canvas, x + 610, 53, y + 353, text, kItemMallWhite);
         for (int k = 0; k < 3; ++k) {
-            DrawCentred(canvas, x + 602, 72, y + 375 + 25 * k, AmountText(totals_[k]).c_str(), kWhite);
+            DrawCentred(canvas, x + 602, 72, y + 375 + 25 * k, AmountText(totals_[k]).c_str(), kItemMallWhite);
         }
         break;
     default:
-        wndkit::DrawText12(canvas, x + 30, y + 121, helpText[0], kWhite);
-        wndkit::DrawText12(canvas, x + 30, y + 171, helpText[1], kWhite);
+        wndkit::DrawText12(canvas, x + 30, y + 121, helpText[0], kItemMallWhite);
+        wndkit::DrawText12(canvas, x + 30, y + 171, helpText[1], kItemMallWhite);
         break;
     }
 }
@@ -615,7 +615,7 @@ void ItemMallWnd::Draw(WCanvas* canvas) {
     ++animation_;
     wndkit::DrawText12(canvas, x + 578, y + 53, headerText_, kYellow);
     if (panel == kItemDetail && chosenRow >= 0 && chosenItem / kRowsPerPage == page && sel_.frameCount > 0)
-        DrawFrame(canvas, sel_, animation_ / 3 % sel_.frameCount, x + 23, y + 114 + 48 * chosenRow);
+        ItemMallDrawFrame(canvas, sel_, animation_ / 3 % sel_.frameCount, x + 23, y + 114 + 48 * chosenRow);
     for (ImageButton* b : active_) {
         if (b == close_.get()) continue;
         b->DrawAt(canvas, x, y, b->state == kButtonDisabled ? 140 : 255);

@@ -34,7 +34,7 @@
 
 namespace {
 
-constexpr SlotGrid kGrid{ItemWnd::kGridX, ItemWnd::kGridY, ItemWnd::kColumns, ItemWnd::kRows,
+constexpr SlotGrid kItemGrid{ItemWnd::kGridX, ItemWnd::kGridY, ItemWnd::kColumns, ItemWnd::kRows,
                          ItemWnd::kCellSize, ItemWnd::kCellSize, ItemWnd::kCellSize, ItemWnd::kCellSize};
 
 // Cursor modes of this window: an item carried from the bag, a shortcut-bar key dragged
@@ -50,10 +50,10 @@ enum : int32_t {
     kHoverEnd = 44,
 };
 
-constexpr uint32_t kMallColour = 0xE8E682;
-constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kItemMallColour = 0xE8E682;
+constexpr uint32_t kItemWhite = 0xFFFFFF;
 
-WindowLook Look() {
+WindowLook ItemLook() {
     WindowLook look;
     look.pack = "itemwnd";
     look.background = "menu/itemwnd/back.tcb";
@@ -65,10 +65,10 @@ WindowLook Look() {
     return look;
 }
 
-const char* const kTabLabels[ItemWnd::kPages] = {"行囊", "背包", "背包", "背包"};
+const char* const kItemTabLabels[ItemWnd::kPages] = {"行囊", "背包", "背包", "背包"};
 
-Bag* TheBag() { return g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr; }
-Cursor* TheCursor() { return g_WinGame != nullptr ? &g_WinGame->cursor : nullptr; }
+Bag* ItemTheBag() { return g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr; }
+Cursor* ItemTheCursor() { return g_WinGame != nullptr ? &g_WinGame->cursor : nullptr; }
 bool StallOpen() { return g_HeroData != nullptr && g_HeroData->stallOpen != 0; }
 
 // The bag's slots follow the description rule of every cache.
@@ -100,7 +100,7 @@ Person* UsableTarget() {
 void Text12(WCanvas* canvas, int x, int y, const char* text, uint32_t colour) {
     if (g_AppFonts != nullptr) DrawColorText12(canvas, *g_AppFonts, x, y, ToDisplayText(text), colour, 0, false);
 }
-void Centred12(WCanvas* canvas, int x, int width, int y, int value, uint32_t colour) {
+void ItemCentred12(WCanvas* canvas, int x, int width, int y, int value, uint32_t colour) {
     char text[32];
     if (FormatGroupedNumber(value, text, sizeof text, 3, ",") == nullptr) return;
     const int w = static_cast<int>(std::strlen(text)) * 6;
@@ -110,8 +110,8 @@ void Centred12(WCanvas* canvas, int x, int width, int y, int value, uint32_t col
 }  // namespace
 
 ItemWnd::ItemWnd(void*, int x0, int y0, int w, int h)
-    : PackWindow(x0, y0, w, h, Look()),
-      tabs_(this, kPages, kTabX, kTabY, kTabStep, "menu/share/newbutton.tca", kTabLabels) {
+    : PackWindow(x0, y0, w, h, ItemLook()),
+      tabs_(this, kPages, kTabX, kTabY, kTabStep, "menu/share/newbutton.tca", kItemTabLabels) {
     {
         WindowPackScope pack("itemwnd");
         selection_.Load("menu/share/selbox.tcb");
@@ -152,18 +152,18 @@ void ItemWnd::SetPageFlags(int32_t flags) {
 }
 
 int ItemWnd::BagSlotAt(int px, int py) const {
-    const int cell = kGrid.CellAt(px - x, py - y);
+    const int cell = kItemGrid.CellAt(px - x, py - y);
     return cell < 0 ? -1 : currentPage * kCellsPerPage + cell;
 }
 
 void ItemWnd::CellOrigin(int position, int* cx, int* cy) const {
-    kGrid.Corner(position % kCellsPerPage, cx, cy);
+    kItemGrid.Corner(position % kCellsPerPage, cx, cy);
     *cx += x;
     *cy += y;
 }
 
 bool ItemWnd::UsableAt(int position) const {
-    const Bag* bag = TheBag();
+    const Bag* bag = ItemTheBag();
     if (bag == nullptr || position < 0 || position >= Bag::kBagSlots || !bag->HasItem(position)) return false;
     return petMode == 0 || PetItemType(bag->GetItemType(position));
 }
@@ -178,7 +178,7 @@ void ItemWnd::OnShopBuyCount(int count) { ShopWnd::OnBuyCount(count); }
 void ItemWnd::OnPawnTakeCount(int count) {
     if (g_WinGame == nullptr || count <= 0) return;
     PawnWnd* pawn = g_WinGame->windows.Find<PawnWnd>();
-    Bag* bag = TheBag();
+    Bag* bag = ItemTheBag();
     if (pawn == nullptr || !pawn->IsVisible() || bag == nullptr || bag->countRequestSlot < 0) return;
     const int32_t slot = pawn->GetSlotNumber(pawn->TakeIndex());
     if (slot <= 0) return;
@@ -191,7 +191,7 @@ void ItemWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     // Front first: the heading, the tabs and the close button, the selection, the items,
     // the forbidden marks, the currencies and the background behind them all.
-    Text12(canvas, x + 105, y + 20, currentPage == 0 ? "行 囊" : "背 包", kWhite);
+    Text12(canvas, x + 105, y + 20, currentPage == 0 ? "行 囊" : "背 包", kItemWhite);
     tabs_.Draw(canvas, *this);
     if (close_) close_->DrawAt(canvas, x, y, 140);
     if (selectedCell >= 0 && selectedCell < kCellsPerPage) {
@@ -200,7 +200,7 @@ void ItemWnd::Draw(WCanvas* canvas) {
         // The shared frame is a pixel wider than the cell on every side.
         DrawPicture(canvas, selection_, cx - 1, cy - 1);
     }
-    Bag* bag = TheBag();
+    Bag* bag = ItemTheBag();
     const TcaAnimation* mask = g_WinGame != nullptr ? &g_WinGame->hud.freeze : nullptr;
     const int maskFrames = mask != nullptr ? mask->frameCount : 0;
     const bool names = AltKeyHeld();
@@ -237,12 +237,12 @@ void ItemWnd::Draw(WCanvas* canvas) {
     }
     const int32_t mall = g_HeroData != nullptr ? g_HeroData->mallCurrency : 0;
     const int32_t money = g_HeroData != nullptr ? g_HeroData->money : 0;
-    Centred12(canvas, x + 23, 95, y + 295, mall / 100, kMallColour);
-    Text12(canvas, x + 118, y + 295, "元宝", kMallColour);
-    Centred12(canvas, x + 146, 65, y + 295, mall % 100, kMallColour);
-    Text12(canvas, x + 212, y + 295, "金", kMallColour);
-    Centred12(canvas, x + 23, 188, y + 318, money, kWhite);
-    Text12(canvas, x + 212, y + 320, "银", kWhite);
+    ItemCentred12(canvas, x + 23, 95, y + 295, mall / 100, kItemMallColour);
+    Text12(canvas, x + 118, y + 295, "元宝", kItemMallColour);
+    ItemCentred12(canvas, x + 146, 65, y + 295, mall % 100, kItemMallColour);
+    Text12(canvas, x + 212, y + 295, "金", kItemMallColour);
+    ItemCentred12(canvas, x + 23, 188, y + 318, money, kItemWhite);
+    Text12(canvas, x + 212, y + 320, "银", kItemWhite);
     BeginBackground(canvas);
     DrawPicture(canvas, background_, x, y);
     EndBackground(canvas);
@@ -252,8 +252,8 @@ void ItemWnd::Draw(WCanvas* canvas) {
 // ---- presses ----
 
 void ItemWnd::OnPageTab(int page) {
-    Cursor* cursor = TheCursor();
-    Bag* bag = TheBag();
+    Cursor* cursor = ItemTheCursor();
+    Bag* bag = ItemTheBag();
     if (cursor != nullptr && cursor->mode == kCarryMode) {
         if (page != currentPage && !StallOpen() && bag != nullptr && bag->HasItem(bag->carriedSlot))
             SendMoveItemToPage(bag->GetItemId(bag->carriedSlot), page + 1);
@@ -269,8 +269,8 @@ void ItemWnd::OnPageTab(int page) {
 int ItemWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point);
     if (CloseButtonAt(px, py) != nullptr) return PackWindow::OnLButtonDown(keyState, point);
-    Cursor* cursor = TheCursor();
-    Bag* bag = TheBag();
+    Cursor* cursor = ItemTheCursor();
+    Bag* bag = ItemTheBag();
     // The current page's tab is the one tab that is a button everywhere.
     if (tabs_.ButtonAt(*this, px, py) == currentPage) {
         PlaySoundEffect(kSoundButton);
@@ -405,7 +405,7 @@ int ItemWnd::OnRButtonDown(uint32_t, PackedPoint point) {
     selectedCell = position % kCellsPerPage;
     lastClicked = position;
     dirty = 1;
-    Bag* bag = TheBag();
+    Bag* bag = ItemTheBag();
     if (bag == nullptr || !UsableAt(position) || StallOpen()) return 1;
     const uint32_t now = timeGetTime();
     if (used_ && now - lastUse_ < kUseInterval) return 1;
@@ -453,7 +453,7 @@ void ItemWnd::UseAt(Bag& bag, int position) {
 int ItemWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point);
     const int wx = px - x, wy = py - y;
-    Cursor* cursor = TheCursor();
+    Cursor* cursor = ItemTheCursor();
     TooltipBox* tip = g_WinGame != nullptr ? g_WinGame->tooltip.get() : nullptr;
     // The current page's tab stays lit whether the mouse is over it or not: it is not
     // handed to the hover tracking, whose leave would put it out.
@@ -471,7 +471,7 @@ int ItemWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         PackWindow::OnMouseMove(keyState, point);
         return 1;
     }
-    Bag* bag = TheBag();
+    Bag* bag = ItemTheBag();
     if (bag == nullptr || !UsableAt(position)) {
         if (cursor != nullptr && (cursor->mode == kHoverMode || cursor->mode == kHoverActive)) cursor->SetMode(kHoverEnd);
         return 1;
@@ -499,7 +499,7 @@ TooltipAnswer ItemWnd::TooltipFor(int subject, TooltipContent* out) {
         out->drawer = TooltipDrawer::TextBox;
         return TooltipAnswer::Show;
     }
-    Bag* bag = TheBag();
+    Bag* bag = ItemTheBag();
     const int position = subject - 1;
     if (bag == nullptr || !UsableAt(position)) return TooltipAnswer::None;
     const char* description = bag->GetItemDescription(position);

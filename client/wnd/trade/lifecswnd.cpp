@@ -14,10 +14,10 @@
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kLifeCsWhite = 0xFFFFFF;
 // Where each list's field stands (its text at + 12, + 10, its arrow at its right end).
-constexpr int kListX = 119;
-constexpr int kListY[3] = {93, 113, 133};
+constexpr int kLifeCsListX = 119;
+constexpr int kLifeCsListY[3] = {93, 113, 133};
 constexpr const char* kLabels[3] = {"种类:", "等级:", "品质:"};
 constexpr int kLabelY[3] = {103, 123, 143};
 constexpr const char* kTitles[LifeCsWnd::kCrafts] = {"锻造", "裁缝", "炼金"};
@@ -33,7 +33,7 @@ constexpr const char* kQualityTexts[LifeCsWnd::kQualities] = {"一级品质", "�
                                                               "四级品质", "五级品质", "六级品质",
                                                               "七级品质", "八级品质", "九级品质"};
 
-WindowLook Look() {
+WindowLook LifeCsLook() {
     WindowLook look;
     look.pack = "lifecs";
     look.background = "menu/lifecs/back.tcb";
@@ -46,7 +46,7 @@ WindowLook Look() {
 }
 
 void SubmitClicked(void* user) { static_cast<LifeCsWnd*>(user)->OnOkClick(); }
-void CancelClicked(void* user) { static_cast<LifeCsWnd*>(user)->Show(false); }
+void LifeCsCancelClicked(void* user) { static_cast<LifeCsWnd*>(user)->Show(false); }
 
 }  // namespace
 
@@ -63,15 +63,15 @@ int LifeCsWnd::LevelEntriesFor(int32_t heroLevel) {
     return tens <= 10 ? 2 * tens + 1 : kMaxLevels;
 }
 
-LifeCsWnd::LifeCsWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) {
+LifeCsWnd::LifeCsWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, LifeCsLook()) {
     WindowPackScope pack("lifecs");
     submit_ = wndkit::MakeButton(this, 39, 169, "menu/share/newbutton.tca", "提交", nullptr, SubmitClicked, this);
-    cancel_ = wndkit::MakeButton(this, 170, 169, "menu/share/newbutton.tca", "取消", nullptr, CancelClicked, this);
+    cancel_ = wndkit::MakeButton(this, 170, 169, "menu/share/newbutton.tca", "取消", nullptr, LifeCsCancelClicked, this);
     const UiCallbackFn thunks[3] = {WindowThunk<LifeCsWnd, &LifeCsWnd::OnKindChosen>,
                                     WindowThunk<LifeCsWnd, &LifeCsWnd::OnLevelChosen>,
                                     WindowThunk<LifeCsWnd, &LifeCsWnd::OnQualityChosen>};
     for (int i = 0; i < 3; ++i) {
-        lists_[i] = std::make_unique<ComboBoxCtrl>(this, kListX, kListY[i], 99, 20, "menu/share/down.tca",
+        lists_[i] = std::make_unique<ComboBoxCtrl>(this, kLifeCsListX, kLifeCsListY[i], 99, 20, "menu/share/down.tca",
                                                    "menu/lifecs/field.tca", "menu/lifecs/list.tcb",
                                                    "menu/share/scroll.tca", nullptr, 0);
         lists_[i]->SetSelectCallback(thunks[i], 0);
@@ -237,7 +237,7 @@ void LifeCsWnd::Draw(WCanvas* canvas) {
         if (!list->IsListShown()) list->Draw(canvas, 0, 255);
     for (ImageButton* b : {submit_.get(), cancel_.get()}) b->DrawAt(canvas, x, y, 140);
     wndkit::DrawPlain(canvas, x + 108, y + 14, kTitles[craft >= 0 && craft < kCrafts ? craft : 0],
-                      kWhite);
-    for (int i = 0; i < 3; ++i) wndkit::DrawText12(canvas, x + 53, y + kLabelY[i], ToDisplayText(kLabels[i]), kWhite);
+                      kLifeCsWhite);
+    for (int i = 0; i < 3; ++i) wndkit::DrawText12(canvas, x + 53, y + kLabelY[i], ToDisplayText(kLabels[i]), kLifeCsWhite);
     PackWindow::Draw(canvas);
 }

@@ -22,11 +22,11 @@
 
 namespace {
 
-constexpr int32_t kCarryMode = 16;
-constexpr uint32_t kWhite = 0xFFFFFF, kRed = 0xFF0000;
+constexpr int32_t kLifeMakeCarryMode = 16;
+constexpr uint32_t kLifeMakeWhite = 0xFFFFFF, kLifeMakeRed = 0xFF0000;
 constexpr int kColumnLeft = 35, kColumnPitch = 41;
 
-WindowLook Look() {
+WindowLook LifeMakeLook() {
     WindowLook look;
     look.pack = "lifemake";
     look.background = "menu/lifemake/back.tcb";
@@ -44,10 +44,10 @@ void DrawIconAt(WCanvas* canvas, const TcbImage& icon, int cx, int cy) {
     DrawPicture(canvas, icon, cx - icon.width / 2, cy - icon.height / 2);
 }
 
-void OkClicked(void* user) { static_cast<LifeMakeWnd*>(user)->OnOkClick(); }
-void CancelClicked(void* user) { static_cast<LifeMakeWnd*>(user)->OnCancelClick(); }
+void LifeMakeOkClicked(void* user) { static_cast<LifeMakeWnd*>(user)->OnOkClick(); }
+void LifeMakeCancelClicked(void* user) { static_cast<LifeMakeWnd*>(user)->OnCancelClick(); }
 
-Bag* TheBag() { return g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr; }
+Bag* LifeMakeTheBag() { return g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr; }
 
 }  // namespace
 
@@ -84,10 +84,10 @@ int LoadLifeMakeProducts(LifeProductTable& table) {
 
 // ---- the window ----
 
-LifeMakeWnd::LifeMakeWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) {
+LifeMakeWnd::LifeMakeWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, LifeMakeLook()) {
     WindowPackScope pack("lifemake");
-    ok_ = wndkit::MakeButton(this, 170, 272, "menu/share/newbutton.tca", "确定", nullptr, OkClicked, this);
-    cancel_ = wndkit::MakeButton(this, 170, 297, "menu/share/newbutton.tca", "取消", nullptr, CancelClicked, this);
+    ok_ = wndkit::MakeButton(this, 170, 272, "menu/share/newbutton.tca", "确定", nullptr, LifeMakeOkClicked, this);
+    cancel_ = wndkit::MakeButton(this, 170, 297, "menu/share/newbutton.tca", "取消", nullptr, LifeMakeCancelClicked, this);
     LoadLifeMakeProducts(products);
     Reset(0);
 }
@@ -148,7 +148,7 @@ void LifeMakeWnd::SetRecipe(const RecordReader& r, int pairCount) {
 }
 
 int32_t LifeMakeWnd::HeldOf(int index) const {
-    const Bag* bag = TheBag();
+    const Bag* bag = LifeMakeTheBag();
     if (bag == nullptr || index < 0 || index >= products.count) return 0;
     return bag->TotalCountByName(products.entries[index].name);
 }
@@ -169,8 +169,8 @@ bool LifeMakeWnd::FollowBag() {
 void LifeMakeWnd::DropOnAdvancedRow() {
     if (g_WinGame == nullptr) return;
     Cursor& cursor = g_WinGame->cursor;
-    Bag* bag = TheBag();
-    if (cursor.mode == kCarryMode && bag != nullptr && advancedIndex >= 0) {
+    Bag* bag = LifeMakeTheBag();
+    if (cursor.mode == kLifeMakeCarryMode && bag != nullptr && advancedIndex >= 0) {
         const char* name = bag->GetItemName(bag->carriedSlot);
         const char* wanted = products.entries[advancedIndex].name;
         if (name != nullptr && bag->HasItem(bag->carriedSlot) && std::strcmp(name, wanted) == 0) {
@@ -273,33 +273,33 @@ void LifeMakeWnd::Draw(WCanvas* canvas) {
     const TcaAnimation* mask = g_WinGame != nullptr ? &g_WinGame->hud.freeze : nullptr;
     for (ImageButton* b : {ok_.get(), cancel_.get()})
         if (b != nullptr) b->DrawAt(canvas, x, y, 140);
-    wndkit::DrawPlain(canvas, x + 88, y + 14, "打造合成", kWhite);
+    wndkit::DrawPlain(canvas, x + 88, y + 14, "打造合成", kLifeMakeWhite);
     char text[48];
     for (int i = 0; i < materialCount; ++i) {
         const int cx = x + kColumnLeft + kColumnPitch * i;
         const Material& m = materials[i];
         const int32_t held = HeldOf(m.index);
-        if (alt) wndkit::DrawText12(canvas, cx - 15, y + 72, products.NameAt(m.index), kWhite, 40);
+        if (alt) wndkit::DrawText12(canvas, cx - 15, y + 72, products.NameAt(m.index), kLifeMakeWhite, 40);
         if (held < m.count && mask != nullptr) DrawFreeze(canvas, *mask, 0, cx - 15, y + 72, 255);
         if (TcbImage* icon = LoadItemBagIcon(materialPictures_[i])) DrawIconAt(canvas, *icon, cx, y + 87);
         std::snprintf(text, sizeof text, "%d/%d", held < m.count ? held : m.count, m.count);
-        wndkit::DrawText12(canvas, cx - 12, y + 107, text, kWhite);
+        wndkit::DrawText12(canvas, cx - 12, y + 107, text, kLifeMakeWhite);
     }
     TcbImage* advancedIcon = LoadItemBagIcon(advancedPicture_);
     for (int j = 0; j < kMaxPieces; ++j) {
         const int cx = x + kColumnLeft + kColumnPitch * j;
-        if (alt) wndkit::DrawText12(canvas, cx - 15, y + 150, products.NameAt(advancedIndex), kWhite, 40);
+        if (alt) wndkit::DrawText12(canvas, cx - 15, y + 150, products.NameAt(advancedIndex), kLifeMakeWhite, 40);
         const bool placed = j + 1 <= piecesPlaced;
         if (!placed && mask != nullptr) DrawFreeze(canvas, *mask, 0, cx - 15, y + 150, 255);
-        wndkit::DrawText12(canvas, cx - 5, y + 185, placed ? "1/1" : "0/1", kWhite);
+        wndkit::DrawText12(canvas, cx - 5, y + 185, placed ? "1/1" : "0/1", kLifeMakeWhite);
         if (advancedIcon != nullptr) DrawIconAt(canvas, *advancedIcon, cx, y + 165);
     }
-    wndkit::DrawText14(canvas, x + 84, y + 53, ToDisplayText("一般材料:"), kWhite);
-    wndkit::DrawText14(canvas, x + 84, y + 129, ToDisplayText("高级材料:"), kWhite);
+    wndkit::DrawText14(canvas, x + 84, y + 53, ToDisplayText("一般材料:"), kLifeMakeWhite);
+    wndkit::DrawText14(canvas, x + 84, y + 129, ToDisplayText("高级材料:"), kLifeMakeWhite);
     std::snprintf(text, sizeof text, "消耗体力:%d点", static_cast<int>(staminaCost));
     const int32_t stamina = g_HeroData != nullptr ? g_HeroData->stamina : 0;
-    wndkit::DrawText12(canvas, x + 69, y + 277, ToDisplayText(text), staminaCost > stamina ? kRed : kWhite);
-    wndkit::DrawText12(canvas, x + 69, y + 300, ToDisplayText(RateText(piecesPlaced)), kWhite);
+    wndkit::DrawText12(canvas, x + 69, y + 277, ToDisplayText(text), staminaCost > stamina ? kLifeMakeRed : kLifeMakeWhite);
+    wndkit::DrawText12(canvas, x + 69, y + 300, ToDisplayText(RateText(piecesPlaced)), kLifeMakeWhite);
     if (recipeId != 0)
         if (TcbImage* picture = LoadItemBagIcon(recipePictureId)) DrawPicture(canvas, *picture, x + 34, y + 298);
     PackWindow::Draw(canvas);

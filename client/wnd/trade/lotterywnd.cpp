@@ -21,10 +21,10 @@
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFF, kBlack = 0x000000;
+constexpr uint32_t kLotteryWhite = 0xFFFFFF, kLotteryBlack = 0x000000;
 constexpr int kPlaySound = 2034, kResultSound = 2035;
 
-WindowLook Look() {
+WindowLook LotteryLook() {
     WindowLook look;
     look.pack = "ernie";
     look.background = "menu/ernie/back.tcb";
@@ -33,15 +33,15 @@ WindowLook Look() {
     return look;
 }
 
-LotteryWnd* Self(void* user) { return static_cast<LotteryWnd*>(user); }
+LotteryWnd* LotterySelf(void* user) { return static_cast<LotteryWnd*>(user); }
 
-void DrawFrame(WCanvas* canvas, const TcaAnimation& anim, int frame, int x, int y) {
+void LotteryDrawFrame(WCanvas* canvas, const TcaAnimation& anim, int frame, int x, int y) {
     if (FrameSprite* f = anim.Frame(frame); f != nullptr && f->IsValid()) canvas->SetPos(x, y)->Draw(f, 0);
 }
 
 }  // namespace
 
-LotteryWnd::LotteryWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) {
+LotteryWnd::LotteryWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, LotteryLook()) {
     {
         WindowPackScope pack("ernie");
         back_.Load("menu/ernie/back.tcb");
@@ -50,11 +50,11 @@ LotteryWnd::LotteryWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0,
         char tip[32];
         std::snprintf(tip, sizeof tip, "%c%s", 0x1B, "Y  按钮\n启动游戏");
         play_ = wndkit::MakeButton(this, 80, 85, "menu/ernie/play.tca", nullptr, tip,
-                                   [](void* u) { Self(u)->OnPlayClick(); }, this);
+                                   [](void* u) { LotterySelf(u)->OnPlayClick(); }, this);
         stop_ = wndkit::MakeButton(this, 94, 224, "menu/share/newbutton.tca", "停止", nullptr,
-                                   [](void* u) { Self(u)->OnStartClick(); }, this);
+                                   [](void* u) { LotterySelf(u)->OnStartClick(); }, this);
         cancel_ = wndkit::MakeButton(this, 140, 224, "menu/share/newbutton.tca", "取消", nullptr,
-                                     [](void* u) { Self(u)->OnCloseClick(); }, this);
+                                     [](void* u) { LotterySelf(u)->OnCloseClick(); }, this);
     }
     if (back_.IsLoaded()) {
         width = back_.width;
@@ -414,7 +414,7 @@ void LotteryWnd::Draw(WCanvas* canvas) {
     for (ImageButton* b : Active()) b->DrawAt(canvas, x, y, b->state == kButtonDisabled ? 140 : 255);
     if (const int at = HighlightSlot(); at >= 0) {
         const int frame = finished != 0 ? frameCounter / 3 : 0;
-        DrawFrame(canvas, sel_, frame, x + kSlotX[at] - 2, y + kSlotY[at] - 2);
+        LotteryDrawFrame(canvas, sel_, frame, x + kSlotX[at] - 2, y + kSlotY[at] - 2);
     }
     const bool alt = wndkit::AltHeld();
     for (int s = 0; s < kPrizes; ++s) {
@@ -425,7 +425,7 @@ void LotteryWnd::Draw(WCanvas* canvas) {
             std::memcpy(name, p.name, sizeof name);
             ToDisplayTextInPlace(name);
             wndkit::DrawText12(canvas, x + kSlotX[s], y + kSlotY[s], name, QualityColour(p.bytes[1]), 40);
-            wndkit::DrawText12(canvas, x + kSlotX[s] + 1, y + kSlotY[s] + 1, name, kBlack, 40);
+            wndkit::DrawText12(canvas, x + kSlotX[s] + 1, y + kSlotY[s] + 1, name, kLotteryBlack, 40);
         }
         if (p.icon != nullptr && p.icon->IsLoaded()) {
             // Centred on the slot's icon point, as the bag icons of the shortcut bar.
@@ -436,8 +436,8 @@ void LotteryWnd::Draw(WCanvas* canvas) {
     if (firstLayout != 0) {
         static const char kTitle[] = "澜岳奖励系统";
         const int length = static_cast<int>(std::strlen(kTitle));
-        wndkit::DrawPlain(canvas, x + 18 + (163 - 7 * length) / 2, y + 13, kTitle, kWhite);
-        wndkit::DrawText12(canvas, x + 16, y + 178, "您有机会获得该等级段内的物品奖励!", kWhite, 163);
+        wndkit::DrawPlain(canvas, x + 18 + (163 - 7 * length) / 2, y + 13, kTitle, kLotteryWhite);
+        wndkit::DrawText12(canvas, x + 16, y + 178, "您有机会获得该等级段内的物品奖励!", kLotteryWhite, 163);
     }
     BeginBackground(canvas);
     DrawPicture(canvas, firstLayout != 0 ? back_ : back2_, x, y);

@@ -6,7 +6,7 @@
 
 namespace {
 
-WindowLook Look() {
+WindowLook MakeLook() {
     WindowLook look;
     look.pack = "make";
     look.background = "menu/make/back.tcb";
@@ -19,7 +19,7 @@ WindowLook Look() {
 
 }  // namespace
 
-MakeWnd::MakeWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) { Reset(0); }
+MakeWnd::MakeWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, MakeLook()) { Reset(0); }
 
 int MakeWnd::Reset(int unused) {
     PackWindow::Reset(unused);

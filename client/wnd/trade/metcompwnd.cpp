@@ -14,10 +14,10 @@
 
 namespace {
 
-constexpr int32_t kCarryMode = 16;
-constexpr uint32_t kWhite = 0xFFFFFF, kBlack = 0x000000;
+constexpr int32_t kMetCompCarryMode = 16;
+constexpr uint32_t kMetCompWhite = 0xFFFFFF, kMetCompBlack = 0x000000;
 
-WindowLook Look() {
+WindowLook MetCompLook() {
     WindowLook look;
     look.pack = "metcomp";
     look.background = "menu/metcomp/back.tcb";
@@ -38,11 +38,11 @@ constexpr const char* kSettingRates[8] = {"成功率:88%", "成功率:76%", "成
 void CompoundClicked(void* user) { static_cast<MetCompWnd*>(user)->OnOkClick(); }
 void ClearClicked(void* user) { static_cast<MetCompWnd*>(user)->Clear(); }
 
-Bag* TheBag() { return g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr; }
+Bag* MetCompTheBag() { return g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr; }
 
 }  // namespace
 
-MetCompWnd::MetCompWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) {
+MetCompWnd::MetCompWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, MetCompLook()) {
     WindowPackScope pack("metcomp");
     WindowPackScope table("lifemake");
     compound_ = wndkit::MakeButton(this, 139, 128, "menu/share/newbutton.tca", "合成", nullptr, CompoundClicked, this);
@@ -108,9 +108,9 @@ int MetCompWnd::SlotAt(int lx, int ly) const {
 }
 
 bool MetCompWnd::DropCarried(int slot) {
-    Bag* bag = TheBag();
+    Bag* bag = MetCompTheBag();
     if (g_WinGame == nullptr || bag == nullptr || slot < 0 || slot >= kSlots || slots[slot].content != 0) return false;
-    if (g_WinGame->cursor.mode != kCarryMode || !bag->HasItem(bag->carriedSlot)) return false;
+    if (g_WinGame->cursor.mode != kMetCompCarryMode || !bag->HasItem(bag->carriedSlot)) return false;
     const int carried = bag->carriedSlot;
     const int32_t picture = bag->GetItemPicture(carried);
     const int32_t itemId = bag->GetItemId(carried);
@@ -250,7 +250,7 @@ int MetCompWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     }
     if (CloseButtonAt(px, py) != nullptr) return PackWindow::OnLButtonDown(keyState, point);
     dirty = 1;
-    if (g_WinGame != nullptr && g_WinGame->cursor.mode == kCarryMode) {
+    if (g_WinGame != nullptr && g_WinGame->cursor.mode == kMetCompCarryMode) {
         const int slot = SlotAt(px - x, py - y);
         if (slot >= 0 && slots[slot].content == 0) {
             DropCarried(slot);
@@ -288,10 +288,10 @@ int MetCompWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
 
 void MetCompWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
-    wndkit::DrawPlain(canvas, x + 92, y + 14, "材料合成", kWhite);
-    if (const char* rate = RateText()) wndkit::DrawPlain(canvas, x + 144, y + 60, rate, kWhite);
+    wndkit::DrawPlain(canvas, x + 92, y + 14, "材料合成", kMetCompWhite);
+    if (const char* rate = RateText()) wndkit::DrawPlain(canvas, x + 144, y + 60, rate, kMetCompWhite);
     for (ImageButton* b : {compound_.get(), clear_.get()}) b->DrawAt(canvas, x, y, 140);
-    const Bag* bag = TheBag();
+    const Bag* bag = MetCompTheBag();
     const bool alt = wndkit::AltHeld();
     for (const Slot& s : slots) {
         if (s.content <= 0) continue;
@@ -301,7 +301,7 @@ void MetCompWnd::Draw(WCanvas* canvas) {
             if (alt) {
                 const int quality = bag != nullptr ? bag->GetItemQuality(materialBagPosition) : 0;
                 wndkit::DrawText12(canvas, x + s.x, y + s.y, firstName, QualityColour(quality), 40);
-                wndkit::DrawText12(canvas, x + s.x + 1, y + s.y + 1, firstName, kBlack, 40);
+                wndkit::DrawText12(canvas, x + s.x + 1, y + s.y + 1, firstName, kMetCompBlack, 40);
             }
             if (TcbImage* icon = LoadItemBagIcon(materialPicture / 10 * 10))
                 DrawPicture(canvas, *icon, x + s.x + 15, y + s.y + 15);

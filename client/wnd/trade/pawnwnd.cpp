@@ -22,16 +22,16 @@
 
 namespace {
 
-constexpr SlotGrid kGrid{PawnWnd::kGridX, PawnWnd::kGridY, PawnWnd::kColumns, PawnWnd::kRows,
+constexpr SlotGrid kPawnGrid{PawnWnd::kGridX, PawnWnd::kGridY, PawnWnd::kColumns, PawnWnd::kRows,
                          PawnWnd::kCell,  PawnWnd::kCell,  PawnWnd::kCell,    PawnWnd::kCell};
-constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kPawnWhite = 0xFFFFFF;
 // The hover states of the cursor over a cell: the active one and its end.
-constexpr int32_t kHoverMode = 31, kHoverActive = 43, kHoverEnd = 44;
+constexpr int32_t kPawnHoverMode = 31, kPawnHoverActive = 43, kPawnHoverEnd = 44;
 
 const char* const kPageLabels[PawnWnd::kMaxPages] = {"壹", "贰", "叁", "肆", "伍", "陆", "柒", "捌",
                                                      "玖", "拾", "拾壹", "拾贰", "拾叁", "拾肆", "拾伍", "拾陆"};
 
-WindowLook Look() {
+WindowLook PawnLook() {
     WindowLook look;
     look.pack = "pawn";
     look.background = "menu/pawn/back.tcb";
@@ -44,11 +44,11 @@ WindowLook Look() {
 }
 
 PawnWnd* ThePawn() { return g_WinGame != nullptr ? g_WinGame->windows.Find<PawnWnd>() : nullptr; }
-Bag* TheBag() { return g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr; }
-Cursor* TheCursor() { return g_WinGame != nullptr ? &g_WinGame->cursor : nullptr; }
+Bag* PawnTheBag() { return g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr; }
+Cursor* PawnTheCursor() { return g_WinGame != nullptr ? &g_WinGame->cursor : nullptr; }
 
 void EndCursorMode() {
-    if (Cursor* cursor = TheCursor()) {
+    if (Cursor* cursor = PawnTheCursor()) {
         cursor->SetMode(0);
         cursor->dragValue = 0;
     }
@@ -84,7 +84,7 @@ void PrevClicked(void* user) { static_cast<PawnWnd*>(user)->OnPrevTabs(); }
 }  // namespace
 
 PawnWnd::PawnWnd(void*, int x0, int y0, int w, int h)
-    : PackWindow(x0, y0, w, h, Look()),
+    : PackWindow(x0, y0, w, h, PawnLook()),
       tabs_(this, kTabsShown, kTabX, kTabY, kTabStep, "menu/share/newbutton.tca", kPageLabels) {
     {
         WindowPackScope pack("pawn");
@@ -149,7 +149,7 @@ void PawnWnd::Show(bool on) {
                 dialog->Show(false);
         ClearCarried();
         takeIndex_ = -1;
-        if (Cursor* cursor = TheCursor(); cursor != nullptr && cursor->mode == kDragMode) EndCursorMode();
+        if (Cursor* cursor = PawnTheCursor(); cursor != nullptr && cursor->mode == kDragMode) EndCursorMode();
         ArrangeTabs();
         SendStorageClose();
         return;
@@ -321,7 +321,7 @@ void PawnWnd::OnWithdrawCount(int amount) {
 
 void PawnWnd::OnPutCount(int count) {
     PawnWnd* pawn = ShownPawn();
-    Bag* bag = TheBag();
+    Bag* bag = PawnTheBag();
     if (pawn == nullptr || bag == nullptr || count <= 0) return;
     const int position = bag->countRequestSlot;
     if (position < 0 || !bag->HasItem(position) || pawn->selectedSlot < 1) return;
@@ -357,7 +357,7 @@ void PawnWnd::ClearCarried() {
 // ---- the mouse ----
 
 int PawnWnd::SlotAt(int px, int py) const {
-    const int cell = kGrid.CellAt(px - x, py - y);
+    const int cell = kPawnGrid.CellAt(px - x, py - y);
     return cell >= 0 && cell < kSlots ? cell + 1 : 0;
 }
 
@@ -372,7 +372,7 @@ ImageButton* PawnWnd::ButtonAt(int px, int py) const {
 }
 
 void PawnWnd::PressGrid(int s) {
-    Cursor* cursor = TheCursor();
+    Cursor* cursor = PawnTheCursor();
     if (cursor == nullptr) return;
     if (cursor->mode == kDragMode) {
         // A drop on its own slot or of an empty pick-up moves nothing; the server moves
@@ -387,7 +387,7 @@ void PawnWnd::PressGrid(int s) {
     selectedSlot = s;
     dirty = 1;
     if (cursor->mode == kBagCarryMode) {
-        Bag* bag = TheBag();
+        Bag* bag = PawnTheBag();
         const int position = bag != nullptr ? bag->carriedSlot : -1;
         if (position < 0 || !bag->HasItem(position)) return;
         const int32_t count = bag->GetItemCount(position);
@@ -411,7 +411,7 @@ void PawnWnd::PressGrid(int s) {
 
 void PawnWnd::PressTab(int page) {
     if (page == currentPage || page < 0 || page >= pageCount) return;
-    Cursor* cursor = TheCursor();
+    Cursor* cursor = PawnTheCursor();
     if (cursor != nullptr && cursor->mode == kDragMode) {
         if (selectedSlot >= 1 && slots[selectedSlot - 1].number != 0) SendStorageToPage(boxId, selectedSlot, page + 1);
         ClearCarried();
@@ -447,7 +447,7 @@ int PawnWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
 int PawnWnd::OnRButtonDown(uint32_t, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point);
     if (ButtonAt(px, py) != nullptr) return 1;
-    Cursor* cursor = TheCursor();
+    Cursor* cursor = PawnTheCursor();
     const int32_t mode = cursor != nullptr ? cursor->mode : 0;
     if (mode == kDragMode) {
         ClearCarried();
@@ -463,7 +463,7 @@ void PawnWnd::PinTooltip(int s) {
     TooltipBox* tip = g_WinGame != nullptr ? g_WinGame->tooltip.get() : nullptr;
     if (tip == nullptr || s < 1 || s > kSlots) return;
     int cx, cy;
-    kGrid.Corner(s - 1, &cx, &cy);
+    kPawnGrid.Corner(s - 1, &cx, &cy);
     tip->Pin(y + cy + kCell, y + cy - 2, x + cx + 20, 1);
     tip->subject = s;
 }
@@ -484,14 +484,14 @@ int PawnWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         if (b->state != kButtonPressed) wndkit::HoverButton(b, *this, keyState, point);
         return 1;
     }
-    Cursor* cursor = TheCursor();
+    Cursor* cursor = PawnTheCursor();
     if (hoveredSlot > 0) {
         PinTooltip(hoveredSlot);
         if (cursor != nullptr) {
             if (slots[hoveredSlot - 1].number != 0) {
-                if (!Cursor::IsHeldMode(cursor->mode) && cursor->mode != kHoverActive) cursor->SetMode(kHoverActive);
-            } else if (cursor->mode == kHoverMode || cursor->mode == kHoverActive) {
-                cursor->SetMode(kHoverEnd);
+                if (!Cursor::IsHeldMode(cursor->mode) && cursor->mode != kPawnHoverActive) cursor->SetMode(kPawnHoverActive);
+            } else if (cursor->mode == kPawnHoverMode || cursor->mode == kPawnHoverActive) {
+                cursor->SetMode(kPawnHoverEnd);
             }
         }
         return 1;
@@ -529,18 +529,18 @@ void PawnWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     // Front first: the texts and items, the marks behind them, the buttons, the tabs and
     // the background.
-    wndkit::DrawText12(canvas, x + 113, y + 18, "仓库", kWhite);
+    wndkit::DrawText12(canvas, x + 113, y + 18, "仓库", kPawnWhite);
     char savings[24];
     if (FormatGroupedNumber(g_HeroData != nullptr ? g_HeroData->deposit : 0, savings, sizeof savings, 3, ",") == nullptr)
         savings[0] = '\0';
     const int textWidth = static_cast<int>(std::strlen(savings)) * 6;
-    wndkit::DrawText12(canvas, x + (width - textWidth) / 2, y + 274, savings, kWhite);
+    wndkit::DrawText12(canvas, x + (width - textWidth) / 2, y + 274, savings, kPawnWhite);
     const bool names = wndkit::AltHeld();
     for (int k = 0; k < kSlots; ++k) {
         const StorageSlot& slot = slots[k];
         if (slot.number == 0 || slot.hidden != 0) continue;
         int cx, cy;
-        kGrid.Corner(k, &cx, &cy);
+        kPawnGrid.Corner(k, &cx, &cy);
         ItemCellFace face;
         face.icon = LoadItemBagIcon(slot.pictureId);
         face.count = slot.count;
@@ -554,11 +554,11 @@ void PawnWnd::Draw(WCanvas* canvas) {
         const HudImages& hud = g_WinGame->hud;
         int cx, cy;
         if (selectedSlot >= 1 && selectedSlot <= kSlots) {
-            kGrid.Corner(selectedSlot - 1, &cx, &cy);
+            kPawnGrid.Corner(selectedSlot - 1, &cx, &cy);
             DrawPicture(canvas, hud.shadow, x + cx + 4, y + cy + 4);
         }
         if (hoveredSlot >= 1 && hoveredSlot <= kSlots) {
-            kGrid.Corner(hoveredSlot - 1, &cx, &cy);
+            kPawnGrid.Corner(hoveredSlot - 1, &cx, &cy);
             DrawPicture(canvas, hud.select, x + cx - 1, y + cy - 1);
         }
     }

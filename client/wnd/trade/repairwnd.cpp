@@ -23,9 +23,9 @@
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFF, kMallColour = 0xE8E682;
+constexpr uint32_t kRepairWhite = 0xFFFFFF, kRepairMallColour = 0xE8E682;
 // The cursor over an item: the hover mode, its active state and its end.
-constexpr int32_t kHoverMode = 31, kHoverActive = 43, kHoverEnd = 44;
+constexpr int32_t kRepairHoverMode = 31, kRepairHoverActive = 43, kRepairHoverEnd = 44;
 // Where the hero's figure stands, and the identify layout's size without its picture.
 constexpr int kFigureX = 122, kFigureY = 200;
 constexpr int kIdentifyWidth = 252, kIdentifyHeight = 345;
@@ -34,7 +34,7 @@ const char* const kSlotHints[RepairWnd::kEquipSlots] = {"时装", "头饰", "项
                                                         "鞋子", "戒指", "背饰 ", "戒指"};
 const char* const kInitialLabels[RepairWnd::kPages] = {"行囊", "背包", "背包", "背包"};
 
-WindowLook Look() {
+WindowLook RepairLook() {
     WindowLook look;
     look.pack = "repair";
     look.background = "menu/repair/back.tcb";
@@ -46,13 +46,13 @@ WindowLook Look() {
     return look;
 }
 
-Bag* TheBag() { return g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr; }
-Cursor* TheCursor() { return g_WinGame != nullptr ? &g_WinGame->cursor : nullptr; }
+Bag* RepairTheBag() { return g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr; }
+Cursor* RepairTheCursor() { return g_WinGame != nullptr ? &g_WinGame->cursor : nullptr; }
 
 void RepairAllClicked(void* user) { static_cast<RepairWnd*>(user)->OnRepairAllClick(); }
 
 // 12-px text; a number grouped by three and centred in a width at 6 pixels a character.
-void Centred12(WCanvas* canvas, int x, int width, int y, int value, uint32_t colour) {
+void RepairCentred12(WCanvas* canvas, int x, int width, int y, int value, uint32_t colour) {
     char text[32];
     if (FormatGroupedNumber(value, text, sizeof text, 3, ",") == nullptr) return;
     const int w = static_cast<int>(std::strlen(text)) * 6;
@@ -62,7 +62,7 @@ void Centred12(WCanvas* canvas, int x, int width, int y, int value, uint32_t col
 }  // namespace
 
 RepairWnd::RepairWnd(void*, int x0, int y0, int w, int h)
-    : PackWindow(x0, y0, w, h, Look()),
+    : PackWindow(x0, y0, w, h, RepairLook()),
       repairTabs_(this, kPages, kRepairLayout.tabX, kRepairLayout.tabY, kTabStep, "menu/share/newbutton.tca",
                   kInitialLabels),
       identifyTabs_(this, kPages, kIdentifyLayout.tabX, kIdentifyLayout.tabY, kTabStep, "menu/share/newbutton.tca",
@@ -115,8 +115,8 @@ void RepairWnd::UseRepairLayout() {
         width = background_.width;
         height = background_.height;
     } else {
-        width = Look().width;
-        height = Look().height;
+        width = RepairLook().width;
+        height = RepairLook().height;
     }
     SettleTabs();
     dirty = 1;
@@ -278,7 +278,7 @@ bool RepairWnd::Throttle(uint32_t& last, bool& any) {
 void RepairWnd::RepairItem() {
     const int position = SelectedPosition();
     if (position < 0 || !Throttle(lastRepair_, repaired_)) return;
-    Bag* bag = TheBag();
+    Bag* bag = RepairTheBag();
     if (bag == nullptr || !bag->HasItem(position) || bag->GetItemType(position) != kRepairableType) return;
     askedItemId = bag->GetItemId(position);
     askedKind = Request::kItem;
@@ -290,7 +290,7 @@ void RepairWnd::RepairItem() {
 void RepairWnd::IdentifyItem() {
     const int position = SelectedPosition();
     if (position < 0 || !Throttle(lastIdentify_, identified_)) return;
-    Bag* bag = TheBag();
+    Bag* bag = RepairTheBag();
     if (bag == nullptr || !bag->HasItem(position) || bag->GetItemType(position) != kRepairableType) return;
     askedItemId = bag->GetItemId(position);
     SendIdentifyItem(npcId, askedItemId);
@@ -344,7 +344,7 @@ int RepairWnd::OnRButtonDown(uint32_t, PackedPoint point) {
 }
 
 void RepairWnd::AskDescription(int position) {
-    Bag* bag = TheBag();
+    Bag* bag = RepairTheBag();
     if (bag == nullptr || !bag->HasItem(position)) return;
     BagSlot& item = bag->slots[position];
     const std::time_t now = CalendarTime();
@@ -357,16 +357,16 @@ void RepairWnd::AskDescription(int position) {
 int RepairWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point);
     const int wx = px - x, wy = py - y;
-    Cursor* cursor = TheCursor();
+    Cursor* cursor = RepairTheCursor();
     TooltipBox* tip = g_WinGame != nullptr ? g_WinGame->tooltip.get() : nullptr;
-    Bag* bag = TheBag();
+    Bag* bag = RepairTheBag();
     const auto activate = [cursor] {
-        if (cursor != nullptr && !Cursor::IsHeldMode(cursor->mode) && cursor->mode != kHoverMode &&
-            cursor->mode != kHoverActive)
-            cursor->SetMode(kHoverActive);
+        if (cursor != nullptr && !Cursor::IsHeldMode(cursor->mode) && cursor->mode != kRepairHoverMode &&
+            cursor->mode != kRepairHoverActive)
+            cursor->SetMode(kRepairHoverActive);
     };
     const auto endHover = [cursor] {
-        if (cursor != nullptr && (cursor->mode == kHoverMode || cursor->mode == kHoverActive)) cursor->SetMode(kHoverEnd);
+        if (cursor != nullptr && (cursor->mode == kRepairHoverMode || cursor->mode == kRepairHoverActive)) cursor->SetMode(kRepairHoverEnd);
     };
     if (const int k = EquipSlotAt(wx, wy); k >= 0) {
         const int position = kEquipBag[k];
@@ -406,7 +406,7 @@ int RepairWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
 
 TooltipAnswer RepairWnd::TooltipFor(int subject, TooltipContent* out) {
     const int position = subject - 1;
-    Bag* bag = TheBag();
+    Bag* bag = RepairTheBag();
     if (bag == nullptr || position < 0 || position >= Bag::kSlots) return TooltipAnswer::None;
     if (!bag->HasItem(position)) {
         if (identify != 0 || position < Bag::kBagSlots) return TooltipAnswer::None;
@@ -430,16 +430,16 @@ void RepairWnd::Draw(WCanvas* canvas) {
     // Front first: the title and money, the selection, the items and figure, the buttons,
     // the tabs and the background.
     const Layout& l = CurrentLayout();
-    wndkit::DrawText14(canvas, x + width / 2 - 14, y + 18, identify != 0 ? "鉴 定" : "修 理", kWhite);
+    wndkit::DrawText14(canvas, x + width / 2 - 14, y + 18, identify != 0 ? "鉴 定" : "修 理", kRepairWhite);
     const int32_t mall = g_HeroData != nullptr ? g_HeroData->mallCurrency : 0;
     const int32_t money = g_HeroData != nullptr ? g_HeroData->money : 0;
     const int moneyY = y + l.moneyY;
-    Centred12(canvas, x + 10, 60, moneyY, mall / 100, kMallColour);
-    wndkit::DrawText12(canvas, x + 70, moneyY, "元宝", kMallColour);
-    Centred12(canvas, x + 96, 20, moneyY, mall % 100, kMallColour);
-    wndkit::DrawText12(canvas, x + 118, moneyY, "金", kMallColour);
-    Centred12(canvas, x + 132, 80, moneyY, money, kWhite);
-    wndkit::DrawText12(canvas, x + 214, moneyY, "银", kWhite);
+    RepairCentred12(canvas, x + 10, 60, moneyY, mall / 100, kRepairMallColour);
+    wndkit::DrawText12(canvas, x + 70, moneyY, "元宝", kRepairMallColour);
+    RepairCentred12(canvas, x + 96, 20, moneyY, mall % 100, kRepairMallColour);
+    wndkit::DrawText12(canvas, x + 118, moneyY, "金", kRepairMallColour);
+    RepairCentred12(canvas, x + 132, 80, moneyY, money, kRepairWhite);
+    wndkit::DrawText12(canvas, x + 214, moneyY, "银", kRepairWhite);
     const SlotGrid grid = Grid();
     if (selectedItem >= 0 && selectedItem < kCellsPerPage) {
         int cx, cy;
@@ -450,7 +450,7 @@ void RepairWnd::Draw(WCanvas* canvas) {
         const int k = selectedItem - kFirstEquipSelection;
         DrawPicture(canvas, selection_, x + kEquipX[k] - 1, y + kEquipY[k] - 1);
     }
-    Bag* bag = TheBag();
+    Bag* bag = RepairTheBag();
     for (int cell = 0; bag != nullptr && cell < kCellsPerPage; ++cell) {
         const int position = currentPage * kCellsPerPage + cell;
         if (!bag->HasItem(position) || bag->GetItemType(position) != kRepairableType) continue;

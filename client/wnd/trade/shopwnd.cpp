@@ -33,13 +33,13 @@
 
 namespace {
 
-constexpr SlotGrid kGrid{ShopWnd::kGridX, ShopWnd::kGridY, ShopWnd::kColumns, ShopWnd::kRows,
+constexpr SlotGrid kShopGrid{ShopWnd::kGridX, ShopWnd::kGridY, ShopWnd::kColumns, ShopWnd::kRows,
                          ShopWnd::kPitch,  ShopWnd::kPitch, ShopWnd::kCell,    ShopWnd::kCell};
 constexpr int kQuantityX = 89, kQuantityY = 253, kQuantityW = 50, kQuantityH = 12;
 constexpr int kPetMenuWidth = 84, kPetMenuHeight = 18;
-constexpr uint32_t kWhite = 0xFFFFFF, kPetHighlight = 0xF2F200;
+constexpr uint32_t kShopWhite = 0xFFFFFF, kPetHighlight = 0xF2F200;
 
-WindowLook Look() {
+WindowLook ShopLook() {
     WindowLook look;
     look.pack = "buy";
     look.background = "menu/buy/newback.tcb";
@@ -57,11 +57,11 @@ uint32_t ClassColour(int colourClass) {
     case 2: return 0xFFFF00;
     case 3: return 0xF076FC;
     case 4: return 0x00FF00;
-    default: return kWhite;
+    default: return kShopWhite;
     }
 }
 
-Bag* TheBag() { return g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr; }
+Bag* ShopTheBag() { return g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr; }
 
 ShopWnd* TheShop() { return g_WinGame != nullptr ? g_WinGame->windows.Find<ShopWnd>() : nullptr; }
 
@@ -75,14 +75,14 @@ void SendBuyLine(int8_t kind, int32_t shopId, bool gold, int32_t slot, int32_t c
     else SendShopBuy(shopId, slot, count);
 }
 
-void OkClicked(void* user) { static_cast<ShopWnd*>(user)->OnBuyClick(); }
-void CancelClicked(void* user) { static_cast<ShopWnd*>(user)->Show(false); }
+void ShopOkClicked(void* user) { static_cast<ShopWnd*>(user)->OnBuyClick(); }
+void ShopCancelClicked(void* user) { static_cast<ShopWnd*>(user)->Show(false); }
 void PlusClicked(void* user) { static_cast<ShopWnd*>(user)->Plus(); }
 void MinusClicked(void* user) { static_cast<ShopWnd*>(user)->Minus(); }
 void BuyPetClicked(void* user) { static_cast<ShopWnd*>(user)->OnBuyPetClick(); }
 void GoodsTabClicked(void* user) { static_cast<ShopWnd*>(user)->SelectTab(ShopWnd::kGoodsTab); }
 void PetsTabClicked(void* user) { static_cast<ShopWnd*>(user)->SelectTab(ShopWnd::kPetsTab); }
-const char* const kTabLabels[] = {"物品交易", "宠物交易"};
+const char* const kShopTabLabels[] = {"物品交易", "宠物交易"};
 void QuantityEntered(const char*, void* user) { static_cast<ShopWnd*>(user)->CommitQuantity(); }
 
 // The part of a name before its first blank, cut to the field on a character boundary.
@@ -98,16 +98,16 @@ void CopyUpToBlank(char* out, size_t size, const RecordReader& r, size_t offset,
 }  // namespace
 
 ShopWnd::ShopWnd(void*, int x0, int y0, int w, int h)
-    : PackWindow(x0, y0, w, h, Look()),
+    : PackWindow(x0, y0, w, h, ShopLook()),
       petList(this, kPetListX, kPetListY, kPetListW, kPetListH, 2, kPetColumnGap, kPetRowGap),
       quantity(this, kQuantityX, kQuantityY, kQuantityW, kQuantityH, 1),
-      tabs_(this, 2, kTabX, kTabY, kTabStep, "menu/share/new_button.tca", kTabLabels) {
+      tabs_(this, 2, kTabX, kTabY, kTabStep, "menu/share/new_button.tca", kShopTabLabels) {
     tabs_.Button(kGoodsTab)->SetClick(GoodsTabClicked, this);
     tabs_.Button(kPetsTab)->SetClick(PetsTabClicked, this);
     {
         WindowPackScope pack("buy");
-        ok_ = wndkit::MakeButton(this, 32, 315, "menu/share/newbutton.tca", "确定", nullptr, OkClicked, this);
-        cancel_ = wndkit::MakeButton(this, 133, 315, "menu/share/newbutton.tca", "取消", nullptr, CancelClicked, this);
+        ok_ = wndkit::MakeButton(this, 32, 315, "menu/share/newbutton.tca", "确定", nullptr, ShopOkClicked, this);
+        cancel_ = wndkit::MakeButton(this, 133, 315, "menu/share/newbutton.tca", "取消", nullptr, ShopCancelClicked, this);
         plus_ = wndkit::MakeButton(this, 140, 252, "menu/share/newright.tca", nullptr, nullptr, PlusClicked, this);
         minus_ = wndkit::MakeButton(this, 71, 252, "menu/share/newleft.tca", nullptr, nullptr, MinusClicked, this);
         buyPet_ = wndkit::MakeButton(this, 32, 315, "menu/share/newbutton.tca", "购买", nullptr, BuyPetClicked, this);
@@ -118,7 +118,7 @@ ShopWnd::ShopWnd(void*, int x0, int y0, int w, int h)
     tooltipSource = this;
     petList.SetRowHeight(kPetRowHeight);
     petList.SetColumnAlign(2, 0);  // the first column centred
-    petList.SetDefaultColor(kWhite);
+    petList.SetDefaultColor(kShopWhite);
     quantity.SetNumeric(1);
     quantity.SetMaxValue(99);
     quantity.SetEnterFunction(QuantityEntered, this);
@@ -233,7 +233,7 @@ void ShopWnd::UpdateGoods(const RecordReader& r) {
     r.Text(kRecordFixed, pet.name, sizeof pet.name);
     ToDisplayTextInPlace(pet.name);
     petList.AddCell(pet.name);
-    petList.SetCellColor(petCount / 2, petCount % 2, pet.flag == 1 ? kPetHighlight : kWhite);
+    petList.SetCellColor(petCount / 2, petCount % 2, pet.flag == 1 ? kPetHighlight : kShopWhite);
     ++petCount;
     dirty = 1;
 }
@@ -474,7 +474,7 @@ void ShopWnd::AskBuyCount(InputCountWnd& dialog) {
 // ---- selling ----
 
 bool ShopWnd::SellBagItem(int position) {
-    Bag* bag = TheBag();
+    Bag* bag = ShopTheBag();
     if (g_WinGame != nullptr) {
         g_WinGame->cursor.SetMode(0);
         g_WinGame->cursor.dragValue = 0;
@@ -504,7 +504,7 @@ bool ShopWnd::SellItem(int32_t itemId, int32_t count) {
 
 void ShopWnd::OnSellCount(int count) {
     ShopWnd* shop = TheShop();
-    Bag* bag = TheBag();
+    Bag* bag = ShopTheBag();
     if (shop == nullptr || bag == nullptr || count <= 0) return;
     const int position = bag->countRequestSlot;
     if (!bag->HasItem(position)) return;
@@ -558,7 +558,7 @@ void ShopWnd::SetPetsShown(int flag) {
 // ---- the mouse ----
 
 int ShopWnd::GoodsRowAt(int px, int py) const {
-    const int cell = kGrid.CellAt(px - x, py - y);
+    const int cell = kShopGrid.CellAt(px - x, py - y);
     return cell >= 0 && cell < goodsCount ? cell : -1;
 }
 
@@ -608,7 +608,7 @@ int ShopWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         return 1;
     }
     Cursor* cursor = g_WinGame != nullptr ? &g_WinGame->cursor : nullptr;
-    Bag* bag = TheBag();
+    Bag* bag = ShopTheBag();
     if (cursor != nullptr && cursor->mode == 16) {
         SellBagItem(bag != nullptr ? bag->carriedSlot : -1);
         return 1;
@@ -654,7 +654,7 @@ int ShopWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     AskDescription(row);
     if (TooltipBox* tip = g_WinGame != nullptr ? g_WinGame->tooltip.get() : nullptr) {
         int cx, cy;
-        kGrid.Corner(row, &cx, &cy);
+        kShopGrid.Corner(row, &cx, &cy);
         tip->Pin(y + cy + kCell, y + cy - 2, x + cx + kCell / 2, 1);
         tip->subject = row + 1;
     }
@@ -708,37 +708,37 @@ void ShopWnd::PriceText(int64_t value, bool gold, char* out, size_t size) const 
 }
 
 void ShopWnd::DrawGoodsTab(WCanvas* canvas) {
-    wndkit::DrawText12(canvas, x + 15, y + 232, "商品名称", kWhite);
-    wndkit::DrawText12(canvas, x + 15, y + 253, "商品数量", kWhite);
-    wndkit::DrawText12(canvas, x + 15, y + 273, "商品单价", kWhite);
-    wndkit::DrawText12(canvas, x + 15, y + 294, "交易总额", kWhite);
+    wndkit::DrawText12(canvas, x + 15, y + 232, "商品名称", kShopWhite);
+    wndkit::DrawText12(canvas, x + 15, y + 253, "商品数量", kShopWhite);
+    wndkit::DrawText12(canvas, x + 15, y + 273, "商品单价", kShopWhite);
+    wndkit::DrawText12(canvas, x + 15, y + 294, "交易总额", kShopWhite);
     char text[64];
     const bool gold = GoldPrices();
     PriceText(total, gold, text, sizeof text);
-    wndkit::DrawText12(canvas, x + 80, y + 294, text, kWhite);
+    wndkit::DrawText12(canvas, x + 80, y + 294, text, kShopWhite);
     const bool chosen = selectedRow >= 0 && selectedRow < goodsCount;
     if (quantity.focus != 0) {
         quantity.DrawAt(canvas, x, y, 1);
         const int typed = static_cast<int>(std::strlen(quantity.GetText())) * 6;
-        wndkit::DrawText12(canvas, x + kQuantityX + 3 + typed, y + 253, unit_, kWhite);
+        wndkit::DrawText12(canvas, x + kQuantityX + 3 + typed, y + 253, unit_, kShopWhite);
     } else if (chosen) {
         std::snprintf(text, sizeof text, "%d%s", goods[selectedRow].count, unit_);
-        wndkit::DrawText12(canvas, x + 92, y + 253, text, kWhite);
+        wndkit::DrawText12(canvas, x + 92, y + 253, text, kShopWhite);
     } else {
-        wndkit::DrawText12(canvas, x + 92, y + 253, "0", kWhite);
+        wndkit::DrawText12(canvas, x + 92, y + 253, "0", kShopWhite);
     }
     if (chosen) {
         const GoodsRow& g = goods[selectedRow];
         wndkit::DrawText12(canvas, x + 80, y + 232, g.name, ClassColour(g.colourClass));
         PriceText(g.price, gold && mode != kModeNumbered, text, sizeof text);
-        wndkit::DrawText12(canvas, x + 80, y + 273, text, kWhite);
+        wndkit::DrawText12(canvas, x + 80, y + 273, text, kShopWhite);
     } else {
-        wndkit::DrawText12(canvas, x + 80, y + 273, "0", kWhite);
+        wndkit::DrawText12(canvas, x + 80, y + 273, "0", kShopWhite);
     }
     const bool names = wndkit::AltHeld();
     for (int r = 0; r < goodsCount; ++r) {
         int cx, cy;
-        kGrid.Corner(r, &cx, &cy);
+        kShopGrid.Corner(r, &cx, &cy);
         if (names) {
             wndkit::DrawText12(canvas, x + cx, y + cy + 12, goods[r].name, ClassColour(goods[r].colourClass));
             wndkit::DrawText12(canvas, x + cx + 1, y + cy + 13, goods[r].name, 0x000000);
@@ -747,7 +747,7 @@ void ShopWnd::DrawGoodsTab(WCanvas* canvas) {
     // The stock and the icon, then the frame behind them.
     for (int r = 0; r < goodsCount; ++r) {
         int cx, cy;
-        kGrid.Corner(r, &cx, &cy);
+        kShopGrid.Corner(r, &cx, &cy);
         DrawItemCell(canvas, x + cx, y + cy, LoadItemBagIcon(goods[r].pictureId), goods[r].stock > 1 ? goods[r].stock : 0);
         if (r == selectedRow) DrawPicture(canvas, selectFrame_, x + cx - 1, y + cy);
     }
@@ -762,17 +762,17 @@ void ShopWnd::DrawPetsTab(WCanvas* canvas) {
     const bool chosen = selectedPet >= 0 && selectedPet < petCount;
     petList.SetSelectedCell(chosen ? selectedPet / 2 : -1, chosen ? selectedPet % 2 : 0);
     petList.Draw(canvas, 0, 255);
-    wndkit::DrawText12(canvas, x + 15, y + 227, "宠物名称", kWhite);
-    wndkit::DrawText12(canvas, x + 15, y + 248, "宠物单价", kWhite);
-    wndkit::DrawText12(canvas, x + 15, y + 290, "交易总额", kWhite);
+    wndkit::DrawText12(canvas, x + 15, y + 227, "宠物名称", kShopWhite);
+    wndkit::DrawText12(canvas, x + 15, y + 248, "宠物单价", kShopWhite);
+    wndkit::DrawText12(canvas, x + 15, y + 290, "交易总额", kShopWhite);
     char text[64];
     PriceText(total, GoldPrices(), text, sizeof text);
-    wndkit::DrawText12(canvas, x + 81, y + 290, text, kWhite);
+    wndkit::DrawText12(canvas, x + 81, y + 290, text, kShopWhite);
     if (chosen) {
         const PetRow& pet = pets[selectedPet];
-        wndkit::DrawText12(canvas, x + 81, y + 227, pet.name, pet.flag == 1 ? kPetHighlight : kWhite);
+        wndkit::DrawText12(canvas, x + 81, y + 227, pet.name, pet.flag == 1 ? kPetHighlight : kShopWhite);
         PriceText(pet.price, false, text, sizeof text);
-        wndkit::DrawText12(canvas, x + 81, y + 247, text, kWhite);
+        wndkit::DrawText12(canvas, x + 81, y + 247, text, kShopWhite);
     }
 }
 
@@ -783,7 +783,7 @@ void ShopWnd::Draw(WCanvas* canvas) {
         if (IsActive(b)) b->DrawAt(canvas, x, y, 255);
     tabs_.Draw(canvas, *this);
     const int titleWidth = static_cast<int>(std::strlen(title_)) * 6;
-    wndkit::DrawText12(canvas, x + 71 + (108 - titleWidth) / 2, y + 18, title_, kWhite);
+    wndkit::DrawText12(canvas, x + 71 + (108 - titleWidth) / 2, y + 18, title_, kShopWhite);
     if (tab == kPetsTab && mode == kModeNumbered) DrawPetsTab(canvas);
     else DrawGoodsTab(canvas);
     if (close_) close_->DrawAt(canvas, x, y, 140);

@@ -7,7 +7,7 @@
 
 namespace {
 
-WindowLook Look() {
+WindowLook SparCompoundLook() {
     WindowLook look;
     look.pack = "sparcompound";
     look.background = "menu/sparcompound/back.tcb";
@@ -22,7 +22,7 @@ WindowLook Look() {
 }  // namespace
 
 SparCompoundWnd::SparCompoundWnd(void*, int x0, int y0, int w, int h)
-    : TwoSlotWnd(x0, y0, w, h, Look(), 38, 102, "menu/sparcompound/compound.tca", nullptr) {
+    : TwoSlotWnd(x0, y0, w, h, SparCompoundLook(), 38, 102, "menu/sparcompound/compound.tca", nullptr) {
     Reset(0);
 }
 

@@ -34,11 +34,11 @@
 
 namespace {
 
-constexpr int kNameX = 75, kNameY = 15, kNameW = 130, kBoxH = 18, kPriceW = 144;
+constexpr int kStallNameX = 75, kStallNameY = 15, kNameW = 130, kStallBoxH = 18, kPriceW = 144;
 constexpr int kItemPriceX = 80, kItemPriceY = 273, kPetPriceX = 81, kPetPriceY = 247;
 constexpr int kItemSaleX = 161, kItemSaleY = 250, kPetPutX = 75, kPetTakeX = 189, kPetSaleY = 268;
 
-WindowLook Look() {
+WindowLook StallLook() {
     WindowLook look;
     look.pack = "sell";
     look.background = "menu/sell/tradeitems.tcb";
@@ -50,7 +50,7 @@ WindowLook Look() {
     return look;
 }
 
-Bag* TheBag() { return g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr; }
+Bag* StallTheBag() { return g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr; }
 
 template <void (StallWnd::*F)()>
 void Call(void* user) {
@@ -77,9 +77,9 @@ void SetStallMarks(bool open) {
 }  // namespace
 
 StallWnd::StallWnd(void*, int x0, int y0, int w, int h)
-    : PackWindow(x0, y0, w, h, Look()),
-      nameBox(this, kNameX, kNameY, kNameW, kBoxH, 1),
-      priceBox(this, kItemPriceX, kItemPriceY, kPriceW, kBoxH, 1),
+    : PackWindow(x0, y0, w, h, StallLook()),
+      nameBox(this, kStallNameX, kStallNameY, kNameW, kStallBoxH, 1),
+      priceBox(this, kItemPriceX, kItemPriceY, kPriceW, kStallBoxH, 1),
       petGrid(this, 29, 84, 194, 130, 2, 0, 0) {
     priceBox.SetNumeric(1);
     nameBox.SetEnterFunction(NameEntered, this);
@@ -164,13 +164,13 @@ void StallWnd::Clear() {
 }
 
 void StallWnd::UnlockBag() {
-    Bag* bag = TheBag();
+    Bag* bag = StallTheBag();
     if (bag == nullptr) return;
     for (int k = 0; k < Bag::kSlots; ++k) bag->SetSlotLocked(k, 1);
 }
 
 void StallWnd::FillItemRows() {
-    Bag* bag = TheBag();
+    Bag* bag = StallTheBag();
     for (int k = 0; k < kItemRows; ++k) {
         ItemRow& row = items[k];
         if (bag == nullptr || !bag->HasItem(k)) {
@@ -359,7 +359,7 @@ void StallWnd::OnServerMessage(const RecordReader& r) {
         if (!r.Has(3, 4)) return;
         const int32_t price = r.I32(3);
         const int slot = code - 1;
-        Bag* bag = TheBag();
+        Bag* bag = StallTheBag();
         if (price == -1 || bag == nullptr || !bag->HasItem(slot)) return;
         const int32_t id = bag->GetItemId(slot);
         for (ItemRow& row : items) {
@@ -462,7 +462,7 @@ void StallWnd::OnPriceCheck() {
 }
 
 void StallWnd::OnPriceOk() {
-    Bag* bag = TheBag();
+    Bag* bag = StallTheBag();
     if (tab == 0) {
         if (selectedItemRow < 0 || selectedItemRow >= kItemRows || items[selectedItemRow].itemId == 0) return;
         const int32_t price = PriceBoxValue();
@@ -511,7 +511,7 @@ void StallWnd::OnPriceOk() {
 }
 
 void StallWnd::OnWithdrawClick() {
-    Bag* bag = TheBag();
+    Bag* bag = StallTheBag();
     if (tab == 0) {
         if (selectedItemRow < 0 || selectedItemRow >= kItemRows) return;
         ItemRow& row = items[selectedItemRow];
@@ -582,7 +582,7 @@ void StallWnd::ShowPetsTab() {
 }
 
 void StallWnd::OnAddCount() {
-    Bag* bag = TheBag();
+    Bag* bag = StallTheBag();
     if (selectedItemRow < 0 || bag == nullptr) return;
     ItemRow& row = items[selectedItemRow];
     if (row.count < bag->GetItemCount(selectedItemRow)) ++row.count;
@@ -652,7 +652,7 @@ int StallWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     if (tab == 0) {
         const int cell = ItemCellAt(lx, ly);
         if (cell >= 0) {
-            Bag* bag = TheBag();
+            Bag* bag = StallTheBag();
             if (bag == nullptr || !bag->HasItem(cell)) return 1;
             if (items[cell].itemId != bag->GetItemId(cell)) FillItemRows();
             selectedItemRow = cell;
@@ -712,7 +712,7 @@ int StallWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         return 1;
     }
     const int cell = ItemCellAt(px - x, py - y);
-    Bag* bag = TheBag();
+    Bag* bag = StallTheBag();
     if (cell < 0 || bag == nullptr || !bag->HasItem(cell)) return 1;
     if (TooltipBox* tip = g_WinGame != nullptr ? g_WinGame->tooltip.get() : nullptr) {
         const int cx = kGridLeft + kDrawPitch * (cell % 6), cy = kGridTop + kDrawPitch * (cell / 6);
@@ -734,7 +734,7 @@ int StallWnd::OnRButtonDown(uint32_t, PackedPoint point) {
 }
 
 TooltipAnswer StallWnd::TooltipFor(int subject, TooltipContent* out) {
-    Bag* bag = TheBag();
+    Bag* bag = StallTheBag();
     const int position = subject - 1;
     if (bag == nullptr || position < 0 || position >= kItemRows || !bag->HasItem(position)) return TooltipAnswer::None;
     const char* description = bag->GetItemDescription(position);
@@ -745,7 +745,7 @@ TooltipAnswer StallWnd::TooltipFor(int subject, TooltipContent* out) {
 // ---- drawing ----
 
 void StallWnd::RefreshCounts() {
-    Bag* bag = TheBag();
+    Bag* bag = StallTheBag();
     for (int k = 0; k < kItemRows; ++k) {
         if (items[k].itemId == 0) continue;
         const int32_t count = bag != nullptr ? bag->GetItemCount(k) : 0;

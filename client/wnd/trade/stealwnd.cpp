@@ -16,14 +16,14 @@
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFF, kShadow = 0x000001;
+constexpr uint32_t kStealWhite = 0xFFFFFF, kShadow = 0x000001;
 // The tooltip's box over a hovered item: its top, and its bottom limit below that.
 constexpr int kTipTop = 9, kTipDepth = 44;
 // The figure's reset look: the hero's kind in the default model and face.
 constexpr int32_t kDefaultModel = 11, kDefaultFace = 51;
 constexpr int kPreviewMode = 4;
 
-WindowLook Look() {
+WindowLook StealLook() {
     WindowLook look;
     look.pack = "steal";
     look.background = "menu/steal/back.tcb";
@@ -36,9 +36,9 @@ WindowLook Look() {
     return look;
 }
 
-StealWnd* Self(void* user) { return static_cast<StealWnd*>(user); }
-void LeftClicked(void* user) { Self(user)->TurnRight(); }
-void RightClicked(void* user) { Self(user)->TurnLeft(); }
+StealWnd* StealSelf(void* user) { return static_cast<StealWnd*>(user); }
+void LeftClicked(void* user) { StealSelf(user)->TurnRight(); }
+void RightClicked(void* user) { StealSelf(user)->TurnLeft(); }
 void HelpClicked(void*) {}
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -50,7 +50,7 @@ void DrawCount(WCanvas* canvas, int cx, int cy, int32_t count) {
     if (count <= 1) return;
     char text[16];
     std::snprintf(text, sizeof text, "%d", count);
-    wndkit::DrawText12(canvas, cx, cy + 26, text, kWhite);
+    wndkit::DrawText12(canvas, cx, cy + 26, text, kStealWhite);
     wndkit::DrawText12(canvas, cx + 1, cy + 27, text, kShadow);
 }
 
@@ -61,7 +61,7 @@ void DrawIcon(WCanvas* canvas, int cx, int cy, int32_t picture) {
 
 }  // namespace
 
-StealWnd::StealWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) {
+StealWnd::StealWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, StealLook()) {
     {
         WindowPackScope pack("steal");
         left_ = wndkit::MakeButton(this, 70, 40, "menu/steal/left.tca", nullptr, nullptr, LeftClicked, this);
@@ -338,8 +338,8 @@ TooltipAnswer StealWnd::TooltipFor(int subject, TooltipContent* out) {
 
 void StealWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
-    wndkit::DrawText14(canvas, x + 100, y + 11, targetName, kWhite);
-    wndkit::DrawText14(canvas, x + 40, y + 11, caption, kWhite);
+    wndkit::DrawText14(canvas, x + 100, y + 11, targetName, kStealWhite);
+    wndkit::DrawText14(canvas, x + 40, y + 11, caption, kStealWhite);
     for (int k = 0; k < kSideSlots; ++k) {
         const StealCell& cell = cells[kGridCells + k];
         if (cell.name[0] == '\0') continue;
@@ -354,7 +354,7 @@ void StealWnd::Draw(WCanvas* canvas) {
         const int cx = x + kGridX + kCellW * (c % kColumns), cy = y + kGridY + kCellH * (c / kColumns);
         if (cell.number != 0) {
             if (names) {
-                wndkit::DrawText12(canvas, cx, cy, cell.name, kWhite, 44);
+                wndkit::DrawText12(canvas, cx, cy, cell.name, kStealWhite, 44);
                 wndkit::DrawText12(canvas, cx + 1, cy + 1, cell.name, kShadow, 44);
             }
             DrawCount(canvas, cx, cy, cell.count);

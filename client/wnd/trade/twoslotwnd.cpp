@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr int32_t kCarryMode = 16;
-constexpr int kBagPositions = 96;
+constexpr int32_t kTwoSlotCarryMode = 16;
+constexpr int kTwoSlotBagPositions = 96;
 constexpr int kFirstSlotX = 14, kSecondSlotX = 74;
 
 }  // namespace
@@ -71,13 +71,13 @@ int TwoSlotWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     const int lx = px - x, ly = py - y;
     Cursor* cursor = g_WinGame != nullptr ? &g_WinGame->cursor : nullptr;
     Bag* bag = g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr;
-    if (cursor != nullptr && bag != nullptr && cursor->mode == kCarryMode && ly >= kSlotTop && ly <= kSlotBottom) {
+    if (cursor != nullptr && bag != nullptr && cursor->mode == kTwoSlotCarryMode && ly >= kSlotTop && ly <= kSlotBottom) {
         for (Slot& slot : slots) {
             if (lx < slot.x || lx > slot.x + kSlotWidth) continue;
             // Only a bag item goes in (read from the bag's carried position); a worn one
             // leaves the slot as it was.
             const int position = bag->carriedSlot;
-            if (position >= 0 && position < kBagPositions && bag->HasItem(position)) {
+            if (position >= 0 && position < kTwoSlotBagPositions && bag->HasItem(position)) {
                 slot.bagPosition = position;
                 slot.itemId = bag->GetItemId(position);
             }

@@ -12,7 +12,7 @@
 
 namespace {
 
-std::unique_ptr<HelpTreeNode> Pages(const std::string& text) { return HelpTreeFile::Parse(text, HelpLeafKind::kPage); }
+std::unique_ptr<HelpTreeNode> PagesTree(const std::string& text) { return HelpTreeFile::Parse(text, HelpLeafKind::kPage); }
 std::unique_ptr<HelpTreeNode> Places(const std::string& text) { return HelpTreeFile::Parse(text, HelpLeafKind::kPlace); }
 
 // Every title is within its field and ends on a character boundary.
@@ -26,7 +26,7 @@ void ExpectSoundTitles(const HelpTreeNode& node, size_t& count) {
 }  // namespace
 
 TEST(HelpTreeFile, ReadsRootDepthsLeavesAndFolders) {
-    const auto root = Pages(
+    const auto root = PagesTree(
         "Help root\r\n"
         "\tBasics\r\n"
         "\t\t#Moving(0007)\r\n"
@@ -70,14 +70,14 @@ TEST(HelpTreeFile, EdgeLinesOfTheTree) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Pages(c.text)->children.size(), c.rootChildren);
+        EXPECT_EQ(PagesTree(c.text)->children.size(), c.rootChildren);
     }
-    EXPECT_EQ(Pages("")->title, "");
-    EXPECT_EQ(Pages("Root\r\n\tA\r\n")->title, "Root");
+    EXPECT_EQ(PagesTree("")->title, "");
+    EXPECT_EQ(PagesTree("Root\r\n\tA\r\n")->title, "Root");
 }
 
 TEST(HelpTreeFile, TwoExtraTabsStayInTheFolder) {
-    const auto root = Pages("R\r\n\tF\r\n\t\t\t#Deep(0001)\r\n\t\t#Near(0002)\r\n\tG\r\n");
+    const auto root = PagesTree("R\r\n\tF\r\n\t\t\t#Deep(0001)\r\n\t\t#Near(0002)\r\n\tG\r\n");
     ASSERT_EQ(root->children.size(), 2u);
     const HelpTreeNode& f = *root->children[0];
     ASSERT_EQ(f.children.size(), 2u);
@@ -132,7 +132,7 @@ TEST(HelpTreeFile, LeafSuffixes) {
 TEST(HelpTreeFile, LongTitlesAreCutOnACharacter) {
     // 98 ASCII bytes then a two-byte character: the cut keeps 98.
     const std::string longTitle = std::string(98, 'a') + "\xB0\xA1" + "tail";
-    const auto root = Pages(longTitle + "\r\n\t#" + longTitle + "(0003)\r\n\t" + std::string(300, 'b') + "\r\n");
+    const auto root = PagesTree(longTitle + "\r\n\t#" + longTitle + "(0003)\r\n\t" + std::string(300, 'b') + "\r\n");
     EXPECT_EQ(root->title, std::string(98, 'a'));
     ASSERT_EQ(root->children.size(), 2u);
     EXPECT_EQ(root->children[0]->title, std::string(98, 'a'));
@@ -226,18 +226,18 @@ TEST(HelpTreeFile, RandomStoredFilesReadThroughTheComplementStayBounded) {
 TEST(HelpTreeFile, DeepAndHugeTreesStopAtTheirBounds) {
     std::string deep = "R\r\n";
     for (int i = 1; i < 200; ++i) deep += std::string(i, '\t') + "F\r\n";
-    const auto root = Pages(deep);
+    const auto root = PagesTree(deep);
     int depth = 0;
     for (const HelpTreeNode* n = root.get(); n->HasChildren(); n = n->children.back().get()) ++depth;
     EXPECT_LE(depth, static_cast<int>(HelpTreeFile::kMaxDepth) + 1);
     std::string wide = "R\r\n";
     for (size_t i = 0; i < HelpTreeFile::kMaxNodes + 50; ++i) wide += "\t#x\r\n";
-    EXPECT_EQ(Pages(wide)->children.size(), HelpTreeFile::kMaxNodes);
+    EXPECT_EQ(PagesTree(wide)->children.size(), HelpTreeFile::kMaxNodes);
 }
 
 TEST(HelpTreeRows, ShownRowsClickWalkAndVisibleRows) {
     HelpTreeRows rows;
-    rows.SetTree(Pages("R\r\n\tA\r\n\t\t#A1(0001)\r\n\t\t#A2.txt\r\n\tB\r\n"));
+    rows.SetTree(PagesTree("R\r\n\tA\r\n\t\t#A1(0001)\r\n\t\t#A2.txt\r\n\tB\r\n"));
     rows.x = 10;
     rows.y = 20;
     rows.width = 100;
@@ -284,7 +284,7 @@ TEST(HelpTreeRows, ShownRowsClickWalkAndVisibleRows) {
 
 TEST(HelpTreeRows, RowPastTheLastSelectsNothingAndChangesNothing) {
     HelpTreeRows rows;
-    rows.SetTree(Pages("R\r\n\tA\r\n"));
+    rows.SetTree(PagesTree("R\r\n\tA\r\n"));
     rows.width = 50;
     rows.height = 100;
     rows.rowHeight = 10;

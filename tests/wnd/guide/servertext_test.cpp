@@ -9,26 +9,26 @@
 
 namespace {
 
-const std::string kEsc = "\x1b";
+const std::string kServerTextEsc = "\x1b";
 
 TEST(ServerText, EachRuleEndsTheBodyAtItsOwnEsc) {
-    const std::string tipWithCodeAtLineStart = "first\n" + kEsc + "Rred line\n";
-    const std::string codeInSecondLine = "first\nsecond " + kEsc + "Rred\nthird\n";
-    const std::string startsWithEsc = kEsc + "Gcolour\nbody\n";
+    const std::string tipWithCodeAtLineStart = "first\n" + kServerTextEsc + "Rred line\n";
+    const std::string codeInSecondLine = "first\nsecond " + kServerTextEsc + "Rred\nthird\n";
+    const std::string startsWithEsc = kServerTextEsc + "Gcolour\nbody\n";
     struct Case {
         const char* what;
         std::string text;
         BodyRule rule;
         std::string body;
     } cases[] = {
-        {"dialogue: ESC after LF", "hello\n" + kEsc + "go\ncmd\n", BodyRule::kEscAtLineStart, "hello\n"},
+        {"dialogue: ESC after LF", "hello\n" + kServerTextEsc + "go\ncmd\n", BodyRule::kEscAtLineStart, "hello\n"},
         {"dialogue: a leading ESC is a colour", startsWithEsc, BodyRule::kEscAtLineStart, startsWithEsc},
         {"tip: a colour code at a line start ends the body", tipWithCodeAtLineStart, BodyRule::kEscAtLineStart,
          "first\n"},
         {"tip: a colour code inside a line stays", codeInSecondLine, BodyRule::kEscAtLineStart, codeInSecondLine},
         {"task: the ESC inside the second line ends it", codeInSecondLine, BodyRule::kEscAfterFirstLine,
          "first\nsecond "},
-        {"task: an ESC before the first LF stays", startsWithEsc, BodyRule::kEscAfterFirstLine, kEsc + "Gcolour\nbody\n"},
+        {"task: an ESC before the first LF stays", startsWithEsc, BodyRule::kEscAfterFirstLine, kServerTextEsc + "Gcolour\nbody\n"},
         {"prompt: the first ESC", "give\x1bgive %s gold", BodyRule::kFirstEsc, "give"},
         {"prompt: a leading ESC", startsWithEsc, BodyRule::kFirstEsc, ""},
         {"no ESC at all", "plain\ntext", BodyRule::kFirstEsc, "plain\ntext"},
@@ -46,22 +46,22 @@ TEST(ServerText, EachRuleEndsTheBodyAtItsOwnEsc) {
 TEST(ServerText, EntriesStartAtTheBodysEscAndAfterLineFeeds) {
     // The task offer's one line after its ESC; a colour code inside a command line starts
     // nothing; bytes between entries are skipped.
-    const std::string text = "body\nline " + kEsc + "task cmd\n" + kEsc + "not an entry\n" + "junk" + kEsc + "x\n" +
-                             kEsc + "label\ncmd " + kEsc + "Rkept\n";
+    const std::string text = "body\nline " + kServerTextEsc + "task cmd\n" + kServerTextEsc + "not an entry\n" + "junk" + kServerTextEsc + "x\n" +
+                             kServerTextEsc + "label\ncmd " + kServerTextEsc + "Rkept\n";
     const ServerText t = ParseServerText(text.c_str(), BodyRule::kEscAfterFirstLine);
     EXPECT_EQ(t.body, "body\nline ");
     ASSERT_EQ(t.entries.size(), 2u);
     EXPECT_EQ(t.entries[0].label, "task cmd");
-    EXPECT_EQ(t.entries[0].command, kEsc + "not an entry");
+    EXPECT_EQ(t.entries[0].command, kServerTextEsc + "not an entry");
     EXPECT_EQ(t.entries[1].label, "label");
-    EXPECT_EQ(t.entries[1].command, "cmd " + kEsc + "Rkept");
+    EXPECT_EQ(t.entries[1].command, "cmd " + kServerTextEsc + "Rkept");
 }
 
 TEST(ServerText, LimitsCutOnCharactersAndNeverLeakALabelIntoACommand) {
     ServerTextLimits limits;
     // A 126-byte label: 124 single bytes and a two-byte character that does not fit.
     const std::string label = std::string(124, 'a') + "剑";
-    const std::string text = "body\n" + kEsc + label + "\nlook 3f#\n";
+    const std::string text = "body\n" + kServerTextEsc + label + "\nlook 3f#\n";
     ServerText t = ParseServerText(text.c_str(), BodyRule::kEscAtLineStart);
     ASSERT_EQ(t.entries.size(), 1u);
     EXPECT_EQ(t.entries[0].label, std::string(124, 'a'));
@@ -69,13 +69,13 @@ TEST(ServerText, LimitsCutOnCharactersAndNeverLeakALabelIntoACommand) {
 
     // A command over its limit keeps whole characters and the rest of its line goes.
     const std::string command = std::string(199, 'c') + "剑tail";
-    t = ParseServerText(("b\n" + kEsc + "l\n" + command + "\n" + kEsc + "next\nn\n").c_str(), BodyRule::kEscAtLineStart);
+    t = ParseServerText(("b\n" + kServerTextEsc + "l\n" + command + "\n" + kServerTextEsc + "next\nn\n").c_str(), BodyRule::kEscAtLineStart);
     ASSERT_EQ(t.entries.size(), 2u);
     EXPECT_EQ(t.entries[0].command, std::string(199, 'c'));
     EXPECT_EQ(t.entries[1].label, "next");
 
     // A lead byte right before a line's LF is half a character: label and command drop it.
-    t = ParseServerText(("b\n" + kEsc + "ab\xd5\ncd\xd5\n" + kEsc + "n\nm\n").c_str(), BodyRule::kEscAtLineStart);
+    t = ParseServerText(("b\n" + kServerTextEsc + "ab\xd5\ncd\xd5\n" + kServerTextEsc + "n\nm\n").c_str(), BodyRule::kEscAtLineStart);
     ASSERT_EQ(t.entries.size(), 2u);
     EXPECT_EQ(t.entries[0].label, "ab");
     EXPECT_EQ(t.entries[0].command, "cd");
@@ -90,7 +90,7 @@ TEST(ServerText, LimitsCutOnCharactersAndNeverLeakALabelIntoACommand) {
 
     // Seventeen entries: sixteen are read.
     std::string many = "b\n";
-    for (int i = 0; i < 17; ++i) many += kEsc + "o" + std::to_string(i) + "\nc" + std::to_string(i) + "\n";
+    for (int i = 0; i < 17; ++i) many += kServerTextEsc + "o" + std::to_string(i) + "\nc" + std::to_string(i) + "\n";
     t = ParseServerText(many.c_str(), BodyRule::kEscAtLineStart);
     ASSERT_EQ(t.entries.size(), 16u);
     EXPECT_EQ(t.entries[15].command, "c15");
@@ -98,7 +98,7 @@ TEST(ServerText, LimitsCutOnCharactersAndNeverLeakALabelIntoACommand) {
     // Nothing at or beyond the text limit is read: an entry starting there is not one.
     limits = ServerTextLimits();
     limits.text = limits.body = 16;
-    t = ParseServerText(("0123456789abcde\n" + kEsc + "late\nc\n").c_str(), BodyRule::kEscAtLineStart, limits);
+    t = ParseServerText(("0123456789abcde\n" + kServerTextEsc + "late\nc\n").c_str(), BodyRule::kEscAtLineStart, limits);
     EXPECT_EQ(t.body, "0123456789abcde\n");
     EXPECT_TRUE(t.entries.empty());
 }

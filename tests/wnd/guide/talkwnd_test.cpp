@@ -10,12 +10,12 @@
 
 namespace {
 
-const std::string kEsc = "\x1b";
+const std::string kTalkEsc = "\x1b";
 
 // The character selection's confirmation text, as it fills it in.
 std::string DeleteConfirmation() {
-    return "你确定要删除：\n名称：青青\n等级：12\nID：1002\n职业：法师\n" + kEsc + "删除。\n" + kEsc + "DELETE\n" + kEsc +
-           "离开。\n" + kEsc + "CLOSE\n";
+    return "你确定要删除：\n名称：青青\n等级：12\nID：1002\n职业：法师\n" + kTalkEsc + "删除。\n" + kTalkEsc + "DELETE\n" + kTalkEsc +
+           "离开。\n" + kTalkEsc + "CLOSE\n";
 }
 
 class TalkTest : public GuideTest {
@@ -60,13 +60,13 @@ TEST_F(TalkTest, ReadsTheBodyAndTheOptions) {
     EXPECT_STREQ(talk->options[0]->text, "1.删除。");
     EXPECT_STREQ(talk->options[1]->text, "2.离开。");
     // The command line starts after the label's LF: the ESC that begins it is kept.
-    EXPECT_EQ(talk->Command(0), kEsc + "DELETE");
-    EXPECT_EQ(talk->Command(1), kEsc + "CLOSE");
+    EXPECT_EQ(talk->Command(0), kTalkEsc + "DELETE");
+    EXPECT_EQ(talk->Command(1), kTalkEsc + "CLOSE");
     EXPECT_EQ(talk->height, 150 + 6 + 24 + 22);
     EXPECT_EQ(talk->text.LineCount(), 5);
     EXPECT_EQ(talk->overflow, 0);
     // A new dialogue hides the window until its caller shows it.
-    talk->SetDialogue(("你好\n" + kEsc + "再见\nbye\n").c_str());
+    talk->SetDialogue(("你好\n" + kTalkEsc + "再见\nbye\n").c_str());
     EXPECT_FALSE(talk->IsVisible());
     EXPECT_EQ(talk->OptionCount(), 1);
     // An empty text drops the options and keeps the body.
@@ -84,16 +84,16 @@ TEST_F(TalkTest, OnlyAnEscAfterALineFeedStartsAnOption) {
     };
     const Case cases[] = {
         // An ESC at the very start or inside a line is a colour code of the body.
-        {kEsc + "R红字\n" + kEsc + "好\nok\n", kEsc + "R红字\n", {"1.好"}, {"ok"}},
-        {"a" + kEsc + "Bb\n", "a" + kEsc + "Bb\n", {}, {}},
+        {kTalkEsc + "R红字\n" + kTalkEsc + "好\nok\n", kTalkEsc + "R红字\n", {"1.好"}, {"ok"}},
+        {"a" + kTalkEsc + "Bb\n", "a" + kTalkEsc + "Bb\n", {}, {}},
         // A line that begins with a colour code starts the options there.
-        {"text\n" + kEsc + "Ylabel\ncmd\n", "text\n", {"1.Ylabel"}, {"cmd"}},
+        {"text\n" + kTalkEsc + "Ylabel\ncmd\n", "text\n", {"1.Ylabel"}, {"cmd"}},
         // A label beginning with a blank is an empty row that still has its command.
-        {"q\n" + kEsc + " hidden\nsecret\n" + kEsc + "shown\nopen\n", "q\n", {"", "2.shown"}, {"secret", "open"}},
+        {"q\n" + kTalkEsc + " hidden\nsecret\n" + kTalkEsc + "shown\nopen\n", "q\n", {"", "2.shown"}, {"secret", "open"}},
         // Between options, anything that is not an ESC after a LF is skipped.
-        {"q\n" + kEsc + "a\n1\nnoise\n" + kEsc + "b\n2\n", "q\n", {"1.a", "2.b"}, {"1", "2"}},
+        {"q\n" + kTalkEsc + "a\n1\nnoise\n" + kTalkEsc + "b\n2\n", "q\n", {"1.a", "2.b"}, {"1", "2"}},
         // A command longer than 200 bytes is cut; the rest of its line is skipped.
-        {"q\n" + kEsc + "a\n" + std::string(230, 'c') + "\n" + kEsc + "b\n2\n", "q\n", {"1.a", "2.b"},
+        {"q\n" + kTalkEsc + "a\n" + std::string(230, 'c') + "\n" + kTalkEsc + "b\n2\n", "q\n", {"1.a", "2.b"},
          {std::string(200, 'c'), "2"}},
     };
     for (const Case& c : cases) {
@@ -108,7 +108,7 @@ TEST_F(TalkTest, OnlyAnEscAfterALineFeedStartsAnOption) {
     }
     // A 17th option is dropped.
     std::string many = "q\n";
-    for (int i = 0; i < 17; ++i) many += kEsc + "o" + std::to_string(i) + "\nc" + std::to_string(i) + "\n";
+    for (int i = 0; i < 17; ++i) many += kTalkEsc + "o" + std::to_string(i) + "\nc" + std::to_string(i) + "\n";
     talk->SetDialogue(many.c_str());
     EXPECT_EQ(talk->OptionCount(), 16);
     EXPECT_STREQ(talk->Command(15), "c15");
@@ -131,7 +131,7 @@ TEST_F(TalkTest, ALongLabelIsCutAndNeverBecomesTheCommand) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label.size());
-        talk->SetDialogue(("q\n" + kEsc + c.label + "\ngo\n" + kEsc + "next\nsecond\n").c_str());
+        talk->SetDialogue(("q\n" + kTalkEsc + c.label + "\ngo\n" + kTalkEsc + "next\nsecond\n").c_str());
         ASSERT_EQ(talk->OptionCount(), 2);
         EXPECT_EQ(talk->options[0]->text, c.shown);
         EXPECT_STREQ(talk->Command(0), "go") << "the rest of the label's line is skipped";
@@ -139,10 +139,10 @@ TEST_F(TalkTest, ALongLabelIsCutAndNeverBecomesTheCommand) {
     }
     // A command cut at 200 bytes keeps whole characters too.
     std::string command = std::string(199, 'x') + han + "y";
-    talk->SetDialogue(("q\n" + kEsc + "a\n" + command + "\n").c_str());
+    talk->SetDialogue(("q\n" + kTalkEsc + "a\n" + command + "\n").c_str());
     EXPECT_EQ(talk->Command(0), std::string(199, 'x'));
     // A received label is text, never a format.
-    talk->SetDialogue(("q\n" + kEsc + "%s%n%x\ngo\n").c_str());
+    talk->SetDialogue(("q\n" + kTalkEsc + "%s%n%x\ngo\n").c_str());
     EXPECT_STREQ(talk->options[0]->text, "1.%s%n%x");
 }
 
@@ -152,8 +152,8 @@ TEST_F(TalkTest, ALongLabelOnATwoDigitOptionKeepsWholeCharacters) {
     std::string label = "a";
     for (int i = 0; i < 62; ++i) label += han;
     std::string text = "q\n";
-    for (int i = 0; i < 9; ++i) text += kEsc + "o\nc\n";
-    text += kEsc + label + "\nten\n";
+    for (int i = 0; i < 9; ++i) text += kTalkEsc + "o\nc\n";
+    text += kTalkEsc + label + "\nten\n";
     talk->SetDialogue(text.c_str());
     ASSERT_EQ(talk->OptionCount(), 10);
     const std::string shown = talk->options[9]->text;
@@ -177,7 +177,7 @@ TEST_F(TalkTest, ALongBodyKeepsWholeCharactersAndItsFirstLines) {
 TEST_F(TalkTest, TheScrollBarAndTheWheelMoveALongBody) {
     std::string body;
     for (int i = 0; i < 10; ++i) body += "line " + std::to_string(i) + "\n";
-    Open(body + kEsc + "ok\nyes\n");
+    Open(body + kTalkEsc + "ok\nyes\n");
     EXPECT_EQ(talk->overflow, 1);
     EXPECT_EQ(talk->scrollBar.GetRange(), 10) << "the bar's range is the body's line count";
     EXPECT_EQ(talk->scrollBar.GetPos(), 0);
@@ -203,7 +203,7 @@ TEST_F(TalkTest, TheScrollBarAndTheWheelMoveALongBody) {
     talk->OnScrollBar(7);
     EXPECT_EQ(talk->text.GetFirstVisibleLine(), 7);
     // A new dialogue starts at its top; a body that fits ignores the wheel.
-    Open("short\n" + kEsc + "ok\nyes\n");
+    Open("short\n" + kTalkEsc + "ok\nyes\n");
     EXPECT_EQ(talk->text.GetFirstVisibleLine(), 0);
     EXPECT_EQ(talk->scrollBar.GetPos(), 0);
     EXPECT_EQ(talk->overflow, 0);
@@ -243,7 +243,7 @@ TEST_F(TalkTest, TheEleventhPortraitPushesOutTheFirst) {
 }
 
 TEST_F(TalkTest, OptionsSendTheirCommands) {
-    Open("q\n" + kEsc + "buy\nbuy 3\n" + kEsc + "wait\nNONE\n" + kEsc + "bye\nCLOSE\n");
+    Open("q\n" + kTalkEsc + "buy\nbuy 3\n" + kTalkEsc + "wait\nNONE\n" + kTalkEsc + "bye\nCLOSE\n");
     Press(Option(1));  // NONE: nothing, the window stays
     EXPECT_TRUE(SentCommandLines().empty());
     EXPECT_TRUE(talk->IsVisible());
@@ -251,7 +251,7 @@ TEST_F(TalkTest, OptionsSendTheirCommands) {
     EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"buy 3\r\n"});
     EXPECT_FALSE(talk->IsVisible());
     // Pinned, the window stays open after the command went out.
-    Open("q\n" + kEsc + "buy\nbuy 3\n" + kEsc + "bye\nCLOSE\n", 1);
+    Open("q\n" + kTalkEsc + "buy\nbuy 3\n" + kTalkEsc + "bye\nCLOSE\n", 1);
     Press(Option(0));
     EXPECT_EQ(SentCommandLines().size(), 2u);
     EXPECT_TRUE(talk->IsVisible());
@@ -263,7 +263,7 @@ TEST_F(TalkTest, OptionsSendTheirCommands) {
 
 TEST_F(TalkTest, ACrLfTextSendsOneLineEndAndAnEmptyCommandNothing) {
     // The second option's command is a lone CR; the last option has no command line.
-    Open("q\r\n" + kEsc + "buy\r\nbuy 3\r\n" + kEsc + "bye\r\n\r\n" + kEsc + "end\n", 1);
+    Open("q\r\n" + kTalkEsc + "buy\r\nbuy 3\r\n" + kTalkEsc + "bye\r\n\r\n" + kTalkEsc + "end\n", 1);
     ASSERT_EQ(talk->OptionCount(), 3);
     Press(Option(0));
     EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"buy 3\r\n"});
@@ -276,7 +276,7 @@ TEST_F(TalkTest, ClicksBesideTheOptionsDependOnTheirCount) {
     // One option: a click in the window, the close button and a right click all take it.
     for (int way = 0; way < 3; ++way) {
         SentCommandLines().clear();
-        Open("q\n" + kEsc + "ok\nyes\n");
+        Open("q\n" + kTalkEsc + "ok\nyes\n");
         if (way == 0) Press(Blank());
         if (way == 1) Press(Close());
         if (way == 2) talk->OnRButtonDown(0, Blank());
@@ -285,7 +285,7 @@ TEST_F(TalkTest, ClicksBesideTheOptionsDependOnTheirCount) {
     }
     // Several: a click beside them does nothing; the close button closes without sending.
     SentCommandLines().clear();
-    Open("q\n" + kEsc + "a\n1\n" + kEsc + "b\n2\n");
+    Open("q\n" + kTalkEsc + "a\n1\n" + kTalkEsc + "b\n2\n");
     Press(Blank());
     EXPECT_TRUE(talk->IsVisible());
     Press(Close());

@@ -25,7 +25,7 @@
 
 namespace {
 
-const std::string kEsc = "\x1b";
+const std::string kTipsTaskEsc = "\x1b";
 
 class GuideBoxes : public ::testing::Test {
 protected:
@@ -73,13 +73,13 @@ TEST_F(GuideBoxes, TipAndTaskBodiesEndByTheirOwnRules) {
         std::string tip, task, command;
     };
     const Case cases[] = {
-        {"a colour code starting the second line", "first\n" + kEsc + "Ysecond\nrest", "first\n", "first\n",
+        {"a colour code starting the second line", "first\n" + kTipsTaskEsc + "Ysecond\nrest", "first\n", "first\n",
          "Ysecond"},
-        {"a colour code in the second line's middle", "first\nmid " + kEsc + "Rred\n" + kEsc + "cmd\n",
-         "first\nmid " + kEsc + "Rred\n", "first\nmid ", "Rred"},
-        {"an ESC in the first line", kEsc + "Rhead\nbody", kEsc + "Rhead\nbody", kEsc + "Rhead\nbody", ""},
+        {"a colour code in the second line's middle", "first\nmid " + kTipsTaskEsc + "Rred\n" + kTipsTaskEsc + "cmd\n",
+         "first\nmid " + kTipsTaskEsc + "Rred\n", "first\nmid ", "Rred"},
+        {"an ESC in the first line", kTipsTaskEsc + "Rhead\nbody", kTipsTaskEsc + "Rhead\nbody", kTipsTaskEsc + "Rhead\nbody", ""},
         {"no ESC", "just a text", "just a text", "just a text", ""},
-        {"a long command", "t\n" + kEsc + std::string(250, 'c') + "\nmore", "t\n", "t\n", std::string(200, 'c')},
+        {"a long command", "t\n" + kTipsTaskEsc + std::string(250, 'c') + "\nmore", "t\n", "t\n", std::string(200, 'c')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -154,24 +154,24 @@ TEST_F(GuideBoxes, ASecondTipRestartsTheDisplayTimeWithoutFadingIn) {
 TEST_F(GuideBoxes, TheOfferSendsItsStoredCommand) {
     TakeTaskWnd task;
     EXPECT_EQ(task.ActionButton(), nullptr);
-    SetOffer(task, Offer(3, "送信\n" + kEsc + "task done 2\n", 0x1234));
+    SetOffer(task, Offer(3, "送信\n" + kTipsTaskEsc + "task done 2\n", 0x1234));
     EXPECT_TRUE(task.IsVisible());
     EXPECT_EQ(task.value, 0x1234);
     EXPECT_EQ(task.ActionButton(), task.completeButton.get());
     EXPECT_TRUE(ActiveWindowStack().Contains(&task));
-    SetOffer(task, Offer(2, "采药\n" + kEsc + "task take 8\n"));
+    SetOffer(task, Offer(2, "采药\n" + kTipsTaskEsc + "task take 8\n"));
     EXPECT_EQ(task.ActionButton(), task.completeButton.get()) << "mode 2 keeps the complete button";
     SetOffer(task, Offer(1, ""));
     EXPECT_EQ(task.ActionButton(), task.takeButton.get());
     EXPECT_STREQ(task.Command(), "task take 8") << "an empty offer changes the button only";
-    SetOffer(task, Offer(0, "ignored\n" + kEsc + "x\n"));
+    SetOffer(task, Offer(0, "ignored\n" + kTipsTaskEsc + "x\n"));
     EXPECT_FALSE(task.IsVisible());
     SetOffer(task, Offer(1, ""));
     EXPECT_FALSE(task.IsVisible()) << "an empty offer is not shown";
 
     // A click on the take button: the line, and the window hides.
-    SetOffer(task, Offer(1, "采药\n" + kEsc + "task take 8\n"));
-    SetOffer(task, Offer(1, "采药\n" + kEsc + "go 5\n"));
+    SetOffer(task, Offer(1, "采药\n" + kTipsTaskEsc + "task take 8\n"));
+    SetOffer(task, Offer(1, "采药\n" + kTipsTaskEsc + "go 5\n"));
     ImageButton& take = *task.takeButton;
     const PackedPoint onTake = MakePackedPoint(task.x + take.rect.x + 5, task.y + take.rect.y + 5);
     task.OnLButtonDown(0, onTake);
@@ -187,7 +187,7 @@ TEST_F(GuideBoxes, TheOfferSendsItsStoredCommand) {
     SentCommandLines().clear();
 
     // The help button does nothing; a right click anywhere hides; the reset keeps the button.
-    SetOffer(task, Offer(1, "a\n" + kEsc + "b\n"));
+    SetOffer(task, Offer(1, "a\n" + kTipsTaskEsc + "b\n"));
     ImageButton& help = *task.helpButton;
     task.OnLButtonDown(0, MakePackedPoint(task.x + help.rect.x + 4, task.y + help.rect.y + 4));
     EXPECT_TRUE(task.IsVisible());
@@ -206,7 +206,7 @@ TEST_F(GuideBoxes, TheOfferScrollsItsText) {
     TakeTaskWnd task;
     std::string text;
     for (int i = 0; i < 40; ++i) text += "第" + std::to_string(i) + "行\n";
-    SetOffer(task, Offer(1, text + kEsc + "task take 1\n"));
+    SetOffer(task, Offer(1, text + kTipsTaskEsc + "task take 1\n"));
     EXPECT_EQ(task.scrollBar.GetRange(), task.text.LineCount());
     EXPECT_GT(task.text.LineCount(), 15);
     task.OnScrollBar(10);
@@ -288,14 +288,14 @@ TEST_F(GuideBoxes, ThePromptTipOfferAndBarAreDrawn) {
     };
     AnswerWnd answer;
     const std::string quantity = std::string("\x02") + std::string("\x14\x00\x00\x00", 4) +
-                                 std::string("\x0f\x00\x00\x00", 4) + "要采几株草药？每株" + kEsc + "herb count %d";
+                                 std::string("\x0f\x00\x00\x00", 4) + "要采几株草药？每株" + kTipsTaskEsc + "herb count %d";
     std::vector<uint8_t> r(quantity.begin(), quantity.end());
     r.push_back(0);
     answer.Open(*AnswerPrompt::Read(RecordReader(r.data(), r.size())));
     answer.edit.SetText("3");
     EXPECT_GT(shoot(answer, "prompt_quantity.bmp"), 1000);
 
-    const std::string secret = std::string("\x40") + std::string("\x10\x00\x00\x00", 4) + "请输入密码" + kEsc + "pass %s";
+    const std::string secret = std::string("\x40") + std::string("\x10\x00\x00\x00", 4) + "请输入密码" + kTipsTaskEsc + "pass %s";
     std::vector<uint8_t> s(secret.begin(), secret.end());
     s.push_back(0);
     answer.Open(*AnswerPrompt::Read(RecordReader(s.data(), s.size())));
@@ -303,13 +303,13 @@ TEST_F(GuideBoxes, ThePromptTipOfferAndBarAreDrawn) {
     EXPECT_GT(shoot(answer, "prompt_secret.bmp"), 1000);
 
     TipsWnd tips;
-    tips.SetText(("采药人：草药已记下，去城外采吧。\n小心南郊的史莱姆。\n" + kEsc + "Y提示").c_str());
+    tips.SetText(("采药人：草药已记下，去城外采吧。\n小心南郊的史莱姆。\n" + kTipsTaskEsc + "Y提示").c_str());
     tips.Show(true);
     for (int i = 0; i < 40; ++i) tips.Draw(nullptr);  // fully there
     EXPECT_GT(shoot(tips, "tips_box.bmp"), 1000);
 
     TakeTaskWnd task;
-    SetOffer(task, Offer(1, "采药\n去南郊采三株草药，交给采药人。\n报酬：经验100，银两50。\n" + kEsc + "task take 8\n"));
+    SetOffer(task, Offer(1, "采药\n去南郊采三株草药，交给采药人。\n报酬：经验100，银两50。\n" + kTipsTaskEsc + "task take 8\n"));
     EXPECT_GT(shoot(task, "task_offer.bmp"), 1000);
 
     ProgressWnd bar;

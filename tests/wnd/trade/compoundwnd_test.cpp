@@ -28,7 +28,7 @@ namespace {
 using Lines = std::vector<std::string>;
 constexpr int32_t kSmith = 7001, kTailor = 7002;
 // Ids of the sample game's product table.
-constexpr int kSword = 1, kArmour = 3, kWood = 11, kGem = 12, kOre = 13, kHide = 14, kThread = 15, kCopper = 16,
+constexpr int kCompoundSword = 1, kArmour = 3, kCompoundWood = 11, kCompoundGem = 12, kCompoundOre = 13, kHide = 14, kThread = 15, kCopper = 16,
               kHammer = 21;
 
 class RecipeBook : public ::testing::Test {
@@ -91,10 +91,10 @@ protected:
         Category(kSmith, 1, "兵器");
         Category(kSmith, 2, "铠甲");
         Product(kSmith, 1, 1001, "铁剑");
-        Recipe(kSmith, 1, 1001, kSword, 0, kHammer, {{kWood, 5}, {kGem, 1}});
+        Recipe(kSmith, 1, 1001, kCompoundSword, 0, kHammer, {{kCompoundWood, 5}, {kCompoundGem, 1}});
         Product(kSmith, 2, 1003, "战甲");
         Recipe(kSmith, 2, 1003, kArmour, 1, kHammer,
-               {{kOre, 3}, {kHide, 4}, {kWood, 5}, {kCopper, 2}, {kThread, 1}, {kGem, 1}});
+               {{kCompoundOre, 3}, {kHide, 4}, {kCompoundWood, 5}, {kCopper, 2}, {kThread, 1}, {kCompoundGem, 1}});
     }
     TreeNode* Node(const char* name) { return Book().tree.FindNodeByName(name); }
     void Choose(const char* name) { Book().SetProduct(Node(name)); }
@@ -126,7 +126,7 @@ TEST_F(RecipeBook, MessagesBuildTheThreeLevelsAndTellTheProfessions) {
     EXPECT_EQ(sword->depth, 3);
     const RecipeRecord* r = CompoundWnd::RecipeOf(sword);
     ASSERT_NE(r, nullptr);
-    EXPECT_EQ(r->resultId, kSword);
+    EXPECT_EQ(r->resultId, kCompoundSword);
     EXPECT_EQ(r->auxiliaryId, kHammer);
     EXPECT_EQ(r->materialCount, 2);
     EXPECT_EQ(r->materialCounts[0], 5);
@@ -161,10 +161,10 @@ TEST_F(RecipeBook, TheMaterialScrollRangeFollowsTheMaterialCount) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pairs);
         std::vector<std::pair<int, int>> materials;
-        for (int i = 0; i < c.pairs; ++i) materials.push_back({kWood, i + 1});
+        for (int i = 0; i < c.pairs; ++i) materials.push_back({kCompoundWood, i + 1});
         const std::string name = "品" + std::to_string(++id);
         Product(kSmith, 1, id, name.c_str());
-        Recipe(kSmith, 1, id, kSword, 0, 0, materials);
+        Recipe(kSmith, 1, id, kCompoundSword, 0, 0, materials);
         Choose(name.c_str());
         ASSERT_NE(Book().CurrentRecipe(), nullptr);
         EXPECT_EQ(Book().CurrentRecipe()->materialCount, c.kept);
@@ -221,10 +221,10 @@ TEST_F(RecipeBook, TheMakeableCountIsTheScarcestMaterial) {
         std::vector<std::pair<int, int>> materials;
         int32_t makeable;
     } cases[] = {
-        {"wood 50/5, two gems 2/1", {{kWood, 5}, {kGem, 1}}, 2},
-        {"a material the bag lacks", {{kWood, 5}, {kOre, 1}}, 0},
-        {"a need of zero is passed over", {{kWood, 20}, {kGem, 0}}, 2},
-        {"a material not in the table is passed over", {{kWood, 10}, {999, 1}}, 5},
+        {"wood 50/5, two gems 2/1", {{kCompoundWood, 5}, {kCompoundGem, 1}}, 2},
+        {"a material the bag lacks", {{kCompoundWood, 5}, {kCompoundOre, 1}}, 0},
+        {"a need of zero is passed over", {{kCompoundWood, 20}, {kCompoundGem, 0}}, 2},
+        {"a material not in the table is passed over", {{kCompoundWood, 10}, {999, 1}}, 5},
         {"no materials", {}, CompoundWnd::kNoLimit},
     };
     int32_t id = 3000;
@@ -232,7 +232,7 @@ TEST_F(RecipeBook, TheMakeableCountIsTheScarcestMaterial) {
         SCOPED_TRACE(c.what);
         const std::string name = "件" + std::to_string(++id);
         Product(kSmith, 1, id, name.c_str());
-        Recipe(kSmith, 1, id, kSword, 0, 0, c.materials);
+        Recipe(kSmith, 1, id, kCompoundSword, 0, 0, c.materials);
         Choose(name.c_str());
         EXPECT_EQ(Book().MakeableCount(), c.makeable);
     }
@@ -289,7 +289,7 @@ TEST_F(RecipeBook, DescriptionRequestsShareOneClock) {
         else EXPECT_EQ(SentCommandLines(), Lines{s.sent});
     }
     // 96/11 fills the text: no more requests, the tooltip shows it; an unknown id is dropped.
-    Send(Payload().u8(11).u16(kWood).text("打造用的木材"));
+    Send(Payload().u8(11).u16(kCompoundWood).text("打造用的木材"));
     Send(Payload().u8(11).u16(4444).text("没有"));
     clock.Advance(5000);
     SentCommandLines().clear();

@@ -28,7 +28,7 @@
 namespace {
 
 // A short record of message 38 from its length byte: the sub-type, then the payload.
-Payload Record(int sub) { return Payload().u8(0).u8(38).u8(sub); }
+Payload ExchangeRecord(int sub) { return Payload().u8(0).u8(38).u8(sub); }
 
 // A partner item as sub-types 2 and 7 carry it: id, picture, count, type.
 Payload& Item(Payload& p, int32_t id, int32_t picture, int count, int type) {
@@ -36,7 +36,7 @@ Payload& Item(Payload& p, int32_t id, int32_t picture, int count, int type) {
 }
 
 Payload Offer(int sub, int32_t money, const std::vector<int32_t>& ids = {}) {
-    Payload p = Record(sub);
+    Payload p = ExchangeRecord(sub);
     for (int k = 0; k < 6; ++k) {
         const int32_t id = k < static_cast<int>(ids.size()) ? ids[k] : 0;
         Item(p, id, id != 0 ? 201 : 0, id != 0 ? 2 + k : 0, 0);
@@ -65,7 +65,7 @@ protected:
     ExchangeWnd& Window() { return game_->windows.Get<ExchangeWnd>(); }
     // 38/1 from partner 77 named "阿青".
     ExchangeWnd& Opened() {
-        Feed(Record(ExchangeWnd::kOpened).i32(77).text("阿青"));
+        Feed(ExchangeRecord(ExchangeWnd::kOpened).i32(77).text("阿青"));
         SentCommandLines().clear();
         return Window();
     }
@@ -104,7 +104,7 @@ protected:
 TEST_F(Trade, OpeningShowsTheTradeWithTheBagAndANameCutOnCharacters) {
     // A partner name of 21 bytes whose 19th and 20th bytes are one character.
     const std::string name = std::string(18, 'a') + "青" + "b";
-    Feed(Record(ExchangeWnd::kOpened).i32(4321).text(name));
+    Feed(ExchangeRecord(ExchangeWnd::kOpened).i32(4321).text(name));
     ExchangeWnd& w = Window();
     EXPECT_TRUE(w.IsVisible());
     ASSERT_NE(game_->windows.Find<ItemWnd>(), nullptr);
@@ -114,9 +114,9 @@ TEST_F(Trade, OpeningShowsTheTradeWithTheBagAndANameCutOnCharacters) {
     EXPECT_FALSE(w.TradeEnabled());
     // A short record is refused whole; 38/0 hides both windows without a line.
     w.partnerNumber = 0;
-    Feed(Record(ExchangeWnd::kOpened).u16(7));
+    Feed(ExchangeRecord(ExchangeWnd::kOpened).u16(7));
     EXPECT_EQ(w.partnerNumber, 0);
-    Feed(Record(ExchangeWnd::kClosed));
+    Feed(ExchangeRecord(ExchangeWnd::kClosed));
     EXPECT_FALSE(w.IsVisible());
     EXPECT_FALSE(game_->windows.Find<ItemWnd>()->IsVisible());
     EXPECT_TRUE(Sent().empty());
@@ -210,7 +210,7 @@ TEST_F(Trade, AConfirmedTradeLocksTheTickUntilThePartnerWithdraws) {
     EXPECT_TRUE(Sent().empty()) << "the tick cannot take a confirmed offer back";
     EXPECT_EQ(w.ownPlaced, 1);
     // The partner withdrew: his side and the confirmation go; trading needs a new press.
-    Feed(Record(ExchangeWnd::kPartnerWithdrew));
+    Feed(ExchangeRecord(ExchangeWnd::kPartnerWithdrew));
     EXPECT_EQ(w.confirmed, 0);
     EXPECT_EQ(w.slots[6].itemId, 0);
     EXPECT_EQ(w.slots[7].itemId, 0);
@@ -219,9 +219,9 @@ TEST_F(Trade, AConfirmedTradeLocksTheTickUntilThePartnerWithdraws) {
     Feed(Offer(ExchangeWnd::kPartnerOffer, 0, {0x500}));
     EXPECT_TRUE(w.TradeEnabled());
     // 38/4 unlocks the own offer, 38/5 takes the button away.
-    Feed(Record(ExchangeWnd::kTradeOff));
+    Feed(ExchangeRecord(ExchangeWnd::kTradeOff));
     EXPECT_FALSE(w.TradeEnabled());
-    Feed(Record(ExchangeWnd::kOwnUnplaced));
+    Feed(ExchangeRecord(ExchangeWnd::kOwnUnplaced));
     EXPECT_EQ(w.ownPlaced, 0);
 }
 
@@ -242,7 +242,7 @@ TEST_F(Trade, TheServerTakingTheOwnOfferBackLetsItBePlacedAgain) {
         if (c.confirmed) w.OnTradeClick();
         EXPECT_EQ(w.PlacePetButton()->state, kButtonDisabled);
         Sent();
-        Feed(Record(ExchangeWnd::kOwnUnplaced));
+        Feed(ExchangeRecord(ExchangeWnd::kOwnUnplaced));
         EXPECT_EQ(w.ownPlaced, 0);
         EXPECT_EQ(w.confirmed, 0);
         EXPECT_FALSE(w.TradeEnabled()) << "no trade without an own offer";
@@ -273,7 +273,7 @@ TEST_F(Trade, ThePartnersPetViewsEndWithHisOfferAndWithTheTrade) {
         game_->petBook.At(PetBook::kTradeBase + 3).id = 104;
         game_->petBook.tradeCount = 4;
         game_->windowAsks = WinGame::WindowAsks();
-        Feed(Record(c.sub));
+        Feed(ExchangeRecord(c.sub));
         EXPECT_TRUE(game_->windowAsks.hideTradePetViews) << "the aptitude and attribute views close";
         if (c.sub != ExchangeWnd::kPartnerWithdrew) continue;
         EXPECT_EQ(w.partnerPetCount, 0);
@@ -399,7 +399,7 @@ TEST_F(Trade, HoveredSlotsAskForTheirTextsOncePerTenSeconds) {
     w.OnHover(partnerX, partnerY);
     EXPECT_EQ(Sent(), std::vector<std::string>{"exchange ? 77 1f4\r\n"});
     // The text arrives for the partner's slot (38/6) and the tooltip shows it.
-    Feed(Record(ExchangeWnd::kPartnerItemText).i32(0x1f4).text("青铜剑"));
+    Feed(ExchangeRecord(ExchangeWnd::kPartnerItemText).i32(0x1f4).text("青铜剑"));
     TooltipContent content;
     EXPECT_EQ(w.TooltipFor(7, &content), TooltipAnswer::Show);
     EXPECT_STREQ(content.text, "青铜剑");
@@ -430,7 +430,7 @@ TEST_F(Trade, EveryWayOutTellsTheServerOnce) {
         c.leave(w);
         EXPECT_EQ(Sent(), std::vector<std::string>{"exchange - 77\r\n"});
         EXPECT_EQ(w.IsVisible(), c.staysOpen);
-        Feed(Record(ExchangeWnd::kClosed));
+        Feed(ExchangeRecord(ExchangeWnd::kClosed));
         EXPECT_FALSE(w.IsVisible());
         EXPECT_TRUE(Sent().empty());
     }

@@ -28,8 +28,8 @@
 namespace {
 
 constexpr int32_t kNpcId = 0xC8B, kPlayerNumber = 1002;
-constexpr int32_t kCap = 0x138F, kPill = 0x1389, kSword = 0x138C, kHelm = 0x1390;
-constexpr int kWornHelm = 97;  // an equipment position of the bag
+constexpr int32_t kCap = 0x138F, kGivePill = 0x1389, kGiveSword = 0x138C, kGiveHelm = 0x1390;
+constexpr int kGiveWornHelm = 97;  // an equipment position of the bag
 
 class Give : public ::testing::Test {
 protected:
@@ -41,9 +41,9 @@ protected:
         g_WinGame = game_.get();
         ReleaseItemIcons();
         Put(6, kCap, 1, 206, "皮帽");
-        Put(0, kPill, 5, 201, "小还丹");
-        Put(3, kSword, 1, 204, "铁剑");
-        Put(kWornHelm, kHelm, 1, 205, "铁盔");
+        Put(0, kGivePill, 5, 201, "小还丹");
+        Put(3, kGiveSword, 1, 204, "铁剑");
+        Put(kGiveWornHelm, kGiveHelm, 1, 205, "铁盔");
         SentCommandLines().clear();
         ForgetShown();
     }
@@ -130,16 +130,16 @@ TEST_F(Give, BagItemsLetGoOnTheSlotsFollowTheTargetsRules) {
     } cases[] = {
         {"an NPC's third slot fills the first", true, 0, 6, 2, {kCap, 0, 0, 0, 0, 0}, GiveWnd::kOneItemForNpc, 0},
         {"an NPC's first slot", true, 0, 6, 0, {kCap, 0, 0, 0, 0, 0}, "", 0},
-        {"another item for an NPC replaces the first", true, kSword, 6, 4, {kCap, 0, 0, 0, 0, 0},
+        {"another item for an NPC replaces the first", true, kGiveSword, 6, 4, {kCap, 0, 0, 0, 0, 0},
          GiveWnd::kOneItemForNpc, 0},
         {"a player's third slot", false, 0, 6, 2, {0, 0, kCap, 0, 0, 0}, "", 0},
-        {"a player takes another item beside the first", false, kSword, 6, 5, {kSword, 0, 0, 0, 0, kCap}, "", 0},
+        {"a player takes another item beside the first", false, kGiveSword, 6, 5, {kGiveSword, 0, 0, 0, 0, kCap}, "", 0},
         {"a player takes each item once", false, kCap, 6, 1, {kCap, 0, 0, 0, 0, 0}, "", 16},
-        {"a filled slot takes nothing", false, kSword, 6, 0, {kSword, 0, 0, 0, 0, 0}, "", 16},
+        {"a filled slot takes nothing", false, kGiveSword, 6, 0, {kGiveSword, 0, 0, 0, 0, 0}, "", 16},
         {"nothing held", false, 0, -1, 1, {0, 0, 0, 0, 0, 0}, "", 0},
         {"a carried position without an item", false, 0, 40, 1, {0, 0, 0, 0, 0, 0}, "", 16},
-        {"a worn item to a player", false, 0, kWornHelm, 1, {0, kHelm, 0, 0, 0, 0}, "", 0},
-        {"a worn item to an NPC", true, 0, kWornHelm, 3, {kHelm, 0, 0, 0, 0, 0}, GiveWnd::kOneItemForNpc, 0},
+        {"a worn item to a player", false, 0, kGiveWornHelm, 1, {0, kGiveHelm, 0, 0, 0, 0}, "", 0},
+        {"a worn item to an NPC", true, 0, kGiveWornHelm, 3, {kGiveHelm, 0, 0, 0, 0, 0}, GiveWnd::kOneItemForNpc, 0},
         {"an empty equipment position", false, 0, 100, 1, {0, 0, 0, 0, 0, 0}, "", 16},
     };
     for (const auto& c : cases) {
@@ -162,7 +162,7 @@ TEST_F(Give, BagItemsLetGoOnTheSlotsFollowTheTargetsRules) {
             EXPECT_STREQ(give.countBoxes[landed]->GetText(), "1");
             EXPECT_EQ(InputFocusTarget(), give.countBoxes[landed].get());
             EXPECT_FALSE(give.MoneyCaretShown());
-            EXPECT_EQ(give.slots[landed].pictureId, c.carried == kWornHelm ? 205 : 206);
+            EXPECT_EQ(give.slots[landed].pictureId, c.carried == kGiveWornHelm ? 205 : 206);
         }
         EXPECT_TRUE(Sent().empty());
     }
@@ -175,7 +175,7 @@ TEST_F(Give, AStackAsksHowManyAndTheCountGoesIntoItsBox) {
     ASSERT_TRUE(DialogShown());
     EXPECT_EQ(Dialog()->GetMax(), 5);
     EXPECT_EQ(Dialog()->GetValue(), 1);
-    EXPECT_EQ(give.slots[3].itemId, kPill);
+    EXPECT_EQ(give.slots[3].itemId, kGivePill);
     EXPECT_STREQ(give.countBoxes[3]->GetText(), "1");
     Dialog()->SetValue(3);
     Dialog()->OnOk();
@@ -315,7 +315,7 @@ TEST_F(Give, AGivenItemShowsItsDescriptionAskedThroughTheBag) {
     ASSERT_EQ(give.TooltipFor(2, &c), TooltipAnswer::Show);
     EXPECT_STREQ(c.text, "皮革做的帽子。");
     // An item whose text the bag knew carries it along and asks nothing.
-    game_->bag->SetDescriptionById(kSword, "普通的铁剑。");
+    game_->bag->SetDescriptionById(kGiveSword, "普通的铁剑。");
     ASSERT_TRUE(give.DropBagItem(4, 3));
     give.OnMouseMove(0, SlotPoint(4));
     EXPECT_TRUE(Sent().empty());

@@ -35,7 +35,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-ItemRecord Item(const char* name, int type, int32_t picture, int32_t count = 1) {
+ItemRecord ItemPressesItem(const char* name, int type, int32_t picture, int32_t count = 1) {
     ItemRecord r;
     r.pictureId = picture;
     r.count = count;
@@ -68,14 +68,14 @@ protected:
         g_WinGame = game_.get();
         ReleaseItemIcons();
         Bag& bag = *game_->bag;
-        bag.SetItem(0x1389, kPotion + 1, Item("小还丹", 1, 201, 20));
-        bag.SetItem(0x138a, kGem + 1, Item("宝石", 3, 209));
-        bag.SetItem(0x138b, kRope + 1, Item("捕宠索", 24, ItemWnd::kCatchRopePicture, 5));
-        bag.SetItem(0x138c, kPetFood + 1, Item("宠物 口粮", 9, 203, 30));
-        bag.SetItem(0x138d, kLocked + 1, Item("铁剑", 20, 204));
+        bag.SetItem(0x1389, kPotion + 1, ItemPressesItem("小还丹", 1, 201, 20));
+        bag.SetItem(0x138a, kGem + 1, ItemPressesItem("宝石", 3, 209));
+        bag.SetItem(0x138b, kRope + 1, ItemPressesItem("捕宠索", 24, ItemWnd::kCatchRopePicture, 5));
+        bag.SetItem(0x138c, kPetFood + 1, ItemPressesItem("宠物 口粮", 9, 203, 30));
+        bag.SetItem(0x138d, kLocked + 1, ItemPressesItem("铁剑", 20, 204));
         bag.SetSlotLocked(kLocked, 0);
-        bag.SetItem(0x138e, kMap + 1, Item("地图", 25, 207));
-        bag.SetItem(0x138f, kScroll + 1, Item("定身符", 24, 207));
+        bag.SetItem(0x138e, kMap + 1, ItemPressesItem("地图", 25, 207));
+        bag.SetItem(0x138f, kScroll + 1, ItemPressesItem("定身符", 24, 207));
         Window().Show(true);
         SentCommandLines().clear();
     }

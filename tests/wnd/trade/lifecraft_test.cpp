@@ -29,7 +29,7 @@
 namespace {
 
 // The sample game's product table: 1级铁矿 101, 木材 105, 精炼石 401, 1级宝石 201 ...
-constexpr int32_t kOre = 101, kWood = 105, kStone = 401;
+constexpr int32_t kLifeCraftOre = 101, kLifeCraftWood = 105, kStone = 401;
 
 class LifeCraft : public ::testing::Test {
 protected:
@@ -115,7 +115,7 @@ TEST_F(LifeCraft, AdvancedPiecesNeverDropBelowOneWhileHeld) {
     Put(0, 9001, 5, 160010, 30, "1级铁矿");
     Put(1, 9002, 2, 160045, 30, "精炼石");
     Put(2, 9003, 9, 208, 30, "木材");
-    LifeMakeWnd& w = Forge(kStone, {{kOre, 3}, {kWood, 2}});
+    LifeMakeWnd& w = Forge(kStone, {{kLifeCraftOre, 3}, {kLifeCraftWood, 2}});
     Draw(w);
     EXPECT_EQ(w.piecesPlaced, 1);
     EXPECT_NE(w.OkButton()->state, kButtonDisabled);
@@ -161,14 +161,14 @@ TEST_F(LifeCraft, TheSixthPieceIsRefusedAtTheFullRate) {
 TEST_F(LifeCraft, AMaterialMissingFromTheTableIsNeverAtHand) {
     Put(0, 9001, 5, 160010, 30, "1级铁矿");
     Put(1, 9002, 2, 160045, 30, "精炼石");
-    LifeMakeWnd& w = Forge(kStone, {{kOre, 3}, {7777, 1}});
+    LifeMakeWnd& w = Forge(kStone, {{kLifeCraftOre, 3}, {7777, 1}});
     EXPECT_EQ(w.materials[1].index, -1);
     EXPECT_EQ(w.MaterialPicture(1), 0) << "the stand-in picture";
     EXPECT_EQ(w.MaterialPicture(0), 160010);
     Draw(w);
     EXPECT_EQ(w.OkButton()->state, kButtonDisabled);
     // Without the advanced stone nothing is at hand either.
-    LifeMakeWnd& again = Forge(kStone, {{kOre, 3}});
+    LifeMakeWnd& again = Forge(kStone, {{kLifeCraftOre, 3}});
     Draw(again);
     EXPECT_NE(again.OkButton()->state, kButtonDisabled);
     game_->bag->slots[1] = BagSlot();
@@ -188,12 +188,12 @@ TEST_F(LifeCraft, EachMaterialIconLiesUnderItsMask) {
     };
     const Row rows[] = {
         {"ordinary material", 102, kStone, 35, 87},
-        {"advanced piece", kOre, 201, 35, 165},
+        {"advanced piece", kLifeCraftOre, 201, 35, 165},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         WCanvas a(800, 600), b(800, 600);
-        LifeMakeWnd& first = Forge(kStone, {{kOre, 3}});
+        LifeMakeWnd& first = Forge(kStone, {{kLifeCraftOre, 3}});
         first.Draw(&a);
         LifeMakeWnd& second = Forge(row.advanced, {{row.ore, 3}});
         second.Draw(&b);

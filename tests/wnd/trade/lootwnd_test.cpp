@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int32_t kSword = 0x5021, kGem = 0x5020;
+constexpr int32_t kLootSword = 0x5021, kLootGem = 0x5020;
 
 class LootWindows : public ::testing::Test {
 protected:
@@ -48,7 +48,7 @@ protected:
         SentCommandLines().clear();
         return out;
     }
-    DistributeWnd& Share(const std::vector<int32_t>& ids, int32_t item = kSword) {
+    DistributeWnd& Share(const std::vector<int32_t>& ids, int32_t item = kLootSword) {
         Payload p;
         p.i32(static_cast<int32_t>(ids.size()));
         for (int32_t id : ids) p.i32(id);
@@ -60,7 +60,7 @@ protected:
         return w;
     }
     DiceWnd& Dice(int32_t seconds) {
-        bytes_ = Payload().i32(kGem).i32(209).i32(seconds).text("宝石").bytes;
+        bytes_ = Payload().i32(kLootGem).i32(209).i32(seconds).text("宝石").bytes;
         DiceWnd& w = game_->windows.Get<DiceWnd>();
         w.Show(true);
         EXPECT_TRUE(w.SetItem(RecordReader(bytes_.data(), bytes_.size())));

@@ -28,7 +28,7 @@ namespace {
 using Lines = std::vector<std::string>;
 constexpr int32_t kBox = 0xc8b;
 
-ItemRecord Item(const char* name, int32_t picture, int32_t count) {
+ItemRecord PawnItem(const char* name, int32_t picture, int32_t count) {
     ItemRecord r;
     r.pictureId = picture;
     r.count = count;
@@ -56,8 +56,8 @@ protected:
         g_HeroData = &hero_;
         game_ = std::make_unique<WinGame>();
         g_WinGame = game_.get();
-        game_->bag->SetItem(0x1389, kStack + 1, Item("小还丹", 201, 7));
-        game_->bag->SetItem(0x138a, kSingle + 1, Item("宝石", 209, 1));
+        game_->bag->SetItem(0x1389, kStack + 1, PawnItem("小还丹", 201, 7));
+        game_->bag->SetItem(0x138a, kSingle + 1, PawnItem("宝石", 209, 1));
         Open(1, 5);
         Fill(1, 3, 209, 3, 0, "宝石");
         Fill(1, 4, 208, 10, 0, "木材");

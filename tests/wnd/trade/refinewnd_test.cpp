@@ -25,8 +25,8 @@
 namespace {
 
 using Lines = std::vector<std::string>;
-constexpr int32_t kSword = 0x138C, kGem = 0x1392, kHelm = 0x1390;
-constexpr int kSwordAt = 3, kGemAt = 25, kWornHelm = 97;
+constexpr int32_t kRefineSword = 0x138C, kRefineGem = 0x1392, kRefineHelm = 0x1390;
+constexpr int kSwordAt = 3, kGemAt = 25, kRefineWornHelm = 97;
 constexpr int32_t kCarry = 16;
 
 class Crafting : public ::testing::Test {
@@ -36,9 +36,9 @@ protected:
         g_HeroData = &hero_;
         game_ = std::make_unique<WinGame>();
         g_WinGame = game_.get();
-        Put(kSwordAt, kSword, 1, 204, "铁剑");
-        Put(kGemAt, kGem, 2, 209, "宝石");
-        Put(kWornHelm, kHelm, 1, 205, "铁盔");
+        Put(kSwordAt, kRefineSword, 1, 204, "铁剑");
+        Put(kGemAt, kRefineGem, 2, 209, "宝石");
+        Put(kRefineWornHelm, kRefineHelm, 1, 205, "铁盔");
         SentCommandLines().clear();
     }
     void TearDown() override {
@@ -87,7 +87,7 @@ TEST_F(Crafting, DismantlingTakesABagItemAndSendsItOnce) {
     EXPECT_TRUE(SentCommandLines().empty());
 
     // A worn item is refused: the cursor lets go, the slot stays empty, OK stays off.
-    Carry(kWornHelm);
+    Carry(kRefineWornHelm);
     w.OnLButtonDown(0, At(w, 100, 40));
     EXPECT_EQ(game_->cursor.mode, 0);
     EXPECT_EQ(w.slotFilled, 0);
@@ -96,7 +96,7 @@ TEST_F(Crafting, DismantlingTakesABagItemAndSendsItOnce) {
     Carry(kSwordAt);
     w.OnLButtonDown(0, At(w, 10, 100));  // anywhere on the window
     EXPECT_EQ(w.slotFilled, 1);
-    EXPECT_EQ(w.itemId, kSword);
+    EXPECT_EQ(w.itemId, kRefineSword);
     EXPECT_NE(w.OkButton()->state, kButtonDisabled);
     w.OnLButtonDown(0, On(w.OkButton(), w));
     EXPECT_EQ(SentCommandLines(), Lines{"pf4 ca0# 6502 138c#\r\n"});
@@ -121,7 +121,7 @@ TEST_F(Crafting, CancelAndHidingEmptyTheDismantlingSlot) {
         DecompoundWnd& w = Dismantle();
         Carry(kSwordAt);
         w.OnLButtonDown(0, At(w, 100, 40));
-        ASSERT_EQ(w.itemId, kSword);
+        ASSERT_EQ(w.itemId, kRefineSword);
         c.leave(w);
         EXPECT_EQ(w.itemId, 0);
         EXPECT_EQ(w.slotFilled, 0);
@@ -145,9 +145,9 @@ TEST_F(Crafting, RefiningAsksItsRateOnEveryClickWithBothSlotsFilled) {
     EXPECT_EQ(w.slots[0].itemId, 0);
     EXPECT_EQ(w.successRate, 0);
     w.OnLButtonDown(0, At(w, 20, 60));
-    EXPECT_EQ(w.slots[0].itemId, kSword);
+    EXPECT_EQ(w.slots[0].itemId, kRefineSword);
     EXPECT_EQ(game_->cursor.mode, 0);
-    Carry(kWornHelm);  // refused
+    Carry(kRefineWornHelm);  // refused
     w.OnLButtonDown(0, At(w, 80, 60));
     EXPECT_EQ(w.slots[1].itemId, 0);
     EXPECT_TRUE(SentCommandLines().empty());

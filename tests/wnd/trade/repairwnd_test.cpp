@@ -31,7 +31,7 @@
 namespace {
 
 constexpr int32_t kNpc = 0xC9E;
-constexpr int32_t kNecklace = 0x13A7, kVest = 0x13A9, kPotion = 0x1389, kSword = 0x138C;
+constexpr int32_t kNecklace = 0x13A7, kVest = 0x13A9, kRepairPotion = 0x1389, kRepairSword = 0x138C;
 constexpr int kWornNecklace = 97;  // equipment slot 2's bag position
 constexpr int kNecklaceSlot = 2;
 
@@ -46,8 +46,8 @@ protected:
         ReleaseItemIcons();
         Put(kWornNecklace, kNecklace, 1, "护身符");
         Put(10, kVest, 1, "旧皮甲");
-        Put(0, kPotion, 5, "小还丹", 3);
-        Put(24 + 4, kSword, 1, "铁剑");  // page 1, cell 4
+        Put(0, kRepairPotion, 5, "小还丹", 3);
+        Put(24 + 4, kRepairSword, 1, "铁剑");  // page 1, cell 4
         SentCommandLines().clear();
         ForgetShown();
     }

@@ -40,7 +40,7 @@ std::vector<uint8_t> Good(int slot, int32_t price, int32_t picture, int stock, c
 
 RecordReader Reader(const std::vector<uint8_t>& bytes) { return RecordReader(bytes.data(), bytes.size()); }
 
-ItemRecord Item(const char* name, int type, int32_t picture, int32_t count) {
+ItemRecord ShopItem(const char* name, int type, int32_t picture, int32_t count) {
     ItemRecord r;
     r.pictureId = picture;
     r.count = count;
@@ -293,8 +293,8 @@ TEST_F(Shop, EveryWayOfSellingSendsTheShopsOneLineOrNone) {
     TestClock clock(50000);
     // A single item of type 3 (sold by a right press while a shop shows) and a stack.
     Bag& bag = *game_->bag;
-    bag.SetItem(0x138a, 4, Item("宝石", 3, 209, 1));
-    bag.SetItem(0x138b, 6, Item("小还丹", 1, 201, 20));
+    bag.SetItem(0x138a, 4, ShopItem("宝石", 3, 209, 1));
+    bag.SetItem(0x138b, 6, ShopItem("小还丹", 1, 201, 20));
     constexpr int kSingle = 3, kStack = 5;
     enum Way { kDropSingle, kDropStack, kRightPress, kWays };
     const char* const wayNames[kWays] = {"single dropped", "stack dropped, 5 of it", "right press in the bag"};

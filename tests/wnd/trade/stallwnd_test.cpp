@@ -27,10 +27,10 @@
 
 namespace {
 
-constexpr int32_t kPill = 0x1389, kSword = 0x138C;
+constexpr int32_t kStallPill = 0x1389, kStallSword = 0x138C;
 
 // A short record of message 123: the code, then its data.
-Payload Record(int code) { return Payload().u8(0).u8(123).u8(static_cast<uint8_t>(code)); }
+Payload StallRecord(int code) { return Payload().u8(0).u8(123).u8(static_cast<uint8_t>(code)); }
 
 std::string Complemented(const std::string& plain) {
     std::string out = plain;
@@ -46,8 +46,8 @@ public:
         OwnPerson = &own_;
         game_ = std::make_unique<WinGame>();
         g_WinGame = game_.get();
-        Put(0, kPill, 20, "小还丹", 1);
-        Put(3, kSword, 1, "铁剑", 4);
+        Put(0, kStallPill, 20, "小还丹", 1);
+        Put(3, kStallSword, 1, "铁剑", 4);
         SentCommandLines().clear();
         ForgetShown();
     }
@@ -83,7 +83,7 @@ public:
     }
     // 123/0 with the open and reset flags of a new stall.
     StallWnd& Opened() {
-        Feed(Record(StallWnd::kOpen).u8(1).u8(1));
+        Feed(StallRecord(StallWnd::kOpen).u8(1).u8(1));
         SentCommandLines().clear();
         return Window();
     }
@@ -152,37 +152,37 @@ TEST_F(Stall, TheServersReportsOpenPriceNameIncomeAndClose) {
     EXPECT_EQ(w.ownStallOpen, 1);
     EXPECT_EQ(hero_.stallOpen, 1);
     EXPECT_EQ(own_.shopflag, 1);
-    EXPECT_EQ(w.items[0].itemId, kPill);
+    EXPECT_EQ(w.items[0].itemId, kStallPill);
     EXPECT_EQ(w.items[0].count, 20);
 
     // Codes 1..95: bag slot code - 1 priced; -1 and an empty slot change nothing.
-    Feed(Record(1).i32(-1));
+    Feed(StallRecord(1).i32(-1));
     EXPECT_EQ(w.items[0].onSale, 0);
-    Feed(Record(3).i32(500));
+    Feed(StallRecord(3).i32(500));
     EXPECT_EQ(w.items[2].onSale, 0);
-    Feed(Record(4).i32(1200));
+    Feed(StallRecord(4).i32(1200));
     EXPECT_EQ(w.items[3].onSale, 1);
     EXPECT_EQ(w.items[3].price, 1200);
-    Feed(Record(95).i32(7));  // a later page's slot without an item
-    Feed(Record(1).u8(1));    // shorter than its price: refused
+    Feed(StallRecord(95).i32(7));  // a later page's slot without an item
+    Feed(StallRecord(1).u8(1));    // shorter than its price: refused
     EXPECT_EQ(w.items[0].onSale, 0);
 
     // The name: into the name box and the own person's stall name, cut to 19 bytes.
-    Feed(Record(StallWnd::kName).field("阿福的小摊", 19));
+    Feed(StallRecord(StallWnd::kName).field("阿福的小摊", 19));
     EXPECT_STREQ(w.Name(), "阿福的小摊");
     EXPECT_STREQ(own_.shopname, "阿福的小摊");
-    Feed(Record(StallWnd::kName).text("1234567890123456789012345"));
+    Feed(StallRecord(StallWnd::kName).text("1234567890123456789012345"));
     EXPECT_STREQ(own_.shopname, "1234567890123456789");
 
     // Income adds up; unknown codes are ignored.
-    Feed(Record(StallWnd::kIncome).i32(300));
-    Feed(Record(StallWnd::kIncome).i32(1200));
-    Feed(Record(-9).i32(5000));
-    Feed(Record(100).i32(5000));
+    Feed(StallRecord(StallWnd::kIncome).i32(300));
+    Feed(StallRecord(StallWnd::kIncome).i32(1200));
+    Feed(StallRecord(-9).i32(5000));
+    Feed(StallRecord(100).i32(5000));
     EXPECT_EQ(w.incomeTotal, 1500);
 
     // Closed: hidden, the marks cleared, the income gone.
-    Feed(Record(StallWnd::kOpen).u8(0).u8(0));
+    Feed(StallRecord(StallWnd::kOpen).u8(0).u8(0));
     EXPECT_FALSE(w.IsVisible());
     EXPECT_EQ(w.incomeTotal, 0);
     EXPECT_EQ(w.ownStallOpen, 0);
@@ -204,14 +204,14 @@ TEST_F(Stall, AnOpenedStallsSignHasTheDefaultNameUntilTheServerNamesIt) {
         Opened();
         EXPECT_EQ(own_.shopflag, 1);
         EXPECT_STREQ(own_.shopname, c.shown);
-        Feed(Record(StallWnd::kOpen).u8(0).u8(0));
+        Feed(StallRecord(StallWnd::kOpen).u8(0).u8(0));
     }
 }
 
 TEST_F(Stall, TakingOffSaleAndTheCloseButtonSendTheirLines) {
     Opened();
     PutOnSale(3, "800");
-    Feed(Record(4).i32(800));
+    Feed(StallRecord(4).i32(800));
     Window().OnLButtonDown(0, Cell(3));
     EXPECT_TRUE(Window().Live(Window().TakeOffButton()));
     EXPECT_FALSE(Window().Live(Window().PutOnSaleButton()));
@@ -266,11 +266,11 @@ TEST_F(Stall, TheOpenMessagesResetFlagAndTheLocks) {
         SCOPED_TRACE(std::to_string(c.open) + "/" + std::to_string(c.reset));
         Opened();
         PutOnSale(0, "100");
-        Feed(Record(1).i32(100));
+        Feed(StallRecord(1).i32(100));
         ASSERT_TRUE(Locked(0));
         ASSERT_EQ(Window().items[0].onSale, 1);
         Sent();
-        Feed(Record(StallWnd::kOpen).u8(c.open).u8(c.reset));
+        Feed(StallRecord(StallWnd::kOpen).u8(c.open).u8(c.reset));
         EXPECT_EQ(Locked(0), c.locked);
         EXPECT_EQ(Window().IsVisible(), c.shown);
         if (c.reset == 1) {
@@ -329,7 +329,7 @@ TEST_F(Stall, PetPlacesFollowThePetsOnSaleAfterAReopenOrASale) {
         {"hidden, then reopened with K (a new stall)",
          [](Stall& t) {
              t.Window().Show(false);
-             t.Feed(Record(StallWnd::kOpen).u8(1).u8(1));
+             t.Feed(StallRecord(StallWnd::kOpen).u8(1).u8(1));
          },
          0, 3},
         {"the second pet on sale sold and gone from the hero",
