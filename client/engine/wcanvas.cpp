@@ -51,6 +51,21 @@ inline bool BlendBehind(WDrawTarget::Accum& acc, uint16_t colour, int a) {
 
 std::atomic<bool> g_spanSimd{true};
 
+// Writes one accumulation into n > 0 pixels, two to a store (the last pair may overlap).
+inline void FillAccums(WDrawTarget::Accum* acc, int n, const WDrawTarget::Accum& value) {
+#ifdef __SSE2__
+    if (n >= 2) {
+        uint64_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        const __m128i pair = _mm_set1_epi64x(static_cast<long long>(bits));
+        for (int k = 0; k + 2 <= n; k += 2) _mm_storeu_si128(reinterpret_cast<__m128i*>(acc + k), pair);
+        if (n & 1) _mm_storeu_si128(reinterpret_cast<__m128i*>(acc + n - 2), pair);
+        return;
+    }
+#endif
+    std::fill(acc, acc + n, value);
+}
+
 #ifdef __SSE2__
 // Eight pixels at a time, the same integer steps as the scalar forms above: channel
 // products stay below 2^16 (t <= 256, a channel <= 255) or are taken as 24-bit products
@@ -526,7 +541,7 @@ void WDrawTarget::BlendRect(int x, int y, int w, int h, uint16_t colour, int alp
                 SpanWord<false>(row, rowBase, cov, part, wd, lo, hi, cx, skip, source);
                 continue;
             }
-            std::fill(accRow + wordStart + lo, accRow + wordStart + hi, start);
+            FillAccums(accRow + wordStart + lo, hi - lo, start);
             part[wd] |= open;
             started += static_cast<size_t>(__builtin_popcountll(open));
         }
