@@ -495,7 +495,8 @@ void WDrawTarget::BlendRect(int x, int y, int w, int h, uint16_t colour, int alp
     if (y0 >= y1 || !Clip(cx, y0, n, skip)) return;
     // Every pixel of the box starts the same accumulation: a word with no partly covered
     // pixel gets it across the span at once (covered pixels' accumulations are never read);
-    // a word holding partly covered pixels takes the per-pixel step.
+    // a word holding partly covered pixels goes eight lanes at a time, and the short last
+    // word of a row pixel by pixel.
     Accum start;
     StartAccum(start, colour, a, 256 - a);
 #ifdef __SSE2__
