@@ -51,6 +51,21 @@ inline bool BlendBehind(WDrawTarget::Accum& acc, uint16_t colour, int a) {
 
 std::atomic<bool> g_spanSimd{true};
 
+// Writes one accumulation into n > 0 pixels, two to a store (the last pair may overlap).
+inline void FillAccums(WDrawTarget::Accum* acc, int n, const WDrawTarget::Accum& value) {
+#ifdef __SSE2__
+    if (n >= 2) {
+        uint64_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        const __m128i pair = _mm_set1_epi64x(static_cast<long long>(bits));
+        for (int k = 0; k + 2 <= n; k += 2) _mm_storeu_si128(reinterpret_cast<__m128i*>(acc + k), pair);
+        if (n & 1) _mm_storeu_si128(reinterpret_cast<__m128i*>(acc + n - 2), pair);
+        return;
+    }
+#endif
+    std::fill(acc, acc + n, value);
+}
+
 #ifdef __SSE2__
 // Eight pixels at a time, the same integer steps as the scalar forms above: channel
 // products stay below 2^16 (t <= 256, a channel <= 255) or are taken as 24-bit products
@@ -127,6 +142,47 @@ inline unsigned LaneBits(__m128i m) {
 
 inline __m128i Select(__m128i m, __m128i yes, __m128i no) {
     return _mm_or_si128(_mm_and_si128(m, yes), _mm_andnot_si128(m, no));
+}
+
+// A translucent colour of one alpha as lanes: its channels, a (0 < a < 256), 256 - a and
+// the accumulation it starts.
+struct BoxLanes {
+    __m128i r, g, b, a, keep;
+    Lanes start;
+};
+
+inline BoxLanes MakeBoxLanes(uint16_t colour, int a) {
+    BoxLanes l;
+    Channels8(_mm_set1_epi16(static_cast<short>(colour)), &l.r, &l.g, &l.b);
+    l.a = _mm_set1_epi16(static_cast<short>(a));
+    l.keep = _mm_set1_epi16(static_cast<short>(256 - a));
+    l.start = {_mm_mullo_epi16(l.r, l.a), _mm_mullo_epi16(l.g, l.a), _mm_mullo_epi16(l.b, l.a), l.keep};
+    return l;
+}
+
+// Eight pixels under the colour: the `open` lanes take it, the `partial` ones of them
+// behind what they gathered (the eight-lane step of SpanGroup with the lanes fixed).
+// Returns the lanes it closed: nothing shows through them any more.
+inline unsigned BoxGroup(const BoxLanes& l, WDrawTarget::Accum* at, uint16_t* pixels, unsigned open,
+                         unsigned partial) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i isPartial = LaneMask(partial & open), fresh = _mm_andnot_si128(isPartial, LaneMask(open));
+    const Lanes acc = LoadAccums(at);
+    const Lanes behind = {_mm_adds_epu16(acc.r, MulShift8(_mm_mullo_epi16(acc.t, l.r), l.a)),
+                          _mm_adds_epu16(acc.g, MulShift8(_mm_mullo_epi16(acc.t, l.g), l.a)),
+                          _mm_adds_epu16(acc.b, MulShift8(_mm_mullo_epi16(acc.t, l.b), l.a)),
+                          _mm_srli_epi16(_mm_mullo_epi16(acc.t, l.keep), 8)};
+    StoreAccums(at, {Select(fresh, l.start.r, Select(isPartial, behind.r, acc.r)),
+                     Select(fresh, l.start.g, Select(isPartial, behind.g, acc.g)),
+                     Select(fresh, l.start.b, Select(isPartial, behind.b, acc.b)),
+                     Select(fresh, l.start.t, Select(isPartial, behind.t, acc.t))});
+    const __m128i shut = _mm_and_si128(isPartial, _mm_cmpeq_epi16(behind.t, zero));
+    const unsigned closed = LaneBits(shut);
+    if (closed != 0) {
+        __m128i* p = reinterpret_cast<__m128i*>(pixels);
+        _mm_storeu_si128(p, Select(shut, Resolve8(behind, zero), _mm_loadu_si128(p)));
+    }
+    return closed;
 }
 #endif
 
@@ -344,80 +400,154 @@ void WDrawTarget::SpanOf(int x, int y, int n, Source source) {
     const size_t rowBase = static_cast<size_t>(y) * width_;
     uint64_t* cov = cov_ + static_cast<size_t>(y) * words_;
     uint64_t* part = part_ + static_cast<size_t>(y) * words_;
-    Accum* accRow = AccumAt(rowBase);
     const int end = x + n;
     for (int at = x; at < end;) {
         const int w = at >> 6, wordStart = w << 6;
         const int lo = at - wordStart, hi = std::min(64, end - wordStart);
         at = wordStart + hi;
-        uint64_t open = SpanMask(lo, hi) & ~cov[w];
-        if (open == 0) continue;
-#ifdef __SSE2__
-        // Groups of eight inside the row with more than one pixel open go eight lanes at a
-        // time; the rest below, pixel by pixel.
-        if (g_spanSimd.load(std::memory_order_relaxed)) {
-            for (int q = lo >> 3; q <= (hi - 1) >> 3; ++q) {
-                const unsigned byte = static_cast<unsigned>(open >> (8 * q)) & 0xFF;
-                if ((byte & (byte - 1)) == 0 || wordStart + 8 * q + 8 > width_) continue;
-                open &= ~(0xFFull << (8 * q));
-                SpanGroup<kAdditive>(rowBase, wordStart + 8 * q, byte, static_cast<unsigned>(part[w] >> (8 * q)) & 0xFF,
-                                     cov[w], part[w], 8 * q, [&](int cx) { return source(skip + cx - x); });
-            }
-            if (open == 0) continue;
-        }
-#endif
-        const uint64_t partial = open & part[w];
-        uint64_t started = 0, covered = 0;
-        for (uint64_t b = open & ~partial; b != 0; b &= b - 1) {
-            const int bit = __builtin_ctzll(b);
-            const int k = wordStart + bit - x;
-            const SpanPixel px = source(skip + k);
-            if (px.a256 <= 0) continue;
-            const int cx = wordStart + bit;
-            if (!kAdditive && px.a256 >= 256) {
-                pixels_[rowBase + cx] = px.colour;
-                covered |= 1ull << bit;
-                continue;
-            }
-            StartAccum(accRow[cx], px.colour, px.a256, kAdditive ? 256 : 256 - px.a256);
-            started |= 1ull << bit;
-        }
-        cov[w] |= covered;
-        part[w] |= started;
-        canvas_->partialCount_ += static_cast<size_t>(__builtin_popcountll(started));
-        uint64_t closed = 0;
-        for (uint64_t b = partial; b != 0; b &= b - 1) {
-            const int bit = __builtin_ctzll(b);
-            const int k = wordStart + bit - x;
-            const SpanPixel px = source(skip + k);
-            if (px.a256 <= 0) continue;
-            if constexpr (kAdditive) {
-                AddAt(x + k, y, px.colour, px.a256);
-            } else {
-                // What shows through this pixel so far takes this colour's share.
-                const int cx = wordStart + bit;
-                Accum& acc = accRow[cx];
-                if (px.a256 >= 256) {
-                    pixels_[rowBase + cx] = Resolve(acc, px.colour);
-                    closed |= 1ull << bit;
-                    continue;
-                }
-                if (BlendBehind(acc, px.colour, px.a256)) {
-                    pixels_[rowBase + cx] = Resolve(acc, 0);
-                    closed |= 1ull << bit;
-                }
-            }
-        }
-        cov[w] |= closed;
-        part[w] &= ~closed;
+        SpanWord<kAdditive>(y, rowBase, cov, part, w, lo, hi, x, skip, source);
     }
 }
 
-void WDrawTarget::BlendSpan(int x, int y, int n, uint16_t colour, int alpha) {
-    int a = A256(alpha);
-    if (a == 0) return;
-    if (a >= 256) return Fill(x, y, n, colour);
-    SpanOf<false>(x, y, n, [&](int) { return SpanPixel{colour, a}; });
+template <bool kAdditive, typename Source>
+void WDrawTarget::SpanWord(int y, size_t rowBase, uint64_t* cov, uint64_t* part, int w, int lo, int hi, int x,
+                           int skip, Source source) {
+    const int wordStart = w << 6;
+    Accum* accRow = AccumAt(rowBase);
+    uint64_t open = SpanMask(lo, hi) & ~cov[w];
+    if (open == 0) return;
+#ifdef __SSE2__
+    // Groups of eight inside the row with more than one pixel open go eight lanes at a
+    // time; the rest below, pixel by pixel.
+    if (g_spanSimd.load(std::memory_order_relaxed)) {
+        for (int q = lo >> 3; q <= (hi - 1) >> 3; ++q) {
+            const unsigned byte = static_cast<unsigned>(open >> (8 * q)) & 0xFF;
+            if ((byte & (byte - 1)) == 0 || wordStart + 8 * q + 8 > width_) continue;
+            open &= ~(0xFFull << (8 * q));
+            SpanGroup<kAdditive>(rowBase, wordStart + 8 * q, byte, static_cast<unsigned>(part[w] >> (8 * q)) & 0xFF,
+                                 cov[w], part[w], 8 * q, [&](int cx) { return source(skip + cx - x); });
+        }
+        if (open == 0) return;
+    }
+#endif
+    const uint64_t partial = open & part[w];
+    uint64_t started = 0, covered = 0;
+    for (uint64_t b = open & ~partial; b != 0; b &= b - 1) {
+        const int bit = __builtin_ctzll(b);
+        const int k = wordStart + bit - x;
+        const SpanPixel px = source(skip + k);
+        if (px.a256 <= 0) continue;
+        const int cx = wordStart + bit;
+        if (!kAdditive && px.a256 >= 256) {
+            pixels_[rowBase + cx] = px.colour;
+            covered |= 1ull << bit;
+            continue;
+        }
+        StartAccum(accRow[cx], px.colour, px.a256, kAdditive ? 256 : 256 - px.a256);
+        started |= 1ull << bit;
+    }
+    cov[w] |= covered;
+    part[w] |= started;
+    canvas_->partialCount_ += static_cast<size_t>(__builtin_popcountll(started));
+    uint64_t closed = 0;
+    for (uint64_t b = partial; b != 0; b &= b - 1) {
+        const int bit = __builtin_ctzll(b);
+        const int k = wordStart + bit - x;
+        const SpanPixel px = source(skip + k);
+        if (px.a256 <= 0) continue;
+        if constexpr (kAdditive) {
+            AddAt(x + k, y, px.colour, px.a256);
+        } else {
+            // What shows through this pixel so far takes this colour's share.
+            const int cx = wordStart + bit;
+            Accum& acc = accRow[cx];
+            if (px.a256 >= 256) {
+                pixels_[rowBase + cx] = Resolve(acc, px.colour);
+                closed |= 1ull << bit;
+                continue;
+            }
+            if (BlendBehind(acc, px.colour, px.a256)) {
+                pixels_[rowBase + cx] = Resolve(acc, 0);
+                closed |= 1ull << bit;
+            }
+        }
+    }
+    cov[w] |= closed;
+    part[w] &= ~closed;
+}
+
+void WDrawTarget::BlendSpan(int x, int y, int n, uint16_t colour, int alpha) { BlendRect(x, y, n, 1, colour, alpha); }
+
+void WDrawTarget::BlendRect(int x, int y, int w, int h, uint16_t colour, int alpha) {
+    const int a = A256(alpha);
+    if (a == 0 || w <= 0 || h <= 0) return;
+    const int y0 = std::max(y, cy0_), y1 = static_cast<int>(std::min<int64_t>(int64_t{y} + h, cy1_));
+    if (a >= 256) {
+        for (int row = y0; row < y1; ++row) Fill(x, row, w, colour);
+        return;
+    }
+    const auto source = [colour, a](int) { return SpanPixel{colour, a}; };
+    if (cov_ == nullptr || !g_spanSimd.load(std::memory_order_relaxed)) {
+        for (int row = y0; row < y1; ++row) SpanOf<false>(x, row, w, source);
+        return;
+    }
+    int cx = x, n = w, skip;
+    if (y0 >= y1 || !Clip(cx, y0, n, skip)) return;
+    // Every pixel of the box starts the same accumulation: a word with no partly covered
+    // pixel gets it across the span at once (covered pixels' accumulations are never read);
+    // a word holding partly covered pixels goes eight lanes at a time, and the short last
+    // word of a row pixel by pixel.
+    Accum start;
+    StartAccum(start, colour, a, 256 - a);
+#ifdef __SSE2__
+    const BoxLanes lanes = MakeBoxLanes(colour, a);
+#endif
+    const int end = cx + n;
+    for (int row = y0; row < y1; ++row) {
+        const size_t rowBase = static_cast<size_t>(row) * width_;
+        uint64_t* cov = cov_ + static_cast<size_t>(row) * words_;
+        uint64_t* part = part_ + static_cast<size_t>(row) * words_;
+        Accum* accRow = AccumAt(rowBase);
+        size_t started = 0;
+        for (int at = cx; at < end;) {
+            const int wd = at >> 6, wordStart = wd << 6;
+            const int lo = at - wordStart, hi = std::min(64, end - wordStart);
+            at = wordStart + hi;
+            const uint64_t m = SpanMask(lo, hi), open = m & ~cov[wd];
+            if (open == 0) continue;
+            if ((part[wd] & m) != 0) {
+#ifdef __SSE2__
+                // Groups of eight wholly inside the row: those without a partly covered
+                // pixel just start the accumulation in all eight lanes.
+                if (wordStart + 64 <= width_) {
+                    uint64_t closed = 0;
+                    for (int q = lo >> 3; q <= (hi - 1) >> 3; ++q) {
+                        const unsigned byte = static_cast<unsigned>(open >> (8 * q)) & 0xFF;
+                        if (byte == 0) continue;
+                        Accum* acc = accRow + wordStart + 8 * q;
+                        const unsigned partial = static_cast<unsigned>(part[wd] >> (8 * q)) & 0xFF;
+                        if (partial == 0)
+                            StoreAccums(acc, lanes.start);
+                        else
+                            closed |= static_cast<uint64_t>(BoxGroup(lanes, acc, pixels_ + rowBase + wordStart + 8 * q,
+                                                                     byte, partial))
+                                      << (8 * q);
+                    }
+                    started += static_cast<size_t>(__builtin_popcountll(open & ~part[wd]));
+                    part[wd] = (part[wd] | open) & ~closed;
+                    cov[wd] |= closed;
+                    continue;
+                }
+#endif
+                SpanWord<false>(row, rowBase, cov, part, wd, lo, hi, cx, skip, source);
+                continue;
+            }
+            FillAccums(accRow + wordStart + lo, hi - lo, start);
+            part[wd] |= open;
+            started += static_cast<size_t>(__builtin_popcountll(open));
+        }
+        canvas_->partialCount_ += started;
+    }
 }
 
 void WDrawTarget::BlendIndexed(int x, int y, const uint8_t* index, int n, const uint16_t* palette, int alpha) {

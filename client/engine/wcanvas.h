@@ -57,6 +57,8 @@ public:
     void FillMasked(int x, int y, const uint8_t* mask, int n, uint16_t colour);
     // Translucent: alpha 0..255 (255 behaves as opaque, 0 draws nothing).
     void BlendSpan(int x, int y, int n, uint16_t colour, int alpha);
+    // BlendSpan over the rows y..y+h-1 (a translucent box).
+    void BlendRect(int x, int y, int w, int h, uint16_t colour, int alpha);
     void BlendIndexed(int x, int y, const uint8_t* index, int n, const uint16_t* palette, int alpha);
     void BlendColours(int x, int y, const uint16_t* colours, int n, int alpha);
     // Per-pixel alpha (0..255 each) scaled by a common alpha.
@@ -128,6 +130,11 @@ private:
     };
     template <bool kAdditive, typename Source>
     void SpanOf(int x, int y, int n, Source source);
+    // One state word of a clipped span on row y: pixels lo..hi-1 of word w, the span
+    // starting at column x with source index skip.
+    template <bool kAdditive, typename Source>
+    void SpanWord(int y, size_t rowBase, uint64_t* cov, uint64_t* part, int w, int lo, int hi, int x, int skip,
+                  Source source);
     // Eight pixels of a row from canvas column cx0 (inside the row), those of `open`,
     // `partial` of them partly covered; bit0 is cx0's bit in the state words cov and part.
     // source(cx) gives the colour and alpha at column cx.

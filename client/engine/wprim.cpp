@@ -65,6 +65,7 @@ void WBox::Create(int width, int height, uint16_t colour) {
 void WBox::DrawFunc(WDrawTarget& t, int x, int y, int style) const {
     int alpha = PrimStyleAlpha(*this, style);
     if (alpha <= 0) return;
+    if (style != kDrawAdditive) return t.BlendRect(x, y, width_, height_, colour_, alpha);
     int r0 = std::max(0, t.ClipY0() - y), r1 = std::min(height_, t.ClipY1() - y);
     for (int r = r0; r < r1; ++r) Span(t, x, y + r, width_, colour_, style, alpha);
 }

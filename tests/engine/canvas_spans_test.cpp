@@ -297,3 +297,139 @@ TEST(CanvasSpans, EightLaneLoopsDrawTheSamePixelsAsOneByOne) {
         }
     }
 }
+
+namespace {
+
+// A box scene's layers, each one call on the target, drawn front first in this order.
+struct Layer {
+    enum Kind { kBox, kBoxAsColours, kFill, kTranslucent, kLight } kind;
+    int x, y, w, h, alpha;
+    uint16_t colour;
+};
+
+class LayerObject : public WObject {
+public:
+    explicit LayerObject(const Layer& l) : l_(l) {}
+    bool IsValid() const override { return true; }
+    int GetW() const override { return 1; }
+    int GetH() const override { return 1; }
+    void DrawFunc(WDrawTarget& t, int, int, int) const override {
+        std::vector<uint16_t> row(static_cast<size_t>(std::max(l_.w, 1)));
+        for (int r = 0; r < l_.h; ++r) {
+            for (size_t k = 0; k < row.size(); ++k)
+                row[k] = l_.kind == Layer::kBoxAsColours ? l_.colour : static_cast<uint16_t>(l_.colour + 977 * (k + r));
+            switch (l_.kind) {
+                case Layer::kBox: break;
+                case Layer::kBoxAsColours: t.BlendColours(l_.x, l_.y + r, row.data(), l_.w, l_.alpha); break;
+                case Layer::kFill: t.PutColours(l_.x, l_.y + r, row.data(), l_.w); break;
+                case Layer::kTranslucent: t.BlendColours(l_.x, l_.y + r, row.data(), l_.w, l_.alpha); break;
+                case Layer::kLight: t.AddSpan(l_.x, l_.y + r, row.data(), l_.w, l_.alpha); break;
+            }
+        }
+        if (l_.kind == Layer::kBox) t.BlendRect(l_.x, l_.y, l_.w, l_.h, l_.colour, l_.alpha);
+    }
+
+private:
+    const Layer& l_;
+};
+
+// Two frames of the layers under a clip (the second without Clear: the first shows
+// through its open pixels), the pictures after each.
+std::vector<uint16_t> DrawLayers(const std::vector<Layer>& layers, int w, int h, const int clip[4], bool simd) {
+    SetSpanSimd(simd);
+    WCanvas canvas(w, h);
+    std::vector<uint16_t> out;
+    for (int frame = 0; frame < 2; ++frame) {
+        canvas.SetClip(clip[0], clip[1], clip[2], clip[3]);
+        for (const Layer& l : layers) {
+            LayerObject o(l);
+            canvas.SetPos(0, 0)->Draw(&o, 0);
+        }
+        if (frame == 0) canvas.Clear(Rgb565(30, 60, 90));
+        canvas.ResetClip();
+        const uint16_t* p = canvas.Pixels();
+        out.insert(out.end(), p, p + static_cast<size_t>(w) * h);
+    }
+    SetSpanSimd(true);
+    return out;
+}
+
+}  // namespace
+
+// A translucent box starts the same accumulation in every pixel, a word at a time where
+// the word holds no partly covered pixel. Boxes of every alpha (0, 1, the middle, 254,
+// 255 and values outside 0..255), starting and ending inside words and on their edges,
+// rows and columns crossing the clip, are drawn over untouched, covered and partly covered
+// pixels (translucent colours, additive light, layers that nearly close a pixel), with
+// more translucent colours and an opaque ground behind them. The picture is the box drawn
+// pixel by pixel and drawn as a row of one colour through the eight-lane loop.
+TEST(CanvasSpans, TranslucentBoxesDrawTheSamePixelsAsOneByOne) {
+    constexpr int w = 333, h = 12;
+    // Below the box: a band of each pixel state, rows alternating so groups of eight mix them.
+    std::vector<Layer> under;
+    for (int r = 0; r < h; r += 2) {
+        under.push_back({Layer::kFill, 70 + r, r, 60, 1, 255, Rgb565(200, 10, 10)});
+        under.push_back({Layer::kTranslucent, 140 - r, r + 1, 70, 1, 100, Rgb565(10, 200, 30)});
+        under.push_back({Layer::kLight, 205 + r, r, 50, 2, 180, Rgb565(90, 90, 250)});
+        // One to four layers of 250: the box closes the pixels that still let a little through.
+        for (int k = 0; k < 4; ++k)
+            under.push_back({Layer::kTranslucent, 262 + r + 6 * k, r, 40 - 6 * k, 2, 250, Rgb565(250, 250, 0)});
+        for (int x = 300; x < w; x += 3) under.push_back({Layer::kFill, x + r % 3, r, 1, 1, 255, Rgb565(0, 0, 0)});
+    }
+    const std::vector<Layer> behind = {{Layer::kTranslucent, 0, 0, w, h, 77, Rgb565(120, 40, 200)},
+                                       {Layer::kFill, 0, 0, w, h, 255, Rgb565(60, 120, 30)}};
+    struct Geometry {
+        int x, y, w, h;
+    } const boxes[] = {{0, 0, w, h}, {-5, -3, 80, 6}, {3, 2, 1, 1}, {63, 1, 2, 9}, {64, 0, 64, h},
+                       {1, 4, 126, 3}, {100, 5, 240, 20}, {290, -1, 60, 4}, {8, 3, 8, 5}, {130, 9, 137, 1}};
+    const int alphas[] = {-4, 0, 1, 2, 96, 128, 150, 254, 255, 256, 999};
+    const int clips[][4] = {{0, 0, w, h}, {5, 2, 300, 7}, {64, 1, 130, 10}};
+    for (const auto& clip : clips)
+        for (const Geometry& g : boxes)
+            for (int alpha : alphas) {
+                std::vector<Layer> box = under, asColours = under;
+                box.push_back({Layer::kBox, g.x, g.y, g.w, g.h, alpha, Rgb565(250, 250, 250)});
+                asColours.push_back({Layer::kBoxAsColours, g.x, g.y, g.w, g.h, alpha, Rgb565(250, 250, 250)});
+                // A second box behind the first one, drawn the same way.
+                box.push_back({Layer::kBox, g.x + 7, g.y + 1, g.w, g.h, 200 - alpha / 2, Rgb565(5, 80, 160)});
+                asColours.push_back({Layer::kBoxAsColours, g.x + 7, g.y + 1, g.w, g.h, 200 - alpha / 2,
+                                     Rgb565(5, 80, 160)});
+                box.insert(box.end(), behind.begin(), behind.end());
+                asColours.insert(asColours.end(), behind.begin(), behind.end());
+                const std::vector<uint16_t> fast = DrawLayers(box, w, h, clip, true);
+                const std::vector<uint16_t> single = DrawLayers(box, w, h, clip, false);
+                const std::vector<uint16_t> lanes = DrawLayers(asColours, w, h, clip, true);
+                for (size_t i = 0; i < fast.size(); ++i) {
+                    const size_t at = i % (static_cast<size_t>(w) * h);
+                    ASSERT_EQ(fast[i], single[i]) << "box " << g.x << "," << g.y << " " << g.w << "x" << g.h
+                                                  << " alpha " << alpha << " clip x " << clip[0] << " frame "
+                                                  << i / (static_cast<size_t>(w) * h) << " pixel " << at % w << ","
+                                                  << at / w;
+                    ASSERT_EQ(fast[i], lanes[i]) << "box " << g.x << "," << g.y << " " << g.w << "x" << g.h
+                                                 << " alpha " << alpha << " clip x " << clip[0] << " pixel "
+                                                 << at % w << "," << at / w;
+                }
+            }
+}
+
+// Boxes over boxes and opaque rows give the picture of the same draws painted back to
+// front, within the rounding of each layer.
+TEST(CanvasSpans, TranslucentBoxesMatchPainter) {
+    std::mt19937 rng(31);
+    for (int scene = 0; scene < 40; ++scene) {
+        const int n = 1 + static_cast<int>(rng() % 6);
+        std::vector<WBox> boxes;
+        boxes.reserve(static_cast<size_t>(n));
+        std::vector<Draw> draws;
+        for (int i = 0; i < n; ++i) {
+            boxes.emplace_back(1 + static_cast<int>(rng() % 140), 1 + static_cast<int>(rng() % 10),
+                               static_cast<uint16_t>(rng()));
+            const bool translucent = rng() % 4 != 0;
+            boxes.back().SetUserData(translucent ? rng() % 256 : 255);
+            draws.push_back({nullptr, static_cast<int>(rng() % 200) - 40, static_cast<int>(rng() % 16) - 4,
+                             translucent ? kDrawAlpha : 0});
+        }
+        for (int i = 0; i < n; ++i) draws[static_cast<size_t>(i)].object = &boxes[static_cast<size_t>(i)];
+        ASSERT_TRUE(SameAsPainter(draws, static_cast<uint16_t>(rng()), 8 + 2 * n, scene % 3 != 0)) << "scene " << scene;
+    }
+}
