@@ -301,15 +301,15 @@ TEST(CanvasSpans, EightLaneLoopsDrawTheSamePixelsAsOneByOne) {
 namespace {
 
 // A box scene's layers, each one call on the target, drawn front first in this order.
-struct Layer {
+struct BoxLayer {
     enum Kind { kBox, kBoxAsColours, kFill, kTranslucent, kLight } kind;
     int x, y, w, h, alpha;
     uint16_t colour;
 };
 
-class LayerObject : public WObject {
+class BoxLayerObject : public WObject {
 public:
-    explicit LayerObject(const Layer& l) : l_(l) {}
+    explicit BoxLayerObject(const BoxLayer& l) : l_(l) {}
     bool IsValid() const override { return true; }
     int GetW() const override { return 1; }
     int GetH() const override { return 1; }
@@ -317,32 +317,32 @@ public:
         std::vector<uint16_t> row(static_cast<size_t>(std::max(l_.w, 1)));
         for (int r = 0; r < l_.h; ++r) {
             for (size_t k = 0; k < row.size(); ++k)
-                row[k] = l_.kind == Layer::kBoxAsColours ? l_.colour : static_cast<uint16_t>(l_.colour + 977 * (k + r));
+                row[k] = l_.kind == BoxLayer::kBoxAsColours ? l_.colour : static_cast<uint16_t>(l_.colour + 977 * (k + r));
             switch (l_.kind) {
-                case Layer::kBox: break;
-                case Layer::kBoxAsColours: t.BlendColours(l_.x, l_.y + r, row.data(), l_.w, l_.alpha); break;
-                case Layer::kFill: t.PutColours(l_.x, l_.y + r, row.data(), l_.w); break;
-                case Layer::kTranslucent: t.BlendColours(l_.x, l_.y + r, row.data(), l_.w, l_.alpha); break;
-                case Layer::kLight: t.AddSpan(l_.x, l_.y + r, row.data(), l_.w, l_.alpha); break;
+                case BoxLayer::kBox: break;
+                case BoxLayer::kBoxAsColours: t.BlendColours(l_.x, l_.y + r, row.data(), l_.w, l_.alpha); break;
+                case BoxLayer::kFill: t.PutColours(l_.x, l_.y + r, row.data(), l_.w); break;
+                case BoxLayer::kTranslucent: t.BlendColours(l_.x, l_.y + r, row.data(), l_.w, l_.alpha); break;
+                case BoxLayer::kLight: t.AddSpan(l_.x, l_.y + r, row.data(), l_.w, l_.alpha); break;
             }
         }
-        if (l_.kind == Layer::kBox) t.BlendRect(l_.x, l_.y, l_.w, l_.h, l_.colour, l_.alpha);
+        if (l_.kind == BoxLayer::kBox) t.BlendRect(l_.x, l_.y, l_.w, l_.h, l_.colour, l_.alpha);
     }
 
 private:
-    const Layer& l_;
+    const BoxLayer& l_;
 };
 
 // Two frames of the layers under a clip (the second without Clear: the first shows
 // through its open pixels), the pictures after each.
-std::vector<uint16_t> DrawLayers(const std::vector<Layer>& layers, int w, int h, const int clip[4], bool simd) {
+std::vector<uint16_t> DrawLayers(const std::vector<BoxLayer>& layers, int w, int h, const int clip[4], bool simd) {
     SetSpanSimd(simd);
     WCanvas canvas(w, h);
     std::vector<uint16_t> out;
     for (int frame = 0; frame < 2; ++frame) {
         canvas.SetClip(clip[0], clip[1], clip[2], clip[3]);
-        for (const Layer& l : layers) {
-            LayerObject o(l);
+        for (const BoxLayer& l : layers) {
+            BoxLayerObject o(l);
             canvas.SetPos(0, 0)->Draw(&o, 0);
         }
         if (frame == 0) canvas.Clear(Rgb565(30, 60, 90));
@@ -366,18 +366,18 @@ std::vector<uint16_t> DrawLayers(const std::vector<Layer>& layers, int w, int h,
 TEST(CanvasSpans, TranslucentBoxesDrawTheSamePixelsAsOneByOne) {
     constexpr int w = 333, h = 12;
     // Below the box: a band of each pixel state, rows alternating so groups of eight mix them.
-    std::vector<Layer> under;
+    std::vector<BoxLayer> under;
     for (int r = 0; r < h; r += 2) {
-        under.push_back({Layer::kFill, 70 + r, r, 60, 1, 255, Rgb565(200, 10, 10)});
-        under.push_back({Layer::kTranslucent, 140 - r, r + 1, 70, 1, 100, Rgb565(10, 200, 30)});
-        under.push_back({Layer::kLight, 205 + r, r, 50, 2, 180, Rgb565(90, 90, 250)});
+        under.push_back({BoxLayer::kFill, 70 + r, r, 60, 1, 255, Rgb565(200, 10, 10)});
+        under.push_back({BoxLayer::kTranslucent, 140 - r, r + 1, 70, 1, 100, Rgb565(10, 200, 30)});
+        under.push_back({BoxLayer::kLight, 205 + r, r, 50, 2, 180, Rgb565(90, 90, 250)});
         // One to four layers of 250: the box closes the pixels that still let a little through.
         for (int k = 0; k < 4; ++k)
-            under.push_back({Layer::kTranslucent, 262 + r + 6 * k, r, 40 - 6 * k, 2, 250, Rgb565(250, 250, 0)});
-        for (int x = 300; x < w; x += 3) under.push_back({Layer::kFill, x + r % 3, r, 1, 1, 255, Rgb565(0, 0, 0)});
+            under.push_back({BoxLayer::kTranslucent, 262 + r + 6 * k, r, 40 - 6 * k, 2, 250, Rgb565(250, 250, 0)});
+        for (int x = 300; x < w; x += 3) under.push_back({BoxLayer::kFill, x + r % 3, r, 1, 1, 255, Rgb565(0, 0, 0)});
     }
-    const std::vector<Layer> behind = {{Layer::kTranslucent, 0, 0, w, h, 77, Rgb565(120, 40, 200)},
-                                       {Layer::kFill, 0, 0, w, h, 255, Rgb565(60, 120, 30)}};
+    const std::vector<BoxLayer> behind = {{BoxLayer::kTranslucent, 0, 0, w, h, 77, Rgb565(120, 40, 200)},
+                                       {BoxLayer::kFill, 0, 0, w, h, 255, Rgb565(60, 120, 30)}};
     struct Geometry {
         int x, y, w, h;
     } const boxes[] = {{0, 0, w, h}, {-5, -3, 80, 6}, {3, 2, 1, 1}, {63, 1, 2, 9}, {64, 0, 64, h},
@@ -387,12 +387,12 @@ TEST(CanvasSpans, TranslucentBoxesDrawTheSamePixelsAsOneByOne) {
     for (const auto& clip : clips)
         for (const Geometry& g : boxes)
             for (int alpha : alphas) {
-                std::vector<Layer> box = under, asColours = under;
-                box.push_back({Layer::kBox, g.x, g.y, g.w, g.h, alpha, Rgb565(250, 250, 250)});
-                asColours.push_back({Layer::kBoxAsColours, g.x, g.y, g.w, g.h, alpha, Rgb565(250, 250, 250)});
+                std::vector<BoxLayer> box = under, asColours = under;
+                box.push_back({BoxLayer::kBox, g.x, g.y, g.w, g.h, alpha, Rgb565(250, 250, 250)});
+                asColours.push_back({BoxLayer::kBoxAsColours, g.x, g.y, g.w, g.h, alpha, Rgb565(250, 250, 250)});
                 // A second box behind the first one, drawn the same way.
-                box.push_back({Layer::kBox, g.x + 7, g.y + 1, g.w, g.h, 200 - alpha / 2, Rgb565(5, 80, 160)});
-                asColours.push_back({Layer::kBoxAsColours, g.x + 7, g.y + 1, g.w, g.h, 200 - alpha / 2,
+                box.push_back({BoxLayer::kBox, g.x + 7, g.y + 1, g.w, g.h, 200 - alpha / 2, Rgb565(5, 80, 160)});
+                asColours.push_back({BoxLayer::kBoxAsColours, g.x + 7, g.y + 1, g.w, g.h, 200 - alpha / 2,
                                      Rgb565(5, 80, 160)});
                 box.insert(box.end(), behind.begin(), behind.end());
                 asColours.insert(asColours.end(), behind.begin(), behind.end());
