@@ -57,19 +57,27 @@ running[$!]=build:build-asan
 nice -n 5 cmake --build "$root/build-tsan" -j"$few" --target test_world test_game test_net >"$logs/build-tsan" 2>&1 &
 running[$!]=build:build-tsan
 
+# The sanitizer tree's end-to-end runs measure the program's pace under a flood: they wait
+# until no tree is building any more (build-asan-e2e), the other tests start at once.
 run_tests() {
   local tree=$1
-  cd "$root/$tree"
   case $tree in
     # Only the tests that run threads: the rest gains nothing from the slow instrumented run.
-    build-tsan) TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 GTEST_FILTER="$thread_tests" \
+    build-tsan) cd "$root/$tree" && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 GTEST_FILTER="$thread_tests" \
                   ctest --output-on-failure -j"$jobs" -R '^test_(world|game|net)(_[0-9]+of[0-9]+)?$' ;;
-    *) ctest --output-on-failure -j"$jobs" ;;
+    build-asan) cd "$root/$tree" && ctest --output-on-failure -j"$jobs" -E '^test_e2e_' ;;
+    build-asan-e2e) cd "$root/build-asan" && ctest --output-on-failure -j"$jobs" -R '^test_e2e_' ;;
+    *) cd "$root/$tree" && ctest --output-on-failure -j"$jobs" ;;
   esac
+}
+start_tests() {
+  (run_tests "$1") >"$logs/test-$1" 2>&1 &
+  running[$!]=test:$1
 }
 
 declare -A said=([build]="the optimised tree's tests" [build-asan]="the sanitizer tree's tests"
-                 [build-tsan]="the ThreadSanitizer tests")
+                 [build-tsan]="the ThreadSanitizer tests" [build-asan-e2e]="the sanitizer tree's end-to-end tests")
+declare -A built=()
 while [ ${#running[@]} -gt 0 ]; do
   if wait -n -p done "${!running[@]}"; then rc=0; else rc=$?; fi
   what=${running[$done]}
@@ -84,8 +92,11 @@ while [ ${#running[@]} -gt 0 ]; do
       tree=${what#build:}
       if [ $rc -eq 0 ]; then
         step "built $tree: $(tail -n1 "$logs/$tree")"
-        (run_tests "$tree") >"$logs/test-$tree" 2>&1 &
-        running[$!]=test:$tree
+        built[$tree]=1
+        start_tests "$tree"
+        if [ -n "${built[build]:-}" ] && [ -n "${built[build-asan]:-}" ] && [ -n "${built[build-tsan]:-}" ]; then
+          start_tests build-asan-e2e
+        fi
       else
         cat "$logs/$tree"
         step "building $tree failed"

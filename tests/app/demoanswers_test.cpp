@@ -82,6 +82,7 @@ TEST_F(DemoPotions, AUsedPotionLowersItsStackAndTheShortcutSum) {
 // server's swaps put it there, and 回气散 of the second cell stays where it was.
 TEST_F(DemoAnswers, ABagItemMovesToTheCellAndThePageItWasCarriedTo) {
     Enter();
+    ASSERT_TRUE(Pump([&] { return IndexOf(0x138a) >= 0 && IndexOf(0x1389) >= 0; })) << server.Log();
     const int other = IndexOf(0x138a);
     SendMoveItem(0x1389, 12);
     ASSERT_TRUE(Pump([&] { return IndexOf(0x1389) == 11; })) << server.Log();
