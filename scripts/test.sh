@@ -57,8 +57,9 @@ running[$!]=build:build-asan
 nice -n 5 cmake --build "$root/build-tsan" -j"$few" --target test_world test_game test_net >"$logs/build-tsan" 2>&1 &
 running[$!]=build:build-tsan
 
-# The sanitizer tree's end-to-end runs measure the program's pace under a flood: they wait
-# until no tree is building any more (build-asan-e2e), the other tests start at once.
+# The end-to-end runs click and measure the programs' pace against the wall clock: the
+# optimised tree's run beside no build, and the sanitizer tree's (build-asan-e2e) after
+# them; the other tests start as soon as their tree is built.
 run_tests() {
   local tree=$1
   case $tree in
@@ -77,7 +78,7 @@ start_tests() {
 
 declare -A said=([build]="the optimised tree's tests" [build-asan]="the sanitizer tree's tests"
                  [build-tsan]="the ThreadSanitizer tests" [build-asan-e2e]="the sanitizer tree's end-to-end tests")
-declare -A built=()
+declare -A built=() tested=()
 while [ ${#running[@]} -gt 0 ]; do
   if wait -n -p done "${!running[@]}"; then rc=0; else rc=$?; fi
   what=${running[$done]}
@@ -94,9 +95,7 @@ while [ ${#running[@]} -gt 0 ]; do
         step "built $tree: $(tail -n1 "$logs/$tree")"
         built[$tree]=1
         start_tests "$tree"
-        if [ -n "${built[build]:-}" ] && [ -n "${built[build-asan]:-}" ] && [ -n "${built[build-tsan]:-}" ]; then
-          start_tests build-asan-e2e
-        fi
+        if [ "$tree" = build-asan ] && [ -n "${tested[build]:-}" ]; then start_tests build-asan-e2e; fi
       else
         cat "$logs/$tree"
         step "building $tree failed"
@@ -106,7 +105,9 @@ while [ ${#running[@]} -gt 0 ]; do
       tree=${what#test:}
       cat "$logs/test-$tree"
       [ $rc -eq 0 ] || status=1
-      step "ran ${said[$tree]}" ;;
+      step "ran ${said[$tree]}"
+      tested[$tree]=1
+      if [ "$tree" = build ] && [ -n "${built[build-asan]:-}" ]; then start_tests build-asan-e2e; fi ;;
   esac
 done
 exit $status
