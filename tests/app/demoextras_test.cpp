@@ -84,13 +84,13 @@ TEST_F(DemoSparring, TheSparringPlayerFlashesTakesHisColourAndStateRushesAndThro
     ASSERT_TRUE(Pump([&] {
         missile = nullptr;
         for (const Person* p : PersonTable)
-            if (p != nullptr && p->iFlag == kPersonFlyingEffect && p->ownerId == 3300) missile = p;
+            if (p != nullptr && p->iFlag == kPersonFlyingEffect && p->ownerId == 3301) missile = p;
         return missile != nullptr;
     })) << server.Log();
     EXPECT_EQ(missile->end_x, 25);
     EXPECT_EQ(missile->end_y, 23);
     EXPECT_EQ(missile->arc, 1);
-    const Person* sparring = FindPersonById(3300);
+    const Person* sparring = FindPersonById(3301);
     ASSERT_NE(sparring, nullptr);
     EXPECT_EQ(sparring->flash[0], 1);
     const int state = sparring->FindState(810005);
@@ -107,7 +107,7 @@ TEST_F(DemoSparring, TheSparringPlayerFlashesTakesHisColourAndStateRushesAndThro
     SendChannelChat(ChatChannel::kSay, "切磋");
     ASSERT_TRUE(Pump([&] { return g_HeroData->attackTarget == sparring; })) << server.Log();
     EXPECT_EQ(g_HeroData->targetIsPlayer, 1);
-    EXPECT_EQ(g_HeroData->targetId, 3300);
+    EXPECT_EQ(g_HeroData->targetId, 3301);
     ASSERT_TRUE(Pump([&] { return OwnPerson != nullptr && OwnPerson->customNameColour == 1; })) << server.Log();
     EXPECT_EQ(OwnPerson->nameColour, 0xff4040);
 }

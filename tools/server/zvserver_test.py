@@ -1,6 +1,8 @@
-"""The test server's judgement of client lines: the keep-alive against empty lines sent by mistake."""
+"""The test server's judgement of client lines (the keep-alive against empty lines sent by
+mistake) and the demo town its scripts play."""
 
 import os
+import re
 import sys
 import unittest
 
@@ -24,6 +26,39 @@ class KeepAliveTest(unittest.TestCase):
         self.assertEqual(zvserver.line_fault(b""), "empty")
         self.assertEqual(zvserver.line_fault(b"say a\rb"), "CR inside")
         self.assertEqual(zvserver.line_fault(b"look c8b#"), "")
+
+
+class DemoTownTest(unittest.TestCase):
+    HERE = os.path.dirname(os.path.abspath(__file__))
+
+    def played(self):
+        """The scripts the demo hero's entry plays, with the scripts they play in turn."""
+        with open(os.path.join(self.HERE, "login.script"), encoding="utf-8") as f:
+            entry = next(line for line in f if line.startswith('match "LOGIN 1\\.01\\.\\d+ demo ') and "play " in line)
+        order, pending = [], re.findall(r"play (\S+\.script)", entry)
+        while pending:
+            name = pending.pop(0)
+            if name in order:
+                continue
+            order.append(name)
+            with open(os.path.join(self.HERE, name), encoding="utf-8") as f:
+                for line in f:
+                    if not line.startswith("#"):
+                        pending += re.findall(r"(?:^|; )play (\S+\.script)", line)
+        return order
+
+    def test_each_person_of_the_town_has_an_id_of_its_own(self):
+        # The scripts play side by side: a second person placed under a taken id takes the
+        # first one's place a while after entry (the trader went when the sparring partner came).
+        names = {}
+        for script in self.played():
+            with open(os.path.join(self.HERE, script), encoding="utf-8") as f:
+                for line in f:
+                    for m in re.finditer(r'short 105 \d+ i32:(\d+) .*?"text:([^"|]*)', line):
+                        names.setdefault(int(m.group(1)), set()).add((m.group(2), script))
+        self.assertIn("sparring.script", self.played())
+        shared = {pid: sorted(v) for pid, v in names.items() if len({n for n, _ in v}) > 1}
+        self.assertEqual(shared, {})
 
 
 if __name__ == "__main__":
