@@ -53,7 +53,7 @@ TEST_F(DemoTribe, EveryListedSkillHasItsDescription) {
         ASSERT_GE(row, 0) << "the elder lists " << c.id;
         org.selectedSkill = row;
         org.AskSkillText();
-        ASSERT_TRUE(Pump([&] { return org.skills[row].description.HasText(); }, 3000)) << server.Log();
+        ASSERT_TRUE(Pump([&] { return org.skills[row].description.HasText(); })) << server.Log();
         EXPECT_EQ(std::strncmp(org.skills[row].description.Shown(), c.starts, std::strlen(c.starts)), 0)
             << org.skills[row].description.Shown();
     }

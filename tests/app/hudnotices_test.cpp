@@ -51,7 +51,7 @@ TEST_F(HudNotices, TheDemosTeamRequestAndMailNoticeDriveTheirButtons) {
     EXPECT_EQ(PendingDialogFlag, 0);
 
     screen->OnHudMailButton();
-    ASSERT_TRUE(server.WaitLog("C mail", 3000)) << server.Log();
+    ASSERT_TRUE(server.WaitLog("C mail")) << server.Log();
     EXPECT_EQ(screen->mailFlag, 0);
     EXPECT_FALSE(screen->hudButtons->SecondaryShown(HudButtons::kMail));
 

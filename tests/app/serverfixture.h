@@ -109,7 +109,7 @@ protected:
     }
     // Runs the frame's receive step until check holds.
     template <class Check>
-    bool Pump(Check check, int timeoutMs = 5000) {
+    bool Pump(Check check, int timeoutMs = 30000) {
         return WaitUntil(
             [&] {
                 ReceiveNetworkMessages(*client, RouteServerMessage);

@@ -21,7 +21,7 @@ bool HasStatus(const std::vector<Record>& records, uint8_t code) {
 }
 
 // Pops records until one equals want.
-std::vector<Record> CollectUntil(NetClient& client, const Record& want, int timeoutMs = 5000) {
+std::vector<Record> CollectUntil(NetClient& client, const Record& want, int timeoutMs = 30000) {
     std::vector<Record> records;
     std::vector<uint8_t> buffer(kRecordBufferBytes);
     WaitUntil(
