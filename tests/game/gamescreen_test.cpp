@@ -358,6 +358,17 @@ TEST_F(WinGameScreen, SlashUiLinesNeedTheSwitch) {
 
 // ---- input routed by the screen ----
 
+TEST_F(WinGameScreen, ANewScreenLeavesTheKeysToTheGameUntilEntryOpensTheChatLine) {
+    // Outside a game a released box gives the keys to the chat line (the start screens'
+    // boxes do, and so does the last screen's going).
+    SetGameChatLine(GameChatLine::kNone);
+    ReleaseInputFocus();
+    ASSERT_TRUE(ChatLineHasFocus());
+    MakeGame();
+    EXPECT_FALSE(ChatLineHasFocus());
+    EXPECT_TRUE(game_->KeysReachGame());
+}
+
 TEST_F(WinGameScreen, TypedCharactersGoToTheShownNumberDialogThenTheChatLine) {
     MakeGame();
     WinGame& g = *game_;
