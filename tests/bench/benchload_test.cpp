@@ -8,11 +8,13 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "benchsetup.h"
+#include "game/skillbook.h"
 #include "game/wingame.h"
 #include "core/globals.h"
 #include "platform/clock.h"
@@ -245,6 +247,34 @@ TEST(BenchLoad, TheGroundMapHoldsTheFlatObjectsItStates) {
         }
     EXPECT_EQ(objects, benchload::kGroundFlatObjects);
     EXPECT_EQ(outOfReach, 0);
+}
+
+// The cooldown pass: before each pass every entry is busy, half waiting to start and half
+// running; the pass starts the waiting ones and leaves the running ones running.
+TEST(BenchLoad, TheCooldownTablesHoldHalfWaitingAndHalfRunningBeforeEachPass) {
+    TestClock clock;
+    auto book = std::make_unique<SkillBook>();
+    // The busy entries: waiting to start, and running past the clock's time.
+    auto busy = [&] {
+        std::pair<int, int> waitingRunning{0, 0};
+        for (const SkillRowTable* t : {&book->profession, &book->life})
+            for (const auto& row : t->entries)
+                for (const SkillEntry& e : row) {
+                    if (e.id == 0 || e.pendingCooldown == 0) continue;
+                    if (e.readyTime == 0) ++waitingRunning.first;
+                    else if (static_cast<int32_t>(e.readyTime - clock.Now()) > 0) ++waitingRunning.second;
+                }
+        return waitingRunning;
+    };
+    constexpr int half = benchload::kCooldownEntries / 2;
+    for (int pass = 0; pass < 3; ++pass) {
+        SCOPED_TRACE(pass);
+        EXPECT_EQ(benchsetup::ArmCooldowns(*book), benchload::kCooldownEntries);
+        EXPECT_EQ(busy(), std::make_pair(half, half));
+        book->UpdateCooldowns();
+        EXPECT_EQ(busy(), std::make_pair(0, benchload::kCooldownEntries));
+        clock.Advance(33);
+    }
 }
 
 // The chat panel: its texts of the stated characters, and each stored line with both
