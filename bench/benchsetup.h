@@ -103,6 +103,7 @@ constexpr int kPathWindow = 101;               // the fine search's window, and 
 constexpr int kPathOpenListCap = 1022;         // cells the walled-off search inserts
 constexpr int kPathWindowFreeCells = 10080;    // the walled-off window's cells a flood reaches
 constexpr int kPathMazeCorridorCells = 60;     // from the maze's start to its target
+constexpr int kPathMazeFreeCells = 258909;     // of the corridor maze, flooded from its corner (bench_navigation)
 
 // bench_net_receive: the enciphered stream.
 constexpr size_t kNetStreamBytes = size_t{10} * 1024 * 1024;

@@ -364,7 +364,8 @@ TEST(BenchLoad, TheWorldMapMazeTakesThePersonsItStates) {
 }
 
 // The path search's grids: the windows' sizes and the counts the benchmark's header
-// states, the walled-off target out of reach and the maze's target at its distance.
+// states, the walled-off target out of reach, the maze's target at its distance and the
+// cells the navigation's flood of the corridor maze reaches.
 TEST(BenchLoad, ThePathGridsHoldTheWindowsAndCountsTheSearchStates) {
     benchsetup::PathGrids grids;
     for (const GameMap* m : {grids.fine.get(), grids.maze.get()}) {
@@ -397,6 +398,8 @@ TEST(BenchLoad, ThePathGridsHoldTheWindowsAndCountsTheSearchStates) {
         EXPECT_EQ(end.x, w.toX);
         EXPECT_EQ(end.y, w.toY);
     }
+    // bench_navigation's reference: the corridor maze flooded from its corner.
+    EXPECT_EQ(flood.Run(*grids.maze, 0, 0, benchload::kPathGridW, benchload::kPathGridH, 1, 1), benchload::kPathMazeFreeCells);
     g_GameMap = previous;
 }
 
