@@ -11,6 +11,8 @@
 #include "core/appsound.h"
 #include "core/globals.h"
 #include "core/shellscreens.h"
+#include "game/skillbook.h"
+#include "platform/clock.h"
 #include "ui/linktag.h"
 #include "ui/logline.h"
 #include "world/gamemap.h"
@@ -130,6 +132,21 @@ int FillGroundMap(GameMap& m, int viewX, int viewY) {
         ++placed;
     }
     return placed;
+}
+
+int ArmCooldowns(SkillBook& book) {
+    const uint32_t now = timeGetTime();
+    int armed = 0;
+    for (SkillRowTable* t : {&book.profession, &book.life})
+        for (int row = 0; row < SkillRowTable::kRows; ++row)
+            for (int place = 0; place < SkillRowTable::kPlaces; ++place) {
+                SkillEntry& e = t->entries[row][place];
+                e.id = 5100 + row * 100 + place + 1;
+                e.pendingCooldown = 3600000;
+                e.readyTime = place % 2 != 0 ? now + 3600000 : 0;
+                ++armed;
+            }
+    return armed;
 }
 
 namespace {

@@ -103,6 +103,7 @@ constexpr int kPathWindow = 101;               // the fine search's window, and 
 constexpr int kPathOpenListCap = 1022;         // cells the walled-off search inserts
 constexpr int kPathWindowFreeCells = 10080;    // the walled-off window's cells a flood reaches
 constexpr int kPathMazeCorridorCells = 60;     // from the maze's start to its target
+constexpr int kPathMazeFreeCells = 258909;     // of the corridor maze, flooded from its corner (bench_navigation)
 
 // bench_net_receive: the enciphered stream.
 constexpr size_t kNetStreamBytes = size_t{10} * 1024 * 1024;
@@ -110,6 +111,9 @@ constexpr size_t kNetStreamBytes = size_t{10} * 1024 * 1024;
 // bench_ground: the ground layer's map.
 constexpr int kGroundMapW = 700, kGroundMapH = 500;
 constexpr int kGroundFlatObjects = 200;  // each on a cell of its own, in the layer's reach
+
+// bench_cooldowns: every profession and life-skill entry with a cooldown pending.
+constexpr int kCooldownEntries = 1792;
 
 }  // namespace benchload
 
@@ -403,6 +407,14 @@ NetStream NetStreamPlain();
 // the four tiles, meadows of the pair texture, shores and water; kGroundFlatObjects flat
 // objects strewn over distinct cells around the view. Returns the objects placed.
 int FillGroundMap(GameMap& m, int viewX, int viewY);
+
+// ---- The skills' cooldowns ----
+
+// Every profession and life-skill entry of book busy, as before each pass of the cooldown
+// benchmark: those of even places waiting to start, those of odd places running for an
+// hour from now. Called again it puts back to waiting the ones a pass started. Returns
+// the entries it armed.
+int ArmCooldowns(SkillBook& book);
 
 // ---- The chat panel's lines ----
 

@@ -35,7 +35,7 @@ double TimeNs(Body&& body) {
     return NowNs() - s;
 }
 
-// The median time of a body over a number of runs, in nanoseconds: the reference figure.
+// The median time of a body over a number of runs, in nanoseconds.
 template <typename Body>
 double MedianNs(int runs, Body body) {
     std::vector<double> t;
@@ -97,6 +97,15 @@ Interleaved InterleavedMedians(benchmark::State& state, Body body, Reference ref
     return InterleavedSelfTimedMedians(state, [&] { return TimeNs(body); }, [&] { return TimeNs(reference); });
 }
 
+// Sets three counters of an interleaved pair: the body's and the reference's medians in
+// the unit given (nanoseconds a unit) and the ratio of the two.
+inline void ReportPair(benchmark::State& state, const Interleaved& t, const char* body, const char* reference,
+                       const char* ratio, double unitNs) {
+    state.counters[body] = t.bodyNs / unitNs;
+    state.counters[reference] = t.referenceNs / unitNs;
+    state.counters[ratio] = t.Ratio();
+}
+
 // Several sides timed in turn, once each per iteration, the first of them moving on by
 // one each iteration; each side times itself and returns its nanoseconds: the medians of
 // each, in the order given.
@@ -130,16 +139,5 @@ public:
 private:
     std::vector<uint16_t> from_, to_;
 };
-
-// The usual reference: the median time of one plain copy of a frame of `pixels` RGB565
-// pixels, in nanoseconds.
-inline double PlainCopyNs(size_t pixels, int runs = 301) {
-    std::vector<uint16_t> from(pixels, 0x1234), to(pixels);
-    return MedianNs(runs, [&] {
-        std::memcpy(to.data(), from.data(), pixels * 2);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    });
-}
 
 }  // namespace benchutil

@@ -2,8 +2,10 @@
 // (a 700 x 500 map of plain, pair, transition and water tiles with 200 flat objects in
 // reach), a worker render over the shifted previous picture, the synchronous render after
 // a map change, a frame of the rendered layer shown on the screen canvas and one frame of
-// the direct mode (NoDraw), each against a plain copy of the same canvas measured in the
-// same run.
+// the direct mode (NoDraw). Each run is timed in turn with the reference, a plain copy of
+// a whole ground canvas (the one that goes first alternates): medians of each, ms,
+// copy_ms and vs_copy = ms / copy_ms. BM_PlainCopy, the reference against itself, checks
+// the pairing (vs_copy near 1).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -37,20 +39,19 @@ struct Shared {
         tiles = std::make_unique<GroundTiles>();
         tiles->ScanOverlays();
         images = std::make_unique<MapObjectImages>();
-        source = std::make_unique<WCanvas>(GroundCanvas::kWidth, GroundCanvas::kHeight);
-        target = std::make_unique<WCanvas>(GroundCanvas::kWidth, GroundCanvas::kHeight);
-        // The reference: one plain copy of a whole ground canvas.
-        copyNs = benchutil::MedianNs(31, [&] {
-            target->SetPos(0, 0);
-            target->Draw(source.get(), 0);
-            target->EndFrame();
-        });
+    }
+    // The reference. A render reads the source (the previous picture) and overwrites the
+    // whole target, so the copy between renders changes nothing they see.
+    void Copy() {
+        target->SetPos(0, 0);
+        target->Draw(source.get(), 0);
+        target->EndFrame();
     }
     std::unique_ptr<GameMap> map;
     std::unique_ptr<GroundTiles> tiles;
     std::unique_ptr<MapObjectImages> images;
-    std::unique_ptr<WCanvas> source, target;
-    double copyNs = 0;
+    std::unique_ptr<WCanvas> source = std::make_unique<WCanvas>(GroundCanvas::kWidth, GroundCanvas::kHeight);
+    std::unique_ptr<WCanvas> target = std::make_unique<WCanvas>(GroundCanvas::kWidth, GroundCanvas::kHeight);
     int flatObjects = 0;
 };
 
@@ -59,21 +60,19 @@ Shared& S() {
     return s;
 }
 
-void Report(benchmark::State& state, double ns) {
-    state.counters["flat_objects"] = S().flatObjects;
-    if (S().flatObjects != benchload::kGroundFlatObjects) state.SkipWithError("the map does not hold the objects it states");
-    state.counters["ms"] = ns * 1e-6;
-    state.counters["copy_ms"] = S().copyNs * 1e-6;
-    state.counters["vs_copy"] = ns / S().copyNs;
+// The run timed in turn with the reference.
+template <typename Run>
+void VsCopy(benchmark::State& state, Run run) {
+    Shared& s = S();
+    const benchutil::Interleaved t = benchutil::InterleavedMedians(state, run, [&] { s.Copy(); });
+    benchutil::ReportPair(state, t, "ms", "copy_ms", "vs_copy", 1e6);
+    state.counters["flat_objects"] = s.flatObjects;
+    if (s.flatObjects != benchload::kGroundFlatObjects) state.SkipWithError("the map does not hold the objects it states");
 }
 
 void BM_PlainCopy(benchmark::State& state) {
     Shared& s = S();
-    Report(state, benchutil::TimedNs(state, [&] {
-               s.target->SetPos(0, 0);
-               s.target->Draw(s.source.get(), 0);
-               s.target->EndFrame();
-           }));
+    VsCopy(state, [&] { s.Copy(); });
 }
 
 // What the worker does: every cell checks the request and the generation.
@@ -104,10 +103,10 @@ void WorkerRender(benchmark::State& state, bool previous) {
     GroundRenderResult out;
     RenderGroundLayer(in, &out);  // loads the textures and the object images once
     int32_t tick = 100;
-    Report(state, benchutil::TimedNs(state, [&] {
-               in.job.tick = ++tick;
-               RenderGroundLayer(in, &out);
-           }));
+    VsCopy(state, [&] {
+        in.job.tick = ++tick;
+        RenderGroundLayer(in, &out);
+    });
     state.counters["finished"] = out.finished ? 1 : 0;
 }
 
@@ -138,7 +137,7 @@ Screen* ScreenIfMade() { return g_screen; }
 void BM_SynchronousRenderAfterMapChange(benchmark::State& state) {
     WinGame& game = *G().game;
     game.RedrawGroundNow(true);
-    Report(state, benchutil::TimedNs(state, [&] { game.RedrawGroundNow(true); }));
+    VsCopy(state, [&] { game.RedrawGroundNow(true); });
 }
 
 // A frame of the pre-rendered layer shown on the screen canvas, nothing in front of it:
@@ -148,10 +147,10 @@ void BM_ShownLayerFrame(benchmark::State& state) {
     WCanvas screen(992, 728);
     game.RedrawGroundNow(true);
     game.DrawGround(&screen);
-    Report(state, benchutil::TimedNs(state, [&] {
-               game.DrawGround(&screen);
-               screen.EndFrame();
-           }));
+    VsCopy(state, [&] {
+        game.DrawGround(&screen);
+        screen.EndFrame();
+    });
 }
 
 void BM_DirectModeFrame(benchmark::State& state) {
@@ -159,10 +158,10 @@ void BM_DirectModeFrame(benchmark::State& state) {
     WCanvas screen(992, 728);
     game.map->ground.noDraw = 1;
     game.DrawGround(&screen);
-    Report(state, benchutil::TimedNs(state, [&] {
-               game.DrawGround(&screen);
-               screen.EndFrame();
-           }));
+    VsCopy(state, [&] {
+        game.DrawGround(&screen);
+        screen.EndFrame();
+    });
     game.map->ground.noDraw = 0;
 }
 

@@ -1,13 +1,18 @@
 // The game screen's status panels on the sample game: the hero panel with its round gauge
 // and ten timed states, the selected target, a party of 12 (11 rows drawn, round and full
 // rows alternating, gauges moving every frame), the map line, the marquee and two banners,
-// with the frame ended on the canvas. Reported against a plain copy of the 800 x 600 HUD
-// area measured in the same run (vs_copy) and against ending an empty frame (empty_us).
-// The full HUD adds everything the frame draws in front of the world: the buttons, the
-// minimap with 40 places and 10 marks, the shortcut bar with ten cooldowns running, the
-// chat panel with 40 lines, the server notice, the hotkey bar and the others bar. The
-// screen and its loads are those of benchsetup.h, which bench_frame draws too.
+// with the frame ended on the canvas. The full HUD adds everything the frame draws in front
+// of the world: the buttons, the minimap with 40 places and 10 marks, the shortcut bar with
+// ten cooldowns running, the chat panel with 40 lines, the server notice, the hotkey bar
+// and the others bar. The screen and its loads are those of benchsetup.h, which bench_frame
+// draws too.
+// Each frame (its preparation included) is timed in turn with one plain copy of the
+// 800 x 600 HUD area (copy_us; vs_copy = us_per_frame / copy_us), and the panels also with
+// ending an empty frame (empty_us), the one that goes first moving on each frame: medians
+// of each.
 #include <benchmark/benchmark.h>
+
+#include <array>
 
 #include "benchsetup.h"
 #include "benchutil.h"
@@ -40,37 +45,40 @@ Hud& TheHud() {
     return hud;
 }
 
+constexpr size_t kHudAreaPixels = 800 * 600;
+
 void BM_HudPanels(benchmark::State& state) {
     Hud& hud = TheHud();
-    const double copyNs = benchutil::PlainCopyNs(800 * 600, 501);
-    const double emptyNs = benchutil::MedianNs(201, [&] { hud.canvas->EndFrame(); });
-    const double ns = benchutil::TimedNs(state, [&] {
-        hud.Prepare();
-        hud.Draw();
-    });
-    state.counters["us_per_frame"] = ns / 1000.0;
-    state.counters["vs_copy"] = ns / copyNs;
-    state.counters["copy_us"] = copyNs / 1000.0;
-    state.counters["empty_us"] = emptyNs / 1000.0;
+    benchutil::PlainCopy copy(kHudAreaPixels);
+    const std::array<double, 3> t = benchutil::RotatedMedians<3>(
+        state, {[&] {
+                    return benchutil::TimeNs([&] {
+                        hud.Prepare();
+                        hud.Draw();
+                    });
+                },
+                [&] { return benchutil::TimeNs(copy); }, [&] { return benchutil::TimeNs([&] { hud.canvas->EndFrame(); }); }});
+    benchutil::ReportPair(state, {t[0], t[1]}, "us_per_frame", "copy_us", "vs_copy", 1e3);
+    state.counters["empty_us"] = t[2] / 1e3;
     state.counters["party_rows"] = hud.game->panels.partyRowsDrawn;
     state.counters["hero_icons"] = hud.game->panels.heroIconsDrawn;
 }
-BENCHMARK(BM_HudPanels);
+BENCHMARK(BM_HudPanels)->Unit(benchmark::kMicrosecond);
 
 void BM_FullHud(benchmark::State& state) {
     Hud& hud = TheHud();
-    const double copyNs = benchutil::PlainCopyNs(800 * 600, 501);
-    const double ns = benchutil::TimedNs(state, [&] {
-        hud.PrepareFull();
-        hud.DrawFull();
-    });
-    state.counters["us_per_frame"] = ns / 1000.0;
-    state.counters["vs_copy"] = ns / copyNs;
-    state.counters["copy_us"] = copyNs / 1000.0;
+    const benchutil::Interleaved t = benchutil::InterleavedMedians(
+        state,
+        [&] {
+            hud.PrepareFull();
+            hud.DrawFull();
+        },
+        benchutil::PlainCopy(kHudAreaPixels));
+    benchutil::ReportPair(state, t, "us_per_frame", "copy_us", "vs_copy", 1e3);
     state.counters["party_rows"] = hud.game->panels.partyRowsDrawn;
     state.counters["chat_lines"] = hud.game->chatLog ? static_cast<double>(hud.game->chatLog->Lines().size()) : 0;
 }
-BENCHMARK(BM_FullHud);
+BENCHMARK(BM_FullHud)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,10 +1,15 @@
-// Walking far and routes between maps, each figure reported against a plain breadth-first
-// flood of the 700 x 500 maze measured in the same run (vs_grid_flood = time / flood time):
-//  - RefineCoarsePath on the main thread for a plain coarse route across the maze;
+// Walking far and routes between maps:
+//  - RefineCoarsePath on the main thread for a plain coarse route across a 700 x 500 maze
+//    of rooms;
 //  - NavigateTo from map 101 to a cell of map 402 in the sample game: the gateway, the
 //    region route file, the shortest route and the exit file;
-//  - a click far across the maze to its first walk line, the strict search left to the
+//  - a click far across bench_path_search's 700 x 500 maze of corridors three cells wide
+//    (benchsetup.h's PathGrids) to its first walk line, the strict search left to the
 //    worker (and, apart, the time until the worker's route is there).
+// Each run is timed in turn with the reference, a plain breadth-first flood of the whole
+// corridor maze from its corner (benchsetup.h's Flood; flood_cells, the cells it reaches),
+// the one that goes first alternating: medians of each, flood_ms and vs_grid_flood (the
+// run's median over the flood's).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -18,6 +23,7 @@
 
 #include "../tests/world/pathmaze.h"
 #include "core/globals.h"
+#include "benchsetup.h"
 #include "benchutil.h"
 #include "model/herodata.h"
 #include "world/gamemap.h"
@@ -26,26 +32,6 @@
 #include "world/worldmap.h"
 
 namespace {
-
-constexpr int kSteps[8][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
-
-int FloodAll(const GameMap& map) {
-    std::vector<uint8_t> seen(static_cast<size_t>(map.walkW) * map.walkH, 0);
-    std::vector<int> queue{map.walkW + 1};
-    seen[static_cast<size_t>(queue[0])] = 1;
-    for (size_t i = 0; i < queue.size(); ++i) {
-        const int cx = queue[i] % map.walkW, cy = queue[i] / map.walkW;
-        for (const auto& s : kSteps) {
-            const int x = cx + s[0], y = cy + s[1];
-            if (x < 0 || y < 0 || x >= map.walkW || y >= map.walkH || map.GetBlock(x, y) != 0) continue;
-            const size_t c = static_cast<size_t>(y) * map.walkW + x;
-            if (seen[c]) continue;
-            seen[c] = 1;
-            queue.push_back(static_cast<int>(c));
-        }
-    }
-    return static_cast<int>(queue.size());
-}
 
 // The game screen's side of the walks: its search object; planned walks are counted,
 // nothing is sent.
@@ -58,15 +44,14 @@ struct BenchScreen {
     }
 };
 
+// The maze is bench_path_search's (benchsetup.h's PathGrids).
 struct Fixture {
-    std::unique_ptr<GameMap> maze = std::make_unique<GameMap>();
-    double floodNs = 0;
+    benchsetup::PathGrids grids;
+    GameMap* maze = grids.maze.get();
+    benchsetup::Flood flood;
     HeroData hero;
     Person own;
     Fixture() {
-        maze->SetWalkGridSize(700, 500);
-        pathmaze::Carve(*maze, 0, 0, 700, 500, 3, 3, 1, 1, 4);
-        floodNs = benchutil::MedianNs(21, [&] { benchmark::DoNotOptimize(FloodAll(*maze)); });
         g_HeroData = &hero;
         OwnPerson = &own;
     }
@@ -80,6 +65,21 @@ struct Fixture {
 Fixture& F() {
     static Fixture f;
     return f;
+}
+
+// A run that times itself, timed in turn with the flood of the maze; its median is
+// reported as `name` in milliseconds.
+template <typename Run>
+benchutil::Interleaved VsFlood(benchmark::State& state, const char* name, Run run) {
+    Fixture& f = F();
+    int cells = 0;
+    const benchutil::Interleaved t = benchutil::InterleavedSelfTimedMedians(state, run, [&] {
+        return benchutil::TimeNs([&] { cells = f.flood.Run(*f.maze, 0, 0, f.maze->walkW, f.maze->walkH, 1, 1); });
+    });
+    benchutil::ReportPair(state, t, name, "flood_ms", "vs_grid_flood", 1e6);
+    state.counters["flood_cells"] = cells;
+    if (cells != benchload::kPathMazeFreeCells) state.SkipWithError("the flood does not reach the cells it states");
+    return t;
 }
 
 // On a maze whose rooms and walls are whole coarse cells the plain route holds: every
@@ -104,16 +104,16 @@ void BM_RefineCoarsePath(benchmark::State& state) {
     world.FreeCellIn(last.x, last.y, &toX, &toY);
     const std::string route = coarse;
     size_t kept = 0;
-    const double ns = benchutil::TimedNs(state, [&] {
-        char copy[100];
-        std::strcpy(copy, route.c_str());
-        world.searchFlag = false;
-        world.RefineCoarsePath(screen.search, 10, 7, toX, toY, copy);
-        kept = std::strlen(copy);
+    VsFlood(state, "ms_per_refine", [&] {
+        return benchutil::TimeNs([&] {
+            char copy[100];
+            std::strcpy(copy, route.c_str());
+            world.searchFlag = false;
+            world.RefineCoarsePath(screen.search, 10, 7, toX, toY, copy);
+            kept = std::strlen(copy);
+        });
     });
     world.searchFlag = false;
-    state.counters["ms_per_refine"] = ns / 1e6;
-    state.counters["vs_grid_flood"] = ns / F().floodNs;
     state.counters["coarse_digits"] = static_cast<double>(route.size());
     state.counters["digits_kept"] = static_cast<double>(kept);
 }
@@ -131,12 +131,12 @@ void BM_NavigateToAnotherRegion(benchmark::State& state) {
     F().PlaceHero(101, 10, 25);
     BenchScreen screen;
     WorldMap world;
-    const double ns = benchutil::TimedNs(state, [&] {
-        if (const std::optional<WorldMap::Cell> cell = world.NavigateTo(402, 30, 25)) screen.Walk(world, cell->x, cell->y);
-        benchmark::DoNotOptimize(world.routeCount);
+    VsFlood(state, "ms_per_navigation", [&] {
+        return benchutil::TimeNs([&] {
+            if (const std::optional<WorldMap::Cell> cell = world.NavigateTo(402, 30, 25)) screen.Walk(world, cell->x, cell->y);
+            benchmark::DoNotOptimize(world.routeCount);
+        });
     });
-    state.counters["ms_per_navigation"] = ns / 1e6;
-    state.counters["vs_grid_flood"] = ns / F().floodNs;
     state.counters["route_maps"] = world.routeCount;
     state.counters["gateway_entry"] = world.gatewayEntry;
     state.counters["walks"] = screen.walks;
@@ -148,28 +148,20 @@ void BM_NavigateToAnotherRegion(benchmark::State& state) {
 // A click far across the maze: the time until the first walk line, and the strict search
 // the worker runs meanwhile.
 void BM_ClickAcrossMazeToFirstWalkLine(benchmark::State& state) {
-    g_GameMap = F().maze.get();
+    g_GameMap = F().maze;
     BenchScreen screen;
     WorldMap world;
     world.BuildCoarseGrid();
-    double workerNs = 0;
-    int runs = 0;
-    const double ns = benchutil::TimedNs(state, [&] {
+    // The worker is done before the flood runs: the two never share the processors.
+    std::vector<double> worker;
+    VsFlood(state, "ms_to_first_walk_line", [&] {
         F().PlaceHero(4, 2, 250);
-        screen.Walk(world, 420, 250);
-        state.PauseTiming();
-        const double s = benchutil::NowNs();
-        world.JoinWorker();
-        workerNs += benchutil::NowNs() - s;
-        ++runs;
+        const double ns = benchutil::TimeNs([&] { screen.Walk(world, 420, 250); });
+        worker.push_back(benchutil::TimeNs([&] { world.JoinWorker(); }));
         world.CancelSearch();
-        state.ResumeTiming();
+        return ns;
     });
-    // The timer of the body also ran while the worker was joined.
-    const double first = runs ? ns - workerNs / runs : ns;
-    state.counters["ms_to_first_walk_line"] = first / 1e6;
-    state.counters["vs_grid_flood"] = first / F().floodNs;
-    state.counters["worker_ms_after"] = runs ? workerNs / runs / 1e6 : 0;
+    state.counters["worker_ms_after"] = benchutil::Median(worker) / 1e6;
     state.counters["worker_runs"] = world.WorkerRuns();
     state.counters["walks"] = screen.walks;
 }
@@ -180,6 +172,6 @@ double Min(const std::vector<double>& v) { return *std::min_element(v.begin(), v
 
 BENCHMARK(BM_RefineCoarsePath)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Min);
 BENCHMARK(BM_NavigateToAnotherRegion)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Min);
-BENCHMARK(BM_ClickAcrossMazeToFirstWalkLine)->Iterations(3)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Min);
+BENCHMARK(BM_ClickAcrossMazeToFirstWalkLine)->Iterations(9)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Min);
 
 BENCHMARK_MAIN();

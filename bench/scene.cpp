@@ -1,15 +1,26 @@
 // The person and scene records through the receive path (decipher, frame, ring) and the
-// dispatcher: a burst of 400 persons placed, then 10,000 walk records spread over them,
-// against the same stream framed and routed to a table look-up that only counts them (each burst
-// starts a new scene, as a map change does; the program's first scene, which makes every
-// person record, is reported beside it); and one frame's update of 400 walking persons
-// (each given a new path of 20 steps whenever its ring runs low; walked counts the persons
-// whose cell changed over the run), timed frame by frame in turn with one plain pass over
-// the same persons (medians of both).
+// dispatcher: a burst of 400 persons placed, then 10,000 walk records spread over them.
+// BM_SceneRecords times five sides in turn, one run of each an iteration, the one that
+// goes first moving on each iteration: medians of each.
+//  - scene_ms: the burst as a new scene (every person in view leaves it first, untimed,
+//    as a map change does);
+//  - routing_ms, the reference: the same stream framed and routed to a table look-up that
+//    only counts the records (handlers_vs_routing = scene_ms / routing_ms);
+//  - first_scene_ms: the burst after the person table is emptied (untimed), as the
+//    program's first scene finds it: every person record made anew, the rest of the
+//    program warm (first_scene_vs_routing = first_scene_ms / routing_ms); first_run_ms,
+//    the process's very first burst, is one run alone, reported without a ratio;
+//  - walks_ms: the walks alone on persons already placed, against walk_routing_ms, the
+//    same walks routed only (walks_vs_routing).
+// BM_Update400Walking: one frame's update of 400 walking persons (each given a new path
+// of 20 steps whenever its ring runs low; walked counts the persons whose cell changed
+// over the run), timed frame by frame in turn with one plain pass over the same persons
+// (medians of both).
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -100,40 +111,36 @@ void BM_SceneRecords(benchmark::State& state) {
     client.StartSession(kKey, 1);
     std::vector<uint8_t> record(kRecordBufferBytes);
     benchsetup::SceneWorld w(ZV_GAME_DIR);
-    // The reference: the same stream framed and routed only.
-    const double routeNs = benchutil::MedianNs(15, [&] { PlayStream(client, wire, record, CountRouted); });
-    // The first scene of the program: every person record is made.
-    double coldNs = 0;
-    int coldRuns = 0;
-    for (int i = 0; i < 5; ++i) {
-        w.Clear();
+    bool lost = false;
+    const auto play = [&](const std::vector<uint8_t>& stream, size_t records, void (*route)(uint8_t*, size_t)) {
         const double s = benchutil::NowNs();
-        if (PlayStream(client, wire, record) != burst.size()) state.SkipWithError("records lost");
-        coldNs += benchutil::NowNs() - s;
-        ++coldRuns;
-    }
-    double handledNs = 0;
-    int runs = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        LeaveScene();
-        state.ResumeTiming();
-        const double s = benchutil::NowNs();
-        if (PlayStream(client, wire, record) != burst.size()) state.SkipWithError("records lost");
-        handledNs += benchutil::NowNs() - s;
-        ++runs;
-    }
-    // The walks alone, on persons already placed.
-    const double walkNs = benchutil::MedianNs(5, [&] { PlayStream(client, walkWire, record); });
-    const double walkRouteNs = benchutil::MedianNs(15, [&] { PlayStream(client, walkWire, record, CountRouted); });
-    state.counters["walk_records_per_s"] = kWalks / (walkNs * 1e-9);
-    state.counters["walks_vs_routing"] = walkNs / walkRouteNs;
+        lost |= PlayStream(client, stream, record, route) != records;
+        return benchutil::NowNs() - s;
+    };
+    // The persons the walks find placed, and a scene to leave; once, so no ratio.
+    const double firstRunNs = play(wire, burst.size(), DispatchServerMessage);
+    const std::array<double, 5> t = benchutil::RotatedMedians<5>(
+        state, {[&] {
+                    LeaveScene();
+                    return play(wire, burst.size(), DispatchServerMessage);
+                },
+                [&] { return play(wire, burst.size(), CountRouted); },
+                [&] {
+                    w.Clear();
+                    return play(wire, burst.size(), DispatchServerMessage);
+                },
+                [&] { return play(walkWire, kWalks, DispatchServerMessage); },
+                [&] { return play(walkWire, kWalks, CountRouted); }});
+    if (lost) state.SkipWithError("records lost");
     const double records = static_cast<double>(burst.size());
-    const double perRun = handledNs / runs;
-    state.counters["records_per_s"] = records / (perRun * 1e-9);
-    state.counters["routing_records_per_s"] = records / (routeNs * 1e-9);
-    state.counters["handlers_vs_routing"] = perRun / routeNs;
-    state.counters["first_scene_vs_routing"] = coldNs / coldRuns / routeNs;
+    benchutil::ReportPair(state, {t[0], t[1]}, "scene_ms", "routing_ms", "handlers_vs_routing", 1e6);
+    state.counters["records_per_s"] = records / (t[0] * 1e-9);
+    state.counters["routing_records_per_s"] = records / (t[1] * 1e-9);
+    state.counters["first_scene_ms"] = t[2] / 1e6;
+    state.counters["first_scene_vs_routing"] = t[1] > 0 ? t[2] / t[1] : 0;
+    state.counters["first_run_ms"] = firstRunNs / 1e6;
+    benchutil::ReportPair(state, {t[3], t[4]}, "walks_ms", "walk_routing_ms", "walks_vs_routing", 1e6);
+    state.counters["walk_records_per_s"] = kWalks / (t[3] * 1e-9);
 }
 BENCHMARK(BM_SceneRecords)->Unit(benchmark::kMillisecond)->Iterations(100);
 

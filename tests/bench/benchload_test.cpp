@@ -8,11 +8,13 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "benchsetup.h"
+#include "game/skillbook.h"
 #include "game/wingame.h"
 #include "core/globals.h"
 #include "platform/clock.h"
@@ -247,6 +249,34 @@ TEST(BenchLoad, TheGroundMapHoldsTheFlatObjectsItStates) {
     EXPECT_EQ(outOfReach, 0);
 }
 
+// The cooldown pass: before each pass every entry is busy, half waiting to start and half
+// running; the pass starts the waiting ones and leaves the running ones running.
+TEST(BenchLoad, TheCooldownTablesHoldHalfWaitingAndHalfRunningBeforeEachPass) {
+    TestClock clock;
+    auto book = std::make_unique<SkillBook>();
+    // The busy entries: waiting to start, and running past the clock's time.
+    auto busy = [&] {
+        std::pair<int, int> waitingRunning{0, 0};
+        for (const SkillRowTable* t : {&book->profession, &book->life})
+            for (const auto& row : t->entries)
+                for (const SkillEntry& e : row) {
+                    if (e.id == 0 || e.pendingCooldown == 0) continue;
+                    if (e.readyTime == 0) ++waitingRunning.first;
+                    else if (static_cast<int32_t>(e.readyTime - clock.Now()) > 0) ++waitingRunning.second;
+                }
+        return waitingRunning;
+    };
+    constexpr int half = benchload::kCooldownEntries / 2;
+    for (int pass = 0; pass < 3; ++pass) {
+        SCOPED_TRACE(pass);
+        EXPECT_EQ(benchsetup::ArmCooldowns(*book), benchload::kCooldownEntries);
+        EXPECT_EQ(busy(), std::make_pair(half, half));
+        book->UpdateCooldowns();
+        EXPECT_EQ(busy(), std::make_pair(0, benchload::kCooldownEntries));
+        clock.Advance(33);
+    }
+}
+
 // The chat panel: its texts of the stated characters, and each stored line with both
 // links and the emotes.
 TEST(BenchLoad, TheChatPanelHoldsTheLinesLinksAndEmotesItStates) {
@@ -334,7 +364,8 @@ TEST(BenchLoad, TheWorldMapMazeTakesThePersonsItStates) {
 }
 
 // The path search's grids: the windows' sizes and the counts the benchmark's header
-// states, the walled-off target out of reach and the maze's target at its distance.
+// states, the walled-off target out of reach, the maze's target at its distance and the
+// cells the navigation's flood of the corridor maze reaches.
 TEST(BenchLoad, ThePathGridsHoldTheWindowsAndCountsTheSearchStates) {
     benchsetup::PathGrids grids;
     for (const GameMap* m : {grids.fine.get(), grids.maze.get()}) {
@@ -367,6 +398,8 @@ TEST(BenchLoad, ThePathGridsHoldTheWindowsAndCountsTheSearchStates) {
         EXPECT_EQ(end.x, w.toX);
         EXPECT_EQ(end.y, w.toY);
     }
+    // bench_navigation's reference: the corridor maze flooded from its corner.
+    EXPECT_EQ(flood.Run(*grids.maze, 0, 0, benchload::kPathGridW, benchload::kPathGridH, 1, 1), benchload::kPathMazeFreeCells);
     g_GameMap = previous;
 }
 
