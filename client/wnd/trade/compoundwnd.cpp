@@ -15,12 +15,13 @@
 #include "ui/cursorstate.h"
 #include "wnd/slotgrid.h"
 #include "wnd/windowkit.h"
+#include "wnd/wndcolours.h"
 
 namespace {
 
 constexpr int kResultX = 14, kResultY = 150, kCellSize = 34;
 constexpr int kCellX = 14, kCellY = 196, kCellStepX = 100, kCellStepY = 38, kTextStepY = 37;
-constexpr uint32_t kCompoundWhite = 0xFFFFFF, kCompoundRed = 0xFF0000, kCompoundBlack = 0;
+constexpr uint32_t kCompoundRed = 0xFF0000, kCompoundBlack = 0;
 
 WindowLook CompoundLook() {
     WindowLook look;
@@ -419,11 +420,11 @@ void CompoundWnd::Draw(WCanvas* canvas) {
     materialBar.Paint(canvas);
     if (const RecipeRecord* recipe = CurrentRecipe()) {
         if (const Product* result = FindProductEntry(recipe->resultId)) {
-            wndkit::DrawText12(canvas, x + 63, y + 149, ToDisplayText(result->entry.name), kCompoundWhite);
+            wndkit::DrawText12(canvas, x + 63, y + 149, ToDisplayText(result->entry.name), wndkit::kWhite);
             DrawItemCell(canvas, x + kResultX, y + kResultY, LoadItemBagIcon(result->entry.picture), 0);
         }
         if (const Product* aux = FindProductEntry(recipe->auxiliaryId))
-            wndkit::DrawText12(canvas, x + 96, y + 168, ToDisplayText(aux->entry.name), kCompoundWhite);
+            wndkit::DrawText12(canvas, x + 96, y + 168, ToDisplayText(aux->entry.name), wndkit::kWhite);
         makeableCount = MakeableCount();
         const Bag* bag = CompoundTheBag();
         const TcaAnimation* mask = g_WinGame != nullptr ? &g_WinGame->hud.freeze : nullptr;
@@ -450,7 +451,7 @@ void CompoundWnd::Draw(WCanvas* canvas) {
         if (makeCount > makeableCount) makeCount = makeableCount;
         char count[16];
         std::snprintf(count, sizeof count, "%d", static_cast<int>(makeCount));
-        wndkit::DrawText14(canvas, x + 120, y + 315, count, kCompoundWhite);
+        wndkit::DrawText14(canvas, x + 120, y + 315, count, wndkit::kWhite);
     }
     if (genderLabel == 1 || genderLabel == 2)
         wndkit::DrawText14(canvas, x + 166, y + 194, ToDisplayText(genderLabel == 1 ? "男" : "女"), kCompoundBlack);

@@ -19,6 +19,7 @@
 #include "ui/noticebox.h"
 #include "wnd/slotgrid.h"
 #include "wnd/windowkit.h"
+#include "wnd/wndcolours.h"
 #include "wnd/trade/itemwnd.h"
 #include "world/person.h"
 #include "wnd/itemtext.h"
@@ -30,7 +31,6 @@ constexpr int kGiveX = 54, kGiveY = 134;
 // The slots take presses from x 21 to 121 and 33 rows of pixels from a row's top + 1.
 constexpr int kSlotRight = 121, kRowPressHeight = 33;
 constexpr int32_t kGiveCarryMode = 16, kGiveHoverMode = 31, kGiveHoverActive = 43;
-constexpr uint32_t kGiveWhite = 0xFFFFFF;
 
 WindowLook GiveLook() {
     WindowLook look;
@@ -71,7 +71,7 @@ GiveWnd::GiveWnd(void*, int x0, int y0, int w, int h)
         countBoxes[k] = std::make_unique<EditBox>(this, cx, cy, kCell, kCell, 1);
         countBoxes[k]->SetNumeric(1);
         countBoxes[k]->SetMaxValue(kMaxCount);
-        countBoxes[k]->colour = kGiveWhite;
+        countBoxes[k]->colour = wndkit::kWhite;
     }
     {
         WindowPackScope pack("give");
@@ -389,7 +389,7 @@ void GiveWnd::Draw(WCanvas* canvas) {
     else std::snprintf(title, sizeof title, "%s", targetName);
     int titleX = (width - static_cast<int>(std::strlen(title)) * 6) / 2;
     if (titleX < 8) titleX = 8;
-    wndkit::DrawText12(canvas, x + titleX, y + 15 - 6, title, kGiveWhite);
+    wndkit::DrawText12(canvas, x + titleX, y + 15 - 6, title, wndkit::kWhite);
     for (int k = 0; k < kSlots; ++k)
         if (slots[k].itemId != 0) countBoxes[k]->DrawAt(canvas, x + 2, y + 1, -1);
     moneyBox.DrawAt(canvas, x + 2, y + 3, moneyCaret_ ? 0 : -1);

@@ -30,6 +30,7 @@
 #include "wnd/slotgrid.h"
 #include "wnd/trade/pawnwnd.h"
 #include "wnd/trade/shopwnd.h"
+#include "wnd/wndcolours.h"
 #include "wnd/itemtext.h"
 
 namespace {
@@ -51,7 +52,6 @@ enum : int32_t {
 };
 
 constexpr uint32_t kItemMallColour = 0xE8E682;
-constexpr uint32_t kItemWhite = 0xFFFFFF;
 
 WindowLook ItemLook() {
     WindowLook look;
@@ -191,7 +191,7 @@ void ItemWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     // Front first: the heading, the tabs and the close button, the selection, the items,
     // the forbidden marks, the currencies and the background behind them all.
-    Text12(canvas, x + 105, y + 20, currentPage == 0 ? "行 囊" : "背 包", kItemWhite);
+    Text12(canvas, x + 105, y + 20, currentPage == 0 ? "行 囊" : "背 包", wndkit::kWhite);
     tabs_.Draw(canvas, *this);
     if (close_) close_->DrawAt(canvas, x, y, 140);
     if (selectedCell >= 0 && selectedCell < kCellsPerPage) {
@@ -241,8 +241,8 @@ void ItemWnd::Draw(WCanvas* canvas) {
     Text12(canvas, x + 118, y + 295, "元宝", kItemMallColour);
     ItemCentred12(canvas, x + 146, 65, y + 295, mall % 100, kItemMallColour);
     Text12(canvas, x + 212, y + 295, "金", kItemMallColour);
-    ItemCentred12(canvas, x + 23, 188, y + 318, money, kItemWhite);
-    Text12(canvas, x + 212, y + 320, "银", kItemWhite);
+    ItemCentred12(canvas, x + 23, 188, y + 318, money, wndkit::kWhite);
+    Text12(canvas, x + 212, y + 320, "银", wndkit::kWhite);
     BeginBackground(canvas);
     DrawPicture(canvas, background_, x, y);
     EndBackground(canvas);

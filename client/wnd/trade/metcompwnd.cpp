@@ -10,12 +10,13 @@
 #include "ui/gamescreenparts.h"
 #include "ui/inputcount.h"
 #include "wnd/windowkit.h"
+#include "wnd/wndcolours.h"
 #include "wnd/itemtext.h"
 
 namespace {
 
 constexpr int32_t kMetCompCarryMode = 16;
-constexpr uint32_t kMetCompWhite = 0xFFFFFF, kMetCompBlack = 0x000000;
+constexpr uint32_t kMetCompBlack = 0x000000;
 
 WindowLook MetCompLook() {
     WindowLook look;
@@ -288,8 +289,8 @@ int MetCompWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
 
 void MetCompWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
-    wndkit::DrawPlain(canvas, x + 92, y + 14, "材料合成", kMetCompWhite);
-    if (const char* rate = RateText()) wndkit::DrawPlain(canvas, x + 144, y + 60, rate, kMetCompWhite);
+    wndkit::DrawPlain(canvas, x + 92, y + 14, "材料合成", wndkit::kWhite);
+    if (const char* rate = RateText()) wndkit::DrawPlain(canvas, x + 144, y + 60, rate, wndkit::kWhite);
     for (ImageButton* b : {compound_.get(), clear_.get()}) b->DrawAt(canvas, x, y, 140);
     const Bag* bag = MetCompTheBag();
     const bool alt = wndkit::AltHeld();

@@ -17,6 +17,7 @@
 #include "ui/inputcount.h"
 #include "wnd/slotgrid.h"
 #include "wnd/windowkit.h"
+#include "wnd/wndcolours.h"
 #include "wnd/trade/itemwnd.h"
 #include "wnd/itemtext.h"
 
@@ -24,7 +25,6 @@ namespace {
 
 constexpr SlotGrid kPawnGrid{PawnWnd::kGridX, PawnWnd::kGridY, PawnWnd::kColumns, PawnWnd::kRows,
                          PawnWnd::kCell,  PawnWnd::kCell,  PawnWnd::kCell,    PawnWnd::kCell};
-constexpr uint32_t kPawnWhite = 0xFFFFFF;
 // The hover states of the cursor over a cell: the active one and its end.
 constexpr int32_t kPawnHoverMode = 31, kPawnHoverActive = 43, kPawnHoverEnd = 44;
 
@@ -529,12 +529,12 @@ void PawnWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     // Front first: the texts and items, the marks behind them, the buttons, the tabs and
     // the background.
-    wndkit::DrawText12(canvas, x + 113, y + 18, "仓库", kPawnWhite);
+    wndkit::DrawText12(canvas, x + 113, y + 18, "仓库", wndkit::kWhite);
     char savings[24];
     if (FormatGroupedNumber(g_HeroData != nullptr ? g_HeroData->deposit : 0, savings, sizeof savings, 3, ",") == nullptr)
         savings[0] = '\0';
     const int textWidth = static_cast<int>(std::strlen(savings)) * 6;
-    wndkit::DrawText12(canvas, x + (width - textWidth) / 2, y + 274, savings, kPawnWhite);
+    wndkit::DrawText12(canvas, x + (width - textWidth) / 2, y + 274, savings, wndkit::kWhite);
     const bool names = wndkit::AltHeld();
     for (int k = 0; k < kSlots; ++k) {
         const StorageSlot& slot = slots[k];

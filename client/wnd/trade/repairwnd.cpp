@@ -18,12 +18,13 @@
 #include "ui/messagewnd.h"
 #include "wnd/itemtext.h"
 #include "wnd/windowkit.h"
+#include "wnd/wndcolours.h"
 #include "world/persondraw.h"
 #include "world/person.h"
 
 namespace {
 
-constexpr uint32_t kRepairWhite = 0xFFFFFF, kRepairMallColour = 0xE8E682;
+constexpr uint32_t kRepairMallColour = 0xE8E682;
 // The cursor over an item: the hover mode, its active state and its end.
 constexpr int32_t kRepairHoverMode = 31, kRepairHoverActive = 43, kRepairHoverEnd = 44;
 // Where the hero's figure stands, and the identify layout's size without its picture.
@@ -430,7 +431,7 @@ void RepairWnd::Draw(WCanvas* canvas) {
     // Front first: the title and money, the selection, the items and figure, the buttons,
     // the tabs and the background.
     const Layout& l = CurrentLayout();
-    wndkit::DrawText14(canvas, x + width / 2 - 14, y + 18, identify != 0 ? "鉴 定" : "修 理", kRepairWhite);
+    wndkit::DrawText14(canvas, x + width / 2 - 14, y + 18, identify != 0 ? "鉴 定" : "修 理", wndkit::kWhite);
     const int32_t mall = g_HeroData != nullptr ? g_HeroData->mallCurrency : 0;
     const int32_t money = g_HeroData != nullptr ? g_HeroData->money : 0;
     const int moneyY = y + l.moneyY;
@@ -438,8 +439,8 @@ void RepairWnd::Draw(WCanvas* canvas) {
     wndkit::DrawText12(canvas, x + 70, moneyY, "元宝", kRepairMallColour);
     RepairCentred12(canvas, x + 96, 20, moneyY, mall % 100, kRepairMallColour);
     wndkit::DrawText12(canvas, x + 118, moneyY, "金", kRepairMallColour);
-    RepairCentred12(canvas, x + 132, 80, moneyY, money, kRepairWhite);
-    wndkit::DrawText12(canvas, x + 214, moneyY, "银", kRepairWhite);
+    RepairCentred12(canvas, x + 132, 80, moneyY, money, wndkit::kWhite);
+    wndkit::DrawText12(canvas, x + 214, moneyY, "银", wndkit::kWhite);
     const SlotGrid grid = Grid();
     if (selectedItem >= 0 && selectedItem < kCellsPerPage) {
         int cx, cy;

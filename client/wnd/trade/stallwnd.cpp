@@ -27,6 +27,7 @@
 #include "wnd/itemtext.h"
 #include "wnd/slotgrid.h"
 #include "wnd/windowkit.h"
+#include "wnd/wndcolours.h"
 #include "wnd/trade/itemwnd.h"
 #include "world/person.h"
 #include "wnd/tradeloglink.h"
@@ -84,7 +85,7 @@ StallWnd::StallWnd(void*, int x0, int y0, int w, int h)
     priceBox.SetNumeric(1);
     nameBox.SetEnterFunction(NameEntered, this);
     priceBox.SetEnterFunction(PriceEntered, this);
-    petGrid.SetDefaultColor(kWhite);
+    petGrid.SetDefaultColor(wndkit::kWhite);
     petGrid.SetOwnerCallback(PetGridCallback, 0);
     {
         WindowPackScope pack("sell");
@@ -217,7 +218,7 @@ void StallWnd::RecolourPets() {
     const int columns = petGrid.GetColumnCount() > 0 ? petGrid.GetColumnCount() : 2;
     for (int k = 0; k < kPetRows; ++k) {
         if (pets[k].petId == 0) continue;
-        uint32_t colour = kWhite;
+        uint32_t colour = wndkit::kWhite;
         if (PetMarked(pets[k].petId)) colour = kMarkedColour;
         if (pets[k].onSale != 0) colour = kOnSaleColour;
         petGrid.SetCellColor(k / columns, k % columns, colour);
@@ -766,10 +767,10 @@ void StallWnd::Draw(WCanvas* canvas) {
         if (live[k] != nullptr) live[k]->DrawAt(canvas, x, y, 255);
     if (close_) close_->DrawAt(canvas, x, y, 140);
     if (tab == 0) {
-        DrawText12(canvas, x + 30, y + 228, "商品名称", kWhite);
-        DrawText12(canvas, x + 30, y + 254, "商品数量", kWhite);
-        DrawText12(canvas, x + 30, y + 276, "设定单价", kWhite);
-        DrawText12(canvas, x + 30, y + 298, "收入总额", kWhite);
+        DrawText12(canvas, x + 30, y + 228, "商品名称", wndkit::kWhite);
+        DrawText12(canvas, x + 30, y + 254, "商品数量", wndkit::kWhite);
+        DrawText12(canvas, x + 30, y + 276, "设定单价", wndkit::kWhite);
+        DrawText12(canvas, x + 30, y + 298, "收入总额", wndkit::kWhite);
         const bool alt = wndkit::AltHeld();
         for (int k = 0; k < kItemRows; ++k) {
             const ItemRow& row = items[k];
@@ -780,7 +781,7 @@ void StallWnd::Draw(WCanvas* canvas) {
             if (row.count > 1) {
                 char count[8];
                 std::snprintf(count, sizeof count, "%d", row.count);
-                DrawText12(canvas, x + 33 + kDrawPitch * c, y + 98 + kDrawPitch * r, count, kWhite);
+                DrawText12(canvas, x + 33 + kDrawPitch * c, y + 98 + kDrawPitch * r, count, wndkit::kWhite);
             }
             if (alt) {
                 DrawText12(canvas, x + cx + 1, y + cy + 1, row.name, 0x000000);
@@ -793,17 +794,17 @@ void StallWnd::Draw(WCanvas* canvas) {
             DrawText12(canvas, x + 85, y + 228, row.name, QualityColour(row.quality));
             char count[8];
             std::snprintf(count, sizeof count, "%d", row.count);
-            DrawText12(canvas, x + 100, y + 254, count, kWhite);
+            DrawText12(canvas, x + 100, y + 254, count, wndkit::kWhite);
         }
-        DrawText12(canvas, x + 85, y + 298, incomeLine.c_str(), kWhite);
+        DrawText12(canvas, x + 85, y + 298, incomeLine.c_str(), wndkit::kWhite);
     } else {
         petGrid.Draw(canvas, 0, 255);
-        DrawText12(canvas, x + 30, y + 224, "宠物名称", kWhite);
-        DrawText12(canvas, x + 30, y + 250, "设定单价", kWhite);
-        DrawText12(canvas, x + 30, y + 298, "收入总额", kWhite);
+        DrawText12(canvas, x + 30, y + 224, "宠物名称", wndkit::kWhite);
+        DrawText12(canvas, x + 30, y + 250, "设定单价", wndkit::kWhite);
+        DrawText12(canvas, x + 30, y + 298, "收入总额", wndkit::kWhite);
         if (selectedPet >= 0 && pets[selectedPet].petId != 0)
-            DrawText12(canvas, x + 85, y + 224, pets[selectedPet].name, kWhite);
-        DrawText12(canvas, x + 85, y + 298, incomeLine.c_str(), kWhite);
+            DrawText12(canvas, x + 85, y + 224, pets[selectedPet].name, wndkit::kWhite);
+        DrawText12(canvas, x + 85, y + 298, incomeLine.c_str(), wndkit::kWhite);
     }
     nameBox.DrawAt(canvas, x, y, nameBox.focus ? 0 : -1);
     priceBox.DrawAt(canvas, x, y, priceBox.focus ? 0 : -1);
