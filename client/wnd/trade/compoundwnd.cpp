@@ -16,6 +16,7 @@
 #include "wnd/slotgrid.h"
 #include "wnd/windowkit.h"
 #include "wnd/wndcolours.h"
+#include "wnd/trade/tradekit.h"
 
 namespace {
 
@@ -69,8 +70,6 @@ void ReadText(const RecordReader& r, size_t offset, char (&out)[N], size_t maxCh
     r.Text(offset, out, N, maxChars);
     ToDisplayTextInPlace(out);
 }
-
-Bag* CompoundTheBag() { return g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr; }
 
 }  // namespace
 
@@ -399,7 +398,7 @@ const CompoundWnd::Product* CompoundWnd::FindProductEntry(int32_t id) const {
 int32_t CompoundWnd::MakeableCount() const {
     const RecipeRecord* recipe = CurrentRecipe();
     if (recipe == nullptr) return 0;
-    const Bag* bag = CompoundTheBag();
+    const Bag* bag = tradekit::GameBag();
     int32_t makeable = kNoLimit;
     for (int i = 0; i < recipe->materialCount; ++i) {
         const Product* p = FindProductEntry(recipe->materialIds[i]);
@@ -426,7 +425,7 @@ void CompoundWnd::Draw(WCanvas* canvas) {
         if (const Product* aux = FindProductEntry(recipe->auxiliaryId))
             wndkit::DrawText12(canvas, x + 96, y + 168, ToDisplayText(aux->entry.name), wndkit::kWhite);
         makeableCount = MakeableCount();
-        const Bag* bag = CompoundTheBag();
+        const Bag* bag = tradekit::GameBag();
         const TcaAnimation* mask = g_WinGame != nullptr ? &g_WinGame->hud.freeze : nullptr;
         for (int i = firstMaterial; i < recipe->materialCount && i < firstMaterial + kShownMaterials; ++i) {
             const Product* p = FindProductEntry(recipe->materialIds[i]);

@@ -26,6 +26,7 @@
 #include "wnd/trade/itemwnd.h"
 #include "wnd/trade/shopwnd.h"
 #include "wnd/trade/stallwnd.h"
+#include "wnd/trade/tradekit.h"
 #include "wnd/itemtext.h"
 
 namespace {
@@ -46,7 +47,6 @@ WindowLook ExchangeLook() {
 }
 
 ExchangeWnd* TheTrade() { return g_WinGame != nullptr ? g_WinGame->windows.Find<ExchangeWnd>() : nullptr; }
-Bag* ExchangeTheBag() { return g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr; }
 ItemWnd* TheItems() { return g_WinGame != nullptr ? g_WinGame->windows.Find<ItemWnd>() : nullptr; }
 
 template <void (ExchangeWnd::*Action)()>
@@ -614,7 +614,7 @@ void ExchangeWnd::MarkPartnerPet(int index, bool marked) {
 bool ExchangeWnd::DropBagItem(int slot) {
     if (ownPlaced != 0) return false;
     if (slot < 0 || slot >= kOwnSlots || slots[slot].itemId != 0) return true;
-    Bag* bag = ExchangeTheBag();
+    Bag* bag = tradekit::GameBag();
     if (bag == nullptr || g_WinGame == nullptr || g_WinGame->cursor.mode != 16) return true;
     const int position = bag->carriedSlot;
     if (position < 0 || !bag->HasItem(position)) return true;
@@ -832,7 +832,7 @@ int ExchangeWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         return 1;
     }
     const int slot = HoverSlotAt(px, py);
-    Cursor* cursor = g_WinGame != nullptr ? &g_WinGame->cursor : nullptr;
+    Cursor* cursor = tradekit::GameCursor();
     if (slot >= 0 && slots[slot].itemId > 0) {
         PinTooltip(slot);
         if (cursor != nullptr && !Cursor::IsHeldMode(cursor->mode) && cursor->mode != 43 && cursor->mode != 31)

@@ -20,6 +20,7 @@
 #include "wnd/producttable.h"
 #include "wnd/windowkit.h"
 #include "wnd/wndcolours.h"
+#include "wnd/trade/tradekit.h"
 
 namespace {
 
@@ -47,8 +48,6 @@ void DrawIconAt(WCanvas* canvas, const TcbImage& icon, int cx, int cy) {
 
 void LifeMakeOkClicked(void* user) { static_cast<LifeMakeWnd*>(user)->OnOkClick(); }
 void LifeMakeCancelClicked(void* user) { static_cast<LifeMakeWnd*>(user)->OnCancelClick(); }
-
-Bag* LifeMakeTheBag() { return g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr; }
 
 }  // namespace
 
@@ -149,7 +148,7 @@ void LifeMakeWnd::SetRecipe(const RecordReader& r, int pairCount) {
 }
 
 int32_t LifeMakeWnd::HeldOf(int index) const {
-    const Bag* bag = LifeMakeTheBag();
+    const Bag* bag = tradekit::GameBag();
     if (bag == nullptr || index < 0 || index >= products.count) return 0;
     return bag->TotalCountByName(products.entries[index].name);
 }
@@ -170,7 +169,7 @@ bool LifeMakeWnd::FollowBag() {
 void LifeMakeWnd::DropOnAdvancedRow() {
     if (g_WinGame == nullptr) return;
     Cursor& cursor = g_WinGame->cursor;
-    Bag* bag = LifeMakeTheBag();
+    Bag* bag = tradekit::GameBag();
     if (cursor.mode == kLifeMakeCarryMode && bag != nullptr && advancedIndex >= 0) {
         const char* name = bag->GetItemName(bag->carriedSlot);
         const char* wanted = products.entries[advancedIndex].name;

@@ -19,6 +19,7 @@
 #include "wnd/itemtext.h"
 #include "wnd/windowkit.h"
 #include "wnd/wndcolours.h"
+#include "wnd/trade/tradekit.h"
 #include "world/persondraw.h"
 #include "world/person.h"
 
@@ -46,9 +47,6 @@ WindowLook RepairLook() {
     look.home = {20, WindowHome::kCentred, 550};
     return look;
 }
-
-Bag* RepairTheBag() { return g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr; }
-Cursor* RepairTheCursor() { return g_WinGame != nullptr ? &g_WinGame->cursor : nullptr; }
 
 void RepairAllClicked(void* user) { static_cast<RepairWnd*>(user)->OnRepairAllClick(); }
 
@@ -279,7 +277,7 @@ bool RepairWnd::Throttle(uint32_t& last, bool& any) {
 void RepairWnd::RepairItem() {
     const int position = SelectedPosition();
     if (position < 0 || !Throttle(lastRepair_, repaired_)) return;
-    Bag* bag = RepairTheBag();
+    Bag* bag = tradekit::GameBag();
     if (bag == nullptr || !bag->HasItem(position) || bag->GetItemType(position) != kRepairableType) return;
     askedItemId = bag->GetItemId(position);
     askedKind = Request::kItem;
@@ -291,7 +289,7 @@ void RepairWnd::RepairItem() {
 void RepairWnd::IdentifyItem() {
     const int position = SelectedPosition();
     if (position < 0 || !Throttle(lastIdentify_, identified_)) return;
-    Bag* bag = RepairTheBag();
+    Bag* bag = tradekit::GameBag();
     if (bag == nullptr || !bag->HasItem(position) || bag->GetItemType(position) != kRepairableType) return;
     askedItemId = bag->GetItemId(position);
     SendIdentifyItem(npcId, askedItemId);
@@ -345,7 +343,7 @@ int RepairWnd::OnRButtonDown(uint32_t, PackedPoint point) {
 }
 
 void RepairWnd::AskDescription(int position) {
-    Bag* bag = RepairTheBag();
+    Bag* bag = tradekit::GameBag();
     if (bag == nullptr || !bag->HasItem(position)) return;
     BagSlot& item = bag->slots[position];
     const std::time_t now = CalendarTime();
@@ -358,9 +356,9 @@ void RepairWnd::AskDescription(int position) {
 int RepairWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point);
     const int wx = px - x, wy = py - y;
-    Cursor* cursor = RepairTheCursor();
+    Cursor* cursor = tradekit::GameCursor();
     TooltipBox* tip = g_WinGame != nullptr ? g_WinGame->tooltip.get() : nullptr;
-    Bag* bag = RepairTheBag();
+    Bag* bag = tradekit::GameBag();
     const auto activate = [cursor] {
         if (cursor != nullptr && !Cursor::IsHeldMode(cursor->mode) && cursor->mode != kRepairHoverMode &&
             cursor->mode != kRepairHoverActive)
@@ -407,7 +405,7 @@ int RepairWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
 
 TooltipAnswer RepairWnd::TooltipFor(int subject, TooltipContent* out) {
     const int position = subject - 1;
-    Bag* bag = RepairTheBag();
+    Bag* bag = tradekit::GameBag();
     if (bag == nullptr || position < 0 || position >= Bag::kSlots) return TooltipAnswer::None;
     if (!bag->HasItem(position)) {
         if (identify != 0 || position < Bag::kBagSlots) return TooltipAnswer::None;
@@ -451,7 +449,7 @@ void RepairWnd::Draw(WCanvas* canvas) {
         const int k = selectedItem - kFirstEquipSelection;
         DrawPicture(canvas, selection_, x + kEquipX[k] - 1, y + kEquipY[k] - 1);
     }
-    Bag* bag = RepairTheBag();
+    Bag* bag = tradekit::GameBag();
     for (int cell = 0; bag != nullptr && cell < kCellsPerPage; ++cell) {
         const int position = currentPage * kCellsPerPage + cell;
         if (!bag->HasItem(position) || bag->GetItemType(position) != kRepairableType) continue;

@@ -29,6 +29,7 @@
 #include "wnd/wndcolours.h"
 #include "wnd/trade/exchangewnd.h"
 #include "wnd/trade/itemwnd.h"
+#include "wnd/trade/tradekit.h"
 #include "world/person.h"
 #include "wnd/itemtext.h"
 
@@ -61,8 +62,6 @@ uint32_t ClassColour(int colourClass) {
     default: return wndkit::kWhite;
     }
 }
-
-Bag* ShopTheBag() { return g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr; }
 
 ShopWnd* TheShop() { return g_WinGame != nullptr ? g_WinGame->windows.Find<ShopWnd>() : nullptr; }
 
@@ -475,7 +474,7 @@ void ShopWnd::AskBuyCount(InputCountWnd& dialog) {
 // ---- selling ----
 
 bool ShopWnd::SellBagItem(int position) {
-    Bag* bag = ShopTheBag();
+    Bag* bag = tradekit::GameBag();
     if (g_WinGame != nullptr) {
         g_WinGame->cursor.SetMode(0);
         g_WinGame->cursor.dragValue = 0;
@@ -505,7 +504,7 @@ bool ShopWnd::SellItem(int32_t itemId, int32_t count) {
 
 void ShopWnd::OnSellCount(int count) {
     ShopWnd* shop = TheShop();
-    Bag* bag = ShopTheBag();
+    Bag* bag = tradekit::GameBag();
     if (shop == nullptr || bag == nullptr || count <= 0) return;
     const int position = bag->countRequestSlot;
     if (!bag->HasItem(position)) return;
@@ -608,8 +607,8 @@ int ShopWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         SetDraggedWindow(this);
         return 1;
     }
-    Cursor* cursor = g_WinGame != nullptr ? &g_WinGame->cursor : nullptr;
-    Bag* bag = ShopTheBag();
+    Cursor* cursor = tradekit::GameCursor();
+    Bag* bag = tradekit::GameBag();
     if (cursor != nullptr && cursor->mode == 16) {
         SellBagItem(bag != nullptr ? bag->carriedSlot : -1);
         return 1;

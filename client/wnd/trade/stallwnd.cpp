@@ -29,9 +29,9 @@
 #include "wnd/windowkit.h"
 #include "wnd/wndcolours.h"
 #include "wnd/trade/itemwnd.h"
+#include "wnd/trade/tradekit.h"
 #include "world/person.h"
 #include "wnd/tradeloglink.h"
-
 
 namespace {
 
@@ -51,7 +51,6 @@ WindowLook StallLook() {
     return look;
 }
 
-Bag* StallTheBag() { return g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr; }
 
 template <void (StallWnd::*F)()>
 void Call(void* user) {
@@ -165,13 +164,13 @@ void StallWnd::Clear() {
 }
 
 void StallWnd::UnlockBag() {
-    Bag* bag = StallTheBag();
+    Bag* bag = tradekit::GameBag();
     if (bag == nullptr) return;
     for (int k = 0; k < Bag::kSlots; ++k) bag->SetSlotLocked(k, 1);
 }
 
 void StallWnd::FillItemRows() {
-    Bag* bag = StallTheBag();
+    Bag* bag = tradekit::GameBag();
     for (int k = 0; k < kItemRows; ++k) {
         ItemRow& row = items[k];
         if (bag == nullptr || !bag->HasItem(k)) {
@@ -360,7 +359,7 @@ void StallWnd::OnServerMessage(const RecordReader& r) {
         if (!r.Has(3, 4)) return;
         const int32_t price = r.I32(3);
         const int slot = code - 1;
-        Bag* bag = StallTheBag();
+        Bag* bag = tradekit::GameBag();
         if (price == -1 || bag == nullptr || !bag->HasItem(slot)) return;
         const int32_t id = bag->GetItemId(slot);
         for (ItemRow& row : items) {
@@ -463,7 +462,7 @@ void StallWnd::OnPriceCheck() {
 }
 
 void StallWnd::OnPriceOk() {
-    Bag* bag = StallTheBag();
+    Bag* bag = tradekit::GameBag();
     if (tab == 0) {
         if (selectedItemRow < 0 || selectedItemRow >= kItemRows || items[selectedItemRow].itemId == 0) return;
         const int32_t price = PriceBoxValue();
@@ -512,7 +511,7 @@ void StallWnd::OnPriceOk() {
 }
 
 void StallWnd::OnWithdrawClick() {
-    Bag* bag = StallTheBag();
+    Bag* bag = tradekit::GameBag();
     if (tab == 0) {
         if (selectedItemRow < 0 || selectedItemRow >= kItemRows) return;
         ItemRow& row = items[selectedItemRow];
@@ -583,7 +582,7 @@ void StallWnd::ShowPetsTab() {
 }
 
 void StallWnd::OnAddCount() {
-    Bag* bag = StallTheBag();
+    Bag* bag = tradekit::GameBag();
     if (selectedItemRow < 0 || bag == nullptr) return;
     ItemRow& row = items[selectedItemRow];
     if (row.count < bag->GetItemCount(selectedItemRow)) ++row.count;
@@ -653,7 +652,7 @@ int StallWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     if (tab == 0) {
         const int cell = ItemCellAt(lx, ly);
         if (cell >= 0) {
-            Bag* bag = StallTheBag();
+            Bag* bag = tradekit::GameBag();
             if (bag == nullptr || !bag->HasItem(cell)) return 1;
             if (items[cell].itemId != bag->GetItemId(cell)) FillItemRows();
             selectedItemRow = cell;
@@ -713,7 +712,7 @@ int StallWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         return 1;
     }
     const int cell = ItemCellAt(px - x, py - y);
-    Bag* bag = StallTheBag();
+    Bag* bag = tradekit::GameBag();
     if (cell < 0 || bag == nullptr || !bag->HasItem(cell)) return 1;
     if (TooltipBox* tip = g_WinGame != nullptr ? g_WinGame->tooltip.get() : nullptr) {
         const int cx = kGridLeft + kDrawPitch * (cell % 6), cy = kGridTop + kDrawPitch * (cell / 6);
@@ -735,7 +734,7 @@ int StallWnd::OnRButtonDown(uint32_t, PackedPoint point) {
 }
 
 TooltipAnswer StallWnd::TooltipFor(int subject, TooltipContent* out) {
-    Bag* bag = StallTheBag();
+    Bag* bag = tradekit::GameBag();
     const int position = subject - 1;
     if (bag == nullptr || position < 0 || position >= kItemRows || !bag->HasItem(position)) return TooltipAnswer::None;
     const char* description = bag->GetItemDescription(position);
@@ -746,7 +745,7 @@ TooltipAnswer StallWnd::TooltipFor(int subject, TooltipContent* out) {
 // ---- drawing ----
 
 void StallWnd::RefreshCounts() {
-    Bag* bag = StallTheBag();
+    Bag* bag = tradekit::GameBag();
     for (int k = 0; k < kItemRows; ++k) {
         if (items[k].itemId == 0) continue;
         const int32_t count = bag != nullptr ? bag->GetItemCount(k) : 0;
