@@ -159,34 +159,31 @@ std::vector<ImageButton*> ItemMallWnd::Buttons() const {
 
 int ItemMallWnd::Reset(int unused) {
     PackWindow::Reset(unused);
-    panel = kBulletinList;
-    rememberedPanel = -1;
-    chosenBulletin = -1;
-    page = 0;
-    bulletinPage = 0;
-    ClearChoice();
+    StartAtBulletins();
     count = 1;
-    for (int64_t& t : totals_) t = 0;
-    SetActive();
     return 1;
 }
 
 void ItemMallWnd::Show(bool on) {
     if (on) {
-        panel = kBulletinList;
-        rememberedPanel = -1;
-        chosenBulletin = -1;
-        page = 0;
-        bulletinPage = 0;
-        ClearChoice();
-        for (int64_t& t : totals_) t = 0;
-        SetActive();
+        StartAtBulletins();
     } else {
         count = 0;
         ClearChoice();
         page = 0;
     }
     PackWindow::Show(on);
+}
+
+void ItemMallWnd::StartAtBulletins() {
+    panel = kBulletinList;
+    rememberedPanel = -1;
+    chosenBulletin = -1;
+    page = 0;
+    bulletinPage = 0;
+    ClearChoice();
+    for (int64_t& t : totals_) t = 0;
+    SetActive();
 }
 
 void ItemMallWnd::ClearChoice() {
