@@ -9,15 +9,14 @@
 #include "game/petrecords.h"
 #include "game/wingame.h"
 #include "ui/cursorstate.h"
+#include "wnd/wndcolours.h"
 #include "world/persondraw.h"
 #include "world/person.h"
 
 namespace {
 
-constexpr uint32_t kPetExchangeWhite = 0xFFFFFF;
-
 void Text12(WCanvas* canvas, int x, int y, const char* text) {
-    if (canvas != nullptr && g_AppFonts != nullptr) DrawColorText12(canvas, *g_AppFonts, x, y, text, kPetExchangeWhite, 0, false);
+    if (canvas != nullptr && g_AppFonts != nullptr) DrawColorText12(canvas, *g_AppFonts, x, y, text, wndkit::kWhite, 0, false);
 }
 
 }  // namespace

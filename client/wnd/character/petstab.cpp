@@ -21,6 +21,7 @@
 #include "wnd/character/petexchangewnd.h"
 #include "wnd/character/petqualitywnd.h"
 #include "wnd/confirm.h"
+#include "wnd/wndcolours.h"
 #include "wnd/trade/exchangewnd.h"
 #include "wnd/trade/itemwnd.h"
 #include "wnd/trade/shopwnd.h"
@@ -30,7 +31,7 @@
 
 namespace {
 
-constexpr uint32_t kPetsTabWhite = 0xFFFFFF, kYellow = 0xF2F200, kRed = 0xFF0000, kGreen = 0x00FF00;
+constexpr uint32_t kYellow = 0xF2F200, kRed = 0xFF0000, kGreen = 0x00FF00;
 constexpr int kPetsTabListX = 20, kPetsTabListY = 116, kListW = 70, kListH = 104, kRowH = 15, kRows = 7;
 constexpr int kRowsY[5] = {283, 308, 331, 355, 379};
 
@@ -45,7 +46,7 @@ void PetsTabBox(WCanvas* canvas, int x, int y, int w, int h, uint16_t colour, in
     canvas->SetPos(x, y)->Draw(&box, kDrawAlpha);
 }
 
-uint32_t RangeColour(int32_t max, int32_t base) { return max > base ? kGreen : max < base ? kRed : kPetsTabWhite; }
+uint32_t RangeColour(int32_t max, int32_t base) { return max > base ? kGreen : max < base ? kRed : wndkit::kWhite; }
 
 template <class W>
 W* Existing() {
@@ -438,20 +439,20 @@ void PetsTab::Draw(WCanvas* canvas, int ox, int oy) {
         const int i = firstRow + r;
         const PetRecord& p = book.At(i);
         if (i == selected) panels.push_back({ox + kPetsTabListX, oy + kPetsTabListY + r * kRowH, kListW, kRowH, 0x3186, 160});
-        const uint32_t colour = p.summonCountdown != 0 ? kRed : p.marked ? kYellow : kPetsTabWhite;
+        const uint32_t colour = p.summonCountdown != 0 ? kRed : p.marked ? kYellow : wndkit::kWhite;
         PetsTabText12(canvas, ox + kPetsTabListX + 2, oy + kPetsTabListY + r * kRowH + 1, p.name, colour);
     }
     std::snprintf(line, sizeof line, "宠物数量:%d", book.OwnCount());
-    PetsTabText12(canvas, ox + 176, oy + 239, line, kPetsTabWhite);
+    PetsTabText12(canvas, ox + 176, oy + 239, line, wndkit::kWhite);
     static const char* const kLabels[] = {"生命", "法力", "物理攻击", "物理防御", "法术攻击", "法术防御", "命中", "回避", "暴击"};
     static const int kLabelY[] = {275, 296, 314, 333, 352, 371, 390, 409, 428};
-    for (int k = 0; k < 9; ++k) PetsTabText12(canvas, ox + 22, oy + kLabelY[k], kLabels[k], kPetsTabWhite);
+    for (int k = 0; k < 9; ++k) PetsTabText12(canvas, ox + 22, oy + kLabelY[k], kLabels[k], wndkit::kWhite);
     for (int b = 0; b < kButtonCount; ++b) {
         if (selected < 0) break;
         const ButtonPlace& k = kButtons[b];
         const bool on = Enabled(static_cast<Button>(b));
         panels.push_back({ox + k.x, oy + k.y, k.w, k.h, static_cast<uint16_t>(on ? 0x4208 : 0x2104), 200});
-        PetsTabText12(canvas, ox + k.x + 3, oy + k.y + 2, k.caption, on ? kPetsTabWhite : 0x808080);
+        PetsTabText12(canvas, ox + k.x + 3, oy + k.y + 2, k.caption, on ? wndkit::kWhite : 0x808080);
     }
     const PetRecord* p = Selected();
     if (p == nullptr) return;
@@ -460,13 +461,13 @@ void PetsTab::Draw(WCanvas* canvas, int ox, int oy) {
     panels.push_back({ox + 19, oy + 79, 72, 13, 0x0000, 160});
     nameBox.Draw(canvas);
     std::snprintf(line, sizeof line, "等级:%d", p->level);
-    PetsTabText12(canvas, ox + 228, oy + 78, line, kPetsTabWhite);
+    PetsTabText12(canvas, ox + 228, oy + 78, line, wndkit::kWhite);
     std::snprintf(line, sizeof line, "忠诚:%d", p->loyalty);
-    PetsTabText12(canvas, ox + 51, oy + 239, line, kPetsTabWhite);
+    PetsTabText12(canvas, ox + 51, oy + 239, line, wndkit::kWhite);
     std::snprintf(line, sizeof line, "%d / %d", p->hp, p->hpMax);
-    PetsTabText12(canvas, ox + 78, oy + 275, line, kPetsTabWhite);
+    PetsTabText12(canvas, ox + 78, oy + 275, line, wndkit::kWhite);
     std::snprintf(line, sizeof line, "%d / %d", p->mp, p->mpMax);
-    PetsTabText12(canvas, ox + 78, oy + 296, line, kPetsTabWhite);
+    PetsTabText12(canvas, ox + 78, oy + 296, line, wndkit::kWhite);
     const int32_t ranges[4][3] = {{p->attackMin, p->attackMax, p->baseAttackMax},
                                   {p->defenceMin, p->defenceMax, p->baseDefenceMax},
                                   {p->magicAttackMin, p->magicAttackMax, p->baseMagicAttackMax},
@@ -476,20 +477,20 @@ void PetsTab::Draw(WCanvas* canvas, int ox, int oy) {
         PetsTabText12(canvas, ox + 78, oy + 314 + 19 * k, line, RangeColour(ranges[k][1], ranges[k][2]));
     }
     std::snprintf(line, sizeof line, "%d", p->hit);
-    PetsTabText12(canvas, ox + 78, oy + 390, line, kPetsTabWhite);
+    PetsTabText12(canvas, ox + 78, oy + 390, line, wndkit::kWhite);
     std::snprintf(line, sizeof line, "%d", p->dodge);
-    PetsTabText12(canvas, ox + 78, oy + 409, line, kPetsTabWhite);
+    PetsTabText12(canvas, ox + 78, oy + 409, line, wndkit::kWhite);
     std::snprintf(line, sizeof line, "%2.2f %%", p->criticalRate * 0.01);
-    PetsTabText12(canvas, ox + 78, oy + 428, line, kPetsTabWhite);
+    PetsTabText12(canvas, ox + 78, oy + 428, line, wndkit::kWhite);
     static const char* const kAttr[5] = {"体质：", "精神：", "智力：", "力量：", "耐力："};
     for (int k = 0; k < 5; ++k) {
         std::snprintf(line, sizeof line, "%s%d", kAttr[k], pending[k]);
-        PetsTabText12(canvas, ox + 182, oy + kRowsY[k], line, pending[k] == Current(k) ? kPetsTabWhite : kGreen);
+        PetsTabText12(canvas, ox + 182, oy + kRowsY[k], line, pending[k] == Current(k) ? wndkit::kWhite : kGreen);
     }
     std::snprintf(line, sizeof line, "%s%d", "分配点数：", pendingPoints);
-    PetsTabText12(canvas, ox + 183, oy + 405, line, kPetsTabWhite);
+    PetsTabText12(canvas, ox + 183, oy + 405, line, wndkit::kWhite);
     std::snprintf(line, sizeof line, "%s%d / %d", "经验：", p->experience, p->nextExperience);
-    PetsTabText12(canvas, ox + 24, oy + 453, line, kPetsTabWhite);
+    PetsTabText12(canvas, ox + 24, oy + 453, line, wndkit::kWhite);
     if (p->bound != 0) PetsTabText12(canvas, ox + 178, oy + 207, "已绑定", 0x008000);
     int minutes = 0, seconds = 0;
     if (p->summonCountdown != 0 && GetSummonCountdown(&minutes, &seconds)) {

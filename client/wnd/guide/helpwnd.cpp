@@ -5,7 +5,6 @@
 #include <string>
 
 #include "core/appfonts.h"
-#include "core/appsound.h"
 #include "core/colortext.h"
 #include "core/globals.h"
 #include "core/textconv.h"
@@ -14,7 +13,6 @@
 #include "game/wingame.h"
 #include "ui/gamescreenparts.h"
 #include "ui/inputcount.h"
-#include "ui/inputfocus.h"
 
 namespace {
 
@@ -189,14 +187,7 @@ int HelpWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         MoveBar(pageBar_, 0, 0);
     }
     dirty = 1;
-    if (ImageButton* b = CloseButtonAt(px, py)) {
-        PlaySoundEffect(kSoundButton);
-        ReleaseInputFocus();
-        b->OnMouseDown(keyState, point);
-        return 1;
-    }
-    SetDraggedWindow(this);
-    return 1;
+    return PackWindow::OnLButtonDown(keyState, point);
 }
 
 int HelpWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {

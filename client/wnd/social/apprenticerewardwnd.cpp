@@ -9,10 +9,11 @@
 #include "ui/inputfocus.h"
 #include "wnd/social/meritwnd.h"
 #include "wnd/windowkit.h"
+#include "wnd/wndcolours.h"
 
 namespace {
 
-constexpr uint32_t kApprenticeRewardWhite = 0xFFFFFF, kGrey = 0x949494, kHint = 0xFFF68F;
+constexpr uint32_t kGrey = 0x949494, kHint = 0xFFF68F;
 
 WindowLook ApprenticeRewardLook() {
     WindowLook look;
@@ -44,7 +45,7 @@ ApprenticeRewardWnd::ApprenticeRewardWnd(void*, int x0, int y0, int w, int h)
     amount_.SetButtons({close_.get(), claimButton.get(), meritButton.get()});
     claimButton->state = kButtonDisabled;
     minutesBox.SetNumeric(1);
-    minutesBox.colour = kApprenticeRewardWhite;
+    minutesBox.colour = wndkit::kWhite;
     Reset(0);
 }
 
@@ -108,13 +109,13 @@ void ApprenticeRewardWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     amount_.DrawControls(canvas, "领取奖励");
     char text[96];
-    wndkit::DrawText12(canvas, x + 35, y + 48, ToDisplayText("您还有以下徒弟贡献没有领取:"), kApprenticeRewardWhite);
+    wndkit::DrawText12(canvas, x + 35, y + 48, ToDisplayText("您还有以下徒弟贡献没有领取:"), wndkit::kWhite);
     std::snprintf(text, sizeof text, "%s%d%s", "天之祝福贡献: ", minutes, "  分钟");
-    wndkit::DrawText12(canvas, x + 35, y + 70, ToDisplayText(text), kApprenticeRewardWhite);
-    wndkit::DrawText12(canvas, x + 35, y + 85, ToDisplayText("    领取时间:         分钟"), kApprenticeRewardWhite);
+    wndkit::DrawText12(canvas, x + 35, y + 70, ToDisplayText(text), wndkit::kWhite);
+    wndkit::DrawText12(canvas, x + 35, y + 85, ToDisplayText("    领取时间:         分钟"), wndkit::kWhite);
     std::snprintf(text, sizeof text, "%s%d", "升级经验贡献: ", upgradeContribution);
-    wndkit::DrawText12(canvas, x + 35, y + 100, ToDisplayText(text), kApprenticeRewardWhite);
-    wndkit::DrawText12(canvas, x + 35, y + 115, ToDisplayText("领取对象:     自己"), kApprenticeRewardWhite);
+    wndkit::DrawText12(canvas, x + 35, y + 100, ToDisplayText(text), wndkit::kWhite);
+    wndkit::DrawText12(canvas, x + 35, y + 115, ToDisplayText("领取对象:     自己"), wndkit::kWhite);
     wndkit::DrawText12(canvas, x + 35, y + 130, ToDisplayText("              宠物"), kGrey);
     wndkit::DrawText12(canvas, x + 35, y + 150, ToDisplayText("[提示] 如果要将经验兑换给宠物,宠物必须"), kHint);
     wndkit::DrawText12(canvas, x + 35, y + 165, ToDisplayText("为召唤出状态."), kHint);

@@ -11,10 +11,9 @@
 #include "ui/inputfocus.h"
 #include "ui/noticebox.h"
 #include "wnd/windowkit.h"
+#include "wnd/wndcolours.h"
 
 namespace {
-
-constexpr uint32_t kDeclarationWhite = 0xFFFFFF;
 
 WindowLook DeclarationLook() {
     WindowLook look;
@@ -45,8 +44,8 @@ DeclarationWnd::DeclarationWnd(void*, int x0, int y0, int w, int h)
         closeButton = wndkit::MakeButton(this, 169, 187, "menu/share/newbutton.tca", "关闭", nullptr, DeclarationCloseClicked, this);
         saveButton = wndkit::MakeButton(this, 77, 187, "menu/share/newbutton.tca", "发布", nullptr, DeclarationSaveClicked, this);
     }
-    titleBox.colour = kDeclarationWhite;
-    textBox.colour = kDeclarationWhite;
+    titleBox.colour = wndkit::kWhite;
+    textBox.colour = wndkit::kWhite;
     // Centred once; a reset later leaves the window where the player put it.
     PlaceAtHome();
     Reset(0);
@@ -170,8 +169,8 @@ void DeclarationWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     const char* caption = "修改宣言";
     const int bytes = static_cast<int>(std::strlen(caption));
-    wndkit::DrawPlain(canvas, x + 71 + (157 - 7 * bytes) / 2, y + 15, caption, kDeclarationWhite);
-    wndkit::DrawPlain(canvas, x + 34, y + 50, "标题", kDeclarationWhite);
+    wndkit::DrawPlain(canvas, x + 71 + (157 - 7 * bytes) / 2, y + 15, caption, wndkit::kWhite);
+    wndkit::DrawPlain(canvas, x + 34, y + 50, "标题", wndkit::kWhite);
     for (ImageButton* b : {closeButton.get(), saveButton.get()}) {
         if (b == nullptr) continue;
         b->dimmed = b->state == kButtonDisabled ? 1 : 0;

@@ -11,13 +11,14 @@
 #include "net/recordreader.h"
 #include "ui/inputcount.h"
 #include "wnd/windowkit.h"
+#include "wnd/wndcolours.h"
 
 namespace {
 
 // Offsets in the record from the owner id on.
 constexpr size_t kOwnerId = 0, kRight = 4, kLeft = 8, kName = 12;
 constexpr size_t kGourdListReceivedNameBytes = 19;
-constexpr uint32_t kGourdListWhite = 0xFFFFFF, kBlack = 0x000000;
+constexpr uint32_t kBlack = 0x000000;
 constexpr int kBarColumns = 155;
 constexpr const char kHelpText[] =
     "领取经验未满的济世葫芦在身上，可以增加你打怪获得的经验的10％,每人一次只可以从济世葫芦领取频道领取一个济世葫芦。";
@@ -193,15 +194,15 @@ void GourdListWnd::Draw(WCanvas* canvas) {
         if (const GourdClaimEntry* e = Selected()) {
             const int row = selected - topRow;
             if (row >= 0 && row < kVisibleRows) {
-                wndkit::DrawShownPlain(canvas, x + 20, y + 51 + kRowHeight * row, e->ownerName, kGourdListWhite);
+                wndkit::DrawShownPlain(canvas, x + 20, y + 51 + kRowHeight * row, e->ownerName, wndkit::kWhite);
                 if (selBack_.IsLoaded())
                     for (int i = 0; i < kBarColumns; ++i)
                         DrawPicture(canvas, selBack_, x + 19 + i, y + 53 + kRowHeight * row);
             }
-            wndkit::DrawShownPlain(canvas, x + 240, y + 52, e->ownerName, kGourdListWhite);
+            wndkit::DrawShownPlain(canvas, x + 240, y + 52, e->ownerName, wndkit::kWhite);
             char values[32];
             const int n = std::snprintf(values, sizeof values, "%d / %d", e->leftValue, e->rightValue);
-            wndkit::DrawPlain(canvas, x + 203 + (180 - 7 * n) / 2, y + 96, values, kGourdListWhite);
+            wndkit::DrawPlain(canvas, x + 203 + (180 - 7 * n) / 2, y + 96, values, wndkit::kWhite);
         }
         const int last = std::min(static_cast<int>(entries_.size()), topRow + kVisibleRows);
         for (int i = topRow; i < last; ++i)

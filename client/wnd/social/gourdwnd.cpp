@@ -12,13 +12,13 @@
 #include "wnd/social/gourdlistwnd.h"
 #include "wnd/social/playeractions.h"
 #include "wnd/windowkit.h"
+#include "wnd/wndcolours.h"
 
 namespace {
 
 // Offsets in the record from the first value on.
 constexpr size_t kFirst = 0, kSecond = 4, kGivenOut = 8, kTaken = 12, kCarrierId = 16, kCarrierName = 20;
 constexpr size_t kGourdReceivedNameBytes = 12;
-constexpr uint32_t kGourdWhite = 0xFFFFFF;
 
 WindowLook GourdLook() {
     WindowLook look;
@@ -232,13 +232,13 @@ void GourdWnd::Draw(WCanvas* canvas) {
         b->DrawAt(canvas, x, y, 140);
     }
     playerMenu.Draw(canvas);
-    wndkit::DrawPlain(canvas, x + 27, y + 33, StatusText(), kGourdWhite);
-    if (taken == 1) wndkit::DrawShownPlain(canvas, x + 17, y + 81, carrierName, kGourdWhite);
+    wndkit::DrawPlain(canvas, x + 27, y + 33, StatusText(), wndkit::kWhite);
+    if (taken == 1) wndkit::DrawShownPlain(canvas, x + 17, y + 81, carrierName, wndkit::kWhite);
     char number[16];
     std::snprintf(number, sizeof number, "%d", firstValue);
-    wndkit::DrawPlain(canvas, x + 87, y + 107, number, kGourdWhite);
+    wndkit::DrawPlain(canvas, x + 87, y + 107, number, wndkit::kWhite);
     std::snprintf(number, sizeof number, "%d", secondValue);
-    wndkit::DrawPlain(canvas, x + 87, y + 138, number, kGourdWhite);
+    wndkit::DrawPlain(canvas, x + 87, y + 138, number, wndkit::kWhite);
     BeginBackground(canvas);
     DrawPicture(canvas, background_, x, y);
     EndBackground(canvas);

@@ -14,6 +14,7 @@
 #include "wnd/social/partnerinfownd.h"
 #include "wnd/social/playeractions.h"
 #include "wnd/windowkit.h"
+#include "wnd/wndcolours.h"
 #include "world/person.h"
 
 namespace {
@@ -35,7 +36,6 @@ constexpr size_t kMasterListProfessionBytes = 6, kMasterListNameBytes = 12, kTit
 constexpr size_t kMasterListActionAt = 2;
 constexpr uint8_t kMasterEntry = 7, kMasterList = 8;
 constexpr uint8_t kMasterListShowList = 1, kMasterListClearList = 2;
-constexpr uint32_t kMasterListWhite = 0xFFFFFF;
 
 WindowLook MasterListLook() {
     WindowLook look;
@@ -197,20 +197,20 @@ int MasterListWnd::OnRButtonDown(uint32_t, PackedPoint point) { return rows_.RBu
 
 void MasterListWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
-    wndkit::DrawText12(canvas, x + 187, y + 15, ToDisplayText("师傅名录"), kMasterListWhite);
-    wndkit::DrawText12(canvas, x + 43, y + 50, ToDisplayText("师傅名册"), kMasterListWhite);
-    wndkit::DrawText12(canvas, x + 122, y + 50, ToDisplayText("分享攻击"), kMasterListWhite);
-    wndkit::DrawText12(canvas, x + 209, y + 50, ToDisplayText("星    级"), kMasterListWhite);
-    wndkit::DrawText12(canvas, x + 320, y + 50, ToDisplayText("宣    言"), kMasterListWhite);
+    wndkit::DrawText12(canvas, x + 187, y + 15, ToDisplayText("师傅名录"), wndkit::kWhite);
+    wndkit::DrawText12(canvas, x + 43, y + 50, ToDisplayText("师傅名册"), wndkit::kWhite);
+    wndkit::DrawText12(canvas, x + 122, y + 50, ToDisplayText("分享攻击"), wndkit::kWhite);
+    wndkit::DrawText12(canvas, x + 209, y + 50, ToDisplayText("星    级"), wndkit::kWhite);
+    wndkit::DrawText12(canvas, x + 320, y + 50, ToDisplayText("宣    言"), wndkit::kWhite);
     rows_.Draw(canvas, Count(), [&](int i, int ry) {
         const MasterEntry& e = entries_[static_cast<size_t>(i)];
         char number[16];
-        wndkit::DrawText12(canvas, x + 18, ry, e.name, kMasterListWhite);
+        wndkit::DrawText12(canvas, x + 18, ry, e.name, wndkit::kWhite);
         std::snprintf(number, sizeof number, "%d", e.attack);
-        wndkit::DrawText12(canvas, x + 116, ry, number, kMasterListWhite);
+        wndkit::DrawText12(canvas, x + 116, ry, number, wndkit::kWhite);
         const int stars = std::clamp(e.stars, 0, kMaxStars);
         for (int s = 0; s < stars && star_.IsLoaded(); ++s) DrawPicture(canvas, star_, x + 204 + star_.width * s, ry);
-        wndkit::DrawText12(canvas, x + 271, ry, e.title, kMasterListWhite);
+        wndkit::DrawText12(canvas, x + 271, ry, e.title, wndkit::kWhite);
     });
     PackWindow::Draw(canvas);
 }

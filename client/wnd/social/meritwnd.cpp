@@ -8,10 +8,9 @@
 #include "ui/inputfocus.h"
 #include "wnd/social/apprenticerewardwnd.h"
 #include "wnd/windowkit.h"
+#include "wnd/wndcolours.h"
 
 namespace {
-
-constexpr uint32_t kMeritWhite = 0xFFFFFF;
 
 WindowLook MeritLook() {
     WindowLook look;
@@ -39,7 +38,7 @@ MeritWnd::MeritWnd(void*, int x0, int y0, int w, int h)
     }
     amount_.SetButtons({close_.get(), exchangeButton.get()});
     meritBox.SetNumeric(1);
-    meritBox.colour = kMeritWhite;
+    meritBox.colour = wndkit::kWhite;
     Reset(0);
 }
 
@@ -103,13 +102,13 @@ void MeritWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     amount_.DrawControls(canvas, "领取奖励");
     char text[96];
-    wndkit::DrawText12(canvas, x + 35, y + 48, ToDisplayText("你目前的状态"), kMeritWhite);
+    wndkit::DrawText12(canvas, x + 35, y + 48, ToDisplayText("你目前的状态"), wndkit::kWhite);
     std::snprintf(text, sizeof text, "%s%d", "功德点:", meritPoints);
-    wndkit::DrawText12(canvas, x + 35, y + 70, ToDisplayText(text), kMeritWhite);
-    wndkit::DrawText12(canvas, x + 35, y + 85, ToDisplayText("星级: "), kMeritWhite);
+    wndkit::DrawText12(canvas, x + 35, y + 70, ToDisplayText(text), wndkit::kWhite);
+    wndkit::DrawText12(canvas, x + 35, y + 85, ToDisplayText("星级: "), wndkit::kWhite);
     for (int i = 0; i < StarsDrawn(); ++i) DrawPicture(canvas, star_, x + 67 + 14 * i, y + 85);
-    wndkit::DrawText12(canvas, x + 35, y + 100, ToDisplayText(RateText().c_str()), kMeritWhite);
-    wndkit::DrawText12(canvas, x + 35, y + 115, ToDisplayText("请输入你要使用的功德点:"), kMeritWhite);
+    wndkit::DrawText12(canvas, x + 35, y + 100, ToDisplayText(RateText().c_str()), wndkit::kWhite);
+    wndkit::DrawText12(canvas, x + 35, y + 115, ToDisplayText("请输入你要使用的功德点:"), wndkit::kWhite);
     BeginBackground(canvas);
     DrawPicture(canvas, background_, x, y);
     EndBackground(canvas);

@@ -20,11 +20,11 @@
 #include "wnd/social/findwnd.h"
 #include "wnd/social/orgwnd.h"
 #include "wnd/windowkit.h"
+#include "wnd/wndcolours.h"
 #include "world/person.h"
 
 namespace {
 
-constexpr uint32_t kOrgRosterWhite = 0xFFFFFF;
 constexpr int kOrgRosterRowHeight = 18;
 // The list's press area from its first row to the bottom of the last shown one.
 constexpr int kOrgRosterListTop = 95;
@@ -135,7 +135,7 @@ OrgWnd::OrgWnd(void*, int x0, int y0, int w, int h)
     officeMenu_.rowHeight = 17;
     applicantMenu_.rowHeight = 17;
     card_.rowHeight = 16;
-    card_.textColour = kOrgRosterWhite;
+    card_.textColour = wndkit::kWhite;
     memberMenu_.hoverCallback.fn = MenuHovered;
     card_.hoverCallback.fn = MenuHovered;
     OrgRosterAddEntry(applicantMenu_, ApplicantChosen, 1, "批准加入 ");
@@ -706,7 +706,7 @@ void OrgWnd::Draw(WCanvas* canvas) {
     const int nameWidth = static_cast<int>(std::strlen(tribeName));
     const int titleX = x + 135 - (7 * nameWidth) / 2;
     wndkit::DrawText14(canvas, titleX, y + 20, tribeName, 0x000000);
-    wndkit::DrawText14(canvas, titleX, y + 20, tribeName, kOrgRosterWhite);
+    wndkit::DrawText14(canvas, titleX, y + 20, tribeName, wndkit::kWhite);
     static const char* const kTabLabels[kTabs] = {"名册", "金库", "技能", "公告", "战争"};
     static const int kTabX[kTabs] = {29, 75, 121, 167, 213};
     for (int i = 0; i < kTabs; ++i)
@@ -730,7 +730,7 @@ void OrgWnd::Draw(WCanvas* canvas) {
             any = true;
             const TribeMemberRow& m = members[row];
             const bool selected = row == selectedMember;
-            const uint32_t colour = m.status != 0 ? (selected ? 0xFF0000 : kOrgRosterWhite) : (selected ? 0x0000FF : 0xA0A0A0);
+            const uint32_t colour = m.status != 0 ? (selected ? 0xFF0000 : wndkit::kWhite) : (selected ? 0x0000FF : 0xA0A0A0);
             const int ty = y + 120 + kOrgRosterRowHeight * k;
             wndkit::DrawText12(canvas, x + 24, ty, m.name, colour);
             wndkit::DrawText12(canvas, x + 115, ty, TitleStarts(m.title, "－－") ? ToDisplayText("帮众") : m.title, colour);

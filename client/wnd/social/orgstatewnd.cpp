@@ -9,6 +9,7 @@
 #include "game/wingame.h"
 #include "net/recordreader.h"
 #include "wnd/windowkit.h"
+#include "wnd/wndcolours.h"
 
 namespace {
 
@@ -97,18 +98,18 @@ int OrgStateWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
 
 void OrgStateWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
-    constexpr uint32_t kWhite = 0xFFFFFF, kLabel = 0xFFC125;
+    constexpr uint32_t kLabel = 0xFFC125;
     upgrade_->DrawAt(canvas, x, y, 255);
     bar_->Draw(canvas, 0, 255);
-    wndkit::DrawText12(canvas, x + 114, y + 15, ToDisplayText("部落状况"), kWhite);
+    wndkit::DrawText12(canvas, x + 114, y + 15, ToDisplayText("部落状况"), wndkit::kWhite);
     wndkit::DrawText12(canvas, x + 20, y + 63, ToDisplayText("所属部落: "), kLabel);
-    wndkit::DrawText12(canvas, x + 80, y + 63, tribeName, kWhite);
+    wndkit::DrawText12(canvas, x + 80, y + 63, tribeName, wndkit::kWhite);
     wndkit::DrawText12(canvas, x + 20, y + 82, ToDisplayText("部落职位: "), kLabel);
-    wndkit::DrawText12(canvas, x + 80, y + 82, officeTitle, kWhite);
+    wndkit::DrawText12(canvas, x + 80, y + 82, officeTitle, wndkit::kWhite);
     wndkit::DrawText12(canvas, x + 20, y + 104, ToDisplayText("部落贡献: "), kLabel);
     char value[48];
     std::snprintf(value, sizeof value, "%d / %d", contribution, contributionMaximum);
-    wndkit::DrawText12(canvas, x + 80, y + 104, value, kWhite);
+    wndkit::DrawText12(canvas, x + 80, y + 104, value, wndkit::kWhite);
     // Rows of two figures: strength and scale, prosperity and security, technology and
     // military, supplies and funds (indices into figures).
     struct Cell {
@@ -124,9 +125,9 @@ void OrgStateWnd::Draw(WCanvas* canvas) {
         for (int c = 0; c < 2; ++c) {
             wndkit::DrawText12(canvas, x + 20 + 150 * c, y + kRowY[r], ToDisplayText(kCells[r][c].label), kLabel);
             std::snprintf(value, sizeof value, "%d", figures[kCells[r][c].figure]);
-            wndkit::DrawText12(canvas, x + 70 + 150 * c, y + kRowY[r], value, kWhite);
+            wndkit::DrawText12(canvas, x + 70 + 150 * c, y + kRowY[r], value, wndkit::kWhite);
         }
-    wndkit::DrawText12(canvas, x + 20, y + 218, ToDisplayText("部落外交"), kWhite);
+    wndkit::DrawText12(canvas, x + 20, y + 218, ToDisplayText("部落外交"), wndkit::kWhite);
     wndkit::DrawText12(canvas, x + 40, y + 247, ToDisplayText("其它部落 "), kLabel);
     wndkit::DrawText12(canvas, x + 155, y + 247, ToDisplayText("势力 "), kLabel);
     wndkit::DrawText12(canvas, x + 240, y + 247, ToDisplayText("关系"), kLabel);

@@ -20,10 +20,10 @@
 #include "wnd/confirm.h"
 #include "wnd/social/orgwnd.h"
 #include "wnd/windowkit.h"
+#include "wnd/wndcolours.h"
 
 namespace {
 
-constexpr uint32_t kOrgTabsWhite = 0xFFFFFF;
 constexpr uint32_t kGreen = 0x29AA31;
 constexpr uint32_t kOrgTabsRed = 0xFF0000;
 constexpr uint32_t kWarGreen = 0x297A11;
@@ -131,7 +131,7 @@ void OrgWnd::BuildTabControls() {
     bars_[kSkillBar]->SetChangeCallback(SkillScrolled, 0);
     bars_[kWarBar]->SetChangeCallback(WarScrolled, 0);
     donationBox.SetNumeric(1);
-    noteBox.colour = kOrgTabsWhite;
+    noteBox.colour = wndkit::kWhite;
     skillMenu_.rowHeight = 17;
     skillSubMenu_.rowHeight = 17;
     skillMenu_.hoverCallback.fn = SkillMenuHovered;
@@ -391,12 +391,12 @@ void OrgWnd::DrawTabs(WCanvas* canvas) {
             if (line < 0 || line >= static_cast<int>(donorLines.size())) break;
             wndkit::DrawText12(canvas, x + 28, y + 100 + 16 * k, donorLines[static_cast<size_t>(line)].c_str(), kGreen);
         }
-        wndkit::DrawText12(canvas, x + 22, y + 273, ToDisplayText("身上资金:"), kOrgTabsWhite);
+        wndkit::DrawText12(canvas, x + 22, y + 273, ToDisplayText("身上资金:"), wndkit::kWhite);
         std::snprintf(number, sizeof number, "%d", OwnMoney());
-        wndkit::DrawText12(canvas, x + 84, y + 273, number, kOrgTabsWhite);
-        wndkit::DrawText12(canvas, x + 22, y + 296, ToDisplayText("帮派总资金:"), kOrgTabsWhite);
+        wndkit::DrawText12(canvas, x + 84, y + 273, number, wndkit::kWhite);
+        wndkit::DrawText12(canvas, x + 22, y + 296, ToDisplayText("帮派总资金:"), wndkit::kWhite);
         std::snprintf(number, sizeof number, "%d", funds);
-        wndkit::DrawText12(canvas, x + 99, y + 296, number, kOrgTabsWhite);
+        wndkit::DrawText12(canvas, x + 99, y + 296, number, wndkit::kWhite);
         wndkit::DrawBar(canvas, x + donationBox.rect.x - 2, y + donationBox.rect.y - 2, donationBox.rect.width + 4,
                         donationBox.rect.height + 4, 0x101010, 200);
         donationBox.DrawAt(canvas, x, y, 1);
@@ -420,7 +420,7 @@ void OrgWnd::DrawTabs(WCanvas* canvas) {
             wndkit::DrawText12(canvas, x + 198, ty, number, colour);
             if (selected) wndkit::DrawBar(canvas, x + 18, ty - 2, 222, 16, 0xE08840, 160);
         }
-        if (warText[0] != '\0') wndkit::DrawText12(canvas, x + 35, y + 307, warText, kOrgTabsWhite, 189);
+        if (warText[0] != '\0') wndkit::DrawText12(canvas, x + 35, y + 307, warText, wndkit::kWhite, 189);
         break;
     }
     default: break;
@@ -435,10 +435,10 @@ void OrgWnd::DrawSkills(WCanvas* canvas) {
         const TribeSkill& s = skills[row];
         const bool selected = row == selectedSkill;
         const int ty = y + 99 + kOrgTabsRowHeight * k;
-        wndkit::DrawText12(canvas, x + 28, ty, s.name, selected ? kOrgTabsWhite : kGreen);
+        wndkit::DrawText12(canvas, x + 28, ty, s.name, selected ? wndkit::kWhite : kGreen);
         if (s.level >= 0) {
             std::snprintf(number, sizeof number, "%3d", s.level);
-            wndkit::DrawText12(canvas, x + 124, ty, number, selected ? kOrgTabsWhite : kOrgTabsRed);
+            wndkit::DrawText12(canvas, x + 124, ty, number, selected ? wndkit::kWhite : kOrgTabsRed);
         }
         const int percent = TribeSkillBarPercent(s.level, s.progress);
         if (percent >= 0) {
@@ -452,19 +452,19 @@ void OrgWnd::DrawSkills(WCanvas* canvas) {
     }
     if (selectedSkill < 0 || selectedSkill >= kSkills || skills[selectedSkill].id <= 0) return;
     const TribeSkill& s = skills[selectedSkill];
-    if (s.description.HasText()) wndkit::DrawText12(canvas, x + 20, y + 185, s.description.Raw(), kOrgTabsWhite, 190);
+    if (s.description.HasText()) wndkit::DrawText12(canvas, x + 20, y + 185, s.description.Raw(), wndkit::kWhite, 190);
     const TribeSkillCosts c = SelectedSkillCosts();
     if (learn_) {
         if (c.full || c.potentialShort) learn_->state = kButtonDisabled;
         else if (learn_->state == kButtonDisabled) learn_->state = kButtonNormal;
     }
     if (c.full) {
-        wndkit::DrawText12(canvas, x + 20, y + 250, ToDisplayText("您的技能等级已满不需要学习了"), kOrgTabsWhite, 200);
+        wndkit::DrawText12(canvas, x + 20, y + 250, ToDisplayText("您的技能等级已满不需要学习了"), wndkit::kWhite, 200);
         return;
     }
-    wndkit::DrawText12(canvas, x + 20, y + 235, c.levelLine.c_str(), kOrgTabsWhite);
-    wndkit::DrawText12(canvas, x + 20, y + 250, ToDisplayText("提升一级需要 :"), kOrgTabsWhite);
-    wndkit::DrawText12(canvas, x + 20, y + 265, c.expLine.c_str(), c.expShort ? kOrgTabsRed : kOrgTabsWhite);
-    wndkit::DrawText12(canvas, x + 20, y + 280, c.potentialLine.c_str(), c.potentialShort ? kOrgTabsRed : kOrgTabsWhite);
-    wndkit::DrawText12(canvas, x + 20, y + 295, c.contributionLine.c_str(), kOrgTabsWhite);
+    wndkit::DrawText12(canvas, x + 20, y + 235, c.levelLine.c_str(), wndkit::kWhite);
+    wndkit::DrawText12(canvas, x + 20, y + 250, ToDisplayText("提升一级需要 :"), wndkit::kWhite);
+    wndkit::DrawText12(canvas, x + 20, y + 265, c.expLine.c_str(), c.expShort ? kOrgTabsRed : wndkit::kWhite);
+    wndkit::DrawText12(canvas, x + 20, y + 280, c.potentialLine.c_str(), c.potentialShort ? kOrgTabsRed : wndkit::kWhite);
+    wndkit::DrawText12(canvas, x + 20, y + 295, c.contributionLine.c_str(), wndkit::kWhite);
 }

@@ -9,10 +9,10 @@
 #include "ui/inputcount.h"
 #include "wnd/social/masterlistwnd.h"
 #include "wnd/windowkit.h"
+#include "wnd/wndcolours.h"
 
 namespace {
 
-constexpr uint32_t kPartnerInfoWhite = 0xFFFFFF;
 constexpr int kMaxStars = 5;
 
 WindowLook PartnerInfoLook() {
@@ -107,23 +107,23 @@ void PartnerInfoWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     const char* heading = "详细信息";
     const int length = static_cast<int>(std::strlen(heading));
-    wndkit::DrawText12(canvas, x + 71 + (157 - 7 * length) / 2, y + 15, ToDisplayText(heading), kPartnerInfoWhite);
-    wndkit::DrawText12(canvas, x + 34, y + 50, title, kPartnerInfoWhite);
-    wndkit::DrawText12(canvas, x + 31, y + 71, text, kPartnerInfoWhite, 236);
+    wndkit::DrawText12(canvas, x + 71 + (157 - 7 * length) / 2, y + 15, ToDisplayText(heading), wndkit::kWhite);
+    wndkit::DrawText12(canvas, x + 34, y + 50, title, wndkit::kWhite);
+    wndkit::DrawText12(canvas, x + 31, y + 71, text, wndkit::kWhite, 236);
     char number[16];
-    wndkit::DrawText12(canvas, x + 31, y + 138, ToDisplayText("姓名："), kPartnerInfoWhite);
-    wndkit::DrawText12(canvas, x + 81, y + 138, name, kPartnerInfoWhite);
-    wndkit::DrawText12(canvas, x + 31, y + 154, ToDisplayText("职业："), kPartnerInfoWhite);
-    wndkit::DrawText12(canvas, x + 81, y + 154, profession, kPartnerInfoWhite);
-    wndkit::DrawText12(canvas, x + 31, y + 170, ToDisplayText("等级："), kPartnerInfoWhite);
+    wndkit::DrawText12(canvas, x + 31, y + 138, ToDisplayText("姓名："), wndkit::kWhite);
+    wndkit::DrawText12(canvas, x + 81, y + 138, name, wndkit::kWhite);
+    wndkit::DrawText12(canvas, x + 31, y + 154, ToDisplayText("职业："), wndkit::kWhite);
+    wndkit::DrawText12(canvas, x + 81, y + 154, profession, wndkit::kWhite);
+    wndkit::DrawText12(canvas, x + 31, y + 170, ToDisplayText("等级："), wndkit::kWhite);
     std::snprintf(number, sizeof number, "%d", level);
-    wndkit::DrawText12(canvas, x + 81, y + 170, number, kPartnerInfoWhite);
-    wndkit::DrawText12(canvas, x + 164, y + 138, ToDisplayText("ID："), kPartnerInfoWhite);
+    wndkit::DrawText12(canvas, x + 81, y + 170, number, wndkit::kWhite);
+    wndkit::DrawText12(canvas, x + 164, y + 138, ToDisplayText("ID："), wndkit::kWhite);
     std::snprintf(number, sizeof number, "%d", id);
-    wndkit::DrawText12(canvas, x + 214, y + 138, number, kPartnerInfoWhite);
-    wndkit::DrawText12(canvas, x + 164, y + 154, ToDisplayText("性别："), kPartnerInfoWhite);
-    wndkit::DrawText12(canvas, x + 214, y + 154, ToDisplayText(RelationSexText(sex)), kPartnerInfoWhite);
-    wndkit::DrawText12(canvas, x + 164, y + 170, ToDisplayText("星级："), kPartnerInfoWhite);
+    wndkit::DrawText12(canvas, x + 214, y + 138, number, wndkit::kWhite);
+    wndkit::DrawText12(canvas, x + 164, y + 154, ToDisplayText("性别："), wndkit::kWhite);
+    wndkit::DrawText12(canvas, x + 214, y + 154, ToDisplayText(RelationSexText(sex)), wndkit::kWhite);
+    wndkit::DrawText12(canvas, x + 164, y + 170, ToDisplayText("星级："), wndkit::kWhite);
     const int shown = std::clamp(stars, 0, kMaxStars);
     for (int s = 0; s < shown && star_.IsLoaded(); ++s) DrawPicture(canvas, star_, x + 218 + star_.width * s, y + 170);
     for (ImageButton* b : {apply_.get(), closeButton_.get()}) b->DrawAt(canvas, x, y, 140);

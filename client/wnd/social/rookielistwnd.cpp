@@ -6,6 +6,7 @@
 #include "net/recordreader.h"
 #include "wnd/social/masterlistwnd.h"
 #include "wnd/windowkit.h"
+#include "wnd/wndcolours.h"
 
 namespace {
 
@@ -22,7 +23,6 @@ constexpr size_t kRookieListProfessionBytes = 6, kRookieListNameBytes = 19;
 constexpr size_t kRookieListActionAt = 2;
 constexpr uint8_t kRookieEntry = 10, kRookieList = 11;
 constexpr uint8_t kRookieListShowList = 1, kRookieListClearList = 2;
-constexpr uint32_t kRookieListWhite = 0xFFFFFF;
 
 WindowLook RookieListLook() {
     WindowLook look;
@@ -129,22 +129,22 @@ int RookieListWnd::OnRButtonDown(uint32_t, PackedPoint point) { return rows_.RBu
 
 void RookieListWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
-    wndkit::DrawText12(canvas, x + 166, y + 15, ToDisplayText("新手名录"), kRookieListWhite);
-    wndkit::DrawText12(canvas, x + 35, y + 50, ToDisplayText("新手名册"), kRookieListWhite);
-    wndkit::DrawText12(canvas, x + 122, y + 50, ToDisplayText("等级"), kRookieListWhite);
-    wndkit::DrawText12(canvas, x + 193, y + 50, "ID", kRookieListWhite);
-    wndkit::DrawText12(canvas, x + 266, y + 50, ToDisplayText("职业"), kRookieListWhite);
-    wndkit::DrawText12(canvas, x + 339, y + 50, ToDisplayText("性别"), kRookieListWhite);
+    wndkit::DrawText12(canvas, x + 166, y + 15, ToDisplayText("新手名录"), wndkit::kWhite);
+    wndkit::DrawText12(canvas, x + 35, y + 50, ToDisplayText("新手名册"), wndkit::kWhite);
+    wndkit::DrawText12(canvas, x + 122, y + 50, ToDisplayText("等级"), wndkit::kWhite);
+    wndkit::DrawText12(canvas, x + 193, y + 50, "ID", wndkit::kWhite);
+    wndkit::DrawText12(canvas, x + 266, y + 50, ToDisplayText("职业"), wndkit::kWhite);
+    wndkit::DrawText12(canvas, x + 339, y + 50, ToDisplayText("性别"), wndkit::kWhite);
     rows_.Draw(canvas, Count(), [&](int i, int ry) {
         const RookieEntry& e = entries_[static_cast<size_t>(i)];
         char number[16];
-        wndkit::DrawText12(canvas, x + 18, ry, e.name, kRookieListWhite);
+        wndkit::DrawText12(canvas, x + 18, ry, e.name, wndkit::kWhite);
         std::snprintf(number, sizeof number, "%d", e.level);
-        wndkit::DrawText12(canvas, x + 122, ry, number, kRookieListWhite);
+        wndkit::DrawText12(canvas, x + 122, ry, number, wndkit::kWhite);
         std::snprintf(number, sizeof number, "%d", e.id);
-        wndkit::DrawText12(canvas, x + 193, ry, number, kRookieListWhite);
-        wndkit::DrawText12(canvas, x + 266, ry, e.profession, kRookieListWhite);
-        wndkit::DrawText12(canvas, x + 339, ry, ToDisplayText(RelationSexText(e.sex)), kRookieListWhite);
+        wndkit::DrawText12(canvas, x + 193, ry, number, wndkit::kWhite);
+        wndkit::DrawText12(canvas, x + 266, ry, e.profession, wndkit::kWhite);
+        wndkit::DrawText12(canvas, x + 339, ry, ToDisplayText(RelationSexText(e.sex)), wndkit::kWhite);
     });
     PackWindow::Draw(canvas);
 }

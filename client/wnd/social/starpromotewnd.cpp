@@ -11,10 +11,11 @@
 #include "ui/inputfocus.h"
 #include "ui/noticebox.h"
 #include "wnd/windowkit.h"
+#include "wnd/wndcolours.h"
 
 namespace {
 
-constexpr uint32_t kStarPromoteWhite = 0xFFFFFF, kGold = 0xF4CA71, kStarPromoteRed = 0xFF0000;
+constexpr uint32_t kGold = 0xF4CA71, kStarPromoteRed = 0xFF0000;
 constexpr int kTopLevel = 7;
 
 WindowLook StarPromoteLook() {
@@ -148,12 +149,12 @@ void StarPromoteWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     const char* caption = "晋升星级";
     const int bytes = static_cast<int>(std::strlen(caption));
-    Text(canvas, x + 70 + (159 - 7 * bytes) / 2, y + 15, caption, kStarPromoteWhite);
+    Text(canvas, x + 70 + (159 - 7 * bytes) / 2, y + 15, caption, wndkit::kWhite);
 
     const StarLevel& current = kStarTable[RowOf(currentStar)];
     Text(canvas, x + 18, y + 64, "当前：", kGold);
     DrawStars(canvas, 22, StarsOf(currentStar));
-    Column(canvas, x + 14, y, current, kStarPromoteWhite);
+    Column(canvas, x + 14, y, current, wndkit::kWhite);
 
     if (currentStar < kTopLevel) {
         const StarLevel& next = kStarTable[RowOf(nextStar)];
@@ -163,13 +164,13 @@ void StarPromoteWnd::Draw(WCanvas* canvas) {
         Text(canvas, x + 124, y + 46, "要求条件", kGold, 52);
         char text[48];
         std::snprintf(text, sizeof text, "%s%d", "功德点：", next.merit);
-        Text(canvas, x + 124, y + 59, text, kStarPromoteWhite, 52);
+        Text(canvas, x + 124, y + 59, text, wndkit::kWhite, 52);
         std::snprintf(text, sizeof text, "%s%d", "Lv:", next.level);
-        Text(canvas, x + 124, y + 93, text, kStarPromoteWhite, 52);
+        Text(canvas, x + 124, y + 93, text, wndkit::kWhite, 52);
     } else {
         Text(canvas, x + 179, y + 64, "满级：", kGold);
         DrawStars(canvas, 183, kLevels);
-        Column(canvas, x + 179, y, kStarTable[kLevels - 1], kStarPromoteWhite);
+        Column(canvas, x + 179, y, kStarTable[kLevels - 1], wndkit::kWhite);
         Text(canvas, x + 124, y + 59, " 满  级 ", kGold, 52);
     }
 

@@ -8,10 +8,10 @@
 #include "engine/wcanvas.h"
 #include "net/recordreader.h"
 #include "wnd/windowkit.h"
+#include "wnd/wndcolours.h"
 
 namespace {
 
-constexpr uint32_t kUnchainRelationWhite = 0xFFFFFF;
 // The selection bar, 0xFD20 in the 16-bit colour of the canvas.
 constexpr uint32_t kSelectionColour = 0xFFA500;
 constexpr int kListLeft = 31, kListRight = 189, kUnchainRelationListTop = 100, kListBottom = 199, kUnchainRelationRowHeight = 16;
@@ -195,15 +195,15 @@ void UnchainRelationWnd::Draw(WCanvas* canvas) {
     }
     const char* caption = "解除师徒关系";
     const int bytes = static_cast<int>(std::strlen(caption));
-    wndkit::DrawPlain(canvas, x + 71 + (169 - 7 * bytes) / 2, y + 18, caption, kUnchainRelationWhite);
-    wndkit::DrawPlain(canvas, x + 30, y + 55, "当前师傅:", kUnchainRelationWhite);
-    wndkit::DrawShownPlain(canvas, x + 100, y + 55, relations[0].masterName, kUnchainRelationWhite);
-    wndkit::DrawPlain(canvas, x + 30, y + 78, "当前徒弟:", kUnchainRelationWhite);
+    wndkit::DrawPlain(canvas, x + 71 + (169 - 7 * bytes) / 2, y + 18, caption, wndkit::kWhite);
+    wndkit::DrawPlain(canvas, x + 30, y + 55, "当前师傅:", wndkit::kWhite);
+    wndkit::DrawShownPlain(canvas, x + 100, y + 55, relations[0].masterName, wndkit::kWhite);
+    wndkit::DrawPlain(canvas, x + 30, y + 78, "当前徒弟:", wndkit::kWhite);
     for (int row = 0; row < kVisibleRows; ++row) {
         const int i = topRow + row;
         if (i < 0 || i >= kRelations || relations[i].apprenticeId == 0) continue;
         const int rowY = y + kUnchainRelationListTop + kUnchainRelationRowHeight * row;
-        wndkit::DrawShownPlain(canvas, x + 30, rowY, relations[i].apprenticeName, kUnchainRelationWhite);
+        wndkit::DrawShownPlain(canvas, x + 30, rowY, relations[i].apprenticeName, wndkit::kWhite);
         if (i == selected) wndkit::DrawBar(canvas, x + 27, rowY, 160, 16, kSelectionColour);
     }
     BeginBackground(canvas);

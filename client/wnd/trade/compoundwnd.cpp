@@ -15,12 +15,14 @@
 #include "ui/cursorstate.h"
 #include "wnd/slotgrid.h"
 #include "wnd/windowkit.h"
+#include "wnd/wndcolours.h"
+#include "wnd/trade/tradekit.h"
 
 namespace {
 
 constexpr int kResultX = 14, kResultY = 150, kCellSize = 34;
 constexpr int kCellX = 14, kCellY = 196, kCellStepX = 100, kCellStepY = 38, kTextStepY = 37;
-constexpr uint32_t kCompoundWhite = 0xFFFFFF, kCompoundRed = 0xFF0000, kCompoundBlack = 0;
+constexpr uint32_t kCompoundRed = 0xFF0000, kCompoundBlack = 0;
 
 WindowLook CompoundLook() {
     WindowLook look;
@@ -68,8 +70,6 @@ void ReadText(const RecordReader& r, size_t offset, char (&out)[N], size_t maxCh
     r.Text(offset, out, N, maxChars);
     ToDisplayTextInPlace(out);
 }
-
-Bag* CompoundTheBag() { return g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr; }
 
 }  // namespace
 
@@ -398,7 +398,7 @@ const CompoundWnd::Product* CompoundWnd::FindProductEntry(int32_t id) const {
 int32_t CompoundWnd::MakeableCount() const {
     const RecipeRecord* recipe = CurrentRecipe();
     if (recipe == nullptr) return 0;
-    const Bag* bag = CompoundTheBag();
+    const Bag* bag = tradekit::GameBag();
     int32_t makeable = kNoLimit;
     for (int i = 0; i < recipe->materialCount; ++i) {
         const Product* p = FindProductEntry(recipe->materialIds[i]);
@@ -419,13 +419,13 @@ void CompoundWnd::Draw(WCanvas* canvas) {
     materialBar.Paint(canvas);
     if (const RecipeRecord* recipe = CurrentRecipe()) {
         if (const Product* result = FindProductEntry(recipe->resultId)) {
-            wndkit::DrawText12(canvas, x + 63, y + 149, ToDisplayText(result->entry.name), kCompoundWhite);
+            wndkit::DrawText12(canvas, x + 63, y + 149, ToDisplayText(result->entry.name), wndkit::kWhite);
             DrawItemCell(canvas, x + kResultX, y + kResultY, LoadItemBagIcon(result->entry.picture), 0);
         }
         if (const Product* aux = FindProductEntry(recipe->auxiliaryId))
-            wndkit::DrawText12(canvas, x + 96, y + 168, ToDisplayText(aux->entry.name), kCompoundWhite);
+            wndkit::DrawText12(canvas, x + 96, y + 168, ToDisplayText(aux->entry.name), wndkit::kWhite);
         makeableCount = MakeableCount();
-        const Bag* bag = CompoundTheBag();
+        const Bag* bag = tradekit::GameBag();
         const TcaAnimation* mask = g_WinGame != nullptr ? &g_WinGame->hud.freeze : nullptr;
         for (int i = firstMaterial; i < recipe->materialCount && i < firstMaterial + kShownMaterials; ++i) {
             const Product* p = FindProductEntry(recipe->materialIds[i]);
@@ -450,7 +450,7 @@ void CompoundWnd::Draw(WCanvas* canvas) {
         if (makeCount > makeableCount) makeCount = makeableCount;
         char count[16];
         std::snprintf(count, sizeof count, "%d", static_cast<int>(makeCount));
-        wndkit::DrawText14(canvas, x + 120, y + 315, count, kCompoundWhite);
+        wndkit::DrawText14(canvas, x + 120, y + 315, count, wndkit::kWhite);
     }
     if (genderLabel == 1 || genderLabel == 2)
         wndkit::DrawText14(canvas, x + 166, y + 194, ToDisplayText(genderLabel == 1 ? "男" : "女"), kCompoundBlack);

@@ -4,12 +4,12 @@
 #include "core/globals.h"
 #include "game/bag.h"
 #include "game/cursor.h"
-#include "game/wingame.h"
 #include "net/recordreader.h"
 #include "ui/cursorstate.h"
 #include "ui/inputcount.h"
 #include "wnd/slotgrid.h"
 #include "wnd/windowkit.h"
+#include "wnd/trade/tradekit.h"
 
 namespace {
 
@@ -94,8 +94,8 @@ int DecompoundWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         if (b->state != kButtonDisabled) wndkit::PressButton(b, keyState, point);
         return 1;
     }
-    Cursor* cursor = g_WinGame != nullptr ? &g_WinGame->cursor : nullptr;
-    Bag* bag = g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr;
+    Cursor* cursor = tradekit::GameCursor();
+    Bag* bag = tradekit::GameBag();
     if (cursor != nullptr && cursor->mode == kDecompoundCarryMode && bag != nullptr) {
         // Only a bag item goes in; a worn one is refused and the slot keeps what it held.
         const int position = bag->carriedSlot;
@@ -137,7 +137,7 @@ void DecompoundWnd::Draw(WCanvas* canvas) {
     wndkit::DrawPlain(canvas, x + 70, y + 70, "装备分解", 0xFFFFFF);
     for (ImageButton* b : {ok_.get(), cancel_.get()})
         if (b != nullptr) b->DrawAt(canvas, x, y, b->state == kButtonDisabled ? 140 : 255);
-    const Bag* bag = g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr;
+    const Bag* bag = tradekit::GameBag();
     if (slotFilled != 0 && bag != nullptr && bagPosition >= 0 && bag->GetItemId(bagPosition) == itemId)
         DrawItemCell(canvas, x + kSlotX, y + kSlotY, bag->GetItemIcon(bagPosition), 0);
     PackWindow::Draw(canvas);

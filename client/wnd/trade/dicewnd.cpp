@@ -10,11 +10,10 @@
 #include "ui/inputcount.h"
 #include "wnd/slotgrid.h"
 #include "wnd/windowkit.h"
+#include "wnd/wndcolours.h"
 #include "wnd/itemtext.h"
 
 namespace {
-
-constexpr uint32_t kDiceWhite = 0xFFFFFF;
 
 WindowLook DiceLook() {
     WindowLook look;
@@ -109,7 +108,7 @@ void DiceWnd::Draw(WCanvas* canvas) {
     if (elapsed_.IsLoaded())
         for (int step = 0; step < stepsElapsed_ && step < kSteps; ++step)
             DrawPicture(canvas, elapsed_, x + kBarX + step, y + kBarY);
-    wndkit::DrawText12(canvas, x + kTextX, y + kTextY, ToDisplayText(wrapped_), kDiceWhite);
+    wndkit::DrawText12(canvas, x + kTextX, y + kTextY, ToDisplayText(wrapped_), wndkit::kWhite);
     if (itemId != 0) DrawItemCell(canvas, x + kIconX - 16, y + kIconY - 17, icon_, 0);
     if (bet_) bet_->DrawAt(canvas, x, y, 255);
     PackWindow::Draw(canvas);

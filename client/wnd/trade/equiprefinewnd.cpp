@@ -4,10 +4,9 @@
 
 #include "commands/refinecommands.h"
 #include "wnd/windowkit.h"
+#include "wnd/wndcolours.h"
 
 namespace {
-
-constexpr uint32_t kEquipRefineWhite = 0xFFFFFF;
 
 WindowLook EquipRefineLook() {
     WindowLook look;
@@ -32,11 +31,11 @@ void EquipRefineWnd::OnBothFilled() { SendRefineRateQuery(slots[0].itemId, slots
 void EquipRefineWnd::SendAction(int32_t first, int32_t second) { SendRefine(first, second); }
 
 void EquipRefineWnd::DrawTexts(WCanvas* canvas) {
-    wndkit::DrawPlain(canvas, x + 27, y + 14, "装备精炼", kEquipRefineWhite);
-    wndkit::DrawText14(canvas, x + 29, y + 56, "装备", kEquipRefineWhite);
-    wndkit::DrawText14(canvas, x + 90, y + 56, "晶石", kEquipRefineWhite);
-    wndkit::DrawText12(canvas, x + 28, y + 119, "成功率:", kEquipRefineWhite);
+    wndkit::DrawPlain(canvas, x + 27, y + 14, "装备精炼", wndkit::kWhite);
+    wndkit::DrawText14(canvas, x + 29, y + 56, "装备", wndkit::kWhite);
+    wndkit::DrawText14(canvas, x + 90, y + 56, "晶石", wndkit::kWhite);
+    wndkit::DrawText12(canvas, x + 28, y + 119, "成功率:", wndkit::kWhite);
     char rate[16];
     std::snprintf(rate, sizeof rate, "%d %%", static_cast<int>(successRate));
-    wndkit::DrawText12(canvas, x + 85, y + 119, rate, kEquipRefineWhite);
+    wndkit::DrawText12(canvas, x + 85, y + 119, rate, wndkit::kWhite);
 }

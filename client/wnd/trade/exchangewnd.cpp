@@ -22,14 +22,16 @@
 #include "ui/inputfocus.h"
 #include "wnd/slotgrid.h"
 #include "wnd/windowkit.h"
+#include "wnd/wndcolours.h"
 #include "wnd/trade/itemwnd.h"
 #include "wnd/trade/shopwnd.h"
 #include "wnd/trade/stallwnd.h"
+#include "wnd/trade/tradekit.h"
 #include "wnd/itemtext.h"
 
 namespace {
 
-constexpr uint32_t kExchangeWhite = 0xFFFFFF, kExchangeRed = 0xFF0000, kTickLabel = 0xFFB63C;
+constexpr uint32_t kExchangeRed = 0xFF0000, kTickLabel = 0xFFB63C;
 constexpr int kExchangeMoneyX = 22, kExchangeMoneyY = 150, kExchangeMoneyW = 99, kExchangeMoneyH = 18;
 constexpr int kItemsRight = 131, kOwnItemsBottom = 140, kTakenBottom = 253, kCancelBottom = 295;
 constexpr int kPetMenuW = 84, kPetMenuH = 18;
@@ -45,7 +47,6 @@ WindowLook ExchangeLook() {
 }
 
 ExchangeWnd* TheTrade() { return g_WinGame != nullptr ? g_WinGame->windows.Find<ExchangeWnd>() : nullptr; }
-Bag* ExchangeTheBag() { return g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr; }
 ItemWnd* TheItems() { return g_WinGame != nullptr ? g_WinGame->windows.Find<ItemWnd>() : nullptr; }
 
 template <void (ExchangeWnd::*Action)()>
@@ -613,7 +614,7 @@ void ExchangeWnd::MarkPartnerPet(int index, bool marked) {
 bool ExchangeWnd::DropBagItem(int slot) {
     if (ownPlaced != 0) return false;
     if (slot < 0 || slot >= kOwnSlots || slots[slot].itemId != 0) return true;
-    Bag* bag = ExchangeTheBag();
+    Bag* bag = tradekit::GameBag();
     if (bag == nullptr || g_WinGame == nullptr || g_WinGame->cursor.mode != 16) return true;
     const int position = bag->carriedSlot;
     if (position < 0 || !bag->HasItem(position)) return true;
@@ -831,7 +832,7 @@ int ExchangeWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         return 1;
     }
     const int slot = HoverSlotAt(px, py);
-    Cursor* cursor = g_WinGame != nullptr ? &g_WinGame->cursor : nullptr;
+    Cursor* cursor = tradekit::GameCursor();
     if (slot >= 0 && slots[slot].itemId > 0) {
         PinTooltip(slot);
         if (cursor != nullptr && !Cursor::IsHeldMode(cursor->mode) && cursor->mode != 43 && cursor->mode != 31)
@@ -902,13 +903,13 @@ void ExchangeWnd::Draw(WCanvas* canvas) {
     // Front first: the texts, boxes, icons and buttons, then the background behind them.
     char text[64];
     const int titleX = x + (width - 30) / 2;
-    wndkit::DrawText12(canvas, titleX, y + 14, "交  易", kExchangeWhite);
+    wndkit::DrawText12(canvas, titleX, y + 14, "交  易", wndkit::kWhite);
     if (petMenuShown_) {
         wndkit::DrawText12(canvas, x + petMenuX_ + 4, y + petMenuY_ + 3, "查看宠物资质", kOnSaleColour);
         wndkit::DrawBar(canvas, x + petMenuX_, y + petMenuY_, kPetMenuW, kPetMenuH, 0x202020, 230);
     }
     std::snprintf(text, sizeof text, "%s(%d)", partnerName, partnerNumber);
-    wndkit::DrawText12(canvas, x + 22, y + 205, text, kExchangeWhite);
+    wndkit::DrawText12(canvas, x + 22, y + 205, text, wndkit::kWhite);
     const int32_t money = g_HeroData != nullptr ? g_HeroData->money : 0;
     moneyBox.SetMaxValue(money > 0 ? money : 1);
     moneyBox.DrawAt(canvas, x, y, 1);
@@ -916,9 +917,9 @@ void ExchangeWnd::Draw(WCanvas* canvas) {
         if (slots[k].itemId != 0) countBoxes[k]->DrawAt(canvas, x, y, 1);
     if (partnerPlaced != 0) {
         DrawPicture(canvas, tickOn_, x + kTickX, y + kPartnerTickY);
-        wndkit::DrawText12(canvas, x + kTickX + 22, y + kPartnerTickY + 3, "确定", kExchangeWhite);
+        wndkit::DrawText12(canvas, x + kTickX + 22, y + kPartnerTickY + 3, "确定", wndkit::kWhite);
         std::snprintf(text, sizeof text, "%d", partnerMoney);
-        wndkit::DrawText12(canvas, x + 22, y + 304, text, kExchangeWhite);
+        wndkit::DrawText12(canvas, x + 22, y + 304, text, wndkit::kWhite);
         for (int k = 0; k < kOwnSlots; ++k) {
             if (slots[kOwnSlots + k].itemId == 0) continue;
             std::snprintf(text, sizeof text, "%d", slots[kOwnSlots + k].count);
@@ -932,7 +933,7 @@ void ExchangeWnd::Draw(WCanvas* canvas) {
         DrawItemCell(canvas, x + cx, y + cy, LoadItemBagIcon(slots[k].pictureId), 0);
     }
     DrawPicture(canvas, ownPlaced != 0 ? tickOn_ : tick_, x + kTickX, y + kTickY);
-    wndkit::DrawText12(canvas, x + kTickX + 22, y + kTickY + 3, "确定", ownPlaced != 0 ? kExchangeWhite : kTickLabel);
+    wndkit::DrawText12(canvas, x + kTickX + 22, y + kTickY + 3, "确定", ownPlaced != 0 ? wndkit::kWhite : kTickLabel);
     DrawPetList(canvas, ownPetList, kOwnListY, selectedOwnRow - ownTop);
     DrawPetList(canvas, partnerPetList, kPartnerListY, selectedPartnerPet - partnerTop);
     for (ImageButton* b : {&tradeButton, &cancelButton, withdrawLive_ ? withdrawPet_.get() : placePet_.get(),

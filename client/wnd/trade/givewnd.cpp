@@ -19,7 +19,9 @@
 #include "ui/noticebox.h"
 #include "wnd/slotgrid.h"
 #include "wnd/windowkit.h"
+#include "wnd/wndcolours.h"
 #include "wnd/trade/itemwnd.h"
+#include "wnd/trade/tradekit.h"
 #include "world/person.h"
 #include "wnd/itemtext.h"
 
@@ -30,7 +32,6 @@ constexpr int kGiveX = 54, kGiveY = 134;
 // The slots take presses from x 21 to 121 and 33 rows of pixels from a row's top + 1.
 constexpr int kSlotRight = 121, kRowPressHeight = 33;
 constexpr int32_t kGiveCarryMode = 16, kGiveHoverMode = 31, kGiveHoverActive = 43;
-constexpr uint32_t kGiveWhite = 0xFFFFFF;
 
 WindowLook GiveLook() {
     WindowLook look;
@@ -43,9 +44,6 @@ WindowLook GiveLook() {
 }
 
 void GiveClicked(void* user) { static_cast<GiveWnd*>(user)->OnGiveClick(); }
-
-Bag* GiveTheBag() { return g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr; }
-Cursor* GiveTheCursor() { return g_WinGame != nullptr ? &g_WinGame->cursor : nullptr; }
 
 // A box's number, 0 without one, within 0 .. most.
 int32_t BoxNumber(const EditBox& box, int32_t most) {
@@ -71,7 +69,7 @@ GiveWnd::GiveWnd(void*, int x0, int y0, int w, int h)
         countBoxes[k] = std::make_unique<EditBox>(this, cx, cy, kCell, kCell, 1);
         countBoxes[k]->SetNumeric(1);
         countBoxes[k]->SetMaxValue(kMaxCount);
-        countBoxes[k]->colour = kGiveWhite;
+        countBoxes[k]->colour = wndkit::kWhite;
     }
     {
         WindowPackScope pack("give");
@@ -207,7 +205,7 @@ void GiveWnd::FocusCount(int slot) {
 }
 
 bool GiveWnd::DropBagItem(int slot, int position) {
-    Bag* bag = GiveTheBag();
+    Bag* bag = tradekit::GameBag();
     // Any position holding an item counts, the equipped ones (96..104) too.
     if (bag == nullptr || slot < 0 || slot >= kSlots || position < 0 || position >= Bag::kSlots ||
         !bag->HasItem(position))
@@ -239,7 +237,7 @@ bool GiveWnd::DropBagItem(int slot, int position) {
     if (const char* text = bag->GetItemDescription(position); DescriptionKnown(text)) s.description.Set(text);
     countBoxes[slot]->SetText("1");
     FocusCount(slot);
-    if (Cursor* cursor = GiveTheCursor()) {
+    if (Cursor* cursor = tradekit::GameCursor()) {
         cursor->SetMode(0);
         cursor->dragValue = 0;
     }
@@ -288,8 +286,8 @@ int GiveWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         SetDraggedWindow(this);
         return 1;
     }
-    Cursor* cursor = GiveTheCursor();
-    Bag* bag = GiveTheBag();
+    Cursor* cursor = tradekit::GameCursor();
+    Bag* bag = tradekit::GameBag();
     if (cursor != nullptr && cursor->mode == kGiveCarryMode && bag != nullptr && slots[slot].itemId == 0)
         DropBagItem(slot, bag->carriedSlot);
     return 1;
@@ -305,7 +303,7 @@ int GiveWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
 
 void GiveWnd::AskDescription(int slot) {
     GiveSlot& s = slots[slot];
-    Bag* bag = GiveTheBag();
+    Bag* bag = tradekit::GameBag();
     if (s.itemId == 0 || s.description.HasText() || bag == nullptr) return;
     // The bag keeps the item's text: its request rule is the one asked, its answer is
     // what the slot then shows.
@@ -340,7 +338,7 @@ int GiveWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     if (slots[slot].itemId == 0) return 1;
     AskDescription(slot);
     // A filled cell is a clickable entry: the pointer says so.
-    if (Cursor* cursor = GiveTheCursor();
+    if (Cursor* cursor = tradekit::GameCursor();
         cursor != nullptr && !Cursor::IsHeldMode(cursor->mode) && cursor->mode != kGiveHoverActive && cursor->mode != kGiveHoverMode)
         cursor->SetMode(kGiveHoverActive);
     return 1;
@@ -370,7 +368,7 @@ TooltipAnswer GiveWnd::TooltipFor(int subject, TooltipContent* out) {
     const GiveSlot& s = slots[slot];
     const char* text = s.description.HasText() ? s.description.Raw() : nullptr;
     if (text == nullptr) {
-        const Bag* bag = GiveTheBag();
+        const Bag* bag = tradekit::GameBag();
         const int position = bag != nullptr ? bag->FindItem(s.itemId) : -1;
         if (position >= 0 && DescriptionKnown(bag->slots[position].description)) text = bag->slots[position].description;
     }
@@ -389,7 +387,7 @@ void GiveWnd::Draw(WCanvas* canvas) {
     else std::snprintf(title, sizeof title, "%s", targetName);
     int titleX = (width - static_cast<int>(std::strlen(title)) * 6) / 2;
     if (titleX < 8) titleX = 8;
-    wndkit::DrawText12(canvas, x + titleX, y + 15 - 6, title, kGiveWhite);
+    wndkit::DrawText12(canvas, x + titleX, y + 15 - 6, title, wndkit::kWhite);
     for (int k = 0; k < kSlots; ++k)
         if (slots[k].itemId != 0) countBoxes[k]->DrawAt(canvas, x + 2, y + 1, -1);
     moneyBox.DrawAt(canvas, x + 2, y + 3, moneyCaret_ ? 0 : -1);

@@ -16,11 +16,12 @@
 #include "platform/profile.h"
 #include "ui/cursorstate.h"
 #include "wnd/windowkit.h"
+#include "wnd/wndcolours.h"
 #include "wnd/trade/dicewnd.h"
 
 namespace {
 
-constexpr uint32_t kItemMallWhite = 0xFFFFFF, kYellow = 0xFFFF00;
+constexpr uint32_t kYellow = 0xFFFF00;
 constexpr int kItemMallRowTop = 116, kItemMallRowPitch = 48;
 constexpr int kItemMallListX = 497, kItemMallListY = 166, kListW = 238, kListRowH = 15;
 
@@ -158,34 +159,31 @@ std::vector<ImageButton*> ItemMallWnd::Buttons() const {
 
 int ItemMallWnd::Reset(int unused) {
     PackWindow::Reset(unused);
-    panel = kBulletinList;
-    rememberedPanel = -1;
-    chosenBulletin = -1;
-    page = 0;
-    bulletinPage = 0;
-    ClearChoice();
+    StartAtBulletins();
     count = 1;
-    for (int64_t& t : totals_) t = 0;
-    SetActive();
     return 1;
 }
 
 void ItemMallWnd::Show(bool on) {
     if (on) {
-        panel = kBulletinList;
-        rememberedPanel = -1;
-        chosenBulletin = -1;
-        page = 0;
-        bulletinPage = 0;
-        ClearChoice();
-        for (int64_t& t : totals_) t = 0;
-        SetActive();
+        StartAtBulletins();
     } else {
         count = 0;
         ClearChoice();
         page = 0;
     }
     PackWindow::Show(on);
+}
+
+void ItemMallWnd::StartAtBulletins() {
+    panel = kBulletinList;
+    rememberedPanel = -1;
+    chosenBulletin = -1;
+    page = 0;
+    bulletinPage = 0;
+    ClearChoice();
+    for (int64_t& t : totals_) t = 0;
+    SetActive();
 }
 
 void ItemMallWnd::ClearChoice() {
@@ -547,19 +545,19 @@ void ItemMallWnd::DrawRows(WCanvas* canvas) {
     const std::deque<MallItem>& list = catalogues_[Clamp(tab)];
     char text[32];
     std::snprintf(text, sizeof text, "%d", page + 1);
-    DrawCentred(canvas, x + 176, 150, y + 463, text, kItemMallWhite);
+    DrawCentred(canvas, x + 176, 150, y + 463, text, wndkit::kWhite);
     for (int r = 0; r < kRowsPerPage; ++r) {
         const size_t i = static_cast<size_t>(page) * kRowsPerPage + r;
         if (i >= list.size()) break;
         const MallItem& item = list[i];
         const int ry = 48 * r;
-        DrawWrapped(canvas, x + 83, y + 122 + ry, item.name, 8, 2, kItemMallWhite);
+        DrawWrapped(canvas, x + 83, y + 122 + ry, item.name, 8, 2, wndkit::kWhite);
         // The price in 元宝 and 金 takes two lines, and the text starts after its widest.
         const std::string price = AmountText(item.price[0]);
         const size_t jin = price.find("元宝") + std::strlen("元宝");
         wndkit::DrawText12(canvas, x + 150, y + 120 + ry, price.substr(0, jin).c_str(), kYellow);
         wndkit::DrawText12(canvas, x + 150, y + 134 + ry, price.substr(jin).c_str(), kYellow);
-        DrawWrapped(canvas, x + 210, y + 122 + ry, item.shortText, 40, 2, kItemMallWhite);
+        DrawWrapped(canvas, x + 210, y + 122 + ry, item.shortText, 40, 2, wndkit::kWhite);
         if (!item.hasIcon) continue;
         // The icon stands centred on its point.
         const int lift = r == hoveredRow && static_cast<int>(i) != chosenItem ? 2 : 0;
@@ -574,18 +572,18 @@ void ItemMallWnd::DrawPanel(WCanvas* canvas) {
     case kBulletinList: {
         int ry = kItemMallListY;
         for (const char* title : BulletinRows()) {
-            DrawCentred(canvas, x + kItemMallListX, kListW, y + ry, title, kItemMallWhite);
+            DrawCentred(canvas, x + kItemMallListX, kListW, y + ry, title, wndkit::kWhite);
             ry += kListRowH;
         }
         std::snprintf(text, sizeof text, "%d", bulletinPage);
-        DrawCentred(canvas, x + 540, 149, y + 464, text, kItemMallWhite);
+        DrawCentred(canvas, x + 540, 149, y + 464, text, wndkit::kWhite);
         break;
     }
     case kBulletin:
         if (chosenBulletin >= 0 && static_cast<size_t>(chosenBulletin) < bulletins_.size()) {
             const Bulletin& b = bulletins_[chosenBulletin];
             DrawCentred(canvas, x + 492, 244, y + 165, b.title, kYellow);
-            DrawWrapped(canvas, x + 500, y + 200, b.body, 30, 0, kItemMallWhite);
+            DrawWrapped(canvas, x + 500, y + 200, b.body, 30, 0, wndkit::kWhite);
         }
         break;
     case kItemDetail:
@@ -593,19 +591,19 @@ void ItemMallWnd::DrawPanel(WCanvas* canvas) {
             if (TcbImage* icon = LoadItemBagIcon(item->pictureId); icon != nullptr && icon->IsLoaded() && item->hasIcon)
                 DrawPicture(canvas, *icon, x + 519 - icon->width / 2, y + 133 - icon->height / 2);
             wndkit::DrawText12(canvas, x + 590, y + 116, item->name, kYellow);
-            wndkit::DrawText12(canvas, x + 590, y + 133, AmountText(item->price[0]).c_str(), kItemMallWhite);
-            wndkit::DrawText12(canvas, x + 625, y + 148, AmountText(item->price[2]).c_str(), kItemMallWhite);
-            DrawWrapped(canvas, x + 500, y + 180, item->detail.Shown(), 32, 8, kItemMallWhite);
+            wndkit::DrawText12(canvas, x + 590, y + 133, AmountText(item->price[0]).c_str(), wndkit::kWhite);
+            wndkit::DrawText12(canvas, x + 625, y + 148, AmountText(item->price[2]).c_str(), wndkit::kWhite);
+            DrawWrapped(canvas, x + 500, y + 180, item->detail.Shown(), 32, 8, wndkit::kWhite);
         }
         std::snprintf(text, sizeof text, "%d", count);
-        DrawCentred(canvas, x + 610, 53, y + 353, text, kItemMallWhite);
+        DrawCentred(canvas, x + 610, 53, y + 353, text, wndkit::kWhite);
         for (int k = 0; k < 3; ++k) {
-            DrawCentred(canvas, x + 602, 72, y + 375 + 25 * k, AmountText(totals_[k]).c_str(), kItemMallWhite);
+            DrawCentred(canvas, x + 602, 72, y + 375 + 25 * k, AmountText(totals_[k]).c_str(), wndkit::kWhite);
         }
         break;
     default:
-        wndkit::DrawText12(canvas, x + 30, y + 121, helpText[0], kItemMallWhite);
-        wndkit::DrawText12(canvas, x + 30, y + 171, helpText[1], kItemMallWhite);
+        wndkit::DrawText12(canvas, x + 30, y + 121, helpText[0], wndkit::kWhite);
+        wndkit::DrawText12(canvas, x + 30, y + 171, helpText[1], wndkit::kWhite);
         break;
     }
 }

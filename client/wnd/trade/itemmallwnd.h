@@ -103,6 +103,8 @@ public:
 
 private:
     static int Clamp(int tab) { return tab >= 1 && tab <= kTabs ? tab - 1 : 0; }
+    // The bulletin list's first page, nothing chosen and no totals.
+    void StartAtBulletins();
     void ClearChoice();
     void Recount();
     void SetActive();

@@ -30,6 +30,8 @@
 #include "wnd/slotgrid.h"
 #include "wnd/trade/pawnwnd.h"
 #include "wnd/trade/shopwnd.h"
+#include "wnd/trade/tradekit.h"
+#include "wnd/wndcolours.h"
 #include "wnd/itemtext.h"
 
 namespace {
@@ -51,7 +53,6 @@ enum : int32_t {
 };
 
 constexpr uint32_t kItemMallColour = 0xE8E682;
-constexpr uint32_t kItemWhite = 0xFFFFFF;
 
 WindowLook ItemLook() {
     WindowLook look;
@@ -67,8 +68,6 @@ WindowLook ItemLook() {
 
 const char* const kItemTabLabels[ItemWnd::kPages] = {"行囊", "背包", "背包", "背包"};
 
-Bag* ItemTheBag() { return g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr; }
-Cursor* ItemTheCursor() { return g_WinGame != nullptr ? &g_WinGame->cursor : nullptr; }
 bool StallOpen() { return g_HeroData != nullptr && g_HeroData->stallOpen != 0; }
 
 // The bag's slots follow the description rule of every cache.
@@ -163,7 +162,7 @@ void ItemWnd::CellOrigin(int position, int* cx, int* cy) const {
 }
 
 bool ItemWnd::UsableAt(int position) const {
-    const Bag* bag = ItemTheBag();
+    const Bag* bag = tradekit::GameBag();
     if (bag == nullptr || position < 0 || position >= Bag::kBagSlots || !bag->HasItem(position)) return false;
     return petMode == 0 || PetItemType(bag->GetItemType(position));
 }
@@ -178,7 +177,7 @@ void ItemWnd::OnShopBuyCount(int count) { ShopWnd::OnBuyCount(count); }
 void ItemWnd::OnPawnTakeCount(int count) {
     if (g_WinGame == nullptr || count <= 0) return;
     PawnWnd* pawn = g_WinGame->windows.Find<PawnWnd>();
-    Bag* bag = ItemTheBag();
+    Bag* bag = tradekit::GameBag();
     if (pawn == nullptr || !pawn->IsVisible() || bag == nullptr || bag->countRequestSlot < 0) return;
     const int32_t slot = pawn->GetSlotNumber(pawn->TakeIndex());
     if (slot <= 0) return;
@@ -191,7 +190,7 @@ void ItemWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     // Front first: the heading, the tabs and the close button, the selection, the items,
     // the forbidden marks, the currencies and the background behind them all.
-    Text12(canvas, x + 105, y + 20, currentPage == 0 ? "行 囊" : "背 包", kItemWhite);
+    Text12(canvas, x + 105, y + 20, currentPage == 0 ? "行 囊" : "背 包", wndkit::kWhite);
     tabs_.Draw(canvas, *this);
     if (close_) close_->DrawAt(canvas, x, y, 140);
     if (selectedCell >= 0 && selectedCell < kCellsPerPage) {
@@ -200,7 +199,7 @@ void ItemWnd::Draw(WCanvas* canvas) {
         // The shared frame is a pixel wider than the cell on every side.
         DrawPicture(canvas, selection_, cx - 1, cy - 1);
     }
-    Bag* bag = ItemTheBag();
+    Bag* bag = tradekit::GameBag();
     const TcaAnimation* mask = g_WinGame != nullptr ? &g_WinGame->hud.freeze : nullptr;
     const int maskFrames = mask != nullptr ? mask->frameCount : 0;
     const bool names = AltKeyHeld();
@@ -241,8 +240,8 @@ void ItemWnd::Draw(WCanvas* canvas) {
     Text12(canvas, x + 118, y + 295, "元宝", kItemMallColour);
     ItemCentred12(canvas, x + 146, 65, y + 295, mall % 100, kItemMallColour);
     Text12(canvas, x + 212, y + 295, "金", kItemMallColour);
-    ItemCentred12(canvas, x + 23, 188, y + 318, money, kItemWhite);
-    Text12(canvas, x + 212, y + 320, "银", kItemWhite);
+    ItemCentred12(canvas, x + 23, 188, y + 318, money, wndkit::kWhite);
+    Text12(canvas, x + 212, y + 320, "银", wndkit::kWhite);
     BeginBackground(canvas);
     DrawPicture(canvas, background_, x, y);
     EndBackground(canvas);
@@ -252,8 +251,8 @@ void ItemWnd::Draw(WCanvas* canvas) {
 // ---- presses ----
 
 void ItemWnd::OnPageTab(int page) {
-    Cursor* cursor = ItemTheCursor();
-    Bag* bag = ItemTheBag();
+    Cursor* cursor = tradekit::GameCursor();
+    Bag* bag = tradekit::GameBag();
     if (cursor != nullptr && cursor->mode == kCarryMode) {
         if (page != currentPage && !StallOpen() && bag != nullptr && bag->HasItem(bag->carriedSlot))
             SendMoveItemToPage(bag->GetItemId(bag->carriedSlot), page + 1);
@@ -269,8 +268,8 @@ void ItemWnd::OnPageTab(int page) {
 int ItemWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point);
     if (CloseButtonAt(px, py) != nullptr) return PackWindow::OnLButtonDown(keyState, point);
-    Cursor* cursor = ItemTheCursor();
-    Bag* bag = ItemTheBag();
+    Cursor* cursor = tradekit::GameCursor();
+    Bag* bag = tradekit::GameBag();
     // The current page's tab is the one tab that is a button everywhere.
     if (tabs_.ButtonAt(*this, px, py) == currentPage) {
         PlaySoundEffect(kSoundButton);
@@ -405,7 +404,7 @@ int ItemWnd::OnRButtonDown(uint32_t, PackedPoint point) {
     selectedCell = position % kCellsPerPage;
     lastClicked = position;
     dirty = 1;
-    Bag* bag = ItemTheBag();
+    Bag* bag = tradekit::GameBag();
     if (bag == nullptr || !UsableAt(position) || StallOpen()) return 1;
     const uint32_t now = timeGetTime();
     if (used_ && now - lastUse_ < kUseInterval) return 1;
@@ -453,7 +452,7 @@ void ItemWnd::UseAt(Bag& bag, int position) {
 int ItemWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point);
     const int wx = px - x, wy = py - y;
-    Cursor* cursor = ItemTheCursor();
+    Cursor* cursor = tradekit::GameCursor();
     TooltipBox* tip = g_WinGame != nullptr ? g_WinGame->tooltip.get() : nullptr;
     // The current page's tab stays lit whether the mouse is over it or not: it is not
     // handed to the hover tracking, whose leave would put it out.
@@ -471,7 +470,7 @@ int ItemWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         PackWindow::OnMouseMove(keyState, point);
         return 1;
     }
-    Bag* bag = ItemTheBag();
+    Bag* bag = tradekit::GameBag();
     if (bag == nullptr || !UsableAt(position)) {
         if (cursor != nullptr && (cursor->mode == kHoverMode || cursor->mode == kHoverActive)) cursor->SetMode(kHoverEnd);
         return 1;
@@ -499,7 +498,7 @@ TooltipAnswer ItemWnd::TooltipFor(int subject, TooltipContent* out) {
         out->drawer = TooltipDrawer::TextBox;
         return TooltipAnswer::Show;
     }
-    Bag* bag = ItemTheBag();
+    Bag* bag = tradekit::GameBag();
     const int position = subject - 1;
     if (bag == nullptr || !UsableAt(position)) return TooltipAnswer::None;
     const char* description = bag->GetItemDescription(position);

@@ -11,10 +11,10 @@
 #include "ui/listctrl.h"
 #include "ui/scrollbar.h"
 #include "wnd/windowkit.h"
+#include "wnd/wndcolours.h"
 
 namespace {
 
-constexpr uint32_t kLifeCsWhite = 0xFFFFFF;
 // Where each list's field stands (its text at + 12, + 10, its arrow at its right end).
 constexpr int kLifeCsListX = 119;
 constexpr int kLifeCsListY[3] = {93, 113, 133};
@@ -237,7 +237,7 @@ void LifeCsWnd::Draw(WCanvas* canvas) {
         if (!list->IsListShown()) list->Draw(canvas, 0, 255);
     for (ImageButton* b : {submit_.get(), cancel_.get()}) b->DrawAt(canvas, x, y, 140);
     wndkit::DrawPlain(canvas, x + 108, y + 14, kTitles[craft >= 0 && craft < kCrafts ? craft : 0],
-                      kLifeCsWhite);
-    for (int i = 0; i < 3; ++i) wndkit::DrawText12(canvas, x + 53, y + kLabelY[i], ToDisplayText(kLabels[i]), kLifeCsWhite);
+                      wndkit::kWhite);
+    for (int i = 0; i < 3; ++i) wndkit::DrawText12(canvas, x + 53, y + kLabelY[i], ToDisplayText(kLabels[i]), wndkit::kWhite);
     PackWindow::Draw(canvas);
 }

@@ -19,11 +19,13 @@
 #include "ui/inputfocus.h"
 #include "wnd/producttable.h"
 #include "wnd/windowkit.h"
+#include "wnd/wndcolours.h"
+#include "wnd/trade/tradekit.h"
 
 namespace {
 
 constexpr int32_t kLifeMakeCarryMode = 16;
-constexpr uint32_t kLifeMakeWhite = 0xFFFFFF, kLifeMakeRed = 0xFF0000;
+constexpr uint32_t kLifeMakeRed = 0xFF0000;
 constexpr int kColumnLeft = 35, kColumnPitch = 41;
 
 WindowLook LifeMakeLook() {
@@ -46,8 +48,6 @@ void DrawIconAt(WCanvas* canvas, const TcbImage& icon, int cx, int cy) {
 
 void LifeMakeOkClicked(void* user) { static_cast<LifeMakeWnd*>(user)->OnOkClick(); }
 void LifeMakeCancelClicked(void* user) { static_cast<LifeMakeWnd*>(user)->OnCancelClick(); }
-
-Bag* LifeMakeTheBag() { return g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr; }
 
 }  // namespace
 
@@ -148,7 +148,7 @@ void LifeMakeWnd::SetRecipe(const RecordReader& r, int pairCount) {
 }
 
 int32_t LifeMakeWnd::HeldOf(int index) const {
-    const Bag* bag = LifeMakeTheBag();
+    const Bag* bag = tradekit::GameBag();
     if (bag == nullptr || index < 0 || index >= products.count) return 0;
     return bag->TotalCountByName(products.entries[index].name);
 }
@@ -169,7 +169,7 @@ bool LifeMakeWnd::FollowBag() {
 void LifeMakeWnd::DropOnAdvancedRow() {
     if (g_WinGame == nullptr) return;
     Cursor& cursor = g_WinGame->cursor;
-    Bag* bag = LifeMakeTheBag();
+    Bag* bag = tradekit::GameBag();
     if (cursor.mode == kLifeMakeCarryMode && bag != nullptr && advancedIndex >= 0) {
         const char* name = bag->GetItemName(bag->carriedSlot);
         const char* wanted = products.entries[advancedIndex].name;
@@ -273,33 +273,33 @@ void LifeMakeWnd::Draw(WCanvas* canvas) {
     const TcaAnimation* mask = g_WinGame != nullptr ? &g_WinGame->hud.freeze : nullptr;
     for (ImageButton* b : {ok_.get(), cancel_.get()})
         if (b != nullptr) b->DrawAt(canvas, x, y, 140);
-    wndkit::DrawPlain(canvas, x + 88, y + 14, "打造合成", kLifeMakeWhite);
+    wndkit::DrawPlain(canvas, x + 88, y + 14, "打造合成", wndkit::kWhite);
     char text[48];
     for (int i = 0; i < materialCount; ++i) {
         const int cx = x + kColumnLeft + kColumnPitch * i;
         const Material& m = materials[i];
         const int32_t held = HeldOf(m.index);
-        if (alt) wndkit::DrawText12(canvas, cx - 15, y + 72, products.NameAt(m.index), kLifeMakeWhite, 40);
+        if (alt) wndkit::DrawText12(canvas, cx - 15, y + 72, products.NameAt(m.index), wndkit::kWhite, 40);
         if (held < m.count && mask != nullptr) DrawFreeze(canvas, *mask, 0, cx - 15, y + 72, 255);
         if (TcbImage* icon = LoadItemBagIcon(materialPictures_[i])) DrawIconAt(canvas, *icon, cx, y + 87);
         std::snprintf(text, sizeof text, "%d/%d", held < m.count ? held : m.count, m.count);
-        wndkit::DrawText12(canvas, cx - 12, y + 107, text, kLifeMakeWhite);
+        wndkit::DrawText12(canvas, cx - 12, y + 107, text, wndkit::kWhite);
     }
     TcbImage* advancedIcon = LoadItemBagIcon(advancedPicture_);
     for (int j = 0; j < kMaxPieces; ++j) {
         const int cx = x + kColumnLeft + kColumnPitch * j;
-        if (alt) wndkit::DrawText12(canvas, cx - 15, y + 150, products.NameAt(advancedIndex), kLifeMakeWhite, 40);
+        if (alt) wndkit::DrawText12(canvas, cx - 15, y + 150, products.NameAt(advancedIndex), wndkit::kWhite, 40);
         const bool placed = j + 1 <= piecesPlaced;
         if (!placed && mask != nullptr) DrawFreeze(canvas, *mask, 0, cx - 15, y + 150, 255);
-        wndkit::DrawText12(canvas, cx - 5, y + 185, placed ? "1/1" : "0/1", kLifeMakeWhite);
+        wndkit::DrawText12(canvas, cx - 5, y + 185, placed ? "1/1" : "0/1", wndkit::kWhite);
         if (advancedIcon != nullptr) DrawIconAt(canvas, *advancedIcon, cx, y + 165);
     }
-    wndkit::DrawText14(canvas, x + 84, y + 53, ToDisplayText("一般材料:"), kLifeMakeWhite);
-    wndkit::DrawText14(canvas, x + 84, y + 129, ToDisplayText("高级材料:"), kLifeMakeWhite);
+    wndkit::DrawText14(canvas, x + 84, y + 53, ToDisplayText("一般材料:"), wndkit::kWhite);
+    wndkit::DrawText14(canvas, x + 84, y + 129, ToDisplayText("高级材料:"), wndkit::kWhite);
     std::snprintf(text, sizeof text, "消耗体力:%d点", static_cast<int>(staminaCost));
     const int32_t stamina = g_HeroData != nullptr ? g_HeroData->stamina : 0;
-    wndkit::DrawText12(canvas, x + 69, y + 277, ToDisplayText(text), staminaCost > stamina ? kLifeMakeRed : kLifeMakeWhite);
-    wndkit::DrawText12(canvas, x + 69, y + 300, ToDisplayText(RateText(piecesPlaced)), kLifeMakeWhite);
+    wndkit::DrawText12(canvas, x + 69, y + 277, ToDisplayText(text), staminaCost > stamina ? kLifeMakeRed : wndkit::kWhite);
+    wndkit::DrawText12(canvas, x + 69, y + 300, ToDisplayText(RateText(piecesPlaced)), wndkit::kWhite);
     if (recipeId != 0)
         if (TcbImage* picture = LoadItemBagIcon(recipePictureId)) DrawPicture(canvas, *picture, x + 34, y + 298);
     PackWindow::Draw(canvas);

@@ -17,11 +17,12 @@
 #include "ui/cursorstate.h"
 #include "ui/gamescreenparts.h"
 #include "wnd/windowkit.h"
+#include "wnd/wndcolours.h"
 #include "wnd/itemtext.h"
 
 namespace {
 
-constexpr uint32_t kLotteryWhite = 0xFFFFFF, kLotteryBlack = 0x000000;
+constexpr uint32_t kLotteryBlack = 0x000000;
 constexpr int kPlaySound = 2034, kResultSound = 2035;
 
 WindowLook LotteryLook() {
@@ -436,8 +437,8 @@ void LotteryWnd::Draw(WCanvas* canvas) {
     if (firstLayout != 0) {
         static const char kTitle[] = "澜岳奖励系统";
         const int length = static_cast<int>(std::strlen(kTitle));
-        wndkit::DrawPlain(canvas, x + 18 + (163 - 7 * length) / 2, y + 13, kTitle, kLotteryWhite);
-        wndkit::DrawText12(canvas, x + 16, y + 178, "您有机会获得该等级段内的物品奖励!", kLotteryWhite, 163);
+        wndkit::DrawPlain(canvas, x + 18 + (163 - 7 * length) / 2, y + 13, kTitle, wndkit::kWhite);
+        wndkit::DrawText12(canvas, x + 16, y + 178, "您有机会获得该等级段内的物品奖励!", wndkit::kWhite, 163);
     }
     BeginBackground(canvas);
     DrawPicture(canvas, firstLayout != 0 ? back_ : back2_, x, y);

@@ -10,12 +10,14 @@
 #include "ui/gamescreenparts.h"
 #include "ui/inputcount.h"
 #include "wnd/windowkit.h"
+#include "wnd/wndcolours.h"
 #include "wnd/itemtext.h"
+#include "wnd/trade/tradekit.h"
 
 namespace {
 
 constexpr int32_t kMetCompCarryMode = 16;
-constexpr uint32_t kMetCompWhite = 0xFFFFFF, kMetCompBlack = 0x000000;
+constexpr uint32_t kMetCompBlack = 0x000000;
 
 WindowLook MetCompLook() {
     WindowLook look;
@@ -37,8 +39,6 @@ constexpr const char* kSettingRates[8] = {"成功率:88%", "成功率:76%", "成
 
 void CompoundClicked(void* user) { static_cast<MetCompWnd*>(user)->OnOkClick(); }
 void ClearClicked(void* user) { static_cast<MetCompWnd*>(user)->Clear(); }
-
-Bag* MetCompTheBag() { return g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr; }
 
 }  // namespace
 
@@ -108,7 +108,7 @@ int MetCompWnd::SlotAt(int lx, int ly) const {
 }
 
 bool MetCompWnd::DropCarried(int slot) {
-    Bag* bag = MetCompTheBag();
+    Bag* bag = tradekit::GameBag();
     if (g_WinGame == nullptr || bag == nullptr || slot < 0 || slot >= kSlots || slots[slot].content != 0) return false;
     if (g_WinGame->cursor.mode != kMetCompCarryMode || !bag->HasItem(bag->carriedSlot)) return false;
     const int carried = bag->carriedSlot;
@@ -288,10 +288,10 @@ int MetCompWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
 
 void MetCompWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
-    wndkit::DrawPlain(canvas, x + 92, y + 14, "材料合成", kMetCompWhite);
-    if (const char* rate = RateText()) wndkit::DrawPlain(canvas, x + 144, y + 60, rate, kMetCompWhite);
+    wndkit::DrawPlain(canvas, x + 92, y + 14, "材料合成", wndkit::kWhite);
+    if (const char* rate = RateText()) wndkit::DrawPlain(canvas, x + 144, y + 60, rate, wndkit::kWhite);
     for (ImageButton* b : {compound_.get(), clear_.get()}) b->DrawAt(canvas, x, y, 140);
-    const Bag* bag = MetCompTheBag();
+    const Bag* bag = tradekit::GameBag();
     const bool alt = wndkit::AltHeld();
     for (const Slot& s : slots) {
         if (s.content <= 0) continue;

@@ -17,14 +17,15 @@
 #include "ui/inputcount.h"
 #include "wnd/slotgrid.h"
 #include "wnd/windowkit.h"
+#include "wnd/wndcolours.h"
 #include "wnd/trade/itemwnd.h"
+#include "wnd/trade/tradekit.h"
 #include "wnd/itemtext.h"
 
 namespace {
 
 constexpr SlotGrid kPawnGrid{PawnWnd::kGridX, PawnWnd::kGridY, PawnWnd::kColumns, PawnWnd::kRows,
                          PawnWnd::kCell,  PawnWnd::kCell,  PawnWnd::kCell,    PawnWnd::kCell};
-constexpr uint32_t kPawnWhite = 0xFFFFFF;
 // The hover states of the cursor over a cell: the active one and its end.
 constexpr int32_t kPawnHoverMode = 31, kPawnHoverActive = 43, kPawnHoverEnd = 44;
 
@@ -44,11 +45,9 @@ WindowLook PawnLook() {
 }
 
 PawnWnd* ThePawn() { return g_WinGame != nullptr ? g_WinGame->windows.Find<PawnWnd>() : nullptr; }
-Bag* PawnTheBag() { return g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr; }
-Cursor* PawnTheCursor() { return g_WinGame != nullptr ? &g_WinGame->cursor : nullptr; }
 
 void EndCursorMode() {
-    if (Cursor* cursor = PawnTheCursor()) {
+    if (Cursor* cursor = tradekit::GameCursor()) {
         cursor->SetMode(0);
         cursor->dragValue = 0;
     }
@@ -149,7 +148,7 @@ void PawnWnd::Show(bool on) {
                 dialog->Show(false);
         ClearCarried();
         takeIndex_ = -1;
-        if (Cursor* cursor = PawnTheCursor(); cursor != nullptr && cursor->mode == kDragMode) EndCursorMode();
+        if (Cursor* cursor = tradekit::GameCursor(); cursor != nullptr && cursor->mode == kDragMode) EndCursorMode();
         ArrangeTabs();
         SendStorageClose();
         return;
@@ -321,7 +320,7 @@ void PawnWnd::OnWithdrawCount(int amount) {
 
 void PawnWnd::OnPutCount(int count) {
     PawnWnd* pawn = ShownPawn();
-    Bag* bag = PawnTheBag();
+    Bag* bag = tradekit::GameBag();
     if (pawn == nullptr || bag == nullptr || count <= 0) return;
     const int position = bag->countRequestSlot;
     if (position < 0 || !bag->HasItem(position) || pawn->selectedSlot < 1) return;
@@ -372,7 +371,7 @@ ImageButton* PawnWnd::ButtonAt(int px, int py) const {
 }
 
 void PawnWnd::PressGrid(int s) {
-    Cursor* cursor = PawnTheCursor();
+    Cursor* cursor = tradekit::GameCursor();
     if (cursor == nullptr) return;
     if (cursor->mode == kDragMode) {
         // A drop on its own slot or of an empty pick-up moves nothing; the server moves
@@ -387,7 +386,7 @@ void PawnWnd::PressGrid(int s) {
     selectedSlot = s;
     dirty = 1;
     if (cursor->mode == kBagCarryMode) {
-        Bag* bag = PawnTheBag();
+        Bag* bag = tradekit::GameBag();
         const int position = bag != nullptr ? bag->carriedSlot : -1;
         if (position < 0 || !bag->HasItem(position)) return;
         const int32_t count = bag->GetItemCount(position);
@@ -411,7 +410,7 @@ void PawnWnd::PressGrid(int s) {
 
 void PawnWnd::PressTab(int page) {
     if (page == currentPage || page < 0 || page >= pageCount) return;
-    Cursor* cursor = PawnTheCursor();
+    Cursor* cursor = tradekit::GameCursor();
     if (cursor != nullptr && cursor->mode == kDragMode) {
         if (selectedSlot >= 1 && slots[selectedSlot - 1].number != 0) SendStorageToPage(boxId, selectedSlot, page + 1);
         ClearCarried();
@@ -447,7 +446,7 @@ int PawnWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
 int PawnWnd::OnRButtonDown(uint32_t, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point);
     if (ButtonAt(px, py) != nullptr) return 1;
-    Cursor* cursor = PawnTheCursor();
+    Cursor* cursor = tradekit::GameCursor();
     const int32_t mode = cursor != nullptr ? cursor->mode : 0;
     if (mode == kDragMode) {
         ClearCarried();
@@ -484,7 +483,7 @@ int PawnWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         if (b->state != kButtonPressed) wndkit::HoverButton(b, *this, keyState, point);
         return 1;
     }
-    Cursor* cursor = PawnTheCursor();
+    Cursor* cursor = tradekit::GameCursor();
     if (hoveredSlot > 0) {
         PinTooltip(hoveredSlot);
         if (cursor != nullptr) {
@@ -529,12 +528,12 @@ void PawnWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     // Front first: the texts and items, the marks behind them, the buttons, the tabs and
     // the background.
-    wndkit::DrawText12(canvas, x + 113, y + 18, "仓库", kPawnWhite);
+    wndkit::DrawText12(canvas, x + 113, y + 18, "仓库", wndkit::kWhite);
     char savings[24];
     if (FormatGroupedNumber(g_HeroData != nullptr ? g_HeroData->deposit : 0, savings, sizeof savings, 3, ",") == nullptr)
         savings[0] = '\0';
     const int textWidth = static_cast<int>(std::strlen(savings)) * 6;
-    wndkit::DrawText12(canvas, x + (width - textWidth) / 2, y + 274, savings, kPawnWhite);
+    wndkit::DrawText12(canvas, x + (width - textWidth) / 2, y + 274, savings, wndkit::kWhite);
     const bool names = wndkit::AltHeld();
     for (int k = 0; k < kSlots; ++k) {
         const StorageSlot& slot = slots[k];

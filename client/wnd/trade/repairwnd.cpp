@@ -18,12 +18,14 @@
 #include "ui/messagewnd.h"
 #include "wnd/itemtext.h"
 #include "wnd/windowkit.h"
+#include "wnd/wndcolours.h"
+#include "wnd/trade/tradekit.h"
 #include "world/persondraw.h"
 #include "world/person.h"
 
 namespace {
 
-constexpr uint32_t kRepairWhite = 0xFFFFFF, kRepairMallColour = 0xE8E682;
+constexpr uint32_t kRepairMallColour = 0xE8E682;
 // The cursor over an item: the hover mode, its active state and its end.
 constexpr int32_t kRepairHoverMode = 31, kRepairHoverActive = 43, kRepairHoverEnd = 44;
 // Where the hero's figure stands, and the identify layout's size without its picture.
@@ -45,9 +47,6 @@ WindowLook RepairLook() {
     look.home = {20, WindowHome::kCentred, 550};
     return look;
 }
-
-Bag* RepairTheBag() { return g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr; }
-Cursor* RepairTheCursor() { return g_WinGame != nullptr ? &g_WinGame->cursor : nullptr; }
 
 void RepairAllClicked(void* user) { static_cast<RepairWnd*>(user)->OnRepairAllClick(); }
 
@@ -278,7 +277,7 @@ bool RepairWnd::Throttle(uint32_t& last, bool& any) {
 void RepairWnd::RepairItem() {
     const int position = SelectedPosition();
     if (position < 0 || !Throttle(lastRepair_, repaired_)) return;
-    Bag* bag = RepairTheBag();
+    Bag* bag = tradekit::GameBag();
     if (bag == nullptr || !bag->HasItem(position) || bag->GetItemType(position) != kRepairableType) return;
     askedItemId = bag->GetItemId(position);
     askedKind = Request::kItem;
@@ -290,7 +289,7 @@ void RepairWnd::RepairItem() {
 void RepairWnd::IdentifyItem() {
     const int position = SelectedPosition();
     if (position < 0 || !Throttle(lastIdentify_, identified_)) return;
-    Bag* bag = RepairTheBag();
+    Bag* bag = tradekit::GameBag();
     if (bag == nullptr || !bag->HasItem(position) || bag->GetItemType(position) != kRepairableType) return;
     askedItemId = bag->GetItemId(position);
     SendIdentifyItem(npcId, askedItemId);
@@ -344,7 +343,7 @@ int RepairWnd::OnRButtonDown(uint32_t, PackedPoint point) {
 }
 
 void RepairWnd::AskDescription(int position) {
-    Bag* bag = RepairTheBag();
+    Bag* bag = tradekit::GameBag();
     if (bag == nullptr || !bag->HasItem(position)) return;
     BagSlot& item = bag->slots[position];
     const std::time_t now = CalendarTime();
@@ -357,9 +356,9 @@ void RepairWnd::AskDescription(int position) {
 int RepairWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point);
     const int wx = px - x, wy = py - y;
-    Cursor* cursor = RepairTheCursor();
+    Cursor* cursor = tradekit::GameCursor();
     TooltipBox* tip = g_WinGame != nullptr ? g_WinGame->tooltip.get() : nullptr;
-    Bag* bag = RepairTheBag();
+    Bag* bag = tradekit::GameBag();
     const auto activate = [cursor] {
         if (cursor != nullptr && !Cursor::IsHeldMode(cursor->mode) && cursor->mode != kRepairHoverMode &&
             cursor->mode != kRepairHoverActive)
@@ -406,7 +405,7 @@ int RepairWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
 
 TooltipAnswer RepairWnd::TooltipFor(int subject, TooltipContent* out) {
     const int position = subject - 1;
-    Bag* bag = RepairTheBag();
+    Bag* bag = tradekit::GameBag();
     if (bag == nullptr || position < 0 || position >= Bag::kSlots) return TooltipAnswer::None;
     if (!bag->HasItem(position)) {
         if (identify != 0 || position < Bag::kBagSlots) return TooltipAnswer::None;
@@ -430,7 +429,7 @@ void RepairWnd::Draw(WCanvas* canvas) {
     // Front first: the title and money, the selection, the items and figure, the buttons,
     // the tabs and the background.
     const Layout& l = CurrentLayout();
-    wndkit::DrawText14(canvas, x + width / 2 - 14, y + 18, identify != 0 ? "鉴 定" : "修 理", kRepairWhite);
+    wndkit::DrawText14(canvas, x + width / 2 - 14, y + 18, identify != 0 ? "鉴 定" : "修 理", wndkit::kWhite);
     const int32_t mall = g_HeroData != nullptr ? g_HeroData->mallCurrency : 0;
     const int32_t money = g_HeroData != nullptr ? g_HeroData->money : 0;
     const int moneyY = y + l.moneyY;
@@ -438,8 +437,8 @@ void RepairWnd::Draw(WCanvas* canvas) {
     wndkit::DrawText12(canvas, x + 70, moneyY, "元宝", kRepairMallColour);
     RepairCentred12(canvas, x + 96, 20, moneyY, mall % 100, kRepairMallColour);
     wndkit::DrawText12(canvas, x + 118, moneyY, "金", kRepairMallColour);
-    RepairCentred12(canvas, x + 132, 80, moneyY, money, kRepairWhite);
-    wndkit::DrawText12(canvas, x + 214, moneyY, "银", kRepairWhite);
+    RepairCentred12(canvas, x + 132, 80, moneyY, money, wndkit::kWhite);
+    wndkit::DrawText12(canvas, x + 214, moneyY, "银", wndkit::kWhite);
     const SlotGrid grid = Grid();
     if (selectedItem >= 0 && selectedItem < kCellsPerPage) {
         int cx, cy;
@@ -450,7 +449,7 @@ void RepairWnd::Draw(WCanvas* canvas) {
         const int k = selectedItem - kFirstEquipSelection;
         DrawPicture(canvas, selection_, x + kEquipX[k] - 1, y + kEquipY[k] - 1);
     }
-    Bag* bag = RepairTheBag();
+    Bag* bag = tradekit::GameBag();
     for (int cell = 0; bag != nullptr && cell < kCellsPerPage; ++cell) {
         const int position = currentPage * kCellsPerPage + cell;
         if (!bag->HasItem(position) || bag->GetItemType(position) != kRepairableType) continue;

@@ -26,8 +26,10 @@
 #include "ui/noticebox.h"
 #include "wnd/slotgrid.h"
 #include "wnd/windowkit.h"
+#include "wnd/wndcolours.h"
 #include "wnd/trade/exchangewnd.h"
 #include "wnd/trade/itemwnd.h"
+#include "wnd/trade/tradekit.h"
 #include "world/person.h"
 #include "wnd/itemtext.h"
 
@@ -37,7 +39,7 @@ constexpr SlotGrid kShopGrid{ShopWnd::kGridX, ShopWnd::kGridY, ShopWnd::kColumns
                          ShopWnd::kPitch,  ShopWnd::kPitch, ShopWnd::kCell,    ShopWnd::kCell};
 constexpr int kQuantityX = 89, kQuantityY = 253, kQuantityW = 50, kQuantityH = 12;
 constexpr int kPetMenuWidth = 84, kPetMenuHeight = 18;
-constexpr uint32_t kShopWhite = 0xFFFFFF, kPetHighlight = 0xF2F200;
+constexpr uint32_t kPetHighlight = 0xF2F200;
 
 WindowLook ShopLook() {
     WindowLook look;
@@ -57,11 +59,9 @@ uint32_t ClassColour(int colourClass) {
     case 2: return 0xFFFF00;
     case 3: return 0xF076FC;
     case 4: return 0x00FF00;
-    default: return kShopWhite;
+    default: return wndkit::kWhite;
     }
 }
-
-Bag* ShopTheBag() { return g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr; }
 
 ShopWnd* TheShop() { return g_WinGame != nullptr ? g_WinGame->windows.Find<ShopWnd>() : nullptr; }
 
@@ -118,7 +118,7 @@ ShopWnd::ShopWnd(void*, int x0, int y0, int w, int h)
     tooltipSource = this;
     petList.SetRowHeight(kPetRowHeight);
     petList.SetColumnAlign(2, 0);  // the first column centred
-    petList.SetDefaultColor(kShopWhite);
+    petList.SetDefaultColor(wndkit::kWhite);
     quantity.SetNumeric(1);
     quantity.SetMaxValue(99);
     quantity.SetEnterFunction(QuantityEntered, this);
@@ -233,7 +233,7 @@ void ShopWnd::UpdateGoods(const RecordReader& r) {
     r.Text(kRecordFixed, pet.name, sizeof pet.name);
     ToDisplayTextInPlace(pet.name);
     petList.AddCell(pet.name);
-    petList.SetCellColor(petCount / 2, petCount % 2, pet.flag == 1 ? kPetHighlight : kShopWhite);
+    petList.SetCellColor(petCount / 2, petCount % 2, pet.flag == 1 ? kPetHighlight : wndkit::kWhite);
     ++petCount;
     dirty = 1;
 }
@@ -474,7 +474,7 @@ void ShopWnd::AskBuyCount(InputCountWnd& dialog) {
 // ---- selling ----
 
 bool ShopWnd::SellBagItem(int position) {
-    Bag* bag = ShopTheBag();
+    Bag* bag = tradekit::GameBag();
     if (g_WinGame != nullptr) {
         g_WinGame->cursor.SetMode(0);
         g_WinGame->cursor.dragValue = 0;
@@ -504,7 +504,7 @@ bool ShopWnd::SellItem(int32_t itemId, int32_t count) {
 
 void ShopWnd::OnSellCount(int count) {
     ShopWnd* shop = TheShop();
-    Bag* bag = ShopTheBag();
+    Bag* bag = tradekit::GameBag();
     if (shop == nullptr || bag == nullptr || count <= 0) return;
     const int position = bag->countRequestSlot;
     if (!bag->HasItem(position)) return;
@@ -607,8 +607,8 @@ int ShopWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         SetDraggedWindow(this);
         return 1;
     }
-    Cursor* cursor = g_WinGame != nullptr ? &g_WinGame->cursor : nullptr;
-    Bag* bag = ShopTheBag();
+    Cursor* cursor = tradekit::GameCursor();
+    Bag* bag = tradekit::GameBag();
     if (cursor != nullptr && cursor->mode == 16) {
         SellBagItem(bag != nullptr ? bag->carriedSlot : -1);
         return 1;
@@ -708,32 +708,32 @@ void ShopWnd::PriceText(int64_t value, bool gold, char* out, size_t size) const 
 }
 
 void ShopWnd::DrawGoodsTab(WCanvas* canvas) {
-    wndkit::DrawText12(canvas, x + 15, y + 232, "商品名称", kShopWhite);
-    wndkit::DrawText12(canvas, x + 15, y + 253, "商品数量", kShopWhite);
-    wndkit::DrawText12(canvas, x + 15, y + 273, "商品单价", kShopWhite);
-    wndkit::DrawText12(canvas, x + 15, y + 294, "交易总额", kShopWhite);
+    wndkit::DrawText12(canvas, x + 15, y + 232, "商品名称", wndkit::kWhite);
+    wndkit::DrawText12(canvas, x + 15, y + 253, "商品数量", wndkit::kWhite);
+    wndkit::DrawText12(canvas, x + 15, y + 273, "商品单价", wndkit::kWhite);
+    wndkit::DrawText12(canvas, x + 15, y + 294, "交易总额", wndkit::kWhite);
     char text[64];
     const bool gold = GoldPrices();
     PriceText(total, gold, text, sizeof text);
-    wndkit::DrawText12(canvas, x + 80, y + 294, text, kShopWhite);
+    wndkit::DrawText12(canvas, x + 80, y + 294, text, wndkit::kWhite);
     const bool chosen = selectedRow >= 0 && selectedRow < goodsCount;
     if (quantity.focus != 0) {
         quantity.DrawAt(canvas, x, y, 1);
         const int typed = static_cast<int>(std::strlen(quantity.GetText())) * 6;
-        wndkit::DrawText12(canvas, x + kQuantityX + 3 + typed, y + 253, unit_, kShopWhite);
+        wndkit::DrawText12(canvas, x + kQuantityX + 3 + typed, y + 253, unit_, wndkit::kWhite);
     } else if (chosen) {
         std::snprintf(text, sizeof text, "%d%s", goods[selectedRow].count, unit_);
-        wndkit::DrawText12(canvas, x + 92, y + 253, text, kShopWhite);
+        wndkit::DrawText12(canvas, x + 92, y + 253, text, wndkit::kWhite);
     } else {
-        wndkit::DrawText12(canvas, x + 92, y + 253, "0", kShopWhite);
+        wndkit::DrawText12(canvas, x + 92, y + 253, "0", wndkit::kWhite);
     }
     if (chosen) {
         const GoodsRow& g = goods[selectedRow];
         wndkit::DrawText12(canvas, x + 80, y + 232, g.name, ClassColour(g.colourClass));
         PriceText(g.price, gold && mode != kModeNumbered, text, sizeof text);
-        wndkit::DrawText12(canvas, x + 80, y + 273, text, kShopWhite);
+        wndkit::DrawText12(canvas, x + 80, y + 273, text, wndkit::kWhite);
     } else {
-        wndkit::DrawText12(canvas, x + 80, y + 273, "0", kShopWhite);
+        wndkit::DrawText12(canvas, x + 80, y + 273, "0", wndkit::kWhite);
     }
     const bool names = wndkit::AltHeld();
     for (int r = 0; r < goodsCount; ++r) {
@@ -762,17 +762,17 @@ void ShopWnd::DrawPetsTab(WCanvas* canvas) {
     const bool chosen = selectedPet >= 0 && selectedPet < petCount;
     petList.SetSelectedCell(chosen ? selectedPet / 2 : -1, chosen ? selectedPet % 2 : 0);
     petList.Draw(canvas, 0, 255);
-    wndkit::DrawText12(canvas, x + 15, y + 227, "宠物名称", kShopWhite);
-    wndkit::DrawText12(canvas, x + 15, y + 248, "宠物单价", kShopWhite);
-    wndkit::DrawText12(canvas, x + 15, y + 290, "交易总额", kShopWhite);
+    wndkit::DrawText12(canvas, x + 15, y + 227, "宠物名称", wndkit::kWhite);
+    wndkit::DrawText12(canvas, x + 15, y + 248, "宠物单价", wndkit::kWhite);
+    wndkit::DrawText12(canvas, x + 15, y + 290, "交易总额", wndkit::kWhite);
     char text[64];
     PriceText(total, GoldPrices(), text, sizeof text);
-    wndkit::DrawText12(canvas, x + 81, y + 290, text, kShopWhite);
+    wndkit::DrawText12(canvas, x + 81, y + 290, text, wndkit::kWhite);
     if (chosen) {
         const PetRow& pet = pets[selectedPet];
-        wndkit::DrawText12(canvas, x + 81, y + 227, pet.name, pet.flag == 1 ? kPetHighlight : kShopWhite);
+        wndkit::DrawText12(canvas, x + 81, y + 227, pet.name, pet.flag == 1 ? kPetHighlight : wndkit::kWhite);
         PriceText(pet.price, false, text, sizeof text);
-        wndkit::DrawText12(canvas, x + 81, y + 247, text, kShopWhite);
+        wndkit::DrawText12(canvas, x + 81, y + 247, text, wndkit::kWhite);
     }
 }
 
@@ -783,7 +783,7 @@ void ShopWnd::Draw(WCanvas* canvas) {
         if (IsActive(b)) b->DrawAt(canvas, x, y, 255);
     tabs_.Draw(canvas, *this);
     const int titleWidth = static_cast<int>(std::strlen(title_)) * 6;
-    wndkit::DrawText12(canvas, x + 71 + (108 - titleWidth) / 2, y + 18, title_, kShopWhite);
+    wndkit::DrawText12(canvas, x + 71 + (108 - titleWidth) / 2, y + 18, title_, wndkit::kWhite);
     if (tab == kPetsTab && mode == kModeNumbered) DrawPetsTab(canvas);
     else DrawGoodsTab(canvas);
     if (close_) close_->DrawAt(canvas, x, y, 140);

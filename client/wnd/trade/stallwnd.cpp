@@ -27,10 +27,11 @@
 #include "wnd/itemtext.h"
 #include "wnd/slotgrid.h"
 #include "wnd/windowkit.h"
+#include "wnd/wndcolours.h"
 #include "wnd/trade/itemwnd.h"
+#include "wnd/trade/tradekit.h"
 #include "world/person.h"
 #include "wnd/tradeloglink.h"
-
 
 namespace {
 
@@ -50,7 +51,6 @@ WindowLook StallLook() {
     return look;
 }
 
-Bag* StallTheBag() { return g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr; }
 
 template <void (StallWnd::*F)()>
 void Call(void* user) {
@@ -84,7 +84,7 @@ StallWnd::StallWnd(void*, int x0, int y0, int w, int h)
     priceBox.SetNumeric(1);
     nameBox.SetEnterFunction(NameEntered, this);
     priceBox.SetEnterFunction(PriceEntered, this);
-    petGrid.SetDefaultColor(kWhite);
+    petGrid.SetDefaultColor(wndkit::kWhite);
     petGrid.SetOwnerCallback(PetGridCallback, 0);
     {
         WindowPackScope pack("sell");
@@ -164,13 +164,13 @@ void StallWnd::Clear() {
 }
 
 void StallWnd::UnlockBag() {
-    Bag* bag = StallTheBag();
+    Bag* bag = tradekit::GameBag();
     if (bag == nullptr) return;
     for (int k = 0; k < Bag::kSlots; ++k) bag->SetSlotLocked(k, 1);
 }
 
 void StallWnd::FillItemRows() {
-    Bag* bag = StallTheBag();
+    Bag* bag = tradekit::GameBag();
     for (int k = 0; k < kItemRows; ++k) {
         ItemRow& row = items[k];
         if (bag == nullptr || !bag->HasItem(k)) {
@@ -217,7 +217,7 @@ void StallWnd::RecolourPets() {
     const int columns = petGrid.GetColumnCount() > 0 ? petGrid.GetColumnCount() : 2;
     for (int k = 0; k < kPetRows; ++k) {
         if (pets[k].petId == 0) continue;
-        uint32_t colour = kWhite;
+        uint32_t colour = wndkit::kWhite;
         if (PetMarked(pets[k].petId)) colour = kMarkedColour;
         if (pets[k].onSale != 0) colour = kOnSaleColour;
         petGrid.SetCellColor(k / columns, k % columns, colour);
@@ -359,7 +359,7 @@ void StallWnd::OnServerMessage(const RecordReader& r) {
         if (!r.Has(3, 4)) return;
         const int32_t price = r.I32(3);
         const int slot = code - 1;
-        Bag* bag = StallTheBag();
+        Bag* bag = tradekit::GameBag();
         if (price == -1 || bag == nullptr || !bag->HasItem(slot)) return;
         const int32_t id = bag->GetItemId(slot);
         for (ItemRow& row : items) {
@@ -462,7 +462,7 @@ void StallWnd::OnPriceCheck() {
 }
 
 void StallWnd::OnPriceOk() {
-    Bag* bag = StallTheBag();
+    Bag* bag = tradekit::GameBag();
     if (tab == 0) {
         if (selectedItemRow < 0 || selectedItemRow >= kItemRows || items[selectedItemRow].itemId == 0) return;
         const int32_t price = PriceBoxValue();
@@ -511,7 +511,7 @@ void StallWnd::OnPriceOk() {
 }
 
 void StallWnd::OnWithdrawClick() {
-    Bag* bag = StallTheBag();
+    Bag* bag = tradekit::GameBag();
     if (tab == 0) {
         if (selectedItemRow < 0 || selectedItemRow >= kItemRows) return;
         ItemRow& row = items[selectedItemRow];
@@ -582,7 +582,7 @@ void StallWnd::ShowPetsTab() {
 }
 
 void StallWnd::OnAddCount() {
-    Bag* bag = StallTheBag();
+    Bag* bag = tradekit::GameBag();
     if (selectedItemRow < 0 || bag == nullptr) return;
     ItemRow& row = items[selectedItemRow];
     if (row.count < bag->GetItemCount(selectedItemRow)) ++row.count;
@@ -652,7 +652,7 @@ int StallWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     if (tab == 0) {
         const int cell = ItemCellAt(lx, ly);
         if (cell >= 0) {
-            Bag* bag = StallTheBag();
+            Bag* bag = tradekit::GameBag();
             if (bag == nullptr || !bag->HasItem(cell)) return 1;
             if (items[cell].itemId != bag->GetItemId(cell)) FillItemRows();
             selectedItemRow = cell;
@@ -712,7 +712,7 @@ int StallWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         return 1;
     }
     const int cell = ItemCellAt(px - x, py - y);
-    Bag* bag = StallTheBag();
+    Bag* bag = tradekit::GameBag();
     if (cell < 0 || bag == nullptr || !bag->HasItem(cell)) return 1;
     if (TooltipBox* tip = g_WinGame != nullptr ? g_WinGame->tooltip.get() : nullptr) {
         const int cx = kGridLeft + kDrawPitch * (cell % 6), cy = kGridTop + kDrawPitch * (cell / 6);
@@ -734,7 +734,7 @@ int StallWnd::OnRButtonDown(uint32_t, PackedPoint point) {
 }
 
 TooltipAnswer StallWnd::TooltipFor(int subject, TooltipContent* out) {
-    Bag* bag = StallTheBag();
+    Bag* bag = tradekit::GameBag();
     const int position = subject - 1;
     if (bag == nullptr || position < 0 || position >= kItemRows || !bag->HasItem(position)) return TooltipAnswer::None;
     const char* description = bag->GetItemDescription(position);
@@ -745,7 +745,7 @@ TooltipAnswer StallWnd::TooltipFor(int subject, TooltipContent* out) {
 // ---- drawing ----
 
 void StallWnd::RefreshCounts() {
-    Bag* bag = StallTheBag();
+    Bag* bag = tradekit::GameBag();
     for (int k = 0; k < kItemRows; ++k) {
         if (items[k].itemId == 0) continue;
         const int32_t count = bag != nullptr ? bag->GetItemCount(k) : 0;
@@ -766,10 +766,10 @@ void StallWnd::Draw(WCanvas* canvas) {
         if (live[k] != nullptr) live[k]->DrawAt(canvas, x, y, 255);
     if (close_) close_->DrawAt(canvas, x, y, 140);
     if (tab == 0) {
-        DrawText12(canvas, x + 30, y + 228, "商品名称", kWhite);
-        DrawText12(canvas, x + 30, y + 254, "商品数量", kWhite);
-        DrawText12(canvas, x + 30, y + 276, "设定单价", kWhite);
-        DrawText12(canvas, x + 30, y + 298, "收入总额", kWhite);
+        DrawText12(canvas, x + 30, y + 228, "商品名称", wndkit::kWhite);
+        DrawText12(canvas, x + 30, y + 254, "商品数量", wndkit::kWhite);
+        DrawText12(canvas, x + 30, y + 276, "设定单价", wndkit::kWhite);
+        DrawText12(canvas, x + 30, y + 298, "收入总额", wndkit::kWhite);
         const bool alt = wndkit::AltHeld();
         for (int k = 0; k < kItemRows; ++k) {
             const ItemRow& row = items[k];
@@ -780,7 +780,7 @@ void StallWnd::Draw(WCanvas* canvas) {
             if (row.count > 1) {
                 char count[8];
                 std::snprintf(count, sizeof count, "%d", row.count);
-                DrawText12(canvas, x + 33 + kDrawPitch * c, y + 98 + kDrawPitch * r, count, kWhite);
+                DrawText12(canvas, x + 33 + kDrawPitch * c, y + 98 + kDrawPitch * r, count, wndkit::kWhite);
             }
             if (alt) {
                 DrawText12(canvas, x + cx + 1, y + cy + 1, row.name, 0x000000);
@@ -793,17 +793,17 @@ void StallWnd::Draw(WCanvas* canvas) {
             DrawText12(canvas, x + 85, y + 228, row.name, QualityColour(row.quality));
             char count[8];
             std::snprintf(count, sizeof count, "%d", row.count);
-            DrawText12(canvas, x + 100, y + 254, count, kWhite);
+            DrawText12(canvas, x + 100, y + 254, count, wndkit::kWhite);
         }
-        DrawText12(canvas, x + 85, y + 298, incomeLine.c_str(), kWhite);
+        DrawText12(canvas, x + 85, y + 298, incomeLine.c_str(), wndkit::kWhite);
     } else {
         petGrid.Draw(canvas, 0, 255);
-        DrawText12(canvas, x + 30, y + 224, "宠物名称", kWhite);
-        DrawText12(canvas, x + 30, y + 250, "设定单价", kWhite);
-        DrawText12(canvas, x + 30, y + 298, "收入总额", kWhite);
+        DrawText12(canvas, x + 30, y + 224, "宠物名称", wndkit::kWhite);
+        DrawText12(canvas, x + 30, y + 250, "设定单价", wndkit::kWhite);
+        DrawText12(canvas, x + 30, y + 298, "收入总额", wndkit::kWhite);
         if (selectedPet >= 0 && pets[selectedPet].petId != 0)
-            DrawText12(canvas, x + 85, y + 224, pets[selectedPet].name, kWhite);
-        DrawText12(canvas, x + 85, y + 298, incomeLine.c_str(), kWhite);
+            DrawText12(canvas, x + 85, y + 224, pets[selectedPet].name, wndkit::kWhite);
+        DrawText12(canvas, x + 85, y + 298, incomeLine.c_str(), wndkit::kWhite);
     }
     nameBox.DrawAt(canvas, x, y, nameBox.focus ? 0 : -1);
     priceBox.DrawAt(canvas, x, y, priceBox.focus ? 0 : -1);

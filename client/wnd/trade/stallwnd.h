@@ -24,7 +24,7 @@ public:
     // The item grid: six columns by four rows, hit on a 37-pixel pitch, drawn on 38.
     static constexpr int kGridLeft = 13, kGridTop = 74, kHitPitch = 37, kDrawPitch = 38;
     static constexpr int kGridRight = 232, kGridBottom = 219;
-    static constexpr uint32_t kOnSaleColour = 0x59EC59, kMarkedColour = 0xF2F200, kWhite = 0xFFFFFF;
+    static constexpr uint32_t kOnSaleColour = 0x59EC59, kMarkedColour = 0xF2F200;
     static constexpr const char* kDefaultName = "杂货铺";
     static constexpr const char* kNameTooLong = "名字不能超过20个字符！";
     static constexpr const char* kItemPriceRefused = "物品价格不小于0或大于5千万！";

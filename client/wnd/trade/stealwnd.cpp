@@ -12,11 +12,12 @@
 #include "net/recordreader.h"
 #include "wnd/slotgrid.h"
 #include "wnd/windowkit.h"
+#include "wnd/wndcolours.h"
 #include "world/person.h"
 
 namespace {
 
-constexpr uint32_t kStealWhite = 0xFFFFFF, kShadow = 0x000001;
+constexpr uint32_t kShadow = 0x000001;
 // The tooltip's box over a hovered item: its top, and its bottom limit below that.
 constexpr int kTipTop = 9, kTipDepth = 44;
 // The figure's reset look: the hero's kind in the default model and face.
@@ -50,7 +51,7 @@ void DrawCount(WCanvas* canvas, int cx, int cy, int32_t count) {
     if (count <= 1) return;
     char text[16];
     std::snprintf(text, sizeof text, "%d", count);
-    wndkit::DrawText12(canvas, cx, cy + 26, text, kStealWhite);
+    wndkit::DrawText12(canvas, cx, cy + 26, text, wndkit::kWhite);
     wndkit::DrawText12(canvas, cx + 1, cy + 27, text, kShadow);
 }
 
@@ -338,8 +339,8 @@ TooltipAnswer StealWnd::TooltipFor(int subject, TooltipContent* out) {
 
 void StealWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
-    wndkit::DrawText14(canvas, x + 100, y + 11, targetName, kStealWhite);
-    wndkit::DrawText14(canvas, x + 40, y + 11, caption, kStealWhite);
+    wndkit::DrawText14(canvas, x + 100, y + 11, targetName, wndkit::kWhite);
+    wndkit::DrawText14(canvas, x + 40, y + 11, caption, wndkit::kWhite);
     for (int k = 0; k < kSideSlots; ++k) {
         const StealCell& cell = cells[kGridCells + k];
         if (cell.name[0] == '\0') continue;
@@ -354,7 +355,7 @@ void StealWnd::Draw(WCanvas* canvas) {
         const int cx = x + kGridX + kCellW * (c % kColumns), cy = y + kGridY + kCellH * (c / kColumns);
         if (cell.number != 0) {
             if (names) {
-                wndkit::DrawText12(canvas, cx, cy, cell.name, kStealWhite, 44);
+                wndkit::DrawText12(canvas, cx, cy, cell.name, wndkit::kWhite, 44);
                 wndkit::DrawText12(canvas, cx + 1, cy + 1, cell.name, kShadow, 44);
             }
             DrawCount(canvas, cx, cy, cell.count);

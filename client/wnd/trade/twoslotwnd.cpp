@@ -3,10 +3,10 @@
 #include "core/globals.h"
 #include "game/bag.h"
 #include "game/cursor.h"
-#include "game/wingame.h"
 #include "ui/inputcount.h"
 #include "wnd/slotgrid.h"
 #include "wnd/windowkit.h"
+#include "wnd/trade/tradekit.h"
 
 namespace {
 
@@ -69,8 +69,8 @@ int TwoSlotWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         return 1;
     }
     const int lx = px - x, ly = py - y;
-    Cursor* cursor = g_WinGame != nullptr ? &g_WinGame->cursor : nullptr;
-    Bag* bag = g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr;
+    Cursor* cursor = tradekit::GameCursor();
+    Bag* bag = tradekit::GameBag();
     if (cursor != nullptr && bag != nullptr && cursor->mode == kTwoSlotCarryMode && ly >= kSlotTop && ly <= kSlotBottom) {
         for (Slot& slot : slots) {
             if (lx < slot.x || lx > slot.x + kSlotWidth) continue;
@@ -107,7 +107,7 @@ void TwoSlotWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     DrawTexts(canvas);
     if (action_) action_->DrawAt(canvas, x, y, action_->state == kButtonDisabled ? 140 : 255);
-    const Bag* bag = g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr;
+    const Bag* bag = tradekit::GameBag();
     for (const Slot& slot : slots)
         if (slot.itemId > 0 && bag != nullptr && bag->GetItemId(slot.bagPosition) == slot.itemId)
             DrawItemCell(canvas, x + slot.x, y + kSlotTop, bag->GetItemIcon(slot.bagPosition), 0);

@@ -5,12 +5,12 @@
 // texts 96/11 brings; random records never overrun a field.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bagitems.h"
 #include "engine/wcanvas.h"
 #include "game/bag.h"
 #include "game/wingame.h"
@@ -53,12 +53,7 @@ protected:
     }
 
     void Put(int position, int32_t id, int count, int32_t picture, const char* name) {
-        BagSlot& s = game_->bag->slots[position];
-        s.itemId = id;
-        s.count = count;
-        s.pictureId = picture;
-        s.type = 1;
-        std::strcpy(s.name, name);
+        PutBagItem(*game_->bag, position, id, count, picture, name);
     }
     CompoundWnd& Book() { return game_->windows.Get<CompoundWnd>(); }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bagitems.h"
 #include "core/itemicons.h"
 #include "engine/wcanvas.h"
 #include "game/bag.h"
@@ -57,12 +58,7 @@ protected:
     }
 
     void Put(int position, int32_t id, int count, int32_t picture, const char* name) {
-        BagSlot& s = game_->bag->slots[position];
-        s.itemId = id;
-        s.count = count;
-        s.pictureId = picture;
-        s.type = 1;
-        std::strcpy(s.name, name);
+        PutBagItem(*game_->bag, position, id, count, picture, name);
     }
     GiveWnd& Window() { return game_->windows.Get<GiveWnd>(); }
     GiveWnd& OpenOnNpc() {

@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bagitems.h"
 #include "engine/wcanvas.h"
 #include "game/bag.h"
 #include "game/cursor.h"
@@ -53,12 +53,7 @@ protected:
     }
 
     void Put(int position, int32_t id, int count, int32_t picture, int type, const char* name) {
-        BagSlot& s = game_->bag->slots[position];
-        s.itemId = id;
-        s.count = count;
-        s.pictureId = picture;
-        s.type = static_cast<int8_t>(type);
-        std::strcpy(s.name, name);
+        PutBagItem(*game_->bag, position, id, count, picture, name, type);
     }
     void Carry(int position) {
         game_->cursor.SetMode(16);

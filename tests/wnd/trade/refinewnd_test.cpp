@@ -4,11 +4,11 @@
 // click while both slots are filled, and the rate that message 37/0 leaves.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bagitems.h"
 #include "engine/wcanvas.h"
 #include "game/bag.h"
 #include "game/cursor.h"
@@ -50,12 +50,7 @@ protected:
         SentCommandLines().clear();
     }
     void Put(int position, int32_t id, int count, int32_t picture, const char* name) {
-        BagSlot& s = game_->bag->slots[position];
-        s.itemId = id;
-        s.count = count;
-        s.pictureId = picture;
-        s.type = 1;
-        std::strcpy(s.name, name);
+        PutBagItem(*game_->bag, position, id, count, picture, name);
     }
     void Carry(int position) {
         game_->bag->carriedSlot = position;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bagitems.h"
 #include "core/appsound.h"
 #include "core/itemicons.h"
 #include "game/bag.h"
@@ -60,12 +61,7 @@ protected:
         g_WindowDrag = WindowDragState();
     }
     void Put(int position, int32_t id, int count, const char* name, int type = 1) {
-        BagSlot& s = game_->bag->slots[position];
-        s.itemId = id;
-        s.count = count;
-        s.pictureId = 209;
-        s.type = static_cast<int8_t>(type);
-        std::strcpy(s.name, name);
+        PutBagItem(*game_->bag, position, id, count, 209, name, type);
     }
     RepairWnd& Window() { return game_->windows.Get<RepairWnd>(); }
     // A record of the type: length byte, type, payload, as the window reads it (from its

@@ -23,6 +23,7 @@
 #include "wnd/trade/itemwnd.h"
 #include "wnd/trade/stallwnd.h"
 #include "wnd/tradeloglink.h"
+#include "wnd/wndcolours.h"
 #include "world/person.h"
 
 namespace {
@@ -312,7 +313,7 @@ TEST_F(Stall, AFourthPetIsRefusedAndAPetTakenOffFreesItsPlace) {
     EXPECT_EQ(w.petsOnSale, 2);
     EXPECT_EQ(w.onSalePetIds[0], 0x4E21);
     EXPECT_EQ(w.onSalePetIds[1], 0x4E23);
-    EXPECT_EQ(w.PetGrid().GetCellColor(0, 1), StallWnd::kWhite);
+    EXPECT_EQ(w.PetGrid().GetCellColor(0, 1), wndkit::kWhite);
     put(3, "1000");
     EXPECT_EQ(Sent(), std::vector<std::string>{"store + 4e24# 1000 \r\n"});
 }
