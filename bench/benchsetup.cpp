@@ -427,6 +427,7 @@ FrameLoad FrameWorld::Load() {
     g.Draw(screen.canvas.get());
     g.DrawFrameWorld(screen.canvas.get());
     l.objectsDrawn = g.frame.scene.objectsDrawn;
+    l.objectsCulled = g.frame.scene.objectsCulled;
     l.personsDrawn = g.frame.scene.personsDrawn;
     return l;
 }
