@@ -425,8 +425,12 @@ FrameLoad FrameWorld::Load() {
     l.objectsPlaced = static_cast<int>(cells.size());
     WinGame& g = *screen.game;
     g.Draw(screen.canvas.get());
+    // The counting pass on a frame of its own, as the benchmark's frames: in the frame just
+    // drawn every object lies behind the ground and is passed over.
+    screen.canvas->EndFrame();
     g.DrawFrameWorld(screen.canvas.get());
     l.objectsDrawn = g.frame.scene.objectsDrawn;
+    l.objectsCulled = g.frame.scene.objectsCulled;
     l.personsDrawn = g.frame.scene.personsDrawn;
     return l;
 }

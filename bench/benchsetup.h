@@ -217,6 +217,7 @@ struct FrameLoad {
     int minLayers = 0;        // the fewest layers a person of them shows
     int objectsPlaced = 0;    // standing object cells in the scene's rows of the view
     int objectsDrawn = 0;     // drawn by the scene pass of one frame
+    int objectsCulled = 0;    // passed over by it: off the view or covered
     int personsDrawn = 0;     // the same, persons (the hero too)
     int minDirections = 0;    // the fewest directions of a layer the persons show
     int minFrames = 0;        // the fewest frames a direction of such a layer

@@ -5,8 +5,9 @@
 // 40 chat lines, server notice, ten skills cooling down) and the windows of the screen,
 // and the pre-rendered ground drawn last, then the view presented. The loads are those of
 // benchsetup.h; the counters persons, layers, directions, frames_per_direction,
-// objects_placed and objects_drawn say what was built and drawn. The persons are not
-// updated (no walking, no pose chosen by the game).
+// objects_placed, objects_drawn and objects_culled say what was built, drawn and passed
+// over (off the 800 x 600 view or covered: the scene pass draws under the view's clip).
+// The persons are not updated (no walking, no pose chosen by the game).
 // Every figure below is the median over the frames timed, each frame timed in turn with
 // its reference (which goes first alternates):
 //  - BM_WholeFrame: standing persons, every layer a picture of one direction and one
@@ -27,6 +28,8 @@
 //    drawn layer by layer (off_ms; speedup = off_ms / ms).
 //  - BM_WholeFrameLanesVsOneByOne: the frame against the same frame with the canvas's span
 //    loops one pixel at a time instead of eight lanes (off_ms; speedup).
+//  - BM_WholeFrameViewCullVsWhole: the frame against the same frame with the scene pass
+//    over the whole canvas, every object drawn (off_ms; speedup).
 //  - BM_WholeFrameTextStamps: the frame with the names, titles and bubble lines drawn from
 //    their kept pictures against the same frame drawing them glyph by glyph: wall ms and
 //    by_glyph_ms, processor cpu_ms and by_glyph_cpu_ms, and cpu_saved.
@@ -150,6 +153,7 @@ void WholeFrameVsCopy(benchmark::State& state, benchsetup::FrameWorld::Poses pos
     const double frames = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
     const double made = static_cast<double>(ComposedFiguresMade() - madeBefore);
     const int drawn = g.frame.scene.personsDrawn, objects = g.frame.scene.objectsDrawn;
+    const int culled = g.frame.scene.objectsCulled;
     // The persons alone: every person drawn once on a fresh frame, front first.
     const double personsNs = benchutil::MedianNs(20, [&] {
         for (Person* p : PersonTable)
@@ -165,13 +169,14 @@ void WholeFrameVsCopy(benchmark::State& state, benchsetup::FrameWorld::Poses pos
     state.counters["composed_MB"] = static_cast<double>(ComposedFigureBytes()) / (1024.0 * 1024.0);
     state.counters["persons_drawn"] = drawn;
     state.counters["objects_drawn"] = objects;
+    state.counters["objects_culled"] = culled;
     state.counters["persons"] = load.persons;
     state.counters["layers"] = load.minLayers;
     state.counters["directions"] = load.minDirections;
     state.counters["frames_per_direction"] = load.minFrames;
     state.counters["objects_placed"] = load.objectsPlaced;
     state.counters["chat_lines"] = f.screen.Load().chatLines;
-    if (load.objectsPlaced != benchload::kFrameObjects || objects != benchload::kFrameObjects ||
+    if (load.objectsPlaced != benchload::kFrameObjects || objects + culled != benchload::kFrameObjects ||
         load.persons != state.range(0) || load.minLayers != benchload::kFrameLayers ||
         load.minDirections * load.minFrames != poseCount)
         state.SkipWithError("the frame does not hold the load it states");
@@ -215,6 +220,13 @@ BENCHMARK(BM_WholeFrameComposedVsLayered)->Arg(benchload::kFramePersons)->Arg(be
 // The canvas's eight-lane span loops against the same loops one pixel at a time (off_ms).
 void BM_WholeFrameLanesVsOneByOne(benchmark::State& state) { FrameVsSwitchedOff(state, SetSpanSimd); }
 BENCHMARK(BM_WholeFrameLanesVsOneByOne)->Arg(benchload::kFramePersons)->Arg(benchload::kFrameFewPersons)->Unit(benchmark::kMillisecond);
+
+// The scene pass under the view's clip, passing over hidden objects, against the pass over
+// the whole canvas drawing every object (off_ms).
+void BM_WholeFrameViewCullVsWhole(benchmark::State& state) {
+    FrameVsSwitchedOff(state, [](bool on) { TheWorld().frame.screen.game->frame.scene.viewCull = on; });
+}
+BENCHMARK(BM_WholeFrameViewCullVsWhole)->Arg(benchload::kFramePersons)->Arg(benchload::kFrameFewPersons)->Unit(benchmark::kMillisecond);
 
 // The frame of 400 (and 100) persons with names and bubbles drawn from their kept pictures,
 // interleaved frame by frame with the same frame drawing them glyph by glyph (stamps off):

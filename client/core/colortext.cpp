@@ -129,6 +129,7 @@ void DrawStamp(WCanvas* canvas, const TextStamp& stamp, int x, int y) {
 }  // namespace
 
 void SetTextStamps(bool on) { g_textStamps.store(on, std::memory_order_relaxed); }
+bool TextStampsOn() { return g_textStamps.load(std::memory_order_relaxed); }
 
 TextPen DrawColorTextWith(WCanvas* canvas, WFont* font, int x, int y, const char* text, uint32_t colour,
                           int wrapWidth, int lineStep, int margin, bool plain, int style) {

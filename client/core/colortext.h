@@ -85,6 +85,7 @@ void DrawOutlinedGlyph(WCanvas* canvas, WChar* glyph, WFont* glyphFont, WFont* o
 // With stamps off, DrawOutlinedText and DrawColorLine14 draw glyph by glyph every time:
 // the reference a measurement compares the stamps with. On by default.
 void SetTextStamps(bool on);
+bool TextStampsOn();
 
 // Copies the character's coverage from font into glyphFont's glyph of the same character,
 // each non-zero value scaled by alpha / 256, and draws that glyph in the colour (0xRRGGBB)

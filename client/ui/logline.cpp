@@ -1,8 +1,12 @@
 #include "ui/logline.h"
 
 #include <cstring>
+#include <memory>
+#include <string>
 
 #include "core/colorcode.h"
+#include "core/colortext.h"
+#include "core/textstamp.h"
 #include "core/tcimage.h"
 #include "engine/wbitmap.h"
 #include "engine/wcanvas.h"
@@ -224,11 +228,79 @@ std::string LogLineToPlainText(const char* line, size_t n) {
 
 // ---- drawing and hit tests ----
 
+namespace {
+
+// Lines of the logs as kept pictures: a chat box shows a few dozen, the message logs a
+// few more.
+TextStampCache& LogLineStamps() {
+    static TextStampCache cache(256);
+    return cache;
+}
+
+// The glyphs of a line, each shadow then its character, placed as DrawLogLine places them:
+// null when the line holds a link tag, an emote code, an underline or a smoothed glyph
+// (those are drawn one by one).
+const TextStamp* LogLineStamp(WFont* font, const char* text, size_t n, const LogDrawStyle& style) {
+    static std::string key;
+    key.clear();
+    for (uint64_t v : {reinterpret_cast<uintptr_t>(font), font->ImagesVersion(),
+                       reinterpret_cast<uintptr_t>(style.dialect), static_cast<uint64_t>(style.defaultColour),
+                       static_cast<uint64_t>(style.shadow) | static_cast<uint64_t>(style.gridFromLeft) << 1})
+        key.append(reinterpret_cast<const char*>(&v), sizeof v);
+    key.append(text, n);
+    return LogLineStamps().Get(key, [&]() -> std::unique_ptr<TextStamp> {
+        const int half = font->GetHeight() / 2;
+        uint32_t colour = style.defaultColour;
+        int pen = 0, cols = 0;
+        TextStamp::Builder builder;
+        size_t i = 0;
+        while (i < n) {
+            const ColorCodeInfo code = ParseColorCodeIn(text + i, n - i, *style.dialect);
+            if (code.length > 0) {
+                if (code.op == ColorOp::UnderlineOn) return nullptr;
+                colour = ApplyColorCode(code, colour, style.defaultColour);
+                i += static_cast<size_t>(code.length);
+                continue;
+            }
+            if (text[i] == 27) {
+                ++i;
+                continue;
+            }
+            if (text[i] == kLinkTab || text[i] == '#') return nullptr;
+            uint32_t ch = 0;
+            const int step = NextTextCode(text, n, i, &ch);
+            if (step == 0) break;
+            const std::shared_ptr<WGlyph> g = font->SharedChar(ch);
+            if (g != nullptr) {
+                if (style.shadow && !builder.Add(*g, pen + 1, 1, 0)) return nullptr;
+                if (!builder.Add(*g, pen, 0, Rgb888To565(colour))) return nullptr;
+            }
+            pen += g != nullptr && g->advance > 0 ? g->advance : step * half;
+            cols += step;
+            i += static_cast<size_t>(step);
+            if (style.gridFromLeft && pen < cols * half) pen = cols * half;
+        }
+        return builder.Finish(pen, 0);
+    });
+}
+
+}  // namespace
+
 
 int DrawLogLine(WCanvas* canvas, WFont* font, const EmoteTable* emotes, const char* text, size_t n, int x, int y,
                 const LogDrawStyle& style) {
     if (canvas == nullptr || font == nullptr || text == nullptr || style.dialect == nullptr) return 0;
     n = strnlen(text, n);
+    // A line without backing drawn from its kept picture; the walk below then counts its
+    // columns only.
+    if (style.drawGlyphs && (style.fadeAlpha <= 0 || style.backing == nullptr) && TextStampsOn()) {
+        if (const TextStamp* stamp = LogLineStamp(font, text, n, style)) {
+            if (stamp->IsValid()) canvas->SetPos(x, y)->Draw(stamp, kDrawNormal);
+            LogDrawStyle counting = style;
+            counting.drawGlyphs = false;
+            return DrawLogLine(canvas, font, emotes, text, n, x, y, counting);
+        }
+    }
     const int half = font->GetHeight() / 2;
     uint32_t colour = style.defaultColour;
     bool underline = false;

@@ -284,7 +284,7 @@ void SceneBarPoint(const Person& p, int* x, int* y) {
 
 void DrawScene(WCanvas* canvas, GameMap* map, MapObjectImages* objects, SceneDrawState& state) {
     if (canvas == nullptr || map == nullptr) return;
-    state.personsDrawn = state.objectsDrawn = 0;
+    state.personsDrawn = state.objectsDrawn = state.objectsCulled = 0;
     // Person updates.
     if (state.updatePersons) {
         const int frameMs = state.frameTimeCount == 0 ? 0 : static_cast<int>(state.frameTimeTotal / state.frameTimeCount);
@@ -312,6 +312,8 @@ void DrawScene(WCanvas* canvas, GameMap* map, MapObjectImages* objects, SceneDra
         if (state.areaDebug) DrawAmbientAreaDebug(canvas, area, state);
     }
     const HeroView& v = TheHeroView();
+    if (state.viewCull)
+        canvas->SetClip(canvas->GetViewX(), canvas->GetViewY(), WCanvas::kViewWidth, WCanvas::kViewHeight);
     // The hero: drawn here when it stands outside the map (the rows would not find it),
     // and its own bars over it.
     if (OwnPerson != nullptr && OwnPerson->id > 0) {
@@ -385,10 +387,18 @@ void DrawScene(WCanvas* canvas, GameMap* map, MapObjectImages* objects, SceneDra
                     canvas->Change();
                 else if (!canvas->IsAllChanged())
                     canvas->UnChange();
-                canvas->SetPos(ox - s->GetX(), oy - s->GetY())->Draw(s, kDrawNormal);
+                const int sx = ox - s->GetX(), sy = oy - s->GetY();
+                // Off the clip or behind the persons, objects and HUD in front: no row of
+                // it would reach a pixel.
+                if (state.viewCull && canvas->RectHidden(sx, sy, s->GetW(), s->GetH())) {
+                    ++state.objectsCulled;
+                    continue;
+                }
+                canvas->SetPos(sx, sy)->Draw(s, kDrawNormal);
                 ++state.objectsDrawn;
             }
         }
     }
+    if (state.viewCull) canvas->ResetClip();
     if (objects != nullptr) objects->AdvanceFrameCounters();
 }

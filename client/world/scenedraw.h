@@ -30,9 +30,15 @@ struct SceneDrawState {
     const WObject* cellMark = nullptr;
     const WObject* areaCellMark = nullptr;
     uint8_t updatePersons = 1;  // the benchmark's drawing-only frames turn the updates off
-    // What one pass did (tests and the frame's time split).
+    // The pass draws under a clip of the canvas's view (the margin around it is never
+    // shown) and passes over objects that could not show. Off, it draws every object over
+    // the whole canvas: the reference the tests compare the view against.
+    bool viewCull = true;
+    // What one pass did (tests and the frame's time split): objects culled are those ready
+    // but wholly outside the clip or behind what was drawn before them.
     int personsDrawn = 0;
     int objectsDrawn = 0;
+    int objectsCulled = 0;
 };
 
 // Screen point of a figure's name (kinds 1 and 2) and of its life bar, relative to the
@@ -55,5 +61,6 @@ void DrawAmbientAreaDebug(WCanvas* canvas, const AmbientArea& area, const SceneD
 // bars, the hovered person's label and bar, the attack target's bar, the names while
 // Alt is held, then the rows of the map from the front (bottom) to the back, each right
 // to left, drawing the persons filed under each tile before the standing object of the
-// tile; last the object frame counters move on.
+// tile; last the object frame counters move on. The canvas's clip is the whole canvas
+// when the pass starts and again when it ends.
 void DrawScene(WCanvas* canvas, GameMap* map, MapObjectImages* objects, SceneDrawState& state);

@@ -40,7 +40,10 @@ TEST(BenchLoad, TheFrameBuildsAndDrawsThePersonsObjectsLayersPosesAndHudItStates
         EXPECT_EQ(load.persons, persons);
         EXPECT_EQ(load.minLayers, benchload::kFrameLayers);
         EXPECT_EQ(load.objectsPlaced, benchload::kFrameObjects);
-        EXPECT_EQ(load.objectsDrawn, benchload::kFrameObjects);
+        // Every object placed reaches the scene pass: drawn, or passed over off the view or
+        // behind what is in front of it.
+        EXPECT_EQ(load.objectsDrawn + load.objectsCulled, benchload::kFrameObjects);
+        EXPECT_GT(load.objectsDrawn, benchload::kFrameObjects / 2);
         EXPECT_EQ(load.personsDrawn, persons + 1);  // and the hero
         EXPECT_EQ(load.minDirections, 1);  // standing: one picture a layer
         EXPECT_EQ(load.minFrames, 1);

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "core/colortext.h"
 #include "engine/wcanvas.h"
+#include "engine/wprim.h"
 #include "support/tempdir.h"
 #include "ui/chatedit.h"
 #include "ui/chatlog.h"
@@ -51,6 +55,76 @@ TEST(LogDrawTest, RichLinesDrawInBothLogs) {
     EXPECT_EQ(chat.Draw(&canvas), 0);
     EXPECT_EQ(ChatLogBox().Draw(&canvas), 1);  // an empty log
     EXPECT_GT(chat.VisibleLength((chat.RingEnd() + 299) % 300), 0);
+}
+
+// The chat box's lines drawn from kept pictures against the same lines glyph by glyph: the
+// same picture for plain, coloured, double-byte and long lines, the lines a picture cannot
+// hold (emotes, links, underline), over a translucent box, and again after the box's
+// colour, shadow or place changed, or its lines scrolled.
+TEST(LogDrawTest, ChatLinesFromKeptPicturesMatchGlyphByGlyph) {
+    EmoteTable emotes;
+    {
+        ScopedCwd cwd(ZV_GAME_DIR);
+        emotes.Load();
+    }
+    const char* const lines[] = {
+        "plain text",
+        "双字节的中文文字",
+        "\x1bR红色\x1bG green \x1b[1;33myellow\x1b[2;37;0m back",
+        "a long line of text that runs well past sixty-four pixels 这是一行很长的文字",
+        "#03 raised and #89 channel",
+        "\t+7,[名字]=7\t- 说：你好",
+        "\x1b[下划线\x1b] after",
+        "",
+        "trailing escape \x1b",
+    };
+    struct Change {
+        const char* name;
+        uint32_t colour;
+        uint8_t shadow;
+        int dx, dy, scrolls;
+    };
+    const Change changes[] = {
+        {"first", 0xFFFFFF, 1, 0, 0, 0},
+        {"again", 0xFFFFFF, 1, 0, 0, 0},
+        {"another colour", 0x00FF00, 1, 0, 0, 0},
+        {"no shadow", 0x00FF00, 0, 0, 0, 0},
+        {"moved", 0x00FF00, 0, 7, -3, 0},
+        {"scrolled", 0xFFFFFF, 1, 0, 0, 1},
+    };
+    WCanvas stamped(800, 600), byGlyph(800, 600);
+    ChatLogBox boxes[2] = {ChatLogBox(nullptr, 10, 300, 500, 200, &emotes), ChatLogBox(nullptr, 10, 300, 500, 200, &emotes)};
+    for (ChatLogBox& box : boxes) {
+        box.SetCapacity(300, 300);
+        box.SetTopLine(12);
+        for (int round = 0; round < 2; ++round)
+            for (const char* t : lines) box.AddMessage(t, 0);
+    }
+    WBox veil(300, 120, 0x001F);
+    veil.SetUserData(120);
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        for (int k = 0; k < 2; ++k) {
+            WCanvas& canvas = k == 0 ? stamped : byGlyph;
+            ChatLogBox& box = boxes[k];
+            box.colour = c.colour;
+            box.shadow = c.shadow;
+            if (c.scrolls > 0) {
+                box.viewLock = 1;
+                box.ScrollUp();
+            }
+            SetTextStamps(k == 0);
+            canvas.SetPos(40, 330)->Draw(&veil, kDrawAlpha);
+            box.DrawAt(&canvas, c.dx, c.dy);
+            canvas.Clear(0x4208);
+            canvas.EndFrame();
+        }
+        SetTextStamps(true);
+        const std::vector<uint16_t> a(stamped.Pixels(), stamped.Pixels() + 800 * 600);
+        const std::vector<uint16_t> b(byGlyph.Pixels(), byGlyph.Pixels() + 800 * 600);
+        EXPECT_TRUE(a == b);
+        EXPECT_NE(std::count(b.begin(), b.end(), uint16_t{0x4208}), 800 * 600);  // the lines show
+    }
 }
 
 TEST(LogDrawTest, EditBoxesAndTooltipDraw) {

@@ -3,6 +3,7 @@
 // front; and the labels and bars of the pass.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "engine/wbitmap.h"
 #include "engine/wcanvas.h"
+#include "engine/wprim.h"
 #include "engine/wsprite.h"
 #include "figurepacks.h"
 #include "personscene.h"
@@ -302,6 +304,120 @@ TEST_F(SceneDraw, TheHeroOutsideTheMapIsStillDrawnWithItsBar) {
     EXPECT_NE(bar, 0);
     EXPECT_LT(bar >> 11, 16);
     hero->tcp[0] = nullptr;
+}
+
+
+// The pass under the view's clip, passing over objects that cannot show, against the pass
+// over the whole canvas drawing every object: the view (what the game shows) is the same
+// picture, for objects in view, off it, across its edges, under opaque and translucent
+// boxes drawn before the pass, and for persons across the view's edge.
+TEST_F(SceneDraw, TheViewCulledPassShowsTheSameViewAsTheWholeCanvasPass) {
+    constexpr int kViewX = 96, kViewY = 64;
+    constexpr int kViewR = kViewX + WCanvas::kViewWidth, kViewB = kViewY + WCanvas::kViewHeight;
+    // Each pass with images of its own: the pass moves their frame counters on.
+    MapObjectImages referenceImages;
+    ASSERT_EQ(images_->Acquire(1, 1, 1, 0, 0, MapObjectImages::kPreload), MapObjectImages::kReady);
+    ASSERT_EQ(referenceImages.Acquire(1, 1, 1, 0, 0, MapObjectImages::kPreload), MapObjectImages::kReady);
+    const FrameSprite* tree = images_->ResidentImage(1, 1)->Frame(images_->ShownFrame(1, 1));
+    ASSERT_NE(tree, nullptr);
+    const int tw = tree->GetW(), th = tree->GetH();
+    ASSERT_GT(tw, 8);
+    ASSERT_GT(th, 8);
+    map_->viewTileX = 100;
+    map_->viewTileY = 100;
+    const int ta = map_->viewTileX + kRow / 2 + kCol, tb = map_->viewTileY - kRow / 2 + kCol;
+    map_->SetObjectCell(ta, tb, kTreeCode);
+    enum Cover { kNone, kOpaqueWhole, kOpaqueHalf, kTranslucent };
+    struct Case {
+        const char* name;
+        int x, y;  // the tree's top left corner on the canvas
+        Cover cover;
+        bool culled;
+    };
+    const Case cases[] = {
+        {"in view", 400, 300, kNone, false},
+        {"left of the view", kViewX - tw - 3, 300, kNone, true},
+        {"right of the view", kViewR + 1, 300, kNone, true},
+        {"above the view", 400, kViewY - th, kNone, true},
+        {"below the view", 400, kViewB, kNone, true},
+        {"across the left edge", kViewX - tw / 2, 300, kNone, false},
+        {"across the bottom edge", 400, kViewB - th / 2, kNone, false},
+        {"across the top right corner", kViewR - tw / 2, kViewY - th / 2, kNone, false},
+        {"under an opaque box", 400, 300, kOpaqueWhole, true},
+        {"half under an opaque box", 400, 300, kOpaqueHalf, false},
+        {"under a translucent box", 400, 300, kTranslucent, false},
+        {"in the margin under an opaque box", kViewX - tw - 3, 300, kOpaqueWhole, true},
+    };
+    WCanvas reference(kSceneDrawW, kSceneDrawH);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The tile's object point lands where the case puts the tree's corner.
+        map_->viewPixelX = c.x + tree->GetX() - (32 * 2 * kCol + 48 - 1);
+        map_->viewPixelY = c.y + tree->GetY() - (16 * kRow + 32 + 15);
+        std::vector<uint16_t> views[2];
+        for (int culled = 0; culled < 2; ++culled) {
+            WCanvas& canvas = culled ? *canvas_ : reference;
+            canvas.MoveTo(kViewX, kViewY);
+            canvas.Clear(0x1234);
+            canvas.EndFrame();
+            WBox box(c.cover == kOpaqueHalf ? tw / 2 : tw + 4, th + 4, 0xFFE0);
+            box.SetUserData(100);
+            if (c.cover != kNone)
+                canvas.SetPos(c.x - 2, c.y - 2)->Draw(&box, c.cover == kTranslucent ? kDrawAlpha : kDrawNormal);
+            state_.viewCull = culled != 0;
+            DrawScene(&canvas, map_.get(), culled ? images_.get() : &referenceImages, state_);
+            EXPECT_EQ(state_.objectsDrawn + state_.objectsCulled, 1);
+            if (culled) {
+                EXPECT_EQ(state_.objectsCulled, c.culled ? 1 : 0);
+            }
+            // Drawn into the view first, so that the whole canvas is there for the next frame.
+            views[culled].resize(static_cast<size_t>(WCanvas::kViewWidth) * WCanvas::kViewHeight);
+            canvas.CopyRect(kViewX, kViewY, WCanvas::kViewWidth, WCanvas::kViewHeight, views[culled].data(),
+                            WCanvas::kViewWidth);
+            // The clip is whole again: a box drawn after the pass reaches the margin.
+            WBox corner(4, 4, 0xF800);
+            canvas.SetPos(0, 0)->Draw(&corner, kDrawNormal);
+            EXPECT_EQ(canvas.GetPixel(1, 1), 0xF800);
+        }
+        EXPECT_TRUE(views[0] == views[1]);
+        // The reference drew the tree somewhere: the cases show it.
+        if (!c.culled) {
+            EXPECT_NE(std::count(views[0].begin(), views[0].end(), uint16_t{0x1234}),
+                      WCanvas::kViewWidth * WCanvas::kViewHeight);
+        }
+    }
+    state_.viewCull = true;
+}
+
+TEST_F(SceneDraw, PersonsAcrossTheViewsEdgeShowTheSameUnderTheViewClip) {
+    constexpr int kViewX = 96, kViewY = 64;
+    // Cells about the tile at row kRow, column kCol of the scene.
+    int ta, tb;
+    map_->TileOfCell(200, 250, &ta, &tb);
+    map_->viewTileX = ta - kRow / 2 - kCol;
+    map_->viewTileY = tb + kRow / 2 - kCol;
+    map_->viewPixelX = map_->viewPixelY = 0;
+    // Across the left edge, wholly in the right margin, across the bottom edge.
+    Creature(11, 200, 250, kViewX + 5, 300, 0x07E0);
+    Creature(12, 202, 250, kViewX + WCanvas::kViewWidth + 30, 300, 0xF81F);
+    Creature(13, 200, 252, 400, kViewY + WCanvas::kViewHeight + 40, 0x001F);
+    WCanvas reference(kSceneDrawW, kSceneDrawH);
+    std::vector<uint16_t> views[2];
+    for (int culled = 0; culled < 2; ++culled) {
+        WCanvas& canvas = culled ? *canvas_ : reference;
+        canvas.MoveTo(kViewX, kViewY);
+        state_.viewCull = culled != 0;
+        DrawScene(&canvas, map_.get(), images_.get(), state_);
+        EXPECT_EQ(state_.personsDrawn, 3);
+        views[culled].resize(static_cast<size_t>(WCanvas::kViewWidth) * WCanvas::kViewHeight);
+        canvas.CopyRect(kViewX, kViewY, WCanvas::kViewWidth, WCanvas::kViewHeight, views[culled].data(),
+                        WCanvas::kViewWidth);
+    }
+    EXPECT_TRUE(views[0] == views[1]);
+    // The figures across the edges show in the view.
+    EXPECT_NE(std::count(views[1].begin(), views[1].end(), uint16_t{0x07E0}), 0);
+    EXPECT_NE(std::count(views[1].begin(), views[1].end(), uint16_t{0x001F}), 0);
+    state_.viewCull = true;
 }
 
 }  // namespace
