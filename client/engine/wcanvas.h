@@ -217,6 +217,23 @@ inline void WDrawTarget::PutOpaque(int x, int y, int n, Src src, Run run) {
     }
 }
 
+// A run of one colour (at most a coverage word) with 16- or 8-byte stores, the last one
+// overlapping, as CopyPiece.
+inline void FillPiece(uint16_t* to, int n, uint16_t colour) {
+    const uint64_t four = 0x0001000100010001ull * colour;
+    if (n >= 8) {
+        const uint64_t eight[2] = {four, four};
+        int k = 0;
+        for (; k + 8 <= n; k += 8) std::memcpy(to + k, eight, 16);
+        if (k < n) std::memcpy(to + n - 8, eight, 16);
+    } else if (n >= 4) {
+        std::memcpy(to, &four, 8);
+        std::memcpy(to + n - 4, &four, 8);
+    } else {
+        for (int k = 0; k < n; ++k) to[k] = colour;
+    }
+}
+
 inline void WDrawTarget::PutIndexed(int x, int y, const uint8_t* index, int n, const uint16_t* palette) {
     int skip;
     if (!Clip(x, y, n, skip)) return;
@@ -271,7 +288,7 @@ inline void WDrawTarget::Fill(int x, int y, int n, uint16_t colour) {
         return;
     }
     PutOpaque(x, y, n, [colour](int) { return colour; },
-              [colour](uint16_t* p, int k0, int k1) { std::fill(p + k0, p + k1, colour); });
+              [colour](uint16_t* p, int k0, int k1) { FillPiece(p + k0, k1 - k0, colour); });
 }
 
 inline void WDrawTarget::PutIndexedMask(int x, int y, uint64_t mask, const uint8_t* index,
@@ -302,6 +319,13 @@ inline void WDrawTarget::PutIndexedMask(int x, int y, uint64_t mask, const uint8
         if (open == 0) continue;
         cov[w] |= m;
         const uint64_t partial = part[w] & open;
+        if (partial == 0) {
+            for (uint64_t b = open; b != 0; b &= b - 1) {
+                const int k = __builtin_ctzll(b);
+                row[x + first + k] = palette[index[first + k]];
+            }
+            continue;
+        }
         part[w] &= ~partial;
         for (uint64_t b = open; b != 0; b &= b - 1) {
             const int k = __builtin_ctzll(b);
