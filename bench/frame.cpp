@@ -25,7 +25,9 @@
 //    persons of 64 poses each are more pictures than the budget holds. Against the plain
 //    copy.
 //  - BM_WholeFrameComposedVsLayered: the frame against the same frame with every figure
-//    drawn layer by layer (off_ms; speedup = off_ms / ms).
+//    drawn layer by layer (off_ms; speedup = off_ms / ms); ...Stepping: the same with the
+//    poses of BM_WholeFrameStepping, the layered frame drawing the composed one's poses,
+//    and per composed frame the pictures made, drawn and looked up.
 //  - BM_WholeFrameLanesVsOneByOne: the frame against the same frame with the canvas's span
 //    loops one pixel at a time instead of eight lanes (off_ms; speedup).
 //  - BM_WholeFrameViewCullVsWhole: the frame against the same frame with the scene pass
@@ -54,6 +56,7 @@
 #include "gamescreen/windowclasses.h"
 #include "platform/clock.h"
 #include "world/figurecache.h"
+#include "world/persondraw.h"
 #include "world/person.h"
 
 namespace {
@@ -216,6 +219,36 @@ void FrameVsSwitchedOff(benchmark::State& state, Switch set) {
 // Composed figures against every figure drawn layer by layer (off_ms).
 void BM_WholeFrameComposedVsLayered(benchmark::State& state) { FrameVsSwitchedOff(state, SetComposedFigures); }
 BENCHMARK(BM_WholeFrameComposedVsLayered)->Arg(benchload::kFramePersons)->Arg(benchload::kFrameFewPersons)->Unit(benchmark::kMillisecond);
+
+// The same with every person a new pose each frame, after the untimed frames of
+// BM_WholeFrameStepping: each layered frame draws the poses of the composed frame before
+// it, so both draw the same scenes and the composed frames step through every pose.
+// Per composed frame: the pictures made, drawn and looked up.
+void BM_WholeFrameComposedVsLayeredStepping(benchmark::State& state) {
+    benchsetup::FrameWorld& f = TheWorld().frame;
+    const benchsetup::FrameLoad load = Ready(static_cast<int>(state.range(0)), benchsetup::FrameWorld::Poses::kStepping);
+    for (int i = 0; i < 2 * benchload::kFigureDirections * benchload::kFigureFrames; ++i) DrawFrame(f);
+    const uint64_t made = ComposedFiguresMade(), drawn = ComposedFiguresDrawn(), lookups = ComposedFigureLookups();
+    const benchutil::Interleaved t = benchutil::InterleavedSelfTimedMedians(
+        state, [&] { return DrawFrame(f).Total(); },
+        [&] {
+            SetComposedFigures(false);
+            --f.step;
+            const double ns = DrawFrame(f).Total();
+            SetComposedFigures(true);
+            return ns;
+        });
+    const double frames = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    state.counters["ms"] = t.bodyNs / 1e6;
+    state.counters["off_ms"] = t.referenceNs / 1e6;
+    state.counters["speedup"] = t.bodyNs > 0 ? t.referenceNs / t.bodyNs : 0;
+    state.counters["made_per_frame"] = static_cast<double>(ComposedFiguresMade() - made) / frames;
+    state.counters["composed_per_frame"] = static_cast<double>(ComposedFiguresDrawn() - drawn) / frames;
+    state.counters["lookups_per_frame"] = static_cast<double>(ComposedFigureLookups() - lookups) / frames;
+    state.counters["composed_MB"] = static_cast<double>(ComposedFigureBytes()) / (1024.0 * 1024.0);
+    state.counters["persons"] = load.persons;
+}
+BENCHMARK(BM_WholeFrameComposedVsLayeredStepping)->Arg(benchload::kFramePersons)->Arg(benchload::kFrameFewPersons)->Unit(benchmark::kMillisecond);
 
 // The canvas's eight-lane span loops against the same loops one pixel at a time (off_ms).
 void BM_WholeFrameLanesVsOneByOne(benchmark::State& state) { FrameVsSwitchedOff(state, SetSpanSimd); }

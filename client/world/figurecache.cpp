@@ -5,7 +5,6 @@
 #include <list>
 #include <mutex>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/wcomposed.h"
@@ -19,7 +18,7 @@ constexpr size_t kDefaultBudget = size_t{64} << 20;
 // Hash of a palette's 256 colours: four independent lanes keep the multiplies apart. The
 // lanes stay in scalar registers: vectorised, each 64-bit multiply is emulated and the
 // hash takes twice as long.
-uint64_t PaletteHash(const uint16_t* palette) {
+uint64_t FigureCachePaletteHash(const uint16_t* palette) {
     constexpr uint64_t k = 0xFF51AFD7ED558CCDull;
     uint64_t a = 0x9E3779B97F4A7C15ull, b = 0xC2B2AE3D27D4EB4Full, c = 0x165667B19E3779F9ull, d = 0x27D4EB2F165667C5ull;
     for (int i = 0; i < 256; i += 16) {
@@ -49,7 +48,7 @@ uint64_t HashKey(const Key& key) {
 
 class FigureCache {
 public:
-    std::shared_ptr<const WComposedSprite> Get(const FigureLayer* layers, int count, int alpha) {
+    std::shared_ptr<const KeptFigure> Get(const FigureLayer* layers, int count, int alpha) {
         // Built in a buffer of the thread's own: a picture found again allocates nothing.
         thread_local Key key;
         key.clear();
@@ -60,39 +59,53 @@ public:
             key.push_back(static_cast<uint32_t>(layers[i].serial));
             key.push_back((static_cast<uint64_t>(static_cast<uint32_t>(layers[i].x)) << 32) |
                           static_cast<uint32_t>(layers[i].y));
-            key.push_back(PaletteHash(s.Palette()));
+            key.push_back(layers[i].palette);
         }
         key.push_back(static_cast<uint32_t>(alpha));
         const uint64_t h = HashKey(key);
+        uint64_t now;
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            ++lookups_;
+            now = clock_.fetch_add(1, std::memory_order_relaxed) + 1;
             auto range = index_.equal_range(h);
             for (auto it = range.first; it != range.second; ++it) {
-                if (it->second->key != key) continue;
+                Entry& e = *it->second;
+                if (e.key != key) continue;
+                e.figure->drawn.store(now, std::memory_order_relaxed);
+                e.listed = now;
                 entries_.splice(entries_.begin(), entries_, it->second);
-                return it->second->picture;
+                return e.figure;
             }
             // A picture is made the second time its layers are asked for: a figure shown
             // once (a walker's passing frame) costs no more than its layers.
-            if (seen_.insert(h).second) {
-                if (seen_.size() > kSeenLimit) seen_.clear();
+            auto [asked, first] = asked_.try_emplace(h, now);
+            const uint64_t since = now - asked->second;
+            asked->second = now;
+            if (first) {
+                if (asked_.size() > kAskedLimit) asked_.clear();
                 return nullptr;
             }
+            if (!Admits(since, now)) return nullptr;
+            asked_.erase(asked);
         }
-        auto picture = std::make_shared<WComposedSprite>();
-        picture->Begin();
-        for (int i = 0; i < count; ++i) picture->Add(*layers[i].sprite, layers[i].x, layers[i].y, alpha);
-        picture->Finish();
-        if (!picture->IsValid()) return nullptr;
+        auto figure = std::make_shared<KeptFigure>();
+        WComposedSprite& picture = figure->picture;
+        picture.Begin();
+        for (int i = 0; i < count; ++i) picture.Add(*layers[i].sprite, layers[i].x, layers[i].y, alpha);
+        picture.Finish();
+        if (!picture.IsValid()) return nullptr;
+        figure->drawn.store(now, std::memory_order_relaxed);
         made_.fetch_add(1, std::memory_order_relaxed);
-        const size_t bytes = picture->Bytes() + key.size() * sizeof(uint64_t) + 64;
+        const size_t bytes = picture.Bytes() + key.size() * sizeof(uint64_t) + 64;
         std::lock_guard<std::mutex> lock(mutex_);
-        entries_.push_front({key, h, bytes, picture});
+        entries_.push_front({key, h, bytes, now, figure});
         index_.emplace(h, entries_.begin());
         bytes_ += bytes;
         Trim();
-        return picture;
+        return figure;
+    }
+    void MarkDrawn(const KeptFigure& figure) const {
+        figure.drawn.store(clock_.load(std::memory_order_relaxed), std::memory_order_relaxed);
     }
     void SetBudget(size_t bytes) {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -103,10 +116,7 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         return bytes_;
     }
-    uint64_t Lookups() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return lookups_;
-    }
+    uint64_t Lookups() const { return clock_.load(std::memory_order_relaxed); }
     uint64_t Made() const { return made_.load(std::memory_order_relaxed); }
 
 private:
@@ -114,31 +124,56 @@ private:
         Key key;
         uint64_t hash;
         size_t bytes;
-        std::shared_ptr<const WComposedSprite> picture;
+        uint64_t listed;  // the clock when the entry took its place in the list
+        std::shared_ptr<KeptFigure> figure;
     };
+    // While a picture of the average size still fits, every picture asked for twice; once
+    // full, one asked for again within fewer look-ups than the coldest picture has gone
+    // undrawn: a crowd cycling through more poses than fit asks for each pose again only
+    // after the pictures kept were drawn, so it keeps them.
+    bool Admits(uint64_t since, uint64_t now) {
+        if (!Full()) return true;
+        return since < now - Coldest().figure->drawn.load(std::memory_order_relaxed);
+    }
+    bool Full() const { return !entries_.empty() && bytes_ + bytes_ / entries_.size() > budget_; }
+    // The least recently drawn entry, at the list's end: entries drawn from a memo since
+    // they took their place go to the front first.
+    Entry& Coldest() {
+        for (size_t n = entries_.size(); n > 1; --n) {
+            Entry& last = entries_.back();
+            const uint64_t drawn = last.figure->drawn.load(std::memory_order_relaxed);
+            if (drawn == last.listed) break;
+            last.listed = drawn;
+            entries_.splice(entries_.begin(), entries_, std::prev(entries_.end()));
+        }
+        return entries_.back();
+    }
     void Trim() {
         while (bytes_ > budget_ && !entries_.empty()) {
-            auto last = std::prev(entries_.end());
-            auto range = index_.equal_range(last->hash);
+            Entry& last = Coldest();
+            auto range = index_.equal_range(last.hash);
             for (auto it = range.first; it != range.second; ++it) {
-                if (it->second == last) {
+                if (&*it->second == &last) {
                     index_.erase(it);
                     break;
                 }
             }
-            bytes_ -= last->bytes;
-            entries_.erase(last);
+            // Asked for again, it counts from when it was last drawn.
+            asked_[last.hash] = last.figure->drawn.load(std::memory_order_relaxed);
+            bytes_ -= last.bytes;
+            entries_.pop_back();
         }
+        if (asked_.size() > kAskedLimit) asked_.clear();
     }
 
-    static constexpr size_t kSeenLimit = 1 << 16;
+    static constexpr size_t kAskedLimit = 1 << 16;
     std::mutex mutex_;
-    std::unordered_set<uint64_t> seen_;  // keys asked for once
-    std::list<Entry> entries_;  // most recently used first
+    std::unordered_map<uint64_t, uint64_t> asked_;  // keys without a picture: the clock when last asked for
+    std::list<Entry> entries_;  // most recently drawn first
     std::unordered_multimap<uint64_t, std::list<Entry>::iterator> index_;
     size_t bytes_ = 0;
     size_t budget_ = kDefaultBudget;
-    uint64_t lookups_ = 0;
+    std::atomic<uint64_t> clock_{0};  // look-ups so far
     std::atomic<uint64_t> made_{0};
 };
 
@@ -151,9 +186,13 @@ std::atomic<bool> g_composedOn{true};
 
 }  // namespace
 
-std::shared_ptr<const WComposedSprite> ComposedFigure(const FigureLayer* layers, int count, int alpha) {
+std::shared_ptr<const KeptFigure> ComposedFigure(const FigureLayer* layers, int count, int alpha) {
     return Cache().Get(layers, count, alpha);
 }
+
+uint64_t FigurePaletteHash(const uint16_t* palette) { return FigureCachePaletteHash(palette); }
+
+void MarkFigureDrawn(const KeptFigure& figure) { Cache().MarkDrawn(figure); }
 
 void SetComposedFigures(bool on) { g_composedOn = on; }
 bool ComposedFiguresOn() { return g_composedOn; }

@@ -1,27 +1,45 @@
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
-class WComposedSprite;
+#include "engine/wcomposed.h"
+
 class WSprite;
 
 // Composed figures: the layers a person shows in one frame, recorded into one picture
 // (WComposedSprite) and kept, so a crowd draws one picture a person instead of ten. A
 // picture is found again by what decides its pixels: each layer's frame data (pointer,
 // length and the slot's load serial), the contents of the palette it is drawn over, its
-// place and the figure's alpha; persons of the same look share them. The oldest pictures
-// go when the byte budget is full. Used from any thread.
+// place and the figure's alpha; persons of the same look share them. Once the byte budget
+// is full a new picture takes the place of the least recently drawn one only when it is
+// asked for again sooner than that one was last drawn: a crowd of more poses than the
+// budget holds keeps the pictures it has and draws the other poses layer by layer, instead
+// of every new picture pushing out one that is needed again soon. Used from any thread.
 struct FigureLayer {
     const WSprite* sprite;
     int x, y;  // the sprite's top-left corner relative to the figure point
     int32_t serial;
+    uint64_t palette;  // FigurePaletteHash of the sprite's palette
+};
+
+// What the cache knows a palette's 256 colours by.
+uint64_t FigurePaletteHash(const uint16_t* palette);
+
+// A picture the cache keeps, and the cache's clock when it was last drawn.
+struct KeptFigure {
+    WComposedSprite picture;
+    mutable std::atomic<uint64_t> drawn{0};
 };
 
 // The picture of the layers in draw order at alpha 0..255 (255 opaque), recorded when
-// the same layers are asked for the second time; null the first time or when it cannot
-// be made (the caller draws the layers).
-std::shared_ptr<const WComposedSprite> ComposedFigure(const FigureLayer* layers, int count, int alpha);
+// the same layers are asked for the second time; null the first time, when a full budget
+// keeps the pictures it has, or when it cannot be made (the caller draws the layers).
+std::shared_ptr<const KeptFigure> ComposedFigure(const FigureLayer* layers, int count, int alpha);
+// Tells the cache a picture was drawn without asking for it (from a person's memo of its
+// last picture), so that it counts as in use.
+void MarkFigureDrawn(const KeptFigure& figure);
 
 // Switches the composed drawing (on by default; off draws layer by layer), and the
 // budget in bytes (the pictures beyond it go at once). For comparisons and tests.

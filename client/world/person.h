@@ -16,7 +16,7 @@ using SceneHandler = void (*)(const RecordReader&);
 class Person;
 class TcpAnimation;
 class WCanvas;
-class WComposedSprite;
+struct KeptFigure;
 class WMusic;
 class WSound;
 struct AnimationCacheSlot;
@@ -337,7 +337,11 @@ struct FigureMemoKey {
 // cache owns it, and once the cache lets it go the memo has nothing to give.
 struct FigureMemo {
     FigureMemoKey key;
-    std::weak_ptr<const WComposedSprite> picture;
+    std::weak_ptr<const KeptFigure> picture;
+    // The layers' palette hashes (FigurePaletteHash) as of palette change count hashedAt.
+    uint64_t paletteHash[PersonScalars::kLayers] = {};
+    uint32_t hashedAt = 0;
+    bool hashed = false;
 };
 
 // Everything of a person that Person::Reset returns to its initial value.

@@ -197,7 +197,7 @@ bool LayerSprite(const Person& p, int layer, bool plain, int dir, int frame, Fig
     if (source == nullptr || !source->IsValid()) return false;
     const WSprite* sprite = cache.Get(plain ? a.palette : p.LayerPalette(layer), *source, s->serial);
     if (sprite == nullptr) return false;
-    *out = {sprite, -sprite->GetX(), -sprite->GetY(), s->serial};
+    *out = {sprite, -sprite->GetX(), -sprite->GetY(), s->serial, 0};
     return true;
 }
 
@@ -300,20 +300,32 @@ void DrawLayers(WCanvas* canvas, const Person& p, int x, int y, int dir, int fra
         key = MemoKey(p, dir, frame, figureAlpha);
         if (key == p.figureMemo.key) {
             if (auto figure = p.figureMemo.picture.lock()) {
-                DrawComposed(canvas, *figure, x, y);
+                MarkFigureDrawn(*figure);
+                DrawComposed(canvas, figure->picture, x, y);
                 return;
             }
         }
     }
     FigureLayer layers[Person::kLayers];
+    int shown[Person::kLayers];  // the person's layer of each
     int count = 0;
     for (int i = 0; i < Person::kLayers; ++i)
-        if (LayerSprite(p, p.order[i], false, dir, frame, &layers[count])) ++count;
+        if (LayerSprite(p, p.order[i], false, dir, frame, &layers[count])) shown[count++] = p.order[i];
     if (count == 0) return;
     if (composed) {
+        // Hashed once per palette change: a person stepping through its poses asks the cache
+        // every frame.
+        FigureMemo& memo = p.figureMemo;
+        if (!memo.hashed || memo.hashedAt != p.PaletteChanges()) {
+            for (int l = 0; l < Person::kLayers; ++l) memo.paletteHash[l] = FigurePaletteHash(p.LayerPalette(l));
+            memo.hashedAt = p.PaletteChanges();
+            memo.hashed = true;
+        }
+        for (int k = 0; k < count; ++k) layers[k].palette = memo.paletteHash[shown[k]];
         if (auto figure = ComposedFigure(layers, count, figureAlpha)) {
-            p.figureMemo = {key, figure};
-            DrawComposed(canvas, *figure, x, y);
+            memo.key = key;
+            memo.picture = figure;
+            DrawComposed(canvas, figure->picture, x, y);
             return;
         }
     }

@@ -399,6 +399,78 @@ TEST_F(ComposedFigure, TheCacheKeepsToItsBudget) {
     EXPECT_GT(ComposedFigureBytes(), 0u);
 }
 
+// A person stepping through more poses than the budget holds, beside a standing one drawn
+// from its memo: once the cache is full it keeps the pictures it has, each drawn again every
+// round, and draws the other poses layer by layer without making pictures; the standing
+// figure keeps its picture; every pose shows as drawn layer by layer.
+TEST_F(ComposedFigure, MorePosesThanTheBudgetHoldsKeepTheirPicturesAndDrawTheRestByLayers) {
+    Attach(10);
+    OrderInSequence();
+    p_->alpha = -1;
+    Person* standing = TakeFreePersonSlot();
+    ASSERT_NE(standing, nullptr);
+    standing->id = 6;
+    standing->iFlag = kPersonOther;
+    standing->x = p_->x;
+    standing->y = p_->y;
+    standing->cloth = 99;
+    standing->hair = 1201;
+    standing->alpha = 120;
+    for (int l = 0; l < Person::kLayers; ++l) {
+        standing->tcp[l] = p_->tcp[l];
+        standing->counts[l] = p_->counts[l];
+        standing->order[l] = l;
+        for (size_t i = 0; i < palettes_[l].size(); ++i) standing->MutablePalette(l)[i + 1] = palettes_[l][i];
+    }
+    auto draw = [this](Person& person, int pose, bool composed) {
+        SetComposedFigures(composed);
+        person.cur_dir = pose / 3;
+        person.cur_frame = pose % 3;
+        WCanvas c(kComposedFigureW, kComposedFigureH);
+        c.Clear(0x2104);
+        c.EndFrame();
+        person.Draw(&c, 0);
+        c.Clear(0x2104);
+        return Pixels(c);
+    };
+    constexpr int kPoses = 6;
+    std::vector<std::vector<uint16_t>> layered;
+    for (int pose = 0; pose < kPoses; ++pose) layered.push_back(draw(*p_, pose, false));
+    const std::vector<uint16_t> standingLayered = draw(*standing, 4, false);
+    // Room for about four pictures, the standing figure's among them.
+    SetComposedFigureBudget(0);
+    SetComposedFigureBudget(size_t{64} << 20);
+    draw(*p_, 0, true);
+    draw(*p_, 0, true);
+    const size_t picture = ComposedFigureBytes();
+    ASSERT_GT(picture, 0u);
+    SetComposedFigureBudget(0);
+    SetComposedFigureBudget(picture * 9 / 2);
+    draw(*standing, 4, true);
+    EXPECT_EQ(ComposedFigureDifference(draw(*standing, 4, true), standingLayered), "");
+    std::vector<uint64_t> composedRounds;
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        const uint64_t made = ComposedFiguresMade(), drawn = ComposedFiguresDrawn(), lookups = ComposedFigureLookups();
+        for (int pose = 0; pose < kPoses; ++pose) {
+            EXPECT_EQ(ComposedFigureDifference(draw(*p_, pose, true), layered[static_cast<size_t>(pose)]), "") << pose;
+            EXPECT_EQ(ComposedFigureDifference(draw(*standing, 4, true), standingLayered), "");
+        }
+        const uint64_t stepping = ComposedFiguresDrawn() - drawn - kPoses;
+        if (round < 4) continue;
+        // The standing figure is drawn from its memo, asking nothing.
+        EXPECT_EQ(ComposedFigureLookups() - lookups, uint64_t{kPoses});
+        EXPECT_EQ(ComposedFiguresMade(), made) << "a full cache makes no pictures";
+        EXPECT_GE(stepping, 1u) << "the pictures kept are drawn";
+        EXPECT_LT(stepping, uint64_t{kPoses}) << "the other poses are drawn layer by layer";
+        composedRounds.push_back(stepping);
+    }
+    EXPECT_EQ(composedRounds, std::vector<uint64_t>(composedRounds.size(), composedRounds.front()));
+    SetComposedFigureBudget(size_t{64} << 20);
+    for (auto& t : standing->tcp) t = nullptr;
+    standing->id = -1;
+}
+
 }  // namespace
 
 // Drawing passes over a figure whose every frame would land on covered pixels, and only
