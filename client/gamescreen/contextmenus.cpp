@@ -96,10 +96,7 @@ void ContextMenus::CloseAll() {
 }
 
 void ContextMenus::Add(PopupMenu& menu, const char* text, int code, int arrow) {
-    if (menu.count >= PopupMenu::kMaxEntries) return;
-    menu.entryCallbacks[menu.count] = PopupMenu::EntryCallback{OnMenuEntry, 0};
-    menu.values[menu.count] = code;
-    menu.AddItem(text, arrow);
+    menu.AddEntry(OnMenuEntry, code, text, arrow);
 }
 
 bool ContextMenus::IsFriend(int32_t playerId) const {

@@ -106,6 +106,13 @@ void PopupMenu::RemakeHighlightBar() {
     if (width - 6 >= 1 && highlightBar_.Create(width - 6, 14)) highlightBar_.Clear(PainterPixel(highlightColour));
 }
 
+int PopupMenu::AddEntry(UiCallbackFn fn, int value, const char* text, int arrow) {
+    if (count >= kMaxEntries) return 0;
+    entryCallbacks[count] = EntryCallback{fn, 0};
+    values[count] = value;
+    return AddItem(text, arrow);
+}
+
 int PopupMenu::AddItem(const char* text, int arrow) {
     if (count >= kMaxEntries) return 0;
     if (text == nullptr) text = "";

@@ -34,6 +34,8 @@ public:
     void Clear();
     // 1, or 0 when the menu is full.
     int AddItem(const char* text, int arrow);
+    // AddItem with the entry's callback (on the owner window itself) and value set first.
+    int AddEntry(UiCallbackFn fn, int value, const char* text, int arrow = 0);
     // Opens the menu with its frame's top-left at (x, y); 1.
     int Show(int x, int y);
     int SetOwnerRect(int x, int y, int w, int h);

@@ -46,14 +46,6 @@ void ClassChosen(void* object, int value, int) {
 }
 void ResultBarMoved(void* object, int position, int) { FindFriendSelf(object)->OnResultScroll(position); }
 
-void FindFriendAddEntry(PopupMenu& menu, UiCallbackFn fn, int value, const char* text) {
-    if (menu.count >= PopupMenu::kMaxEntries) return;
-    menu.entryCallbacks[menu.count].fn = fn;
-    menu.entryCallbacks[menu.count].offset = 0;
-    menu.values[menu.count] = value;
-    menu.AddItem(text, 0);
-}
-
 // A menu text centred in the 54-pixel box right of its label.
 void DrawChoice(WCanvas* canvas, int wx, int wy, const char* text) {
     const int bytes = static_cast<int>(std::strlen(text));
@@ -82,8 +74,8 @@ FindFriendWnd::FindFriendWnd(void*, int x0, int y0, int w, int h)
     resultBar.SetChangeTarget(this);
     resultBar.SetChangeCallback(ResultBarMoved, 0);
     sexMenu.rowHeight = classMenu.rowHeight = 17;
-    for (int v = 0; v < kSexChoices; ++v) FindFriendAddEntry(sexMenu, SexChosen, v, SexText(v));
-    for (int v = 0; v < kClassChoices; ++v) FindFriendAddEntry(classMenu, ClassChosen, v, ClassText(v));
+    for (int v = 0; v < kSexChoices; ++v) sexMenu.AddEntry(SexChosen, v, SexText(v));
+    for (int v = 0; v < kClassChoices; ++v) classMenu.AddEntry(ClassChosen, v, ClassText(v));
     Reset(0);
 }
 

@@ -597,10 +597,7 @@ void FriendWnd::InviteSelected() {
 }
 
 void FriendWnd::AddMenuEntry(PopupMenu& menu, const char* text, int action) {
-    if (menu.count >= PopupMenu::kMaxEntries) return;
-    menu.entryCallbacks[menu.count] = PopupMenu::EntryCallback{action != 0 ? OnMenuEntry : nullptr, 0};
-    menu.values[menu.count] = action;
-    menu.AddItem(text, 0);
+    menu.AddEntry(action != 0 ? OnMenuEntry : nullptr, action, text);
 }
 
 void FriendWnd::BuildFriendMenu(bool withTribe) {

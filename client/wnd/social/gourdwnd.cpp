@@ -70,11 +70,7 @@ GourdWnd::GourdWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, 
     static constexpr Entry kEntries[] = {{"悄悄话", kWhisper},       {"邀请加入队伍", kInviteToTeam},
                                          {"加为好友", kAddFriend},   {"查询玩家", kDescribe},
                                          {"列入黑名单", kBlacklist}, {"邀请加入帮派", kTribeInvite}};
-    for (const Entry& e : kEntries) {
-        playerMenu.entryCallbacks[playerMenu.count] = PopupMenu::EntryCallback{MenuChosen, 0};
-        playerMenu.values[playerMenu.count] = e.action;
-        playerMenu.AddItem(e.text, 0);
-    }
+    for (const Entry& e : kEntries) playerMenu.AddEntry(MenuChosen, e.action, e.text);
     ClearFields();
     // Until the server tells the gourd's state only the stateless buttons can be pressed.
     giveOutButton->state = takeButton->state = callBackButton->state = kButtonDisabled;

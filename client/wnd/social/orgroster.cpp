@@ -62,11 +62,7 @@ void ApplicantScrolled(void* o, int pos, int) { OrgRosterSelf(o)->applicantTop =
 
 // A menu entry: its callback on the window, its value, its text.
 void OrgRosterAddEntry(PopupMenu& menu, UiCallbackFn fn, int value, const char* text, int arrow = 0) {
-    if (menu.count >= PopupMenu::kMaxEntries) return;
-    menu.entryCallbacks[menu.count].fn = fn;
-    menu.entryCallbacks[menu.count].offset = 0;
-    menu.values[menu.count] = value;
-    menu.AddItem(ToDisplayText(text), arrow);
+    menu.AddEntry(fn, value, ToDisplayText(text), arrow);
 }
 
 bool TitleStarts(const char* title, const char* word) {

@@ -57,11 +57,7 @@ void SkillScrolled(void* o, int pos, int) { OrgTabsSelf(o)->skillTop = pos; }
 void WarScrolled(void* o, int pos, int) { OrgTabsSelf(o)->warTop = pos; }
 
 void OrgTabsAddEntry(PopupMenu& menu, UiCallbackFn fn, int value, const char* text, int arrow = 0) {
-    if (menu.count >= PopupMenu::kMaxEntries) return;
-    menu.entryCallbacks[menu.count].fn = fn;
-    menu.entryCallbacks[menu.count].offset = 0;
-    menu.values[menu.count] = value;
-    menu.AddItem(ToDisplayText(text), arrow);
+    menu.AddEntry(fn, value, ToDisplayText(text), arrow);
 }
 
 int32_t OwnMoney() { return g_HeroData != nullptr ? g_HeroData->money : 0; }
