@@ -484,6 +484,16 @@ private:
     std::vector<uint64_t> part_;  // partly covered bits of the open frame
     std::unique_ptr<WDrawTarget::Accum[]> accum_;
     size_t partialCount_ = 0;  // pixels left partly covered in the open frame (upper bound)
+    // Translucent boxes of one colour over pixels nothing had reached when they were drawn,
+    // in draw order: blended over the finished picture when the frame ends. bits: the
+    // pixels base..base+63 (a row's state word) the box lies over.
+    struct BoxOver {
+        size_t base;
+        uint64_t bits;
+        uint16_t colour, a;  // a: 1..255 of 256
+    };
+    std::vector<BoxOver> boxesOver_;
+    void BlendBoxesOverLocked();
     // Rows a draw may have reached since the last Blit2DC (y0 >= y1: none), and where that
     // blit went: a blit of the same view to the same context copies only those rows.
     int touchedY0_ = 0, touchedY1_ = 0;
