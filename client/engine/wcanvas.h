@@ -26,6 +26,12 @@ class WBitmap;
 // to front with ordinary blending, without keeping any list of draws, so objects may be
 // destroyed right after they were drawn.
 //
+// A translucent box or run of one colour (BlendRect, BlendSpan) is the common translucent
+// draw (window backings, bubbles, shadows): where it reaches a pixel nothing has reached
+// yet, it is not gathered but kept as a note of the box (colour, alpha and the pixels of
+// one state word) and blended over the pixel when the frame ends, after everything behind
+// it. The pixel stays untouched meanwhile, so what is drawn behind goes straight in.
+//
 // The states are two bit planes, one bit per pixel, 64 pixels a word, each row starting
 // on a word: "covered" and "partly covered" (neither: untouched). A span is then handled
 // a word at a time: a covered word is skipped, an untouched one written straight, and a
