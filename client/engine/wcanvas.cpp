@@ -486,67 +486,63 @@ void WDrawTarget::BlendRect(int x, int y, int w, int h, uint16_t colour, int alp
         for (int row = y0; row < y1; ++row) Fill(x, row, w, colour);
         return;
     }
-    const auto source = [colour, a](int) { return SpanPixel{colour, a}; };
-    if (cov_ == nullptr || !g_spanSimd.load(std::memory_order_relaxed)) {
+    if (cov_ == nullptr) {
+        const auto source = [colour, a](int) { return SpanPixel{colour, a}; };
         for (int row = y0; row < y1; ++row) SpanOf<false>(x, row, w, source);
         return;
     }
     int cx = x, n = w, skip;
     if (y0 >= y1 || !Clip(cx, y0, n, skip)) return;
-    // Every pixel of the box starts the same accumulation: a word with no partly covered
-    // pixel gets it across the span at once (covered pixels' accumulations are never read);
-    // a word holding partly covered pixels goes eight lanes at a time, and the short last
-    // word of a row pixel by pixel.
-    Accum start;
-    StartAccum(start, colour, a, 256 - a);
+    // Pixels nothing has reached yet in this frame are left open: the box is blended over
+    // them when the frame ends, after everything behind it, so what is drawn behind goes
+    // straight in. Pixels already partly covered take it behind what they gathered.
+    const bool lanesOn = g_spanSimd.load(std::memory_order_relaxed);
 #ifdef __SSE2__
     const BoxLanes lanes = MakeBoxLanes(colour, a);
 #endif
     const int end = cx + n;
+    std::vector<WCanvas::BoxOver>& boxes = canvas_->boxesOver_;
     for (int row = y0; row < y1; ++row) {
         const size_t rowBase = static_cast<size_t>(row) * width_;
         uint64_t* cov = cov_ + static_cast<size_t>(row) * words_;
         uint64_t* part = part_ + static_cast<size_t>(row) * words_;
-        Accum* accRow = AccumAt(rowBase);
-        size_t started = 0;
         for (int at = cx; at < end;) {
             const int wd = at >> 6, wordStart = wd << 6;
             const int lo = at - wordStart, hi = std::min(64, end - wordStart);
             at = wordStart + hi;
             const uint64_t m = SpanMask(lo, hi), open = m & ~cov[wd];
             if (open == 0) continue;
-            if ((part[wd] & m) != 0) {
+            const uint64_t partial = open & part[wd], fresh = open & ~partial;
+            if (fresh != 0) {
+                // Runs of one box on one row usually follow each other: the word joins
+                // the last one when it is the same box on the same word.
+                const size_t base = rowBase + static_cast<size_t>(wordStart);
+                if (!boxes.empty() && boxes.back().base == base && boxes.back().colour == colour &&
+                    boxes.back().a == a && (boxes.back().bits & fresh) == 0)
+                    boxes.back().bits |= fresh;
+                else
+                    boxes.push_back({base, fresh, colour, static_cast<uint16_t>(a)});
+            }
+            if (partial == 0) continue;
+            uint64_t closed = 0;
 #ifdef __SSE2__
-                // Groups of eight wholly inside the row: those without a partly covered
-                // pixel just start the accumulation in all eight lanes.
-                if (wordStart + 64 <= width_) {
-                    uint64_t closed = 0;
-                    for (int q = lo >> 3; q <= (hi - 1) >> 3; ++q) {
-                        const unsigned byte = static_cast<unsigned>(open >> (8 * q)) & 0xFF;
-                        if (byte == 0) continue;
-                        Accum* acc = accRow + wordStart + 8 * q;
-                        const unsigned partial = static_cast<unsigned>(part[wd] >> (8 * q)) & 0xFF;
-                        if (partial == 0)
-                            StoreAccums(acc, lanes.start);
-                        else
-                            closed |= static_cast<uint64_t>(BoxGroup(lanes, acc, pixels_ + rowBase + wordStart + 8 * q,
-                                                                     byte, partial))
-                                      << (8 * q);
-                    }
-                    started += static_cast<size_t>(__builtin_popcountll(open & ~part[wd]));
-                    part[wd] = (part[wd] | open) & ~closed;
-                    cov[wd] |= closed;
-                    continue;
+            if (lanesOn && wordStart + 64 <= width_) {
+                Accum* acc = AccumAt(rowBase + static_cast<size_t>(wordStart));
+                for (int q = lo >> 3; q <= (hi - 1) >> 3; ++q) {
+                    const unsigned byte = static_cast<unsigned>(partial >> (8 * q)) & 0xFF;
+                    if (byte == 0) continue;
+                    closed |= static_cast<uint64_t>(BoxGroup(lanes, acc + 8 * q, pixels_ + rowBase + wordStart + 8 * q,
+                                                             byte, byte))
+                              << (8 * q);
                 }
-#endif
-                SpanWord<false>(row, rowBase, cov, part, wd, lo, hi, cx, skip, source);
+                part[wd] &= ~closed;
+                cov[wd] |= closed;
                 continue;
             }
-            FillAccums(accRow + wordStart + lo, hi - lo, start);
-            part[wd] |= open;
-            started += static_cast<size_t>(__builtin_popcountll(open));
+#endif
+            (void)lanesOn;
+            for (uint64_t b = partial; b != 0; b &= b - 1) BlendAt(wordStart + __builtin_ctzll(b), row, colour, a);
         }
-        canvas_->partialCount_ += started;
     }
 }
 
@@ -805,7 +801,41 @@ void WCanvas::EndFrameLocked() {
         }
     }
     partialCount_ = 0;
+    BlendBoxesOverLocked();
     frameOpen_ = false;
+}
+
+void WCanvas::BlendBoxesOverLocked() {
+    // The box drawn last lies furthest back: blended first.
+    const bool lanesOn = g_spanSimd.load(std::memory_order_relaxed);
+    uint16_t* pixels = pixels_.data();
+    const size_t size = pixels_.size();
+    for (auto it = boxesOver_.rbegin(); it != boxesOver_.rend(); ++it) {
+        WDrawTarget::Accum start;
+        StartAccum(start, it->colour, it->a, 256 - it->a);
+        uint16_t* p = pixels + it->base;
+        uint64_t bits = it->bits;
+#ifdef __SSE2__
+        if (lanesOn && it->base + 64 <= size) {
+            const Lanes box = MakeBoxLanes(it->colour, it->a).start;
+            for (int q = 0; q < 8 && bits != 0; ++q) {
+                const unsigned byte = static_cast<unsigned>(bits >> (8 * q)) & 0xFF;
+                if (byte == 0) continue;
+                __m128i* at = reinterpret_cast<__m128i*>(p + 8 * q);
+                const __m128i behind = _mm_loadu_si128(at);
+                _mm_storeu_si128(at, byte == 0xFF ? Resolve8(box, behind) : Select(LaneMask(byte), Resolve8(box, behind), behind));
+            }
+            continue;
+        }
+#endif
+        (void)lanesOn;
+        (void)size;
+        for (; bits != 0; bits &= bits - 1) {
+            const int k = __builtin_ctzll(bits);
+            p[k] = Resolve(start, p[k]);
+        }
+    }
+    boxesOver_.clear();
 }
 
 WDrawTarget WCanvas::TargetLocked() {

@@ -26,6 +26,12 @@ class WBitmap;
 // to front with ordinary blending, without keeping any list of draws, so objects may be
 // destroyed right after they were drawn.
 //
+// A translucent box or run of one colour (BlendRect, BlendSpan) is the common translucent
+// draw (window backings, bubbles, shadows): where it reaches a pixel nothing has reached
+// yet, it is not gathered but kept as a note of the box (colour, alpha and the pixels of
+// one state word) and blended over the pixel when the frame ends, after everything behind
+// it. The pixel stays untouched meanwhile, so what is drawn behind goes straight in.
+//
 // The states are two bit planes, one bit per pixel, 64 pixels a word, each row starting
 // on a word: "covered" and "partly covered" (neither: untouched). A span is then handled
 // a word at a time: a covered word is skipped, an untouched one written straight, and a
@@ -484,6 +490,16 @@ private:
     std::vector<uint64_t> part_;  // partly covered bits of the open frame
     std::unique_ptr<WDrawTarget::Accum[]> accum_;
     size_t partialCount_ = 0;  // pixels left partly covered in the open frame (upper bound)
+    // Translucent boxes of one colour over pixels nothing had reached when they were drawn,
+    // in draw order: blended over the finished picture when the frame ends. bits: the
+    // pixels base..base+63 (a row's state word) the box lies over.
+    struct BoxOver {
+        size_t base;
+        uint64_t bits;
+        uint16_t colour, a;  // a: 1..255 of 256
+    };
+    std::vector<BoxOver> boxesOver_;
+    void BlendBoxesOverLocked();
     // Rows a draw may have reached since the last Blit2DC (y0 >= y1: none), and where that
     // blit went: a blit of the same view to the same context copies only those rows.
     int touchedY0_ = 0, touchedY1_ = 0;

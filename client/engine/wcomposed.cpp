@@ -14,10 +14,12 @@ inline int32_t ComposedRead32(const uint8_t* p) {
 }
 
 // One plane of the recording: a colour and an alpha per pixel, alpha 0 where the plane
-// has nothing.
+// has nothing, and whether the pixel came from a translucent run of one colour (drawn as
+// such: the canvas treats those apart from per-pixel translucency).
 struct Plane {
     std::vector<uint16_t> colour;
     std::vector<uint8_t> alpha;
+    std::vector<uint8_t> oneColour;
 };
 
 }  // namespace
@@ -64,14 +66,17 @@ void WComposedSprite::Finish() {
     std::vector<Plane> planes;
     // The colours each sprite's operations give, as WSprite::DrawFunc hands them to the
     // target: runs at the sprite's alpha, the translucent forms scaled by it.
-    auto put = [&](int px, int py, uint16_t colour, int a) {
+    auto put = [&](int px, int py, uint16_t colour, int a, bool oneColour) {
         if (a <= 0) return;
         const size_t i = static_cast<size_t>(py) * static_cast<size_t>(w) + static_cast<size_t>(px);
         uint8_t& d = depth[i];
         if (d == 255) return;
-        if (d >= planes.size()) planes.push_back({std::vector<uint16_t>(area, 0), std::vector<uint8_t>(area, 0)});
+        if (d >= planes.size())
+            planes.push_back(
+                {std::vector<uint16_t>(area, 0), std::vector<uint8_t>(area, 0), std::vector<uint8_t>(area, 0)});
         planes[d].colour[i] = colour;
         planes[d].alpha[i] = static_cast<uint8_t>(a);
+        planes[d].oneColour[i] = oneColour && a < 255;
         d = a >= 255 ? 255 : static_cast<uint8_t>(d + 1);
     };
     for (const Pending& p : pending_) {
@@ -88,11 +93,11 @@ void WComposedSprite::Finish() {
                 int n = b & 0x3F;
                 switch (b >> 6) {
                     case 1:
-                        for (int k = 0; k < n; ++k) put(ox + px + k, oy + r, pal[op[1 + k]], alpha);
+                        for (int k = 0; k < n; ++k) put(ox + px + k, oy + r, pal[op[1 + k]], alpha, false);
                         op += 1 + n;
                         break;
                     case 2:
-                        for (int k = 0; k < n; ++k) put(ox + px + k, oy + r, pal[op[1]], alpha);
+                        for (int k = 0; k < n; ++k) put(ox + px + k, oy + r, pal[op[1]], alpha, true);
                         op += 2;
                         break;
                     case 3:
@@ -101,12 +106,12 @@ void WComposedSprite::Finish() {
                     default:
                         if (b & 0x20) {
                             n = 1;
-                            put(ox + px, oy + r, pal[op[1]], WSprite::LevelAlpha(b & 0x1F) * alpha / 255);
+                            put(ox + px, oy + r, pal[op[1]], WSprite::LevelAlpha(b & 0x1F) * alpha / 255, true);
                             op += 2;
                         } else {
                             n = b & 0x1F;
                             const int a = op[2] * alpha / 255;
-                            for (int k = 0; k < n; ++k) put(ox + px + k, oy + r, pal[op[1]], a);
+                            for (int k = 0; k < n; ++k) put(ox + px + k, oy + r, pal[op[1]], a, true);
                             op += 3;
                         }
                         break;
@@ -116,26 +121,34 @@ void WComposedSprite::Finish() {
         }
     }
     pending_.clear();
-    // Runs of each plane's rows: opaque stretches apart from mixed ones, so the common
-    // opaque pixel goes through the canvas's fastest span.
+    // Runs of each plane's rows: opaque stretches apart from translucent ones, so the
+    // common opaque pixel goes through the canvas's fastest span, and translucent pixels
+    // of one-colour runs as runs of one colour and alpha, as the sprites draw them.
     for (const Plane& plane : planes) {
+        const auto kindAt = [&plane](size_t i) {
+            return plane.alpha[i] == 255 ? kOpaque : plane.oneColour[i] ? kOneColour : kMixed;
+        };
         for (int y = 0; y < h; ++y) {
             const size_t row = static_cast<size_t>(y) * static_cast<size_t>(w);
             int x = 0;
             while (x < w) {
-                if (plane.alpha[row + static_cast<size_t>(x)] == 0) {
+                const size_t first = row + static_cast<size_t>(x);
+                if (plane.alpha[first] == 0) {
                     ++x;
                     continue;
                 }
-                const bool opaque = plane.alpha[row + static_cast<size_t>(x)] == 255;
+                const uint8_t kind = kindAt(first);
                 int e = x + 1;
                 while (e < w) {
-                    const uint8_t a = plane.alpha[row + static_cast<size_t>(e)];
-                    if (a == 0 || (a == 255) != opaque) break;
+                    const size_t i = row + static_cast<size_t>(e);
+                    if (plane.alpha[i] == 0 || kindAt(i) != kind) break;
+                    if (kind == kOneColour &&
+                        (plane.colour[i] != plane.colour[first] || plane.alpha[i] != plane.alpha[first]))
+                        break;
                     ++e;
                 }
                 runs_.push_back({static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(e - x),
-                                 static_cast<uint8_t>(opaque), static_cast<uint32_t>(colours_.size())});
+                                 kind, static_cast<uint32_t>(colours_.size())});
                 colours_.insert(colours_.end(), plane.colour.begin() + static_cast<std::ptrdiff_t>(row + x),
                                 plane.colour.begin() + static_cast<std::ptrdiff_t>(row + e));
                 alphas_.insert(alphas_.end(), plane.alpha.begin() + static_cast<std::ptrdiff_t>(row + x),
@@ -159,8 +172,10 @@ void WComposedSprite::DrawFunc(WDrawTarget& t, int x, int y, int style) const {
     if (x >= t.ClipX1() || y >= t.ClipY1() || x + GetW() <= t.ClipX0() || y + GetH() <= t.ClipY0()) return;
     for (const Run& r : runs_) {
         const int rx = x + r.x, ry = y + r.y;
-        if (r.opaque)
+        if (r.kind == kOpaque)
             t.PutColours(rx, ry, colours_.data() + r.at, r.n);
+        else if (r.kind == kOneColour)
+            t.BlendSpan(rx, ry, r.n, colours_[r.at], alphas_[r.at]);
         else
             t.BlendColoursMasked(rx, ry, colours_.data() + r.at, alphas_.data() + r.at, r.n, 255);
     }

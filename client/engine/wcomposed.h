@@ -41,11 +41,13 @@ public:
     size_t Bytes() const;
 
 private:
-    // A run of pixels of one row in one plane: all opaque (written as one opaque span) or
-    // mixed (each with its own alpha, 255 opaque). Coordinates relative to (left, top).
+    // A run of pixels of one row in one plane: all opaque (written as one opaque span),
+    // translucent of one colour and alpha (a sprite's translucent run) or mixed (each with
+    // its own alpha). Coordinates relative to (left, top).
+    enum RunKind : uint8_t { kMixed, kOpaque, kOneColour };
     struct Run {
         int16_t x, y, n;
-        uint8_t opaque;
+        uint8_t kind;
         uint32_t at;  // first colour (and alpha) of the run
     };
     struct Pending {

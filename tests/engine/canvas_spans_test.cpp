@@ -302,7 +302,7 @@ namespace {
 
 // A box scene's layers, each one call on the target, drawn front first in this order.
 struct BoxLayer {
-    enum Kind { kBox, kBoxAsColours, kFill, kTranslucent, kLight } kind;
+    enum Kind { kBox, kBoxAsRows, kFill, kTranslucent, kLight } kind;
     int x, y, w, h, alpha;
     uint16_t colour;
 };
@@ -317,10 +317,10 @@ public:
         std::vector<uint16_t> row(static_cast<size_t>(std::max(l_.w, 1)));
         for (int r = 0; r < l_.h; ++r) {
             for (size_t k = 0; k < row.size(); ++k)
-                row[k] = l_.kind == BoxLayer::kBoxAsColours ? l_.colour : static_cast<uint16_t>(l_.colour + 977 * (k + r));
+                row[k] = static_cast<uint16_t>(l_.colour + 977 * (k + r));
             switch (l_.kind) {
                 case BoxLayer::kBox: break;
-                case BoxLayer::kBoxAsColours: t.BlendColours(l_.x, l_.y + r, row.data(), l_.w, l_.alpha); break;
+                case BoxLayer::kBoxAsRows: t.BlendSpan(l_.x, l_.y + r, l_.w, l_.colour, l_.alpha); break;
                 case BoxLayer::kFill: t.PutColours(l_.x, l_.y + r, row.data(), l_.w); break;
                 case BoxLayer::kTranslucent: t.BlendColours(l_.x, l_.y + r, row.data(), l_.w, l_.alpha); break;
                 case BoxLayer::kLight: t.AddSpan(l_.x, l_.y + r, row.data(), l_.w, l_.alpha); break;
@@ -356,13 +356,15 @@ std::vector<uint16_t> DrawLayers(const std::vector<BoxLayer>& layers, int w, int
 
 }  // namespace
 
-// A translucent box starts the same accumulation in every pixel, a word at a time where
-// the word holds no partly covered pixel. Boxes of every alpha (0, 1, the middle, 254,
+// A translucent box of one colour is blended over the finished picture where it lies over
+// pixels nothing had reached, and taken behind what partly covered pixels gathered. Boxes
+// of every alpha (0, 1, the middle, 254,
 // 255 and values outside 0..255), starting and ending inside words and on their edges,
 // rows and columns crossing the clip, are drawn over untouched, covered and partly covered
 // pixels (translucent colours, additive light, layers that nearly close a pixel), with
-// more translucent colours and an opaque ground behind them. The picture is the box drawn
-// pixel by pixel and drawn as a row of one colour through the eight-lane loop.
+// more translucent colours and an opaque ground behind them. The picture is the same with
+// the eight-lane loops as pixel by pixel, and the same drawn as one span per row (the way
+// a sprite's translucent runs come).
 TEST(CanvasSpans, TranslucentBoxesDrawTheSamePixelsAsOneByOne) {
     constexpr int w = 333, h = 12;
     // Below the box: a band of each pixel state, rows alternating so groups of eight mix them.
@@ -387,33 +389,33 @@ TEST(CanvasSpans, TranslucentBoxesDrawTheSamePixelsAsOneByOne) {
     for (const auto& clip : clips)
         for (const Geometry& g : boxes)
             for (int alpha : alphas) {
-                std::vector<BoxLayer> box = under, asColours = under;
+                std::vector<BoxLayer> box = under, asRows = under;
                 box.push_back({BoxLayer::kBox, g.x, g.y, g.w, g.h, alpha, Rgb565(250, 250, 250)});
-                asColours.push_back({BoxLayer::kBoxAsColours, g.x, g.y, g.w, g.h, alpha, Rgb565(250, 250, 250)});
+                asRows.push_back({BoxLayer::kBoxAsRows, g.x, g.y, g.w, g.h, alpha, Rgb565(250, 250, 250)});
                 // A second box behind the first one, drawn the same way.
                 box.push_back({BoxLayer::kBox, g.x + 7, g.y + 1, g.w, g.h, 200 - alpha / 2, Rgb565(5, 80, 160)});
-                asColours.push_back({BoxLayer::kBoxAsColours, g.x + 7, g.y + 1, g.w, g.h, 200 - alpha / 2,
-                                     Rgb565(5, 80, 160)});
+                asRows.push_back({BoxLayer::kBoxAsRows, g.x + 7, g.y + 1, g.w, g.h, 200 - alpha / 2,
+                                  Rgb565(5, 80, 160)});
                 box.insert(box.end(), behind.begin(), behind.end());
-                asColours.insert(asColours.end(), behind.begin(), behind.end());
+                asRows.insert(asRows.end(), behind.begin(), behind.end());
                 const std::vector<uint16_t> fast = DrawLayers(box, w, h, clip, true);
                 const std::vector<uint16_t> single = DrawLayers(box, w, h, clip, false);
-                const std::vector<uint16_t> lanes = DrawLayers(asColours, w, h, clip, true);
+                const std::vector<uint16_t> rows = DrawLayers(asRows, w, h, clip, true);
                 for (size_t i = 0; i < fast.size(); ++i) {
                     const size_t at = i % (static_cast<size_t>(w) * h);
                     ASSERT_EQ(fast[i], single[i]) << "box " << g.x << "," << g.y << " " << g.w << "x" << g.h
                                                   << " alpha " << alpha << " clip x " << clip[0] << " frame "
                                                   << i / (static_cast<size_t>(w) * h) << " pixel " << at % w << ","
                                                   << at / w;
-                    ASSERT_EQ(fast[i], lanes[i]) << "box " << g.x << "," << g.y << " " << g.w << "x" << g.h
+                    ASSERT_EQ(fast[i], rows[i]) << "box " << g.x << "," << g.y << " " << g.w << "x" << g.h
                                                  << " alpha " << alpha << " clip x " << clip[0] << " pixel "
                                                  << at % w << "," << at / w;
                 }
             }
 }
 
-// Boxes over boxes and opaque rows give the picture of the same draws painted back to
-// front, within the rounding of each layer.
+// Boxes over boxes and opaque rows give exactly the picture of the same draws painted back
+// to front: the translucent ones are blended over what lies behind them, as a painter does.
 TEST(CanvasSpans, TranslucentBoxesMatchPainter) {
     std::mt19937 rng(31);
     for (int scene = 0; scene < 40; ++scene) {
@@ -430,6 +432,6 @@ TEST(CanvasSpans, TranslucentBoxesMatchPainter) {
                              translucent ? kDrawAlpha : 0});
         }
         for (int i = 0; i < n; ++i) draws[static_cast<size_t>(i)].object = &boxes[static_cast<size_t>(i)];
-        ASSERT_TRUE(SameAsPainter(draws, static_cast<uint16_t>(rng()), 8 + 2 * n, scene % 3 != 0)) << "scene " << scene;
+        ASSERT_TRUE(SameAsPainter(draws, static_cast<uint16_t>(rng()), 0, scene % 3 != 0)) << "scene " << scene;
     }
 }

@@ -444,8 +444,12 @@ TEST_F(ComposedFigure, MorePosesThanTheBudgetHoldsKeepTheirPicturesAndDrawTheRes
     draw(*p_, 0, true);
     const size_t picture = ComposedFigureBytes();
     ASSERT_GT(picture, 0u);
+    draw(*standing, 4, true);
+    draw(*standing, 4, true);
+    const size_t standingPicture = ComposedFigureBytes() - picture;
+    ASSERT_GT(standingPicture, 0u);
     SetComposedFigureBudget(0);
-    SetComposedFigureBudget(picture * 9 / 2);
+    SetComposedFigureBudget(standingPicture + picture * 7 / 2);
     draw(*standing, 4, true);
     EXPECT_EQ(ComposedFigureDifference(draw(*standing, 4, true), standingLayered), "");
     std::vector<uint64_t> composedRounds;
