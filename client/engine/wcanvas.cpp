@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #ifdef __SSE2__
@@ -498,7 +499,8 @@ void WDrawTarget::BlendRect(int x, int y, int w, int h, uint16_t colour, int alp
     // straight in. Pixels already partly covered take it behind what they gathered.
     const bool lanesOn = g_spanSimd.load(std::memory_order_relaxed);
 #ifdef __SSE2__
-    const BoxLanes lanes = MakeBoxLanes(colour, a);
+    BoxLanes lanes;  // made when a partly covered pixel first needs them
+    bool lanesMade = false;
 #endif
     const int end = cx + n;
     std::vector<WCanvas::BoxOver>& boxes = canvas_->boxesOver_;
@@ -527,6 +529,10 @@ void WDrawTarget::BlendRect(int x, int y, int w, int h, uint16_t colour, int alp
             uint64_t closed = 0;
 #ifdef __SSE2__
             if (lanesOn && wordStart + 64 <= width_) {
+                if (!lanesMade) {
+                    lanes = MakeBoxLanes(colour, a);
+                    lanesMade = true;
+                }
                 Accum* acc = AccumAt(rowBase + static_cast<size_t>(wordStart));
                 for (int q = lo >> 3; q <= (hi - 1) >> 3; ++q) {
                     const unsigned byte = static_cast<unsigned>(partial >> (8 * q)) & 0xFF;
@@ -806,35 +812,48 @@ void WCanvas::EndFrameLocked() {
 }
 
 void WCanvas::BlendBoxesOverLocked() {
-    // The box drawn last lies furthest back: blended first.
+    // The box drawn last lies furthest back: blended first. Neighbouring notes are mostly
+    // of the same box, so its lanes are made once for the run of them.
     const bool lanesOn = g_spanSimd.load(std::memory_order_relaxed);
     uint16_t* pixels = pixels_.data();
     const size_t size = pixels_.size();
+    uint32_t key = UINT32_MAX;
+    WDrawTarget::Accum start{};
+#ifdef __SSE2__
+    Lanes box{};
+#endif
     for (auto it = boxesOver_.rbegin(); it != boxesOver_.rend(); ++it) {
-        WDrawTarget::Accum start;
-        StartAccum(start, it->colour, it->a, 256 - it->a);
+        const uint32_t itKey = it->colour | static_cast<uint32_t>(it->a) << 16;
+        if (itKey != key) {
+            key = itKey;
+            StartAccum(start, it->colour, it->a, 256 - it->a);
+#ifdef __SSE2__
+            box = MakeBoxLanes(it->colour, it->a).start;
+#endif
+        }
         uint16_t* p = pixels + it->base;
         uint64_t bits = it->bits;
 #ifdef __SSE2__
         if (lanesOn && it->base + 64 <= size) {
-            const Lanes box = MakeBoxLanes(it->colour, it->a).start;
-            for (int q = 0; q < 8 && bits != 0; ++q) {
+            while (bits != 0) {
+                const int q = __builtin_ctzll(bits) >> 3;
                 const unsigned byte = static_cast<unsigned>(bits >> (8 * q)) & 0xFF;
-                if (byte == 0) continue;
+                bits &= ~(0xFFull << (8 * q));
                 __m128i* at = reinterpret_cast<__m128i*>(p + 8 * q);
                 const __m128i behind = _mm_loadu_si128(at);
-                _mm_storeu_si128(at, byte == 0xFF ? Resolve8(box, behind) : Select(LaneMask(byte), Resolve8(box, behind), behind));
+                const __m128i blended = Resolve8(box, behind);
+                _mm_storeu_si128(at, byte == 0xFF ? blended : Select(LaneMask(byte), blended, behind));
             }
             continue;
         }
 #endif
-        (void)lanesOn;
-        (void)size;
         for (; bits != 0; bits &= bits - 1) {
             const int k = __builtin_ctzll(bits);
             p[k] = Resolve(start, p[k]);
         }
     }
+    (void)lanesOn;
+    (void)size;
     boxesOver_.clear();
 }
 
