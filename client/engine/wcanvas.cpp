@@ -822,7 +822,14 @@ void WCanvas::BlendBoxesOverLocked() {
 #ifdef __SSE2__
     Lanes box{};
 #endif
+    // The notes jump about the picture: the rows of a note a few ahead are fetched meanwhile.
+    constexpr ptrdiff_t kAhead = 6;
     for (auto it = boxesOver_.rbegin(); it != boxesOver_.rend(); ++it) {
+        if (boxesOver_.rend() - it > kAhead) {
+            const uint16_t* next = pixels + it[kAhead].base;
+            __builtin_prefetch(next, 1);
+            __builtin_prefetch(next + 32, 1);
+        }
         const uint32_t itKey = it->colour | static_cast<uint32_t>(it->a) << 16;
         if (itKey != key) {
             key = itKey;
