@@ -715,6 +715,46 @@ void WDrawTarget::MarkCovered(int x, int y, int w, int h) {
     }
 }
 
+void WDrawTarget::PutColoursOver(int x, int y, const uint16_t* colours, int n, uint64_t* shown) {
+    int skip;
+    if (!Clip(x, y, n, skip)) return;
+    colours += skip;
+    const size_t rowBase = static_cast<size_t>(y) * width_;
+    uint16_t* p = pixels_ + rowBase + x;  // p[k]: pixel k of the span
+    uint64_t* cov = cov_ + static_cast<size_t>(y) * words_;
+    uint64_t* part = part_ + static_cast<size_t>(y) * words_;
+    const int end = x + n;
+    for (int at = x; at < end;) {
+        const int w = at >> 6, wordStart = w << 6;
+        const int lo = at - wordStart, hi = std::min(64, end - wordStart);
+        at = wordStart + hi;
+        const uint64_t m = SpanMask(lo, hi), open = m & ~cov[w];
+        const uint64_t partial = part[w] & open, fresh = open & ~partial;
+        // Untouched pixels that still hold this span's colour stay; the others are written.
+        uint64_t write = fresh & ~shown[w];
+        shown[w] = (shown[w] & ~m) | fresh;
+        if (open == 0) continue;
+        cov[w] |= m;
+        const int k0 = wordStart - x;  // span index of the word's bit 0
+        while (write != 0) {
+            const int s = __builtin_ctzll(write);
+            const uint64_t rest = ~(write >> s);
+            const int e = rest == 0 ? 64 : s + __builtin_ctzll(rest);
+            CopyPiece(p + k0 + s, colours + k0 + s, e - s);
+            write &= ~SpanMask(s, e);
+        }
+        if (partial != 0) {
+            part[w] &= ~partial;
+            uint16_t under[64];  // set for the partial bits; the others are read and dropped
+            for (uint64_t b = partial; b != 0; b &= b - 1) {
+                const int bit = __builtin_ctzll(b);
+                under[bit] = colours[k0 + bit];
+            }
+            CoverPartials(rowBase + static_cast<size_t>(wordStart), partial, under);
+        }
+    }
+}
+
 // ---- WDC ----
 
 namespace {
@@ -781,8 +821,14 @@ WDrawTarget::Accum* WCanvas::AccumBuffer() {
     return accum_.get();
 }
 
+namespace {
+std::atomic<uint64_t> g_canvasFrameSerial{0};
+}  // namespace
+
 void WCanvas::BeginFrameLocked() {
     if (frameOpen_) return;
+    frameSerial_ = g_canvasFrameSerial.fetch_add(1, std::memory_order_relaxed) + 1;
+    backdropDraws_ = 0;
     // The partly covered bits are all clear here: EndFrameLocked and Clear leave them so.
     std::memset(cov_.data(), 0, cov_.size() * sizeof(uint64_t));
     partialCount_ = 0;
@@ -808,6 +854,8 @@ void WCanvas::EndFrameLocked() {
     }
     partialCount_ = 0;
     BlendBoxesOverLocked();
+    // Only a frame with one whole backdrop leaves its pixels known.
+    if (backdropDraws_ != 1) backdrop_ = Backdrop{};
     frameOpen_ = false;
 }
 
@@ -840,6 +888,11 @@ void WCanvas::BlendBoxesOverLocked() {
         }
         uint16_t* p = pixels + it->base;
         uint64_t bits = it->bits;
+        if (backdrop_.source != nullptr) {
+            const size_t row = it->base / static_cast<size_t>(width_);
+            backdropShown_[row * static_cast<size_t>(words_) + (it->base - row * static_cast<size_t>(width_)) / 64] &=
+                ~bits;
+        }
 #ifdef __SSE2__
         if (lanesOn && it->base + 64 <= size) {
             while (bits != 0) {
@@ -890,6 +943,19 @@ void WCanvas::DrawFunc(WDrawTarget& target, int x, int y, int style) const {
     // cache: the columns inside the clip of the row kAhead on are fetched meanwhile.
     const int c0 = std::max(target.ClipX0() - x, 0), c1 = std::min(target.ClipX1() - x, width_);
     constexpr int kAhead = 2;
+    // Drawn whole and opaque onto a canvas: pixels still showing the same picture from the
+    // frame before are known there and not written again.
+    WCanvas* onto = target.canvas_;
+    uint64_t* shown = nullptr;
+    if (onto != nullptr && style != kDrawAdditive && alpha >= 255 && SpanSimdOn()) {
+        const Backdrop now{this, frameSerial_, x, y, target.ClipX0(), target.ClipY0(), target.ClipX1(), target.ClipY1()};
+        if (onto->backdropShown_.empty()) onto->backdropShown_.assign(onto->cov_.size(), 0);
+        if (!(onto->backdrop_ == now))
+            std::fill(onto->backdropShown_.begin(), onto->backdropShown_.end(), uint64_t{0});
+        onto->backdrop_ = now;
+        ++onto->backdropDraws_;
+        shown = onto->backdropShown_.data();
+    }
     for (int row = 0; row < height_; ++row) {
         int ty = y + row;
         if (ty < target.ClipY0() || ty >= target.ClipY1()) continue;
@@ -900,6 +966,8 @@ void WCanvas::DrawFunc(WDrawTarget& target, int x, int y, int style) const {
         }
         if (style == kDrawAdditive)
             target.AddSpan(x, ty, src, width_, static_cast<int>(std::min<uint32_t>(userData_, 255)));
+        else if (shown != nullptr)
+            target.PutColoursOver(x, ty, src, width_, shown + static_cast<size_t>(ty) * onto->words_);
         else if (alpha >= 255)
             target.PutColours(x, ty, src, width_);
         else

@@ -79,6 +79,11 @@ public:
     // Opaque pixels of a narrow row: pixel x + k (k < 64) is drawn when bit k of mask is
     // set, with palette index index[k]. One call per row of a small sprite (text).
     void PutIndexedMask(int x, int y, uint64_t mask, const uint8_t* index, const uint16_t* palette);
+    // An opaque span of a picture drawn whole behind everything (a canvas drawn onto a
+    // canvas). shown: the target's row of bits of pixels that still hold this very span's
+    // colours from the frame before; those are closed without being written, and the row
+    // is updated to the pixels this span now fills.
+    void PutColoursOver(int x, int y, const uint16_t* colours, int n, uint64_t* shown);
     // True when every pixel of the span is known to be covered (front-first targets):
     // a draw there would change nothing. False means "maybe not".
     bool SpanCovered(int x, int y, int n) const {
@@ -500,6 +505,22 @@ private:
     };
     std::vector<BoxOver> boxesOver_;
     void BlendBoxesOverLocked();
+    // Names this canvas's picture: a new value each time a frame begins (whatever changes
+    // the picture begins one), unique among all canvases.
+    uint64_t frameSerial_ = 0;
+    // The canvas drawn whole and opaque onto this one last frame (the ground behind the
+    // world), where, under which clip, and which of its pixels still show it unchanged
+    // (backdropShown_, a bit per pixel as the state planes): drawn again the same way,
+    // those are not written again.
+    struct Backdrop {
+        const WCanvas* source = nullptr;
+        uint64_t serial = 0;
+        int x = 0, y = 0, cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
+        bool operator==(const Backdrop&) const = default;
+    };
+    Backdrop backdrop_;
+    int backdropDraws_ = 0;  // in the open frame
+    std::vector<uint64_t> backdropShown_;
     // Rows a draw may have reached since the last Blit2DC (y0 >= y1: none), and where that
     // blit went: a blit of the same view to the same context copies only those rows.
     int touchedY0_ = 0, touchedY1_ = 0;

@@ -414,6 +414,66 @@ TEST(CanvasSpans, TranslucentBoxesDrawTheSamePixelsAsOneByOne) {
             }
 }
 
+// A picture drawn whole behind everything each frame (the ground) writes only the pixels
+// that no longer show it. Over frames where what lies in front moves (opaque, translucent,
+// light and one-colour boxes), the ground's picture or place changes, the clip narrows, a
+// frame draws no ground or draws it twice, every picture equals drawing the frame pixel by
+// pixel, where every ground pixel is written each time.
+TEST(CanvasSpans, AGroundDrawnAgainShowsTheSamePictureAsWrittenWhole) {
+    constexpr int w = 200, h = 90, gw = 150, gh = 80;
+    std::mt19937 rng(404);
+    WCanvas grounds[2] = {WCanvas(gw, gh), WCanvas(gw, gh)};
+    const auto paint = [&rng](WCanvas& g) {
+        const BoxLayer rows{BoxLayer::kFill, 0, 0, gw, gh, 255, static_cast<uint16_t>(rng())};
+        BoxLayerObject o(rows);
+        g.SetPos(0, 0)->Draw(&o, 0);
+        g.EndFrame();
+    };
+    paint(grounds[0]);
+    paint(grounds[1]);
+    WCanvas fast(w, h), single(w, h);
+    int shown = 0, gx = 20, gy = 5, clip[4] = {0, 0, w, h}, draws = 1;
+    for (int frame = 0; frame < 120; ++frame) {
+        SCOPED_TRACE(frame);
+        draws = 1;
+        switch (rng() % 10) {
+            case 0: gx = static_cast<int>(rng() % 60) - 10, gy = static_cast<int>(rng() % 20) - 5; break;
+            case 1: paint(grounds[shown]); break;
+            case 2: shown ^= 1; break;
+            case 3: clip[0] = static_cast<int>(rng() % 40), clip[1] = static_cast<int>(rng() % 20),
+                    clip[2] = w - clip[0] - static_cast<int>(rng() % 40), clip[3] = h - clip[1]; break;
+            case 4: clip[0] = clip[1] = 0, clip[2] = w, clip[3] = h; break;
+            case 5: draws = 0; break;
+            case 6: draws = 2; break;
+            default: break;
+        }
+        std::vector<BoxLayer> front;
+        for (int n = static_cast<int>(rng() % 6); n > 0; --n) {
+            const auto kind = static_cast<BoxLayer::Kind>(rng() % 5);
+            front.push_back({kind == BoxLayer::kBoxAsRows ? BoxLayer::kBox : kind, static_cast<int>(rng() % w) - 20,
+                             static_cast<int>(rng() % h) - 5, 1 + static_cast<int>(rng() % 90),
+                             1 + static_cast<int>(rng() % 30), static_cast<int>(rng() % 256), static_cast<uint16_t>(rng())});
+        }
+        std::vector<uint16_t> pictures[2];
+        for (int k = 0; k < 2; ++k) {
+            WCanvas& c = k == 0 ? fast : single;
+            SetSpanSimd(k == 0);
+            c.SetClip(clip[0], clip[1], clip[2], clip[3]);
+            for (const BoxLayer& l : front) {
+                BoxLayerObject o(l);
+                c.SetPos(0, 0)->Draw(&o, 0);
+            }
+            for (int d = 0; d < draws; ++d) c.SetPos(gx, gy)->Draw(&grounds[shown], 0);
+            c.ResetClip();
+            const uint16_t* p = c.Pixels();
+            pictures[k].assign(p, p + static_cast<size_t>(w) * h);
+        }
+        SetSpanSimd(true);
+        for (size_t i = 0; i < pictures[0].size(); ++i)
+            ASSERT_EQ(pictures[0][i], pictures[1][i]) << "pixel " << i % w << "," << i / w;
+    }
+}
+
 // Boxes over boxes and opaque rows give exactly the picture of the same draws painted back
 // to front: the translucent ones are blended over what lies behind them, as a painter does.
 TEST(CanvasSpans, TranslucentBoxesMatchPainter) {
