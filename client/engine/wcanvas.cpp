@@ -940,7 +940,8 @@ void WCanvas::DrawFunc(WDrawTarget& target, int x, int y, int style) const {
     const_cast<WCanvas*>(this)->EndFrameLocked();
     int alpha = style == kDrawAlpha ? static_cast<int>(std::min<uint32_t>(userData_, 255)) : 255;
     // A canvas drawn whole (the ground, last in the frame) finds little of its rows in the
-    // cache: the columns inside the clip of the row kAhead on are fetched meanwhile.
+    // cache: the columns inside the clip of the row kAhead on are fetched meanwhile, unless
+    // most of them are known to show already.
     const int c0 = std::max(target.ClipX0() - x, 0), c1 = std::min(target.ClipX1() - x, width_);
     constexpr int kAhead = 2;
     // Drawn whole and opaque onto a canvas: pixels still showing the same picture from the
@@ -960,7 +961,7 @@ void WCanvas::DrawFunc(WDrawTarget& target, int x, int y, int style) const {
         int ty = y + row;
         if (ty < target.ClipY0() || ty >= target.ClipY1()) continue;
         const uint16_t* src = pixels_.data() + static_cast<size_t>(row) * width_;
-        if (row + kAhead < height_ && ty + kAhead < target.ClipY1()) {
+        if (shown == nullptr && row + kAhead < height_ && ty + kAhead < target.ClipY1()) {
             const uint16_t* next = src + static_cast<size_t>(kAhead) * width_;
             for (int k = c0; k < c1; k += 32) __builtin_prefetch(next + k);
         }
