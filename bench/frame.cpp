@@ -89,6 +89,8 @@ FrameTimes DrawFrame(benchsetup::FrameWorld& f) {
     ++g_GameFrameCounter;
     const double cpu0 = benchutil::ThreadCpuNs();
     const double t0 = NowNs();
+    // The screen holds its canvas's lock over the frame's draws.
+    WCanvas::Hold hold(c);
     // The frame's front and the windows and HUD, as the screen draws them.
     g.DrawFrameFront(&c);
     g.DrawFrameWindows(&c, c.GetViewX(), c.GetViewY(), g.frame.drawStart);

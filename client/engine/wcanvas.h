@@ -413,6 +413,18 @@ public:
     WCanvas* SetPos(int x, int y);
     int GetPosX() const { return posX_; }
     int GetPosY() const { return posY_; }
+    // Holds the canvas's lock over many draws (a whole frame): each draw inside takes it
+    // again as its owner, without the cost of a lock of its own.
+    class Hold {
+    public:
+        explicit Hold(WCanvas& canvas) : canvas_(canvas) { canvas_.mutex_.lock(); }
+        ~Hold() { canvas_.mutex_.unlock(); }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        WCanvas& canvas_;
+    };
     // Draws an object at the position (top-left corner). A null or invalid object draws nothing.
     void Draw(const WObject* object, int style);
     // The same as Draw (the program calls both).

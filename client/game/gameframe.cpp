@@ -149,6 +149,8 @@ void WinGame::SetCentreBanner(const char* text) {
 
 void WinGame::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
+    // Only this thread draws the screen's canvas: one lock for the thousands of draws.
+    WCanvas::Hold hold(*canvas);
     DrawFrameTop(canvas);
     DrawFrameRest(canvas);
 }
