@@ -1,12 +1,16 @@
 // The HUD's status panels, the marquee, the banners and the status tooltips.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/appfonts.h"
+#include "core/colorcode.h"
 #include "engine/wcanvas.h"
+#include "engine/wfont.h"
 #include "engine/wfile.h"
 #include "game/cursor.h"
 #include "game/hudpanels.h"
@@ -277,6 +281,74 @@ TEST(Marquee, ColourCodesChangeTheColourAndAreNotShownFormatsStayText) {
     EXPECT_NE(colours[2], 0xFFFF);
     EXPECT_EQ(colours[3], colours[2]);
     EXPECT_EQ(*m.Front(), text);
+}
+
+// The strip as the marquee first rendered it: cleared each frame, every glyph whose pen
+// lies left of the strip's end drawn at its pen, the key colour left transparent.
+void ReferenceStrip(WAlphaBitmap& strip, const std::string& text, int position, WFont* font) {
+    strip.Create(BroadcastMarquee::kStripWidth, BroadcastMarquee::kStripHeight);
+    strip.Clear(BroadcastMarquee::kKeyColour);
+    uint32_t colour = 0xFFFFFF;
+    int pen = position;
+    for (size_t i = 0; i < text.size();) {
+        if (text[i] == kEsc) {
+            i += static_cast<size_t>(ParseColorCode(text.c_str() + i, 0xFFFFFF, &colour)) + 1;
+            continue;
+        }
+        char glyph[3] = {text[i], 0, 0};
+        size_t n = 1;
+        if (static_cast<uint8_t>(text[i]) >= 0x80 && i + 1 < text.size()) glyph[1] = text[i + 1], n = 2;
+        i += n;
+        const uint16_t c = static_cast<uint16_t>(((colour >> 8) & 0xF800) | ((colour >> 5) & 0x07E0) | ((colour >> 3) & 0x1F));
+        pen += pen < BroadcastMarquee::kStripWidth ? font->Draw(&strip, pen, 0, glyph, c, kDrawText)
+                                                   : font->CharAdvance(n == 2 ? 0x100 : 0x20);
+    }
+    for (int p = 0; p < BroadcastMarquee::kStripWidth * BroadcastMarquee::kStripHeight; ++p)
+        strip.Alpha()[p] = strip.Pixels()[p] == BroadcastMarquee::kKeyColour ? 0 : 255;
+}
+
+TEST(Marquee, EveryFrameOfTheStripIsTheOneRenderedGlyphByGlyph) {
+    AppFonts fonts;
+    ASSERT_TRUE(fonts.Create(false));
+    WFont* font = fonts.Get(kAppFontDefault);
+    WFont* other = fonts.Get(kAppFont18Bold);
+    const std::string mixed = "【系统】今晚八点\x1b[1;32m城外wij有怪物攻城！\x1b[2;37;0m MMM ji(…)";
+    std::string longText;
+    for (int i = 0; i < 40; ++i) longText += "\x1bR长安\x1bGquick ";
+    BroadcastMarquee m;
+    // The same text twice: the second pass starts again at the right edge.
+    for (const std::string& t : {mixed, mixed, longText, std::string("x")}) m.Queue(t.c_str());
+    WCanvas canvas(600, 40);
+    int frames = 0, skipped = 0, pass = 0, lastPosition = 0, inked = 0;
+    std::string last;
+    while (m.Running() && frames < 20000) {
+        if (*m.Front() != last || m.Position() > lastPosition) ++pass, last = *m.Front();
+        lastPosition = m.Position();
+        // Frames moved on without drawing, and a change of face during the long text.
+        if (++frames % 97 == 5) {
+            for (int k = 0; k < 40 && m.Running(); ++k) m.Step();
+            skipped += 40;
+            continue;
+        }
+        WFont* face = pass == 3 && m.Position() < 0 && m.Position() > -300 ? other : font;
+        const std::string shown = *m.Front();
+        const int position = m.Position();
+        m.Draw(&canvas, 0, 0, face);
+        WAlphaBitmap reference;
+        ReferenceStrip(reference, shown, position, face);
+        const WAlphaBitmap& strip = m.Strip();
+        const size_t count = static_cast<size_t>(strip.GetW()) * strip.GetH();
+        SCOPED_TRACE(testing::Message() << "pass " << pass << " position " << position);
+        ASSERT_EQ(std::vector<uint16_t>(strip.Pixels(), strip.Pixels() + count),
+                  std::vector<uint16_t>(reference.Pixels(), reference.Pixels() + count));
+        ASSERT_EQ(std::vector<uint8_t>(strip.Alpha(), strip.Alpha() + count),
+                  std::vector<uint8_t>(reference.Alpha(), reference.Alpha() + count));
+        inked += std::count(strip.Alpha(), strip.Alpha() + count, 255) > 0 ? 1 : 0;
+    }
+    EXPECT_EQ(pass, 4);
+    EXPECT_GT(inked, 3000);
+    EXPECT_GT(frames, 3000);
+    EXPECT_GT(skipped, 0);
 }
 
 BannerEntry Banner(const char* text, uint32_t at) {
