@@ -196,7 +196,7 @@ TEST_F(HudPanelScreen, BlinkCounterWrapsAfterTwentyThree) {
     EXPECT_EQ(panels_.blink, 3);
 }
 
-TEST_F(HudPanelScreen, PartyOfTwelveWithTheHeroInSlotThreeDrawsElevenRows) {
+TEST_F(HudPanelScreen, PartyOfTwelveWithTheHeroInSlotThreeLaysOutElevenRows) {
     TeamRoster roster;
     for (int s = 0; s < 12; ++s) {
         roster.memberId[s] = 100 + s;
@@ -207,10 +207,12 @@ TEST_F(HudPanelScreen, PartyOfTwelveWithTheHeroInSlotThreeDrawsElevenRows) {
         std::snprintf(roster.name[s], sizeof roster.name[s], "队员%d", s);
     }
     panels_.DrawParty(canvas_.get(), 0, 0, hud_, roster, 103);
-    EXPECT_EQ(panels_.partyRowsDrawn, 11);
-    // Round rows step their shown angle toward 360 - 50 * 360 / 100.
+    EXPECT_EQ(panels_.partyRowsDrawn, 8);  // rows 8 to 10 lie below the view
+    // Round rows step their shown angle toward 360 - 50 * 360 / 100, below the view too.
     EXPECT_EQ(roster.targetAngle[0], 180);
     EXPECT_EQ(roster.shownAngle[0], 1);
+    EXPECT_EQ(roster.targetAngle[10], 180);
+    EXPECT_EQ(roster.shownAngle[10], 1);
     EXPECT_EQ(roster.targetAngle[1], 0);  // full rows keep theirs
     EXPECT_EQ(roster.shownAngle[3], 0);   // the hero's own slot is not drawn
     // A roster whose slot 2 is empty draws its first member only (the hero is slot 1).
@@ -221,6 +223,64 @@ TEST_F(HudPanelScreen, PartyOfTwelveWithTheHeroInSlotThreeDrawsElevenRows) {
     panels_.partySwitch = 0;
     panels_.DrawParty(canvas_.get(), 0, 0, hud_, roster, 101);
     EXPECT_EQ(panels_.partyRowsDrawn, 0);
+}
+
+// The party of 12 over a picture, frame after frame, against the same party with every row
+// drawn (the view's bottom below the canvas): the view shows the same pixels, the canvas
+// below the view does not hold the rows the view never shows.
+TEST_F(HudPanelScreen, PartyRowsBelowTheViewAreLeftOutAndTheViewIsUnchanged) {
+    hud_.LoadBars();
+    struct Case {
+        int members, gauge, petId;
+        bool compact;
+    } cases[] = {{12, 50, 0, true}, {12, 20, 0, false}, {12, 75, 7, false}, {9, 0, 0, true}, {10, 100, 3, true}, {2, 40, 0, true}};
+    WBitmap behind;
+    behind.Create(992, 728);
+    for (int y = 0; y < 728; ++y)
+        for (int x = 0; x < 992; ++x) behind.SetPixel(x, y, static_cast<uint16_t>(x * 517 + y * 2311));
+    for (const Case& c : cases) {
+        TeamRoster rosters[2];
+        for (TeamRoster& roster : rosters)
+            for (int s = 0; s < c.members; ++s) {
+                roster.memberId[s] = 100 + s;
+                roster.model[s] = 1 + s % 4;
+                roster.profession[s] = 1 + s % 5;
+                roster.gauge[s] = c.gauge, roster.gaugeMax[s] = 100;
+                roster.petId[s] = c.petId, roster.petGauge[s] = 30, roster.petGaugeMax[s] = 60;
+                roster.displayMode[s] = (s % 2 == 0) == c.compact ? 0 : 1;
+                std::snprintf(roster.name[s], sizeof roster.name[s], "队员%d", s);
+            }
+        HudPanels all, inView;
+        all.Load();
+        inView.Load();
+        for (int frame = 0; frame < 3; ++frame) {
+            SCOPED_TRACE(testing::Message() << c.members << " members, gauge " << c.gauge << ", frame " << frame);
+            WCanvas view(992, 728), whole(992, 728);
+            for (WCanvas* canvas : {&view, &whole}) {
+                canvas->Clear(0);
+                canvas->EndFrame();
+            }
+            inView.DrawParty(&view, 0, 0, hud_, rosters[0], 101);
+            all.DrawParty(&whole, 0, 0, hud_, rosters[1], 101, 1 << 20);
+            EXPECT_EQ(all.partyRowsDrawn, c.members - 1);
+            EXPECT_EQ(inView.partyRowsDrawn, std::min(c.members - 1, 8));
+            for (int s = 0; s < c.members; ++s) EXPECT_EQ(rosters[0].shownAngle[s], rosters[1].shownAngle[s]) << s;
+            for (WCanvas* canvas : {&view, &whole}) {
+                canvas->SetPos(0, 0)->Draw(&behind, kDrawNormal);
+                canvas->EndFrame();
+            }
+            int differInView = 0, differBelow = 0, drawn = 0;
+            for (int y = 0; y < 728; ++y)
+                for (int x = 0; x < 200; ++x) {
+                    const bool same = view.GetPixel(x, y) == whole.GetPixel(x, y);
+                    (y < WCanvas::kViewHeight ? differInView : differBelow) += same ? 0 : 1;
+                    drawn += y < WCanvas::kViewHeight && whole.GetPixel(x, y) != behind.GetPixel(x, y) ? 1 : 0;
+                }
+            EXPECT_EQ(differInView, 0);
+            EXPECT_GT(drawn, 1000);
+            EXPECT_EQ(differBelow > 0, c.members > 9);
+        }
+    }
 }
 
 TEST_F(HudPanelScreen, HeroPanelGaugeFollowsHeroData) {
