@@ -139,7 +139,8 @@ void BroadcastMarquee::Draw(WCanvas* canvas, int x, int y, WFont* font) {
     Step();
 }
 
-int DrawBanners(WCanvas* canvas, std::vector<BannerEntry>& banners, int ox, int oy, uint32_t now) {
+int DrawBanners(WCanvas* canvas, std::vector<BannerEntry>& banners, BannerPictures& pictures, int ox, int oy,
+                uint32_t now) {
     int drawn = 0;
     for (size_t i = 0; i < banners.size() && drawn < 2;) {
         BannerEntry& b = banners[i];
@@ -162,8 +163,8 @@ int DrawBanners(WCanvas* canvas, std::vector<BannerEntry>& banners, int ox, int 
             }
         }
         if (canvas != nullptr && g_AppFonts != nullptr) {
-            DrawFadingText(canvas, ox + 180, oy + 80 + 38 * drawn, g_AppFonts->Get(kAppFont18Bold),
-                           g_AppFonts->Get(kAppFontFadeScratch1), b.text, 0xFFFF00, 470, alpha);
+            DrawKeptFadingText(canvas, ox + 180, oy + 80 + 38 * drawn, g_AppFonts->Get(kAppFont18Bold),
+                               g_AppFonts->Get(kAppFontFadeScratch1), b.text, 0xFFFF00, 470, alpha, pictures.kept[drawn]);
         }
         ++drawn;
         ++i;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/colortext.h"
 #include "engine/wbitmap.h"
 
 class Cursor;
@@ -76,7 +77,12 @@ private:
 // 38n): whole for ten seconds from their start, then fading by 2 a frame; a banner whose
 // alpha fell below 30 is removed. The second banner's ten seconds start only once it is
 // first. Returns how many were drawn.
-int DrawBanners(WCanvas* canvas, std::vector<BannerEntry>& banners, int ox, int oy, uint32_t now);
+// A banner is the same picture frame after frame while whole: the two places keep theirs.
+struct BannerPictures {
+    FadingTextPicture kept[2];
+};
+int DrawBanners(WCanvas* canvas, std::vector<BannerEntry>& banners, BannerPictures& pictures, int ox, int oy,
+                uint32_t now);
 
 // The hero status tooltips: experience, life and mana figures, rank and the summoned pet's
 // percentages. Writes the tooltip text and pins the box; 1 when the point lies on one of

@@ -420,16 +420,17 @@ BannerEntry Banner(const char* text, uint32_t at) {
 TEST(Banners, TwoShowTheSecondWaitsAndTheFirstFadesOut) {
     TestClock clock(100000);
     std::vector<BannerEntry> list = {Banner("one", 100000), Banner("two", 100000), Banner("three", 100000)};
+    BannerPictures pictures;
     list.insert(list.begin() + 1, BannerEntry{2, 0, 100000, "not a banner"});
-    EXPECT_EQ(DrawBanners(nullptr, list, 0, 0, timeGetTime()), 2);
+    EXPECT_EQ(DrawBanners(nullptr, list, pictures, 0, 0, timeGetTime()), 2);
     clock.Advance(9999);
-    EXPECT_EQ(DrawBanners(nullptr, list, 0, 0, timeGetTime()), 2);
+    EXPECT_EQ(DrawBanners(nullptr, list, pictures, 0, 0, timeGetTime()), 2);
     EXPECT_EQ(list[0].value, 255);
     // From ten seconds on the first fades by 2 a frame; the second's clock is held at now.
     clock.Advance(1);
     int frames = 0;
     while (std::string(list[0].text) == "one" && frames < 1000) {
-        DrawBanners(nullptr, list, 0, 0, timeGetTime());
+        DrawBanners(nullptr, list, pictures, 0, 0, timeGetTime());
         clock.Advance(16);
         ++frames;
     }
@@ -439,7 +440,7 @@ TEST(Banners, TwoShowTheSecondWaitsAndTheFirstFadesOut) {
     EXPECT_EQ(list[1].value, 255);
     EXPECT_GT(list[1].arrival, 110000u);  // held at now while it was second
     // The third now shows as second.
-    EXPECT_EQ(DrawBanners(nullptr, list, 0, 0, timeGetTime()), 2);
+    EXPECT_EQ(DrawBanners(nullptr, list, pictures, 0, 0, timeGetTime()), 2);
 }
 
 class StatusTooltip : public ::testing::Test {
