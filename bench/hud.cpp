@@ -1,8 +1,8 @@
 // The game screen's status panels on the sample game: the hero panel with its round gauge
-// and ten timed states, the selected target, a party of 12 (11 rows drawn, round and full
-// rows alternating, gauges moving every frame), the map line, the marquee and two banners,
-// with the frame ended on the canvas. The full HUD adds everything the frame draws in front
-// of the world: the buttons, the minimap with 40 places and 10 marks, the shortcut bar with
+// and ten timed states, the selected target, a party of 12 (11 rows laid out, round and full
+// rows alternating, gauges moving every frame; party_rows, the 8 within the view, drawn), the
+// map line, the marquee and two banners, with the frame ended on the canvas. The full HUD
+// adds everything the frame draws in front of the world: the buttons, the minimap with 40 places and 10 marks, the shortcut bar with
 // ten cooldowns running, the chat panel with 40 lines, the server notice, the hotkey bar
 // and the others bar. The screen and its loads are those of benchsetup.h, which bench_frame
 // draws too.

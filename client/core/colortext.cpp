@@ -287,10 +287,14 @@ int DrawGlyphAlpha(WCanvas* canvas, WFont* font, WFont* glyphFont, uint32_t code
     return glyph.GetWidth();
 }
 
-TextPen DrawFadingText(WCanvas* canvas, int x, int y, WFont* glyphFont, WFont* scratchFont, const char* text,
-                       uint32_t colour, int width, int alpha) {
+namespace {
+
+// DrawFadingText's walk; put(glyph, colour, x, y) is given each scaled glyph and its shadow
+// in drawing order.
+template <typename Put>
+TextPen WalkFadingText(int x, int y, WFont* glyphFont, WFont* scratchFont, const char* text, uint32_t colour,
+                       int width, int alpha, Put put) {
     TextPen pen{x, y};
-    if (canvas == nullptr || glyphFont == nullptr || scratchFont == nullptr || text == nullptr) return pen;
     char copy[1024] = {};
     std::strncpy(copy, text, sizeof copy - 1);
     const size_t n = std::strlen(copy);
@@ -309,8 +313,8 @@ TextPen DrawFadingText(WCanvas* canvas, int x, int y, WFont* glyphFont, WFont* s
         if (src != dst) CopyScaled(*src, *dst, alpha);
         glyph.Create(scratchFont, code, Rgb888To565(current));
         shadow.Create(scratchFont, code, 0);
-        Draw(canvas, &glyph, pen.x, pen.y, 0);
-        Draw(canvas, &shadow, pen.x + 1, pen.y + 1, 0);
+        put(glyph, pen.x, pen.y);
+        put(shadow, pen.x + 1, pen.y + 1);
         pen.x += glyph.GetWidth();
         if (pen.x >= x + width && i < n) {
             pen.x = CentredStart(x, width, ColorTextVisibleLength(copy + i), 10);
@@ -318,6 +322,62 @@ TextPen DrawFadingText(WCanvas* canvas, int x, int y, WFont* glyphFont, WFont* s
         }
     }
     return pen;
+}
+
+}  // namespace
+
+TextPen DrawFadingText(WCanvas* canvas, int x, int y, WFont* glyphFont, WFont* scratchFont, const char* text,
+                       uint32_t colour, int width, int alpha) {
+    if (canvas == nullptr || glyphFont == nullptr || scratchFont == nullptr || text == nullptr) return TextPen{x, y};
+    return WalkFadingText(x, y, glyphFont, scratchFont, text, colour, width, alpha,
+                          [&](WChar& c, int px, int py) { Draw(canvas, &c, px, py, 0); });
+}
+
+bool FadingTextPicture::MadeFrom(const char* text, WFont* glyphFont, WFont* scratchFont, uint32_t colour, int width,
+                                 int alpha) const {
+    return made_ && glyphFont == glyphFont_ && scratchFont == scratchFont_ && colour == colour_ && width == width_ &&
+           alpha == alpha_ && glyphFont->ImagesVersion() == glyphVersion_ &&
+           scratchFont->ImagesVersion() == scratchVersion_ && text_ == text;
+}
+
+void FadingTextPicture::Make(const char* text, WFont* glyphFont, WFont* scratchFont, uint32_t colour, int width,
+                             int alpha) {
+    pieces_.clear();
+    coverage_.clear();
+    made_ = glyphFont != nullptr && scratchFont != nullptr && text != nullptr;
+    if (!made_) return;
+    text_ = text;
+    glyphFont_ = glyphFont;
+    scratchFont_ = scratchFont;
+    glyphVersion_ = glyphFont->ImagesVersion();
+    scratchVersion_ = scratchFont->ImagesVersion();
+    colour_ = colour;
+    width_ = width;
+    alpha_ = alpha;
+    WalkFadingText(0, 0, glyphFont, scratchFont, text, colour, width, alpha, [&](WChar& c, int px, int py) {
+        // What WChar::DrawFunc draws of the glyph as it is now: its rows of coverage.
+        const WGlyph* g = c.Glyph();
+        if (g == nullptr || g->width <= 0 || g->coverage.size() != static_cast<size_t>(g->width) * g->height) return;
+        pieces_.push_back({px + g->left, py + g->top, g->width, g->height, c.GetColour(), coverage_.size()});
+        coverage_.insert(coverage_.end(), g->coverage.begin(), g->coverage.end());
+    });
+}
+
+void FadingTextPicture::DrawFunc(WDrawTarget& target, int x, int y, int /*style*/) const {
+    for (const Piece& p : pieces_) {
+        const int ox = x + p.x, oy = y + p.y;
+        const int r0 = std::max(0, target.ClipY0() - oy), r1 = std::min(p.h, target.ClipY1() - oy);
+        for (int row = r0; row < r1; ++row)
+            target.FillMasked(ox, oy + row, coverage_.data() + p.at + static_cast<size_t>(row) * p.w, p.w, p.colour);
+    }
+}
+
+void DrawKeptFadingText(WCanvas* canvas, int x, int y, WFont* glyphFont, WFont* scratchFont, const char* text,
+                        uint32_t colour, int width, int alpha, FadingTextPicture& kept) {
+    if (canvas == nullptr || glyphFont == nullptr || scratchFont == nullptr || text == nullptr) return;
+    if (!kept.MadeFrom(text, glyphFont, scratchFont, colour, width, alpha))
+        kept.Make(text, glyphFont, scratchFont, colour, width, alpha);
+    if (kept.IsValid()) canvas->SetPos(x, y)->Draw(&kept, 0);
 }
 
 namespace {

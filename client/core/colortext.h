@@ -1,8 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "core/appfonts.h"
 #include "engine/wfont.h"
+#include "engine/wobject.h"
 
 class WCanvas;
 class WObject;
@@ -64,6 +67,40 @@ TextPen DrawBackedText(WCanvas* canvas, AppFonts& fonts, int x, int y, const cha
 // centred in width by its visible length at 10 px a byte. At most 1023 bytes are drawn.
 TextPen DrawFadingText(WCanvas* canvas, int x, int y, WFont* glyphFont, WFont* scratchFont, const char* text,
                        uint32_t colour, int width, int alpha);
+
+// What DrawFadingText draws, kept: drawn at (x, y) it puts the same rows of coverage in the
+// same colours and order as DrawFadingText at (x, y), without scaling or looking up a glyph.
+class FadingTextPicture : public WObject {
+public:
+    bool IsValid() const override { return !pieces_.empty(); }
+    int GetW() const override { return width_; }
+    int GetH() const override { return 0; }
+    void DrawFunc(WDrawTarget& target, int x, int y, int style) const override;
+    WObject* Duplicate() const override { return new FadingTextPicture(*this); }
+
+    bool MadeFrom(const char* text, WFont* glyphFont, WFont* scratchFont, uint32_t colour, int width, int alpha) const;
+    void Make(const char* text, WFont* glyphFont, WFont* scratchFont, uint32_t colour, int width, int alpha);
+
+private:
+    struct Piece {
+        int x, y, w, h;
+        uint16_t colour;
+        size_t at;  // the first coverage byte
+    };
+    std::vector<Piece> pieces_;
+    std::vector<uint8_t> coverage_;
+    bool made_ = false;
+    std::string text_;
+    const WFont* glyphFont_ = nullptr;
+    const WFont* scratchFont_ = nullptr;
+    uint64_t glyphVersion_ = 0, scratchVersion_ = 0;
+    uint32_t colour_ = 0;
+    int width_ = 0, alpha_ = 0;
+};
+// DrawFadingText through a kept picture, made again when any of its inputs differ: for a
+// text drawn the same way frame after frame.
+void DrawKeptFadingText(WCanvas* canvas, int x, int y, WFont* glyphFont, WFont* scratchFont, const char* text,
+                        uint32_t colour, int width, int alpha, FadingTextPicture& kept);
 
 // A plain text with the default font: at most 99 bytes, converted to Big5 first in the
 // traditional display mode; no colour codes.

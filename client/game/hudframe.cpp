@@ -41,7 +41,7 @@ void WinGame::DrawMarquee(WCanvas* canvas, int x, int y) {
 
 void WinGame::DrawBanners(WCanvas* canvas) {
     if (canvas == nullptr) return;
-    ::DrawBanners(canvas, banners, canvas->GetViewX(), canvas->GetViewY(), timeGetTime());
+    ::DrawBanners(canvas, banners, bannerPictures, canvas->GetViewX(), canvas->GetViewY(), timeGetTime());
 }
 
 void WinGame::DrawPetBars(WCanvas* canvas) {

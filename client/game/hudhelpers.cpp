@@ -28,30 +28,6 @@ uint16_t GreyPixel(uint16_t p) {
     return static_cast<uint16_t>((v << 11) | ((2 * v) << 5) | v);
 }
 
-// A pixel of quadrant q (0 top-right, 1 bottom-right, 2 bottom-left, 3 top-left) in
-// coordinates of that quadrant: `along` counts from 1 along the edge the sweep starts
-// from, `across` from 0 away from that edge.
-bool QuadrantCoords(int q, int x, int y, int cx, int cy, int* along, int* across) {
-    switch (q) {
-    case 0:
-        if (x < cx || y >= cy) return false;
-        *along = cy - y, *across = x - cx;
-        return true;
-    case 1:
-        if (x < cx || y < cy) return false;
-        *along = x - cx + 1, *across = y - cy;
-        return true;
-    case 2:
-        if (x >= cx || y < cy) return false;
-        *along = y - cy + 1, *across = cx - 1 - x;
-        return true;
-    default:
-        if (x >= cx || y >= cy) return false;
-        *along = cx - x, *across = cy - 1 - y;
-        return true;
-    }
-}
-
 }  // namespace
 
 void GreySweepBitmap(WAlphaBitmap* target, const WBitmap* source, int angle, int /*flag*/) {
@@ -72,15 +48,25 @@ void GreySweepBitmap(WAlphaBitmap* target, const WBitmap* source, int angle, int
     const int cx = w / 2, cy = h / 2;
     uint16_t* pixels = target->Pixels();
     const uint8_t* alpha = target->Alpha();
+    // Quadrants 0 top-right, 1 bottom-right, 2 bottom-left, 3 top-left, swept in that order:
+    // those before `whole` grey whole; in quadrant `whole` a pixel greys when it lies inside
+    // the wedge, `along` counting from 1 along the edge the sweep starts from and `across`
+    // from 0 away from that edge.
     for (int y = 0; y < h; ++y) {
+        const bool top = y < cy;
         for (int x = 0; x < w; ++x) {
             const int at = y * tw + x;
             if (alpha[at] == 0) continue;
-            bool grey = false;
-            int along = 0, across = 0;
-            for (int q = 0; q < whole && q < 4 && !grey; ++q) grey = QuadrantCoords(q, x, y, cx, cy, &along, &across);
-            if (!grey && rest != 0 && whole < 4 && QuadrantCoords(whole, x, y, cx, cy, &along, &across))
-                grey = static_cast<int64_t>(across) * 1024 < static_cast<int64_t>(along) * tan1024;
+            int q, along, across;
+            if (x >= cx) {
+                if (top) q = 0, along = cy - y, across = x - cx;
+                else q = 1, along = x - cx + 1, across = y - cy;
+            } else {
+                if (top) q = 3, along = cx - x, across = cy - 1 - y;
+                else q = 2, along = y - cy + 1, across = cx - 1 - x;
+            }
+            const bool grey = q < whole || (q == whole && rest != 0 &&
+                                            static_cast<int64_t>(across) * 1024 < static_cast<int64_t>(along) * tan1024);
             if (grey) pixels[at] = GreyPixel(pixels[at]);
         }
     }

@@ -241,13 +241,23 @@ void HudPanels::DrawTarget(WCanvas* canvas, int ox, int oy, HudImages& hud, bool
     DrawLevelIcons(canvas, hud, target->rankValue, ox + 357, oy + 30, fullRedraw);
 }
 
-void HudPanels::DrawParty(WCanvas* canvas, int ox, int oy, HudImages& hud, TeamRoster& roster, int32_t ownPlayer) {
+void HudPanels::DrawParty(WCanvas* canvas, int ox, int oy, HudImages& hud, TeamRoster& roster, int32_t ownPlayer,
+                          int viewBottom) {
     partyRowsDrawn = 0;
     if (canvas == nullptr || !partySwitch) return;
     const PartyRowLayout rows = LayoutPartyRows(roster, ownPlayer);
     for (int k = 0; k < rows.count; ++k) {
         const int slot = rows.slots[k];
         const int y = oy + rows.rowY[k], x0 = ox;
+        // A compact row's round gauge steps toward its target, shown or not.
+        int32_t gauge = -1;
+        if (const int32_t target = GaugeTargetAngle(roster.gauge[slot], roster.gaugeMax[slot]);
+            roster.displayMode[slot] == 0 && target >= 0) {
+            gauge = StepGaugeAngle(roster.shownAngle[slot], target);
+            roster.shownAngle[slot] = gauge;
+            roster.targetAngle[slot] = target;
+        }
+        if (rows.rowY[k] + kPartyRowTop >= viewBottom) continue;
         if (slot == 0) DrawAt(canvas, leaderMark, x0 + 14, y + 4);
         if (const int32_t job = roster.profession[slot]; job > 0 && job <= 5) DrawAt(canvas, occupations[job - 1], x0 + 22, y - 9);
         for (Person* p : PersonTable) {
@@ -262,11 +272,7 @@ void HudPanels::DrawParty(WCanvas* canvas, int ox, int oy, HudImages& hud, TeamR
         const WidgetRect& button = RowButton(roster, slot, rows.rowY[k]).rect;
         if (roster.displayMode[slot] == 0) {
             DrawAt(canvas, expandButton, x0 + button.x, oy + button.y);
-            const int32_t target = GaugeTargetAngle(roster.gauge[slot], roster.gaugeMax[slot]);
-            if (target >= 0) {
-                const int32_t shown = StepGaugeAngle(roster.shownAngle[slot], target);
-                roster.shownAngle[slot] = shown;
-                roster.targetAngle[slot] = target;
+            if (const int32_t shown = gauge; shown >= 0) {
                 HudImages::Bar& source = hud.bars[HudImages::kTeamRoundHp];
                 if (slot < kPartyRows && source.loaded && (partyGaugeAngle_[slot] != shown + 1 || !partyGauges_[slot].IsValid())) {
                     if (!partyGauges_[slot].IsValid() || partyGauges_[slot].GetW() != source.full.GetW())

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/tcimage.h"
+#include "engine/wcanvas.h"
 #include "engine/wbitmap.h"
 #include "game/hudhelpers.h"
 #include "game/hudimages.h"
@@ -13,7 +14,6 @@ class GameMap;
 class HeroData;
 class Person;
 class TeamRoster;
-class WCanvas;
 
 // The rank value as icons worth 27, 9, 3 and 1, largest first: counts[0] of 27 .. counts[3]
 // of 1. Returns the number of icons (0 for a value of 0 or less).
@@ -50,6 +50,7 @@ private:
 class HudPanels {
 public:
     static constexpr int kPartyRows = 12;
+    static constexpr int kPartyRowTop = -9;  // a row's highest picture (the occupation) from its y
 
     // The frame pictures of the panels ("menu/main/*.tcb"); missing ones draw nothing.
     void Load();
@@ -58,7 +59,10 @@ public:
     // two rows from x 145 with their seconds, blinking in the last 9 seconds.
     void DrawHeroStates(WCanvas* canvas, int ox, int oy, Person& hero, HeroData& data, uint32_t now);
     void DrawTarget(WCanvas* canvas, int ox, int oy, HudImages& hud, bool fullRedraw);
-    void DrawParty(WCanvas* canvas, int ox, int oy, HudImages& hud, TeamRoster& roster, int32_t ownPlayer);
+    // Rows laid out wholly below viewBottom (the view's last row + 1, from oy) are not drawn:
+    // the view never shows them. Their round gauges still step toward their targets.
+    void DrawParty(WCanvas* canvas, int ox, int oy, HudImages& hud, TeamRoster& roster, int32_t ownPlayer,
+                   int viewBottom = WCanvas::kViewHeight);
     // The bars of every summoned pet that the character sheet lists (gauges: HP, maximum
     // HP, MP, maximum MP of a pet id; false for a pet the sheet does not hold).
     void DrawPetPanel(WCanvas* canvas, int ox, int oy, HudImages& hud, const HeroData& data,
@@ -100,7 +104,7 @@ public:
     PortraitCache smallPortraits{PortraitCache::kSmall};
     StateIconCache stateIcons;
     // What the last frame drew (tests and the benchmark read it).
-    int partyRowsDrawn = 0;
+    int partyRowsDrawn = 0;  // rows within the view
     int heroIconsDrawn = 0;
     int petBarsDrawn = 0;
 

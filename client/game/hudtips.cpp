@@ -46,34 +46,71 @@ void BroadcastMarquee::Clear() {
     position_ = 0;
 }
 
-void BroadcastMarquee::Render(WFont* font) {
+void BroadcastMarquee::Lay(const std::string& text, WFont* font) {
+    laidText_ = text;
+    laidFont_ = font;
+    laidVersion_ = font != nullptr ? font->ImagesVersion() : 0;
+    laid_ = true;
+    glyphs_.clear();
     lastColours_.clear();
-    if (!strip_.IsValid()) strip_.Create(kStripWidth, kStripHeight);
-    strip_.Clear(kKeyColour);
-    if (texts_.empty()) return;
-    const std::string& text = texts_.front();
     uint32_t colour = 0xFFFFFF;
-    int pen = position_;
     for (size_t i = 0; i < text.size();) {
         if (text[i] == kEsc) {
             const int skip = ParseColorCode(text.c_str() + i, 0xFFFFFF, &colour);
             i += static_cast<size_t>(skip) + 1;
             continue;
         }
-        char glyph[3] = {text[i], 0, 0};
+        Glyph g{{text[i], 0, 0}, To565(colour)};
         size_t n = 1;
         if (static_cast<uint8_t>(text[i]) >= 0x80 && i + 1 < text.size()) {
-            glyph[1] = text[i + 1];
+            g.bytes[1] = text[i + 1];
             n = 2;
         }
         i += n;
-        const uint16_t c = To565(colour);
-        lastColours_.push_back(c);
-        if (font == nullptr) continue;
-        const int advance = pen < kStripWidth ? font->Draw(&strip_, pen, 0, glyph, c, kDrawText)
-                                              : font->CharAdvance(n == 2 ? 0x100 : 0x20);
-        pen += advance;
+        glyphs_.push_back(g);
+        lastColours_.push_back(g.colour);
     }
+    rowGlyphs_ = 0;
+    rowPen_ = 0;
+    rowOrigin_ = -position_ - kRowMargin;
+    if (!row_.IsValid()) row_.Create(kRowWidth, kStripHeight);
+    row_.Clear(kKeyColour);
+}
+
+void BroadcastMarquee::Render(WFont* font) {
+    if (!strip_.IsValid()) strip_.Create(kStripWidth, kStripHeight);
+    if (texts_.empty()) {
+        lastColours_.clear();
+        strip_.Clear(kKeyColour);
+        return;
+    }
+    const std::string& text = texts_.front();
+    // A text scrolls from the right edge leftward only: a position further right starts a
+    // new pass.
+    if (!laid_ || position_ > rowPosition_ || font != laidFont_ || text != laidText_ ||
+        (font != nullptr && font->ImagesVersion() != laidVersion_))
+        Lay(text, font);
+    rowPosition_ = position_;
+    // The strip shows the text's columns from -position; columns left of that never show
+    // again and leave the row.
+    const int start = -position_;
+    if (start - rowOrigin_ > 2 * kRowMargin) {
+        const int by = start - kRowMargin - rowOrigin_;
+        for (int y = 0; y < kStripHeight; ++y) {
+            uint16_t* r = row_.Pixels() + y * kRowWidth;
+            if (by < kRowWidth) std::memmove(r, r + by, sizeof(uint16_t) * (kRowWidth - by));
+            std::fill(r + std::max(kRowWidth - by, 0), r + kRowWidth, kKeyColour);
+        }
+        rowOrigin_ += by;
+    }
+    // Glyphs whose pen entered the strip, in text order.
+    while (font != nullptr && rowGlyphs_ < glyphs_.size() && position_ + rowPen_ < kStripWidth) {
+        const Glyph& g = glyphs_[rowGlyphs_++];
+        rowPen_ += font->Draw(&row_, rowPen_ - rowOrigin_, 0, g.bytes, g.colour, kDrawText);
+    }
+    const int shift = start - rowOrigin_;  // strip column x is row column x + shift
+    for (int y = 0; y < kStripHeight; ++y)
+        std::memcpy(strip_.Pixels() + y * kStripWidth, row_.Pixels() + y * kRowWidth + shift, sizeof(uint16_t) * kStripWidth);
     // The key colour is the strip's transparency.
     const int count = kStripWidth * kStripHeight;
     for (int p = 0; p < count; ++p) strip_.Alpha()[p] = strip_.Pixels()[p] == kKeyColour ? 0 : 255;
@@ -102,7 +139,8 @@ void BroadcastMarquee::Draw(WCanvas* canvas, int x, int y, WFont* font) {
     Step();
 }
 
-int DrawBanners(WCanvas* canvas, std::vector<BannerEntry>& banners, int ox, int oy, uint32_t now) {
+int DrawBanners(WCanvas* canvas, std::vector<BannerEntry>& banners, BannerPictures& pictures, int ox, int oy,
+                uint32_t now) {
     int drawn = 0;
     for (size_t i = 0; i < banners.size() && drawn < 2;) {
         BannerEntry& b = banners[i];
@@ -125,8 +163,8 @@ int DrawBanners(WCanvas* canvas, std::vector<BannerEntry>& banners, int ox, int 
             }
         }
         if (canvas != nullptr && g_AppFonts != nullptr) {
-            DrawFadingText(canvas, ox + 180, oy + 80 + 38 * drawn, g_AppFonts->Get(kAppFont18Bold),
-                           g_AppFonts->Get(kAppFontFadeScratch1), b.text, 0xFFFF00, 470, alpha);
+            DrawKeptFadingText(canvas, ox + 180, oy + 80 + 38 * drawn, g_AppFonts->Get(kAppFont18Bold),
+                               g_AppFonts->Get(kAppFontFadeScratch1), b.text, 0xFFFF00, 470, alpha, pictures.kept[drawn]);
         }
         ++drawn;
         ++i;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/colortext.h"
 #include "engine/wbitmap.h"
 
 class Cursor;
@@ -43,19 +44,45 @@ public:
     const WAlphaBitmap& Strip() const { return strip_; }
 
 private:
+    // The front text's glyphs are drawn once, each the first frame its pen enters the strip,
+    // onto a row that follows the strip along the text; a frame's strip is the row's window
+    // at the position. Glyphs land on the row in the order and at the pens the strip drew
+    // them, so every pixel of the window is the strip's.
+    struct Glyph {
+        char bytes[3];
+        uint16_t colour;
+    };
+    static constexpr int kRowMargin = 32;  // wider than a glyph reaches past its pen
+    static constexpr int kRowWidth = kStripWidth + 5 * kRowMargin;
     void Render(WFont* font);
+    void Lay(const std::string& text, WFont* font);
     std::deque<std::string> texts_;
     bool running_ = false;
     int position_ = 0;
     WAlphaBitmap strip_;
     std::vector<uint16_t> lastColours_;
+    std::string laidText_;
+    const WFont* laidFont_ = nullptr;
+    uint64_t laidVersion_ = 0;
+    bool laid_ = false;
+    std::vector<Glyph> glyphs_;
+    size_t rowGlyphs_ = 0;  // glyphs drawn onto the row
+    int rowPen_ = 0;        // the next glyph's pen, in text columns
+    int rowOrigin_ = 0;     // the text column of the row's first column
+    int rowPosition_ = 0;   // the position the row last showed
+    WBitmap row_;
 };
 
 // Draws at most two banners of kind 1 from the front of the list at (ox + 180, oy + 80 +
 // 38n): whole for ten seconds from their start, then fading by 2 a frame; a banner whose
 // alpha fell below 30 is removed. The second banner's ten seconds start only once it is
 // first. Returns how many were drawn.
-int DrawBanners(WCanvas* canvas, std::vector<BannerEntry>& banners, int ox, int oy, uint32_t now);
+// A banner is the same picture frame after frame while whole: the two places keep theirs.
+struct BannerPictures {
+    FadingTextPicture kept[2];
+};
+int DrawBanners(WCanvas* canvas, std::vector<BannerEntry>& banners, BannerPictures& pictures, int ox, int oy,
+                uint32_t now);
 
 // The hero status tooltips: experience, life and mana figures, rank and the summoned pet's
 // percentages. Writes the tooltip text and pins the box; 1 when the point lies on one of

@@ -12,6 +12,7 @@
 #include "core/textconv.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
+#include "engine/wprim.h"
 #include "game/followpath.h"
 #include "game/hudbuttons.h"
 #include "game/mapmates.h"
@@ -317,10 +318,14 @@ void DrawServerNotice(WinGame& g, WCanvas* canvas, int ox, int oy) {
         CopyLine(text, sizeof text, line, n);
         const int len = VisibleTextLength(text);
         DrawColorText14(canvas, *g_AppFonts, ox + right - 7 * len, oy + y, text, 0xFFFFFF, 0, false);
-        // The dark strip behind the line.
-        WBitmap& tile = g.hud.work16x16;
-        tile.SetUserData(100);
-        for (int k = 0; k < (len + 1) / 2; ++k) canvas->SetPos(ox + right - 16 * (k + 1), oy + y)->Draw(&tile, kDrawAlpha);
+        // The dark strip behind the line: 16-pixel tiles of one colour, leftward from the
+        // right edge, drawn as one translucent band.
+        const WBitmap& tile = g.hud.work16x16;
+        if (const int tiles = (len + 1) / 2; tiles > 0 && tile.IsValid()) {
+            WBox band(16 * tiles, 16, tile.Pixels()[0]);
+            band.SetUserData(100);
+            canvas->SetPos(ox + right - 16 * tiles, oy + y)->Draw(&band, kDrawAlpha);
+        }
         y += 16;
         if (lf == nullptr) break;
         line = lf + 1;

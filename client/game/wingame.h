@@ -459,6 +459,7 @@ public:
     KeyboardState keys;
     HudPanels panels;
     BroadcastMarquee marquee;
+    BannerPictures bannerPictures;
 
 private:
     friend class GameNavigation;

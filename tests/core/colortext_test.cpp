@@ -530,6 +530,57 @@ TEST(TextStamps, SamePictureAsGlyphByGlyph) {
     }
 }
 
+TEST(FadingTextPictures, SamePictureAsGlyphByGlyphAndMadeAgainOnAnyChange) {
+    AppFonts fonts;
+    ASSERT_TRUE(fonts.Create(false));
+    if (!fonts.Get(kAppFont14)->HasFace()) GTEST_SKIP() << "no font with Chinese coverage installed";
+    WFont* big = fonts.Get(kAppFont18Bold);
+    WFont* small = fonts.Get(kAppFont14);
+    WFont* scratch = fonts.Get(kAppFontFadeScratch1);
+    struct Case {
+        const char* text;
+        WFont* font;
+        uint32_t colour;
+        int x, width, alpha;
+    };
+    // In turn through one kept picture: the same case twice keeps it, any change remakes it.
+    const Case cases[] = {
+        {"【公告】城外有怪物攻城", big, 0xFFFF00, 0, 180, 255},
+        {"【公告】城外有怪物攻城", big, 0xFFFF00, 0, 180, 255},
+        {"【公告】城外有怪物攻城", big, 0xFFFF00, 0, 180, 253},
+        {"【公告】城外有怪物攻城", big, 0xFFFF00, 0, 180, 31},
+        {"【公告】城外有怪物攻城", big, 0x00FF00, 0, 180, 31},
+        {"【公告】城外有怪物攻城", small, 0x00FF00, 0, 180, 31},
+        {"【公告】城外有怪物攻城", big, 0xFFFF00, -30, 300, 255},  // cut at the canvas's left edge
+        {"\x1bR红色\x1bG绿色\x1bN 普通 words and more words", big, 0xFFFF00, 0, 150, 255},
+        {"x", big, 0xFFFF00, 60, 20, 128},
+        {"", big, 0xFFFF00, 0, 180, 255},
+    };
+    const Around arounds[] = {Around::Ground, Around::TranslucentBox, Around::FigureInFront, Around::OtherNameInFront};
+    FadingTextPicture kept;
+    for (Around around : arounds) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.text << " alpha " << c.alpha << " at " << c.x << " around "
+                                            << static_cast<int>(around));
+            const auto want = Scene(around, fonts, [&](WCanvas& canvas) {
+                DrawFadingText(&canvas, c.x, 4, c.font, scratch, c.text, c.colour, c.width, c.alpha);
+            });
+            const auto got = Scene(around, fonts, [&](WCanvas& canvas) {
+                DrawKeptFadingText(&canvas, c.x, 4, c.font, scratch, c.text, c.colour, c.width, c.alpha, kept);
+            });
+            EXPECT_EQ(Differing(got, want), 0);
+            EXPECT_TRUE(kept.MadeFrom(c.text, c.font, scratch, c.colour, c.width, c.alpha));
+            EXPECT_EQ(kept.IsValid(), c.text[0] != 0);
+        }
+    }
+    // The picture differs from the ground where it draws.
+    const auto ground = Scene(Around::Ground, fonts, [](WCanvas&) {});
+    const auto banner = Scene(Around::Ground, fonts, [&](WCanvas& canvas) {
+        DrawKeptFadingText(&canvas, 0, 4, big, scratch, cases[0].text, 0xFFFF00, 180, 255, kept);
+    });
+    EXPECT_GT(Differing(banner, ground), 200);
+}
+
 TEST(TextStamps, ClippedAtTheCanvasEdges) {
     AppFonts fonts;
     ASSERT_TRUE(fonts.Create(false));

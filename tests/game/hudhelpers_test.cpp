@@ -2,6 +2,9 @@
 // portrait caches and the hit tests of the party rows and the pet icon.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -109,6 +112,74 @@ TEST(GreySweep, TransparentPixelsKeepTheirColourAndMissingBitmapsDoNothing) {
     EXPECT_EQ(NormaliseSweepAngle(-1), 359);
     EXPECT_EQ(NormaliseSweepAngle(-360), 0);
     EXPECT_EQ(NormaliseSweepAngle(-361), 359);
+}
+
+// The sweep as first written: each quadrant before the angle's tested in turn, then the
+// wedge of the next one, over every pixel.
+void ReferenceSweep(WAlphaBitmap& target, const WAlphaBitmap& source, int angle) {
+    const int w = std::min(target.GetW(), source.GetW()), h = std::min(target.GetH(), source.GetH());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            target.Pixels()[y * target.GetW() + x] = source.Pixels()[y * source.GetW() + x];
+            target.Alpha()[y * target.GetW() + x] = source.Alpha()[y * source.GetW() + x];
+        }
+    const int a = NormaliseSweepAngle(angle), whole = a / 90, rest = a % 90;
+    const int64_t tan1024 = rest != 0 ? std::lround(std::tan(rest * 3.14159265358979 / 180.0) * 1024.0) : 0;
+    const int cx = w / 2, cy = h / 2;
+    const auto in = [&](int q, int x, int y, int* along, int* across) {
+        switch (q) {
+        case 0: *along = cy - y, *across = x - cx; return x >= cx && y < cy;
+        case 1: *along = x - cx + 1, *across = y - cy; return x >= cx && y >= cy;
+        case 2: *along = y - cy + 1, *across = cx - 1 - x; return x < cx && y >= cy;
+        default: *along = cx - x, *across = cy - 1 - y; return x < cx && y < cy;
+        }
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint16_t& p = target.Pixels()[y * target.GetW() + x];
+            if (target.Alpha()[y * target.GetW() + x] == 0) continue;
+            bool grey = false;
+            int along = 0, across = 0;
+            for (int q = 0; q < whole && q < 4 && !grey; ++q) grey = in(q, x, y, &along, &across);
+            if (!grey && rest != 0 && whole < 4 && in(whole, x, y, &along, &across))
+                grey = int64_t{across} * 1024 < int64_t{along} * tan1024;
+            if (grey) {
+                const int v = std::min({p >> 11, (p >> 5) & 63, p & 31}) & 31;
+                p = static_cast<uint16_t>((v << 11) | ((2 * v) << 5) | v);
+            }
+        }
+}
+
+TEST(GreySweep, EveryAngleAndSizeMatchesTheSweepAsFirstWritten) {
+    struct Size {
+        int sw, sh, tw, th;
+    } sizes[] = {{37, 37, 37, 37}, {36, 35, 36, 35}, {9, 14, 9, 14}, {20, 20, 24, 22}, {1, 1, 1, 1}};
+    const int angles[] = {-725, -361, -1, 0, 1, 2, 30, 44, 45, 46, 89, 90, 91, 134, 135, 179, 180,
+                          181, 225, 269, 270, 271, 300, 358, 359, 360, 361, 450, 719, 720};
+    for (const Size& z : sizes) {
+        WAlphaBitmap source;
+        source.Create(z.sw, z.sh);
+        for (int i = 0; i < z.sw * z.sh; ++i) {
+            source.Pixels()[i] = static_cast<uint16_t>(i * 2654435761u >> 7);
+            source.Alpha()[i] = i % 7 == 3 ? 0 : static_cast<uint8_t>(40 + i % 200);
+        }
+        for (int angle : angles) {
+            SCOPED_TRACE(testing::Message() << z.sw << "x" << z.sh << " into " << z.tw << "x" << z.th << " at " << angle);
+            WAlphaBitmap fast, reference;
+            fast.Create(z.tw, z.th);
+            reference.Create(z.tw, z.th);
+            for (WAlphaBitmap* b : {&fast, &reference}) {
+                b->Clear(0x1234);
+                std::fill(b->Alpha(), b->Alpha() + z.tw * z.th, uint8_t{77});
+            }
+            GreySweepBitmap(&fast, &source, angle);
+            ReferenceSweep(reference, source, angle);
+            ASSERT_EQ(std::vector<uint16_t>(fast.Pixels(), fast.Pixels() + z.tw * z.th),
+                      std::vector<uint16_t>(reference.Pixels(), reference.Pixels() + z.tw * z.th));
+            ASSERT_EQ(std::vector<uint8_t>(fast.Alpha(), fast.Alpha() + z.tw * z.th),
+                      std::vector<uint8_t>(reference.Alpha(), reference.Alpha() + z.tw * z.th));
+        }
+    }
 }
 
 TEST(IsAttackable, ByClassTeamMarkAndPkMode) {

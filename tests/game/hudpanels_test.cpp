@@ -1,12 +1,16 @@
 // The HUD's status panels, the marquee, the banners and the status tooltips.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/appfonts.h"
+#include "core/colorcode.h"
 #include "engine/wcanvas.h"
+#include "engine/wfont.h"
 #include "engine/wfile.h"
 #include "game/cursor.h"
 #include "game/hudpanels.h"
@@ -192,7 +196,7 @@ TEST_F(HudPanelScreen, BlinkCounterWrapsAfterTwentyThree) {
     EXPECT_EQ(panels_.blink, 3);
 }
 
-TEST_F(HudPanelScreen, PartyOfTwelveWithTheHeroInSlotThreeDrawsElevenRows) {
+TEST_F(HudPanelScreen, PartyOfTwelveWithTheHeroInSlotThreeLaysOutElevenRows) {
     TeamRoster roster;
     for (int s = 0; s < 12; ++s) {
         roster.memberId[s] = 100 + s;
@@ -203,10 +207,12 @@ TEST_F(HudPanelScreen, PartyOfTwelveWithTheHeroInSlotThreeDrawsElevenRows) {
         std::snprintf(roster.name[s], sizeof roster.name[s], "队员%d", s);
     }
     panels_.DrawParty(canvas_.get(), 0, 0, hud_, roster, 103);
-    EXPECT_EQ(panels_.partyRowsDrawn, 11);
-    // Round rows step their shown angle toward 360 - 50 * 360 / 100.
+    EXPECT_EQ(panels_.partyRowsDrawn, 8);  // rows 8 to 10 lie below the view
+    // Round rows step their shown angle toward 360 - 50 * 360 / 100, below the view too.
     EXPECT_EQ(roster.targetAngle[0], 180);
     EXPECT_EQ(roster.shownAngle[0], 1);
+    EXPECT_EQ(roster.targetAngle[10], 180);
+    EXPECT_EQ(roster.shownAngle[10], 1);
     EXPECT_EQ(roster.targetAngle[1], 0);  // full rows keep theirs
     EXPECT_EQ(roster.shownAngle[3], 0);   // the hero's own slot is not drawn
     // A roster whose slot 2 is empty draws its first member only (the hero is slot 1).
@@ -217,6 +223,64 @@ TEST_F(HudPanelScreen, PartyOfTwelveWithTheHeroInSlotThreeDrawsElevenRows) {
     panels_.partySwitch = 0;
     panels_.DrawParty(canvas_.get(), 0, 0, hud_, roster, 101);
     EXPECT_EQ(panels_.partyRowsDrawn, 0);
+}
+
+// The party of 12 over a picture, frame after frame, against the same party with every row
+// drawn (the view's bottom below the canvas): the view shows the same pixels, the canvas
+// below the view does not hold the rows the view never shows.
+TEST_F(HudPanelScreen, PartyRowsBelowTheViewAreLeftOutAndTheViewIsUnchanged) {
+    hud_.LoadBars();
+    struct Case {
+        int members, gauge, petId;
+        bool compact;
+    } cases[] = {{12, 50, 0, true}, {12, 20, 0, false}, {12, 75, 7, false}, {9, 0, 0, true}, {10, 100, 3, true}, {2, 40, 0, true}};
+    WBitmap behind;
+    behind.Create(992, 728);
+    for (int y = 0; y < 728; ++y)
+        for (int x = 0; x < 992; ++x) behind.SetPixel(x, y, static_cast<uint16_t>(x * 517 + y * 2311));
+    for (const Case& c : cases) {
+        TeamRoster rosters[2];
+        for (TeamRoster& roster : rosters)
+            for (int s = 0; s < c.members; ++s) {
+                roster.memberId[s] = 100 + s;
+                roster.model[s] = 1 + s % 4;
+                roster.profession[s] = 1 + s % 5;
+                roster.gauge[s] = c.gauge, roster.gaugeMax[s] = 100;
+                roster.petId[s] = c.petId, roster.petGauge[s] = 30, roster.petGaugeMax[s] = 60;
+                roster.displayMode[s] = (s % 2 == 0) == c.compact ? 0 : 1;
+                std::snprintf(roster.name[s], sizeof roster.name[s], "队员%d", s);
+            }
+        HudPanels all, inView;
+        all.Load();
+        inView.Load();
+        for (int frame = 0; frame < 3; ++frame) {
+            SCOPED_TRACE(testing::Message() << c.members << " members, gauge " << c.gauge << ", frame " << frame);
+            WCanvas view(992, 728), whole(992, 728);
+            for (WCanvas* canvas : {&view, &whole}) {
+                canvas->Clear(0);
+                canvas->EndFrame();
+            }
+            inView.DrawParty(&view, 0, 0, hud_, rosters[0], 101);
+            all.DrawParty(&whole, 0, 0, hud_, rosters[1], 101, 1 << 20);
+            EXPECT_EQ(all.partyRowsDrawn, c.members - 1);
+            EXPECT_EQ(inView.partyRowsDrawn, std::min(c.members - 1, 8));
+            for (int s = 0; s < c.members; ++s) EXPECT_EQ(rosters[0].shownAngle[s], rosters[1].shownAngle[s]) << s;
+            for (WCanvas* canvas : {&view, &whole}) {
+                canvas->SetPos(0, 0)->Draw(&behind, kDrawNormal);
+                canvas->EndFrame();
+            }
+            int differInView = 0, differBelow = 0, drawn = 0;
+            for (int y = 0; y < 728; ++y)
+                for (int x = 0; x < 200; ++x) {
+                    const bool same = view.GetPixel(x, y) == whole.GetPixel(x, y);
+                    (y < WCanvas::kViewHeight ? differInView : differBelow) += same ? 0 : 1;
+                    drawn += y < WCanvas::kViewHeight && whole.GetPixel(x, y) != behind.GetPixel(x, y) ? 1 : 0;
+                }
+            EXPECT_EQ(differInView, 0);
+            EXPECT_GT(drawn, 1000);
+            EXPECT_EQ(differBelow > 0, c.members > 9);
+        }
+    }
 }
 
 TEST_F(HudPanelScreen, HeroPanelGaugeFollowsHeroData) {
@@ -279,6 +343,74 @@ TEST(Marquee, ColourCodesChangeTheColourAndAreNotShownFormatsStayText) {
     EXPECT_EQ(*m.Front(), text);
 }
 
+// The strip as the marquee first rendered it: cleared each frame, every glyph whose pen
+// lies left of the strip's end drawn at its pen, the key colour left transparent.
+void ReferenceStrip(WAlphaBitmap& strip, const std::string& text, int position, WFont* font) {
+    strip.Create(BroadcastMarquee::kStripWidth, BroadcastMarquee::kStripHeight);
+    strip.Clear(BroadcastMarquee::kKeyColour);
+    uint32_t colour = 0xFFFFFF;
+    int pen = position;
+    for (size_t i = 0; i < text.size();) {
+        if (text[i] == kEsc) {
+            i += static_cast<size_t>(ParseColorCode(text.c_str() + i, 0xFFFFFF, &colour)) + 1;
+            continue;
+        }
+        char glyph[3] = {text[i], 0, 0};
+        size_t n = 1;
+        if (static_cast<uint8_t>(text[i]) >= 0x80 && i + 1 < text.size()) glyph[1] = text[i + 1], n = 2;
+        i += n;
+        const uint16_t c = static_cast<uint16_t>(((colour >> 8) & 0xF800) | ((colour >> 5) & 0x07E0) | ((colour >> 3) & 0x1F));
+        pen += pen < BroadcastMarquee::kStripWidth ? font->Draw(&strip, pen, 0, glyph, c, kDrawText)
+                                                   : font->CharAdvance(n == 2 ? 0x100 : 0x20);
+    }
+    for (int p = 0; p < BroadcastMarquee::kStripWidth * BroadcastMarquee::kStripHeight; ++p)
+        strip.Alpha()[p] = strip.Pixels()[p] == BroadcastMarquee::kKeyColour ? 0 : 255;
+}
+
+TEST(Marquee, EveryFrameOfTheStripIsTheOneRenderedGlyphByGlyph) {
+    AppFonts fonts;
+    ASSERT_TRUE(fonts.Create(false));
+    WFont* font = fonts.Get(kAppFontDefault);
+    WFont* other = fonts.Get(kAppFont18Bold);
+    const std::string mixed = "【系统】今晚八点\x1b[1;32m城外wij有怪物攻城！\x1b[2;37;0m MMM ji(…)";
+    std::string longText;
+    for (int i = 0; i < 40; ++i) longText += "\x1bR长安\x1bGquick ";
+    BroadcastMarquee m;
+    // The same text twice: the second pass starts again at the right edge.
+    for (const std::string& t : {mixed, mixed, longText, std::string("x")}) m.Queue(t.c_str());
+    WCanvas canvas(600, 40);
+    int frames = 0, skipped = 0, pass = 0, lastPosition = 0, inked = 0;
+    std::string last;
+    while (m.Running() && frames < 20000) {
+        if (*m.Front() != last || m.Position() > lastPosition) ++pass, last = *m.Front();
+        lastPosition = m.Position();
+        // Frames moved on without drawing, and a change of face during the long text.
+        if (++frames % 97 == 5) {
+            for (int k = 0; k < 40 && m.Running(); ++k) m.Step();
+            skipped += 40;
+            continue;
+        }
+        WFont* face = pass == 3 && m.Position() < 0 && m.Position() > -300 ? other : font;
+        const std::string shown = *m.Front();
+        const int position = m.Position();
+        m.Draw(&canvas, 0, 0, face);
+        WAlphaBitmap reference;
+        ReferenceStrip(reference, shown, position, face);
+        const WAlphaBitmap& strip = m.Strip();
+        const size_t count = static_cast<size_t>(strip.GetW()) * strip.GetH();
+        SCOPED_TRACE(testing::Message() << "pass " << pass << " position " << position);
+        ASSERT_EQ(std::vector<uint16_t>(strip.Pixels(), strip.Pixels() + count),
+                  std::vector<uint16_t>(reference.Pixels(), reference.Pixels() + count));
+        ASSERT_EQ(std::vector<uint8_t>(strip.Alpha(), strip.Alpha() + count),
+                  std::vector<uint8_t>(reference.Alpha(), reference.Alpha() + count));
+        inked += std::count(strip.Alpha(), strip.Alpha() + count, 255) > 0 ? 1 : 0;
+    }
+    EXPECT_EQ(pass, 4);
+    EXPECT_GT(inked, 3000);
+    EXPECT_GT(frames, 3000);
+    EXPECT_GT(skipped, 0);
+}
+
 BannerEntry Banner(const char* text, uint32_t at) {
     BannerEntry b = {1, 255, at, {}};
     std::strncpy(b.text, text, sizeof b.text - 1);
@@ -288,16 +420,17 @@ BannerEntry Banner(const char* text, uint32_t at) {
 TEST(Banners, TwoShowTheSecondWaitsAndTheFirstFadesOut) {
     TestClock clock(100000);
     std::vector<BannerEntry> list = {Banner("one", 100000), Banner("two", 100000), Banner("three", 100000)};
+    BannerPictures pictures;
     list.insert(list.begin() + 1, BannerEntry{2, 0, 100000, "not a banner"});
-    EXPECT_EQ(DrawBanners(nullptr, list, 0, 0, timeGetTime()), 2);
+    EXPECT_EQ(DrawBanners(nullptr, list, pictures, 0, 0, timeGetTime()), 2);
     clock.Advance(9999);
-    EXPECT_EQ(DrawBanners(nullptr, list, 0, 0, timeGetTime()), 2);
+    EXPECT_EQ(DrawBanners(nullptr, list, pictures, 0, 0, timeGetTime()), 2);
     EXPECT_EQ(list[0].value, 255);
     // From ten seconds on the first fades by 2 a frame; the second's clock is held at now.
     clock.Advance(1);
     int frames = 0;
     while (std::string(list[0].text) == "one" && frames < 1000) {
-        DrawBanners(nullptr, list, 0, 0, timeGetTime());
+        DrawBanners(nullptr, list, pictures, 0, 0, timeGetTime());
         clock.Advance(16);
         ++frames;
     }
@@ -307,7 +440,7 @@ TEST(Banners, TwoShowTheSecondWaitsAndTheFirstFadesOut) {
     EXPECT_EQ(list[1].value, 255);
     EXPECT_GT(list[1].arrival, 110000u);  // held at now while it was second
     // The third now shows as second.
-    EXPECT_EQ(DrawBanners(nullptr, list, 0, 0, timeGetTime()), 2);
+    EXPECT_EQ(DrawBanners(nullptr, list, pictures, 0, 0, timeGetTime()), 2);
 }
 
 class StatusTooltip : public ::testing::Test {

@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/appfonts.h"
 #include "core/clientconfig.h"
+#include "core/colortext.h"
+#include "core/globals.h"
 #include "engine/wcanvas.h"
 #include "engine/wmsg.h"
 #include "game/hudbuttons.h"
@@ -621,6 +624,65 @@ TEST_F(HudScreen, TheFrameDrawsTheHud) {
 }  // namespace
 
 namespace {
+
+// The server's notice over a picture, against the same lines drawn as first written: the
+// text, then a 16-pixel tile per two visible characters at alpha 100, right to left.
+TEST_F(HudScreen, ServerNoticeStripsBlendLikeTheTilesTheyStandFor) {
+    AppFonts fonts;
+    ASSERT_TRUE(fonts.Create(false));
+    struct FontsShown {
+        explicit FontsShown(AppFonts* f) : was(g_AppFonts) { g_AppFonts = f; }
+        ~FontsShown() { g_AppFonts = was; }
+        AppFonts* was;
+    } shown(&fonts);
+    struct Case {
+        const char* text;
+        uint8_t minimapShown;
+    } cases[] = {{"one\ntwo lines", 1}, {"\x1b[1;31m红色\x1b[2;37;0m的公告 abc\n\n第三行", 0}, {"a", 1}, {"odd", 0}};
+    WBitmap behind;
+    behind.Create(992, 728);
+    for (int y = 0; y < 728; ++y)
+        for (int x = 0; x < 992; ++x) behind.SetPixel(x, y, static_cast<uint16_t>(x * 517 + y * 2311));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::strcpy(game_->serverNoticeText, c.text);
+        game_->minimapShown = c.minimapShown;
+        WCanvas now(992, 728), before(992, 728);
+        for (WCanvas* canvas : {&now, &before}) {
+            canvas->Clear(0);
+            canvas->EndFrame();
+        }
+        DrawServerNotice(*game_, &now, 0, 0);
+        const int right = ServerNoticeRight(c.minimapShown != 0, Hud().minimap.PictureWidth());
+        int y = 20, strips = 0;
+        std::vector<std::string> lines(1);
+        for (const char* t = c.text; *t != 0; ++t) {
+            if (*t == '\n') lines.emplace_back();
+            else lines.back().push_back(*t);
+        }
+        for (const std::string& line : lines) {
+            const int len = VisibleTextLength(line.c_str());
+            DrawColorText14(&before, *g_AppFonts, right - 7 * len, y, line.c_str(), 0xFFFFFF, 0, false);
+            WBitmap& tile = game_->hud.work16x16;
+            tile.SetUserData(100);
+            for (int k = 0; k < (len + 1) / 2; ++k, ++strips) before.SetPos(right - 16 * (k + 1), y)->Draw(&tile, kDrawAlpha);
+            y += 16;
+        }
+        ASSERT_GT(strips, 0);
+        int differ = 0, darkened = 0;
+        for (WCanvas* canvas : {&now, &before}) {
+            canvas->SetPos(0, 0)->Draw(&behind, kDrawNormal);
+            canvas->EndFrame();
+        }
+        for (int py = 0; py < 728; ++py)
+            for (int px = 0; px < 992; ++px) {
+                differ += now.GetPixel(px, py) != before.GetPixel(px, py);
+                darkened += now.GetPixel(px, py) != behind.GetPixel(px, py);
+            }
+        EXPECT_EQ(differ, 0);
+        EXPECT_GT(darkened, 16 * 16 * strips / 2);
+    }
+}
 
 TEST_F(HudScreen, EnterInTheWhisperTargetReturnsTypingToTheChatLine) {
     Click(40, 575);
