@@ -570,7 +570,32 @@ void WDrawTarget::BlendColoursMasked(int x, int y, const uint16_t* colours, cons
                                      int alpha) {
     int common = A256(alpha);
     if (common == 0) return;
-    SpanOf<false>(x, y, n, [&](int k) { return SpanPixel{colours[k], (A256(alphas[k]) * common) >> 8}; });
+    if (common < 256 || cov_ == nullptr) {
+        SpanOf<false>(x, y, n, [&](int k) { return SpanPixel{colours[k], (A256(alphas[k]) * common) >> 8}; });
+        return;
+    }
+    // Pictures with an alpha plane are mostly opaque inside (a round map, a portrait):
+    // stretches of opaque pixels go as opaque spans, the edges through the blend.
+    constexpr int kOpaqueStretch = 16;
+    int from = 0;  // first pixel not drawn yet
+    for (int k = 0; k < n;) {
+        if (alphas[k] != 255) {
+            ++k;
+            continue;
+        }
+        int e = k + 1;
+        while (e < n && alphas[e] == 255) ++e;
+        if (e - k >= kOpaqueStretch) {
+            if (k > from)
+                SpanOf<false>(x + from, y, k - from,
+                              [&](int j) { return SpanPixel{colours[from + j], A256(alphas[from + j])}; });
+            PutColours(x + k, y, colours + k, e - k);
+            from = e;
+        }
+        k = e;
+    }
+    if (from < n)
+        SpanOf<false>(x + from, y, n - from, [&](int j) { return SpanPixel{colours[from + j], A256(alphas[from + j])}; });
 }
 
 void WDrawTarget::CoverageSpan(int x, int y, const uint8_t* coverage, int n, uint16_t colour, int alpha) {

@@ -475,6 +475,69 @@ TEST(CanvasSpans, AGroundDrawnAgainShowsTheSamePictureAsWrittenWhole) {
     }
 }
 
+// A row with an alpha plane whose inside is opaque (a round map, a portrait) draws the
+// pixels of drawing it pixel by pixel: stretches of opaque pixels of every length, at the
+// row's ends and across the clip, over untouched, covered and partly covered pixels.
+TEST(CanvasSpans, MaskedRowsWithOpaqueStretchesDrawAsPixelByPixel) {
+    constexpr int w = 300, h = 8;
+    std::mt19937 rng(9);
+    for (int scene = 0; scene < 40; ++scene) {
+        SCOPED_TRACE(scene);
+        const int n = 1 + static_cast<int>(rng() % 280), x = static_cast<int>(rng() % 60) - 20;
+        std::vector<uint16_t> colours(static_cast<size_t>(n));
+        std::vector<uint8_t> alphas(static_cast<size_t>(n));
+        for (int k = 0; k < n;) {
+            const int run = 1 + static_cast<int>(rng() % 40);
+            const int kind = static_cast<int>(rng() % 3);  // opaque, translucent, clear
+            for (int j = k; j < std::min(n, k + run); ++j) {
+                colours[static_cast<size_t>(j)] = static_cast<uint16_t>(rng());
+                alphas[static_cast<size_t>(j)] = kind == 0 ? 255 : kind == 1 ? static_cast<uint8_t>(rng() % 256) : 0;
+            }
+            k += run;
+        }
+        const int alpha = scene % 4 == 0 ? 200 : 255;
+        std::vector<uint16_t> pictures[2];
+        for (int way = 0; way < 2; ++way) {
+            WCanvas c(w, h);
+            c.SetClip(5, 0, w - 15, h);
+            const std::vector<BoxLayer> under = {{BoxLayer::kFill, 40, 1, 50, 2, 255, Rgb565(200, 10, 10)},
+                                                 {BoxLayer::kTranslucent, 70, 2, 120, 4, 90, Rgb565(10, 200, 30)},
+                                                 {BoxLayer::kBox, 150, 0, 100, 8, 120, Rgb565(30, 30, 200)}};
+            for (const BoxLayer& l : under) {
+                BoxLayerObject o(l);
+                c.SetPos(0, 0)->Draw(&o, 0);
+            }
+            struct Row : WObject {
+                const std::vector<uint16_t>* colours;
+                const std::vector<uint8_t>* alphas;
+                int alpha, byPixel;
+                bool IsValid() const override { return true; }
+                int GetW() const override { return 1; }
+                int GetH() const override { return 1; }
+                void DrawFunc(WDrawTarget& t, int x, int y, int) const override {
+                    const int n = static_cast<int>(colours->size());
+                    for (int r = 0; r < 8; ++r) {
+                        if (byPixel == 0) {
+                            t.BlendColoursMasked(x, y + r, colours->data(), alphas->data(), n, alpha);
+                            continue;
+                        }
+                        for (int k = 0; k < n; ++k)
+                            t.BlendColoursMasked(x + k, y + r, colours->data() + k, alphas->data() + k, 1, alpha);
+                    }
+                }
+            } row;
+            row.colours = &colours, row.alphas = &alphas, row.alpha = alpha, row.byPixel = way;
+            c.SetPos(x, 0)->Draw(&row, 0);
+            c.Clear(Rgb565(90, 90, 90));
+            c.ResetClip();
+            const uint16_t* p = c.Pixels();
+            pictures[way].assign(p, p + static_cast<size_t>(w) * h);
+        }
+        for (size_t i = 0; i < pictures[0].size(); ++i)
+            ASSERT_EQ(pictures[0][i], pictures[1][i]) << "pixel " << i % w << "," << i / w;
+    }
+}
+
 // Boxes over boxes and opaque rows give exactly the picture of the same draws painted back
 // to front: the translucent ones are blended over what lies behind them, as a painter does.
 TEST(CanvasSpans, TranslucentBoxesMatchPainter) {
