@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <iconv.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -120,6 +123,34 @@ bool SoftwareOpenGl(SDL_Renderer* renderer) {
 
 }  // namespace
 
+void Rgb565ToXrgb8888(const uint16_t* from, uint32_t* to, int count) {
+    // SDL's table: red and blue x * 255 / 31 rounded down, which x * 1053 >> 7 gives for
+    // 0..31; green 4 g plus a third of its top three bits (its high byte's part, rounded
+    // down on its own).
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i low5 = _mm_set1_epi16(31), low6 = _mm_set1_epi16(63), alpha = _mm_set1_epi16(-256);
+    const __m128i scale5 = _mm_set1_epi16(1053), third = _mm_set1_epi16(11);
+    for (; i + 8 <= count; i += 8) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        const __m128i g = _mm_and_si128(_mm_srli_epi16(p, 5), low6);
+        const __m128i r8 = _mm_srli_epi16(_mm_mullo_epi16(_mm_srli_epi16(p, 11), scale5), 7);
+        const __m128i b8 = _mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(p, low5), scale5), 7);
+        const __m128i g8 =
+            _mm_add_epi16(_mm_slli_epi16(g, 2), _mm_srli_epi16(_mm_mullo_epi16(_mm_srli_epi16(g, 3), third), 5));
+        const __m128i gb = _mm_or_si128(_mm_slli_epi16(g8, 8), b8);
+        const __m128i ar = _mm_or_si128(alpha, r8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_unpacklo_epi16(gb, ar));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 4), _mm_unpackhi_epi16(gb, ar));
+    }
+#endif
+    for (; i < count; ++i) {
+        const uint32_t p = from[i];
+        const uint32_t r = p >> 11, g = (p >> 5) & 63u, b = p & 31u;
+        to[i] = 0xFF000000u | (r * 1053u >> 7) << 16 | (g * 4u + ((g >> 3) * 11u >> 5)) << 8 | (b * 1053u >> 7);
+    }
+}
+
 void EngineSetBig5Text(bool on) { g_big5Text.store(on); }
 bool EngineBig5Text() { return g_big5Text.load(); }
 
@@ -145,6 +176,9 @@ struct WWindow::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
+    // The texture holds 32-bit pixels in the window's own format, converted here: the
+    // renderer then copies them as they are instead of converting each present.
+    bool wide = false;
     bool textureFilled = false;  // the texture holds a whole picture
     // The renderer draws into the window's own surface, which keeps the last picture
     // between presents (SDL's software renderer): a changed band alone can be copied.
@@ -193,9 +227,13 @@ bool WWindow::Create(const char* title, uint32_t, int, int, int x, int y) {
                 SDL_RendererInfo info{};
                 impl_->keepsPicture = SDL_GetRendererInfo(impl_->renderer, &info) == 0 && info.name != nullptr &&
                                       std::strcmp(info.name, "software") == 0;
-                impl_->texture = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_RGB565,
-                                                   SDL_TEXTUREACCESS_STREAMING, WCanvas::kViewWidth,
-                                                   WCanvas::kViewHeight);
+                const uint32_t windowFormat = SDL_GetWindowPixelFormat(impl_->window);
+                impl_->wide = windowFormat == SDL_PIXELFORMAT_RGB888 || windowFormat == SDL_PIXELFORMAT_ARGB8888;
+                const uint32_t textureFormat = impl_->wide ? windowFormat : uint32_t{SDL_PIXELFORMAT_RGB565};
+                impl_->texture = SDL_CreateTexture(impl_->renderer, textureFormat, SDL_TEXTUREACCESS_STREAMING,
+                                                   WCanvas::kViewWidth, WCanvas::kViewHeight);
+                // Opaque whatever the format: an alpha byte must not make the copy blend.
+                if (impl_->texture != nullptr) SDL_SetTextureBlendMode(impl_->texture, SDL_BLENDMODE_NONE);
             }
             if (impl_->texture == nullptr) {
                 // No usable display after all: keep running without one.
@@ -222,6 +260,7 @@ void WWindow::Destroy() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     impl_->texture = nullptr;
+    impl_->wide = false;
     impl_->textureFilled = false;
     impl_->keepsPicture = false;
     impl_->renderer = nullptr;
@@ -292,8 +331,19 @@ void WWindow::ShowPicture(const uint16_t* pixels, int stride, int fromRow, int t
     impl_->textureFilled = true;
     report_.presented = true;
     const SDL_Rect band{0, first, WCanvas::kViewWidth, last - first + 1};
-    SDL_UpdateTexture(impl_->texture, &band, last_.data() + static_cast<size_t>(first) * WCanvas::kViewWidth,
-                      WCanvas::kViewWidth * 2);
+    const uint16_t* bandPixels = last_.data() + static_cast<size_t>(first) * WCanvas::kViewWidth;
+    void* locked = nullptr;
+    int pitch = 0;
+    if (!impl_->wide) {
+        SDL_UpdateTexture(impl_->texture, &band, bandPixels, WCanvas::kViewWidth * 2);
+    } else if (SDL_LockTexture(impl_->texture, &band, &locked, &pitch) == 0) {
+        for (int row = 0; row < band.h; ++row) {
+            uint8_t* to = static_cast<uint8_t*>(locked) + static_cast<size_t>(row) * pitch;
+            Rgb565ToXrgb8888(bandPixels + static_cast<size_t>(row) * WCanvas::kViewWidth,
+                             reinterpret_cast<uint32_t*>(to), WCanvas::kViewWidth);
+        }
+        SDL_UnlockTexture(impl_->texture);
+    }
     if (whole || !impl_->keepsPicture) {
         SDL_RenderClear(impl_->renderer);
         SDL_RenderCopy(impl_->renderer, impl_->texture, nullptr, nullptr);

@@ -9,10 +9,10 @@
 #include "engine/wmsg.h"
 
 // The display: an SDL2 window whose 800 x 600 client area shows a canvas view through a
-// streaming RGB565 texture (logical size 800 x 600, so full screen is the desktop mode
-// scaled to fit), or a headless display that only keeps pictures in memory. Headless is
-// chosen when ZV_HEADLESS is set, when SDL_VIDEODRIVER is "dummy", or when no display
-// can be opened.
+// streaming texture in the window's 32-bit format, else RGB565 (logical size 800 x 600,
+// so full screen is the desktop mode scaled to fit), or a headless display that only keeps
+// pictures in memory. Headless is chosen when ZV_HEADLESS is set, when SDL_VIDEODRIVER is
+// "dummy", or when no display can be opened.
 bool EngineIsHeadless();
 // Forces the headless display (before the first window is made); for tests.
 void EngineSetHeadless(bool headless);
@@ -20,6 +20,9 @@ void EngineSetHeadless(bool headless);
 // (the traditional-Chinese display mode).
 void EngineSetBig5Text(bool on);
 bool EngineBig5Text();
+
+// RGB565 to 32-bit 0xAARRGGBB (alpha 255), the same values as SDL's own conversion.
+void Rgb565ToXrgb8888(const uint16_t* from, uint32_t* to, int count);
 
 class WWindow;
 union SDL_Event;

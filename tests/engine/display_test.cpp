@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -131,6 +132,30 @@ TEST(Display, SurfaceShowsTheCanvasAndScreenshotIsSaved) {
     std::string path = (dir.path() / "shot.bmp").string();
     ASSERT_TRUE(memory.SaveBMP(path.c_str()));
     EXPECT_EQ(dir.Read("shot.bmp").size(), 54u + 800 * 600 * 3);
+}
+
+// The window shows 32-bit pixels converted by the client where SDL converted the RGB565
+// texture before: every colour, at every place in a row (the wide steps and the tail),
+// must come out as SDL makes it.
+TEST(Display, WidePixelsMatchSdlForEveryColour) {
+    std::vector<uint16_t> all(65536 + 7);
+    for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<uint16_t>(i * 40503u);  // odd: every value
+    std::vector<uint32_t> sdl(all.size()), ours(all.size(), 0);
+    ASSERT_EQ(SDL_ConvertPixels(static_cast<int>(all.size()), 1, SDL_PIXELFORMAT_RGB565, all.data(),
+                                static_cast<int>(all.size() * 2), SDL_PIXELFORMAT_ARGB8888, sdl.data(),
+                                static_cast<int>(all.size() * 4)),
+              0)
+        << SDL_GetError();
+    Rgb565ToXrgb8888(all.data(), ours.data(), static_cast<int>(all.size()));
+    for (size_t i = 0; i < all.size(); ++i) ASSERT_EQ(ours[i], sdl[i]) << "colour " << all[i];
+    EXPECT_EQ(ours[0], 0xFF000000u);
+    // Counts that end inside a step write nothing past their end.
+    for (int count : {0, 1, 7, 9, 15}) {
+        std::vector<uint32_t> out(24, 0x12345678u);
+        Rgb565ToXrgb8888(all.data() + 3, out.data(), count);
+        for (int i = 0; i < 24; ++i)
+            EXPECT_EQ(out[i], i < count ? sdl[3 + i] : 0x12345678u) << "count " << count << " at " << i;
+    }
 }
 
 namespace {
