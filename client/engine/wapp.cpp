@@ -151,6 +151,15 @@ void Rgb565ToXrgb8888(const uint16_t* from, uint32_t* to, int count) {
     }
 }
 
+namespace {
+// Rows of the view, RGB565, to 32-bit rows pitch bytes apart.
+void WindowConvertRows(const uint16_t* from, int rows, uint8_t* to, int pitch) {
+    for (int row = 0; row < rows; ++row)
+        Rgb565ToXrgb8888(from + static_cast<size_t>(row) * WCanvas::kViewWidth,
+                         reinterpret_cast<uint32_t*>(to + static_cast<size_t>(row) * pitch), WCanvas::kViewWidth);
+}
+}  // namespace
+
 void EngineSetBig5Text(bool on) { g_big5Text.store(on); }
 bool EngineBig5Text() { return g_big5Text.load(); }
 
@@ -183,7 +192,59 @@ struct WWindow::Impl {
     // The renderer draws into the window's own surface, which keeps the last picture
     // between presents (SDL's software renderer): a changed band alone can be copied.
     bool keepsPicture = false;
+    // In place of that renderer, while windowed: the picture goes straight into the
+    // window's surface and only the changed band to the display (the renderer would
+    // copy the texture over and send the whole window).
+    bool direct = false;
+    SDL_Surface* filledSurface = nullptr;  // the window surface that holds a whole picture
     int x = 0, y = 0;
+
+    // The window's surface when the view fits it as it is: 32-bit pixels, 800 x 600.
+    SDL_Surface* FittingSurface() const {
+        SDL_Surface* surface = SDL_GetWindowSurface(window);
+        if (surface == nullptr || surface->w != WCanvas::kViewWidth || surface->h != WCanvas::kViewHeight ||
+            (surface->format->format != SDL_PIXELFORMAT_RGB888 && surface->format->format != SDL_PIXELFORMAT_ARGB8888))
+            return nullptr;
+        return surface;
+    }
+
+    // The renderer's view and texture, in the window's 32-bit format where it has one.
+    bool StartTexture() {
+        SDL_RenderSetLogicalSize(renderer, WCanvas::kViewWidth, WCanvas::kViewHeight);
+        const uint32_t windowFormat = SDL_GetWindowPixelFormat(window);
+        wide = windowFormat == SDL_PIXELFORMAT_RGB888 || windowFormat == SDL_PIXELFORMAT_ARGB8888;
+        const uint32_t textureFormat = wide ? windowFormat : uint32_t{SDL_PIXELFORMAT_RGB565};
+        texture = SDL_CreateTexture(renderer, textureFormat, SDL_TEXTUREACCESS_STREAMING, WCanvas::kViewWidth,
+                                    WCanvas::kViewHeight);
+        // Opaque whatever the format: an alpha byte must not make the copy blend.
+        if (texture != nullptr) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        textureFilled = false;
+        return texture != nullptr;
+    }
+
+    void StopRenderer() {
+        if (texture != nullptr) SDL_DestroyTexture(texture);
+        if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+        texture = nullptr;
+        renderer = nullptr;
+        textureFilled = false;
+    }
+
+    // Between the window's surface (windowed, when it fits) and SDL's software renderer
+    // (full screen scales the view). False when neither can show the picture.
+    bool UseSurface(bool on) {
+        if (on == direct) return direct || texture != nullptr;
+        filledSurface = nullptr;
+        if (on) {
+            if (FittingSurface() == nullptr) return texture != nullptr;
+            StopRenderer();
+            direct = true;
+            return true;
+        }
+        direct = false;
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        return renderer != nullptr && StartTexture();
+    }
 };
 
 WWindowDC::WWindowDC(WWindow* window) : WDC(WCanvas::kViewWidth, WCanvas::kViewHeight), window_(window) {}
@@ -222,20 +283,15 @@ bool WWindow::Create(const char* title, uint32_t, int, int, int x, int y) {
                 if (impl_->renderer == nullptr)
                     impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
             }
+            bool shows = false;
             if (impl_->renderer != nullptr) {
-                SDL_RenderSetLogicalSize(impl_->renderer, WCanvas::kViewWidth, WCanvas::kViewHeight);
                 SDL_RendererInfo info{};
                 impl_->keepsPicture = SDL_GetRendererInfo(impl_->renderer, &info) == 0 && info.name != nullptr &&
                                       std::strcmp(info.name, "software") == 0;
-                const uint32_t windowFormat = SDL_GetWindowPixelFormat(impl_->window);
-                impl_->wide = windowFormat == SDL_PIXELFORMAT_RGB888 || windowFormat == SDL_PIXELFORMAT_ARGB8888;
-                const uint32_t textureFormat = impl_->wide ? windowFormat : uint32_t{SDL_PIXELFORMAT_RGB565};
-                impl_->texture = SDL_CreateTexture(impl_->renderer, textureFormat, SDL_TEXTUREACCESS_STREAMING,
-                                                   WCanvas::kViewWidth, WCanvas::kViewHeight);
-                // Opaque whatever the format: an alpha byte must not make the copy blend.
-                if (impl_->texture != nullptr) SDL_SetTextureBlendMode(impl_->texture, SDL_BLENDMODE_NONE);
+                shows = impl_->StartTexture();
+                if (shows && impl_->keepsPicture) shows = impl_->UseSurface(true);
             }
-            if (impl_->texture == nullptr) {
+            if (!shows) {
                 // No usable display after all: keep running without one.
                 Destroy();
                 dc_ = std::make_unique<WWindowDC>(this);
@@ -253,17 +309,15 @@ bool WWindow::Create(const char* title, uint32_t, int, int, int x, int y) {
 }
 
 void WWindow::Destroy() {
-    if (impl_->texture != nullptr) SDL_DestroyTexture(impl_->texture);
-    if (impl_->renderer != nullptr) SDL_DestroyRenderer(impl_->renderer);
+    impl_->StopRenderer();
     if (impl_->window != nullptr) {
         SDL_DestroyWindow(impl_->window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
-    impl_->texture = nullptr;
     impl_->wide = false;
-    impl_->textureFilled = false;
     impl_->keepsPicture = false;
-    impl_->renderer = nullptr;
+    impl_->direct = false;
+    impl_->filledSurface = nullptr;
     impl_->window = nullptr;
     created_ = false;
     fullScreen_ = false;
@@ -294,7 +348,10 @@ void WWindow::Minimize() {
 void WWindow::SetFullScreen(bool on) {
     fullScreen_ = on;
     presentDue_ = true;
-    if (impl_->window != nullptr) SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (impl_->window == nullptr) return;
+    if (on && impl_->keepsPicture) impl_->UseSurface(false);
+    SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!on && impl_->keepsPicture) impl_->UseSurface(true);
 }
 
 void WWindow::ShowSystemCursor(bool show) {
@@ -321,27 +378,37 @@ void WWindow::ShowPicture(const uint16_t* pixels, int stride, int fromRow, int t
     }
     const bool changed = last >= 0;
     report_.changed = report_.changed || changed;
-    if (impl_->texture == nullptr || (!changed && !presentDue_)) return;
-    const bool whole = presentDue_ || !impl_->textureFilled;
+    if (impl_->window == nullptr || (!changed && !presentDue_)) return;
+    // Back to the window's surface once it fits again (a switch from full screen that
+    // finished late); the renderer scales one that no longer fits (resized from outside).
+    if (impl_->keepsPicture && !fullScreen_ && !impl_->direct) impl_->UseSurface(true);
+    SDL_Surface* surface = impl_->direct ? impl_->FittingSurface() : nullptr;
+    if (impl_->direct && surface == nullptr) impl_->UseSurface(false);
+    if (!impl_->direct && impl_->texture == nullptr) return;
+    const bool whole =
+        presentDue_ || (surface != nullptr ? surface != impl_->filledSurface : !impl_->textureFilled);
     if (whole) {
         first = 0;
         last = WCanvas::kViewHeight - 1;
     }
     presentDue_ = false;
-    impl_->textureFilled = true;
     report_.presented = true;
     const SDL_Rect band{0, first, WCanvas::kViewWidth, last - first + 1};
     const uint16_t* bandPixels = last_.data() + static_cast<size_t>(first) * WCanvas::kViewWidth;
+    if (surface != nullptr) {
+        impl_->filledSurface = surface;
+        uint8_t* to = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(first) * surface->pitch;
+        WindowConvertRows(bandPixels, band.h, to, surface->pitch);
+        SDL_UpdateWindowSurfaceRects(impl_->window, &band, 1);
+        return;
+    }
+    impl_->textureFilled = true;
     void* locked = nullptr;
     int pitch = 0;
     if (!impl_->wide) {
         SDL_UpdateTexture(impl_->texture, &band, bandPixels, WCanvas::kViewWidth * 2);
     } else if (SDL_LockTexture(impl_->texture, &band, &locked, &pitch) == 0) {
-        for (int row = 0; row < band.h; ++row) {
-            uint8_t* to = static_cast<uint8_t*>(locked) + static_cast<size_t>(row) * pitch;
-            Rgb565ToXrgb8888(bandPixels + static_cast<size_t>(row) * WCanvas::kViewWidth,
-                             reinterpret_cast<uint32_t*>(to), WCanvas::kViewWidth);
-        }
+        WindowConvertRows(bandPixels, band.h, static_cast<uint8_t*>(locked), pitch);
         SDL_UnlockTexture(impl_->texture);
     }
     if (whole || !impl_->keepsPicture) {
@@ -351,6 +418,26 @@ void WWindow::ShowPicture(const uint16_t* pixels, int stride, int fromRow, int t
         SDL_RenderCopy(impl_->renderer, impl_->texture, &band, &band);
     }
     SDL_RenderPresent(impl_->renderer);
+}
+
+bool WWindow::ReadShown(std::vector<uint32_t>* pixels, int* width, int* height) const {
+    if (pixels == nullptr || width == nullptr || height == nullptr || impl_->window == nullptr) return false;
+    if (impl_->direct) {
+        SDL_Surface* surface = impl_->FittingSurface();
+        if (surface == nullptr) return false;
+        *width = surface->w;
+        *height = surface->h;
+        pixels->resize(static_cast<size_t>(surface->w) * surface->h);
+        return SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+                                 SDL_PIXELFORMAT_ARGB8888, pixels->data(), surface->w * 4) == 0;
+    }
+    if (impl_->renderer == nullptr || SDL_GetRendererOutputSize(impl_->renderer, width, height) != 0) return false;
+    pixels->resize(static_cast<size_t>(*width) * *height);
+    SDL_RenderSetLogicalSize(impl_->renderer, 0, 0);
+    const bool read = SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->data(),
+                                           *width * 4) == 0;
+    SDL_RenderSetLogicalSize(impl_->renderer, WCanvas::kViewWidth, WCanvas::kViewHeight);
+    return read;
 }
 
 WWindow::ShowReport WWindow::TakeShowReport() {

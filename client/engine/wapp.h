@@ -69,6 +69,9 @@ public:
     void ShowPicture(const uint16_t* pixels, int stride, int fromRow = 0, int toRow = WCanvas::kViewHeight - 1);
     // The last picture shown (headless or not), 800 x 600.
     const uint16_t* LastPicture() const { return last_.data(); }
+    // What the window's client area shows now: 32-bit 0xAARRGGBB rows, *width x *height
+    // (the desktop's size in full screen). False headless or when it cannot be read.
+    bool ReadShown(std::vector<uint32_t>* pixels, int* width, int* height) const;
     // Makes the next picture reach the display even when it is unchanged (the window was
     // exposed, resized or switched between full screen and windowed).
     void InvalidatePicture() { presentDue_ = true; }
