@@ -367,12 +367,14 @@ void WWindow::ShowPicture(const uint16_t* pixels, int stride, int fromRow, int t
     }
     // The rows that changed, first to last: only they go to the texture.
     int first = WCanvas::kViewHeight, last = -1;
+    bool rowChanged[WCanvas::kViewHeight] = {};
     const size_t rowBytes = WCanvas::kViewWidth * 2;
     for (int y = std::max(fromRow, 0); y <= std::min(toRow, WCanvas::kViewHeight - 1); ++y) {
         uint16_t* row = last_.data() + static_cast<size_t>(y) * WCanvas::kViewWidth;
         const uint16_t* from = pixels + static_cast<size_t>(y) * stride;
         if (std::memcmp(row, from, rowBytes) == 0) continue;
         std::memcpy(row, from, rowBytes);
+        rowChanged[y] = true;
         first = std::min(first, y);
         last = y;
     }
@@ -397,8 +399,12 @@ void WWindow::ShowPicture(const uint16_t* pixels, int stride, int fromRow, int t
     const uint16_t* bandPixels = last_.data() + static_cast<size_t>(first) * WCanvas::kViewWidth;
     if (surface != nullptr) {
         impl_->filledSurface = surface;
-        uint8_t* to = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(first) * surface->pitch;
-        WindowConvertRows(bandPixels, band.h, to, surface->pitch);
+        // The surface keeps the band's unchanged rows.
+        for (int y = first; y <= last; ++y) {
+            if (!whole && !rowChanged[y]) continue;
+            uint8_t* to = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
+            WindowConvertRows(last_.data() + static_cast<size_t>(y) * WCanvas::kViewWidth, 1, to, surface->pitch);
+        }
         SDL_UpdateWindowSurfaceRects(impl_->window, &band, 1);
         return;
     }
