@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <iconv.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -120,6 +123,43 @@ bool SoftwareOpenGl(SDL_Renderer* renderer) {
 
 }  // namespace
 
+void Rgb565ToXrgb8888(const uint16_t* from, uint32_t* to, int count) {
+    // SDL's table: red and blue x * 255 / 31 rounded down, which x * 1053 >> 7 gives for
+    // 0..31; green 4 g plus a third of its top three bits (its high byte's part, rounded
+    // down on its own).
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i low5 = _mm_set1_epi16(31), low6 = _mm_set1_epi16(63), alpha = _mm_set1_epi16(-256);
+    const __m128i scale5 = _mm_set1_epi16(1053), third = _mm_set1_epi16(11);
+    for (; i + 8 <= count; i += 8) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        const __m128i g = _mm_and_si128(_mm_srli_epi16(p, 5), low6);
+        const __m128i r8 = _mm_srli_epi16(_mm_mullo_epi16(_mm_srli_epi16(p, 11), scale5), 7);
+        const __m128i b8 = _mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(p, low5), scale5), 7);
+        const __m128i g8 =
+            _mm_add_epi16(_mm_slli_epi16(g, 2), _mm_srli_epi16(_mm_mullo_epi16(_mm_srli_epi16(g, 3), third), 5));
+        const __m128i gb = _mm_or_si128(_mm_slli_epi16(g8, 8), b8);
+        const __m128i ar = _mm_or_si128(alpha, r8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_unpacklo_epi16(gb, ar));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 4), _mm_unpackhi_epi16(gb, ar));
+    }
+#endif
+    for (; i < count; ++i) {
+        const uint32_t p = from[i];
+        const uint32_t r = p >> 11, g = (p >> 5) & 63u, b = p & 31u;
+        to[i] = 0xFF000000u | (r * 1053u >> 7) << 16 | (g * 4u + ((g >> 3) * 11u >> 5)) << 8 | (b * 1053u >> 7);
+    }
+}
+
+namespace {
+// Rows of the view, RGB565, to 32-bit rows pitch bytes apart.
+void WindowConvertRows(const uint16_t* from, int rows, uint8_t* to, int pitch) {
+    for (int row = 0; row < rows; ++row)
+        Rgb565ToXrgb8888(from + static_cast<size_t>(row) * WCanvas::kViewWidth,
+                         reinterpret_cast<uint32_t*>(to + static_cast<size_t>(row) * pitch), WCanvas::kViewWidth);
+}
+}  // namespace
+
 void EngineSetBig5Text(bool on) { g_big5Text.store(on); }
 bool EngineBig5Text() { return g_big5Text.load(); }
 
@@ -145,11 +185,66 @@ struct WWindow::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
+    // The texture holds 32-bit pixels in the window's own format, converted here: the
+    // renderer then copies them as they are instead of converting each present.
+    bool wide = false;
     bool textureFilled = false;  // the texture holds a whole picture
     // The renderer draws into the window's own surface, which keeps the last picture
     // between presents (SDL's software renderer): a changed band alone can be copied.
     bool keepsPicture = false;
+    // In place of that renderer, while windowed: the picture goes straight into the
+    // window's surface and only the changed band to the display (the renderer would
+    // copy the texture over and send the whole window).
+    bool direct = false;
+    SDL_Surface* filledSurface = nullptr;  // the window surface that holds a whole picture
     int x = 0, y = 0;
+
+    // The window's surface when the view fits it as it is: 32-bit pixels, 800 x 600.
+    SDL_Surface* FittingSurface() const {
+        SDL_Surface* surface = SDL_GetWindowSurface(window);
+        if (surface == nullptr || surface->w != WCanvas::kViewWidth || surface->h != WCanvas::kViewHeight ||
+            (surface->format->format != SDL_PIXELFORMAT_RGB888 && surface->format->format != SDL_PIXELFORMAT_ARGB8888))
+            return nullptr;
+        return surface;
+    }
+
+    // The renderer's view and texture, in the window's 32-bit format where it has one.
+    bool StartTexture() {
+        SDL_RenderSetLogicalSize(renderer, WCanvas::kViewWidth, WCanvas::kViewHeight);
+        const uint32_t windowFormat = SDL_GetWindowPixelFormat(window);
+        wide = windowFormat == SDL_PIXELFORMAT_RGB888 || windowFormat == SDL_PIXELFORMAT_ARGB8888;
+        const uint32_t textureFormat = wide ? windowFormat : uint32_t{SDL_PIXELFORMAT_RGB565};
+        texture = SDL_CreateTexture(renderer, textureFormat, SDL_TEXTUREACCESS_STREAMING, WCanvas::kViewWidth,
+                                    WCanvas::kViewHeight);
+        // Opaque whatever the format: an alpha byte must not make the copy blend.
+        if (texture != nullptr) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        textureFilled = false;
+        return texture != nullptr;
+    }
+
+    void StopRenderer() {
+        if (texture != nullptr) SDL_DestroyTexture(texture);
+        if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+        texture = nullptr;
+        renderer = nullptr;
+        textureFilled = false;
+    }
+
+    // Between the window's surface (windowed, when it fits) and SDL's software renderer
+    // (full screen scales the view). False when neither can show the picture.
+    bool UseSurface(bool on) {
+        if (on == direct) return direct || texture != nullptr;
+        filledSurface = nullptr;
+        if (on) {
+            if (FittingSurface() == nullptr) return texture != nullptr;
+            StopRenderer();
+            direct = true;
+            return true;
+        }
+        direct = false;
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        return renderer != nullptr && StartTexture();
+    }
 };
 
 WWindowDC::WWindowDC(WWindow* window) : WDC(WCanvas::kViewWidth, WCanvas::kViewHeight), window_(window) {}
@@ -188,16 +283,15 @@ bool WWindow::Create(const char* title, uint32_t, int, int, int x, int y) {
                 if (impl_->renderer == nullptr)
                     impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
             }
+            bool shows = false;
             if (impl_->renderer != nullptr) {
-                SDL_RenderSetLogicalSize(impl_->renderer, WCanvas::kViewWidth, WCanvas::kViewHeight);
                 SDL_RendererInfo info{};
                 impl_->keepsPicture = SDL_GetRendererInfo(impl_->renderer, &info) == 0 && info.name != nullptr &&
                                       std::strcmp(info.name, "software") == 0;
-                impl_->texture = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_RGB565,
-                                                   SDL_TEXTUREACCESS_STREAMING, WCanvas::kViewWidth,
-                                                   WCanvas::kViewHeight);
+                shows = impl_->StartTexture();
+                if (shows && impl_->keepsPicture) shows = impl_->UseSurface(true);
             }
-            if (impl_->texture == nullptr) {
+            if (!shows) {
                 // No usable display after all: keep running without one.
                 Destroy();
                 dc_ = std::make_unique<WWindowDC>(this);
@@ -215,16 +309,15 @@ bool WWindow::Create(const char* title, uint32_t, int, int, int x, int y) {
 }
 
 void WWindow::Destroy() {
-    if (impl_->texture != nullptr) SDL_DestroyTexture(impl_->texture);
-    if (impl_->renderer != nullptr) SDL_DestroyRenderer(impl_->renderer);
+    impl_->StopRenderer();
     if (impl_->window != nullptr) {
         SDL_DestroyWindow(impl_->window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
-    impl_->texture = nullptr;
-    impl_->textureFilled = false;
+    impl_->wide = false;
     impl_->keepsPicture = false;
-    impl_->renderer = nullptr;
+    impl_->direct = false;
+    impl_->filledSurface = nullptr;
     impl_->window = nullptr;
     created_ = false;
     fullScreen_ = false;
@@ -255,7 +348,10 @@ void WWindow::Minimize() {
 void WWindow::SetFullScreen(bool on) {
     fullScreen_ = on;
     presentDue_ = true;
-    if (impl_->window != nullptr) SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (impl_->window == nullptr) return;
+    if (on && impl_->keepsPicture) impl_->UseSurface(false);
+    SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!on && impl_->keepsPicture) impl_->UseSurface(true);
 }
 
 void WWindow::ShowSystemCursor(bool show) {
@@ -271,29 +367,56 @@ void WWindow::ShowPicture(const uint16_t* pixels, int stride, int fromRow, int t
     }
     // The rows that changed, first to last: only they go to the texture.
     int first = WCanvas::kViewHeight, last = -1;
+    bool rowChanged[WCanvas::kViewHeight] = {};
     const size_t rowBytes = WCanvas::kViewWidth * 2;
     for (int y = std::max(fromRow, 0); y <= std::min(toRow, WCanvas::kViewHeight - 1); ++y) {
         uint16_t* row = last_.data() + static_cast<size_t>(y) * WCanvas::kViewWidth;
         const uint16_t* from = pixels + static_cast<size_t>(y) * stride;
         if (std::memcmp(row, from, rowBytes) == 0) continue;
         std::memcpy(row, from, rowBytes);
+        rowChanged[y] = true;
         first = std::min(first, y);
         last = y;
     }
     const bool changed = last >= 0;
     report_.changed = report_.changed || changed;
-    if (impl_->texture == nullptr || (!changed && !presentDue_)) return;
-    const bool whole = presentDue_ || !impl_->textureFilled;
+    if (impl_->window == nullptr || (!changed && !presentDue_)) return;
+    // Back to the window's surface once it fits again (a switch from full screen that
+    // finished late); the renderer scales one that no longer fits (resized from outside).
+    if (impl_->keepsPicture && !fullScreen_ && !impl_->direct) impl_->UseSurface(true);
+    SDL_Surface* surface = impl_->direct ? impl_->FittingSurface() : nullptr;
+    if (impl_->direct && surface == nullptr) impl_->UseSurface(false);
+    if (!impl_->direct && impl_->texture == nullptr) return;
+    const bool whole =
+        presentDue_ || (surface != nullptr ? surface != impl_->filledSurface : !impl_->textureFilled);
     if (whole) {
         first = 0;
         last = WCanvas::kViewHeight - 1;
     }
     presentDue_ = false;
-    impl_->textureFilled = true;
     report_.presented = true;
     const SDL_Rect band{0, first, WCanvas::kViewWidth, last - first + 1};
-    SDL_UpdateTexture(impl_->texture, &band, last_.data() + static_cast<size_t>(first) * WCanvas::kViewWidth,
-                      WCanvas::kViewWidth * 2);
+    const uint16_t* bandPixels = last_.data() + static_cast<size_t>(first) * WCanvas::kViewWidth;
+    if (surface != nullptr) {
+        impl_->filledSurface = surface;
+        // The surface keeps the band's unchanged rows.
+        for (int y = first; y <= last; ++y) {
+            if (!whole && !rowChanged[y]) continue;
+            uint8_t* to = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
+            WindowConvertRows(last_.data() + static_cast<size_t>(y) * WCanvas::kViewWidth, 1, to, surface->pitch);
+        }
+        SDL_UpdateWindowSurfaceRects(impl_->window, &band, 1);
+        return;
+    }
+    impl_->textureFilled = true;
+    void* locked = nullptr;
+    int pitch = 0;
+    if (!impl_->wide) {
+        SDL_UpdateTexture(impl_->texture, &band, bandPixels, WCanvas::kViewWidth * 2);
+    } else if (SDL_LockTexture(impl_->texture, &band, &locked, &pitch) == 0) {
+        WindowConvertRows(bandPixels, band.h, static_cast<uint8_t*>(locked), pitch);
+        SDL_UnlockTexture(impl_->texture);
+    }
     if (whole || !impl_->keepsPicture) {
         SDL_RenderClear(impl_->renderer);
         SDL_RenderCopy(impl_->renderer, impl_->texture, nullptr, nullptr);
@@ -301,6 +424,26 @@ void WWindow::ShowPicture(const uint16_t* pixels, int stride, int fromRow, int t
         SDL_RenderCopy(impl_->renderer, impl_->texture, &band, &band);
     }
     SDL_RenderPresent(impl_->renderer);
+}
+
+bool WWindow::ReadShown(std::vector<uint32_t>* pixels, int* width, int* height) const {
+    if (pixels == nullptr || width == nullptr || height == nullptr || impl_->window == nullptr) return false;
+    if (impl_->direct) {
+        SDL_Surface* surface = impl_->FittingSurface();
+        if (surface == nullptr) return false;
+        *width = surface->w;
+        *height = surface->h;
+        pixels->resize(static_cast<size_t>(surface->w) * surface->h);
+        return SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+                                 SDL_PIXELFORMAT_ARGB8888, pixels->data(), surface->w * 4) == 0;
+    }
+    if (impl_->renderer == nullptr || SDL_GetRendererOutputSize(impl_->renderer, width, height) != 0) return false;
+    pixels->resize(static_cast<size_t>(*width) * *height);
+    SDL_RenderSetLogicalSize(impl_->renderer, 0, 0);
+    const bool read = SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->data(),
+                                           *width * 4) == 0;
+    SDL_RenderSetLogicalSize(impl_->renderer, WCanvas::kViewWidth, WCanvas::kViewHeight);
+    return read;
 }
 
 WWindow::ShowReport WWindow::TakeShowReport() {

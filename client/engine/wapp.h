@@ -9,10 +9,10 @@
 #include "engine/wmsg.h"
 
 // The display: an SDL2 window whose 800 x 600 client area shows a canvas view through a
-// streaming RGB565 texture (logical size 800 x 600, so full screen is the desktop mode
-// scaled to fit), or a headless display that only keeps pictures in memory. Headless is
-// chosen when ZV_HEADLESS is set, when SDL_VIDEODRIVER is "dummy", or when no display
-// can be opened.
+// streaming texture in the window's 32-bit format, else RGB565 (logical size 800 x 600,
+// so full screen is the desktop mode scaled to fit), or a headless display that only keeps
+// pictures in memory. Headless is chosen when ZV_HEADLESS is set, when SDL_VIDEODRIVER is
+// "dummy", or when no display can be opened.
 bool EngineIsHeadless();
 // Forces the headless display (before the first window is made); for tests.
 void EngineSetHeadless(bool headless);
@@ -20,6 +20,9 @@ void EngineSetHeadless(bool headless);
 // (the traditional-Chinese display mode).
 void EngineSetBig5Text(bool on);
 bool EngineBig5Text();
+
+// RGB565 to 32-bit 0xAARRGGBB (alpha 255), the same values as SDL's own conversion.
+void Rgb565ToXrgb8888(const uint16_t* from, uint32_t* to, int count);
 
 class WWindow;
 union SDL_Event;
@@ -66,6 +69,9 @@ public:
     void ShowPicture(const uint16_t* pixels, int stride, int fromRow = 0, int toRow = WCanvas::kViewHeight - 1);
     // The last picture shown (headless or not), 800 x 600.
     const uint16_t* LastPicture() const { return last_.data(); }
+    // What the window's client area shows now: 32-bit 0xAARRGGBB rows, *width x *height
+    // (the desktop's size in full screen). False headless or when it cannot be read.
+    bool ReadShown(std::vector<uint32_t>* pixels, int* width, int* height) const;
     // Makes the next picture reach the display even when it is unchanged (the window was
     // exposed, resized or switched between full screen and windowed).
     void InvalidatePicture() { presentDue_ = true; }

@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -131,6 +132,103 @@ TEST(Display, SurfaceShowsTheCanvasAndScreenshotIsSaved) {
     std::string path = (dir.path() / "shot.bmp").string();
     ASSERT_TRUE(memory.SaveBMP(path.c_str()));
     EXPECT_EQ(dir.Read("shot.bmp").size(), 54u + 800 * 600 * 3);
+}
+
+// The window shows 32-bit pixels converted by the client where SDL converted the RGB565
+// texture before: every colour, at every place in a row (the wide steps and the tail),
+// must come out as SDL makes it.
+TEST(Display, WidePixelsMatchSdlForEveryColour) {
+    std::vector<uint16_t> all(65536 + 7);
+    for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<uint16_t>(i * 40503u);  // odd: every value
+    std::vector<uint32_t> sdl(all.size()), ours(all.size(), 0);
+    ASSERT_EQ(SDL_ConvertPixels(static_cast<int>(all.size()), 1, SDL_PIXELFORMAT_RGB565, all.data(),
+                                static_cast<int>(all.size() * 2), SDL_PIXELFORMAT_ARGB8888, sdl.data(),
+                                static_cast<int>(all.size() * 4)),
+              0)
+        << SDL_GetError();
+    Rgb565ToXrgb8888(all.data(), ours.data(), static_cast<int>(all.size()));
+    for (size_t i = 0; i < all.size(); ++i) ASSERT_EQ(ours[i], sdl[i]) << "colour " << all[i];
+    EXPECT_EQ(ours[0], 0xFF000000u);
+    // Counts that end inside a step write nothing past their end.
+    for (int count : {0, 1, 7, 9, 15}) {
+        std::vector<uint32_t> out(24, 0x12345678u);
+        Rgb565ToXrgb8888(all.data() + 3, out.data(), count);
+        for (int i = 0; i < 24; ++i)
+            EXPECT_EQ(out[i], i < count ? sdl[3 + i] : 0x12345678u) << "count " << count << " at " << i;
+    }
+}
+
+namespace {
+
+// The pixels SDL makes of an RGB565 picture, 0xAARRGGBB.
+std::vector<uint32_t> DisplayTestSdlPixels(const std::vector<uint16_t>& picture) {
+    std::vector<uint32_t> out(picture.size());
+    SDL_ConvertPixels(800, 600, SDL_PIXELFORMAT_RGB565, picture.data(), 800 * 2, SDL_PIXELFORMAT_ARGB8888, out.data(),
+                      800 * 4);
+    return out;
+}
+
+// The first row where what the window shows differs from the picture, or -1.
+int DisplayTestFirstWrongRow(const WWindow& window, const std::vector<uint16_t>& picture) {
+    std::vector<uint32_t> shown;
+    int w = 0, h = 0;
+    if (!window.ReadShown(&shown, &w, &h) || w != 800 || h != 600) return -2;
+    const std::vector<uint32_t> want = DisplayTestSdlPixels(picture);
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x)
+            if ((shown[y * 800 + x] & 0xFFFFFFu) != (want[y * 800 + x] & 0xFFFFFFu)) return y;
+    return -1;
+}
+
+}  // namespace
+
+// A real window (SDL's dummy display, drawn by software): what it shows is the picture
+// as SDL converts it, after a whole picture, after a changed band (the rows outside it
+// stay), after an exposure, in full screen (scaled to the desktop) and windowed again.
+TEST(Display, WindowShowsEachPictureAndBandAcrossFullScreen) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver == nullptr || std::string(driver) != "dummy") GTEST_SKIP() << "needs SDL_VIDEODRIVER=dummy";
+    EngineSetHeadless(false);
+    struct Restore {
+        ~Restore() { EngineSetHeadless(true); }
+    } restore;
+    WWindow window;
+    ASSERT_TRUE(window.Create("w", 0, 800, 600, 0, 0));
+    std::vector<uint32_t> shown;
+    int w = 0, h = 0;
+    ASSERT_TRUE(window.ReadShown(&shown, &w, &h)) << "no display to test: " << SDL_GetError();
+
+    std::vector<uint16_t> picture(800 * 600);
+    for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<uint16_t>(i * 40503u);
+    window.ShowPicture(picture.data(), 800);
+    EXPECT_EQ(DisplayTestFirstWrongRow(window, picture), -1);
+
+    // Rows 100..119 change; the window is told only 90..129 may have.
+    for (int y = 100; y < 120; ++y)
+        for (int x = 0; x < 800; ++x) picture[y * 800 + x] = static_cast<uint16_t>(x * 7 + y);
+    window.ShowPicture(picture.data(), 800, 90, 129);
+    EXPECT_EQ(DisplayTestFirstWrongRow(window, picture), -1);
+
+    // An unchanged picture that must reach the display again (the window was exposed).
+    window.TakeShowReport();
+    window.InvalidatePicture();
+    window.ShowPicture(picture.data(), 800, 0, -1);
+    EXPECT_TRUE(window.TakeShowReport().presented);
+    EXPECT_EQ(DisplayTestFirstWrongRow(window, picture), -1);
+
+    // Full screen and back: one colour, so that the scaled picture shows it in its middle
+    // (this display keeps the desktop's size after full screen).
+    for (bool full : {true, false}) {
+        window.SetFullScreen(full);
+        const uint16_t colour = full ? 0xFFFF : Rgb565(0, 128, 255);
+        std::fill(picture.begin(), picture.end(), colour);
+        window.ShowPicture(picture.data(), 800);
+        ASSERT_TRUE(window.ReadShown(&shown, &w, &h)) << SDL_GetError();
+        ASSERT_GT(w * h, 0);
+        const uint32_t middle = shown[static_cast<size_t>(h / 2) * w + w / 2];
+        EXPECT_EQ(middle & 0xFFFFFFu, DisplayTestSdlPixels(picture)[0] & 0xFFFFFFu)
+            << (full ? "full screen " : "windowed ") << w << " x " << h;
+    }
 }
 
 namespace {
