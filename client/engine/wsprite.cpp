@@ -1,9 +1,23 @@
 #include "engine/wsprite.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <mutex>
+#include <unordered_set>
 
 #include "engine/wcanvas.h"
+
+// A sprite's colour table: the colour of every data byte over its palette (header bytes
+// and operation bytes included, so a literal run's colours sit at its indices' offsets).
+struct SpriteColours {
+    std::mutex lock;                 // held while the table is built, drawn from or dropped
+    std::vector<uint16_t> at;        // empty: not built (or dropped)
+    uint16_t palette[256] = {};      // the colours `at` was looked up in
+    bool drawn = false;              // drawn opaque once: the next such draw builds the table
+    std::atomic<uint64_t> used{0};   // when last drawn from (the store's clock)
+    ~SpriteColours();
+};
 
 namespace {
 
@@ -12,7 +26,88 @@ inline int32_t SpriteRead32(const uint8_t* p) {
                                 (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
 }
 
+// Every built table counts against one budget. Tables are dropped only under the store's
+// lock and with their own lock taken by try_lock, so a table being drawn from stays, and
+// no thread waits for a table's lock while it holds the store's.
+class SpriteColourStore {
+public:
+    static SpriteColourStore& Get() {
+        static SpriteColourStore store;
+        return store;
+    }
+    uint64_t Tick() { return clock_.fetch_add(1, std::memory_order_relaxed) + 1; }
+    // A table just built (its lock held by the caller): counted, then the least recently
+    // drawn others dropped while the total is over the budget, down to three quarters of it.
+    void Add(SpriteColours* c) {
+        std::lock_guard<std::mutex> hold(lock_);
+        if (all_.insert(c).second) bytes_ += Bytes(c);
+        if (bytes_ <= budget_) return;
+        std::vector<SpriteColours*> order(all_.begin(), all_.end());
+        std::sort(order.begin(), order.end(), [](SpriteColours* a, SpriteColours* b) {
+            return a->used.load(std::memory_order_relaxed) < b->used.load(std::memory_order_relaxed);
+        });
+        for (SpriteColours* v : order) {
+            if (bytes_ <= budget_ / 4 * 3) break;
+            if (v == c || !v->lock.try_lock()) continue;
+            bytes_ -= Bytes(v);
+            all_.erase(v);
+            std::vector<uint16_t>().swap(v->at);
+            v->lock.unlock();
+        }
+    }
+    void Remove(SpriteColours* c) {
+        std::lock_guard<std::mutex> hold(lock_);
+        if (all_.erase(c) != 0) bytes_ -= Bytes(c);
+    }
+    size_t KeptBytes() {
+        std::lock_guard<std::mutex> hold(lock_);
+        return bytes_;
+    }
+    void SetBudget(size_t bytes) {
+        std::lock_guard<std::mutex> hold(lock_);
+        budget_ = bytes;
+    }
+
+private:
+    static size_t Bytes(const SpriteColours* c) { return c->at.size() * sizeof(uint16_t); }
+    std::mutex lock_;
+    std::unordered_set<SpriteColours*> all_;  // the tables built and not dropped
+    size_t bytes_ = 0;
+    size_t budget_ = size_t{64} << 20;
+    std::atomic<uint64_t> clock_{0};
+};
+
+// The colour table of an opaque draw, or null (the draw looks its colours up): built on
+// the second opaque draw over the same palette, rebuilt when the palette's colours changed.
+// `held` keeps the table's lock for the draw.
+const uint16_t* SpriteColoursFor(SpriteColours& c, const uint16_t* palette, const uint8_t* data, size_t length,
+                                 std::unique_lock<std::mutex>& held) {
+    held = std::unique_lock<std::mutex>(c.lock);
+    SpriteColourStore& store = SpriteColourStore::Get();
+    if (!c.at.empty() && std::memcmp(c.palette, palette, sizeof c.palette) == 0) {
+        c.used.store(store.Tick(), std::memory_order_relaxed);
+        return c.at.data();
+    }
+    if (!c.drawn) {
+        c.drawn = true;
+        held.unlock();
+        return nullptr;
+    }
+    std::memcpy(c.palette, palette, sizeof c.palette);
+    const bool fresh = c.at.empty();
+    c.at.resize(length);
+    for (size_t i = 0; i < length; ++i) c.at[i] = c.palette[data[i]];
+    c.used.store(store.Tick(), std::memory_order_relaxed);
+    if (fresh) store.Add(&c);
+    return c.at.data();
+}
+
 }  // namespace
+
+SpriteColours::~SpriteColours() { SpriteColourStore::Get().Remove(this); }
+
+size_t WSprite::KeptColourBytes() { return SpriteColourStore::Get().KeptBytes(); }
+void WSprite::SetColourBudget(size_t bytes) { SpriteColourStore::Get().SetBudget(bytes); }
 
 void WSprite::OperationShape(const uint8_t* op, int* bytes, int* pixels) {
     uint8_t b = op[0];
@@ -100,6 +195,7 @@ bool WSprite::CreateChecked(const uint16_t* palette, const uint8_t* data, size_t
     width_ = SpriteRead32(data + 8);
     height_ = SpriteRead32(data + 12);
     DecodeNarrow();
+    if (narrow_ == nullptr) colours_ = std::make_shared<SpriteColours>();
     return true;
 }
 
@@ -146,6 +242,7 @@ void WSprite::Destroy() {
     length_ = 0;
     width_ = height_ = refX_ = refY_ = 0;
     narrow_.reset();
+    colours_.reset();
 }
 
 WObject* WSprite::Duplicate() const { return new WSprite(*this); }
@@ -187,6 +284,10 @@ void WSprite::DrawFunc(WDrawTarget& t, int x, int y, int style) const {
                              d.indices.data() + static_cast<size_t>(r) * static_cast<size_t>(width_), pal);
         return;
     }
+    std::unique_lock<std::mutex> held;
+    const uint16_t* colours = nullptr;  // set: colours[i] is pal[data_[i]]
+    if (colours_ != nullptr && alpha >= 255 && !additive && r0 < r1)
+        colours = SpriteColoursFor(*colours_, pal, data_, length_, held);
     for (int r = r0; r < r1; ++r) {
         const uint8_t* op = data_ + static_cast<uint32_t>(SpriteRead32(data_ + 16 + 4 * r));
         if (*op == 0) continue;  // an empty row
@@ -204,6 +305,8 @@ void WSprite::DrawFunc(WDrawTarget& t, int x, int y, int style) const {
                     if (px + n > left) {
                         if (additive)
                             t.AddIndexed(x + px, ty, op + 1, n, pal, alpha);
+                        else if (colours != nullptr)
+                            t.PutColours(x + px, ty, colours + (op + 1 - data_), n);
                         else if (alpha >= 255)
                             t.PutIndexed(x + px, ty, op + 1, n, pal);
                         else

@@ -7,8 +7,11 @@
 
 #include "engine/wobject.h"
 
+struct SpriteColours;
+
 // Run-length sprite over a 256-entry RGB565 palette. The sprite does not copy: palette
-// and data must stay in memory while the sprite is used.
+// and data must stay in memory while the sprite is used. The data must not change then;
+// the palette's colours may (each draw uses its colours of the time).
 //
 // Sprite data: x, y (signed 32-bit: the reference point, counted from the top-left
 // corner; kept for the callers, drawing always puts the top-left corner at the
@@ -69,6 +72,11 @@ public:
     // Alpha of a "001aaaaa" operation's level.
     static constexpr int LevelAlpha(int level) { return (level * 255 + 15) / 31; }
 
+    // Bytes all sprites together keep of looked-up colours (see colours_), and the most they
+    // may keep (64 MiB unless set): past it, the tables drawn longest ago are dropped.
+    static size_t KeptColourBytes();
+    static void SetColourBudget(size_t bytes);
+
 private:
     // Small sprites made only of literal, solid and transparent runs (text glyphs) are
     // decoded once at Create: per row a mask of the opaque pixels and the indices of all
@@ -87,4 +95,8 @@ private:
     int width_ = 0, height_ = 0, refX_ = 0, refY_ = 0;
     std::string error_;
     std::shared_ptr<const Narrow> narrow_;  // shared by duplicates; null: walk the operations
+    // Other sprites keep, once drawn opaque a second time over the same palette contents, the
+    // colour of every data byte, so an opaque literal run is a copy instead of a look-up per
+    // pixel (two bytes per data byte, under one budget for all sprites; shared by duplicates).
+    std::shared_ptr<SpriteColours> colours_;
 };

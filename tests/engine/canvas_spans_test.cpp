@@ -5,6 +5,7 @@
 // front on a bitmap.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -557,4 +558,130 @@ TEST(CanvasSpans, TranslucentBoxesMatchPainter) {
         for (int i = 0; i < n; ++i) draws[static_cast<size_t>(i)].object = &boxes[static_cast<size_t>(i)];
         ASSERT_TRUE(SameAsPainter(draws, static_cast<uint16_t>(rng()), 0, scene % 3 != 0)) << "scene " << scene;
     }
+}
+
+namespace {
+
+// One draw of a sprite scene: sprite i at (x, y), opaque or at an alpha.
+struct SpriteDraw {
+    int sprite, x, y, alpha;  // alpha < 0: opaque
+};
+
+// The frames of a scene on one canvas, the picture after each; before frame f the palette
+// takes palettes[f] in place. `kept` draws the same sprite objects every time (they keep
+// their colours from the second opaque draw on); otherwise every draw makes a new sprite
+// over the data, which looks every colour up.
+std::vector<uint16_t> DrawSpriteFrames(const std::vector<std::vector<uint8_t>>& data,
+                                       const std::vector<std::vector<SpriteDraw>>& frames,
+                                       const std::vector<std::vector<uint16_t>>& palettes, bool kept, int w, int h) {
+    uint16_t palette[256];
+    std::vector<WSprite> sprites(data.size());
+    for (size_t i = 0; i < data.size(); ++i) EXPECT_TRUE(sprites[i].Create(palette, data[i].data(), data[i].size()));
+    WCanvas canvas(w, h);
+    std::vector<uint16_t> out;
+    for (size_t f = 0; f < frames.size(); ++f) {
+        std::memcpy(palette, palettes[f].data(), sizeof palette);
+        for (const SpriteDraw& d : frames[f]) {
+            WSprite fresh;
+            WSprite& s = kept ? sprites[static_cast<size_t>(d.sprite)] : fresh;
+            if (!kept) {
+                EXPECT_TRUE(s.Create(palette, data[static_cast<size_t>(d.sprite)].data(),
+                                     data[static_cast<size_t>(d.sprite)].size()));
+            }
+            s.SetUserData(static_cast<uint32_t>(std::max(d.alpha, 0)));
+            canvas.SetPos(d.x, d.y)->Draw(&s, d.alpha < 0 ? 0 : kDrawAlpha);
+        }
+        if (f % 2 == 0) canvas.Clear(static_cast<uint16_t>(0x3A5C + f));
+        const uint16_t* p = canvas.Pixels();
+        out.insert(out.end(), p, p + static_cast<size_t>(w) * h);
+    }
+    return out;
+}
+
+}  // namespace
+
+// A sprite drawn opaque again keeps the colours its palette gave its data: the pictures are
+// those of sprites made anew for every draw. Sprites of every run kind, wider and narrower
+// than a word, cross each canvas edge, lie over covered and partly covered pixels (their
+// translucent forms and translucent draws in front of them) and are drawn through frames
+// whose palette changes in place now and then, frames that keep and that change it.
+TEST(CanvasSpans, KeptSpriteColoursDrawLikeLookedUpOnes) {
+    std::mt19937 rng(404);
+    constexpr int w = 200, h = 40;
+    for (int scene = 0; scene < 12; ++scene) {
+        std::vector<std::vector<uint8_t>> data;
+        for (int i = 0; i < 6; ++i) {
+            const int sw = i == 0 ? 20 : 33 + static_cast<int>(rng() % 150), sh = 1 + static_cast<int>(rng() % 30);
+            data.push_back(RandomSprite(rng, sw, sh, i % 3 == 1));
+        }
+        std::vector<std::vector<uint16_t>> palettes;
+        std::vector<std::vector<SpriteDraw>> frames;
+        std::vector<uint16_t> palette(256);
+        for (auto& c : palette) c = static_cast<uint16_t>(rng());
+        for (int f = 0; f < 8; ++f) {
+            // Frames 3 and 6 change some colours, frame 5 all of them.
+            if (f == 3 || f == 6)
+                for (int k = 0; k < 5; ++k) palette[rng() % 256] = static_cast<uint16_t>(rng());
+            if (f == 5)
+                for (auto& c : palette) c = static_cast<uint16_t>(rng());
+            palettes.push_back(palette);
+            std::vector<SpriteDraw> frame;
+            for (int k = 0; k < 14; ++k) {
+                const int i = static_cast<int>(rng() % data.size());
+                const int sw = static_cast<int>(data[static_cast<size_t>(i)][8]) |
+                               static_cast<int>(data[static_cast<size_t>(i)][9]) << 8;
+                // Across the left, right, top and bottom edge in turn, then anywhere.
+                int x = static_cast<int>(rng() % w) - sw / 2, y = static_cast<int>(rng() % (h + 20)) - 10;
+                if (k % 5 == 0) x = -static_cast<int>(rng() % static_cast<unsigned>(sw));
+                if (k % 5 == 1) x = w - static_cast<int>(rng() % static_cast<unsigned>(sw));
+                if (k % 5 == 2) y = -static_cast<int>(rng() % 20);
+                if (k % 5 == 3) y = h - static_cast<int>(rng() % 20);
+                frame.push_back({i, x, y, rng() % 4 == 0 ? static_cast<int>(rng() % 256) : -1});
+            }
+            frames.push_back(std::move(frame));
+        }
+        const std::vector<uint16_t> kept = DrawSpriteFrames(data, frames, palettes, true, w, h);
+        const std::vector<uint16_t> fresh = DrawSpriteFrames(data, frames, palettes, false, w, h);
+        ASSERT_EQ(kept.size(), fresh.size());
+        for (size_t i = 0; i < kept.size(); ++i)
+            ASSERT_EQ(kept[i], fresh[i]) << "scene " << scene << " frame " << i / (w * h) << " pixel "
+                                         << i % (w * h) % w << "," << i % (w * h) / w;
+    }
+}
+
+// The kept colours stay under their budget: drawing more sprites than it holds drops the
+// ones drawn longest ago, which draw right when drawn again; sprites that go give theirs back.
+TEST(CanvasSpans, KeptSpriteColoursStayWithinTheirBudget) {
+    std::mt19937 rng(9);
+    uint16_t palette[256];
+    for (auto& c : palette) c = static_cast<uint16_t>(rng());
+    const size_t before = WSprite::KeptColourBytes();
+    std::vector<std::vector<uint8_t>> data;
+    size_t all = 0;  // the tables of all the sprites: twice their data
+    for (int i = 0; i < 12; ++i) {
+        data.push_back(RandomSprite(rng, 100, 20, true));
+        all += 2 * data.back().size();
+    }
+    const size_t budget = all / 2;
+    WSprite::SetColourBudget(budget);
+    {
+        std::vector<WSprite> sprites(data.size());
+        for (size_t i = 0; i < data.size(); ++i) ASSERT_TRUE(sprites[i].Create(palette, data[i].data(), data[i].size()));
+        for (int round = 0; round < 4; ++round) {
+            for (size_t i = 0; i < sprites.size(); ++i) {
+                WCanvas kept(120, 24), fresh(120, 24);
+                kept.SetPos(static_cast<int>(i), 2)->Draw(&sprites[i], 0);
+                WSprite once;
+                ASSERT_TRUE(once.Create(palette, data[i].data(), data[i].size()));
+                fresh.SetPos(static_cast<int>(i), 2)->Draw(&once, 0);
+                for (int y = 0; y < 24; ++y)
+                    for (int x = 0; x < 120; ++x)
+                        ASSERT_EQ(kept.GetPixel(x, y), fresh.GetPixel(x, y)) << "round " << round << " sprite " << i;
+                EXPECT_LE(WSprite::KeptColourBytes(), budget) << "round " << round << " sprite " << i;
+            }
+        }
+        EXPECT_GT(WSprite::KeptColourBytes(), 0u);
+    }
+    EXPECT_LE(WSprite::KeptColourBytes(), before);
+    WSprite::SetColourBudget(size_t{64} << 20);
 }
