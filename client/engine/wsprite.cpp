@@ -9,11 +9,13 @@
 #include "engine/wcanvas.h"
 
 // A sprite's colour table: the colour of every data byte over its palette (header bytes
-// and operation bytes included, so a literal run's colours sit at its indices' offsets).
+// and operation bytes included, so a literal run's colours sit at its indices' offsets),
+// after a copy of the palette it was made from. Until built, the block holds no table, so
+// a sprite that is never drawn twice costs only the block.
 struct SpriteColours {
+    static constexpr size_t kPalette = 256;
     std::mutex lock;                 // held while the table is built, drawn from or dropped
-    std::vector<uint16_t> at;        // empty: not built (or dropped)
-    uint16_t palette[256] = {};      // the colours `at` was looked up in
+    std::vector<uint16_t> at;        // the palette looked up in, then the table; empty: not built (or dropped)
     bool drawn = false;              // drawn opaque once: the next such draw builds the table
     std::atomic<uint64_t> used{0};   // when last drawn from (the store's clock)
     ~SpriteColours();
@@ -84,22 +86,24 @@ const uint16_t* SpriteColoursFor(SpriteColours& c, const uint16_t* palette, cons
                                  std::unique_lock<std::mutex>& held) {
     held = std::unique_lock<std::mutex>(c.lock);
     SpriteColourStore& store = SpriteColourStore::Get();
-    if (!c.at.empty() && std::memcmp(c.palette, palette, sizeof c.palette) == 0) {
+    constexpr size_t kPalette = SpriteColours::kPalette;
+    if (!c.at.empty() && std::memcmp(c.at.data(), palette, kPalette * sizeof(uint16_t)) == 0) {
         c.used.store(store.Tick(), std::memory_order_relaxed);
-        return c.at.data();
+        return c.at.data() + kPalette;
     }
     if (!c.drawn) {
         c.drawn = true;
         held.unlock();
         return nullptr;
     }
-    std::memcpy(c.palette, palette, sizeof c.palette);
     const bool fresh = c.at.empty();
-    c.at.resize(length);
-    for (size_t i = 0; i < length; ++i) c.at[i] = c.palette[data[i]];
+    c.at.resize(kPalette + length);
+    std::memcpy(c.at.data(), palette, kPalette * sizeof(uint16_t));
+    uint16_t* table = c.at.data() + kPalette;
+    for (size_t i = 0; i < length; ++i) table[i] = c.at[data[i]];
     c.used.store(store.Tick(), std::memory_order_relaxed);
     if (fresh) store.Add(&c);
-    return c.at.data();
+    return table;
 }
 
 }  // namespace
