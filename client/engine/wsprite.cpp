@@ -198,7 +198,30 @@ bool WSprite::CreateChecked(const uint16_t* palette, const uint8_t* data, size_t
     refY_ = SpriteRead32(data + 4);
     width_ = SpriteRead32(data + 8);
     height_ = SpriteRead32(data + 12);
+    static std::atomic<uint64_t> made{0};
+    made_ = made.fetch_add(1, std::memory_order_relaxed) + 1;
     DecodeNarrow();
+    if (narrow_ == nullptr) colours_ = std::make_shared<SpriteColours>();
+    return true;
+}
+
+bool WSprite::CreateOver(const WSprite& source, const uint16_t* palette) {
+    const WSprite from = source;  // this may be the source
+    Destroy();
+    if (!from.IsValid() || palette == nullptr) {
+        error_ = palette == nullptr ? "sprite without a palette" : "sprite over an invalid source";
+        return false;
+    }
+    error_.clear();
+    palette_ = palette;
+    data_ = from.data_;
+    length_ = from.length_;
+    refX_ = from.refX_;
+    refY_ = from.refY_;
+    width_ = from.width_;
+    height_ = from.height_;
+    made_ = from.made_;
+    narrow_ = from.narrow_;
     if (narrow_ == nullptr) colours_ = std::make_shared<SpriteColours>();
     return true;
 }
@@ -245,6 +268,7 @@ void WSprite::Destroy() {
     data_ = nullptr;
     length_ = 0;
     width_ = height_ = refX_ = refY_ = 0;
+    made_ = 0;
     narrow_.reset();
     colours_.reset();
 }

@@ -43,6 +43,14 @@ public:
     // The same for data that Validate has passed already (a loader checks each frame as it
     // reads it): the check is not made again.
     bool CreateChecked(const uint16_t* palette, const uint8_t* data, size_t length);
+    // The source's data over another palette (a figure layer over its person's colours):
+    // the source's check, decode and Made number are kept, the colour table is its own.
+    // False, and the sprite invalid, when the source is invalid or the palette null.
+    bool CreateOver(const WSprite& source, const uint16_t* palette);
+    // Which building of sprite data this is. Every Create and CreateChecked takes a number
+    // no other one had; copies and CreateOver keep their source's. Caches know frame data
+    // by it: after a reload the same address can hold other data.
+    uint64_t Made() const { return made_; }
     // Forgets palette and data (the sprite is invalid afterwards).
     void Destroy();
 
@@ -93,6 +101,7 @@ private:
     const uint8_t* data_ = nullptr;
     size_t length_ = 0;
     int width_ = 0, height_ = 0, refX_ = 0, refY_ = 0;
+    uint64_t made_ = 0;
     std::string error_;
     std::shared_ptr<const Narrow> narrow_;  // shared by duplicates; null: walk the operations
     // Other sprites keep, once drawn opaque a second time over the same palette contents, the

@@ -34,7 +34,7 @@ uint64_t FigureCachePaletteHash(const uint16_t* palette) {
     return h ^ (h >> 29);
 }
 
-// Per layer: data, length, serial, place and palette; and the alpha.
+// Per layer: the frame data's Made number, place and palette; and the alpha.
 using Key = std::vector<uint64_t>;
 
 uint64_t HashKey(const Key& key) {
@@ -54,9 +54,7 @@ public:
         key.clear();
         for (int i = 0; i < count; ++i) {
             const WSprite& s = *layers[i].sprite;
-            key.push_back(reinterpret_cast<uintptr_t>(s.Data()));
-            key.push_back(s.DataLength());
-            key.push_back(static_cast<uint32_t>(layers[i].serial));
+            key.push_back(s.Made());
             key.push_back((static_cast<uint64_t>(static_cast<uint32_t>(layers[i].x)) << 32) |
                           static_cast<uint32_t>(layers[i].y));
             key.push_back(layers[i].palette);

@@ -10,8 +10,8 @@ class WSprite;
 
 // Composed figures: the layers a person shows in one frame, recorded into one picture
 // (WComposedSprite) and kept, so a crowd draws one picture a person instead of ten. A
-// picture is found again by what decides its pixels: each layer's frame data (pointer,
-// length and the slot's load serial), the contents of the palette it is drawn over, its
+// picture is found again by what decides its pixels: each layer's frame data (the
+// sprite's Made number), the contents of the palette it is drawn over, its
 // place and the figure's alpha; persons of the same look share them. Once the byte budget
 // is full a new picture takes the place of the least recently drawn one only when it is
 // asked for again sooner than that one was last drawn: a crowd of more poses than the
@@ -20,7 +20,6 @@ class WSprite;
 struct FigureLayer {
     const WSprite* sprite;
     int x, y;  // the sprite's top-left corner relative to the figure point
-    int32_t serial;
     uint64_t palette;  // FigurePaletteHash of the sprite's palette
 };
 

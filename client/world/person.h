@@ -14,7 +14,6 @@ class RecordReader;
 using SceneHandler = void (*)(const RecordReader&);
 
 class Person;
-class TcpAnimation;
 class WCanvas;
 struct KeptFigure;
 class WMusic;
@@ -320,12 +319,14 @@ struct PersonScalars {
 };
 
 // What decides the pixels of a person's composed figure, all cheap to read: per layer in
-// draw order the layer, its slot, the slot's load (serial and animation) and whether the
-// person still holds that load; the direction, frame and alpha; the palettes' change count.
+// draw order the layer, its slot, the slot's load (serial, and the Made number of the
+// animation's first frame: another load makes its frames anew, even at the same address)
+// and whether the person still holds that load; the direction, frame and alpha; the
+// palettes' change count.
 struct FigureMemoKey {
     int32_t layer[PersonScalars::kLayers] = {};
     const AnimationCacheSlot* slot[PersonScalars::kLayers] = {};
-    const TcpAnimation* animation[PersonScalars::kLayers] = {};
+    uint64_t load[PersonScalars::kLayers] = {};
     int32_t serial[PersonScalars::kLayers] = {};
     uint8_t held[PersonScalars::kLayers] = {};
     int32_t dir = 0, frame = 0, alpha = 0;

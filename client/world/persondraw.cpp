@@ -129,17 +129,16 @@ void DrawPlainPieces(WCanvas* canvas, int left, int top, int columns, int rows, 
 // The number of 7-pixel pieces laid from `from` while they start before `limit`.
 int PiecesBefore(int from, int limit) { return limit > from ? (limit - from + 6) / 7 : 0; }
 
-// The sprites of figure layers over their persons' palettes, made over frame data the
-// animation checked when it loaded. A sprite only refers to its palette and
-// data, so one built for the same palette and frame data of the same load (the slot's
-// serial changes with every reload) is the same sprite and is kept. A full set gives up
-// its oldest sprite.
+// The sprites of figure layers over their persons' palettes, made over the frames the
+// animation checked when it loaded. A frame sprite's Made number names its data of that
+// one load, so one built over the same palette and Made number is the same sprite and is
+// kept, whatever a later load puts at the same address. A full set gives up its oldest
+// sprite.
 class LayerSpriteCache {
 public:
-    const WSprite* Get(const uint16_t* palette, const FrameSprite& source, int32_t serial) {
-        const uint8_t* data = source.Data();
-        uint64_t h = reinterpret_cast<uintptr_t>(palette) * 0x9E3779B97F4A7C15ull ^
-                     reinterpret_cast<uintptr_t>(data) * 0xC2B2AE3D27D4EB4Full;
+    const WSprite* Get(const uint16_t* palette, const FrameSprite& source) {
+        const uint64_t made = source.Made();
+        uint64_t h = reinterpret_cast<uintptr_t>(palette) * 0x9E3779B97F4A7C15ull ^ made * 0xC2B2AE3D27D4EB4Full;
         h ^= h >> 29;
         const size_t set = h & (kSets - 1);
         const uint64_t tag = h | 1;  // 0 marks an empty way
@@ -147,20 +146,15 @@ public:
         Entry* ways = &entries_[set * kWays];
         for (size_t w = 0; w < kWays; ++w) {
             const Entry& e = ways[w];
-            if (tags.tag[w] == tag && e.palette == palette && e.data == data && e.length == source.DataLength() &&
-                e.serial == serial)
-                return &e.sprite;
+            if (tags.tag[w] == tag && e.palette == palette && e.sprite.Made() == made) return &e.sprite;
         }
         const size_t w = tags.next;
         tags.next = static_cast<uint8_t>((w + 1) % kWays);
         Entry& e = ways[w];
         tags.tag[w] = 0;
-        if (!e.sprite.CreateChecked(palette, data, source.DataLength())) return nullptr;
+        if (!e.sprite.CreateOver(source, palette)) return nullptr;
         tags.tag[w] = tag;
         e.palette = palette;
-        e.data = data;
-        e.length = source.DataLength();
-        e.serial = serial;
         return &e.sprite;
     }
 
@@ -171,9 +165,6 @@ private:
     static constexpr size_t kSets = 4096, kWays = 4;
     struct Entry {
         const uint16_t* palette = nullptr;
-        const uint8_t* data = nullptr;
-        size_t length = 0;
-        int32_t serial = 0;
         WSprite sprite;
     };
     struct Tags {
@@ -195,9 +186,9 @@ bool LayerSprite(const Person& p, int layer, bool plain, int dir, int frame, Fig
     if (a.frames == nullptr || a.dirCount <= 0 || a.framesPerDir <= 0) return false;
     const FrameSprite* source = a.Frame(std::clamp(dir, 0, a.dirCount - 1), std::clamp(frame, 0, a.framesPerDir - 1));
     if (source == nullptr || !source->IsValid()) return false;
-    const WSprite* sprite = cache.Get(plain ? a.palette : p.LayerPalette(layer), *source, s->serial);
+    const WSprite* sprite = cache.Get(plain ? a.palette : p.LayerPalette(layer), *source);
     if (sprite == nullptr) return false;
-    *out = {sprite, -sprite->GetX(), -sprite->GetY(), s->serial, 0};
+    *out = {sprite, -sprite->GetX(), -sprite->GetY(), 0};
     return true;
 }
 
@@ -270,7 +261,8 @@ FigureMemoKey MemoKey(const Person& p, int dir, int frame, int alpha) {
         if (layer < 0 || layer >= Person::kLayers || p.tcp[layer] == nullptr) continue;
         const AnimationCacheSlot& s = *p.tcp[layer];
         key.slot[i] = &s;
-        key.animation[i] = s.animation.get();
+        const FrameSprite* first = s.animation != nullptr ? s.animation->Frame(0, 0) : nullptr;
+        key.load[i] = first != nullptr ? first->Made() : 0;
         key.serial[i] = s.serial;
         key.held[i] = s.serial == p.counts[layer];
     }

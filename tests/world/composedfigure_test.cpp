@@ -100,9 +100,9 @@ protected:
         SetAlternativeModelSet(false);
         PersonScene::TearDown();
     }
-    // The slot holds the frames made for layer `content`, loaded as `serial`. The figure
-    // cache knows frames by their data's address and the serial: a serial stands for one
-    // content over one palette, whatever address the data gets.
+    // The slot holds the frames made for layer `content`, loaded as `serial`. Every test
+    // loads its own frames under the same serials, often at the addresses the last test's
+    // frames had: the caches must know frames by their load, not by address and serial.
     void Load(AnimationCacheSlot& slot, int content, int32_t serial) {
         std::vector<std::vector<std::string>> frames(2);
         for (int d = 0; d < 2; ++d)
@@ -360,6 +360,31 @@ TEST_F(ComposedFigure, AFigureKeepsItsPictureUntilWhatItShowsChanges) {
         EXPECT_GT(ComposedFigureLookups(), lookups);
     }
     if (slots_[0].animation.get() != first) std::swap(slots_[0].animation, next.animation);
+    p_->tcp[0] = nullptr;
+}
+
+// A slot reloaded under the serial it had shows its new frames, layered and composed,
+// though the new frames' data mostly lands where the old ones' was.
+TEST_F(ComposedFigure, ALayerReloadedUnderItsOldSerialShowsItsNewFrames) {
+    for (int l = 0; l < Person::kLayers; ++l) p_->order[l] = l;
+    p_->alpha = -1;
+    AnimationCacheSlot other;
+    Load(other, 7, 99);
+    Attach(10);
+    p_->tcp[0] = &other;
+    p_->counts[0] = 99;
+    const std::vector<uint16_t> want = Draw(false);
+    Attach(10);
+    const std::vector<uint16_t> before = Draw(false);
+    ASSERT_NE(ComposedFigureDifference(before, want), "");
+    Draw(true);
+    Draw(true);
+    Draw(false);
+    slots_[0].animation.reset();  // freed first, as a reload into a full cache does
+    Load(slots_[0], 7, 40);
+    EXPECT_EQ(ComposedFigureDifference(Draw(false), want), "");
+    Draw(true);
+    EXPECT_EQ(ComposedFigureDifference(Draw(true), want), "");
     p_->tcp[0] = nullptr;
 }
 
