@@ -920,7 +920,7 @@ void DrawFigureLayers(WCanvas* canvas, const Person& person, int x, int y, int d
         const FrameSprite* source = a.Frame(std::clamp(dir, 0, a.dirCount - 1), std::clamp(frame, 0, a.framesPerDir - 1));
         if (source == nullptr || !source->IsValid()) continue;
         WSprite sprite;
-        if (!sprite.CreateChecked(person.LayerPalette(layer), source->Data(), source->DataLength())) continue;
+        if (!sprite.CreateOver(*source, person.LayerPalette(layer))) continue;
         int style = kDrawNormal;
         if (alpha >= 0) {
             sprite.SetUserData(static_cast<uint32_t>(std::min(alpha, 255)));

@@ -231,3 +231,51 @@ TEST(Sprite, PileMatchesBackToFrontPainter) {
             }
     }
 }
+
+// Made numbers name one building of sprite data: every Create takes a new one, even over
+// the very same bytes; copies and sprites made over another palette keep their source's,
+// and the latter draw as the same data built over that palette.
+TEST(Sprite, MadeNumbersNameOneBuildingOfTheData) {
+    Palette pal, other;
+    for (auto& c : other.c) c = static_cast<uint16_t>(c ^ 0x5AA5);
+    // Wide (walked by operations) and narrow (decoded at Create) sprites alike.
+    for (int width : {12, 80}) {
+        SCOPED_TRACE(width);
+        std::vector<uint8_t> row = {0x42, 1, 2, 0x83, 3, 0xC2, 0x41, 4};
+        if (width == 80) row.insert(row.end(), {0xBF, 2, 0x84, 1});
+        const auto data = MakeSprite(width, {row, {0xC1, 0x3F, 4, 0x02, 1, 128}}, 0, 0);
+        WSprite a, b;
+        ASSERT_TRUE(a.Create(pal.c, data.data(), data.size()));
+        ASSERT_TRUE(b.Create(pal.c, data.data(), data.size()));
+        EXPECT_NE(a.Made(), 0u);
+        EXPECT_NE(a.Made(), b.Made());
+        const uint64_t first = a.Made();
+        ASSERT_TRUE(a.Create(pal.c, data.data(), data.size()));
+        EXPECT_NE(a.Made(), first) << "made again over the same bytes";
+        const WSprite copy = a;
+        EXPECT_EQ(copy.Made(), a.Made());
+        WSprite over, built;
+        ASSERT_TRUE(over.CreateOver(a, other.c));
+        ASSERT_TRUE(built.Create(other.c, data.data(), data.size()));
+        EXPECT_EQ(over.Made(), a.Made());
+        EXPECT_EQ(over.Palette(), other.c);
+        EXPECT_EQ(over.GetW(), width);
+        WCanvas got(100, 6), want(100, 6);
+        for (int draw = 0; draw < 3; ++draw) {  // drawn again, as a kept colour table
+            got.SetPos(1, 1)->Draw(&over, 0);
+            got.Clear(kBack);
+            want.SetPos(1, 1)->Draw(&built, 0);
+            want.Clear(kBack);
+            for (int y = 0; y < 6; ++y)
+                for (int x = 0; x < 100; ++x) ASSERT_EQ(got.GetPixel(x, y), want.GetPixel(x, y)) << x << "," << y;
+        }
+        // Over itself, with a null palette, or from an invalid source: what it says.
+        ASSERT_TRUE(over.CreateOver(over, pal.c));
+        EXPECT_EQ(over.Made(), a.Made());
+        EXPECT_FALSE(over.CreateOver(a, nullptr));
+        EXPECT_FALSE(over.IsValid());
+        EXPECT_EQ(over.Made(), 0u);
+        EXPECT_FALSE(over.CreateOver(WSprite(), pal.c));
+        EXPECT_FALSE(over.IsValid());
+    }
+}
