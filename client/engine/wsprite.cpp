@@ -8,16 +8,26 @@
 
 #include "engine/wcanvas.h"
 
-// A sprite's colour table: the colour of every data byte over its palette (header bytes
-// and operation bytes included, so a literal run's colours sit at its indices' offsets),
-// after a copy of the palette it was made from. Until built, the block holds no table, so
-// a sprite that is never drawn twice costs only the block.
+// A sprite's kept decode over one palette: every pixel's colour and, per row, a mask of the
+// opaque pixels, so an opaque draw puts each row with one masked write instead of a span
+// per run. Until built, the block holds nothing, so a sprite that is never drawn twice
+// costs only the block.
 struct SpriteColours {
     static constexpr size_t kPalette = 256;
-    std::mutex lock;                 // held while the table is built, drawn from or dropped
-    std::vector<uint16_t> at;        // the palette looked up in, then the table; empty: not built (or dropped)
-    bool drawn = false;              // drawn opaque once: the next such draw builds the table
-    std::atomic<uint64_t> used{0};   // when last drawn from (the store's clock)
+    // A row's operations: opaque pixels, translucent runs.
+    static constexpr uint8_t kOpaque = 1, kTranslucent = 2;
+    std::mutex lock;               // held while the decode is built, drawn from or dropped
+    std::vector<uint16_t> at;      // the palette decoded over, then width x height colours; empty: not built
+    std::vector<uint64_t> masks;   // per row, (width + 63) / 64 words of opaque pixels
+    std::vector<uint8_t> kinds;    // per row, kOpaque | kTranslucent
+    bool drawn = false;            // drawn opaque once: the next such draw builds the decode
+    std::atomic<uint64_t> used{0}; // when last drawn from (the store's clock)
+    size_t Bytes() const { return at.size() * sizeof(uint16_t) + masks.size() * sizeof(uint64_t) + kinds.size(); }
+    void Drop() {
+        std::vector<uint16_t>().swap(at);
+        std::vector<uint64_t>().swap(masks);
+        std::vector<uint8_t>().swap(kinds);
+    }
     ~SpriteColours();
 };
 
@@ -28,9 +38,9 @@ inline int32_t SpriteRead32(const uint8_t* p) {
                                 (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
 }
 
-// Every built table counts against one budget. Tables are dropped only under the store's
-// lock and with their own lock taken by try_lock, so a table being drawn from stays, and
-// no thread waits for a table's lock while it holds the store's.
+// Every built decode counts against one budget. Decodes are dropped only under the store's
+// lock and with their own lock taken by try_lock, so one being drawn from stays, and no
+// thread waits for a decode's lock while it holds the store's.
 class SpriteColourStore {
 public:
     static SpriteColourStore& Get() {
@@ -38,11 +48,11 @@ public:
         return store;
     }
     uint64_t Tick() { return clock_.fetch_add(1, std::memory_order_relaxed) + 1; }
-    // A table just built (its lock held by the caller): counted, then the least recently
+    // A decode just built (its lock held by the caller): counted, then the least recently
     // drawn others dropped while the total is over the budget, down to three quarters of it.
     void Add(SpriteColours* c) {
         std::lock_guard<std::mutex> hold(lock_);
-        if (all_.insert(c).second) bytes_ += Bytes(c);
+        if (all_.insert(c).second) bytes_ += c->Bytes();
         if (bytes_ <= budget_) return;
         std::vector<SpriteColours*> order(all_.begin(), all_.end());
         std::sort(order.begin(), order.end(), [](SpriteColours* a, SpriteColours* b) {
@@ -51,15 +61,15 @@ public:
         for (SpriteColours* v : order) {
             if (bytes_ <= budget_ / 4 * 3) break;
             if (v == c || !v->lock.try_lock()) continue;
-            bytes_ -= Bytes(v);
+            bytes_ -= v->Bytes();
             all_.erase(v);
-            std::vector<uint16_t>().swap(v->at);
+            v->Drop();
             v->lock.unlock();
         }
     }
     void Remove(SpriteColours* c) {
         std::lock_guard<std::mutex> hold(lock_);
-        if (all_.erase(c) != 0) bytes_ -= Bytes(c);
+        if (all_.erase(c) != 0) bytes_ -= c->Bytes();
     }
     size_t KeptBytes() {
         std::lock_guard<std::mutex> hold(lock_);
@@ -71,25 +81,73 @@ public:
     }
 
 private:
-    static size_t Bytes(const SpriteColours* c) { return c->at.size() * sizeof(uint16_t); }
     std::mutex lock_;
-    std::unordered_set<SpriteColours*> all_;  // the tables built and not dropped
+    std::unordered_set<SpriteColours*> all_;  // the decodes built and not dropped
     size_t bytes_ = 0;
     size_t budget_ = size_t{64} << 20;
     std::atomic<uint64_t> clock_{0};
 };
 
-// The colour table of an opaque draw, or null (the draw looks its colours up): built on
-// the second opaque draw over the same palette, rebuilt when the palette's colours changed.
-// `held` keeps the table's lock for the draw.
-const uint16_t* SpriteColoursFor(SpriteColours& c, const uint16_t* palette, const uint8_t* data, size_t length,
-                                 std::unique_lock<std::mutex>& held) {
+// Decodes rows of sprite data (checked) into c over the palette copy at c.at[0..255].
+void SpriteDecode(SpriteColours& c, const uint8_t* data, int width, int height) {
+    const size_t w = static_cast<size_t>(width), words = (w + 63) / 64;
+    uint16_t* image = c.at.data() + SpriteColours::kPalette;
+    const uint16_t* pal = c.at.data();
+    for (int r = 0; r < height; ++r) {
+        const uint8_t* op = data + static_cast<uint32_t>(SpriteRead32(data + 16 + 4 * r));
+        uint16_t* row = image + static_cast<size_t>(r) * w;
+        uint64_t* mask = c.masks.data() + static_cast<size_t>(r) * words;
+        uint8_t& kinds = c.kinds[static_cast<size_t>(r)];
+        int px = 0;
+        const auto opaque = [&](int n) {
+            for (int k = px; k < px + n; ++k) mask[k >> 6] |= 1ull << (k & 63);
+            if (n > 0) kinds |= SpriteColours::kOpaque;
+        };
+        while (*op != 0) {
+            const uint8_t b = op[0];
+            int n = b & 0x3F;
+            switch (b >> 6) {
+                case 1:
+                    for (int k = 0; k < n; ++k) row[px + k] = pal[op[1 + k]];
+                    opaque(n);
+                    op += 1 + n;
+                    break;
+                case 2:
+                    std::fill(row + px, row + px + n, pal[op[1]]);
+                    opaque(n);
+                    op += 2;
+                    break;
+                case 3:
+                    op += 1;
+                    break;
+                default:
+                    kinds |= SpriteColours::kTranslucent;
+                    n = (b & 0x20) ? 1 : b & 0x1F;
+                    op += (b & 0x20) ? 2 : 3;
+                    break;
+            }
+            px += n;
+        }
+    }
+}
+
+// Sprites larger than this are walked on every draw: their decode would crowd out many
+// others under the budget.
+constexpr size_t kSpriteDecodeMaxPixels = size_t{1} << 21;
+
+// The decode for an opaque draw, or null (the draw walks the operations): built on the
+// second opaque draw over the same palette colours, rebuilt when they changed. `held`
+// keeps the decode's lock for the draw.
+const SpriteColours* SpriteColoursFor(SpriteColours& c, const uint16_t* palette, const uint8_t* data, int width,
+                                      int height, std::unique_lock<std::mutex>& held) {
+    const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
+    if (pixels == 0 || pixels > kSpriteDecodeMaxPixels) return nullptr;
     held = std::unique_lock<std::mutex>(c.lock);
     SpriteColourStore& store = SpriteColourStore::Get();
     constexpr size_t kPalette = SpriteColours::kPalette;
     if (!c.at.empty() && std::memcmp(c.at.data(), palette, kPalette * sizeof(uint16_t)) == 0) {
         c.used.store(store.Tick(), std::memory_order_relaxed);
-        return c.at.data() + kPalette;
+        return &c;
     }
     if (!c.drawn) {
         c.drawn = true;
@@ -97,13 +155,14 @@ const uint16_t* SpriteColoursFor(SpriteColours& c, const uint16_t* palette, cons
         return nullptr;
     }
     const bool fresh = c.at.empty();
-    c.at.resize(kPalette + length);
+    c.at.assign(kPalette + pixels, 0);
+    c.masks.assign(static_cast<size_t>(height) * ((static_cast<size_t>(width) + 63) / 64), 0);
+    c.kinds.assign(static_cast<size_t>(height), 0);
     std::memcpy(c.at.data(), palette, kPalette * sizeof(uint16_t));
-    uint16_t* table = c.at.data() + kPalette;
-    for (size_t i = 0; i < length; ++i) table[i] = c.at[data[i]];
+    SpriteDecode(c, data, width, height);
     c.used.store(store.Tick(), std::memory_order_relaxed);
     if (fresh) store.Add(&c);
-    return table;
+    return &c;
 }
 
 }  // namespace
@@ -312,29 +371,25 @@ void WSprite::DrawFunc(WDrawTarget& t, int x, int y, int style) const {
                              d.indices.data() + static_cast<size_t>(r) * static_cast<size_t>(width_), pal);
         return;
     }
-    std::unique_lock<std::mutex> held;
-    const uint16_t* colours = nullptr;  // set: colours[i] is pal[data_[i]]
-    if (colours_ != nullptr && alpha >= 255 && !additive && r0 < r1)
-        colours = SpriteColoursFor(*colours_, pal, data_, length_, held);
-    for (int r = r0; r < r1; ++r) {
+    // One row by its operations; `translucentOnly` passes over the opaque runs (drawn from
+    // the decode already).
+    const auto walk = [&](int r, bool translucentOnly) {
         const uint8_t* op = data_ + static_cast<uint32_t>(SpriteRead32(data_ + 16 + 4 * r));
-        if (*op == 0) continue;  // an empty row
+        if (*op == 0) return;  // an empty row
         int ty = y + r;
         // A row that starts with a skip is tested from its first pixel: hidden behind what
         // was drawn before, it is passed over.
         const int lead = op[0] >> 6 == 3 ? op[0] & 0x3F : 0;
-        if (t.SpanCovered(x + lead, ty, width_ - lead)) continue;
+        if (t.SpanCovered(x + lead, ty, width_ - lead)) return;
         int px = 0;
         while (*op != 0 && px < right) {
             uint8_t b = op[0];
             int n = b & 0x3F;
             switch (b >> 6) {
                 case 1:
-                    if (px + n > left) {
+                    if (px + n > left && !translucentOnly) {
                         if (additive)
                             t.AddIndexed(x + px, ty, op + 1, n, pal, alpha);
-                        else if (colours != nullptr)
-                            t.PutColours(x + px, ty, colours + (op + 1 - data_), n);
                         else if (alpha >= 255)
                             t.PutIndexed(x + px, ty, op + 1, n, pal);
                         else
@@ -343,7 +398,7 @@ void WSprite::DrawFunc(WDrawTarget& t, int x, int y, int style) const {
                     op += 1 + n;
                     break;
                 case 2:
-                    if (px + n > left) {
+                    if (px + n > left && !translucentOnly) {
                         uint16_t c = pal[op[1]];
                         if (additive) {
                             for (int k = 0; k < n; ++k) t.AddSpan(x + px + k, ty, &c, 1, alpha);
@@ -383,5 +438,24 @@ void WSprite::DrawFunc(WDrawTarget& t, int x, int y, int style) const {
             }
             px += n;
         }
+    };
+    std::unique_lock<std::mutex> held;
+    const SpriteColours* kept = nullptr;
+    if (colours_ != nullptr && alpha >= 255 && !additive && r0 < r1)
+        kept = SpriteColoursFor(*colours_, pal, data_, width_, height_, held);
+    if (kept != nullptr) {
+        // The opaque pixels of a row in one masked write; a row's pixels are drawn once each,
+        // so its translucent runs may follow.
+        const size_t words = (static_cast<size_t>(width_) + 63) / 64;
+        const uint16_t* image = kept->at.data() + SpriteColours::kPalette;
+        for (int r = r0; r < r1; ++r) {
+            const uint8_t kinds = kept->kinds[static_cast<size_t>(r)];
+            if (kinds & SpriteColours::kOpaque)
+                t.PutColoursMasked(x, y + r, image + static_cast<size_t>(r) * static_cast<size_t>(width_),
+                                   kept->masks.data() + static_cast<size_t>(r) * words, width_);
+            if (kinds & SpriteColours::kTranslucent) walk(r, true);
+        }
+        return;
     }
+    for (int r = r0; r < r1; ++r) walk(r, false);
 }

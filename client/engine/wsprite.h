@@ -80,8 +80,8 @@ public:
     // Alpha of a "001aaaaa" operation's level.
     static constexpr int LevelAlpha(int level) { return (level * 255 + 15) / 31; }
 
-    // Bytes all sprites together keep of looked-up colours (see colours_), and the most they
-    // may keep (64 MiB unless set): past it, the tables drawn longest ago are dropped.
+    // Bytes all sprites together keep of decoded pictures (see colours_), and the most they
+    // may keep (64 MiB unless set): past it, the ones drawn longest ago are dropped.
     static size_t KeptColourBytes();
     static void SetColourBudget(size_t bytes);
 
@@ -104,8 +104,9 @@ private:
     uint64_t made_ = 0;
     std::string error_;
     std::shared_ptr<const Narrow> narrow_;  // shared by duplicates; null: walk the operations
-    // Other sprites keep, once drawn opaque a second time over the same palette contents, the
-    // colour of every data byte, so an opaque literal run is a copy instead of a look-up per
-    // pixel (two bytes per data byte, under one budget for all sprites; shared by duplicates).
+    // Other sprites keep, once drawn opaque a second time over the same palette contents, their
+    // picture decoded: every pixel's colour and a mask of each row's opaque pixels, so an opaque
+    // draw writes a row at once instead of a span per run (about two bytes a pixel, under one
+    // budget for all sprites; shared by duplicates).
     std::shared_ptr<SpriteColours> colours_;
 };

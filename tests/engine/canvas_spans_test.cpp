@@ -571,13 +571,17 @@ struct SpriteDraw {
 // takes palettes[f] in place. `kept` draws the same sprite objects every time (they keep
 // their colours from the second opaque draw on); otherwise every draw makes a new sprite
 // over the data, which looks every colour up.
+// On a bitmap (painter's order) instead of a canvas when `bitmap`.
 std::vector<uint16_t> DrawSpriteFrames(const std::vector<std::vector<uint8_t>>& data,
                                        const std::vector<std::vector<SpriteDraw>>& frames,
-                                       const std::vector<std::vector<uint16_t>>& palettes, bool kept, int w, int h) {
+                                       const std::vector<std::vector<uint16_t>>& palettes, bool kept, int w, int h,
+                                       bool bitmap = false) {
     uint16_t palette[256];
     std::vector<WSprite> sprites(data.size());
     for (size_t i = 0; i < data.size(); ++i) EXPECT_TRUE(sprites[i].Create(palette, data[i].data(), data[i].size()));
     WCanvas canvas(w, h);
+    WBitmap picture;
+    EXPECT_TRUE(picture.Create(w, h));
     std::vector<uint16_t> out;
     for (size_t f = 0; f < frames.size(); ++f) {
         std::memcpy(palette, palettes[f].data(), sizeof palette);
@@ -589,10 +593,13 @@ std::vector<uint16_t> DrawSpriteFrames(const std::vector<std::vector<uint8_t>>& 
                                      data[static_cast<size_t>(d.sprite)].size()));
             }
             s.SetUserData(static_cast<uint32_t>(std::max(d.alpha, 0)));
-            canvas.SetPos(d.x, d.y)->Draw(&s, d.alpha < 0 ? 0 : kDrawAlpha);
+            if (bitmap)
+                picture.DrawObject(&s, d.x, d.y, d.alpha < 0 ? 0 : kDrawAlpha);
+            else
+                canvas.SetPos(d.x, d.y)->Draw(&s, d.alpha < 0 ? 0 : kDrawAlpha);
         }
-        if (f % 2 == 0) canvas.Clear(static_cast<uint16_t>(0x3A5C + f));
-        const uint16_t* p = canvas.Pixels();
+        if (f % 2 == 0 && !bitmap) canvas.Clear(static_cast<uint16_t>(0x3A5C + f));
+        const uint16_t* p = bitmap ? picture.Pixels() : canvas.Pixels();
         out.insert(out.end(), p, p + static_cast<size_t>(w) * h);
     }
     return out;
@@ -600,7 +607,7 @@ std::vector<uint16_t> DrawSpriteFrames(const std::vector<std::vector<uint8_t>>& 
 
 }  // namespace
 
-// A sprite drawn opaque again keeps the colours its palette gave its data: the pictures are
+// A sprite drawn opaque again keeps its picture decoded over its palette: the pictures are
 // those of sprites made anew for every draw. Sprites of every run kind, wider and narrower
 // than a word, cross each canvas edge, lie over covered and partly covered pixels (their
 // translucent forms and translucent draws in front of them) and are drawn through frames
@@ -640,12 +647,17 @@ TEST(CanvasSpans, KeptSpriteColoursDrawLikeLookedUpOnes) {
             }
             frames.push_back(std::move(frame));
         }
-        const std::vector<uint16_t> kept = DrawSpriteFrames(data, frames, palettes, true, w, h);
-        const std::vector<uint16_t> fresh = DrawSpriteFrames(data, frames, palettes, false, w, h);
-        ASSERT_EQ(kept.size(), fresh.size());
-        for (size_t i = 0; i < kept.size(); ++i)
-            ASSERT_EQ(kept[i], fresh[i]) << "scene " << scene << " frame " << i / (w * h) << " pixel "
-                                         << i % (w * h) % w << "," << i % (w * h) / w;
+        // On a canvas with the eight-lane loops and one by one, and on a bitmap.
+        for (int mode = 0; mode < 3; ++mode) {
+            SetSpanSimd(mode != 1);
+            const std::vector<uint16_t> kept = DrawSpriteFrames(data, frames, palettes, true, w, h, mode == 2);
+            const std::vector<uint16_t> fresh = DrawSpriteFrames(data, frames, palettes, false, w, h, mode == 2);
+            ASSERT_EQ(kept.size(), fresh.size());
+            for (size_t i = 0; i < kept.size(); ++i)
+                ASSERT_EQ(kept[i], fresh[i]) << "scene " << scene << " mode " << mode << " frame " << i / (w * h)
+                                             << " pixel " << i % (w * h) % w << "," << i % (w * h) / w;
+        }
+        SetSpanSimd(true);
     }
 }
 
