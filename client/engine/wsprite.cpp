@@ -8,19 +8,25 @@
 
 #include "engine/wcanvas.h"
 
-// A sprite's kept decode over one palette: every pixel's colour and, per row, a mask of the
-// opaque pixels, so an opaque draw puts each row with one masked write instead of a span
-// per run. Until built, the block holds nothing, so a sprite that is never drawn twice
-// costs only the block.
+// What a sprite keeps over one palette, in one of two forms chosen from its data:
+//  - masked: every pixel's colour and, per row, a mask of the opaque pixels, so an opaque
+//    draw puts each row with one masked write; for rows of many short runs;
+//  - table: the colour of every data byte (header and operation bytes included, so a
+//    literal run's colours sit at its indices' offsets), so a literal run is a copy; for
+//    long runs, where a span per run costs little.
+// Until built, the block holds nothing, so a sprite that is never drawn twice costs only
+// the block.
 struct SpriteColours {
     static constexpr size_t kPalette = 256;
     // A row's operations: opaque pixels, translucent runs.
     static constexpr uint8_t kOpaque = 1, kTranslucent = 2;
+    enum Form : uint8_t { kUndecided, kMasked, kTable, kNone };  // kNone: no opaque pixel to keep
     std::mutex lock;               // held while the decode is built, drawn from or dropped
-    std::vector<uint16_t> at;      // the palette decoded over, then width x height colours; empty: not built
-    std::vector<uint64_t> masks;   // per row, (width + 63) / 64 words of opaque pixels
-    std::vector<uint8_t> kinds;    // per row, kOpaque | kTranslucent
-    bool drawn = false;            // drawn opaque once: the next such draw builds the decode
+    std::vector<uint16_t> at;      // the palette it was built over, then the colours; empty: not built
+    std::vector<uint64_t> masks;   // masked: per row, (width + 63) / 64 words of opaque pixels
+    std::vector<uint8_t> kinds;    // masked: per row, kOpaque | kTranslucent
+    Form form = kUndecided;        // set at the first build, from the data
+    bool drawn = false;            // drawn opaque once: the next such draw builds
     std::atomic<uint64_t> used{0}; // when last drawn from (the store's clock)
     size_t Bytes() const { return at.size() * sizeof(uint16_t) + masks.size() * sizeof(uint64_t) + kinds.size(); }
     void Drop() {
@@ -134,14 +140,36 @@ void SpriteDecode(SpriteColours& c, const uint8_t* data, int width, int height) 
 // Sprites larger than this are walked on every draw: their decode would crowd out many
 // others under the budget.
 constexpr size_t kSpriteDecodeMaxPixels = size_t{1} << 21;
+// Opaque runs shorter than this on average make a sprite keep the masked form.
+constexpr int kSpriteMaskedRunLength = 24;
 
-// The decode for an opaque draw, or null (the draw walks the operations): built on the
-// second opaque draw over the same palette colours, rebuilt when they changed. `held`
-// keeps the decode's lock for the draw.
-const SpriteColours* SpriteColoursFor(SpriteColours& c, const uint16_t* palette, const uint8_t* data, int width,
-                                      int height, std::unique_lock<std::mutex>& held) {
+SpriteColours::Form SpriteFormOf(const uint8_t* data, int width, int height) {
     const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
-    if (pixels == 0 || pixels > kSpriteDecodeMaxPixels) return nullptr;
+    long runs = 0, opaque = 0;
+    for (int r = 0; r < height; ++r) {
+        const uint8_t* op = data + static_cast<uint32_t>(SpriteRead32(data + 16 + 4 * r));
+        while (*op != 0) {
+            int bytes, n;
+            WSprite::OperationShape(op, &bytes, &n);
+            const int kind = op[0] >> 6;
+            if ((kind == 1 || kind == 2) && n > 0) {
+                ++runs;
+                opaque += n;
+            }
+            op += bytes;
+        }
+    }
+    if (opaque == 0) return SpriteColours::kNone;
+    if (opaque < runs * kSpriteMaskedRunLength && pixels <= kSpriteDecodeMaxPixels) return SpriteColours::kMasked;
+    return SpriteColours::kTable;
+}
+
+// What an opaque draw draws from, or null (the draw walks the operations and looks its
+// colours up): built on the second opaque draw over the same palette colours, rebuilt
+// when they changed. `held` keeps the block's lock for the draw.
+const SpriteColours* SpriteColoursFor(SpriteColours& c, const uint16_t* palette, const uint8_t* data, size_t length,
+                                      int width, int height, std::unique_lock<std::mutex>& held) {
+    if (width <= 0 || height <= 0) return nullptr;
     held = std::unique_lock<std::mutex>(c.lock);
     SpriteColourStore& store = SpriteColourStore::Get();
     constexpr size_t kPalette = SpriteColours::kPalette;
@@ -149,17 +177,31 @@ const SpriteColours* SpriteColoursFor(SpriteColours& c, const uint16_t* palette,
         c.used.store(store.Tick(), std::memory_order_relaxed);
         return &c;
     }
-    if (!c.drawn) {
+    if (!c.drawn || c.form == SpriteColours::kNone) {
         c.drawn = true;
         held.unlock();
         return nullptr;
     }
+    if (c.form == SpriteColours::kUndecided) {
+        c.form = SpriteFormOf(data, width, height);
+        if (c.form == SpriteColours::kNone) {
+            held.unlock();
+            return nullptr;
+        }
+    }
     const bool fresh = c.at.empty();
-    c.at.assign(kPalette + pixels, 0);
-    c.masks.assign(static_cast<size_t>(height) * ((static_cast<size_t>(width) + 63) / 64), 0);
-    c.kinds.assign(static_cast<size_t>(height), 0);
-    std::memcpy(c.at.data(), palette, kPalette * sizeof(uint16_t));
-    SpriteDecode(c, data, width, height);
+    if (c.form == SpriteColours::kMasked) {
+        c.at.assign(kPalette + static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+        c.masks.assign(static_cast<size_t>(height) * ((static_cast<size_t>(width) + 63) / 64), 0);
+        c.kinds.assign(static_cast<size_t>(height), 0);
+        std::memcpy(c.at.data(), palette, kPalette * sizeof(uint16_t));
+        SpriteDecode(c, data, width, height);
+    } else {
+        c.at.resize(kPalette + length);
+        std::memcpy(c.at.data(), palette, kPalette * sizeof(uint16_t));
+        uint16_t* table = c.at.data() + kPalette;
+        for (size_t i = 0; i < length; ++i) table[i] = c.at[data[i]];
+    }
     c.used.store(store.Tick(), std::memory_order_relaxed);
     if (fresh) store.Add(&c);
     return &c;
@@ -371,16 +413,34 @@ void WSprite::DrawFunc(WDrawTarget& t, int x, int y, int style) const {
                              d.indices.data() + static_cast<size_t>(r) * static_cast<size_t>(width_), pal);
         return;
     }
-    // One row by its operations; `translucentOnly` passes over the opaque runs (drawn from
-    // the decode already).
-    const auto walk = [&](int r, bool translucentOnly) {
+    std::unique_lock<std::mutex> held;
+    const SpriteColours* kept = nullptr;
+    if (colours_ != nullptr && alpha >= 255 && !additive && r0 < r1)
+        kept = SpriteColoursFor(*colours_, pal, data_, length_, width_, height_, held);
+    // Table form: colours[i] is pal[data_[i]].
+    const uint16_t* colours =
+        kept != nullptr && kept->form == SpriteColours::kTable ? kept->at.data() + SpriteColours::kPalette : nullptr;
+    // Masked form: a row's opaque pixels in one masked write, then its translucent runs by
+    // the operations (a row's pixels are drawn once each, so the order does not matter).
+    const bool translucentOnly = kept != nullptr && kept->form == SpriteColours::kMasked;
+    const size_t words = (static_cast<size_t>(width_) + 63) / 64;
+    for (int r = r0; r < r1; ++r) {
+        if (translucentOnly) {
+            const uint8_t kinds = kept->kinds[static_cast<size_t>(r)];
+            if (kinds & SpriteColours::kOpaque)
+                t.PutColoursMasked(x, y + r,
+                                   kept->at.data() + SpriteColours::kPalette +
+                                       static_cast<size_t>(r) * static_cast<size_t>(width_),
+                                   kept->masks.data() + static_cast<size_t>(r) * words, width_);
+            if (!(kinds & SpriteColours::kTranslucent)) continue;
+        }
         const uint8_t* op = data_ + static_cast<uint32_t>(SpriteRead32(data_ + 16 + 4 * r));
-        if (*op == 0) return;  // an empty row
+        if (*op == 0) continue;  // an empty row
         int ty = y + r;
         // A row that starts with a skip is tested from its first pixel: hidden behind what
         // was drawn before, it is passed over.
         const int lead = op[0] >> 6 == 3 ? op[0] & 0x3F : 0;
-        if (t.SpanCovered(x + lead, ty, width_ - lead)) return;
+        if (t.SpanCovered(x + lead, ty, width_ - lead)) continue;
         int px = 0;
         while (*op != 0 && px < right) {
             uint8_t b = op[0];
@@ -390,6 +450,8 @@ void WSprite::DrawFunc(WDrawTarget& t, int x, int y, int style) const {
                     if (px + n > left && !translucentOnly) {
                         if (additive)
                             t.AddIndexed(x + px, ty, op + 1, n, pal, alpha);
+                        else if (colours != nullptr)
+                            t.PutColours(x + px, ty, colours + (op + 1 - data_), n);
                         else if (alpha >= 255)
                             t.PutIndexed(x + px, ty, op + 1, n, pal);
                         else
@@ -438,24 +500,5 @@ void WSprite::DrawFunc(WDrawTarget& t, int x, int y, int style) const {
             }
             px += n;
         }
-    };
-    std::unique_lock<std::mutex> held;
-    const SpriteColours* kept = nullptr;
-    if (colours_ != nullptr && alpha >= 255 && !additive && r0 < r1)
-        kept = SpriteColoursFor(*colours_, pal, data_, width_, height_, held);
-    if (kept != nullptr) {
-        // The opaque pixels of a row in one masked write; a row's pixels are drawn once each,
-        // so its translucent runs may follow.
-        const size_t words = (static_cast<size_t>(width_) + 63) / 64;
-        const uint16_t* image = kept->at.data() + SpriteColours::kPalette;
-        for (int r = r0; r < r1; ++r) {
-            const uint8_t kinds = kept->kinds[static_cast<size_t>(r)];
-            if (kinds & SpriteColours::kOpaque)
-                t.PutColoursMasked(x, y + r, image + static_cast<size_t>(r) * static_cast<size_t>(width_),
-                                   kept->masks.data() + static_cast<size_t>(r) * words, width_);
-            if (kinds & SpriteColours::kTranslucent) walk(r, true);
-        }
-        return;
     }
-    for (int r = r0; r < r1; ++r) walk(r, false);
 }

@@ -32,12 +32,14 @@ int CanvasSpansChan(uint16_t c, int k) {
 }
 
 // A random run-length sprite: every kind of operation, runs up to 63 pixels.
-std::vector<uint8_t> RandomSprite(std::mt19937& rng, int w, int h, bool opaqueOnly) {
+// Runs of up to maxRun pixels (at least minRun where the row has room).
+std::vector<uint8_t> RandomSprite(std::mt19937& rng, int w, int h, bool opaqueOnly, int minRun = 1, int maxRun = 63) {
     std::vector<std::vector<uint8_t>> rows(static_cast<size_t>(h));
     for (auto& r : rows) {
         int x = 0;
         while (x < w && rng() % 8 != 0) {
-            int n = 1 + static_cast<int>(rng() % std::min(63, w - x));
+            const int most = std::min(maxRun, w - x), least = std::min(minRun, most);
+            int n = least + static_cast<int>(rng() % static_cast<unsigned>(most - least + 1));
             int kind = static_cast<int>(rng() % (opaqueOnly ? 3 : 5));
             if (kind == 0) {
                 r.push_back(static_cast<uint8_t>(0x40 | n));
@@ -607,8 +609,9 @@ std::vector<uint16_t> DrawSpriteFrames(const std::vector<std::vector<uint8_t>>& 
 
 }  // namespace
 
-// A sprite drawn opaque again keeps its picture decoded over its palette: the pictures are
-// those of sprites made anew for every draw. Sprites of every run kind, wider and narrower
+// A sprite drawn opaque again keeps its colours over its palette (the masked picture of a
+// sprite of short runs, the colour table of one of long runs): the pictures are those of
+// sprites made anew for every draw. Sprites of every run kind, wider and narrower
 // than a word, cross each canvas edge, lie over covered and partly covered pixels (their
 // translucent forms and translucent draws in front of them) and are drawn through frames
 // whose palette changes in place now and then, frames that keep and that change it.
@@ -619,7 +622,9 @@ TEST(CanvasSpans, KeptSpriteColoursDrawLikeLookedUpOnes) {
         std::vector<std::vector<uint8_t>> data;
         for (int i = 0; i < 6; ++i) {
             const int sw = i == 0 ? 20 : 33 + static_cast<int>(rng() % 150), sh = 1 + static_cast<int>(rng() % 30);
-            data.push_back(RandomSprite(rng, sw, sh, i % 3 == 1));
+            // Short runs and long ones: sprites keep either form.
+            data.push_back(i % 2 == 0 ? RandomSprite(rng, sw, sh, i % 3 == 1, 1, 6)
+                                      : RandomSprite(rng, sw, sh, i % 3 == 1, 40, 63));
         }
         std::vector<std::vector<uint16_t>> palettes;
         std::vector<std::vector<SpriteDraw>> frames;
