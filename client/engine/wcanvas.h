@@ -11,6 +11,12 @@
 class WCanvas;
 class WBitmap;
 
+// The span loops take eight pixels at a time with SSE2 where it is there, and opaque
+// spans write their open runs as one copy or fill (on by default); off, every pixel goes
+// one by one. The pictures are the same either way.
+void SetSpanSimd(bool on);
+bool SpanSimdOn();
+
 // Where drawables put their pixels. A target is handed to WObject::DrawFunc by a canvas
 // or a bitmap and clips every span to the clip rectangle.
 //
@@ -168,13 +174,9 @@ private:
     WCanvas* canvas_ = nullptr;
     int width_ = 0, height_ = 0;
     int cx0_ = 0, cy0_ = 0, cx1_ = 0, cy1_ = 0;
+    bool lanes_ = SpanSimdOn();  // read once per draw: the opaque spans test it per span
 };
 
-// The span loops take eight pixels at a time with SSE2 where it is there, and opaque
-// spans write their open runs as one copy or fill (on by default); off, every pixel goes
-// one by one. The pictures are the same either way.
-void SetSpanSimd(bool on);
-bool SpanSimdOn();
 
 // ---- the opaque spans, inline: they are the inner loop of every sprite and picture ----
 
@@ -186,7 +188,7 @@ inline void WDrawTarget::PutOpaque(int x, int y, int n, Src src, Run run) {
     const size_t rowBase = static_cast<size_t>(y) * width_;
     uint16_t* p = pixels_ + rowBase + x;  // p[k]: pixel k of the span
     // With the wide loops off, pixel by pixel: the reference the runs are checked against.
-    const bool runs = SpanSimdOn();
+    const bool runs = lanes_;
     const auto write = [&](int k0, int k1) {
         if (runs) {
             run(p, k0, k1);
