@@ -23,18 +23,21 @@
 namespace {
 
 // A font of solid cells, one pixel narrower than the advance and as high as the font, so
-// every glyph shows its colour at a known place.
+// every glyph shows its colour at a known place; a level below 255 makes a smoothed face.
 class BoxFont : public WFont {
 public:
-    BoxFont(int height, int width) { CreateBlank(height, width, false, 1024); }
+    BoxFont(int height, int width, uint8_t level = 255) : level_(level) { CreateBlank(height, width, false, 1024); }
 
 protected:
     void RenderGlyph(uint32_t code, WGlyph& g) override {
         if (code == ' ') return;
         g.width = g.advance - 1;
         g.height = GetHeight();
-        g.coverage.assign(static_cast<size_t>(g.width) * g.height, 255);
+        g.coverage.assign(static_cast<size_t>(g.width) * g.height, level_);
     }
+
+private:
+    uint8_t level_;
 };
 
 // A text in a heap buffer of exactly its size, so the sanitizers see any read past it.
@@ -679,24 +682,9 @@ struct FontsInMode {
     bool created = false;
 };
 
-// A smoothed face: every glyph a cell of half coverage with a full core.
-class SmoothBoxFont : public WFont {
-public:
-    SmoothBoxFont() { CreateBlank(14, 7, false, 64); }
-
-protected:
-    void RenderGlyph(uint32_t code, WGlyph& g) override {
-        if (code == ' ') return;
-        g.width = g.advance - 1;
-        g.height = GetHeight();
-        g.coverage.assign(static_cast<size_t>(g.width) * g.height, 128);
-        g.coverage[static_cast<size_t>(g.width) * 3 + 2] = 255;
-    }
-};
-
 struct PanelText {
     const char* what;
-    int font;  // an AppFontIndex, or -1: the smoothed test face
+    int font;  // an AppFontIndex, or -1: a smoothed box face
     const char* text;
     uint32_t colour;
     int wrapWidth, lineStep, margin;
@@ -705,7 +693,7 @@ struct PanelText {
 };
 
 // Draws a case with DrawColorTextWith as it is set now.
-TextPen DrawPanelText(WCanvas& canvas, AppFonts& fonts, WFont& smooth, const PanelText& c) {
+TextPen DrawPanelText(WCanvas& canvas, AppFonts& fonts, BoxFont& smooth, const PanelText& c) {
     WFont* font = c.font >= 0 ? fonts.Get(c.font) : &smooth;
     return DrawColorTextWith(&canvas, font, c.x, c.y, c.text, c.colour, c.wrapWidth, c.lineStep, c.margin, c.plain,
                              c.style);
@@ -714,7 +702,7 @@ TextPen DrawPanelText(WCanvas& canvas, AppFonts& fonts, WFont& smooth, const Pan
 }  // namespace
 
 TEST(TextStamps, PanelTextsSamePictureAsGlyphByGlyph) {
-    SmoothBoxFont smooth;
+    BoxFont smooth(14, 7, 128);
     const PanelText cases[] = {
         {"label", kAppFont12, "等级 45", 0xFFFFFF, 0, 14, 0, true, 8, 6, 1},
         {"shadow colour", kAppFont12, "等级 45", 0x000001, 0, 14, 0, true, 9, 7, 1},
@@ -772,7 +760,7 @@ TEST(TextStamps, PanelTextChangingEveryFrameShowsEachFrameItsOwnText) {
     AppFonts fonts;
     ASSERT_TRUE(fonts.Create(false));
     if (!fonts.Get(kAppFont14)->HasFace()) GTEST_SKIP() << "no font with Chinese coverage installed";
-    SmoothBoxFont smooth;
+    BoxFont smooth(14, 7, 128);
     // A value counting down with its colour turning red below 10, and a label that stays:
     // drawn frame after frame, each frame must show exactly that frame's texts.
     for (int frame = 0; frame < 24; ++frame) {
