@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <initializer_list>
+#include <memory>
 
 #include "core/colorcode.h"
 #include "core/textconv.h"
@@ -110,16 +112,40 @@ TextStampCache& Stamps() {
     return cache;
 }
 
-// The cache key: what the picture depends on. One buffer, reused: no allocation per text.
-const std::string& StampKey(char kind, const WFont* a, const WFont* b, uint32_t colour, const char* text) {
+// Stamps of the texts of the HUD and the windows (labels, values, lines of the panels), made
+// on their second asking: a few hundred lines, most of them short.
+TextStampCache& LineStamps() {
+    static TextStampCache cache(1024, 8u << 20);
+    return cache;
+}
+
+// The cache key: what the picture depends on (layout: the walk's wrapping, line step and
+// the like). One buffer, reused: no allocation per text.
+const std::string& StampKey(char kind, const WFont* a, const WFont* b, uint32_t colour, const char* text,
+                            std::initializer_list<int> layout = {}) {
     static std::string key;
     key.clear();
     key.push_back(kind);
     for (uint64_t v : {reinterpret_cast<uintptr_t>(a), a->ImagesVersion(), reinterpret_cast<uintptr_t>(b),
                        b != nullptr ? b->ImagesVersion() : 0, static_cast<uint64_t>(colour)})
         key.append(reinterpret_cast<const char*>(&v), sizeof v);
+    for (int v : layout) key.append(reinterpret_cast<const char*>(&v), sizeof v);
     key.append(text);
     return key;
+}
+
+// The stamp of what WalkColorText draws from the origin, or null when a glyph is smoothed.
+std::unique_ptr<TextStamp> MakeColorTextStamp(WFont* font, const char* text, uint32_t colour, int wrapWidth,
+                                              int lineStep, int margin, bool plain) {
+    TextStamp::Builder builder;
+    const TextPen end = WalkColorText(0, 0, text, colour, wrapWidth, lineStep, margin, plain,
+                                      [&](uint32_t code, int px, int py, uint16_t pixel) {
+                                          const std::shared_ptr<WGlyph> g = font->SharedChar(code);
+                                          if (g == nullptr) return 0;
+                                          builder.Add(*g, px, py, pixel);
+                                          return g->advance;
+                                      });
+    return builder.Finish(end.x, end.y);
 }
 
 void DrawStamp(WCanvas* canvas, const TextStamp& stamp, int x, int y) {
@@ -134,6 +160,16 @@ bool TextStampsOn() { return g_textStamps.load(std::memory_order_relaxed); }
 TextPen DrawColorTextWith(WCanvas* canvas, WFont* font, int x, int y, const char* text, uint32_t colour,
                           int wrapWidth, int lineStep, int margin, bool plain, int style) {
     if (canvas == nullptr || font == nullptr || text == nullptr) return TextPen{x, y};
+    // A glyph drawn with alpha is translucent: only the opaque styles draw the same as a stamp.
+    if (style != kDrawAlpha && font->IsCreated() && g_textStamps.load(std::memory_order_relaxed)) {
+        const TextStamp* stamp = LineStamps().Get(
+            StampKey('w', font, nullptr, colour, text, {wrapWidth, lineStep, margin, plain ? 1 : 0}),
+            [&] { return MakeColorTextStamp(font, text, colour, wrapWidth, lineStep, margin, plain); }, true);
+        if (stamp != nullptr) {
+            DrawStamp(canvas, *stamp, x, y);
+            return TextPen{x + stamp->PenX(), y + stamp->PenY()};
+        }
+    }
     WChar glyph;
     return WalkColorText(x, y, text, colour, wrapWidth, lineStep, margin, plain,
                          [&](uint32_t code, int px, int py, uint16_t pixel) {
@@ -153,17 +189,8 @@ TextPen DrawColorLine14(WCanvas* canvas, AppFonts& fonts, int x, int y, const ch
     WFont* font = fonts.Get(kAppFont14);
     if (canvas == nullptr || text == nullptr) return TextPen{x, y};
     if (!g_textStamps.load(std::memory_order_relaxed)) return DrawColorText14(canvas, fonts, x, y, text, colour, 0, false);
-    const TextStamp* stamp = Stamps().Get(StampKey('c', font, nullptr, colour, text), [&] {
-        TextStamp::Builder builder;
-        const TextPen end = WalkColorText(0, 0, text, colour, 0, 16, 16, false,
-                                          [&](uint32_t code, int px, int py, uint16_t pixel) {
-                                              const std::shared_ptr<WGlyph> g = font->SharedChar(code);
-                                              if (g == nullptr) return 0;
-                                              builder.Add(*g, px, py, pixel);
-                                              return g->advance;
-                                          });
-        return builder.Finish(end.x, end.y);
-    });
+    const TextStamp* stamp = Stamps().Get(StampKey('c', font, nullptr, colour, text),
+                                          [&] { return MakeColorTextStamp(font, text, colour, 0, 16, 16, false); });
     if (stamp == nullptr) return DrawColorText14(canvas, fonts, x, y, text, colour, 0, false);
     DrawStamp(canvas, *stamp, x, y);
     return TextPen{x + stamp->PenX(), y + stamp->PenY()};

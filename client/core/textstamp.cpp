@@ -70,13 +70,27 @@ void TextStamp::DrawFunc(WDrawTarget& target, int x, int y, int /*style*/) const
 void TextStampCache::Clear() {
     index_.clear();
     order_.clear();
+    asked_.clear();
+    bytes_ = 0;
 }
 
 void TextStampCache::Insert(const std::string& key, std::unique_ptr<TextStamp> stamp) {
     order_.emplace_front(key, std::move(stamp));
     index_[key] = order_.begin();
-    while (index_.size() > capacity_) {
+    bytes_ += EntryBytes(order_.front());
+    // The newest stays even alone over the budget: it is drawn right away.
+    while (index_.size() > capacity_ || (bytes_ > byteBudget_ && index_.size() > 1)) {
+        bytes_ -= EntryBytes(order_.back());
         index_.erase(order_.back().first);
         order_.pop_back();
     }
+}
+
+bool TextStampCache::FirstAsking(const std::string& key) {
+    const size_t hash = std::hash<std::string>{}(key);
+    if (asked_.erase(hash) != 0) return false;
+    // Texts asked for once and never again: forgotten together now and then.
+    if (asked_.size() >= 4 * capacity_) asked_.clear();
+    asked_.insert(hash);
+    return true;
 }

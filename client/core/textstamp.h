@@ -1,9 +1,11 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -30,6 +32,10 @@ public:
     // Where the text's pen stopped, relative to its origin.
     int PenX() const { return penX_; }
     int PenY() const { return penY_; }
+    // The memory the picture holds.
+    size_t Bytes() const {
+        return sizeof(*this) + masks_.size() * sizeof(uint64_t) + indices_.size() + palette_.size() * sizeof(uint16_t);
+    }
 
     class Builder {
     public:
@@ -59,33 +65,46 @@ private:
 };
 
 // Stamps by what made them (text, colours, fonts and their image versions), the least
-// recently used dropped beyond the capacity. Main thread only, as the fonts.
+// recently used dropped beyond the capacity (a count of stamps, and of bytes held). Main
+// thread only, as the fonts.
 class TextStampCache {
 public:
-    explicit TextStampCache(size_t capacity) : capacity_(capacity > 0 ? capacity : 1) {}
+    explicit TextStampCache(size_t capacity, size_t byteBudget = SIZE_MAX)
+        : capacity_(capacity > 0 ? capacity : 1), byteBudget_(byteBudget) {}
 
     // The stamp of key, made by make() (returning the stamp or null) when missing. A null
     // result is kept too: a text that cannot be stamped is not tried again every frame.
+    // With onSecondAsking, a key missing and not asked for before is only noted and null is
+    // returned: a text that changes every frame is never made into a picture.
     template <typename Make>
-    const TextStamp* Get(const std::string& key, Make make) {
+    const TextStamp* Get(const std::string& key, Make make, bool onSecondAsking = false) {
         auto found = index_.find(key);
         if (found != index_.end()) {
             order_.splice(order_.begin(), order_, found->second);
             return found->second->second.get();
         }
+        if (onSecondAsking && FirstAsking(key)) return nullptr;
         std::unique_ptr<TextStamp> made = make();
         const TextStamp* stamp = made.get();
         Insert(key, std::move(made));
         return stamp;
     }
     size_t Size() const { return index_.size(); }
+    size_t Bytes() const { return bytes_; }
     void Clear();
 
 private:
     using Entry = std::pair<std::string, std::unique_ptr<TextStamp>>;
     void Insert(const std::string& key, std::unique_ptr<TextStamp> stamp);
+    // True (and the key noted) when the key was not asked for since it was last made.
+    bool FirstAsking(const std::string& key);
+    static size_t EntryBytes(const Entry& e) {
+        return sizeof(Entry) + e.first.capacity() + (e.second != nullptr ? e.second->Bytes() : 0);
+    }
 
-    size_t capacity_;
+    size_t capacity_, byteBudget_;
+    size_t bytes_ = 0;
     std::list<Entry> order_;  // most recently used first
     std::unordered_map<std::string, std::list<Entry>::iterator> index_;
+    std::unordered_set<size_t> asked_;  // hashes of keys asked for once
 };

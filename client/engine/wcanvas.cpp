@@ -672,7 +672,7 @@ void WDrawTarget::FillMasked(int x, int y, const uint8_t* mask, int n, uint16_t 
     const size_t rowBase = static_cast<size_t>(y) * width_;
     uint16_t* p = pixels_ + rowBase + x;  // p[k]: pixel k of the span
     uint64_t* cov = cov_ + static_cast<size_t>(y) * words_;
-    const uint64_t* part = part_ + static_cast<size_t>(y) * words_;
+    uint64_t* part = part_ + static_cast<size_t>(y) * words_;
     const int end = x + n;
     for (int at = x; at < end;) {
         const int w = at >> 6, wordStart = w << 6;
@@ -687,14 +687,25 @@ void WDrawTarget::FillMasked(int x, int y, const uint8_t* mask, int n, uint16_t 
         full <<= lo;
         some <<= lo;
         if (some == 0) continue;
-        // Untouched pixels under a full mask are written and closed at once; edges of the
-        // mask and pixels already partly covered go one by one.
+        // Untouched pixels under a full mask are written and closed at once, untouched ones
+        // under its edges (faded text: all of them) start their share here; pixels already
+        // partly covered go one by one.
         const uint64_t direct = full & open & ~part[w];
         if (direct != 0) {
             SelectFill(p + k0, direct, lo, hi, width_ - wordStart, colour);
             cov[w] |= direct;
         }
-        for (uint64_t b = some & open & ~direct; b != 0; b &= b - 1) {
+        const uint64_t rest = some & open & ~direct, fresh = rest & ~part[w];
+        if (fresh != 0) {
+            Accum* acc = AccumAt(rowBase + static_cast<size_t>(wordStart));
+            for (uint64_t b = fresh; b != 0; b &= b - 1) {
+                const int bit = __builtin_ctzll(b), a = A256(mask[k0 + bit]);
+                StartAccum(acc[bit], colour, a, 256 - a);
+            }
+            part[w] |= fresh;
+            canvas_->partialCount_ += static_cast<size_t>(__builtin_popcountll(fresh));
+        }
+        for (uint64_t b = rest & ~fresh; b != 0; b &= b - 1) {
             const int k = k0 + __builtin_ctzll(b);
             BlendAt(x + k, y, colour, A256(mask[k]));
         }

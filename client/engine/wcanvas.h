@@ -316,42 +316,47 @@ inline void WDrawTarget::PutIndexedMask(int x, int y, uint64_t mask, const uint8
     if (hi < 64) mask = hi <= 0 ? 0 : mask & (~0ull >> (64 - hi));
     if (mask == 0) return;
     const size_t rowBase = static_cast<size_t>(y) * width_;
-    uint16_t* row = pixels_ + rowBase;
-    if (cov_ == nullptr) {
-        for (uint64_t b = mask; b != 0; b &= b - 1) {
-            const int k = __builtin_ctzll(b);
-            row[x + k] = palette[index[k]];
+    uint16_t* out = pixels_ + rowBase + x;  // out[k]: pixel k of the row
+    // The bits are walked in the span's own numbering, so a pixel costs a look-up and a store.
+    const auto put = [out, index, palette](uint64_t bits) {
+        for (; bits != 0; bits &= bits - 1) {
+            const unsigned k = static_cast<unsigned>(__builtin_ctzll(bits));
+            out[k] = palette[index[k]];
         }
+    };
+    if (cov_ == nullptr) {
+        put(mask);
         return;
     }
-    uint64_t* cov = cov_ + static_cast<size_t>(y) * words_;
-    uint64_t* part = part_ + static_cast<size_t>(y) * words_;
-    const int w0 = x >> 6, s = x & 63;  // the set bits lie in canvas words w0 and w0 + 1
-    const uint64_t parts[2] = {mask << s, s != 0 ? mask >> (64 - s) : 0};
-    for (int j = 0; j < 2; ++j) {
-        const uint64_t m = parts[j];
-        if (m == 0) continue;
-        const int w = w0 + j, first = (w << 6) - x;  // span index of the word's bit 0
-        const uint64_t open = m & ~cov[w];
-        if (open == 0) continue;
-        cov[w] |= m;
-        const uint64_t partial = part[w] & open;
-        if (partial == 0) {
-            for (uint64_t b = open; b != 0; b &= b - 1) {
-                const int k = __builtin_ctzll(b);
-                row[x + first + k] = palette[index[first + k]];
-            }
-            continue;
-        }
-        part[w] &= ~partial;
-        for (uint64_t b = open; b != 0; b &= b - 1) {
-            const int k = __builtin_ctzll(b);
-            const uint16_t colour = palette[index[first + k]];
-            if (partial & (1ull << k))
-                CoverPartial(rowBase + static_cast<size_t>(x + first + k), colour);
-            else
-                row[x + first + k] = colour;
-        }
+    uint64_t* cov = cov_ + static_cast<size_t>(y) * words_ + (x >> 6);
+    uint64_t* part = part_ + static_cast<size_t>(y) * words_ + (x >> 6);
+    const int s = x & 63;  // the set bits lie in canvas words cov[0] and cov[1]
+    const uint64_t m0 = mask << s, m1 = s != 0 ? mask >> (64 - s) : 0;
+    // A word is read only when bits reach it: left of the row's start or past its end
+    // there is none.
+    uint64_t open = 0, partial = 0;
+    if (m0 != 0) {
+        open = (m0 & ~cov[0]) >> s;
+        partial = (m0 & part[0]) >> s;
+    }
+    if (m1 != 0) {
+        open |= (m1 & ~cov[1]) << (64 - s);
+        partial |= (m1 & part[1]) << (64 - s);
+    }
+    if (open == 0) return;
+    if (m0 != 0) cov[0] |= m0;
+    if (m1 != 0) cov[1] |= m1;
+    partial &= open;
+    if (partial == 0) {
+        put(open);
+        return;
+    }
+    if (m0 != 0) part[0] &= ~(partial << s);
+    if (m1 != 0) part[1] &= ~(partial >> (64 - s));
+    put(open & ~partial);
+    for (uint64_t b = partial; b != 0; b &= b - 1) {
+        const int k = __builtin_ctzll(b);
+        CoverPartial(rowBase + static_cast<size_t>(x + k), palette[index[k]]);
     }
 }
 

@@ -23,18 +23,21 @@
 namespace {
 
 // A font of solid cells, one pixel narrower than the advance and as high as the font, so
-// every glyph shows its colour at a known place.
+// every glyph shows its colour at a known place; a level below 255 makes a smoothed face.
 class BoxFont : public WFont {
 public:
-    BoxFont(int height, int width) { CreateBlank(height, width, false, 1024); }
+    BoxFont(int height, int width, uint8_t level = 255) : level_(level) { CreateBlank(height, width, false, 1024); }
 
 protected:
     void RenderGlyph(uint32_t code, WGlyph& g) override {
         if (code == ' ') return;
         g.width = g.advance - 1;
         g.height = GetHeight();
-        g.coverage.assign(static_cast<size_t>(g.width) * g.height, 255);
+        g.coverage.assign(static_cast<size_t>(g.width) * g.height, level_);
     }
+
+private:
+    uint8_t level_;
 };
 
 // A text in a heap buffer of exactly its size, so the sanitizers see any read past it.
@@ -657,4 +660,166 @@ TEST(TextStamps, CacheKeepsTheRecentlyUsed) {
     EXPECT_EQ(cache.Get("smooth", [&] { ++refused; return std::unique_ptr<TextStamp>(); }), nullptr);
     EXPECT_EQ(cache.Get("smooth", [&] { ++refused; return std::unique_ptr<TextStamp>(); }), nullptr);
     EXPECT_EQ(refused, 1);
+}
+
+// ---- stamped panel texts (DrawColorTextWith) ----
+
+namespace {
+
+// Text stamps off for the life of the object: the glyph-by-glyph reference.
+struct GlyphByGlyph {
+    bool was = TextStampsOn();
+    GlyphByGlyph() { SetTextStamps(false); }
+    ~GlyphByGlyph() { SetTextStamps(was); }
+};
+
+// Fonts made in a text mode, the mode of the font layer put back afterwards.
+struct FontsInMode {
+    WTextEncoding was = GetFontTextEncoding();
+    AppFonts fonts;
+    explicit FontsInMode(bool traditional) { created = fonts.Create(traditional); }
+    ~FontsInMode() { SetFontTextEncoding(was); }
+    bool created = false;
+};
+
+struct PanelText {
+    const char* what;
+    int font;  // an AppFontIndex, or -1: a smoothed box face
+    const char* text;
+    uint32_t colour;
+    int wrapWidth, lineStep, margin;
+    bool plain;
+    int x, y, style;
+};
+
+// Draws a case with DrawColorTextWith as it is set now.
+TextPen DrawPanelText(WCanvas& canvas, AppFonts& fonts, BoxFont& smooth, const PanelText& c) {
+    WFont* font = c.font >= 0 ? fonts.Get(c.font) : &smooth;
+    return DrawColorTextWith(&canvas, font, c.x, c.y, c.text, c.colour, c.wrapWidth, c.lineStep, c.margin, c.plain,
+                             c.style);
+}
+
+}  // namespace
+
+TEST(TextStamps, PanelTextsSamePictureAsGlyphByGlyph) {
+    BoxFont smooth(14, 7, 128);
+    const PanelText cases[] = {
+        {"label", kAppFont12, "等级 45", 0xFFFFFF, 0, 14, 0, true, 8, 6, 1},
+        {"shadow colour", kAppFont12, "等级 45", 0x000001, 0, 14, 0, true, 9, 7, 1},
+        {"codes", kAppFont14, "\x1bR红色\x1bG绿色\x1bN 普通 words", 0xFFFF00, 0, 16, 16, false, 8, 6, 1},
+        {"codes read as text", kAppFont14, "\x1bR红色\x1bG绿色\x1bN 普通 words", 0xFFFF00, 0, 16, 16, true, 8, 6, 1},
+        {"wrapped", kAppFont12, "欢迎来到游戏世界！这是一段自动换行的长文字 mixed", 0x58FDFF, 90, 14, 14, false, 4, 2, 1},
+        {"not wrapped", kAppFont12, "欢迎来到游戏世界！这是一段自动换行的长文字 mixed", 0x58FDFF, 0, 14, 14, false, 4, 2, 1},
+        {"wrapped, wider steps", kAppFont12, "欢迎来到游戏世界！这是一段自动换行的长文字 mixed", 0x58FDFF, 90, 17, 30, false, 4, 2, 1},
+        {"line feeds", kAppFont9Bold, "第一行\n第二行 two\n\n第四", 0xFFC800, 0, 11, 11, false, 8, 4, 0},
+        {"bold 14", kAppFont14Bold, "攻击 1234/5678", 0x39D339, 0, 16, 16, false, 8, 6, 1},
+        {"18 bold", kAppFont18Bold, "地图名字", 0xFFFFFF, 0, 20, 20, false, 8, 6, 1},
+        {"18 plain", kAppFont18, "普通 18", 0x4867C0, 120, 20, 20, true, 8, 6, 1},
+        {"smoothed 40", kAppFontBig40a, "大字", 0xFFFFFF, 0, 40, 40, false, 8, 4, 1},
+        {"smoothed face", -1, "smooth text", 0xFF00FF, 0, 16, 16, false, 8, 6, 1},
+        {"off the left", kAppFont14, "边缘上的很长的文字 Edge of the canvas", 0xFFFFFF, 0, 16, 16, false, -37, 20, 1},
+        {"off the right", kAppFont14, "边缘上的很长的文字 Edge of the canvas", 0xFFFFFF, 0, 16, 16, false, 150, 20, 1},
+        {"off the top", kAppFont12, "上边\n下边", 0xFFFFFF, 0, 14, 14, false, 20, -8, 1},
+        {"off the bottom", kAppFont12, "上边\n下边", 0xFFFFFF, 0, 14, 14, false, 20, 50, 1},
+        {"empty", kAppFont12, "", 0xFFFFFF, 0, 14, 14, false, 8, 6, 1},
+    };
+    const Around arounds[] = {Around::Ground, Around::TranslucentBox, Around::FigureInFront, Around::OtherNameInFront};
+    for (bool traditional : {false, true}) {
+        FontsInMode mode(traditional);
+        ASSERT_TRUE(mode.created);
+        AppFonts& fonts = mode.fonts;
+        if (!fonts.Get(kAppFont14)->HasFace()) GTEST_SKIP() << "no font with Chinese coverage installed";
+        for (Around around : arounds) {
+            for (const PanelText& c : cases) {
+                SCOPED_TRACE(testing::Message() << c.what << (traditional ? " traditional" : "") << " around "
+                                                << static_cast<int>(around));
+                TextPen old{}, now{};
+                const auto want = Scene(around, fonts, [&](WCanvas& canvas) {
+                    GlyphByGlyph reference;
+                    old = DrawPanelText(canvas, fonts, smooth, c);
+                });
+                // Asked for the first time, made on the second, kept after.
+                for (int round = 0; round < 3; ++round) {
+                    const auto got = Scene(around, fonts, [&](WCanvas& canvas) {
+                        now = DrawPanelText(canvas, fonts, smooth, c);
+                    });
+                    EXPECT_EQ(Differing(got, want), 0) << "round " << round;
+                    EXPECT_EQ(now.x, old.x);
+                    EXPECT_EQ(now.y, old.y);
+                }
+            }
+        }
+        // The pictures are not blank: the label differs from the ground.
+        const auto ground = Scene(Around::Ground, fonts, [](WCanvas&) {});
+        const auto label = Scene(Around::Ground, fonts, [&](WCanvas& canvas) { DrawPanelText(canvas, fonts, smooth, cases[0]); });
+        EXPECT_GT(Differing(label, ground), 20);
+    }
+}
+
+TEST(TextStamps, PanelTextChangingEveryFrameShowsEachFrameItsOwnText) {
+    AppFonts fonts;
+    ASSERT_TRUE(fonts.Create(false));
+    if (!fonts.Get(kAppFont14)->HasFace()) GTEST_SKIP() << "no font with Chinese coverage installed";
+    BoxFont smooth(14, 7, 128);
+    // A value counting down with its colour turning red below 10, and a label that stays:
+    // drawn frame after frame, each frame must show exactly that frame's texts.
+    for (int frame = 0; frame < 24; ++frame) {
+        const int value = 24 - frame;
+        const std::string hp = "生命 " + std::to_string(value / 2) + "/12";
+        const std::string cooldown = std::to_string(value);
+        const PanelText texts[] = {
+            {"hp", kAppFont12, hp.c_str(), value < 10 ? 0xFF0000u : 0xFFFFFFu, 0, 14, 0, true, 8, 6, 1},
+            {"cooldown", kAppFont14Bold, cooldown.c_str(), 0xFFFF00, 0, 16, 16, false, 60, 30, 1},
+            {"label", kAppFont12, "坐标", 0x58FDFF, 0, 14, 0, true, 100, 6, 1},
+        };
+        SCOPED_TRACE(testing::Message() << "frame " << frame);
+        auto drawAll = [&](WCanvas& canvas) {
+            for (const PanelText& t : texts) DrawPanelText(canvas, fonts, smooth, t);
+        };
+        const auto want = Scene(Around::TranslucentBox, fonts, [&](WCanvas& canvas) {
+            GlyphByGlyph reference;
+            drawAll(canvas);
+        });
+        EXPECT_EQ(Differing(Scene(Around::TranslucentBox, fonts, drawAll), want), 0);
+    }
+}
+
+TEST(TextStamps, CacheMakesOnSecondAskingAndKeepsToItsBytes) {
+    // A stamp of one w x h glyph.
+    auto stampOf = [](int w, int h) {
+        WGlyph g;
+        g.width = w;
+        g.height = h;
+        g.coverage.assign(static_cast<size_t>(w) * h, 255);
+        TextStamp::Builder b;
+        b.Add(g, 0, 0, 0xFFFF);
+        return b.Finish(w, 0);
+    };
+    int made = 0;
+    auto make = [&] {
+        ++made;
+        return stampOf(100, 100);
+    };
+    const size_t one = stampOf(100, 100)->Bytes();
+    TextStampCache cache(100, 3 * one);
+    // Asked once: nothing made; asked again: made; then kept.
+    EXPECT_EQ(cache.Get("hp 12", make, true), nullptr);
+    EXPECT_EQ(made, 0);
+    const TextStamp* hp = cache.Get("hp 12", make, true);
+    ASSERT_NE(hp, nullptr);
+    EXPECT_EQ(hp->GetW(), 100);
+    EXPECT_EQ(cache.Get("hp 12", make, true), hp);
+    EXPECT_EQ(made, 1);
+    // A text asked for once each (changing every frame) is never made.
+    for (int v = 0; v < 1000; ++v) EXPECT_EQ(cache.Get("cd " + std::to_string(v), make, true), nullptr);
+    EXPECT_EQ(made, 1);
+    // Past the bytes, the least recently used go first; the newest stays.
+    for (const char* key : {"a", "b", "c", "d"}) cache.Get(key, make);
+    EXPECT_EQ(made, 5);
+    EXPECT_LE(cache.Bytes(), 3 * one);
+    EXPECT_EQ(cache.Size(), 2u);
+    EXPECT_EQ(cache.Get("hp 12", make), cache.Get("hp 12", make));  // "hp 12" was dropped: made again
+    EXPECT_EQ(made, 6);
+    cache.Clear();
+    EXPECT_EQ(cache.Bytes(), 0u);
 }

@@ -702,3 +702,130 @@ TEST(CanvasSpans, KeptSpriteColoursStayWithinTheirBudget) {
     EXPECT_LE(WSprite::KeptColourBytes(), before);
     WSprite::SetColourBudget(size_t{64} << 20);
 }
+
+namespace {
+
+// A narrow masked row (PutIndexedMask) or a glyph row of coverage (FillMasked), or the
+// same pixels put one at a time.
+struct MaskedRowCall {
+    enum Kind { kTranslucent, kNarrow, kGlyph } kind;  // translucent: leaves pixels partly covered
+    int x, y, n, alpha;
+    uint64_t mask;
+    uint8_t index[64];
+    uint8_t coverage[64];
+};
+
+class MaskedRowObject : public WObject {
+public:
+    MaskedRowObject(const MaskedRowCall& call, const uint16_t* palette, bool onePixelAtATime)
+        : call_(call), palette_(palette), single_(onePixelAtATime) {}
+    bool IsValid() const override { return true; }
+    int GetW() const override { return 1; }
+    int GetH() const override { return 1; }
+    void DrawFunc(WDrawTarget& t, int, int, int) const override {
+        const MaskedRowCall& c = call_;
+        if (c.kind == MaskedRowCall::kTranslucent) {
+            t.BlendIndexed(c.x, c.y, c.index, c.n, palette_, c.alpha);
+        } else if (c.kind == MaskedRowCall::kGlyph) {
+            const uint16_t colour = palette_[c.index[0]];
+            if (!single_) {
+                t.FillMasked(c.x, c.y, c.coverage, c.n, colour);
+            } else {
+                for (int k = 0; k < c.n; ++k) t.FillMasked(c.x + k, c.y, c.coverage + k, 1, colour);
+            }
+        } else if (!single_) {
+            t.PutIndexedMask(c.x, c.y, c.mask, c.index, palette_);
+        } else {
+            for (int k = 0; k < 64; ++k)
+                if ((c.mask >> k) & 1) t.PutIndexed(c.x + k, c.y, c.index + k, 1, palette_);
+        }
+    }
+
+private:
+    const MaskedRowCall& call_;
+    const uint16_t* palette_;
+    bool single_;
+};
+
+}  // namespace
+
+// Masked rows of up to 64 pixels (text stamps, narrow sprites) and glyph rows of crisp,
+// faded and smoothed coverage against the same pixels put one by one: every start within a word and across the row's and the canvas's edges and a
+// clip rectangle, over untouched, partly covered and covered pixels, on a canvas and a
+// bitmap; the pictures must be the same to the bit.
+TEST(CanvasSpans, NarrowAndGlyphRowsDrawTheSamePixelsAsOneByOne) {
+    std::mt19937 rng(4242);
+    uint16_t palette[256];
+    for (auto& c : palette) c = static_cast<uint16_t>(rng());
+    const uint64_t shapes[] = {~0ull, 1ull, 1ull << 63, 0x8000000000000001ull, 0xFFFFFFFFull, 0xF0F0F0F0F0F0F0F0ull};
+    for (int w : {150, 64, 9, 333}) {
+        for (bool clipped : {false, true}) {
+            const int h = 5;
+            std::vector<MaskedRowCall> calls;
+            int start = -70;
+            for (int i = 0; i < 1500; ++i) {
+                MaskedRowCall c{};
+                const unsigned kind = rng() % 8;
+                c.kind = kind < 2 ? MaskedRowCall::kTranslucent : kind < 5 ? MaskedRowCall::kNarrow : MaskedRowCall::kGlyph;
+                // Starts run through every offset in turn, then at random, from 70 left of
+                // the canvas to past its right edge.
+                c.x = i < 200 ? start++ : static_cast<int>(rng() % static_cast<unsigned>(w + 80)) - 70;
+                c.y = static_cast<int>(rng() % (h + 2)) - 1;
+                c.n = 1 + static_cast<int>(rng() % 40);
+                c.alpha = static_cast<int>(rng() % 256);
+                c.mask = rng() % 3 == 0 ? shapes[rng() % std::size(shapes)]
+                                        : (static_cast<uint64_t>(rng()) << 32 | rng()) & (static_cast<uint64_t>(rng()) << 32 | rng());
+                for (auto& v : c.index) v = static_cast<uint8_t>(rng());
+                // Crisp, faded (every value translucent) and smoothed rows of coverage.
+                const unsigned look = rng() % 3;
+                for (auto& v : c.coverage) {
+                    const unsigned r = rng();
+                    v = look == 0   ? static_cast<uint8_t>(r % 2 * 255)
+                        : look == 1 ? static_cast<uint8_t>(r % 3 == 0 ? 0 : 1 + r % 254)
+                                    : static_cast<uint8_t>(r % 3 == 0 ? 0 : r % 3 == 1 ? 255 : r);
+                }
+                if (c.kind == MaskedRowCall::kGlyph) c.n = 1 + static_cast<int>(rng() % 64);
+                calls.push_back(c);
+            }
+            auto onCanvas = [&](bool single) {
+                WCanvas canvas(w, h);
+                canvas.Clear(0x1234);
+                canvas.EndFrame();
+                if (clipped) canvas.SetClip(3, 1, w - 10, h - 2);
+                std::vector<uint16_t> out;
+                // Frames of a few hundred calls: each starts from the last one's picture.
+                for (size_t i = 0; i < calls.size(); ++i) {
+                    MaskedRowObject o(calls[i], palette, single);
+                    canvas.SetPos(0, 0)->Draw(&o, 0);
+                    if (i % 300 == 299) {
+                        const uint16_t* p = canvas.Pixels();
+                        out.insert(out.end(), p, p + static_cast<size_t>(w) * h);
+                    }
+                }
+                return out;
+            };
+            auto onBitmap = [&](bool single) {
+                WBitmap bitmap;
+                bitmap.Create(w, h);
+                bitmap.Clear(0x1234);
+                for (const MaskedRowCall& c : calls) {
+                    MaskedRowObject o(c, palette, single);
+                    bitmap.DrawObject(&o, 0, 0, 0);
+                }
+                std::vector<uint16_t> out;
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) out.push_back(bitmap.GetPixel(x, y));
+                return out;
+            };
+            SCOPED_TRACE(testing::Message() << "width " << w << (clipped ? " clipped" : ""));
+            const auto masked = onCanvas(false), single = onCanvas(true);
+            ASSERT_EQ(masked.size(), single.size());
+            for (size_t i = 0; i < masked.size(); ++i)
+                ASSERT_EQ(masked[i], single[i]) << "canvas frame " << i / (static_cast<size_t>(w) * h) << " pixel "
+                                                << i % (static_cast<size_t>(w) * h);
+            if (!clipped) {  // the bitmap has no clip of its own
+                EXPECT_EQ(onBitmap(false), onBitmap(true));
+            }
+        }
+    }
+}
