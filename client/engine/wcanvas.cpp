@@ -751,84 +751,101 @@ void WDrawTarget::MarkCovered(int x, int y, int w, int h) {
     }
 }
 
-namespace {
-
-// 64 bits of a row mask from bit s on (s may be negative); bits outside the mask are 0.
-inline uint64_t RowMaskBits(const uint64_t* mask, int words, int s) {
-    if (s <= -64 || s >= words * 64) return 0;
-    if (s < 0) return mask[0] << -s;
-    const int i = s >> 6, o = s & 63;
-    uint64_t bits = mask[i] >> o;
-    if (o != 0 && i + 1 < words) bits |= mask[i + 1] << (64 - o);
-    return bits;
-}
-
-}  // namespace
-
-void WDrawTarget::PutColoursMasked(int x, int y, const uint16_t* colours, const uint64_t* mask, int n) {
-    if (y < cy0_ || y >= cy1_ || n <= 0) return;
+void WDrawTarget::PutColoursMasked(int x, int y, int rows, const uint16_t* colours, size_t stride,
+                                   const uint64_t* masks, int n) {
+    const int r0 = std::max(0, cy0_ - y), r1 = std::min(rows, cy1_ - y);
     const int c0 = std::max(x, cx0_), c1 = std::min(x + n, cx1_);
-    if (c1 <= c0) return;
+    if (r0 >= r1 || c1 <= c0 || n <= 0) return;
     const int words = (n + 63) >> 6;
-    const size_t rowBase = static_cast<size_t>(y) * width_;
-    uint16_t* row = pixels_ + rowBase;
-    uint64_t* cov = cov_ != nullptr ? cov_ + static_cast<size_t>(y) * words_ : nullptr;
-    uint64_t* part = part_ != nullptr ? part_ + static_cast<size_t>(y) * words_ : nullptr;
+    // What a canvas word needs from every row, worked out once: which mask words give its
+    // bits and how they shift, its clip, and which of its groups of eight lie in the canvas
+    // row (a group's colours may lie past the sprite row: the caller pads them, and the
+    // mask has no bit there).
+    struct Column {
+        int w, k0;      // canvas word; colour index of its bit 0
+        int lo, hi;     // mask words shifted right by sr, left by sl (-1: none)
+        int sr, sl;
+        uint64_t clip;  // the word's bits inside the clip
+        uint64_t inside;
+    };
+    constexpr int kColumns = 16;
+    Column cols[kColumns];
+    const int wFirst = c0 >> 6, wLast = (c1 - 1) >> 6;
+    for (int wBase = wFirst; wBase <= wLast; wBase += kColumns) {
+        const int count = std::min(kColumns, wLast - wBase + 1);
+        for (int j = 0; j < count; ++j) {
+            Column& c = cols[j];
+            c.w = wBase + j;
+            const int wordStart = c.w << 6;
+            c.k0 = wordStart - x;
+            c.clip = SpanMask(std::max(c0 - wordStart, 0), std::min(c1 - wordStart, 64));
+            if (c.k0 < 0) {  // -64 < k0: the row starts inside this word
+                c.lo = -1, c.sr = 0;
+                c.hi = 0, c.sl = -c.k0;
+            } else {
+                const int i = c.k0 >> 6, o = c.k0 & 63;
+                c.lo = i < words ? i : -1, c.sr = o;
+                c.hi = o != 0 && i + 1 < words ? i + 1 : -1, c.sl = 64 - o;
+            }
+            const int room = width_ - wordStart;
+            c.inside = room >= 64 ? ~0ull : (room >= 8 ? SpanMask(0, room & ~7) : 0);
+        }
+        for (int r = r0; r < r1; ++r) {
+            const int ty = y + r;
+            const uint64_t* mr = masks + static_cast<size_t>(r) * static_cast<size_t>(words);
+            const uint16_t* cr = colours + static_cast<size_t>(r) * stride;
+            const size_t rowBase = static_cast<size_t>(ty) * width_;
+            uint16_t* row = pixels_ + rowBase;
+            uint64_t* cov = cov_ != nullptr ? cov_ + static_cast<size_t>(ty) * words_ : nullptr;
+            uint64_t* part = part_ != nullptr ? part_ + static_cast<size_t>(ty) * words_ : nullptr;
+            for (int j = 0; j < count; ++j) {
+                const Column& c = cols[j];
+                uint64_t m = 0;
+                if (c.lo >= 0) m = mr[c.lo] >> c.sr;
+                if (c.hi >= 0) m |= mr[c.hi] << c.sl;
+                m &= c.clip;
+                if (m == 0) continue;
+                const int w = c.w;
+                uint64_t fresh = m, partial = 0;
+                if (cov != nullptr) {
+                    const uint64_t open = m & ~cov[w];
+                    if (open == 0) continue;
+                    cov[w] |= m;
+                    partial = part[w] & open;
+                    fresh = open & ~partial;
+                    part[w] &= ~partial;
+                }
+                uint16_t* p = row + (w << 6);
+                const uint16_t* from = cr + c.k0;  // from[bit]: the colour of the word's pixel bit
 #ifdef __SSE2__
-    const bool wide = g_spanSimd.load(std::memory_order_relaxed);
+                // Eight at a time where the group's pixels lie in the canvas row; the other
+                // bits one by one below.
+                if (lanes_) {
+                    uint64_t groups = fresh & c.inside;
+                    fresh &= ~c.inside;
+                    while (groups != 0) {
+                        const int q = __builtin_ctzll(groups) >> 3;
+                        const unsigned byte = static_cast<unsigned>(groups >> (8 * q)) & 0xFF;
+                        groups &= ~(0xFFull << (8 * q));
+                        __m128i* at = reinterpret_cast<__m128i*>(p + 8 * q);
+                        const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 8 * q));
+                        _mm_storeu_si128(at, byte == 0xFF ? src : Select(LaneMask(byte), src, _mm_loadu_si128(at)));
+                    }
+                }
 #endif
-    for (int w = c0 >> 6; w <= (c1 - 1) >> 6; ++w) {
-        const int wordStart = w << 6;
-        const int k0 = wordStart - x;  // colour index of the word's bit 0 (negative before the row)
-        const uint64_t m = RowMaskBits(mask, words, k0) &
-                           SpanMask(std::max(c0 - wordStart, 0), std::min(c1 - wordStart, 64));
-        if (m == 0) continue;
-        uint64_t fresh = m, partial = 0;
-        if (cov != nullptr) {
-            const uint64_t open = m & ~cov[w];
-            if (open == 0) continue;
-            cov[w] |= m;
-            partial = part[w] & open;
-            fresh = open & ~partial;
-            part[w] &= ~partial;
-        }
-        uint16_t* p = row + wordStart;
-#ifdef __SSE2__
-        // Eight at a time where the group's eight colours lie in the row and its eight pixels
-        // in the canvas row; the other bits one by one below.
-        if (wide) {
-            // The groups whose colours and pixels lie inside the rows: all of them for a word
-            // in the middle of the row.
-            uint64_t inside = ~0ull;
-            if (k0 < 0 || k0 + 64 > n || wordStart + 64 > width_) {
-                inside = 0;
-                for (int q = 0; q < 8; ++q)
-                    if (k0 + 8 * q >= 0 && k0 + 8 * q + 8 <= n && wordStart + 8 * q + 8 <= width_)
-                        inside |= 0xFFull << (8 * q);
+                for (; fresh != 0; fresh &= fresh - 1) {
+                    const int bit = __builtin_ctzll(fresh);
+                    p[bit] = from[bit];
+                }
+                if (partial != 0) {
+                    uint16_t under[64];  // set for the partial bits; the others are read and dropped
+                    for (uint64_t b = partial; b != 0; b &= b - 1) {
+                        const int bit = __builtin_ctzll(b);
+                        under[bit] = from[bit];
+                    }
+                    CoverPartials(rowBase + static_cast<size_t>(w << 6), partial, under);
+                }
             }
-            uint64_t groups = fresh & inside;
-            fresh &= ~inside;
-            while (groups != 0) {
-                const int q = __builtin_ctzll(groups) >> 3;
-                const unsigned byte = static_cast<unsigned>(groups >> (8 * q)) & 0xFF;
-                groups &= ~(0xFFull << (8 * q));
-                __m128i* at = reinterpret_cast<__m128i*>(p + 8 * q);
-                const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colours + k0 + 8 * q));
-                _mm_storeu_si128(at, byte == 0xFF ? src : Select(LaneMask(byte), src, _mm_loadu_si128(at)));
-            }
-        }
-#endif
-        for (; fresh != 0; fresh &= fresh - 1) {
-            const int bit = __builtin_ctzll(fresh);
-            p[bit] = colours[k0 + bit];
-        }
-        if (partial != 0) {
-            uint16_t under[64];  // set for the partial bits; the others are read and dropped
-            for (uint64_t b = partial; b != 0; b &= b - 1) {
-                const int bit = __builtin_ctzll(b);
-                under[bit] = colours[k0 + bit];
-            }
-            CoverPartials(rowBase + static_cast<size_t>(wordStart), partial, under);
         }
     }
 }

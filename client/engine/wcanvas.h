@@ -85,10 +85,13 @@ public:
     // Opaque pixels of a narrow row: pixel x + k (k < 64) is drawn when bit k of mask is
     // set, with palette index index[k]. One call per row of a small sprite (text).
     void PutIndexedMask(int x, int y, uint64_t mask, const uint8_t* index, const uint16_t* palette);
-    // Opaque pixels of a wide row: pixel x + k (0 <= k < n) is drawn with colours[k] where
-    // bit k of the mask is set (bit k & 63 of mask[k >> 6]; no bit at or past n may be set).
-    // A sprite's decoded row: one call instead of one span per run.
-    void PutColoursMasked(int x, int y, const uint16_t* colours, const uint64_t* mask, int n);
+    // Opaque pixels of the rows of a wide picture: pixel (x + k, y + r), 0 <= k < n, is drawn
+    // with colours[r * stride + k] where bit k & 63 of masks[r * words + (k >> 6)] is set
+    // (words = (n + 63) / 64; no bit at or past n may be set). Whole groups of eight are
+    // read, so up to 7 colours before a row and after it must be readable (they are not
+    // drawn). A decoded sprite's opaque pixels in one call.
+    void PutColoursMasked(int x, int y, int rows, const uint16_t* colours, size_t stride, const uint64_t* masks,
+                          int n);
     // An opaque span of a picture drawn whole behind everything (a canvas drawn onto a
     // canvas). shown: the target's row of bits of pixels that still hold this very span's
     // colours from the frame before; those are closed without being written, and the row

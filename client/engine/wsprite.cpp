@@ -10,7 +10,7 @@
 
 // What a sprite keeps over one palette, in one of two forms chosen from its data:
 //  - masked: every pixel's colour and, per row, a mask of the opaque pixels, so an opaque
-//    draw puts each row with one masked write; for rows of many short runs;
+//    draw puts its rows with one masked write; for rows of many short runs;
 //  - table: the colour of every data byte (header and operation bytes included, so a
 //    literal run's colours sit at its indices' offsets), so a literal run is a copy; for
 //    long runs, where a span per run costs little.
@@ -191,7 +191,9 @@ const SpriteColours* SpriteColoursFor(SpriteColours& c, const uint16_t* palette,
     }
     const bool fresh = c.at.empty();
     if (c.form == SpriteColours::kMasked) {
-        c.at.assign(kPalette + static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+        // The palette before the colours and a group's worth after them: the masked draw
+        // reads whole groups of eight.
+        c.at.assign(kPalette + static_cast<size_t>(width) * static_cast<size_t>(height) + 8, 0);
         c.masks.assign(static_cast<size_t>(height) * ((static_cast<size_t>(width) + 63) / 64), 0);
         c.kinds.assign(static_cast<size_t>(height), 0);
         std::memcpy(c.at.data(), palette, kPalette * sizeof(uint16_t));
@@ -420,20 +422,17 @@ void WSprite::DrawFunc(WDrawTarget& t, int x, int y, int style) const {
     // Table form: colours[i] is pal[data_[i]].
     const uint16_t* colours =
         kept != nullptr && kept->form == SpriteColours::kTable ? kept->at.data() + SpriteColours::kPalette : nullptr;
-    // Masked form: a row's opaque pixels in one masked write, then its translucent runs by
-    // the operations (a row's pixels are drawn once each, so the order does not matter).
+    // Masked form: the opaque pixels of every row in one masked write, then the translucent
+    // runs by the operations (each pixel is drawn once, so the order does not matter).
     const bool translucentOnly = kept != nullptr && kept->form == SpriteColours::kMasked;
-    const size_t words = (static_cast<size_t>(width_) + 63) / 64;
+    if (translucentOnly) {
+        const size_t words = (static_cast<size_t>(width_) + 63) / 64;
+        t.PutColoursMasked(x, y + r0, r1 - r0,
+                           kept->at.data() + SpriteColours::kPalette + static_cast<size_t>(r0) * static_cast<size_t>(width_),
+                           static_cast<size_t>(width_), kept->masks.data() + static_cast<size_t>(r0) * words, width_);
+    }
     for (int r = r0; r < r1; ++r) {
-        if (translucentOnly) {
-            const uint8_t kinds = kept->kinds[static_cast<size_t>(r)];
-            if (kinds & SpriteColours::kOpaque)
-                t.PutColoursMasked(x, y + r,
-                                   kept->at.data() + SpriteColours::kPalette +
-                                       static_cast<size_t>(r) * static_cast<size_t>(width_),
-                                   kept->masks.data() + static_cast<size_t>(r) * words, width_);
-            if (!(kinds & SpriteColours::kTranslucent)) continue;
-        }
+        if (translucentOnly && !(kept->kinds[static_cast<size_t>(r)] & SpriteColours::kTranslucent)) continue;
         const uint8_t* op = data_ + static_cast<uint32_t>(SpriteRead32(data_ + 16 + 4 * r));
         if (*op == 0) continue;  // an empty row
         int ty = y + r;

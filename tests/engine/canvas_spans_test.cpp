@@ -33,11 +33,13 @@ int CanvasSpansChan(uint16_t c, int k) {
 
 // A random run-length sprite: every kind of operation, runs up to 63 pixels.
 // Runs of up to maxRun pixels (at least minRun where the row has room).
-std::vector<uint8_t> RandomSprite(std::mt19937& rng, int w, int h, bool opaqueOnly, int minRun = 1, int maxRun = 63) {
+// Rows end early at random unless `full`.
+std::vector<uint8_t> RandomSprite(std::mt19937& rng, int w, int h, bool opaqueOnly, int minRun = 1, int maxRun = 63,
+                                  bool full = false) {
     std::vector<std::vector<uint8_t>> rows(static_cast<size_t>(h));
     for (auto& r : rows) {
         int x = 0;
-        while (x < w && rng() % 8 != 0) {
+        while (x < w && (full || rng() % 8 != 0)) {
             const int most = std::min(maxRun, w - x), least = std::min(minRun, most);
             int n = least + static_cast<int>(rng() % static_cast<unsigned>(most - least + 1));
             int kind = static_cast<int>(rng() % (opaqueOnly ? 3 : 5));
@@ -617,13 +619,16 @@ std::vector<uint16_t> DrawSpriteFrames(const std::vector<std::vector<uint8_t>>& 
 // whose palette changes in place now and then, frames that keep and that change it.
 TEST(CanvasSpans, KeptSpriteColoursDrawLikeLookedUpOnes) {
     std::mt19937 rng(404);
-    constexpr int w = 200, h = 40;
+    constexpr int h = 40;
     for (int scene = 0; scene < 12; ++scene) {
+        // The last scenes on a canvas wider than a draw's columns at once, with a sprite as wide.
+        const int w = scene < 10 ? 200 : 1300;
         std::vector<std::vector<uint8_t>> data;
         for (int i = 0; i < 6; ++i) {
-            const int sw = i == 0 ? 20 : 33 + static_cast<int>(rng() % 150), sh = 1 + static_cast<int>(rng() % 30);
+            const int sw = i == 0 ? 20 : (i == 4 && scene >= 10 ? 1100 : 33 + static_cast<int>(rng() % 150)),
+                      sh = 1 + static_cast<int>(rng() % 30);
             // Short runs and long ones: sprites keep either form.
-            data.push_back(i % 2 == 0 ? RandomSprite(rng, sw, sh, i % 3 == 1, 1, 6)
+            data.push_back(i % 2 == 0 ? RandomSprite(rng, sw, sh, i % 3 == 1, 1, 6, sw > w / 2)
                                       : RandomSprite(rng, sw, sh, i % 3 == 1, 40, 63));
         }
         std::vector<std::vector<uint16_t>> palettes;
