@@ -140,8 +140,13 @@ void SpriteDecode(SpriteColours& c, const uint8_t* data, int width, int height) 
 // Sprites larger than this are walked on every draw: their decode would crowd out many
 // others under the budget.
 constexpr size_t kSpriteDecodeMaxPixels = size_t{1} << 21;
-// Opaque runs shorter than this on average make a sprite keep the masked form.
+// Opaque runs shorter than this on average make a sprite keep the masked form, and so
+// does a sprite at most a word wide (a row is then a few group writes, whatever its runs).
 constexpr int kSpriteMaskedRunLength = 24;
+constexpr int kSpriteMaskedWidth = 64;
+// Narrow sprites smaller than this draw from their indices: the kept colours' look-up
+// would cost more than it saves.
+constexpr int kSpriteNarrowKeptPixels = 256;
 
 SpriteColours::Form SpriteFormOf(const uint8_t* data, int width, int height) {
     const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
@@ -160,7 +165,8 @@ SpriteColours::Form SpriteFormOf(const uint8_t* data, int width, int height) {
         }
     }
     if (opaque == 0) return SpriteColours::kNone;
-    if (opaque < runs * kSpriteMaskedRunLength && pixels <= kSpriteDecodeMaxPixels) return SpriteColours::kMasked;
+    if ((opaque < runs * kSpriteMaskedRunLength || width <= kSpriteMaskedWidth) && pixels <= kSpriteDecodeMaxPixels)
+        return SpriteColours::kMasked;
     return SpriteColours::kTable;
 }
 
@@ -304,7 +310,7 @@ bool WSprite::CreateChecked(const uint16_t* palette, const uint8_t* data, size_t
     static std::atomic<uint64_t> made{0};
     made_ = made.fetch_add(1, std::memory_order_relaxed) + 1;
     DecodeNarrow();
-    if (narrow_ == nullptr) colours_ = std::make_shared<SpriteColours>();
+    if (narrow_ == nullptr || width_ * height_ >= kSpriteNarrowKeptPixels) colours_ = std::make_shared<SpriteColours>();
     return true;
 }
 
@@ -325,7 +331,7 @@ bool WSprite::CreateOver(const WSprite& source, const uint16_t* palette) {
     height_ = from.height_;
     made_ = from.made_;
     narrow_ = from.narrow_;
-    if (narrow_ == nullptr) colours_ = std::make_shared<SpriteColours>();
+    if (narrow_ == nullptr || width_ * height_ >= kSpriteNarrowKeptPixels) colours_ = std::make_shared<SpriteColours>();
     return true;
 }
 
@@ -408,17 +414,17 @@ void WSprite::DrawFunc(WDrawTarget& t, int x, int y, int style) const {
     const uint16_t* pal = palette_;
     int r0 = std::max(0, t.ClipY0() - y), r1 = std::min(height_, t.ClipY1() - y);
     int left = t.ClipX0() - x, right = t.ClipX1() - x;  // visible columns of the sprite
-    if (narrow_ != nullptr && alpha >= 255 && !additive) {
+    std::unique_lock<std::mutex> held;
+    const SpriteColours* kept = nullptr;
+    if (colours_ != nullptr && alpha >= 255 && !additive && r0 < r1)
+        kept = SpriteColoursFor(*colours_, pal, data_, length_, width_, height_, held);
+    if (kept == nullptr && narrow_ != nullptr && alpha >= 255 && !additive) {
         const Narrow& d = *narrow_;
         for (int r = r0; r < r1; ++r)
             t.PutIndexedMask(x, y + r, d.masks[static_cast<size_t>(r)],
                              d.indices.data() + static_cast<size_t>(r) * static_cast<size_t>(width_), pal);
         return;
     }
-    std::unique_lock<std::mutex> held;
-    const SpriteColours* kept = nullptr;
-    if (colours_ != nullptr && alpha >= 255 && !additive && r0 < r1)
-        kept = SpriteColoursFor(*colours_, pal, data_, length_, width_, height_, held);
     // Table form: colours[i] is pal[data_[i]].
     const uint16_t* colours =
         kept != nullptr && kept->form == SpriteColours::kTable ? kept->at.data() + SpriteColours::kPalette : nullptr;

@@ -104,9 +104,10 @@ private:
     uint64_t made_ = 0;
     std::string error_;
     std::shared_ptr<const Narrow> narrow_;  // shared by duplicates; null: walk the operations
-    // Other sprites keep, once drawn opaque a second time over the same palette contents, their
-    // picture decoded: every pixel's colour and a mask of each row's opaque pixels, so an opaque
-    // draw writes a row at once instead of a span per run (about two bytes a pixel, under one
-    // budget for all sprites; shared by duplicates).
+    // Other sprites, and narrow ones of 16 x 16 pixels or more, keep, once drawn opaque a second
+    // time over the same palette contents, their picture decoded: every pixel's colour and a
+    // mask of each row's opaque pixels, so an opaque draw writes eight pixels at once instead
+    // of a span per run or a look-up per pixel (about two bytes a pixel, under one budget for
+    // all sprites; shared by duplicates).
     std::shared_ptr<SpriteColours> colours_;
 };

@@ -625,8 +625,11 @@ TEST(CanvasSpans, KeptSpriteColoursDrawLikeLookedUpOnes) {
         const int w = scene < 10 ? 200 : 1300;
         std::vector<std::vector<uint8_t>> data;
         for (int i = 0; i < 6; ++i) {
-            const int sw = i == 0 ? 20 : (i == 4 && scene >= 10 ? 1100 : 33 + static_cast<int>(rng() % 150)),
-                      sh = 1 + static_cast<int>(rng() % 30);
+            // Sprite 1 is narrow and opaque, decoded at Create and large enough to keep colours too.
+            const int sw = i == 0   ? 20
+                           : i == 1 ? 24
+                                    : (i == 4 && scene >= 10 ? 1100 : 33 + static_cast<int>(rng() % 150)),
+                      sh = i == 1 ? 16 + static_cast<int>(rng() % 15) : 1 + static_cast<int>(rng() % 30);
             // Short runs and long ones: sprites keep either form.
             data.push_back(i % 2 == 0 ? RandomSprite(rng, sw, sh, i % 3 == 1, 1, 6, sw > w / 2)
                                       : RandomSprite(rng, sw, sh, i % 3 == 1, 40, 63));
