@@ -8,6 +8,10 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define ZV_CANVAS_MASKED_STORES 1
+#endif
 
 namespace {
 
@@ -193,6 +197,22 @@ inline unsigned BoxGroup(const BoxLanes& l, WDrawTarget::Accum* at, uint16_t* pi
 
 void SetSpanSimd(bool on) { g_spanSimd.store(on, std::memory_order_relaxed); }
 bool SpanSimdOn() { return g_spanSimd.load(std::memory_order_relaxed); }
+
+namespace {
+std::atomic<bool> g_spanMaskedStores{true};
+
+bool CanvasHasMaskedStores() {
+#ifdef ZV_CANVAS_MASKED_STORES
+    static const bool has = __builtin_cpu_supports("avx512bw");
+    return has;
+#else
+    return false;
+#endif
+}
+}  // namespace
+
+void SetSpanMaskedStores(bool on) { g_spanMaskedStores.store(on, std::memory_order_relaxed); }
+bool SpanMaskedStoresOn() { return g_spanMaskedStores.load(std::memory_order_relaxed) && CanvasHasMaskedStores(); }
 
 // ---- WDrawTarget ----
 
@@ -751,8 +771,43 @@ void WDrawTarget::MarkCovered(int x, int y, int w, int h) {
     }
 }
 
+#ifdef ZV_CANVAS_MASKED_STORES
+namespace {
+// The fresh pixels of a canvas word: bit k puts from[k] at p[k]. Masked loads and stores
+// touch no other pixel, so nothing past the row's ends is read.
+__attribute__((target("avx512bw"))) inline void CanvasPutWordMasked(uint16_t* p, const uint16_t* from,
+                                                                      uint64_t bits) {
+    const __mmask32 lo = static_cast<__mmask32>(bits), hi = static_cast<__mmask32>(bits >> 32);
+    if (lo != 0) _mm512_mask_storeu_epi16(p, lo, _mm512_maskz_loadu_epi16(lo, from));
+    if (hi != 0) _mm512_mask_storeu_epi16(p + 32, hi, _mm512_maskz_loadu_epi16(hi, from + 32));
+}
+}  // namespace
+
+// Flattened, so the loop and its word writes are compiled for the masked stores.
+__attribute__((target("avx512bw"), flatten)) void WDrawTarget::PutColoursMaskedStores(int x, int y, int rows,
+                                                                             const uint16_t* colours, size_t stride,
+                                                                             const uint64_t* masks, int n) {
+    PutColoursMaskedWith<true>(x, y, rows, colours, stride, masks, n);
+}
+#else
+void WDrawTarget::PutColoursMaskedStores(int x, int y, int rows, const uint16_t* colours, size_t stride,
+                                         const uint64_t* masks, int n) {
+    PutColoursMaskedWith<false>(x, y, rows, colours, stride, masks, n);
+}
+#endif
+
 void WDrawTarget::PutColoursMasked(int x, int y, int rows, const uint16_t* colours, size_t stride,
                                    const uint64_t* masks, int n) {
+    if (maskedStores_)
+        PutColoursMaskedStores(x, y, rows, colours, stride, masks, n);
+    else
+        PutColoursMaskedWith<false>(x, y, rows, colours, stride, masks, n);
+}
+
+template <bool kStores>
+inline void WDrawTarget::PutColoursMaskedWith(int x, int y, int rows,
+                                                                             const uint16_t* colours, size_t stride,
+                                                                             const uint64_t* masks, int n) {
     const int r0 = std::max(0, cy0_ - y), r1 = std::min(rows, cy1_ - y);
     const int c0 = std::max(x, cx0_), c1 = std::min(x + n, cx1_);
     if (r0 >= r1 || c1 <= c0 || n <= 0) return;
@@ -817,10 +872,16 @@ void WDrawTarget::PutColoursMasked(int x, int y, int rows, const uint16_t* colou
                 }
                 uint16_t* p = row + (w << 6);
                 const uint16_t* from = cr + c.k0;  // from[bit]: the colour of the word's pixel bit
+#ifdef ZV_CANVAS_MASKED_STORES
+                if constexpr (kStores) {
+                    CanvasPutWordMasked(p, from, fresh);
+                    fresh = 0;
+                }
+#endif
 #ifdef __SSE2__
                 // Eight at a time where the group's pixels lie in the canvas row; the other
                 // bits one by one below.
-                if (lanes_) {
+                if (!kStores && lanes_) {
                     uint64_t groups = fresh & c.inside;
                     fresh &= ~c.inside;
                     while (groups != 0) {

@@ -16,6 +16,11 @@ class WBitmap;
 // one by one. The pictures are the same either way.
 void SetSpanSimd(bool on);
 bool SpanSimdOn();
+// Masked rows of a picture go 32 pixels to a masked store where the processor has such
+// stores (AVX-512 BW) and the span loops are on; off, eight at a time as the other spans.
+// The pictures are the same either way.
+void SetSpanMaskedStores(bool on);
+bool SpanMaskedStoresOn();  // on and there
 
 // Where drawables put their pixels. A target is handed to WObject::DrawFunc by a canvas
 // or a bitmap and clips every span to the clip rectangle.
@@ -165,6 +170,12 @@ private:
     template <bool kAdditive, typename Source>
     void SpanGroup(size_t rowBase, int cx0, unsigned open, unsigned partial, uint64_t& cov, uint64_t& part, int bit0,
                    Source source);
+    // The body of PutColoursMasked; kStores: with 32-lane masked stores.
+    template <bool kStores>
+    void PutColoursMaskedWith(int x, int y, int rows, const uint16_t* colours, size_t stride, const uint64_t* masks,
+                              int n);
+    void PutColoursMaskedStores(int x, int y, int rows, const uint16_t* colours, size_t stride,
+                                const uint64_t* masks, int n);
     void BlendAt(int x, int y, uint16_t colour, int a256);
     void AddAt(int x, int y, uint16_t colour, int a256);
     void PaintBlend(size_t i, uint16_t colour, int a256);
@@ -178,6 +189,7 @@ private:
     int width_ = 0, height_ = 0;
     int cx0_ = 0, cy0_ = 0, cx1_ = 0, cy1_ = 0;
     bool lanes_ = SpanSimdOn();  // read once per draw: the opaque spans test it per span
+    bool maskedStores_ = lanes_ && SpanMaskedStoresOn();
 };
 
 

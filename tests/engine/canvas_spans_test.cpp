@@ -660,9 +660,11 @@ TEST(CanvasSpans, KeptSpriteColoursDrawLikeLookedUpOnes) {
             }
             frames.push_back(std::move(frame));
         }
-        // On a canvas with the eight-lane loops and one by one, and on a bitmap.
-        for (int mode = 0; mode < 3; ++mode) {
+        // On a canvas with the lane loops and one by one, and on a bitmap; then on a canvas
+        // with the lane loops but without masked stores, where the processor has them.
+        for (int mode = 0; mode < 4; ++mode) {
             SetSpanSimd(mode != 1);
+            SetSpanMaskedStores(mode != 3);
             const std::vector<uint16_t> kept = DrawSpriteFrames(data, frames, palettes, true, w, h, mode == 2);
             const std::vector<uint16_t> fresh = DrawSpriteFrames(data, frames, palettes, false, w, h, mode == 2);
             ASSERT_EQ(kept.size(), fresh.size());
@@ -671,6 +673,7 @@ TEST(CanvasSpans, KeptSpriteColoursDrawLikeLookedUpOnes) {
                                              << " pixel " << i % (w * h) % w << "," << i % (w * h) / w;
         }
         SetSpanSimd(true);
+        SetSpanMaskedStores(true);
     }
 }
 
