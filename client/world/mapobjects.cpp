@@ -160,8 +160,6 @@ int MapObjectImages::AcquireLocked(int group, int index, int32_t tick, int x, in
                           slots_[r.slot].serial == r.serial;
     if (mode == kSceneQuery && !resident) return kNotReady;
 
-    char pack[32];
-    PackName(group, pack, sizeof pack);
     int chosen;
     if (resident) {
         ObjectImageSlot& s = slots_[r.slot];
@@ -203,7 +201,11 @@ int MapObjectImages::AcquireLocked(int group, int index, int32_t tick, int x, in
         s.owner = -1;
     }
 
-    if (!packRegistered_[group]) packRegistered_[group] = WFile::OpenOptionalDataFile(pack) == 0;
+    if (!packRegistered_[group]) {
+        char pack[32];
+        PackName(group, pack, sizeof pack);
+        packRegistered_[group] = WFile::OpenOptionalDataFile(pack) == 0;
+    }
     ObjectImageSlot& s = slots_[chosen];
     if (s.animation == nullptr) s.animation = std::make_unique<TcaAnimation>();
     char image[40];
