@@ -10,7 +10,8 @@
 
 // What a sprite keeps over one palette, in one of two forms chosen from its data:
 //  - masked: every pixel's colour and, per row, a mask of the opaque pixels, so an opaque
-//    draw puts its rows with one masked write; for rows of many short runs;
+//    draw puts its rows with one masked write; for rows of many short runs and for sprites
+//    at most a word wide;
 //  - table: the colour of every data byte (header and operation bytes included, so a
 //    literal run's colours sit at its indices' offsets), so a literal run is a copy; for
 //    long runs, where a span per run costs little.
