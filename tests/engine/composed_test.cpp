@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/wbitmap.h"
 #include "engine/wcanvas.h"
 #include "engine/wcomposed.h"
 #include "engine/wprim.h"
@@ -25,8 +26,8 @@ void PutU32(std::string& s, uint32_t v) {
 
 // A random sprite using every operation: literal, solid and transparent runs, single
 // pixels at an alpha level and translucent runs (alpha 0 and 255 among them), and runs
-// of no pixels.
-std::string RandomSprite(std::mt19937& rng, int w, int h) {
+// of no pixels. Opaque only: literal, solid and transparent runs.
+std::string RandomSprite(std::mt19937& rng, int w, int h, bool opaqueOnly = false) {
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     std::vector<std::string> rows;
     for (int y = 0; y < h; ++y) {
@@ -34,7 +35,7 @@ std::string RandomSprite(std::mt19937& rng, int w, int h) {
         int px = 0;
         while (px < w && pick(8) != 0) {
             const int left = w - px;
-            switch (pick(6)) {
+            switch (pick(opaqueOnly ? 3 : 6)) {
                 case 0: {
                     const int n = 1 + pick(std::min(left, 63));
                     r += static_cast<char>(0x40 | n);
@@ -165,6 +166,53 @@ TEST(ComposedSprite, DrawsTheSamePixelsAsItsSpritesOneByOne) {
             if (a[i] != b[i] && differ++ == 0) first = i;
         EXPECT_EQ(differ, 0) << "first at (" << first % kComposedW << ", " << first / kComposedW << ")";
         if (differ != 0) break;
+    }
+}
+
+// A bitmap paints in draw order and keeps no coverage: opaque layers drawn back to front
+// there give the composed picture, wherever the bitmap's edges cut it.
+TEST(ComposedSprite, OnABitmapIsItsOpaqueSpritesDrawnBackToFront) {
+    std::mt19937 rng(41);
+    uint16_t palette[256];
+    for (uint16_t& c : palette) c = static_cast<uint16_t>(rng());
+    constexpr int kBitmapW = 100, kBitmapH = 70;
+    std::vector<std::unique_ptr<Layer>> layers;
+    WComposedSprite composed;
+    composed.Begin();
+    for (int i = 0; i < 6; ++i) {
+        auto l = std::make_unique<Layer>();
+        l->data = RandomSprite(rng, 20 + static_cast<int>(rng() % 100), 10 + static_cast<int>(rng() % 40), true);
+        ASSERT_TRUE(l->sprite.Create(palette, reinterpret_cast<const uint8_t*>(l->data.data()), l->data.size()));
+        l->x = static_cast<int>(rng() % 30);
+        l->y = static_cast<int>(rng() % 30);
+        composed.Add(l->sprite, l->x, l->y, 255);
+        layers.push_back(std::move(l));
+    }
+    composed.Finish();
+    ASSERT_TRUE(composed.IsValid());
+    const int w = composed.GetW(), h = composed.GetH();
+    // Inside, over each edge and corner, and a word's worth off the left.
+    const struct {
+        int x, y;
+    } kAt[] = {{3, 2}, {-w / 2, 5}, {kBitmapW - w / 2, 5}, {5, -h / 2}, {5, kBitmapH - h / 2},
+               {-13, -7}, {kBitmapW - w + 9, kBitmapH - h + 3}, {-70, 1}};
+    for (const auto& at : kAt) {
+        SCOPED_TRACE(testing::Message() << "at " << at.x << ", " << at.y);
+        WBitmap one, each;
+        for (WBitmap* b : {&one, &each}) {
+            ASSERT_TRUE(b->Create(kBitmapW, kBitmapH));
+            b->Clear(0x1234);
+        }
+        // Twice: a sprite keeps its decoded form from its second draw.
+        for (int pass = 0; pass < 2; ++pass) {
+            one.DrawObject(&composed, at.x + composed.Left(), at.y + composed.Top(), kDrawNormal);
+            for (auto l = layers.rbegin(); l != layers.rend(); ++l)
+                each.DrawObject(&(*l)->sprite, at.x + (*l)->x, at.y + (*l)->y, kDrawNormal);
+        }
+        int differ = 0, first = -1;
+        for (int i = 0; i < kBitmapW * kBitmapH; ++i)
+            if (one.Pixels()[i] != each.Pixels()[i] && differ++ == 0) first = i;
+        EXPECT_EQ(differ, 0) << "first at (" << first % kBitmapW << ", " << first / kBitmapW << ")";
     }
 }
 
