@@ -22,10 +22,15 @@ struct Plane {
     std::vector<uint8_t> oneColour;
 };
 
+// The masked write reads whole groups of eight: up to 7 colours before and after a row.
+constexpr size_t kComposedPad = 8;
+
 }  // namespace
 
 void WComposedSprite::Begin() {
     pending_.clear();
+    solid_.clear();
+    solidMasks_.clear();
     runs_.clear();
     colours_.clear();
     alphas_.clear();
@@ -39,6 +44,8 @@ void WComposedSprite::Add(const WSprite& sprite, int x, int y, int alpha) {
 }
 
 void WComposedSprite::Finish() {
+    solid_.clear();
+    solidMasks_.clear();
     runs_.clear();
     colours_.clear();
     alphas_.clear();
@@ -121,6 +128,29 @@ void WComposedSprite::Finish() {
         }
     }
     pending_.clear();
+    // The first plane's opaque pixels into the masked picture, out of the plane's runs.
+    if (!planes.empty()) {
+        Plane& first = planes[0];
+        const size_t words = (static_cast<size_t>(w) + 63) / 64;
+        solid_.assign(kComposedPad + area + kComposedPad, 0);
+        solidMasks_.assign(static_cast<size_t>(h) * words, 0);
+        bool any = false;
+        for (int y = 0; y < h; ++y) {
+            uint64_t* mask = solidMasks_.data() + static_cast<size_t>(y) * words;
+            for (int x = 0; x < w; ++x) {
+                const size_t i = static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
+                if (first.alpha[i] != 255) continue;
+                solid_[kComposedPad + i] = first.colour[i];
+                mask[x >> 6] |= 1ull << (x & 63);
+                first.alpha[i] = 0;
+                any = true;
+            }
+        }
+        if (!any) {
+            solid_ = {};
+            solidMasks_ = {};
+        }
+    }
     // Runs of each plane's rows: opaque stretches apart from translucent ones, so the
     // common opaque pixel goes through the canvas's fastest span, and translucent pixels
     // of one-colour runs as runs of one colour and alpha, as the sprites draw them.
@@ -163,13 +193,17 @@ void WComposedSprite::Finish() {
 }
 
 size_t WComposedSprite::Bytes() const {
-    return sizeof *this + runs_.capacity() * sizeof(Run) + colours_.capacity() * sizeof(uint16_t) +
+    return sizeof *this + solid_.capacity() * sizeof(uint16_t) + solidMasks_.capacity() * sizeof(uint64_t) +
+           runs_.capacity() * sizeof(Run) + colours_.capacity() * sizeof(uint16_t) +
            alphas_.capacity();
 }
 
 void WComposedSprite::DrawFunc(WDrawTarget& t, int x, int y, int style) const {
     (void)style;
     if (x >= t.ClipX1() || y >= t.ClipY1() || x + GetW() <= t.ClipX0() || y + GetH() <= t.ClipY0()) return;
+    if (!solidMasks_.empty())
+        t.PutColoursMasked(x, y, GetH(), solid_.data() + kComposedPad, static_cast<size_t>(GetW()), solidMasks_.data(),
+                           GetW());
     for (const Run& r : runs_) {
         const int rx = x + r.x, ry = y + r.y;
         if (r.kind == kOpaque)

@@ -55,7 +55,11 @@ private:
         int x, y, alpha;
     };
     std::vector<Pending> pending_;  // the recording, until Finish
-    // Packed picture.
+    // Packed picture. The opaque first colours come apart (nothing else is drawn at their
+    // pixels, so they go first, all rows in one masked write): colours w x h after a
+    // group's padding and followed by one, and each row's mask words.
+    std::vector<uint16_t> solid_;
+    std::vector<uint64_t> solidMasks_;
     std::vector<Run> runs_;
     std::vector<uint16_t> colours_;
     std::vector<uint8_t> alphas_;
