@@ -19,21 +19,19 @@
 // the block.
 struct SpriteColours {
     static constexpr size_t kPalette = 256;
-    // A row's operations: opaque pixels, translucent runs.
-    static constexpr uint8_t kOpaque = 1, kTranslucent = 2;
     enum Form : uint8_t { kUndecided, kMasked, kTable, kNone };  // kNone: no opaque pixel to keep
     std::mutex lock;               // held while the decode is built, drawn from or dropped
     std::vector<uint16_t> at;      // the palette it was built over, then the colours; empty: not built
     std::vector<uint64_t> masks;   // masked: per row, (width + 63) / 64 words of opaque pixels
-    std::vector<uint8_t> kinds;    // masked: per row, kOpaque | kTranslucent
+    std::vector<uint8_t> translucent;  // masked: per row, 1 where it has translucent runs
     Form form = kUndecided;        // set at the first build, from the data
     bool drawn = false;            // drawn opaque once: the next such draw builds
     std::atomic<uint64_t> used{0}; // when last drawn from (the store's clock)
-    size_t Bytes() const { return at.size() * sizeof(uint16_t) + masks.size() * sizeof(uint64_t) + kinds.size(); }
+    size_t Bytes() const { return at.size() * sizeof(uint16_t) + masks.size() * sizeof(uint64_t) + translucent.size(); }
     void Drop() {
         std::vector<uint16_t>().swap(at);
         std::vector<uint64_t>().swap(masks);
-        std::vector<uint8_t>().swap(kinds);
+        std::vector<uint8_t>().swap(translucent);
     }
     ~SpriteColours();
 };
@@ -104,11 +102,9 @@ void SpriteDecode(SpriteColours& c, const uint8_t* data, int width, int height) 
         const uint8_t* op = data + static_cast<uint32_t>(SpriteRead32(data + 16 + 4 * r));
         uint16_t* row = image + static_cast<size_t>(r) * w;
         uint64_t* mask = c.masks.data() + static_cast<size_t>(r) * words;
-        uint8_t& kinds = c.kinds[static_cast<size_t>(r)];
         int px = 0;
         const auto opaque = [&](int n) {
             for (int k = px; k < px + n; ++k) mask[k >> 6] |= 1ull << (k & 63);
-            if (n > 0) kinds |= SpriteColours::kOpaque;
         };
         while (*op != 0) {
             const uint8_t b = op[0];
@@ -128,7 +124,7 @@ void SpriteDecode(SpriteColours& c, const uint8_t* data, int width, int height) 
                     op += 1;
                     break;
                 default:
-                    kinds |= SpriteColours::kTranslucent;
+                    c.translucent[static_cast<size_t>(r)] = 1;
                     n = (b & 0x20) ? 1 : b & 0x1F;
                     op += (b & 0x20) ? 2 : 3;
                     break;
@@ -202,7 +198,7 @@ const SpriteColours* SpriteColoursFor(SpriteColours& c, const uint16_t* palette,
         // reads whole groups of eight.
         c.at.assign(kPalette + static_cast<size_t>(width) * static_cast<size_t>(height) + 8, 0);
         c.masks.assign(static_cast<size_t>(height) * ((static_cast<size_t>(width) + 63) / 64), 0);
-        c.kinds.assign(static_cast<size_t>(height), 0);
+        c.translucent.assign(static_cast<size_t>(height), 0);
         std::memcpy(c.at.data(), palette, kPalette * sizeof(uint16_t));
         SpriteDecode(c, data, width, height);
     } else {
@@ -439,7 +435,7 @@ void WSprite::DrawFunc(WDrawTarget& t, int x, int y, int style) const {
                            static_cast<size_t>(width_), kept->masks.data() + static_cast<size_t>(r0) * words, width_);
     }
     for (int r = r0; r < r1; ++r) {
-        if (translucentOnly && !(kept->kinds[static_cast<size_t>(r)] & SpriteColours::kTranslucent)) continue;
+        if (translucentOnly && !kept->translucent[static_cast<size_t>(r)]) continue;
         const uint8_t* op = data_ + static_cast<uint32_t>(SpriteRead32(data_ + 16 + 4 * r));
         if (*op == 0) continue;  // an empty row
         int ty = y + r;
