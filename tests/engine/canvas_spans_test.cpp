@@ -665,6 +665,12 @@ TEST(CanvasSpans, KeptSpriteColoursDrawLikeLookedUpOnes) {
         for (int mode = 0; mode < 4; ++mode) {
             SetSpanSimd(mode != 1);
             SetSpanMaskedStores(mode != 3);
+#if defined(__x86_64__) && defined(__GNUC__)
+            // The masked stores are taken wherever the processor has them.
+            if (mode == 0) {
+                ASSERT_EQ(SpanMaskedStoresOn(), __builtin_cpu_supports("avx512bw") != 0);
+            }
+#endif
             const std::vector<uint16_t> kept = DrawSpriteFrames(data, frames, palettes, true, w, h, mode == 2);
             const std::vector<uint16_t> fresh = DrawSpriteFrames(data, frames, palettes, false, w, h, mode == 2);
             ASSERT_EQ(kept.size(), fresh.size());
