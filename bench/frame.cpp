@@ -1,6 +1,7 @@
 // One whole game frame of the game screen on the sample game: 400 (and 100) persons of
-// ten layers each with names, bars, bubbles and effects, 640 standing objects on cells in
-// view (every one drawn by the scene pass), the full HUD of bench_hud (hero panel and
+// ten layers each with names, bars, bubbles and effects, 640 standing objects placed on
+// cells of the view's rows (each reached by the scene pass, which draws those not off the
+// view or covered), the full HUD of bench_hud (hero panel and
 // states, target, party of 12, marquee and banners, minimap with 40 places and 10 marks,
 // 40 chat lines, server notice, ten skills cooling down) and the windows of the screen,
 // and the pre-rendered ground drawn last, then the view presented. The loads are those of
