@@ -27,7 +27,7 @@ void PutU32(std::string& s, uint32_t v) {
 // A random sprite using every operation: literal, solid and transparent runs, single
 // pixels at an alpha level and translucent runs (alpha 0 and 255 among them), and runs
 // of no pixels. Opaque only: literal, solid and transparent runs.
-std::string RandomSprite(std::mt19937& rng, int w, int h, bool opaqueOnly = false) {
+std::string ComposedRandomSprite(std::mt19937& rng, int w, int h, bool opaqueOnly = false) {
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     std::vector<std::string> rows;
     for (int y = 0; y < h; ++y) {
@@ -121,7 +121,7 @@ TEST(ComposedSprite, DrawsTheSamePixelsAsItsSpritesOneByOne) {
         std::vector<std::unique_ptr<Layer>> layers;
         for (int i = 0; i < count; ++i) {
             auto l = std::make_unique<Layer>();
-            l->data = RandomSprite(rng, 1 + static_cast<int>(rng() % 70), 1 + static_cast<int>(rng() % 60));
+            l->data = ComposedRandomSprite(rng, 1 + static_cast<int>(rng() % 70), 1 + static_cast<int>(rng() % 60));
             ASSERT_TRUE(l->sprite.Create(palettes[rng() % 4], reinterpret_cast<const uint8_t*>(l->data.data()),
                                          l->data.size()))
                 << l->sprite.LastError();
@@ -181,7 +181,7 @@ TEST(ComposedSprite, OnABitmapIsItsOpaqueSpritesDrawnBackToFront) {
     composed.Begin();
     for (int i = 0; i < 6; ++i) {
         auto l = std::make_unique<Layer>();
-        l->data = RandomSprite(rng, 20 + static_cast<int>(rng() % 100), 10 + static_cast<int>(rng() % 40), true);
+        l->data = ComposedRandomSprite(rng, 20 + static_cast<int>(rng() % 100), 10 + static_cast<int>(rng() % 40), true);
         ASSERT_TRUE(l->sprite.Create(palette, reinterpret_cast<const uint8_t*>(l->data.data()), l->data.size()));
         l->x = static_cast<int>(rng() % 30);
         l->y = static_cast<int>(rng() % 30);
