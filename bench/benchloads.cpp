@@ -13,8 +13,8 @@
 #include "core/shellscreens.h"
 #include "game/skillbook.h"
 #include "platform/clock.h"
+#include "ui/chatlog.h"
 #include "ui/linktag.h"
-#include "ui/logline.h"
 #include "world/gamemap.h"
 
 namespace benchsetup {
@@ -181,12 +181,7 @@ std::vector<std::string> ChatTexts() {
                       {"\x1b" "R", "\x1b" "G", "\x1b[1;33m", "\x1b[36m", "\x1b" "N", "\x1b[2;37;0m"});
 }
 
-std::vector<std::string> ChatStoredLines(const std::vector<std::string>& texts, const EmoteTable& emotes) {
-    LogLineRules rules;
-    rules.columns = 200;
-    rules.lineWidth = 299;
-    rules.chatLog = true;
-    rules.emotes = &emotes;
+std::vector<std::string> ChatMessages(const std::vector<std::string>& texts, const EmoteTable& emotes) {
     // The emotes of the sample game: the raised ones (below 89) and a channel picture.
     std::vector<int> raised;
     int channel = 0;
@@ -201,10 +196,53 @@ std::vector<std::string> ChatStoredLines(const std::vector<std::string>& texts, 
         char links[160];
         std::snprintf(links, sizeof links, "##%d\t+2,侠客%zu=%zu\t-：#%02d\t*4,[青龙剑]=1,2,3\t/", channel, i, 1000 + i,
                       raised[i % raised.size()]);
-        const std::string text = links + texts[i];
-        out.push_back(BuildLogLines(text.c_str(), text.size(), rules).front().text);
+        out.push_back(links + texts[i]);
     }
     return out;
+}
+
+int FillChatPanel(ChatLogBox& panel, const std::vector<std::string>& messages) {
+    panel.Clear();
+    for (const std::string& m : messages) panel.AddMessage(m.c_str(), 0);
+    return static_cast<int>(panel.Count());
+}
+
+std::vector<ChatPanelLine> ChatPanelDrawnLines(const ChatLogBox& panel) {
+    std::vector<ChatPanelLine> out;
+    if (panel.Count() == 0) return out;
+    const int step = panel.LineHeight();
+    int y = panel.rect.y + 5, used = 0;
+    for (int i = panel.viewLock ? panel.ScrollPosition() : panel.ViewPosition();
+         i != panel.RingEnd() && used < panel.ShownRows(); i = (i + 1) % panel.Capacity()) {
+        const bool raised = panel.LineRaised(i);
+        if (raised) {
+            if (panel.ShownRows() - used < 2) break;
+            y += step;
+        }
+        out.push_back({i, y});
+        used += raised ? 2 : 1;
+        y += step;
+    }
+    return out;
+}
+
+ChatPanelLoad ReadChatPanel(const ChatLogBox& panel, const EmoteTable& emotes) {
+    ChatPanelLoad load;
+    load.heldLines = static_cast<int>(panel.Count());
+    load.shownRows = panel.ShownRows();
+    for (const ChatLogBox::Line& l : panel.Lines())
+        load.heldMessages += ChatLinks(l.text) == benchload::kChatLineLinks &&
+                                     ChatEmotes(l.text, emotes) >= benchload::kChatLineMinEmotes
+                                 ? 1
+                                 : 0;
+    for (const ChatPanelLine& l : ChatPanelDrawnLines(panel)) {
+        const std::string text = panel.LineText(l.slot);
+        ++load.drawnLines;
+        load.drawnRows += panel.LineRaised(l.slot) ? 2 : 1;
+        load.drawnLinks += ChatLinks(text);
+        load.drawnEmotes += ChatEmotes(text, emotes);
+    }
+    return load;
 }
 
 int ChatLinks(const std::string& l) {

@@ -15,6 +15,7 @@
 #include "world/appearance.h"
 #include "world/person.h"
 
+class ChatLogBox;
 class EmoteTable;
 class GameMap;
 class WinGame;
@@ -73,10 +74,11 @@ constexpr int kWindowSystemLines = 199;     // SysMsgWnd::kViewLines - 1, every 
 constexpr int kWindowChatLines = 299;       // ChatWnd::kLines - 1
 
 // bench_fonts_chat: the chat panel.
-constexpr int kChatPanelLines = 40;
-constexpr int kChatTextChars = 60;        // characters of each line's text
-constexpr int kChatLineLinks = 2;         // a name link and an item link a stored line
+constexpr int kChatPanelLines = 40;       // chat messages the panel holds
+constexpr int kChatTextChars = 60;        // characters of each message's text
+constexpr int kChatLineLinks = 2;         // a name link and an item link a message
 constexpr int kChatLineMinEmotes = 2;     // a raised emote and a channel picture
+constexpr int kChatPanelRows = 6;         // the game screen's panel at its tallest
 
 // bench_engine_frame: the whole front-first frame of the engine.
 constexpr int kEngineFigures = 400;
@@ -417,18 +419,42 @@ int FillGroundMap(GameMap& m, int viewX, int viewY);
 // the entries it armed.
 int ArmCooldowns(SkillBook& book);
 
-// ---- The chat panel's lines ----
+// ---- The chat panel ----
 
 // kChatPanelLines texts of kChatTextChars characters, two thirds Chinese, with a colour
 // code every 10 characters.
 std::vector<std::string> ChatTexts();
-// The chat log's stored lines of those texts: each with a name link, an item link, a
-// raised emote and a channel picture, wrapped by the chat log's rules (the first line of
-// each). Empty when the emotes hold no raised emote or channel picture.
-std::vector<std::string> ChatStoredLines(const std::vector<std::string>& texts, const EmoteTable& emotes);
+// Those texts as a channel's chat lines arrive: each after a channel picture, a name link,
+// a raised emote and an item link. Empty when the emotes hold no raised emote or channel
+// picture.
+std::vector<std::string> ChatMessages(const std::vector<std::string>& texts, const EmoteTable& emotes);
 // The name and item links and the emotes in a stored line.
 int ChatLinks(const std::string& stored);
 int ChatEmotes(const std::string& stored, const EmoteTable& emotes);
+
+// The panel emptied, then given the messages as received chat lines; returns the lines it
+// holds.
+int FillChatPanel(ChatLogBox& panel, const std::vector<std::string>& messages);
+
+// A line one draw of the panel draws: its ring slot and its top (a raised line's lower
+// row), the panel's text area from rect.x + 7, rect.y + 5.
+struct ChatPanelLine {
+    int slot = 0;
+    int y = 0;
+};
+std::vector<ChatPanelLine> ChatPanelDrawnLines(const ChatLogBox& panel);
+
+// What the panel holds and what one draw of it draws.
+struct ChatPanelLoad {
+    int heldLines = 0;
+    int heldMessages = 0;  // lines holding both links and at least two emotes
+    int shownRows = 0;
+    int drawnLines = 0;
+    int drawnRows = 0;
+    int drawnLinks = 0;
+    int drawnEmotes = 0;
+};
+ChatPanelLoad ReadChatPanel(const ChatLogBox& panel, const EmoteTable& emotes);
 
 // Little-endian words of the members and packs written here.
 void Put16(std::string& s, uint16_t v);

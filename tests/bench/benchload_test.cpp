@@ -16,6 +16,8 @@
 #include "benchsetup.h"
 #include "game/skillbook.h"
 #include "game/wingame.h"
+#include "engine/wcanvas.h"
+#include "ui/chatlog.h"
 #include "core/globals.h"
 #include "platform/clock.h"
 #include "ui/linktag.h"
@@ -280,21 +282,45 @@ TEST(BenchLoad, TheCooldownTablesHoldHalfWaitingAndHalfRunningBeforeEachPass) {
     }
 }
 
-// The chat panel: its texts of the stated characters, and each stored line with both
-// links and the emotes.
-TEST(BenchLoad, TheChatPanelHoldsTheLinesLinksAndEmotesItStates) {
+// The chat panel: the game screen's own panel holding the stated messages, each of the
+// stated characters with both links and the emotes, at its tallest; the lines the
+// benchmark counts as drawn are where one draw of the panel puts ink, and no ink falls
+// outside them.
+TEST(BenchLoad, TheChatPanelHoldsTheMessagesAndDrawsTheLinesItStates) {
     const std::filesystem::path before = std::filesystem::current_path();
-    ASSERT_EQ(chdir(ZV_GAME_DIR), 0);
-    EmoteTable emotes;
-    EXPECT_GT(emotes.Load(), 0);
-    const std::vector<std::string> texts = benchsetup::ChatTexts();
-    ASSERT_EQ(texts.size(), static_cast<size_t>(benchload::kChatPanelLines));
-    for (const std::string& t : texts) EXPECT_EQ(benchsetup::TextChars(t), benchload::kChatTextChars);
-    const std::vector<std::string> stored = benchsetup::ChatStoredLines(texts, emotes);
-    ASSERT_EQ(stored.size(), static_cast<size_t>(benchload::kChatPanelLines));
-    for (const std::string& l : stored) {
-        EXPECT_EQ(benchsetup::ChatLinks(l), benchload::kChatLineLinks) << l;
-        EXPECT_GE(benchsetup::ChatEmotes(l, emotes), benchload::kChatLineMinEmotes) << l;
+    {
+        benchsetup::GameScreen screen(ZV_GAME_DIR);
+        EmoteTable& emotes = *screen.game->emotes;
+        EXPECT_GT(emotes.Load(), 0);
+        const std::vector<std::string> texts = benchsetup::ChatTexts();
+        ASSERT_EQ(texts.size(), static_cast<size_t>(benchload::kChatPanelLines));
+        for (const std::string& t : texts) EXPECT_EQ(benchsetup::TextChars(t), benchload::kChatTextChars);
+        ChatLogBox& panel = *screen.game->chatLog;
+        EXPECT_GE(benchsetup::FillChatPanel(panel, benchsetup::ChatMessages(texts, emotes)), benchload::kChatPanelLines);
+        const benchsetup::ChatPanelLoad load = benchsetup::ReadChatPanel(panel, emotes);
+        EXPECT_EQ(load.heldMessages, benchload::kChatPanelLines);
+        EXPECT_EQ(load.shownRows, benchload::kChatPanelRows);
+        EXPECT_EQ(load.drawnRows, benchload::kChatPanelRows);
+        EXPECT_EQ(load.drawnLinks, benchload::kChatLineLinks);
+        EXPECT_GE(load.drawnEmotes, benchload::kChatLineMinEmotes);
+
+        const std::vector<benchsetup::ChatPanelLine> drawn = benchsetup::ChatPanelDrawnLines(panel);
+        ASSERT_EQ(drawn.size(), static_cast<size_t>(load.drawnLines));
+        WCanvas canvas(992, 728);
+        panel.Draw(&canvas);
+        canvas.Clear(0x0841);  // behind the panel: the canvas draws front first
+        const int step = panel.LineHeight();
+        auto inked = [&](int y0, int y1) {
+            int n = 0;
+            for (int y = std::max(y0, 0); y < std::min(y1, 728); ++y)
+                for (int x = 0; x < 992; ++x) n += canvas.GetPixel(x, y) != 0x0841 ? 1 : 0;
+            return n;
+        };
+        for (const benchsetup::ChatPanelLine& l : drawn) EXPECT_GT(inked(l.y, l.y + step), 0) << l.slot;
+        // A raised line's emote rises into its upper row; a glyph may reach a pixel above its pen.
+        const int top = drawn.front().y - (panel.LineRaised(drawn.front().slot) ? step : 0) - 2;
+        EXPECT_EQ(inked(0, top), 0);
+        EXPECT_EQ(inked(drawn.back().y + step, 728), 0);
     }
     std::filesystem::current_path(before);
 }
