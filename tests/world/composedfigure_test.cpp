@@ -1,8 +1,9 @@
 // A person's figure drawn as one composed picture must be the figure drawn layer by layer,
-// pixel for pixel: looks (layers, their order, tints), actions, directions, frames,
-// translucency and the mark, the rush's afterimages, the glide's copies and the previews,
-// over a canvas already holding translucent and opaque pieces; each drawing is seen to
-// take the composed pictures; and a tint or a new layer shows at once.
+// pixel for pixel, in both programs: looks (layers, their order, tints), actions,
+// directions, frames, translucency and the mark, walking players (the programs choose
+// their frames apart), the rush's afterimages, the glide's copies and the previews, over
+// a canvas already holding translucent and opaque pieces; each drawing is seen to take
+// the composed pictures; and a tint or a new layer shows at once.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/branding.h"
 #include "engine/wcanvas.h"
 #include "engine/wprim.h"
 #include "figurepacks.h"
@@ -97,7 +99,7 @@ protected:
         for (int i = 0; i < Person::kLayers; ++i) p_->tcp[i] = nullptr;
         SetAlternativeModelSet(false);
         SetComposedFigures(true);
-        SetAlternativeModelSet(false);
+        SetCurrentBranding(FirstBranding());
         PersonScene::TearDown();
     }
     // The slot holds the frames made for layer `content`, loaded as `serial`. Every test
@@ -178,12 +180,17 @@ protected:
     Person* p_ = nullptr;
 };
 
-TEST_F(ComposedFigure, IsPixelForPixelTheLayeredFigure) {
+TEST_F(ComposedFigure, IsPixelForPixelTheLayeredFigureInBothPrograms) {
     struct Case {
         int layers;
         std::vector<int> order;  // first in front; -1 ends
         int action, dir, frame, alpha, marked, tintLayer;
         bool alternative = false;
+        // >= 0: a player walking, its frame and place chosen by one update from this step
+        // clock (the programs step their walking frames at different paces), and the frame
+        // each program then shows.
+        int walkFrom = -1;
+        int shown[2] = {0, 0};
     };
     const std::vector<Case> cases = {
         {10, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 1, 0, 0, -1, 0, -1},
@@ -198,23 +205,70 @@ TEST_F(ComposedFigure, IsPixelForPixelTheLayeredFigure) {
         {10, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 1, 1, 0, 0, 0, -1},    // alpha 0: nothing
         {10, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 1, 1, 1, 255, 0, -1},
         {1, {0, -1}, 3, 0, 0, -1, 0, -1},
+        // Walking; both marked (the own hero too); in the alternative set the same frame,
+        // placed apart along the step.
+        {10, {}, 2, 0, 0, -1, 0, -1, false, 30, {2, 1}},
+        {10, {}, 2, 1, 0, 120, 0, 3, false, 30, {2, 1}},
+        {10, {}, 2, 1, 0, -1, 1, -1, false, 26, {1, 0}},
+        {6, {}, 2, 0, 0, -1, 0, -1, true, 50, {0, 0}},
     };
-    // Both programs draw persons alike: one branding stands for both.
+    const Branding* const programs[] = {&FirstBranding(), &SecondBranding()};
+    std::vector<std::vector<uint16_t>> pictures[2];
+    for (int program = 0; program < 2; ++program) {
+        SetCurrentBranding(*programs[program]);
+        for (size_t i = 0; i < cases.size(); ++i) {
+            const Case& k = cases[i];
+            SCOPED_TRACE(::testing::Message() << programs[program]->programName << " case " << i);
+            SetAlternativeModelSet(k.alternative);
+            Attach(k.layers);
+            if (k.tintLayer >= 0) p_->TintLayer(k.tintLayer, 0x40C020);
+            for (int l = 0; l < Person::kLayers; ++l)
+                p_->order[l] = l < static_cast<int>(k.order.size()) ? k.order[static_cast<size_t>(l)] : -1;
+            p_->marked = k.marked;
+            p_->maxframe = 3;  // as the frames loaded
+            p_->maxdir = 2;
+            OwnPerson->marked = 0;
+            if (k.walkFrom < 0) {
+                p_->cloth = 99;
+                p_->is_player = 0;
+                p_->action = k.action;
+                p_->cur_dir = k.dir;
+                p_->cur_frame = k.frame;
+                p_->alpha = k.alpha;
+                p_->deltax = p_->deltay = 0;
+            } else {
+                p_->cloth = 10003;
+                p_->is_player = 1;
+                p_->cType = 0;
+                p_->mount = 0;
+                p_->action = p_->status = kStateWalking;
+                p_->is_trans = k.alpha;
+                p_->CountDir = k.dir + 3;  // shown as direction dir
+                p_->CountChar = 0;
+                p_->RunCountChar = k.walkFrom;
+                p_->begin = p_->end = 0;
+                OwnPerson->marked = k.marked;
+                p_->ComputeAnimationSpeed();
+                p_->Update(nullptr, 0);
+                ASSERT_EQ(p_->action, kStateWalking);
+                ASSERT_EQ(p_->cur_dir, k.dir);
+                EXPECT_EQ(p_->cur_frame, k.shown[program]);
+            }
+            // The composed drawing shows the figure three times, each from one picture.
+            ExpectComposedIsLayered([] {}, 3);
+            pictures[program].push_back(Draw(true));
+        }
+    }
+    SetCurrentBranding(FirstBranding());
+    OwnPerson->marked = 0;
+    // Only the walking persons differ between the programs.
     for (size_t i = 0; i < cases.size(); ++i) {
-        const Case& k = cases[i];
         SCOPED_TRACE(::testing::Message() << "case " << i);
-        SetAlternativeModelSet(k.alternative);
-        Attach(k.layers);
-        if (k.tintLayer >= 0) p_->TintLayer(k.tintLayer, 0x40C020);
-        for (int l = 0; l < Person::kLayers; ++l)
-            p_->order[l] = l < static_cast<int>(k.order.size()) ? k.order[static_cast<size_t>(l)] : -1;
-        p_->action = k.action;
-        p_->cur_dir = k.dir;
-        p_->cur_frame = k.frame;
-        p_->alpha = k.alpha;
-        p_->marked = k.marked;
-        // The composed drawing shows the figure three times, each from one picture.
-        ExpectComposedIsLayered([] {}, 3);
+        const std::string apart = ComposedFigureDifference(pictures[1][i], pictures[0][i]);
+        if (cases[i].walkFrom >= 0)
+            EXPECT_NE(apart, "");
+        else
+            EXPECT_EQ(apart, "");
     }
 }
 
