@@ -10,8 +10,8 @@
 
 // What a sprite keeps over one palette, in one of two forms chosen from its data:
 //  - masked: every pixel's colour and, per row, a mask of the opaque pixels, so an opaque
-//    draw puts its rows with one masked write; for rows of many short runs and for sprites
-//    at most a word wide;
+//    draw puts its rows with one masked write; for every sprite where the canvas has masked
+//    stores, else for rows of many short runs and for sprites at most a word wide;
 //  - table: the colour of every data byte (header and operation bytes included, so a
 //    literal run's colours sit at its indices' offsets), so a literal run is a copy; for
 //    long runs, where a span per run costs little.
@@ -137,8 +137,9 @@ void SpriteDecode(SpriteColours& c, const uint8_t* data, int width, int height) 
 // Sprites larger than this are walked on every draw: their decode would crowd out many
 // others under the budget.
 constexpr size_t kSpriteDecodeMaxPixels = size_t{1} << 21;
-// Opaque runs shorter than this on average make a sprite keep the masked form, and so
-// does a sprite at most a word wide (a row is then a few group writes, whatever its runs).
+// Without masked stores, opaque runs shorter than this on average make a sprite keep the
+// masked form, and so does a sprite at most a word wide (a row is then a few group writes,
+// whatever its runs); longer runs keep the table.
 constexpr int kSpriteMaskedRunLength = 24;
 constexpr int kSpriteMaskedWidth = 64;
 // Narrow sprites smaller than this draw from their indices: the kept colours' look-up
@@ -162,7 +163,11 @@ SpriteColours::Form SpriteFormOf(const uint8_t* data, int width, int height) {
         }
     }
     if (opaque == 0) return SpriteColours::kNone;
-    if ((opaque < runs * kSpriteMaskedRunLength || width <= kSpriteMaskedWidth) && pixels <= kSpriteDecodeMaxPixels)
+    // With masked stores a row is a store or two whatever its runs: every sprite keeps the
+    // masked form.
+    const bool stores = SpanSimdOn() && SpanMaskedStoresOn();
+    if ((opaque < runs * kSpriteMaskedRunLength || width <= kSpriteMaskedWidth || stores) &&
+        pixels <= kSpriteDecodeMaxPixels)
         return SpriteColours::kMasked;
     return SpriteColours::kTable;
 }
