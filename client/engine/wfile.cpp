@@ -470,10 +470,14 @@ void WFile::Close() { impl_->CloseHandles(); }
 int WFile::ReadUpTo(std::vector<uint8_t>* out, uint64_t count) {
     out->clear();
     if (!impl_->open()) return 1;
-    constexpr uint64_t kChunk = 64 * 1024;
+    // Pieces grow as bytes really come (64 KiB, then twice what was read so far): a large
+    // member takes a few reads, and a claimed length past the member's end costs at most
+    // about twice what it holds.
+    constexpr uint64_t kFirst = 64 * 1024, kMost = uint64_t{1} << 30;
     while (out->size() < count) {
         const size_t have = out->size();
-        const uint32_t want = static_cast<uint32_t>(std::min<uint64_t>(kChunk, count - have));
+        const uint64_t piece = std::min<uint64_t>(std::max<uint64_t>(kFirst, have), kMost);
+        const uint32_t want = static_cast<uint32_t>(std::min<uint64_t>(piece, count - have));
         out->resize(have + want);
         uint32_t got = 0;
         const int rc = Read(out->data() + have, want, &got);

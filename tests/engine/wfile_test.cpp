@@ -301,7 +301,11 @@ INSTANTIATE_TEST_SUITE_P(Sources, WFileBoundsTest, ::testing::Values("stored", "
 class WFileClaimTest : public WFileTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(WFileClaimTest, AMemberClaimingTwoGigabytesCostsWhatItHolds) {
-    const std::string content = Pattern(3000, 9), other = Pattern(500, 4);
+    // Large enough to come in several growing pieces, each kilobyte marked so that no
+    // piece reads as another.
+    std::string content = Pattern(300000, 9);
+    for (size_t i = 0; i < content.size(); i += 1000) content[i] = static_cast<char>(i / 1000);
+    const std::string other = Pattern(500, 4);
     const bool stored = std::string(GetParam()) == "stored";
     std::string zip;
     if (stored) {
