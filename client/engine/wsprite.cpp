@@ -333,7 +333,6 @@ bool WSprite::CreateOver(const WSprite& source, const uint16_t* palette) {
     height_ = from.height_;
     made_ = from.made_;
     narrow_ = from.narrow_;
-    if (narrow_ == nullptr || width_ * height_ >= kSpriteNarrowKeptPixels) colours_ = std::make_shared<SpriteColours>();
     return true;
 }
 

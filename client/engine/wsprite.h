@@ -44,7 +44,9 @@ public:
     // reads it): the check is not made again.
     bool CreateChecked(const uint16_t* palette, const uint8_t* data, size_t length);
     // The source's data over another palette (a figure layer over its person's colours):
-    // the source's check, decode and Made number are kept, the colour table is its own.
+    // the source's check, decode and Made number are kept. It keeps no colours of its own:
+    // such layers are drawn one by one only until their person's composed picture is
+    // made, and thousands of them are made and dropped while a crowd walks.
     // False, and the sprite invalid, when the source is invalid or the palette null.
     bool CreateOver(const WSprite& source, const uint16_t* palette);
     // Which building of sprite data this is. Every Create and CreateChecked takes a number
@@ -104,10 +106,10 @@ private:
     uint64_t made_ = 0;
     std::string error_;
     std::shared_ptr<const Narrow> narrow_;  // shared by duplicates; null: walk the operations
-    // Other sprites, and narrow ones of 16 x 16 pixels or more, keep, once drawn opaque a second
-    // time over the same palette contents, their picture decoded: every pixel's colour and a
-    // mask of each row's opaque pixels, so an opaque draw writes eight pixels at once instead
-    // of a span per run or a look-up per pixel (about two bytes a pixel, under one budget for
-    // all sprites; shared by duplicates).
+    // Other sprites made by Create, and narrow ones of 16 x 16 pixels or more, keep, once
+    // drawn opaque a second time over the same palette contents, their picture decoded: every
+    // pixel's colour and a mask of each row's opaque pixels, so an opaque draw writes eight
+    // pixels at once instead of a span per run or a look-up per pixel (about two bytes a
+    // pixel, under one budget for all sprites; shared by duplicates).
     std::shared_ptr<SpriteColours> colours_;
 };
