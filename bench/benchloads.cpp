@@ -209,20 +209,7 @@ int FillChatPanel(ChatLogBox& panel, const std::vector<std::string>& messages) {
 
 std::vector<ChatPanelLine> ChatPanelDrawnLines(const ChatLogBox& panel) {
     std::vector<ChatPanelLine> out;
-    if (panel.Count() == 0) return out;
-    const int step = panel.LineHeight();
-    int y = panel.rect.y + 5, used = 0;
-    for (int i = panel.viewLock ? panel.ScrollPosition() : panel.ViewPosition();
-         i != panel.RingEnd() && used < panel.ShownRows(); i = (i + 1) % panel.Capacity()) {
-        const bool raised = panel.LineRaised(i);
-        if (raised) {
-            if (panel.ShownRows() - used < 2) break;
-            y += step;
-        }
-        out.push_back({i, y});
-        used += raised ? 2 : 1;
-        y += step;
-    }
+    panel.ForShownLines([&out](int slot, int y) { out.push_back({slot, y}); });
     return out;
 }
 

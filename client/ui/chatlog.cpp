@@ -13,10 +13,6 @@
 #include "ui/linktag.h"
 #include "ui/logline.h"
 
-namespace {
-constexpr int kPadX = 7, kPadY = 5;
-}  // namespace
-
 ChatLogBox* g_GameChatLog = nullptr;
 
 ChatLogBox::ChatLogBox() : ChatLogBox(nullptr, 0, 0, 1800, 96, nullptr) {
@@ -318,18 +314,10 @@ int ChatLogBox::Draw(WCanvas* canvas) {
     style.shadow = (shadow & 1) != 0;
     style.emoteAdvance = 48;
     style.raise = lineHeight_;
-    int y = rect.y + kPadY, used = 0;
-    for (int i = viewLock ? scroll_ : view_; i != ring_.End() && used < shownRows_; i = ring_.Next(i)) {
-        const bool raised = ring_.At(i).raised != 0;
-        if (raised) {
-            if (shownRows_ - used < 2) break;
-            y += lineHeight_;
-        }
+    ForShownLines([&](int i, int y) {
         DrawLogLine(canvas, font_, emotes_, ring_.Line(i) + 1, static_cast<size_t>(ring_.LineWidth() - 1),
                     rect.x + kPadX, y, style);
-        used += raised ? 2 : 1;
-        y += lineHeight_;
-    }
+    });
     return 0;
 }
 

@@ -68,6 +68,23 @@ public:
 
     int Draw(WCanvas* canvas);
     int DrawAt(WCanvas* canvas, int dx, int dy);
+    // The lines a draw shows, first to last: f(slot, top) for each (a raised line's top is
+    // that of its lower row).
+    template <typename F>
+    void ForShownLines(F f) const {
+        if (ring_.Count() == 0) return;
+        int y = rect.y + kPadY, used = 0;
+        for (int i = viewLock ? scroll_ : view_; i != ring_.End() && used < shownRows_; i = ring_.Next(i)) {
+            const bool raised = ring_.At(i).raised != 0;
+            if (raised) {
+                if (shownRows_ - used < 2) break;
+                y += lineHeight_;
+            }
+            f(i, y);
+            used += raised ? 2 : 1;
+            y += lineHeight_;
+        }
+    }
     void SaveToFile(const char* path);
     void DumpToFile(const char* path);
 
@@ -103,6 +120,7 @@ public:
     int32_t minimumRows = 0;
 
 private:
+    static constexpr int kPadX = 7, kPadY = 5;  // the text area inside the rectangle
     int FontHeight() const;
     int PageSize() const;
     // Rows a line takes (2 when raised).
