@@ -784,9 +784,8 @@ __attribute__((target("avx512bw"))) inline void CanvasPutWordMasked(uint16_t* p,
 }  // namespace
 
 // Flattened, so the loop and its word writes are compiled for the masked stores.
-__attribute__((target("avx512bw"), flatten)) void WDrawTarget::PutColoursMaskedStores(int x, int y, int rows,
-                                                                             const uint16_t* colours, size_t stride,
-                                                                             const uint64_t* masks, int n) {
+__attribute__((target("avx512bw"), flatten)) void WDrawTarget::PutColoursMaskedStores(
+    int x, int y, int rows, const uint16_t* colours, size_t stride, const uint64_t* masks, int n) {
     PutColoursMaskedWith<true>(x, y, rows, colours, stride, masks, n);
 }
 #else
@@ -805,9 +804,8 @@ void WDrawTarget::PutColoursMasked(int x, int y, int rows, const uint16_t* colou
 }
 
 template <bool kStores>
-inline void WDrawTarget::PutColoursMaskedWith(int x, int y, int rows,
-                                                                             const uint16_t* colours, size_t stride,
-                                                                             const uint64_t* masks, int n) {
+inline void WDrawTarget::PutColoursMaskedWith(int x, int y, int rows, const uint16_t* colours, size_t stride,
+                                              const uint64_t* masks, int n) {
     const int r0 = std::max(0, cy0_ - y), r1 = std::min(rows, cy1_ - y);
     const int c0 = std::max(x, cx0_), c1 = std::min(x + n, cx1_);
     if (r0 >= r1 || c1 <= c0 || n <= 0) return;

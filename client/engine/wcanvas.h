@@ -192,7 +192,6 @@ private:
     bool maskedStores_ = lanes_ && SpanMaskedStoresOn();
 };
 
-
 // ---- the opaque spans, inline: they are the inner loop of every sprite and picture ----
 
 // Opaque spans go a state word (64 pixels) at a time: a covered word is skipped, the

@@ -767,9 +767,10 @@ private:
 }  // namespace
 
 // Masked rows of up to 64 pixels (text stamps, narrow sprites) and glyph rows of crisp,
-// faded and smoothed coverage against the same pixels put one by one: every start within a word and across the row's and the canvas's edges and a
-// clip rectangle, over untouched, partly covered and covered pixels, on a canvas and a
-// bitmap; the pictures must be the same to the bit.
+// faded and smoothed coverage against the same pixels put one by one: every start within
+// a word and across the row's and the canvas's edges and a clip rectangle, over untouched,
+// partly covered and covered pixels, on a canvas and a bitmap; the pictures must be the
+// same to the bit.
 TEST(CanvasSpans, NarrowAndGlyphRowsDrawTheSamePixelsAsOneByOne) {
     std::mt19937 rng(4242);
     uint16_t palette[256];
