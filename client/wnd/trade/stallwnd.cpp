@@ -80,7 +80,7 @@ StallWnd::StallWnd(void*, int x0, int y0, int w, int h)
     : PackWindow(x0, y0, w, h, StallLook()),
       nameBox(this, kStallNameX, kStallNameY, kNameW, kStallBoxH, 1),
       priceBox(this, kItemPriceX, kItemPriceY, kPriceW, kStallBoxH, 1),
-      petGrid(this, 29, 84, 194, 130, 2, 0, 0) {
+      petGrid(this, kPetGridX, kPetGridY, kPetGridW, kPetGridH, 2, 0, 0) {
     priceBox.SetNumeric(1);
     nameBox.SetEnterFunction(NameEntered, this);
     priceBox.SetEnterFunction(PriceEntered, this);
@@ -137,7 +137,6 @@ int StallWnd::Reset(int unused) {
     nameBox.Clear();
     priceBox.Clear();
     unitText = "金";
-    petListFilled_ = false;
     // A lost connection resets the screen's windows: nothing stays locked for a stall that
     // is gone.
     UnlockBag();
@@ -197,19 +196,34 @@ bool StallWnd::PetMarked(int32_t petId) const {
 }
 
 void StallWnd::FillPetList() {
+    // A pet kept from the list before keeps its price and its place on sale; the choice
+    // follows the pet, wherever the book now lists it.
+    PetRow before[kPetRows];
+    for (int k = 0; k < kPetRows; ++k) before[k] = pets[k];
+    const int32_t chosenId = selectedPet >= 0 && selectedPet < kPetRows ? pets[selectedPet].petId : 0;
     petGrid.Clear();
     petGrid.SetSelectedRow(-1);
     for (PetRow& row : pets) row = PetRow();
+    selectedPet = selectedPetRow = selectedPetColumn = -1;
     if (g_WinGame == nullptr) return;
     const PetBook& book = g_WinGame->petBook;
     const int n = book.OwnCount() < kPetRows ? book.OwnCount() : kPetRows;
+    const int columns = petGrid.GetColumnCount() > 0 ? petGrid.GetColumnCount() : 2;
     for (int k = 0; k < n; ++k) {
         pets[k].petId = book.At(k).id;
         CopyGbkText(pets[k].name, sizeof pets[k].name, book.At(k).name);
+        for (const PetRow& old : before)
+            if (old.petId != 0 && old.petId == pets[k].petId) pets[k].price = old.price;
         for (int32_t id : onSalePetIds)
             if (id != 0 && id == pets[k].petId) pets[k].onSale = 1;
         petGrid.AddCell(pets[k].name);
+        if (chosenId != 0 && pets[k].petId == chosenId) {
+            selectedPet = k;
+            selectedPetRow = k / columns;
+            selectedPetColumn = k % columns;
+        }
     }
+    if (selectedPet >= 0) petGrid.SetSelectedCell(selectedPetRow, selectedPetColumn);
     RecolourPets();
 }
 
@@ -318,6 +332,8 @@ void StallWnd::Show(bool on) {
         UnlockBag();
     }
     FillItemRows();
+    // The pets the hero has now: one gained since the stall opened is on the list too.
+    if (on && !wasShown) FillPetList();
     PackWindow::Show(on);
 }
 
@@ -332,10 +348,7 @@ void StallWnd::OnServerMessage(const RecordReader& r) {
         if (reset == 1) {
             Clear();
             nameBox.SetText(kDefaultName);
-            if (open == 1 && !petListFilled_) {
-                FillPetList();
-                petListFilled_ = true;
-            }
+            if (open == 1) FillPetList();
         }
         if (open == 0) {
             Show(false);

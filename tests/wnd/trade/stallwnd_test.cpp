@@ -489,3 +489,34 @@ TEST_F(Stall, HoveringAnItemWithoutItsDescriptionAsksForItOnce) {
     EXPECT_STREQ(content.text, "恢复少量生命。");
     EXPECT_EQ(w.TooltipFor(6, &content), TooltipAnswer::None);
 }
+
+// The pets tab lists the pets the hero has when the stall shows: one gained after the
+// first stall of the session is there, and a pet on sale keeps its price and its place on
+// sale wherever the list now puts it.
+TEST_F(Stall, ThePetsTabListsThePetsOfEachShowing) {
+    AddPet(0x4E30, "小白");
+    StallWnd& w = Opened();
+    Press(w.PetsTabButton());
+    w.OnPetGridClick(0, 0, 0);
+    w.priceBox.SetText("1000");
+    w.OnPriceOk();
+    ASSERT_EQ(Sent(), std::vector<std::string>{"store + 4e30# 1000 \r\n"});
+    w.Show(false);
+    AddPet(0x4E21, "阿黄");  // listed before 小白
+    // The stall shown again (123/0, open, no reset): both pets, 小白 still on sale.
+    Feed(StallRecord(StallWnd::kOpen).u8(1).u8(0));
+    ASSERT_TRUE(w.IsVisible());
+    EXPECT_STREQ(w.petGrid.GetCellText(0, 0), "阿黄");
+    EXPECT_STREQ(w.petGrid.GetCellText(0, 1), "小白");
+    EXPECT_EQ(w.pets[1].petId, 0x4E30);
+    EXPECT_EQ(w.pets[1].onSale, 1);
+    EXPECT_EQ(w.pets[1].price, 1000);
+    EXPECT_EQ(w.pets[0].onSale, 0);
+    EXPECT_EQ(w.selectedPet, 1) << "the choice follows its pet";
+    // A new stall (123/0, open and reset) lists a pet gained meanwhile as well.
+    Feed(StallRecord(StallWnd::kOpen).u8(0).u8(0));
+    AddPet(0x4E40, "旺旺");
+    Feed(StallRecord(StallWnd::kOpen).u8(1).u8(1));
+    EXPECT_STREQ(w.petGrid.GetCellText(1, 0), "旺旺");
+    EXPECT_EQ(w.pets[1].onSale, 0) << "a new stall has nothing on sale";
+}
