@@ -15,8 +15,9 @@ void TakeOffer(Bag& bag, ItemOffer& offer) {
         const int slot = bag.FindItem(id);
         if (slot < 0 || bag.slots[slot].count <= 1) continue;
         int32_t amount = offer.amount[row];
-        // The give window's limit may leave less than nothing for a trade behind it.
-        int32_t most = give ? bag.GetStackTotal(slot) : bag.slots[slot].countNotOffered;
+        // The give window may give as many as the bag holds of the name, on every page; its
+        // limit may leave less than nothing for a trade behind it.
+        int32_t most = give ? bag.TotalCountByName(bag.slots[slot].name) : bag.slots[slot].countNotOffered;
         if (most < 0) most = 0;
         if (amount > most) {
             amount = most;

@@ -7,8 +7,8 @@ class Bag;
 // six rows, each an item id and the amount typed in its box.
 struct ItemOffer {
     static constexpr int kRows = 6;
-    // How far an amount may go: the give window up to the first page's stack total of the
-    // item, the trade window up to what is not yet offered elsewhere.
+    // How far an amount may go: the give window up to the bag's total of the item's name
+    // (all four pages), the trade window up to what is not yet offered elsewhere.
     enum class Limit { kStackTotal, kNotOffered };
 
     Limit limit = Limit::kStackTotal;

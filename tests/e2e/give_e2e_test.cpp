@@ -5,7 +5,8 @@
 // slot lands in the first with the notice that an NPC takes one thing, the other five
 // slots show the forbidden mark, and the give button sends "give c8c# 138f#1 ..."; the
 // server takes the cap out of the bag. The window with the cap is saved (ShotPath). Both
-// also give the cap and money to the trader 阿福, a player, with the give cursor.
+// also give the cap and money to the trader 阿福, a player, with the give cursor; zvmain
+// gives him three of a stack from the bag's second page.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -132,5 +133,29 @@ TEST_P(GiveE2E, APlayerGetsTheCapAndMoneyGivenThroughTheGiveWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, GiveE2E, ::testing::Values("zvmain", "vorlek"));
+
+// Three of the five 金创药 on the bag's second page go to 阿福 as three: the frame's check of
+// the offered counts leaves the typed 3 in the slot's box ("give 5900 1397#3 ..."). Only
+// zvmain turns the bag's pages by their tabs.
+TEST(GiveE2EPages, ThreeOfAStackOnTheSecondPageGoAsThree) {
+    ScriptedServer server(GiveLoginScript(true));
+    GameCopy game;
+    ASSERT_TRUE(server.Started() && game.Copied());
+    game.WriteServerList(server.Port());
+    game.WriteConfig(server.Port(), 1, false);
+    // The number dialog stands centred at (290, 244): its 1 taken back, 3 typed, then OK.
+    const std::string dialogOk = std::to_string(290 + 56) + "," + std::to_string(244 + 92);
+    const std::string input = std::string(kDemoLoginInput) + "wait person 3300;55:key 13;60:chars g;120:click 526,300" +
+                              ";wait shown GiveWnd;wait ready;20:click 535,375;40:click " + Middle(GiveBagCell(6)) +
+                              ";50:click " + Middle(GiveSlotRect(0)) + ";wait shown InputCountWnd;10:key 8;20:chars 3" +
+                              ";30:click " + dialogOk + ";60:move 300,450;90:click " + std::to_string(kGiveX + 54 + 30) +
+                              "," + std::to_string(kGiveY + 134 + 10) + ";wait ready;60:quit";
+    ProgramRun run("zvmain", {}, game.Folder(),
+                   Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}, {"ZV_PRINT_NOTICES", "1"}});
+    const RunResult& r = run.Wait(90000);
+    EXPECT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
+    EXPECT_TRUE(SentLine(server.ClientLines(), "give 5900 1397#3 0#0 0#0 0#0 0#0 0#0 \\$0")) << server.Log();
+    EXPECT_TRUE(server.WaitLine("E gave player 5900", 1000)) << server.Log();
+}
 
 }  // namespace

@@ -63,19 +63,19 @@ TEST_F(OfferedCounts, EverySlotStartsFromItsCountAndLosesWhatIsOffered) {
 
 TEST_F(OfferedCounts, AmountsAreCutToWhatEachWindowMayGive) {
     Put(0, 100, 20, "药");
-    Put(3, 101, 5, "药");   // the same name on the first page: the stack total is 25
-    Put(30, 102, 50, "药");  // beyond the first page: not in the total
+    Put(3, 101, 5, "药");    // the same name on the first page
+    Put(30, 102, 50, "药");  // and on the second: the give window may give 75
     struct Case {
         const char* what;
         int32_t giveAmount, tradeAmount;
         int32_t giveAfter, tradeAfter, notOffered;
     } cases[] = {
         {"both fit", 10, 5, 10, 5, 5},
-        {"give beyond the stack total", 30, 0, 25, 0, -5},
+        {"give beyond the bag's total", 80, 0, 75, 0, -55},
         {"trade beyond what is left", 0, 30, 0, 20, 0},
         // The give window lies behind the trade window, so it is walked first; the give
-        // window's limit is the first page's total, and the trade has nothing left (never
-        // a negative amount).
+        // window's limit is the bag's total, and the trade has nothing left (never a
+        // negative amount).
         {"both too much", 22, 30, 22, 0, -2},
     };
     for (const Case& c : cases) {
@@ -89,5 +89,29 @@ TEST_F(OfferedCounts, AmountsAreCutToWhatEachWindowMayGive) {
         EXPECT_EQ(give_.cut[0], c.giveAfter != c.giveAmount);
         EXPECT_EQ(trade_.cut[0], c.tradeAfter != c.tradeAmount);
         EXPECT_EQ(bag_.slots[0].countNotOffered, c.notOffered);
+    }
+}
+
+// A stack on a later page is offered as one on the first: three of five stay three.
+TEST_F(OfferedCounts, StacksOnEveryPageKeepWhatIsOffered) {
+    struct Case {
+        int slot;
+        int32_t amount, after;
+    } cases[] = {{30, 3, 3}, {50, 3, 3}, {95, 3, 3}, {30, 6, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slot);
+        bag_.Clear();
+        Put(c.slot, 400, 5, "金创药");
+        give_ = ItemOffer{ItemOffer::Limit::kStackTotal};
+        trade_ = ItemOffer{ItemOffer::Limit::kNotOffered};
+        give_.itemId[2] = trade_.itemId[2] = 400;
+        give_.amount[2] = trade_.amount[2] = c.amount;
+        Refresh({&give_});
+        EXPECT_EQ(give_.amount[2], c.after);
+        EXPECT_EQ(give_.cut[2], c.after != c.amount);
+        EXPECT_EQ(bag_.slots[c.slot].countNotOffered, 5 - c.after);
+        Refresh({&trade_});
+        EXPECT_EQ(trade_.amount[2], c.after);
+        EXPECT_EQ(bag_.slots[c.slot].countNotOffered, 5 - c.after);
     }
 }

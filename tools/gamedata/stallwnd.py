@@ -1,6 +1,7 @@
 """Placeholder art of the own stall's window, pack "menu/sell.dat" (256 x 345, wide enough
 for the pets tab's 下架 at x 189, 64 pixels wide): the items panel with its name box at (75, 15), the tab row at y 44, the six-by-four item grid from
-(13, 74) on a 38-pixel pitch, the labels' column, the price box at (80, 273) and the income
+(13, 74) on a 38-pixel pitch, the labels' column (from x 15, left of the count's "+" at
+(71, 252)), the price box at (80, 273) and the income
 line; the pets panel with the pet grid at (29, 84), 194 x 130, and its price box at
 (81, 247); and the count buttons. The selection frame is the shared
 "menu/share/selbox.tcb".
@@ -21,7 +22,7 @@ PACK = "menu/sell.dat"
 def common(rows):
     text.draw(rows, 16, 16, "摆摊", (240, 220, 160), size=12)
     fill(rows, 73, 13, 134, 22, (16, 16, 16), (110, 95, 65))      # the name box
-    fill(rows, 24, 296, 192, 18, (20, 20, 18), (90, 80, 60))      # the income line
+    fill(rows, 12, 296, 204, 18, (20, 20, 18), (90, 80, 60))      # the income line
 
 
 def items_panel():
@@ -30,7 +31,7 @@ def items_panel():
     for r in range(4):
         for c in range(6):
             fill(rows, 13 + 38 * c, 74 + 38 * r, 36, 36, (24, 24, 22), (110, 95, 65))
-    fill(rows, 24, 224, 192, 68, (28, 30, 26), (90, 80, 60))      # the labels
+    fill(rows, 12, 224, 204, 68, (28, 30, 26), (90, 80, 60))      # the labels from x 15, "+" at 71
     fill(rows, 78, 271, 148, 22, (16, 16, 16), (110, 95, 65))     # the price box
     return rows
 

@@ -25,7 +25,6 @@
 #include "wnd/wndcolours.h"
 #include "wnd/trade/itemwnd.h"
 #include "wnd/trade/shopwnd.h"
-#include "wnd/trade/stallwnd.h"
 #include "wnd/trade/tradekit.h"
 #include "wnd/itemtext.h"
 
@@ -190,8 +189,11 @@ void ExchangeWnd::ReleaseBoxes() {
 void ExchangeWnd::Show(bool on) {
     const bool wasShown = shown != 0;
     if (!on) {
-        // Hidden while the trade runs and nobody told the server: it hears it now.
+        // Hidden while the trade runs and nobody told the server (the quit window hides
+        // every window, and its cancel leaves the player in the game): it hears it now, or
+        // the trade would stay open there with no window left to end it.
         if (wasShown && open_) LeaveTrade();
+        ResetPets();
         ReleaseBoxes();
         petMenuShown_ = false;
         PackWindow::Show(false);
@@ -205,6 +207,11 @@ void ExchangeWnd::Show(bool on) {
             items->x = 760 - items->width;
             items->y = (600 - items->height) / 2 - 10;
         }
+    ResetPets();
+    PackWindow::Show(true);
+}
+
+void ExchangeWnd::ResetPets() {
     ownPetList.SetSelectedRow(-1);
     partnerPetList.SetSelectedRow(-1);
     selectedOwnRow = selectedPartnerPet = -1;
@@ -228,7 +235,7 @@ void ExchangeWnd::Show(bool on) {
     SetTradeEnabled(false);
     confirmed = 0;
     petMenuShown_ = false;
-    PackWindow::Show(true);
+    dirty = 1;
 }
 
 void ExchangeWnd::LeaveTrade() {
@@ -414,16 +421,14 @@ void ExchangeWnd::FillOwnPets() {
     ownPetCount = 0;
     if (g_WinGame == nullptr) return;
     const PetBook& book = g_WinGame->petBook;
-    const StallWnd* stall = g_WinGame->windows.Find<StallWnd>();
     const int n = book.OwnCount() < kPets ? book.OwnCount() : kPets;
     for (int k = 0; k < n; ++k) {
         const PetRecord& pet = book.At(k);
         TradePetEntry& entry = ownPets[k];
         entry.petId = pet.id;
         CopyGbkText(entry.name, sizeof entry.name, pet.name);
-        if (stall != nullptr)
-            for (const StallWnd::PetRow& row : stall->pets)
-                if (row.petId == pet.id && row.onSale != 0) entry.onSale = 1;
+        // On sale in the stall as the server marks the pet in its record.
+        entry.onSale = pet.marked != 0 ? 1 : 0;
         if (k < kPetRows) ownPetList.AddRow(entry.name);
     }
     ownPetCount = n;

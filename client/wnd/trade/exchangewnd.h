@@ -195,6 +195,9 @@ private:
     void ClearSlot(TradeSlot& slot);
     ExchangeOffer OwnOffer() const;
     void ReadPartnerOffer(const RecordReader& r);
+    // Showing and hiding alike: no pet chosen or offered, the partner's pets gone, the own
+    // pets listed afresh, place-pet live, no trade confirmed.
+    void ResetPets();
     void FillOwnPets();
     void FillPartnerPetRows();
     void RecolourOwnPetRows();

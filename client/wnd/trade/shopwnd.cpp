@@ -267,7 +267,8 @@ void ShopWnd::Show(bool on) {
         }
         PackWindow::Show(false);
         if (items != nullptr) items->Show(false);
-        if (wasShown) SendShopClose();
+        // Every hide tells the server, whether or not the shop was up.
+        SendShopClose();
         return;
     }
     if (!wasShown) {
@@ -409,8 +410,8 @@ int ShopWnd::OnChar(uint32_t code, uint32_t lparam) {
 }
 
 int ShopWnd::OnKey(uint32_t key, uint32_t keyData) {
-    if (quantity.focus == 0) return 1;
-    quantity.OnKey(key, keyData);
+    // An open shop keeps every key from the windows and the game behind it.
+    if (quantity.focus != 0) quantity.OnKey(key, keyData);
     return 0;
 }
 
@@ -557,8 +558,14 @@ void ShopWnd::SetPetsShown(int flag) {
 
 // ---- the mouse ----
 
+int ShopWnd::GoodsCellAt(int lx, int ly) {
+    // The cells are drawn 38 apart but taken 37 apart, with no gap between them.
+    if (lx < kGridX || lx > kHitRight || ly < kGridY || ly > kHitBottom) return -1;
+    return (lx - kGridX) / kHitPitch + kColumns * ((ly - kGridY) / kHitPitch);
+}
+
 int ShopWnd::GoodsRowAt(int px, int py) const {
-    const int cell = kShopGrid.CellAt(px - x, py - y);
+    const int cell = GoodsCellAt(px - x, py - y);
     return cell >= 0 && cell < goodsCount ? cell : -1;
 }
 

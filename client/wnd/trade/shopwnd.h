@@ -31,8 +31,10 @@ public:
     // The header (kind, id, keeper's name, title) and a good's record (slot, price,
     // picture, stock, spare, colour class, name) up to their texts.
     static constexpr int kHeaderFixed = 5, kRecordFixed = 13;
-    // The goods grid: 6 × 4 cells of 37 pixels, 38 apart, from (13, 74).
+    // The goods grid: 6 × 4 cells of 37 pixels, drawn 38 apart from (13, 74); a press or the
+    // pointer takes them 37 apart over x 13..232, y 74..219.
     static constexpr int kGridX = 13, kGridY = 74, kColumns = 6, kRows = 4, kPitch = 38, kCell = 37;
+    static constexpr int kHitPitch = 37, kHitRight = 232, kHitBottom = 219;
     // The pet list: two columns of rows 16 high, 12 apart, in 194 × 130 pixels.
     static constexpr int kPetListX = 29, kPetListY = 84, kPetListW = 194, kPetListH = 130;
     static constexpr int kPetColumnGap = 40, kPetRowHeight = 16, kPetRowGap = 12;
@@ -74,7 +76,7 @@ public:
     int OnLButtonDown(uint32_t keyState, PackedPoint point) override;
     int OnMouseMove(uint32_t keyState, PackedPoint point) override;
     int OnRButtonDown(uint32_t keyState, PackedPoint point) override;
-    // Keys go to the quantity box while it has the keyboard; other keys go on.
+    // Keys go to the quantity box while it has the keyboard; none goes on behind the shop.
     int OnKey(uint32_t key, uint32_t keyData) override;
     int OnHover(int, int) override { return 0; }
     int Reset(int unused) override;
@@ -156,6 +158,8 @@ public:
     // Empties the goods, the pets and the shop's header.
     void ClearGoods();
 
+    // The goods cell 0..23 under a window point (-1 off the grid).
+    static int GoodsCellAt(int lx, int ly);
     // The goods row under a screen point (-1 off the grid or past the rows held).
     int GoodsRowAt(int px, int py) const;
     // The pet row under a screen point (-1 elsewhere).

@@ -38,6 +38,7 @@ namespace {
 constexpr int kStallNameX = 75, kStallNameY = 15, kNameW = 130, kStallBoxH = 18, kPriceW = 144;
 constexpr int kItemPriceX = 80, kItemPriceY = 273, kPetPriceX = 81, kPetPriceY = 247;
 constexpr int kItemSaleX = 161, kItemSaleY = 250, kPetPutX = 75, kPetTakeX = 189, kPetSaleY = 268;
+constexpr int kLabelX = 15;
 
 WindowLook StallLook() {
     WindowLook look;
@@ -80,7 +81,7 @@ StallWnd::StallWnd(void*, int x0, int y0, int w, int h)
     : PackWindow(x0, y0, w, h, StallLook()),
       nameBox(this, kStallNameX, kStallNameY, kNameW, kStallBoxH, 1),
       priceBox(this, kItemPriceX, kItemPriceY, kPriceW, kStallBoxH, 1),
-      petGrid(this, 29, 84, 194, 130, 2, 0, 0) {
+      petGrid(this, kPetGridX, kPetGridY, kPetGridW, kPetGridH, 2, 0, 0) {
     priceBox.SetNumeric(1);
     nameBox.SetEnterFunction(NameEntered, this);
     priceBox.SetEnterFunction(PriceEntered, this);
@@ -103,8 +104,7 @@ StallWnd::StallWnd(void*, int x0, int y0, int w, int h)
                                 Call<&StallWnd::OnPriceOk>, this);
         takeOff_ = MakeButton(this, kItemSaleX, kItemSaleY, "menu/share/newbutton.tca", "下架", nullptr,
                               Call<&StallWnd::OnWithdrawClick>, this);
-        // "+" stands right of the label "商品数量" (four 12-pixel characters from x 30), not on it.
-        add_ = MakeButton(this, 82, 252, "menu/sell/add.tca", nullptr, nullptr, Call<&StallWnd::OnAddCount>, this);
+        add_ = MakeButton(this, 71, 252, "menu/sell/add.tca", nullptr, nullptr, Call<&StallWnd::OnAddCount>, this);
         sub_ = MakeButton(this, 140, 252, "menu/sell/sub.tca", nullptr, nullptr, Call<&StallWnd::OnSubCount>, this);
     }
     tooltipSource = this;
@@ -137,7 +137,6 @@ int StallWnd::Reset(int unused) {
     nameBox.Clear();
     priceBox.Clear();
     unitText = "金";
-    petListFilled_ = false;
     // A lost connection resets the screen's windows: nothing stays locked for a stall that
     // is gone.
     UnlockBag();
@@ -197,19 +196,34 @@ bool StallWnd::PetMarked(int32_t petId) const {
 }
 
 void StallWnd::FillPetList() {
+    // A pet kept from the list before keeps its price and its place on sale; the choice
+    // follows the pet, wherever the book now lists it.
+    PetRow before[kPetRows];
+    for (int k = 0; k < kPetRows; ++k) before[k] = pets[k];
+    const int32_t chosenId = selectedPet >= 0 && selectedPet < kPetRows ? pets[selectedPet].petId : 0;
     petGrid.Clear();
     petGrid.SetSelectedRow(-1);
     for (PetRow& row : pets) row = PetRow();
+    selectedPet = selectedPetRow = selectedPetColumn = -1;
     if (g_WinGame == nullptr) return;
     const PetBook& book = g_WinGame->petBook;
     const int n = book.OwnCount() < kPetRows ? book.OwnCount() : kPetRows;
+    const int columns = petGrid.GetColumnCount() > 0 ? petGrid.GetColumnCount() : 2;
     for (int k = 0; k < n; ++k) {
         pets[k].petId = book.At(k).id;
         CopyGbkText(pets[k].name, sizeof pets[k].name, book.At(k).name);
+        for (const PetRow& old : before)
+            if (old.petId != 0 && old.petId == pets[k].petId) pets[k].price = old.price;
         for (int32_t id : onSalePetIds)
             if (id != 0 && id == pets[k].petId) pets[k].onSale = 1;
         petGrid.AddCell(pets[k].name);
+        if (chosenId != 0 && pets[k].petId == chosenId) {
+            selectedPet = k;
+            selectedPetRow = k / columns;
+            selectedPetColumn = k % columns;
+        }
     }
+    if (selectedPet >= 0) petGrid.SetSelectedCell(selectedPetRow, selectedPetColumn);
     RecolourPets();
 }
 
@@ -318,6 +332,8 @@ void StallWnd::Show(bool on) {
         UnlockBag();
     }
     FillItemRows();
+    // The pets the hero has now: one gained since the stall opened is on the list too.
+    if (on && !wasShown) FillPetList();
     PackWindow::Show(on);
 }
 
@@ -332,10 +348,7 @@ void StallWnd::OnServerMessage(const RecordReader& r) {
         if (reset == 1) {
             Clear();
             nameBox.SetText(kDefaultName);
-            if (open == 1 && !petListFilled_) {
-                FillPetList();
-                petListFilled_ = true;
-            }
+            if (open == 1) FillPetList();
         }
         if (open == 0) {
             Show(false);
@@ -636,8 +649,6 @@ ImageButton* StallWnd::LiveButtonAt(int px, int py) {
 int StallWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point);
     const int lx = px - x, ly = py - y;
-    // A click away from the focused name box commits the name.
-    if (nameBox.focus != 0 && !InsideBox(nameBox, lx, ly)) CommitName();
     if (ImageButton* button = LiveButtonAt(px, py)) {
         if (button->state == kButtonDisabled) return 1;
         ReleaseBoxes();
@@ -669,6 +680,11 @@ int StallWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     } else if (petGrid.ClickAt(0, point)) {
         return 1;
     }
+    // A press that nothing above took, clear of the focused name box's columns and rows,
+    // commits the name.
+    const bool inNameColumns = lx >= nameBox.rect.x && lx < nameBox.rect.x + nameBox.rect.width;
+    const bool inNameRows = ly >= nameBox.rect.y && ly < nameBox.rect.y + nameBox.rect.height;
+    if (nameBox.focus != 0 && !inNameColumns && !inNameRows) CommitName();
     if (InsideBox(priceBox, lx, ly)) {
         FocusBox(priceBox);
         priceBox.OnClick(0, MakePackedPoint(lx, ly));
@@ -766,10 +782,11 @@ void StallWnd::Draw(WCanvas* canvas) {
         if (live[k] != nullptr) live[k]->DrawAt(canvas, x, y, 255);
     if (close_) close_->DrawAt(canvas, x, y, 140);
     if (tab == 0) {
-        DrawText12(canvas, x + 30, y + 228, "商品名称", wndkit::kWhite);
-        DrawText12(canvas, x + 30, y + 254, "商品数量", wndkit::kWhite);
-        DrawText12(canvas, x + 30, y + 276, "设定单价", wndkit::kWhite);
-        DrawText12(canvas, x + 30, y + 298, "收入总额", wndkit::kWhite);
+        // The labels' column ends left of the "+" at x 71.
+        DrawText12(canvas, x + kLabelX, y + 228, "商品名称", wndkit::kWhite);
+        DrawText12(canvas, x + kLabelX, y + 254, "商品数量", wndkit::kWhite);
+        DrawText12(canvas, x + kLabelX, y + 276, "设定单价", wndkit::kWhite);
+        DrawText12(canvas, x + kLabelX, y + 298, "收入总额", wndkit::kWhite);
         const bool alt = wndkit::AltHeld();
         for (int k = 0; k < kItemRows; ++k) {
             const ItemRow& row = items[k];

@@ -24,6 +24,8 @@ public:
     // The item grid: six columns by four rows, hit on a 37-pixel pitch, drawn on 38.
     static constexpr int kGridLeft = 13, kGridTop = 74, kHitPitch = 37, kDrawPitch = 38;
     static constexpr int kGridRight = 232, kGridBottom = 219;
+    // The pets tab's grid, two columns.
+    static constexpr int kPetGridX = 29, kPetGridY = 84, kPetGridW = 194, kPetGridH = 130;
     static constexpr uint32_t kOnSaleColour = 0x59EC59, kMarkedColour = 0xF2F200;
     static constexpr const char* kDefaultName = "杂货铺";
     static constexpr const char* kNameTooLong = "名字不能超过20个字符！";
@@ -152,7 +154,6 @@ private:
     std::unique_ptr<ImageButton> itemsTab_, petsTab_, tradeLog_, closeStall_, putOnSale_, takeOff_, add_, sub_;
     TcbImage petsBackground_;  // the pets tab's panel; the items tab's is the window's own
     TcbImage selection_;       // the shared frame round the selected item
-    bool petListFilled_ = false;
     bool itemTakeOffLive_ = false;  // the items tab shows 下架 in place of 上架
 };
 

@@ -3,6 +3,7 @@
 // pet text, the descriptions asked while hovering and the one leave line of a trade.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -483,4 +484,54 @@ TEST_F(Trade, TypedDigitsReachTheMoneyBoxOnlyWhileItHasTheKeyboard) {
     Press(30, 155);
     EXPECT_EQ(w.OnChar('9', 0), 1) << "the placed offer's money is locked";
     EXPECT_STREQ(w.moneyBox.GetText(), "42");
+}
+
+// The own pets the stall has on sale are drawn yellow as their records mark them (the
+// server's mark, whether or not the stall window is up); hiding the window ends every
+// choice, offered pet and partner pet of the trade, as a new opening would.
+TEST_F(Trade, OwnPetsOnSaleFollowTheirRecordsAndHidingEndsThePetChoices) {
+    for (int k = 0; k < 3; ++k) {
+        PetRecord pet;
+        pet.id = 0x4e21 + k;
+        pet.sortKey = k + 1;
+        pet.marked = k == 1 ? 1 : 0;
+        std::snprintf(pet.name, sizeof pet.name, "pet%d", k);
+        game_->petBook.KeepOwn(pet);
+    }
+    ExchangeWnd& w = Opened();
+    ASSERT_EQ(w.ownPetList.GetRowCount(), 3);
+    EXPECT_EQ(w.ownPetList.GetRowColor(0), ExchangeWnd::kPetColour);
+    EXPECT_EQ(w.ownPetList.GetRowColor(1), ExchangeWnd::kOnSaleColour);
+    EXPECT_EQ(w.ownPetList.GetRowColor(2), ExchangeWnd::kPetColour);
+    // Offered, the row is green; taken back, yellow again.
+    w.OnOwnPetListClick(0, 1);
+    w.OnPlacePetClick();
+    EXPECT_EQ(w.ownPetList.GetRowColor(1), ExchangeWnd::kOfferedPetColour);
+    w.OnWithdrawPetClick();
+    EXPECT_EQ(w.ownPetList.GetRowColor(1), ExchangeWnd::kOnSaleColour);
+
+    for (const bool byServer : {true, false}) {
+        SCOPED_TRACE(byServer ? "closed by the server" : "cancelled");
+        ExchangeWnd& open = Opened();
+        open.OnOwnPetListClick(0, 2);
+        open.OnPlacePetClick();
+        Feed(Offer(ExchangeWnd::kPartnerOfferWithPets, 0).text("|101|A|202|B"));
+        open.OnPartnerPetListClick(0, 1);
+        game_->petBook.At(PetBook::kTradeBase + 1).id = 202;
+        game_->petBook.tradeCount = 2;
+        if (byServer) Feed(ExchangeRecord(ExchangeWnd::kClosed));
+        else open.Cancel();
+        EXPECT_FALSE(open.IsVisible());
+        for (int32_t id : open.offeredPetIds) EXPECT_EQ(id, 0);
+        EXPECT_EQ(open.selectedOwnPetId, 0);
+        EXPECT_EQ(open.selectedOwnRow, -1);
+        EXPECT_EQ(open.selectedPartnerPet, -1);
+        EXPECT_EQ(open.partnerPetCount, 0);
+        EXPECT_EQ(open.partnerPetList.GetRowCount(), 0);
+        EXPECT_EQ(game_->petBook.tradeCount, 0);
+        EXPECT_EQ(game_->petBook.At(PetBook::kTradeBase + 1).id, 0);
+        EXPECT_FALSE(open.WithdrawPetLive());
+        EXPECT_FALSE(open.TradeEnabled());
+        EXPECT_EQ(open.confirmed, 0);
+    }
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/wmsg.h"
 #include "game/bag.h"
 #include "game/cursor.h"
 #include "game/wingame.h"
@@ -435,9 +436,49 @@ TEST_F(Shop, EveryHideSaysBuyCloseAndTakesTheBagAlong) {
         EXPECT_EQ(shop.goldShop, 0);
         EXPECT_EQ(Sent(), std::vector<std::string>{"buy close\r\n"});
     }
-    // A shop already hidden says nothing more.
+    // Every hide says it, a shop already hidden too.
     shop.Show(false);
+    EXPECT_EQ(Sent(), std::vector<std::string>{"buy close\r\n"});
+}
+
+// A shown shop keeps every key, its box focused or not: Escape leaves it open and Enter
+// opens no chat line behind it.
+TEST_F(Shop, AShownShopKeepsEveryKey) {
+    ShopWnd& shop = Opened(0, 0xC87);
+    for (const uint32_t key : {uint32_t{VK_ESCAPE}, uint32_t{VK_RETURN}, uint32_t{'I'}, uint32_t{VK_F1}})
+        EXPECT_EQ(shop.OnKey(key, 0), 0) << key;
+    game_->OnKey(VK_ESCAPE, 0);
+    EXPECT_TRUE(shop.IsVisible());
     EXPECT_TRUE(Sent().empty());
+    game_->OnKey(VK_RETURN, 0);
+    EXPECT_EQ(game_->textEntry, 0);
+    // Hidden, Escape is the game's again.
+    shop.Show(false);
+    Sent();
+    shop.Show(true);
+    Sent();
+    game_->OnKey(VK_ESCAPE, 0);
+    EXPECT_TRUE(shop.IsVisible()) << "shown again, it keeps Escape again";
+}
+
+// The goods are drawn 38 pixels apart but pressed 37 apart from (13, 74), with no gap,
+// up to x 232 and y 219.
+TEST_F(Shop, GoodsArePressedOnTheThirtySevenPixelGrid) {
+    ShopWnd& shop = Opened(0, 0xC87);
+    for (int k = 1; k <= 24; ++k) Add(shop, Good(k, 10, 201, 1, "药" + std::to_string(k)));
+    const struct {
+        int lx, ly, row;
+    } cases[] = {
+        {14, 75, 0}, {50, 80, 1}, {200, 80, 5}, {20, 186, 18}, {232, 219, 23}, {235, 100, -1}, {100, 221, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.lx) + "," + std::to_string(c.ly));
+        EXPECT_EQ(ShopWnd::GoodsCellAt(c.lx, c.ly), c.row);
+        shop.selectedRow = -1;
+        game_->cursor.SetMode(0);
+        shop.OnLButtonDown(0, MakePackedPoint(shop.x + c.lx, shop.y + c.ly));
+        EXPECT_EQ(shop.selectedRow, c.row);
+    }
 }
 
 TEST_F(Shop, PetsArePickedBoughtAndAskedAbout) {

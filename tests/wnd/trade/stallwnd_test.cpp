@@ -401,8 +401,10 @@ TEST_F(Stall, TheCountButtonsFrameTheCountAndLeaveItsLabelWhole) {
     ImageButton* add = w.AddCountButton();
     ImageButton* sub = w.SubCountButton();
     ASSERT_TRUE(add != nullptr && sub != nullptr);
-    // The label "商品数量" runs 48 pixels from x 30; the count is drawn from x 100.
-    EXPECT_GE(add->rect.x, 30 + 48);
+    EXPECT_EQ(add->rect.x, 71);
+    EXPECT_EQ(add->rect.y, 252);
+    // The label "商品数量" runs 48 pixels from x 15; the count is drawn from x 100.
+    EXPECT_GE(add->rect.x, 15 + 48);
     EXPECT_LE(add->rect.x + add->rect.width, 100);
     EXPECT_GE(sub->rect.x, 100 + 4 * 6);
     EXPECT_EQ(add->rect.y, sub->rect.y);
@@ -435,7 +437,7 @@ TEST_F(Stall, TheNameIsCheckedMaskedAndCleanedOnBothCommitPaths) {
             w.OnLButtonDown(0, At(80, 20));
             ASSERT_TRUE(w.NameBoxFocused());
             w.nameBox.SetText(c.typed);
-            if (byClick) w.OnLButtonDown(0, At(120, 330));
+            if (byClick) w.OnLButtonDown(0, At(10, 330));
             else w.OnNameOk();
             EXPECT_FALSE(w.NameBoxFocused());
             if (c.sent != nullptr) {
@@ -488,4 +490,80 @@ TEST_F(Stall, HoveringAnItemWithoutItsDescriptionAsksForItOnce) {
     EXPECT_EQ(w.TooltipFor(1, &content), TooltipAnswer::Show);
     EXPECT_STREQ(content.text, "恢复少量生命。");
     EXPECT_EQ(w.TooltipFor(6, &content), TooltipAnswer::None);
+}
+
+// The focused name is committed by a press that no button, item cell or pet grid took and
+// that lies clear of the box's columns and rows; a button ends the typing unsent.
+TEST_F(Stall, ThePressesThatCommitTheStallsName) {
+    AddPet(0x4E21, "小白");
+    StallWnd& w = Opened();
+    const auto focusName = [&] {
+        w.OnLButtonDown(0, At(80, 20));
+        ASSERT_TRUE(w.NameBoxFocused());
+        w.nameBox.SetText("新名字");
+    };
+    focusName();
+    const struct {
+        const char* what;
+        int lx, ly;
+        bool selectsRow;
+    } kept[] = {
+        {"an item cell", -1, -1, true},
+        {"below the box, in its columns", 120, 240, false},
+        {"beside the box, in its rows", 220, 20, false},
+    };
+    for (const auto& c : kept) {
+        SCOPED_TRACE(c.what);
+        w.OnLButtonDown(0, c.lx < 0 ? Cell(0) : At(c.lx, c.ly));
+        EXPECT_TRUE(Sent().empty());
+        EXPECT_TRUE(w.NameBoxFocused());
+        if (c.selectsRow) {
+            EXPECT_EQ(w.selectedItemRow, 0);
+        }
+    }
+    w.OnLButtonDown(0, At(10, 330));
+    EXPECT_EQ(Sent(), std::vector<std::string>{"store name 新名字\r\n"});
+    // A button: the typing ends, nothing is sent.
+    focusName();
+    Press(w.PetsTabButton());
+    EXPECT_EQ(w.tab, 1);
+    EXPECT_FALSE(w.NameBoxFocused());
+    EXPECT_TRUE(Sent().empty());
+    // The pet grid takes its press first.
+    focusName();
+    w.OnLButtonDown(0, At(StallWnd::kPetGridX + 10, StallWnd::kPetGridY + 6));
+    EXPECT_EQ(w.selectedPet, 0);
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_TRUE(w.NameBoxFocused());
+}
+
+// The pets tab lists the pets the hero has when the stall shows: one gained after the
+// first stall of the session is there, and a pet on sale keeps its price and its place on
+// sale wherever the list now puts it.
+TEST_F(Stall, ThePetsTabListsThePetsOfEachShowing) {
+    AddPet(0x4E30, "小白");
+    StallWnd& w = Opened();
+    Press(w.PetsTabButton());
+    w.OnPetGridClick(0, 0, 0);
+    w.priceBox.SetText("1000");
+    w.OnPriceOk();
+    ASSERT_EQ(Sent(), std::vector<std::string>{"store + 4e30# 1000 \r\n"});
+    w.Show(false);
+    AddPet(0x4E21, "阿黄");  // listed before 小白
+    // The stall shown again (123/0, open, no reset): both pets, 小白 still on sale.
+    Feed(StallRecord(StallWnd::kOpen).u8(1).u8(0));
+    ASSERT_TRUE(w.IsVisible());
+    EXPECT_STREQ(w.petGrid.GetCellText(0, 0), "阿黄");
+    EXPECT_STREQ(w.petGrid.GetCellText(0, 1), "小白");
+    EXPECT_EQ(w.pets[1].petId, 0x4E30);
+    EXPECT_EQ(w.pets[1].onSale, 1);
+    EXPECT_EQ(w.pets[1].price, 1000);
+    EXPECT_EQ(w.pets[0].onSale, 0);
+    EXPECT_EQ(w.selectedPet, 1) << "the choice follows its pet";
+    // A new stall (123/0, open and reset) lists a pet gained meanwhile as well.
+    Feed(StallRecord(StallWnd::kOpen).u8(0).u8(0));
+    AddPet(0x4E40, "旺旺");
+    Feed(StallRecord(StallWnd::kOpen).u8(1).u8(1));
+    EXPECT_STREQ(w.petGrid.GetCellText(1, 0), "旺旺");
+    EXPECT_EQ(w.pets[1].onSale, 0) << "a new stall has nothing on sale";
 }
