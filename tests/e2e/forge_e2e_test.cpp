@@ -69,8 +69,8 @@ INSTANTIATE_TEST_SUITE_P(Programs, ForgeE2E, ::testing::Values("zvmain", "vorlek
 
 // The smith's compounding and order windows in zvmain and vorlek: the 铁剑 (bag cell 4) and the
 // 3级宝石 (bag cell 18) carried into the cross set the gem at 76 %, sent as "vita 138c#
-// 141c#" (the cross then closed); the order window on forging opens its level list and submits "vita 10 1 0
-// BLADE". Both windows are saved (ShotPath), the cross also empty, before the items go in.
+// 141c#" (the cross then closed); the order window on forging opens its level list with the
+// arrow at (202, 123), picks 20级 from it and submits "vita 20 1 0 BLADE". Both windows are saved (ShotPath), the cross also empty, before the items go in.
 class ForgeE2EWindows : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ForgeE2EWindows, CompoundingSetsAGemAndAnOrderIsSubmitted) {
@@ -82,7 +82,8 @@ TEST_P(ForgeE2EWindows, CompoundingSetsAGemAndAnOrderIsSubmitted) {
     ASSERT_TRUE(demo.Ready());
     auto option = [](int i) { return ForgeAt(kForgeOptionX, 255 + 150 + 6 + 22 * i + 11); };
     // The cross at (270, 215): slot 0 at (51, 49), slot 4 at (51, 121); the order window
-    // at (280, 200) with its level arrow and submit button.
+    // at (280, 200) with its level arrow, the list it opens at (131, 123) in rows of 17, and
+    // the submit button.
     const std::string input =
         std::string(kDemoLoginInput) + kFlowPlaced + "wait person 3260;55:key 13;60:click " + ForgeAt(kSmithX, kSmithY) +
         ";wait shown TalkWnd;30:click " + option(1) + ";wait shown MetCompWnd;10:chars i;30:move 300,560;36:shot " + empty +
@@ -91,8 +92,9 @@ TEST_P(ForgeE2EWindows, CompoundingSetsAGemAndAnOrderIsSubmitted) {
         ForgeAt(270 + 51 + 17, 215 + 121 + 17) + ";80:move 300,560;100:shot " + compound + ";102:click " +
         ForgeAt(270 + 139 + 30, 215 + 128 + 10) + ";wait ready;20:click " + ForgeAt(270 + 196 + 9, 215 + 16 + 9) +
         ";30:chars i;40:click " + ForgeAt(kSmithX, kSmithY) +
-        ";wait shown TalkWnd;30:click " + option(2) + ";wait shown LifeCsWnd;20:click " + ForgeAt(280 + 202 + 8, 200 + 113 + 10) +
-        ";40:move 420,380;60:shot " + order + ";62:click " + ForgeAt(280 + 39 + 30, 200 + 169 + 10) + ";wait ready;80:quit";
+        ";wait shown TalkWnd;30:click " + option(2) + ";wait shown LifeCsWnd;20:click " + ForgeAt(280 + 202 + 8, 200 + 123 + 8) +
+        ";40:move 420,380;60:shot " + order + ";62:click " + ForgeAt(280 + 131 + 12, 200 + 123 + 17 * 2 + 8) + ";70:click " +
+        ForgeAt(280 + 39 + 30, 200 + 169 + 10) + ";wait ready;80:quit";
     ProgramRun run(program, {}, demo.game.Folder(),
                    Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
     const RunResult& r = run.Wait(90000);
@@ -100,7 +102,7 @@ TEST_P(ForgeE2EWindows, CompoundingSetsAGemAndAnOrderIsSubmitted) {
     EXPECT_TRUE(SentLine(demo.server.ClientLines(), "smith compound"));
     EXPECT_TRUE(SentLine(demo.server.ClientLines(), "vita 138c# 141c#"));
     EXPECT_TRUE(SentLine(demo.server.ClientLines(), "smith order 1"));
-    EXPECT_TRUE(SentLine(demo.server.ClientLines(), "vita 10 1 0 BLADE"));
+    EXPECT_TRUE(SentLine(demo.server.ClientLines(), "vita 20 1 0 BLADE"));
     BmpPicture c, o, e;
     ASSERT_TRUE(c.Load(compound));
     ASSERT_TRUE(o.Load(order));

@@ -165,28 +165,30 @@ TEST_F(MouseRouting, AnOpenOrderListTakesPressesOnRowsBelowTheWindow) {
     g_HeroData->level = 115;  // every level entry
     LifeCsWnd* made = nullptr;
     {
-        ScopedCwd game(ZV_GAME_DIR);  // the lists' pictures give them their height
+        ScopedCwd game(ZV_GAME_DIR);
         made = &PlainWindow<LifeCsWnd>(200, 100);
     }
     LifeCsWnd& w = *made;
     w.Show(true);
     w.FillLists();
     const int bottom = w.y + w.height;
+    const int arrowY[3] = {101, 123, 143};
     for (int which : {1, 2}) {
         SCOPED_TRACE(which);
-        ComboBoxCtrl& list = *w.List(which);
-        list.ShowList(true);
-        const ListCtrl& rows = *list.GetList();
-        // The lowest row shown, below the window's bottom edge.
-        const int row = rows.GetTopRow() + rows.GetVisibleRows() - 1;
-        const int rowY = rows.GetScreenY() + rows.GetMargin() + (rows.GetVisibleRows() - 1) * rows.GetRowHeight() +
-                         rows.GetRowHeight() / 2;
+        const PackedPoint arrow = At(w.x + 202 + 6, w.y + arrowY[which] + 6);
+        EXPECT_EQ(game_->OnLButtonDown(0, arrow), 1);
+        screen().HandleLButtonUp(0, arrow);
+        PopupMenu& list = *w.List(which);
+        ASSERT_TRUE(list.IsOpen());
+        // The last entry, below the window's bottom edge.
+        const int row = list.Count() - 1;
+        const int rowY = list.y + row * list.rowHeight + list.rowHeight / 2;
         ASSERT_GT(rowY, bottom) << "the row hangs below the window";
-        const PackedPoint onRow = At(rows.GetScreenX() + rows.rect.width / 2, rowY);
+        const PackedPoint onRow = At(list.x + 12, rowY);
         EXPECT_EQ(game_->OnLButtonDown(0, onRow), 1);
         screen().HandleLButtonUp(0, onRow);
         EXPECT_EQ(which == 1 ? w.levelChoice : w.qualityChoice, row);
-        EXPECT_FALSE(list.IsListShown());
+        EXPECT_FALSE(list.IsOpen());
         EXPECT_TRUE(Sent().empty()) << "the press never reaches the world";
         EXPECT_EQ(own_->end_x, 100);
         // Closed, the same point is the world's again.

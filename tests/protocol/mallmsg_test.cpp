@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "net/recordreader.h"
+#include "core/appfonts.h"
 #include "engine/wcanvas.h"
 #include "platform/clock.h"
 #include "protocol/dispatchfixture.h"
@@ -24,7 +25,8 @@ namespace {
 
 using M = MessageType;
 
-Payload MallItem(int tab, int index, int32_t p1, int32_t p2, int32_t p3, int picture, const std::string& name) {
+Payload MallItem(int tab, int index, int32_t p1, int32_t p2, int32_t p3, int picture, const std::string& name,
+                 const std::string& text = "short text") {
     return Payload()
         .u8(ItemMallMessage::kItem)
         .u8(tab)
@@ -37,7 +39,7 @@ Payload MallItem(int tab, int index, int32_t p1, int32_t p2, int32_t p3, int pic
         .u8(0)
         .u8(0)
         .field(name, 20)
-        .text("short text");
+        .text(text);
 }
 
 Payload BagRecord(int32_t id, int slot, int picture, int count, const std::string& name) {
@@ -120,30 +122,62 @@ TEST_F(MallDispatch, TheCatalogueChoosesBuysAndPages) {
     EXPECT_EQ(Mall().chosenItem, -1);
 }
 
-TEST_F(MallDispatch, TotalsTakeSixtyFourBitsAndTheCountStopsAt9999) {
+// The count plus button has no limit of its own: past 9999 up to the count's integer
+// range, with the totals in 64 bits.
+TEST_F(MallDispatch, TheCountGrowsPastAnyCapUpToItsRangeWithSixtyFourBitTotals) {
     Route(Short(M::kItemMall, Payload().u8(ItemMallMessage::kShow).u8(0)));
     Items(2, 1, 2000000000, 7, 0);
-    Mall().SelectTab(2);
-    Mall().ChooseRow(0);
-    for (int i = 0; i < 10050; ++i) Mall().OnCountUp();
-    EXPECT_EQ(Mall().count, ItemMallWnd::kMaxCount);
-    EXPECT_EQ(Mall().Total(0), int64_t(2000000000) * 9999);
-    EXPECT_EQ(Mall().Total(1), 7 * 9999);
-    EXPECT_TRUE(Mall().BuyEnabled(1));
-    for (int i = 0; i < 10050; ++i) Mall().OnCountDown();
-    EXPECT_EQ(Mall().count, 1);
+    ItemMallWnd& w = Mall();
+    w.SelectTab(2);
+    w.ChooseRow(0);
+    auto click = [&w](int bx, int by) {
+        const PackedPoint p = MakePackedPoint(w.x + bx + 5, w.y + by + 5);
+        w.OnLButtonDown(0, p);
+        w.OnLButtonUp(0, p);
+    };
+    const struct {
+        int32_t from;
+        int presses;
+        int32_t count;
+    } cases[] = {{1, 2, 3}, {9998, 3, 10001}, {INT32_MAX - 1, 3, INT32_MAX}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        w.count = c.from;
+        for (int i = 0; i < c.presses; ++i) click(663, 349);
+        EXPECT_EQ(w.count, c.count);
+        EXPECT_EQ(w.Total(0), int64_t(2000000000) * c.count);
+        EXPECT_EQ(w.Total(1), int64_t(7) * c.count);
+        EXPECT_TRUE(w.BuyEnabled(1));
+        EXPECT_FALSE(w.BuyEnabled(2));
+    }
+    SentCommandLines().clear();
+    click(684, 372);
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"buyitem 2 0 2147483647\r\n"});
+    for (int i = 0; i < 3; ++i) click(593, 349);
+    EXPECT_EQ(w.count, INT32_MAX - 3);
+    w.count = 2;
+    for (int i = 0; i < 3; ++i) click(593, 349);
+    EXPECT_EQ(w.count, 1);
 }
 
 TEST_F(MallDispatch, HeaderNumbersAndTheMallCurrencyNeedTheirWholeFields) {
     Route(Short(M::kConsign, Payload().u8(ConsignMessage::kShow).u8(1)));
-    Route(Short(M::kItemMall, Payload().u8(ItemMallMessage::kHeader).i32(-5).i32(0)));
-    EXPECT_STREQ(Mall().HeaderText(), "-0元宝5金");
-    EXPECT_EQ(Consign().currentValue, -5);
+    const struct {
+        int32_t first, second;
+        const char* text;
+    } cases[] = {
+        {-5, 0, "-5"}, {70000, 3, "70000 / 3"}, {12, 1, "12 / 1"}, {12, -4, "12"},
+        {INT32_MIN, INT32_MAX, "-2147483648 / 2147483647"},
+    };
+    for (const auto& c : cases) {
+        Route(Short(M::kItemMall, Payload().u8(ItemMallMessage::kHeader).i32(c.first).i32(c.second)));
+        EXPECT_STREQ(Mall().HeaderText(), c.text);
+        EXPECT_EQ(Consign().currentValue, c.first);
+    }
     Route(Short(M::kItemMall, Payload().u8(ItemMallMessage::kHeader).i32(70000).i32(3)));
-    EXPECT_STREQ(Mall().HeaderText(), "700元宝0金 / 3");
     EXPECT_EQ(Consign().MallText(), "70,000");
     Route(Short(M::kItemMall, Payload().u8(ItemMallMessage::kHeader).i32(9).u8(1)));  // cut short
-    EXPECT_STREQ(Mall().HeaderText(), "700元宝0金 / 3");
+    EXPECT_STREQ(Mall().HeaderText(), "70000 / 3");
     EXPECT_EQ(Consign().currentValue, 70000);
     Route(Short(M::kItemMall, Payload().u8(ItemMallMessage::kCurrency).i32(-123456)));
     EXPECT_EQ(Hero().mallCurrency, -123456);
@@ -151,24 +185,45 @@ TEST_F(MallDispatch, HeaderNumbersAndTheMallCurrencyNeedTheirWholeFields) {
     EXPECT_EQ(Hero().mallCurrency, -123456);
 }
 
-// Prices, totals and the header are mall currency in hundredths: 元宝 grouped by three, then 金.
-TEST(MallAmountText, ShowsYuanbaoGroupedAndJin) {
-    const struct {
-        int64_t value;
-        const char* text;
-    } cases[] = {
-        {0, "0元宝0金"},
-        {100, "1元宝0金"},
-        {1250, "12元宝50金"},
-        {99, "0元宝99金"},
-        {500000, "5,000元宝0金"},
-        {123456789, "1,234,567元宝89金"},
-        {int64_t(2000000000) * 9999, "199,980,000,000元宝0金"},
-        {-150, "-1元宝50金"},
-        {INT32_MIN, "-21,474,836元宝48金"},
-        {INT64_MIN, "-92,233,720,368,547,758元宝8金"},
+// A catalogue row: the price alone at (150, 126) left of the short text at (190, 122). Two
+// pictures that differ only in the price, and two only in the text, show where each lies.
+TEST_F(MallDispatch, ARowsPriceAndTextStandInTheirColumns) {
+    AppFonts fonts;
+    ASSERT_TRUE(fonts.Create(false));
+    g_AppFonts = &fonts;
+    Route(Short(M::kItemMall, Payload().u8(ItemMallMessage::kShow).u8(0)));
+    ItemMallWnd& w = Mall();
+    auto picture = [&](int32_t price, const std::string& text) {
+        Route(Short(M::kItemMall, MallItem(1, 1, price, 0, 0, 201, "item", text)));
+        auto canvas = std::make_unique<WCanvas>(800, 600);
+        w.Draw(canvas.get());
+        return canvas;
     };
-    for (const auto& c : cases) EXPECT_EQ(ItemMallWnd::AmountText(c.value), c.text) << c.value;
+    struct Box {
+        int x0 = 800, y0 = 600, x1 = -1, y1 = -1;
+    };
+    auto differing = [&w](WCanvas& a, WCanvas& b) {
+        Box box;
+        const int top = w.y + 116 + 48, bottom = w.y + 152 + 48;  // row 1
+        for (int y = top; y <= bottom; ++y)
+            for (int x = w.x + 70; x < w.x + 460; ++x)
+                if (a.GetPixel(x, y) != b.GetPixel(x, y)) {
+                    box.x0 = std::min(box.x0, x - w.x), box.y0 = std::min(box.y0, y - w.y);
+                    box.x1 = std::max(box.x1, x - w.x), box.y1 = std::max(box.y1, y - w.y);
+                }
+        return box;
+    };
+    const auto cheap = picture(7, "abc"), dear = picture(100, "abc"), other = picture(100, "xyz");
+    const Box price = differing(*cheap, *dear), text = differing(*dear, *other);
+    g_AppFonts = nullptr;
+    ASSERT_GE(price.x1, 0);
+    EXPECT_GE(price.x0, 150);
+    EXPECT_LT(price.x1, 190);
+    EXPECT_GE(price.y0, 126 + 48);
+    EXPECT_LT(price.y1, 126 + 48 + 14);
+    ASSERT_GE(text.x1, 0);
+    EXPECT_GE(text.x0, 190);
+    EXPECT_LT(text.x0, 200);
 }
 
 TEST_F(MallDispatch, BulletinsPageOpenAndGo) {
@@ -190,12 +245,37 @@ TEST_F(MallDispatch, BulletinsPageOpenAndGo) {
     Route(Short(M::kItemMall, Payload().u8(ItemMallMessage::kBulletinBody).u8(2).text("second")));
     Route(Short(M::kItemMall, Payload().u8(ItemMallMessage::kBulletinBody).u8(99).text("none")));
     EXPECT_STREQ(Mall().Bulletins()[1].body, "body");
-    Mall().PressBulletinRow(1, 1000);
-    Mall().PressBulletinRow(1, 1002);
-    EXPECT_EQ(Mall().panel, ItemMallWnd::kBulletinList) << "two seconds apart is no double press";
-    Mall().PressBulletinRow(1, 1003);
-    EXPECT_EQ(Mall().panel, ItemMallWnd::kBulletin);
-    EXPECT_EQ(Mall().chosenBulletin, 1);
+    // Presses on the list's rows (15 pixels each from y 166), on the driven calendar.
+    TestClock clock;
+    ItemMallWnd& w = Mall();
+    auto press = [&w, &clock](int row, time_t second) {
+        clock.SetCalendar(second);
+        w.OnLButtonDown(0, MakePackedPoint(w.x + 560, w.y + 166 + 15 * row + 7));
+    };
+    press(1, 1000);
+    press(1, 1002);
+    EXPECT_EQ(w.panel, ItemMallWnd::kBulletinList) << "two seconds apart is no double press";
+    // Within a second the second press opens the title it fell on.
+    press(4, 1003);
+    EXPECT_EQ(w.panel, ItemMallWnd::kBulletin);
+    EXPECT_EQ(w.chosenBulletin, 4);
+    // The last page holds the 37th title alone: a press below it keeps the selection.
+    w.OnCatalogueClick();
+    w.OnCountUp();
+    w.OnCountUp();
+    press(0, 1010);
+    press(5, 1011);
+    EXPECT_EQ(w.panel, ItemMallWnd::kBulletin);
+    EXPECT_EQ(w.chosenBulletin, 36);
+    w.OnCatalogueClick();
+    press(5, 1020);
+    press(5, 1020);
+    EXPECT_EQ(w.panel, ItemMallWnd::kBulletinList) << "nothing was selected";
+    w.OnCountDown();
+    w.OnCountDown();
+    press(1, 1030);
+    press(1, 1031);
+    EXPECT_EQ(w.chosenBulletin, 1);
     Route(Short(M::kItemMall, Payload().u8(ItemMallMessage::kBulletinTitle).u8(1).text("")));
     EXPECT_EQ(Mall().Bulletins().size(), 36u);
     EXPECT_STREQ(Mall().Bulletins()[0].title, "t2");
@@ -255,7 +335,7 @@ TEST_F(MallDispatch, RefreshRoundsKeepARowPerIndex) {
 
 // ---- the consignment ----
 
-TEST_F(MallDispatch, OwnOffersPageAndKeepTheirButtonsUntilTheNextLayout) {
+TEST_F(MallDispatch, OwnOffersPageAndASoldOfferOffersItsMoneyAtOnce) {
     Route(Short(M::kConsign, Payload().u8(ConsignMessage::kShow).u8(3)));
     EXPECT_TRUE(Consign().IsVisible());
     EXPECT_EQ(Consign().panel, ConsignWnd::kOwn);
@@ -276,15 +356,17 @@ TEST_F(MallDispatch, OwnOffersPageAndKeepTheirButtonsUntilTheNextLayout) {
     Consign().PressRow(1);
     EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"consign cancel 101\r\n"});
     SentCommandLines().clear();
-    OwnOffer(101, 2);  // sold: the text changes, the button stays until the page is laid out
+    // Sold: the row's button becomes the take-out at once, and a press on it collects.
+    OwnOffer(101, 2);
     EXPECT_EQ(Consign().Own()[1].status, 2);
-    EXPECT_EQ(Consign().RowButtonOf(1), ConsignWnd::RowButton::kAnnul);
-    Consign().PressRow(1);
-    EXPECT_TRUE(SentCommandLines().empty());
-    Consign().ShowPage();
     EXPECT_EQ(Consign().RowButtonOf(1), ConsignWnd::RowButton::kTakeOut);
-    Consign().PressRow(1);
+    Consign().OnLButtonDown(0, MakePackedPoint(Consign().x + 259 + 5, Consign().y + 107 + 45 + 5));
     EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"consign get 101\r\n"});
+    // The offer not sold yet, now expired, can be taken back at once.
+    SentCommandLines().clear();
+    OwnOffer(100, 1);
+    Consign().PressRow(0);
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"consign cancel 100\r\n"});
 }
 
 TEST_F(MallDispatch, TheMarketBuysRemovesAndKeepsAThousand) {
@@ -300,6 +382,10 @@ TEST_F(MallDispatch, TheMarketBuysRemovesAndKeepsAThousand) {
     Market(203, 0);
     ASSERT_EQ(Consign().Market().size(), 7u);
     EXPECT_EQ(Consign().Market()[3].id, 204);
+    // Taking off an offer that is not listed leaves the market as it was.
+    Market(999, 0);
+    ASSERT_EQ(Consign().Market().size(), 7u);
+    for (const ConsignWnd::ConsignEntry& e : Consign().Market()) EXPECT_NE(e.amount, 0) << e.id;
     for (int i = 0; i < 1200; ++i) Market(1000 + i, 50);
     EXPECT_EQ(Consign().Market().size(), ConsignWnd::kMaxRows);
     EXPECT_EQ(Consign().Market().back().id, 2199);

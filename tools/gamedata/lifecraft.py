@@ -1,12 +1,17 @@
-"""The life crafts' windows and data: the order window (menu/lifecs.dat: its panel, the
-lists' field and drop-down pictures), the forging window (menu/lifemake.dat: its panel with
+"""The life crafts' windows and data: the order window (menu/lifecs.dat: its panel with the
+three rows whose lists open at x 131 and whose arrows stand at x 202), the forging window (menu/lifemake.dat: its panel with
 the material rows, and the product table "menu/lifemake/product.txt" that the forging and
 compounding windows read), the compounding window (menu/metcomp.dat: its panel with the
-five-slot cross), the lists' arrow "menu/share/down.tca", and the bag icons of the
+five-slot cross), the rows' arrow "menu/share/down.tca", and the bag icons of the
 materials, gems and the forged sword the smith of tools/server/forge.script hands out.
 
   product.txt   "ID PICTURE NAME" lines (GBK, CR LF); materials 160010..160050 by grade,
-                gems 151010..151018 named by grade ("1级宝石" .. ), the advanced stone"""
+                gems 151010..151018 named by grade ("1级宝石" .. ), the advanced stone
+
+The forging window reads its pictures by their plain numbers ("item/bag/208.tcb"), the bag
+by six digits ("item/bag/000208.tcb"): the table's pictures below 100000 are written under
+both names, and the 精铁剑 recipe's own picture (RECIPE_PICTURE, a scroll that never lies
+in the bag) under the plain one alone."""
 import tcimage
 
 from gamedata import items
@@ -31,6 +36,9 @@ PRODUCTS = [
     (203, 151012, "3级宝石"),
     (7001, 213, "精铁剑"),
 ]
+
+# The picture forge.script's 精铁剑 recipe carries.
+RECIPE_PICTURE = 7100
 
 # Bag icons of the pictures above (the advanced stone drawn from its multiple of ten).
 ICONS = {
@@ -74,19 +82,10 @@ def metcomp_panel():
 
 def lifecs_panel():
     rows = panel(240, 200)
-    fill(rows, 40, 90, 190, 70, (28, 32, 28), CELL_RIM)
-    return rows
-
-
-def field():
-    rows = [[(0, 0, 0, 0)] * 99 for _ in range(20)]
-    fill(rows, 0, 0, 99, 20, (16, 18, 20), CELL_RIM)
-    return [rows]
-
-
-def drop_list():
-    rows = [[(0, 0, 0, 0)] * 99 for _ in range(120)]
-    fill(rows, 0, 0, 99, 120, (20, 22, 30), GOLD)
+    fill(rows, 40, 90, 190, 74, (28, 32, 28), CELL_RIM)
+    # A box behind each row's chosen text, reaching to its arrow at x 202.
+    for y in (100, 121, 141):
+        fill(rows, 127, y, 75, 17, (16, 18, 20), CELL_RIM)
     return rows
 
 
@@ -111,9 +110,12 @@ def build(ctx):
     ctx.member("menu/lifemake.dat", "menu/lifemake/product.txt", product_text())
     ctx.member("menu/metcomp.dat", "menu/metcomp/back.tcb", tcimage.tcb(metcomp_panel(), full=True))
     ctx.member("menu/lifecs.dat", "menu/lifecs/back.tcb", tcimage.tcb(lifecs_panel(), full=True))
-    ctx.member("menu/lifecs.dat", "menu/lifecs/field.tca", tcimage.tca(field(), full=True))
-    ctx.member("menu/lifecs.dat", "menu/lifecs/list.tcb", tcimage.tcb(drop_list(), full=True))
     ctx.member("menu/share.dat", "menu/share/down.tca", tcimage.tca(arrow16(), full=True))
     for pid, (kind, colour) in sorted(ICONS.items()):
         ctx.member("item/bag.dat", "item/bag/%06d.tcb" % pid, tcimage.tcb(items.icon(32, kind, colour)))
         ctx.member("item/big.dat", "item/big/%06d.tcb" % pid, tcimage.tcb(items.icon(64, kind, colour), full=True))
+    for _, pid, _ in PRODUCTS:
+        shape = ICONS.get(pid) or items.ITEMS.get(pid)
+        if pid < 100000 and shape is not None:
+            ctx.member("item/bag.dat", "item/bag/%d.tcb" % pid, tcimage.tcb(items.icon(32, *shape)))
+    ctx.member("item/bag.dat", "item/bag/%d.tcb" % RECIPE_PICTURE, tcimage.tcb(items.icon(32, "scroll", (170, 210, 240))))

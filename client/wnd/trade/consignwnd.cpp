@@ -201,6 +201,7 @@ void ConsignWnd::OnServerData(const RecordReader& r) {
     case 2: {
         if (!r.Has(3, 16)) return;
         const ConsignEntry e{r.I32(3), r.I32(7), r.I32(11), r.I32(15), 0};
+        // Amount 0 takes an offer off the market; for an id not listed there is nothing to take.
         if (e.amount == 0) {
             for (auto it = market_.begin(); it != market_.end(); ++it)
                 if (it->id == e.id) {
@@ -208,6 +209,7 @@ void ConsignWnd::OnServerData(const RecordReader& r) {
                     dirty = 1;
                     return;
                 }
+            return;
         }
         market_.push_back(e);
         if (market_.size() > kMaxRows) market_.pop_front();
@@ -219,7 +221,9 @@ void ConsignWnd::OnServerData(const RecordReader& r) {
         const ConsignEntry e{r.I32(3), r.I32(7), r.I32(11), r.I32(15), r.U8(19)};
         for (ConsignEntry& own : own_)
             if (own.id == e.id) {
+                // A sold offer's row offers the money at once, not a cancel that does nothing.
                 own = e;
+                ShowPage();
                 dirty = 1;
                 return;
             }

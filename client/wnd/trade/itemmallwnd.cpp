@@ -1,5 +1,6 @@
 #include "wnd/trade/itemmallwnd.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -53,15 +54,6 @@ void WithoutLineEnds(char* text) {
     *w = '\0';
 }
 
-// Digits grouped by three with ",", for any 64-bit amount.
-std::string GroupedDigits(int64_t value) {
-    const bool negative = value < 0;
-    uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-    std::string digits = std::to_string(magnitude);
-    for (size_t at = digits.size() > 3 ? digits.size() - 3 : 0; at > 0; at = at > 3 ? at - 3 : 0) digits.insert(at, ",");
-    return negative ? "-" + digits : digits;
-}
-
 void ItemMallDrawFrame(WCanvas* canvas, const TcaAnimation& anim, int frame, int x, int y) {
     if (FrameSprite* f = anim.Frame(frame); f != nullptr && f->IsValid()) canvas->SetPos(x, y)->Draw(f, 0);
 }
@@ -78,13 +70,6 @@ void DrawCentred(WCanvas* canvas, int left, int width, int y, const char* text, 
 }
 
 }  // namespace
-
-std::string ItemMallWnd::AmountText(int64_t value) {
-    const bool negative = value < 0;
-    const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-    return (negative ? "-" : "") + GroupedDigits(static_cast<int64_t>(magnitude / 100)) + "元宝" +
-           std::to_string(magnitude % 100) + "金";
-}
 
 ItemMallWnd::ItemMallWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, ItemMallLook()) {
     GetPrivateProfileStringA("URLLINK", "Shop", "http://", topUpAddress_, sizeof topUpAddress_, "\\play.ini");
@@ -181,6 +166,7 @@ void ItemMallWnd::StartAtBulletins() {
     chosenBulletin = -1;
     page = 0;
     bulletinPage = 0;
+    bulletinSelection_ = -1;
     ClearChoice();
     for (int64_t& t : totals_) t = 0;
     SetActive();
@@ -228,12 +214,10 @@ void ItemMallWnd::OnServerMessage(const RecordReader& r) {
         if (!r.Has(3, 8)) return;
         header[0] = r.I32(3);
         header[1] = r.I32(7);
-        {
-            // The first number is the player's mall currency, drawn as every mall amount.
-            std::string text = AmountText(header[0]);
-            if (header[1] >= 1) text += " / " + GroupedDigits(header[1]);
-            std::snprintf(headerText_, sizeof headerText_, "%s", text.c_str());
-        }
+        if (header[1] >= 1)
+            std::snprintf(headerText_, sizeof headerText_, "%d / %d", header[0], header[1]);
+        else
+            std::snprintf(headerText_, sizeof headerText_, "%d", header[0]);
         break;
     case 3:
         PutItem(r);
@@ -375,6 +359,7 @@ void ItemMallWnd::OnUseHelpClick() {
 
 void ItemMallWnd::OnCatalogueClick() {
     panel = kBulletinList;
+    bulletinSelection_ = -1;
     SetActive();
 }
 
@@ -424,18 +409,23 @@ void ItemMallWnd::OnCountDown() {
         Recount();
     } else if (panel == kBulletinList && bulletinPage > 0) {
         --bulletinPage;
+        bulletinSelection_ = -1;
         dirty = 1;
     }
 }
 
 void ItemMallWnd::OnCountUp() {
     if (panel == kItemDetail) {
-        if (count < kMaxCount) ++count;
+        // No limit of its own: only the count's integer range.
+        if (count < INT32_MAX) ++count;
         Recount();
     } else if (panel == kBulletinList) {
         // The last page holds what is left after full pages of 18.
         const int last = bulletins_.empty() ? 0 : static_cast<int>(bulletins_.size() - 1) / kBulletinsPerPage;
-        if (bulletinPage < last) ++bulletinPage;
+        if (bulletinPage < last) {
+            ++bulletinPage;
+            bulletinSelection_ = -1;
+        }
         dirty = 1;
     }
 }
@@ -463,17 +453,19 @@ std::vector<const char*> ItemMallWnd::BulletinRows() const {
 }
 
 void ItemMallWnd::PressBulletinRow(int row, int64_t now) {
-    const int index = bulletinPage * kBulletinsPerPage + row;
-    if (row < 0 || row >= kBulletinsPerPage || index >= static_cast<int>(bulletins_.size())) return;
-    if (lastBulletinRow_ == row && lastBulletinPress_ >= 0 && now - lastBulletinPress_ <= 1) {
-        chosenBulletin = index;
-        panel = kBulletin;
-        lastBulletinPress_ = -1;
-        SetActive();
-        return;
-    }
-    lastBulletinRow_ = row;
+    if (row < 0 || row >= kBulletinsPerPage) return;
+    // A press on a title selects it; one below the titles keeps the selection.
+    if (bulletinPage * kBulletinsPerPage + row < static_cast<int>(bulletins_.size())) bulletinSelection_ = row;
+    const bool second = lastBulletinPress_ >= 0 && now - lastBulletinPress_ <= 1;
     lastBulletinPress_ = now;
+    if (!second || bulletinSelection_ < 0) return;
+    const int index = bulletinPage * kBulletinsPerPage + bulletinSelection_;
+    bulletinSelection_ = -1;
+    lastBulletinPress_ = -1;
+    if (index >= static_cast<int>(bulletins_.size())) return;
+    chosenBulletin = index;
+    panel = kBulletin;
+    SetActive();
 }
 
 // ---- the mouse ----
@@ -552,12 +544,9 @@ void ItemMallWnd::DrawRows(WCanvas* canvas) {
         const MallItem& item = list[i];
         const int ry = 48 * r;
         DrawWrapped(canvas, x + 83, y + 122 + ry, item.name, 8, 2, wndkit::kWhite);
-        // The price in 元宝 and 金 takes two lines, and the text starts after its widest.
-        const std::string price = AmountText(item.price[0]);
-        const size_t jin = price.find("元宝") + std::strlen("元宝");
-        wndkit::DrawText12(canvas, x + 150, y + 120 + ry, price.substr(0, jin).c_str(), kYellow);
-        wndkit::DrawText12(canvas, x + 150, y + 134 + ry, price.substr(jin).c_str(), kYellow);
-        DrawWrapped(canvas, x + 210, y + 122 + ry, item.shortText, 40, 2, wndkit::kWhite);
+        std::snprintf(text, sizeof text, "%d", item.price[0]);
+        wndkit::DrawText12(canvas, x + 150, y + 126 + ry, text, kYellow);
+        DrawWrapped(canvas, x + 190, y + 122 + ry, item.shortText, 40, 2, wndkit::kWhite);
         if (!item.hasIcon) continue;
         // The icon stands centred on its point.
         const int lift = r == hoveredRow && static_cast<int>(i) != chosenItem ? 2 : 0;
@@ -591,14 +580,17 @@ void ItemMallWnd::DrawPanel(WCanvas* canvas) {
             if (TcbImage* icon = LoadItemBagIcon(item->pictureId); icon != nullptr && icon->IsLoaded() && item->hasIcon)
                 DrawPicture(canvas, *icon, x + 519 - icon->width / 2, y + 133 - icon->height / 2);
             wndkit::DrawText12(canvas, x + 590, y + 116, item->name, kYellow);
-            wndkit::DrawText12(canvas, x + 590, y + 133, AmountText(item->price[0]).c_str(), wndkit::kWhite);
-            wndkit::DrawText12(canvas, x + 625, y + 148, AmountText(item->price[2]).c_str(), wndkit::kWhite);
+            std::snprintf(text, sizeof text, "%d", item->price[0]);
+            wndkit::DrawText12(canvas, x + 590, y + 133, text, wndkit::kWhite);
+            std::snprintf(text, sizeof text, "%d", item->price[2]);
+            wndkit::DrawText12(canvas, x + 625, y + 148, text, wndkit::kWhite);
             DrawWrapped(canvas, x + 500, y + 180, item->detail.Shown(), 32, 8, wndkit::kWhite);
         }
         std::snprintf(text, sizeof text, "%d", count);
         DrawCentred(canvas, x + 610, 53, y + 353, text, wndkit::kWhite);
         for (int k = 0; k < 3; ++k) {
-            DrawCentred(canvas, x + 602, 72, y + 375 + 25 * k, AmountText(totals_[k]).c_str(), wndkit::kWhite);
+            std::snprintf(text, sizeof text, "%lld", static_cast<long long>(totals_[k]));
+            DrawCentred(canvas, x + 602, 72, y + 375 + 25 * k, text, wndkit::kWhite);
         }
         break;
     default:

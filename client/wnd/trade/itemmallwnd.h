@@ -22,7 +22,6 @@ public:
     // The bulletins keep this many rows; the oldest go first. A catalogue holds a row per
     // item index (one byte), so at most 256.
     static constexpr size_t kMaxRows = 1000;
-    static constexpr int32_t kMaxCount = 9999;
     enum Panel : int32_t { kBulletinList = 0, kBulletin = 1, kItemDetail = 2, kUseHelp = 3 };
 
     struct MallItem {
@@ -70,14 +69,12 @@ public:
     void OnPageDown();
     // A catalogue row of the page (0..6): the item, its detail asked for, panel 2.
     void ChooseRow(int row);
-    // A press on bulletin row (0..17) of the page at the calendar second now: two within
-    // a second open it.
+    // A press on bulletin row (0..17) of the page at the calendar second now: two presses
+    // on the list within a second open the title last pressed.
     void PressBulletinRow(int row, int64_t now);
 
     const std::deque<MallItem>& Catalogue(int tab) const { return catalogues_[Clamp(tab)]; }
     const std::vector<Bulletin>& Bulletins() const { return bulletins_; }
-    // A mall-currency amount (hundredths of a 元宝) as the player reads it: "1,234元宝5金".
-    static std::string AmountText(int64_t value);
     // The text of the header numbers of message 69/2.
     const char* HeaderText() const { return headerText_; }
     const char* TopUpAddress() const { return topUpAddress_; }
@@ -123,7 +120,7 @@ private:
     char headerText_[64] = {};
     char topUpAddress_[256] = {};
     int64_t lastBulletinPress_ = -1;
-    int32_t lastBulletinRow_ = -1;
+    int32_t bulletinSelection_ = -1;
     int32_t animation_ = 0;
 
     TcbImage bulletinList_, trade_, useHelp_;

@@ -1,6 +1,5 @@
 #include "wnd/trade/lifecswnd.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "commands/lifecraftcommands.h"
@@ -8,16 +7,14 @@
 #include "model/herodata.h"
 #include "ui/gamescreenparts.h"
 #include "ui/inputcount.h"
-#include "ui/listctrl.h"
-#include "ui/scrollbar.h"
 #include "wnd/windowkit.h"
 #include "wnd/wndcolours.h"
 
 namespace {
 
-// Where each list's field stands (its text at + 12, + 10, its arrow at its right end).
-constexpr int kLifeCsListX = 119;
-constexpr int kLifeCsListY[3] = {93, 113, 133};
+// Each list opens at the left end of its row; its arrow stands at the row's right end.
+constexpr int kLifeCsListX = 131, kLifeCsArrowX = 202;
+constexpr int kLifeCsRowY[3] = {101, 123, 143};
 constexpr const char* kLabels[3] = {"种类:", "等级:", "品质:"};
 constexpr int kLabelY[3] = {103, 123, 143};
 constexpr const char* kTitles[LifeCsWnd::kCrafts] = {"锻造", "裁缝", "炼金"};
@@ -47,6 +44,9 @@ WindowLook LifeCsLook() {
 
 void SubmitClicked(void* user) { static_cast<LifeCsWnd*>(user)->OnOkClick(); }
 void LifeCsCancelClicked(void* user) { static_cast<LifeCsWnd*>(user)->Show(false); }
+void KindArrowClicked(void* user) { static_cast<LifeCsWnd*>(user)->OpenList(0); }
+void LevelArrowClicked(void* user) { static_cast<LifeCsWnd*>(user)->OpenList(1); }
+void QualityArrowClicked(void* user) { static_cast<LifeCsWnd*>(user)->OpenList(2); }
 
 }  // namespace
 
@@ -64,40 +64,57 @@ int LifeCsWnd::LevelEntriesFor(int32_t heroLevel) {
 }
 
 LifeCsWnd::LifeCsWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, LifeCsLook()) {
-    WindowPackScope pack("lifecs");
-    submit_ = wndkit::MakeButton(this, 39, 169, "menu/share/newbutton.tca", "提交", nullptr, SubmitClicked, this);
-    cancel_ = wndkit::MakeButton(this, 170, 169, "menu/share/newbutton.tca", "取消", nullptr, LifeCsCancelClicked, this);
-    const UiCallbackFn thunks[3] = {WindowThunk<LifeCsWnd, &LifeCsWnd::OnKindChosen>,
-                                    WindowThunk<LifeCsWnd, &LifeCsWnd::OnLevelChosen>,
-                                    WindowThunk<LifeCsWnd, &LifeCsWnd::OnQualityChosen>};
-    for (int i = 0; i < 3; ++i) {
-        lists_[i] = std::make_unique<ComboBoxCtrl>(this, kLifeCsListX, kLifeCsListY[i], 99, 20, "menu/share/down.tca",
-                                                   "menu/lifecs/field.tca", "menu/lifecs/list.tcb",
-                                                   "menu/share/scroll.tca", nullptr, 0);
-        lists_[i]->SetSelectCallback(thunks[i], 0);
+    {
+        WindowPackScope pack("lifecs");
+        submit_ = wndkit::MakeButton(this, 39, 169, "menu/share/newbutton.tca", "提交", nullptr, SubmitClicked, this);
+        cancel_ = wndkit::MakeButton(this, 170, 169, "menu/share/newbutton.tca", "取消", nullptr, LifeCsCancelClicked, this);
+        const ButtonClickFn opens[3] = {KindArrowClicked, LevelArrowClicked, QualityArrowClicked};
+        for (int i = 0; i < 3; ++i)
+            arrows_[i] = wndkit::MakeButton(this, kLifeCsArrowX, kLifeCsRowY[i], "menu/share/down.tca", nullptr, nullptr,
+                                            opens[i], this);
     }
+    for (auto& list : kindLists_) list = std::make_unique<PopupMenu>(this, 1);
+    levelList_ = std::make_unique<PopupMenu>(this, 1);
+    qualityList_ = std::make_unique<PopupMenu>(this, 1);
+    for (auto& list : kindLists_) list->rowHeight = 17;
+    levelList_->rowHeight = qualityList_->rowHeight = 17;
     Reset(0);
 }
 
 LifeCsWnd::~LifeCsWnd() {
-    for (ImageButton* b : {submit_.get(), cancel_.get()})
+    for (ImageButton* b : {submit_.get(), cancel_.get(), arrows_[0].get(), arrows_[1].get(), arrows_[2].get()})
         if (b != nullptr && HoveredImageButton == b) HoveredImageButton = nullptr;
 }
 
 int LifeCsWnd::Reset(int unused) {
     PackWindow::Reset(unused);
     kindChoice = levelChoice = qualityChoice = 0;
-    for (auto& list : lists_)
-        if (list) list->ShowList(false);
+    for (int i = 0; i < 3; ++i)
+        if (PopupMenu* list = List(i)) list->open = 0;
     return 1;
 }
 
-void LifeCsWnd::ClearList(ComboBoxCtrl& list) {
-    list.GetList()->Clear();
-    list.GetList()->SetTopRow(0);
-    list.GetScrollBar()->SetRange(0);
-    list.GetScrollBar()->SetPos(0);
-    list.ShowList(false);
+PopupMenu* LifeCsWnd::List(int which) const {
+    switch (which) {
+    case 0: return kindLists_[craft >= 0 && craft < kCrafts ? craft : 0].get();
+    case 1: return levelList_.get();
+    case 2: return qualityList_.get();
+    default: return nullptr;
+    }
+}
+
+const char* LifeCsWnd::ChosenText(int which) const {
+    const PopupMenu* list = List(which);
+    const int choice = which == 0 ? kindChoice : which == 1 ? levelChoice : qualityChoice;
+    const char* text = list != nullptr ? list->Text(choice) : nullptr;
+    return text != nullptr ? text : "";
+}
+
+void LifeCsWnd::OpenList(int which) {
+    for (int i = 0; i < 3; ++i)
+        if (PopupMenu* list = List(i)) list->open = 0;
+    if (PopupMenu* list = List(which)) list->Show(x + kLifeCsListX, y + kLifeCsRowY[which]);
+    dirty = 1;
 }
 
 void LifeCsWnd::FillLists() {
@@ -105,38 +122,39 @@ void LifeCsWnd::FillLists() {
     if (craft < 0 || craft >= kCrafts) craft = 0;
     int kinds = 0;
     const Kind* kind = KindsOf(craft, &kinds);
-    ClearList(*lists_[0]);
-    for (int i = 0; i < kinds; ++i) lists_[0]->AddItem(ToDisplayText(kind[i].text));
-    lists_[0]->SetText(ToDisplayText(kind[0].text));
-    ClearList(*lists_[1]);
+    PopupMenu& kindList = *kindLists_[craft];
+    kindList.Clear();
+    for (int i = 0; i < kinds; ++i) kindList.AddEntry(OnKindChosen, i, ToDisplayText(kind[i].text));
+    levelList_->Clear();
     levelCount = LevelEntriesFor(g_HeroData != nullptr ? g_HeroData->level : 0);
     char text[24];
     for (int i = 0; i < levelCount; ++i) {
         std::snprintf(text, sizeof text, "%d级    ", 10 + 5 * i);
-        lists_[1]->AddItem(ToDisplayText(text));
-        if (i == 0) lists_[1]->SetText(ToDisplayText(text));
+        levelList_->AddEntry(OnLevelChosen, i, ToDisplayText(text));
     }
-    ClearList(*lists_[2]);
-    for (const char* quality : kQualityTexts) lists_[2]->AddItem(ToDisplayText(quality));
-    lists_[2]->SetText(ToDisplayText(kQualityTexts[0]));
+    qualityList_->Clear();
+    for (int i = 0; i < kQualities; ++i) qualityList_->AddEntry(OnQualityChosen, i, ToDisplayText(kQualityTexts[i]));
     dirty = 1;
 }
 
-void LifeCsWnd::OnKindChosen(int, int row) {
+void LifeCsWnd::OnKindChosen(void* self, int value, int) {
+    LifeCsWnd* w = static_cast<LifeCsWnd*>(self);
     int kinds = 0;
-    KindsOf(craft, &kinds);
-    if (row >= 0 && row < kinds) kindChoice = row;
-    dirty = 1;
+    KindsOf(w->craft, &kinds);
+    if (value >= 0 && value < kinds) w->kindChoice = value;
+    w->dirty = 1;
 }
 
-void LifeCsWnd::OnLevelChosen(int, int row) {
-    if (row >= 0 && row < levelCount) levelChoice = row;
-    dirty = 1;
+void LifeCsWnd::OnLevelChosen(void* self, int value, int) {
+    LifeCsWnd* w = static_cast<LifeCsWnd*>(self);
+    if (value >= 0 && value < w->levelCount) w->levelChoice = value;
+    w->dirty = 1;
 }
 
-void LifeCsWnd::OnQualityChosen(int, int row) {
-    if (row >= 0 && row < kQualities) qualityChoice = row;
-    dirty = 1;
+void LifeCsWnd::OnQualityChosen(void* self, int value, int) {
+    LifeCsWnd* w = static_cast<LifeCsWnd*>(self);
+    if (value >= 0 && value < kQualities) w->qualityChoice = value;
+    w->dirty = 1;
 }
 
 int32_t LifeCsWnd::ChosenGender() const {
@@ -156,88 +174,67 @@ void LifeCsWnd::OnOkClick() { SendLifeOrder(ChosenLevel(), ChosenQuality(), Chos
 // ---- the mouse ----
 
 ImageButton* LifeCsWnd::ButtonUnder(int px, int py) const {
-    ImageButton* const list[] = {submit_.get(), cancel_.get()};
-    return wndkit::ButtonAt(list, 2, *this, px, py);
-}
-
-bool LifeCsWnd::HitTest(int px, int py) {
-    if (GameWindowBase::HitTest(px, py)) return true;
-    for (const auto& list : lists_) {
-        if (!list || !list->IsListShown()) continue;
-        const ListCtrl& rows = *list->GetList();
-        const ScrollBar& bar = *list->GetScrollBar();
-        const int left = rows.GetScreenX(), top = rows.GetScreenY();
-        const int right = std::max(left + rows.rect.width, bar.GetScreenX() + bar.rect.width);
-        if (px >= left && px <= right && py >= top && py <= top + rows.rect.height) return true;
-    }
-    return false;
+    ImageButton* const list[] = {submit_.get(), cancel_.get(), arrows_[0].get(), arrows_[1].get(), arrows_[2].get()};
+    return wndkit::ButtonAt(list, 5, *this, px, py);
 }
 
 int LifeCsWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
-    dirty = 1;
-    // An open list lies over the fields and buttons below it: it takes the press first,
-    // and closes when the press falls outside it.
-    for (auto& list : lists_) {
-        if (!list->IsListShown()) continue;
-        if (list->OnLButtonDown(keyState, point) != 0) {
-            list->OnLButtonUp(keyState, point);
-            return 1;
-        }
-        list->ShowList(false);
-    }
     if (ImageButton* b = ButtonUnder(PackedX(point), PackedY(point))) {
         wndkit::PressButton(b, keyState, point);
         return 1;
     }
     if (CloseButtonAt(PackedX(point), PackedY(point)) != nullptr) return PackWindow::OnLButtonDown(keyState, point);
-    for (int i = 0; i < 3; ++i) {
-        if (lists_[i]->OnLButtonDown(keyState, point) == 0) continue;
-        lists_[i]->OnLButtonUp(keyState, point);
-        for (int k = 0; k < 3; ++k)
-            if (k != i) lists_[k]->ShowList(false);
-        return 1;
-    }
+    dirty = 1;
+    for (int i = 0; i < 3; ++i)
+        if (PopupMenu* list = List(i); list != nullptr && list->OnClick(keyState, point) > 0) return 1;
     SetDraggedWindow(this);
     return 1;
 }
 
 int LifeCsWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
     if (ImageButton* b = ButtonUnder(PackedX(point), PackedY(point))) b->OnMouseUp(keyState, point);
-    for (ImageButton* b : {submit_.get(), cancel_.get()})
+    for (ImageButton* b : {submit_.get(), cancel_.get(), arrows_[0].get(), arrows_[1].get(), arrows_[2].get()})
         if (b != nullptr && b->state == kButtonPressed) b->state = kButtonNormal;
     return PackWindow::OnLButtonUp(keyState, point);
 }
 
 int LifeCsWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     dirty = 1;
-    for (auto& list : lists_)
-        if (list->IsListShown() && list->OnMouseMove(keyState, point) != 0) return 1;
-    if (ImageButton* b = ButtonUnder(PackedX(point), PackedY(point))) {
-        CancelUntargetedCursorMode();
-        if (b->state != kButtonPressed) wndkit::HoverButton(b, *this, keyState, point);
-        return 1;
-    }
-    for (ImageButton* b : {submit_.get(), cancel_.get()}) {
-        if (b != nullptr && HoveredImageButton == b) {
-            b->OnMouseLeave(keyState, point);
+    CancelUntargetedCursorMode();
+    for (int i = 0; i < 3; ++i)
+        if (PopupMenu* list = List(i); list != nullptr && list->IsOpen() && list->OnMouseMove(keyState, point) > 0) return 1;
+    ImageButton* b = ButtonUnder(PackedX(point), PackedY(point));
+    for (ImageButton* other : {submit_.get(), cancel_.get(), arrows_[0].get(), arrows_[1].get(), arrows_[2].get()}) {
+        if (other != nullptr && other != b && HoveredImageButton == other) {
+            other->OnMouseLeave(keyState, point);
             HoveredImageButton = nullptr;
         }
     }
+    if (b != nullptr) {
+        if (b->state != kButtonPressed) wndkit::HoverButton(b, *this, keyState, point);
+        return 1;
+    }
     return PackWindow::OnMouseMove(keyState, point);
+}
+
+int LifeCsWnd::OnRButtonDown(uint32_t, PackedPoint) {
+    Show(false);
+    return 1;
 }
 
 // ---- drawing ----
 
 void LifeCsWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
-    // Front first: an open list over everything, then the fields, the buttons, the texts.
-    for (auto& list : lists_)
-        if (list->IsListShown()) list->Draw(canvas, 0, 255);
-    for (auto& list : lists_)
-        if (!list->IsListShown()) list->Draw(canvas, 0, 255);
-    for (ImageButton* b : {submit_.get(), cancel_.get()}) b->DrawAt(canvas, x, y, 140);
-    wndkit::DrawPlain(canvas, x + 108, y + 14, kTitles[craft >= 0 && craft < kCrafts ? craft : 0],
-                      wndkit::kWhite);
-    for (int i = 0; i < 3; ++i) wndkit::DrawText12(canvas, x + 53, y + kLabelY[i], ToDisplayText(kLabels[i]), wndkit::kWhite);
+    // Front first: the title, an open list over everything, the buttons, the texts.
+    wndkit::DrawShownPlain(canvas, x + 108, y + 14, kTitles[craft >= 0 && craft < kCrafts ? craft : 0], wndkit::kWhite);
+    for (int i = 0; i < 3; ++i)
+        if (PopupMenu* list = List(i)) list->Draw(canvas);
+    for (ImageButton* b : {submit_.get(), cancel_.get(), arrows_[0].get(), arrows_[1].get(), arrows_[2].get()})
+        b->DrawAt(canvas, x, y, 140);
+    for (int i = 0; i < 3; ++i) {
+        wndkit::DrawText12(canvas, x + 53, y + kLabelY[i], ToDisplayText(kLabels[i]), wndkit::kWhite);
+        wndkit::DrawText12(canvas, x + kLifeCsListX, y + kLabelY[i], ChosenText(i), wndkit::kWhite);
+    }
     PackWindow::Draw(canvas);
 }

@@ -4,11 +4,11 @@
 
 #include "game/gamewindowtable.h"
 #include "ui/buttons.h"
-#include "ui/combobox.h"
+#include "ui/popupmenu.h"
 #include "wnd/packwindow.h"
 
-// The life-skill order: a craft's kind, level and quality chosen from three drop-down
-// lists, sent as one "vita" line; the server does the rest.
+// The life-skill order: a craft's kind, level and quality chosen from three pop-up lists
+// that open below their arrows, sent as one "vita" line; the server does the rest.
 class LifeCsWnd : public PackWindow {
 public:
     static constexpr int kCrafts = 3;
@@ -30,9 +30,9 @@ public:
     int OnLButtonDown(uint32_t keyState, PackedPoint point) override;
     int OnLButtonUp(uint32_t keyState, PackedPoint point) override;
     int OnMouseMove(uint32_t keyState, PackedPoint point) override;
+    // A right click anywhere on the window hides it, also on the close button.
+    int OnRButtonDown(uint32_t keyState, PackedPoint point) override;
     int Reset(int unused) override;
-    // The window's rectangle and an open list's rows and scroll bar, which hang below it.
-    bool HitTest(int px, int py) override;
 
     // The lists for the current craft: its kinds, the levels the hero's level allows and
     // the nine qualities; every choice back to the first entry.
@@ -50,9 +50,13 @@ public:
     int32_t ChosenGender() const;
     const char* ChosenKeyword() const;
 
-    // The three lists: kind (0), level (1), quality (2).
-    ComboBoxCtrl* List(int which) const { return which >= 0 && which < 3 ? lists_[which].get() : nullptr; }
+    // The lists shown: the current craft's kinds (0), the levels (1), the qualities (2).
+    PopupMenu* List(int which) const;
+    // The arrow that opens list 0, 1 or 2.
+    ImageButton* Arrow(int which) const { return which >= 0 && which < 3 ? arrows_[which].get() : nullptr; }
     ImageButton* SubmitButton() const { return submit_.get(); }
+    // The text of the chosen entry of list 0, 1 or 2, as drawn beside its label.
+    const char* ChosenText(int which) const;
 
     int32_t craft = 0;           // 0 forging, 1 tailoring, 2 alchemy
     int32_t kindChoice = 0;
@@ -60,15 +64,16 @@ public:
     int32_t qualityChoice = 0;
     int32_t levelCount = 1;
 
+    void OpenList(int which);
+
 private:
-    void OnKindChosen(int, int row);
-    void OnLevelChosen(int, int row);
-    void OnQualityChosen(int, int row);
-    static void ClearList(ComboBoxCtrl& list);
+    static void OnKindChosen(void* self, int value, int);
+    static void OnLevelChosen(void* self, int value, int);
+    static void OnQualityChosen(void* self, int value, int);
     ImageButton* ButtonUnder(int px, int py) const;
 
-    std::unique_ptr<ImageButton> submit_, cancel_;
-    std::unique_ptr<ComboBoxCtrl> lists_[3];
+    std::unique_ptr<ImageButton> submit_, cancel_, arrows_[3];
+    std::unique_ptr<PopupMenu> kindLists_[kCrafts], levelList_, qualityList_;
 };
 
 template <>

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "commands/lifecraftcommands.h"
-#include "core/itemicons.h"
 #include "core/textconv.h"
 #include "engine/wfile.h"
 #include "game/bag.h"
@@ -44,6 +43,17 @@ WindowLook LifeMakeLook() {
 // left of that point then lies over the icon.
 void DrawIconAt(WCanvas* canvas, const TcbImage& icon, int cx, int cy) {
     DrawPicture(canvas, icon, cx - icon.width / 2, cy - icon.height / 2);
+}
+
+// The forging pictures go by the plain picture number; the stand-in when there is none.
+void LoadForgePicture(TcbImage& image, int32_t pictureId, bool standIn) {
+    image.Free();
+    if (pictureId > 0) {
+        char path[32];
+        std::snprintf(path, sizeof path, "item/bag/%d.tcb", static_cast<int>(pictureId));
+        image.Load(path);
+    }
+    if (!image.IsLoaded() && standIn) image.Load("item/bag/01.tcb");
 }
 
 void LifeMakeOkClicked(void* user) { static_cast<LifeMakeWnd*>(user)->OnOkClick(); }
@@ -144,6 +154,9 @@ void LifeMakeWnd::SetRecipe(const RecordReader& r, int pairCount) {
     advancedPicture_ = 0;
     if (advancedIndex >= 0 && products.entries[advancedIndex].pictureId > 0)
         advancedPicture_ = products.entries[advancedIndex].pictureId / 10 * 10;
+    for (int i = 0; i < kMaterials; ++i) LoadForgePicture(materialImages_[i], i < pairCount ? materialPictures_[i] : 0, true);
+    LoadForgePicture(advancedImage_, advancedPicture_, true);
+    LoadForgePicture(recipeImage_, recipePictureId, false);
     dirty = 1;
 }
 
@@ -281,18 +294,17 @@ void LifeMakeWnd::Draw(WCanvas* canvas) {
         const int32_t held = HeldOf(m.index);
         if (alt) wndkit::DrawText12(canvas, cx - 15, y + 72, products.NameAt(m.index), wndkit::kWhite, 40);
         if (held < m.count && mask != nullptr) DrawFreeze(canvas, *mask, 0, cx - 15, y + 72, 255);
-        if (TcbImage* icon = LoadItemBagIcon(materialPictures_[i])) DrawIconAt(canvas, *icon, cx, y + 87);
+        DrawIconAt(canvas, materialImages_[i], cx, y + 87);
         std::snprintf(text, sizeof text, "%d/%d", held < m.count ? held : m.count, m.count);
         wndkit::DrawText12(canvas, cx - 12, y + 107, text, wndkit::kWhite);
     }
-    TcbImage* advancedIcon = LoadItemBagIcon(advancedPicture_);
     for (int j = 0; j < kMaxPieces; ++j) {
         const int cx = x + kColumnLeft + kColumnPitch * j;
         if (alt) wndkit::DrawText12(canvas, cx - 15, y + 150, products.NameAt(advancedIndex), wndkit::kWhite, 40);
         const bool placed = j + 1 <= piecesPlaced;
         if (!placed && mask != nullptr) DrawFreeze(canvas, *mask, 0, cx - 15, y + 150, 255);
         wndkit::DrawText12(canvas, cx - 5, y + 185, placed ? "1/1" : "0/1", wndkit::kWhite);
-        if (advancedIcon != nullptr) DrawIconAt(canvas, *advancedIcon, cx, y + 165);
+        DrawIconAt(canvas, advancedImage_, cx, y + 165);
     }
     wndkit::DrawText14(canvas, x + 84, y + 53, ToDisplayText("一般材料:"), wndkit::kWhite);
     wndkit::DrawText14(canvas, x + 84, y + 129, ToDisplayText("高级材料:"), wndkit::kWhite);
@@ -300,7 +312,6 @@ void LifeMakeWnd::Draw(WCanvas* canvas) {
     const int32_t stamina = g_HeroData != nullptr ? g_HeroData->stamina : 0;
     wndkit::DrawText12(canvas, x + 69, y + 277, ToDisplayText(text), staminaCost > stamina ? kLifeMakeRed : wndkit::kWhite);
     wndkit::DrawText12(canvas, x + 69, y + 300, ToDisplayText(RateText(piecesPlaced)), wndkit::kWhite);
-    if (recipeId != 0)
-        if (TcbImage* picture = LoadItemBagIcon(recipePictureId)) DrawPicture(canvas, *picture, x + 34, y + 298);
+    if (recipeId != 0) DrawPicture(canvas, recipeImage_, x + 34, y + 298);
     PackWindow::Draw(canvas);
 }

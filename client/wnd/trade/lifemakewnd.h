@@ -107,6 +107,8 @@ private:
     std::unique_ptr<ImageButton> ok_, cancel_;
     int32_t materialPictures_[kMaterials] = {};
     int32_t advancedPicture_ = 0;
+    // The recipe's pictures, read by their plain numbers ("item/bag/%d.tcb").
+    TcbImage recipeImage_, materialImages_[kMaterials], advancedImage_;
 };
 
 template <>

@@ -19,6 +19,11 @@ namespace {
 constexpr int32_t kMetCompCarryMode = 16;
 constexpr uint32_t kMetCompBlack = 0x000000;
 
+// A bag icon stands centred on its point, as in the bag's cells, so it keeps to its slot.
+void MetCompDrawIcon(WCanvas* canvas, const TcbImage& icon, int cx, int cy) {
+    DrawPicture(canvas, icon, cx - icon.width / 2, cy - icon.height / 2);
+}
+
 WindowLook MetCompLook() {
     WindowLook look;
     look.pack = "metcomp";
@@ -296,7 +301,7 @@ void MetCompWnd::Draw(WCanvas* canvas) {
     for (const Slot& s : slots) {
         if (s.content <= 0) continue;
         if (mode != kMaterialMode) {
-            if (TcbImage* icon = LoadItemBagIcon(s.content)) DrawPicture(canvas, *icon, x + s.x + 15, y + s.y + 15);
+            if (TcbImage* icon = LoadItemBagIcon(s.content)) MetCompDrawIcon(canvas, *icon, x + s.x + 15, y + s.y + 15);
         } else if (materialPicture > 0) {
             if (alt) {
                 const int quality = bag != nullptr ? bag->GetItemQuality(materialBagPosition) : 0;
@@ -304,7 +309,7 @@ void MetCompWnd::Draw(WCanvas* canvas) {
                 wndkit::DrawText12(canvas, x + s.x + 1, y + s.y + 1, firstName, kMetCompBlack, 40);
             }
             if (TcbImage* icon = LoadItemBagIcon(materialPicture / 10 * 10))
-                DrawPicture(canvas, *icon, x + s.x + 15, y + s.y + 15);
+                MetCompDrawIcon(canvas, *icon, x + s.x + 15, y + s.y + 15);
         }
     }
     PackWindow::Draw(canvas);

@@ -64,10 +64,11 @@ protected:
         SentCommandLines().clear();
         return lines;
     }
-    // 185/1 as the record reader sees it: recipe 7001, picture 213, stamina 5, the
+    // 185/1 as the record reader sees it: recipe 7001, its picture, stamina 5, the
     // advanced material and the pairs.
-    std::vector<uint8_t> RecipeRecord(int32_t advanced, const std::vector<std::pair<int, int>>& pairs) {
-        std::vector<uint8_t> r = {0, 185, 1, 0x59, 0x1B, 0, 0, 213, 0, 0, 0, 0, 5,
+    std::vector<uint8_t> RecipeRecord(int32_t advanced, const std::vector<std::pair<int, int>>& pairs, int32_t picture) {
+        std::vector<uint8_t> r = {0, 185, 1, 0x59, 0x1B, 0, 0, static_cast<uint8_t>(picture), static_cast<uint8_t>(picture >> 8),
+                                  0, 0, 0, 5,
                                   static_cast<uint8_t>(advanced), static_cast<uint8_t>(advanced >> 8)};
         for (auto [id, count] : pairs)
             for (int v : {id, count}) {
@@ -78,9 +79,9 @@ protected:
         r.push_back(0);
         return r;
     }
-    LifeMakeWnd& Forge(int32_t advanced, const std::vector<std::pair<int, int>>& pairs) {
+    LifeMakeWnd& Forge(int32_t advanced, const std::vector<std::pair<int, int>>& pairs, int32_t picture = 213) {
         LifeMakeWnd& w = game_->windows.Get<LifeMakeWnd>();
-        const std::vector<uint8_t> record = RecipeRecord(advanced, pairs);
+        const std::vector<uint8_t> record = RecipeRecord(advanced, pairs, picture);
         const RecordReader r = RecordReader::ForRecord(record.data(), record.size());
         w.SetRecipe(r, LifeMakeWnd::PairCountOf(r));
         w.Show(true);
@@ -91,6 +92,24 @@ protected:
         w.Draw(&canvas);
     }
     PackedPoint AdvancedRow(const LifeMakeWnd& w) { return MakePackedPoint(w.x + 100, w.y + 170); }
+    // The pixels that differ between two pictures within a box of the window at (ox, oy),
+    // and the box around them.
+    struct Change {
+        int pixels = 0;
+        int x0 = 800, y0 = 600, x1 = -1, y1 = -1;
+        int CentreX() const { return (x0 + x1) / 2; }
+        int CentreY() const { return (y0 + y1) / 2; }
+    };
+    static Change Compare(WCanvas& a, WCanvas& b, int ox, int oy, int left, int top, int right, int bottom) {
+        Change c;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x)
+                if (a.GetPixel(ox + x, oy + y) != b.GetPixel(ox + x, oy + y)) {
+                    ++c.pixels;
+                    c.x0 = std::min(c.x0, x), c.y0 = std::min(c.y0, y), c.x1 = std::max(c.x1, x), c.y1 = std::max(c.y1, y);
+                }
+        return c;
+    }
 
     ScopedCwd cwd_{ZV_GAME_DIR};
     HeroData hero_{};
@@ -211,6 +230,27 @@ TEST_F(LifeCraft, EachMaterialIconLiesUnderItsMask) {
     }
 }
 
+// The forging window reads its pictures by their plain numbers: the recipe's scroll (7100,
+// a picture the bag never shows, so the game has it under that name alone) and 木材's 208.
+// A recipe picture the game lacks shows nothing; a material missing from the table shows
+// the stand-in.
+TEST_F(LifeCraft, ForgingPicturesAreReadByTheirPlainNumbers) {
+    auto shot = [this](int32_t picture, int32_t material) {
+        LifeMakeWnd& w = Forge(kStone, {{material, 1}}, picture);
+        auto canvas = std::make_unique<WCanvas>(800, 600);
+        w.Draw(canvas.get());
+        return canvas;
+    };
+    const LifeMakeWnd& w = game_->windows.Get<LifeMakeWnd>();
+    const auto scroll = shot(7100, kLifeCraftWood), missing = shot(7101, kLifeCraftWood), standIn = shot(7100, 7777);
+    const Change recipe = Compare(*scroll, *missing, w.x, w.y, 30, 294, 70, 329);
+    EXPECT_GT(recipe.pixels, 50) << "the recipe's own picture";
+    EXPECT_EQ(Compare(*missing, *standIn, w.x, w.y, 30, 294, 70, 329).pixels, recipe.pixels)
+        << "a missing recipe picture shows nothing";
+    EXPECT_GT(Compare(*scroll, *standIn, w.x, w.y, 35 - 20, 87 - 20, 35 + 20, 87 + 20).pixels, 50)
+        << "木材's own picture, not the stand-in";
+}
+
 // ---- compounding ----
 
 class Compound : public LifeCraft {
@@ -288,6 +328,36 @@ TEST_F(Compound, TheFirstDropDecidesTheMode) {
     }
 }
 
+// A slot's icon stands centred on the slot's point (15, 15 within it), inside its own box:
+// the left slot's gem stays clear of the centre slot beside it.
+TEST_F(Compound, SlotIconsStandCentredOnTheirPoints) {
+    const struct {
+        const char* what;
+        std::vector<int> before, after;
+        int slot;
+    } cases[] = {
+        {"a material in the top slot", {}, {0}, 0},
+        {"a second gem in the left slot", {1}, {1, 2}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WCanvas a(800, 600), b(800, 600);
+        Window().Clear();
+        Drop(c.before);
+        Window().Draw(&a);
+        Window().Clear();
+        Drop(c.after);
+        MetCompWnd& w = Window();
+        w.Draw(&b);
+        const MetCompWnd::Slot& s = w.slots[c.slot];
+        const Change icon = Compare(a, b, w.x, w.y, s.x - 20, s.y - 20, s.x + 50, s.y + 50);
+        ASSERT_GT(icon.pixels, 0);
+        EXPECT_NEAR(icon.CentreX(), s.x + 15, 2);
+        EXPECT_NEAR(icon.CentreY(), s.y + 15, 2);
+        EXPECT_LT(icon.x1, s.x + 34) << "the icon keeps to its box";
+    }
+}
+
 TEST_F(Compound, TheCompoundLineOfEachModeThenTheWindowEmpties) {
     Drop({0, 0, 0});
     Window().OnOkClick();
@@ -332,34 +402,81 @@ TEST_F(LifeCraft, TheLevelListFollowsTheHeroLevel) {
     }
     LifeCsWnd& w = game_->windows.Get<LifeCsWnd>();
     w.FillLists();
-    ASSERT_EQ(w.List(1)->GetList()->GetRowCount(), 5);
-    EXPECT_STREQ(w.List(1)->GetList()->GetCellText(4, 0), "30级    ");
-    EXPECT_STREQ(w.List(1)->GetText(), "10级    ");
-    EXPECT_EQ(w.List(2)->GetList()->GetRowCount(), 9);
+    ASSERT_EQ(w.List(1)->Count(), 5);
+    EXPECT_STREQ(w.List(1)->Text(4), "30级    ");
+    EXPECT_STREQ(w.ChosenText(1), "10级    ");
+    EXPECT_EQ(w.List(2)->Count(), 9);
 }
 
-TEST_F(LifeCraft, EachCraftSendsItsDefaultsAndTheChosenEntries) {
-    LifeCsWnd& w = game_->windows.Get<LifeCsWnd>();
-    for (int craft = 0; craft < 3; ++craft) {
+// The order window's rows: the arrow at (202, y) opens its pop-up list at (131, y) for
+// y = 101, 123, 143; a press on an entry chooses it; submit sends the chosen line.
+class LifeOrder : public LifeCraft {
+protected:
+    LifeCsWnd& Order(int craft) {
+        LifeCsWnd& w = game_->windows.Get<LifeCsWnd>();
         w.craft = craft;
         w.FillLists();
-        w.OnOkClick();
+        w.Show(true);
+        return w;
     }
+    static void Click(LifeCsWnd& w, int lx, int ly) {
+        const PackedPoint p = MakePackedPoint(w.x + lx, w.y + ly);
+        w.OnLButtonDown(0, p);
+        w.OnLButtonUp(0, p);
+    }
+    // Opens list `which` with its arrow and presses entry `row`.
+    static void Choose(LifeCsWnd& w, int which, int row) {
+        static constexpr int kRowY[3] = {101, 123, 143};
+        Click(w, 202 + 6, kRowY[which] + 6);
+        ASSERT_TRUE(w.List(which)->IsOpen()) << which;
+        EXPECT_EQ(w.List(which)->x, w.x + 131);
+        EXPECT_EQ(w.List(which)->y, w.y + kRowY[which]);
+        Click(w, 131 + 12, kRowY[which] + 17 * row + 8);
+        EXPECT_FALSE(w.List(which)->IsOpen()) << which;
+    }
+    static void Submit(LifeCsWnd& w) { Click(w, 39 + 10, 169 + 8); }
+};
+
+TEST_F(LifeOrder, EachCraftSendsItsDefaultsAndTheChosenEntries) {
+    for (int craft = 0; craft < 3; ++craft) Submit(Order(craft));
     EXPECT_EQ(Sent(), (std::vector<std::string>{"vita 10 1 0 BLADE\r\n", "vita 10 1 1 HEAD_TYPE\r\n",
                                                 "vita 10 1 0 RING_TYPE\r\n"}));
     // Tailoring's shoes carry no gender; a chosen level and quality stay after submitting.
-    w.craft = 1;
-    w.FillLists();
-    w.Show(true);
-    ComboBoxCtrl* kind = w.List(0);
-    kind->OnListEvent(kListClick, 4);
-    w.List(1)->OnListEvent(kListClick, 3);
-    w.List(2)->OnListEvent(kListClick, 8);
-    w.OnOkClick();
-    w.OnOkClick();
+    LifeCsWnd& w = Order(1);
+    Choose(w, 0, 4);
+    Choose(w, 1, 3);
+    Choose(w, 2, 8);
+    Submit(w);
+    Submit(w);
     EXPECT_EQ(Sent(), (std::vector<std::string>{"vita 25 9 0 BOOTS_TYPE\r\n", "vita 25 9 0 BOOTS_TYPE\r\n"}));
-    EXPECT_STREQ(kind->GetText(), "鞋子    ");
-    kind->OnListEvent(kListClick, 3);
-    w.OnOkClick();
+    EXPECT_STREQ(w.ChosenText(0), "鞋子    ");
+    EXPECT_STREQ(w.ChosenText(1), "25级    ");
+    EXPECT_STREQ(w.ChosenText(2), "九级品质");
+    Choose(w, 0, 3);
+    Submit(w);
     EXPECT_EQ(Sent(), std::vector<std::string>{"vita 25 9 2 ARMOR_TYPE\r\n"});
+    EXPECT_TRUE(w.IsVisible());
+}
+
+TEST_F(LifeOrder, OneListOpensAtATimeAndAPressOffItClosesIt) {
+    LifeCsWnd& w = Order(0);
+    Click(w, 202 + 6, 101 + 6);
+    Click(w, 202 + 6, 143 + 6);
+    EXPECT_FALSE(w.List(0)->IsOpen());
+    EXPECT_TRUE(w.List(2)->IsOpen());
+    Click(w, 20, 60);  // the panel off the list
+    EXPECT_FALSE(w.List(2)->IsOpen());
+    EXPECT_EQ(w.qualityChoice, 0);
+    // The craft's own kinds: alchemy lists two.
+    Order(2);
+    EXPECT_EQ(w.List(0)->Count(), 2);
+    EXPECT_STREQ(w.ChosenText(0), "戒指    ");
+}
+
+TEST_F(LifeOrder, ARightClickHidesTheWindowAlsoOnItsCloseButton) {
+    for (const auto& [lx, ly] : {std::pair{196 + 6, 17 + 6}, std::pair{20, 60}, std::pair{202 + 6, 123 + 6}}) {
+        LifeCsWnd& w = Order(0);
+        w.OnRButtonDown(0, MakePackedPoint(w.x + lx, w.y + ly));
+        EXPECT_FALSE(w.IsVisible()) << lx << "," << ly;
+    }
 }
