@@ -273,14 +273,19 @@ void WinGame::FollowPath(Person& hero) {
     const bool throttlePassed = FollowPathPassed(now, g_Session.walkTimer);
     const bool heroFree = FollowPathPassed(now, hero.busyUntil);
 
-    // A held walk button keeps the hero walking toward the pointer (or the world map's
-    // target tile while that map walks).
-    // A press on the shown world map holds the button for the map's own walk instead.
+    // A held walk button keeps the hero walking toward the pointer, or, held on the shown
+    // world map, toward the cell clicked there.
     WorldMapWnd* worldMap = windows.Find<WorldMapWnd>();
-    const bool held = (mouse.leftWalkHold != 0 || mouse.rightWalkHold != 0) &&
-                      (worldMap == nullptr || !worldMap->IsVisible());
+    const bool held = mouse.leftWalkHold != 0 || mouse.rightWalkHold != 0;
     if ((g_HeroData == nullptr || g_HeroData->attackTargetId == 0) && held && throttlePassed && ringEmpty) {
-        WalkToScreenPoint(mouse.lastX, mouse.lastY, 0);
+        if (worldMap != nullptr && worldMap->IsVisible()) {
+            // A cell of another map (or none, once the search was called off) is no tile here.
+            const WorldMap* w = navigation ? &navigation->world : nullptr;
+            if (w != nullptr && w->destMap != -1 && g_HeroData != nullptr && w->destMap == g_HeroData->mapNumber)
+                WalkToTile(w->destX < 0 ? 0 : w->destX, w->destY < 0 ? 0 : w->destY);
+        } else {
+            WalkToScreenPoint(mouse.lastX, mouse.lastY, 0);
+        }
         return;
     }
     if (LocalAttackStep(hero, now)) return;

@@ -12,6 +12,7 @@
 #include "ui/chatlog.h"
 #include "world/gamemap.h"
 #include "world/mapobjects.h"
+#include "world/persondraw.h"
 #include "world/personmessages.h"
 
 namespace {
@@ -345,6 +346,9 @@ void WinGame::DrawGroundOverlays(WCanvas* canvas) {
     const GameMap& m = *map;
     // Placed as the pre-rendered layer would be, so that switching modes keeps the ground still.
     const int ox = canvas->GetViewX() + m.viewPixelX + 48, oy = canvas->GetViewY() + m.viewPixelY + 32;
+    // The persons' low effects lie on the ground: drawn first, the ground goes under them.
+    for (const Person* p : PersonTable)
+        if (p != nullptr) DrawGroundLevelEffects(canvas, *p);
     canvas->SetChange(fullRedraw != 0 ? 1 : 0);
     for (int row = 136; row >= -100; --row) {
         for (int col = 113; col >= -100; --col) {

@@ -10,7 +10,6 @@
 #include "core/globals.h"
 #include "core/itemicons.h"
 #include "core/textconv.h"
-#include "core/unhandled.h"
 #include "engine/wcanvas.h"
 #include "engine/wmsg.h"
 #include "game/bag.h"
@@ -107,7 +106,8 @@ HotkeyUse HotkeyBar::Activate(int slot) {
     HotkeyUse use;
     if (!Valid(slot) || !IsShown(slot)) return use;
     changed = 1;
-    NoteUnhandled("ClearShortcutSelection");
+    // A key use leaves no skill slot marked as chosen under a pointer that did not move.
+    if (game_ != nullptr) game_->selectedShortcut = 0;
     const Slot& s = slots[slot];
     switch (s.kind) {
     case kItem:

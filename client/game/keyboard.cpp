@@ -71,6 +71,15 @@ bool EscapeAsPlain(int32_t mode) {
     }
 }
 
+// The model preview's keys: Up and Down step the previewed model, Left and Right its
+// weapon look 0..17 (wrapping); the hero shows the result at once.
+void StepModelPreview(int modelStep, int lookStep) {
+    FigureDiagnostics& diag = AppearanceDiagnostics();
+    diag.model += modelStep;
+    diag.weaponLook = ((diag.weaponLook + lookStep) % 18 + 18) % 18;
+    if (OwnPerson != nullptr) OwnPerson->LoadAppearance();
+}
+
 }  // namespace
 
 bool TabTieBefore(int f, int ox, int oy, int ax, int ay, int bx, int by) {
@@ -220,12 +229,15 @@ int WinGame::GameKey(uint32_t key, uint32_t keyData, const GameWindowBase* escKe
             else chatLog->ScrollToNewest();
         }
     } else if (key == VK_UP || key == VK_DOWN) {
+        if (!shift && AppearanceDiagnostics().modelPreview) StepModelPreview(key == VK_UP ? 1 : -1, 0);
         if (shift && chatLog) {
             if (key == VK_UP) chatLog->ScrollUp();
             else chatLog->ScrollDown();
         } else if (ChatLineHasFocus() && chatEdit->text[0] == '/' && chatEdit->caret != 0) {
             return StepWhisperRing(key == VK_DOWN ? 1 : 0);
         }
+    } else if ((key == VK_LEFT || key == VK_RIGHT) && AppearanceDiagnostics().modelPreview) {
+        StepModelPreview(0, key == VK_RIGHT ? 1 : -1);
     } else if ((key == VK_ADD || key == VK_SUBTRACT) && AppearanceDiagnostics().animationOverride) {
         // The forced animation's action 1..11 (wrapping), with Shift its frame count.
         FigureDiagnostics& diag = AppearanceDiagnostics();

@@ -180,6 +180,12 @@ const TextEmote& OthersWnd::TextEmoteAt(int i) const {
 
 bool OthersWnd::ChatLocked() const { return g_WinGame != nullptr && g_WinGame->chatLocked != 0; }
 
+bool OthersWnd::LevelWithChatScrollBar(int px, int py) {
+    if (!IsVisible() || !ChatLocked()) return false;
+    const WidgetRect& r = scroll_->rect;
+    return py >= y + r.y && py <= y + r.y + r.height && px <= x + r.x + r.width;
+}
+
 void OthersWnd::OnButtonClicked(const ImageButton* b) {
     int i = 0;
     while (i < kAllButtons && buttons_[i].get() != b) ++i;

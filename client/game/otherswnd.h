@@ -86,6 +86,8 @@ public:
     ImageButton* ListedButton(int i) const { return i >= 0 && i < kButtons ? listed_[i] : nullptr; }
     ScrollBar* ChatScrollBar() const { return scroll_.get(); }
     bool ChatLocked() const;
+    // The chat scroll bar is shown and a screen point lies level with it, not right of it.
+    bool LevelWithChatScrollBar(int px, int py);
     // The listed button strictly containing a screen point, else null.
     ImageButton* ButtonUnder(int px, int py) const;
 

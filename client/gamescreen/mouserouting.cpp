@@ -231,6 +231,11 @@ int GameScreen::OnLButtonDown(uint32_t keyState, PackedPoint point) {
             return 1;
         }
     }
+    // A press level with the locked chat's scroll bar brings the newest lines back.
+    if (OthersWnd* others = windows.Find<OthersWnd>(); others != nullptr && chatLog && others->LevelWithChatScrollBar(x, y)) {
+        chatLog->ScrollToNewest();
+        return 1;
+    }
     // The world.
     if (OwnPerson != nullptr && OwnPerson->if_die != 0) {
         SendDescribeSelf();

@@ -88,6 +88,21 @@ void DrawEffectSlot(WCanvas* canvas, const Person& p, int i, int x, int y) {
     DrawFrameAt(canvas, a, ClockFrame(p.effectClock[i], p.mcount[i]), x, y);
 }
 
+}  // namespace
+
+void DrawGroundLevelEffects(WCanvas* canvas, const Person& p) {
+    if (canvas == nullptr || p.id == -1 || p.iFlag == kPersonGroundItem) return;
+    int x = 0, y = 0;
+    PersonFigurePoint(p, &x, &y);
+    for (int i = 0; i < 10; ++i) {
+        if (p.effectLayer[i] > 1 || p.effectClock[i] < 9) continue;
+        if (const TcaAnimation* a = PerformAnimation(p.magic[i]))
+            DrawFrameAt(canvas, a, ClockFrame(p.effectClock[i] - 9, p.mcount[i]), x, y);
+    }
+}
+
+namespace {
+
 constexpr uint32_t kPlainPieceColour = 0x101828;
 
 // The small pictures the drawing makes for itself: the bar's empty column and frame, and

@@ -63,6 +63,11 @@ const PersonDrawContext& PersonDrawing();
 // everybody else relative to the hero's cell plus the view base and its step offset.
 void PersonFigurePoint(const Person& person, int* x, int* y);
 
+// The ground copy of a figure's low effects (layers 0 and 1) that the direct ground drawing
+// lays under the scene: each loaded perform animation 9 clock units behind, at the figure's
+// point. Removed persons and ground items have none.
+void DrawGroundLevelEffects(WCanvas* canvas, const Person& person);
+
 // NPCs never; in PK modes other than 0 and 1 everybody; else all but the own team.
 bool IsAttackablePerson(const Person& person, const HeroData* hero);
 

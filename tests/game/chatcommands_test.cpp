@@ -360,6 +360,37 @@ TEST_F(ChatCommands, NewCharWordShowsTheHeroInThePreviewModel) {
     EXPECT_FALSE(AppearanceDiagnostics().modelPreview);
 }
 
+// While the preview is on, the arrow keys step its model and its weapon look 0..17.
+TEST_F(ChatCommands, ArrowKeysStepTheModelPreviewOnlyWhileItIsOn) {
+    own_->cloth = 10002;
+    own_->weapon = 60;
+    own_->weaponlevel = 16;
+    SetChatLineFocus(false);
+    game_->OnKey(VK_UP, 0);
+    game_->OnKey(VK_RIGHT, 0);
+    EXPECT_EQ(own_->cloth, 10002) << "nothing while the preview is off";
+    EXPECT_EQ(own_->weaponlevel, 16);
+
+    EXPECT_TRUE(Type("debug_new_char").empty());
+    SetChatLineFocus(false);
+    struct Step {
+        int vk;
+        int32_t model, look;
+    } steps[] = {{VK_UP, 10003, 16},   {VK_UP, 10004, 16},    {VK_DOWN, 10003, 16},
+                 {VK_RIGHT, 10003, 17}, {VK_RIGHT, 10003, 0}, {VK_LEFT, 10003, 17}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.vk);
+        game_->OnKey(s.vk, 0);
+        EXPECT_EQ(own_->cloth, s.model);
+        EXPECT_EQ(own_->weaponlevel, s.look);
+    }
+    // Shift+Up still scrolls the chat display, not the preview.
+    SetKeyDown(VK_SHIFT, true);
+    game_->OnKey(VK_UP, 0);
+    SetKeyDown(VK_SHIFT, false);
+    EXPECT_EQ(own_->cloth, 10003);
+}
+
 TEST_F(ChatCommands, ChatFirstNeedsItsSwitchAndKeepsTheFocus) {
     EXPECT_EQ(Type("/chatfirst"), std::vector<std::string>{"chatfirst\r\n"});
     game_->switches.useChatFirst = 1;

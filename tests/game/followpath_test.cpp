@@ -18,6 +18,7 @@
 #include "game/skillbook.h"
 #include "game/skillcast.h"
 #include "game/wingame.h"
+#include "game/worldmapwnd.h"
 #include "model/herodata.h"
 #include "model/session.h"
 #include "net/netclient.h"
@@ -452,4 +453,31 @@ TEST_F(FollowPathTest, APlaceLinkNearTheHeroKeepsTheGroundWalksGuards) {
     ExpectChained(lines, 100, 100, 2, &x, &y);
     EXPECT_EQ(x, 92);
     EXPECT_EQ(y, 96);
+}
+
+TEST_F(FollowPathTest, AButtonHeldOnTheShownWorldMapWalksTowardTheCellClickedThere) {
+    game_->windows.Get<WorldMapWnd>().Show(true);
+    ASSERT_TRUE(game_->windows.Get<WorldMapWnd>().IsVisible());
+    game_->mouse.leftWalkHold = 1;
+    WorldMap& world = game_->Navigation();
+
+    // A cell of another map, or none after the search was called off, walks nowhere.
+    for (int mapId : {hero_.mapNumber + 1, -1}) {
+        SCOPED_TRACE(mapId);
+        world.destMap = mapId;
+        world.destX = mapId == -1 ? -1 : 106;
+        world.destY = mapId == -1 ? -1 : 100;
+        EXPECT_TRUE(Follow(10).empty());
+    }
+
+    world.destMap = hero_.mapNumber;
+    world.destX = 106;
+    world.destY = 100;
+    const std::vector<WalkLine> lines = Follow(40);
+    ASSERT_FALSE(lines.empty());
+    int x, y;
+    ExpectChained(lines, 100, 100, 2, &x, &y);
+    EXPECT_EQ(x, 106);
+    EXPECT_EQ(y, 100);
+    game_->mouse.leftWalkHold = 0;
 }

@@ -24,6 +24,9 @@
 #include "world/gamemap.h"
 #include "world/groundtiles.h"
 #include "world/mapobjects.h"
+#include "world/performcache.h"
+#include "world/person.h"
+#include "world/persondraw.h"
 #include "world/personmessages.h"
 
 namespace {
@@ -360,6 +363,55 @@ TEST_F(GroundLayerScreen, NoDrawDrawsTheDiamondsDirectlyWhereTheLayerWouldShowTh
     for (int y = 0; y < 600; ++y)
         for (int x = 0; x < 800; ++x, ++total) same += l[y * 992 + x] == d[y * 992 + x];
     EXPECT_GT(same, total * 8 / 10);
+}
+
+TEST_F(GroundLayerScreen, NoDrawLaysThePersonsLowEffectsOnTheGroundNineStepsLate) {
+    game_->map->ground.noDraw = 1;
+    Person* p = TakeFreePersonSlot();
+    ASSERT_NE(p, nullptr);
+    p->id = 300;
+    p->iFlag = kPersonOther;
+    p->magic[0] = AcquirePerformAnimation(829046);
+    ASSERT_NE(PerformAnimation(p->magic[0]), nullptr);
+    p->mcount[0] = 1;
+    p->mflag[0] = 2;
+    int px = 0, py = 0;
+    PersonFigurePoint(*p, &px, &py);
+    auto drawn = [&](int layer, int clock, int32_t id, int32_t kind) {
+        p->effectLayer[0] = layer;
+        p->effectClock[0] = clock;
+        p->id = id;
+        p->iFlag = kind;
+        WCanvas canvas(992, 728);
+        game_->DrawGround(&canvas);
+        std::vector<uint16_t> around;
+        for (int y = py - 40; y < py + 40; ++y)
+            for (int x = px - 40; x < px + 40; ++x) around.push_back(canvas.GetPixel(x, y));
+        return around;
+    };
+    const std::vector<uint16_t> bare = drawn(0, 8, 300, kPersonOther);
+    struct Case {
+        int layer, clock;
+        int32_t id, kind;
+        bool shows;
+    } cases[] = {
+        {0, 9, 300, kPersonOther, true},       {1, 12, 300, kPersonOther, true},
+        {2, 12, 300, kPersonOther, false},     {0, 12, -1, kPersonOther, false},
+        {0, 12, 300, kPersonGroundItem, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.layer << " " << c.clock << " " << c.id << " " << c.kind);
+        const std::vector<uint16_t> now = drawn(c.layer, c.clock, c.id, c.kind);
+        size_t differing = 0;
+        for (size_t i = 0; i < now.size(); ++i) differing += now[i] != bare[i];
+        if (c.shows) {
+            EXPECT_GT(differing, 20u);
+        } else {
+            EXPECT_EQ(differing, 0u);
+        }
+    }
+    p->id = -1;
+    ClearPersonTable();
 }
 
 TEST_F(GroundLayerScreen, SampleTownGroundPicture) {

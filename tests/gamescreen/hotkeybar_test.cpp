@@ -338,3 +338,14 @@ TEST_F(HotkeyBarOnScreen, ADraggedSlotsItemDrawsItsPictureAtThePointer) {
     EXPECT_TRUE(game_->cursor.LastDraw().icon);
     EXPECT_GT(lit(), plain + 100);
 }
+
+TEST_F(HotkeyBarOnScreen, UsingASlotByKeyDropsTheShortcutBarsChosenSkill) {
+    game_->bag->SetItem(0x1389, 1, Record(3, 9, "口粮", 203));
+    Bar().AssignItem(8, "口粮");
+    for (int key : {VK_F1 + 2, VK_F1 + 3}) {
+        SCOPED_TRACE(key);
+        game_->selectedShortcut = 3;  // a skill slot the pointer rested on
+        game_->OnKey(key, 0);
+        EXPECT_EQ(game_->selectedShortcut, 0);
+    }
+}

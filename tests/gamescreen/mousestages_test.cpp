@@ -16,6 +16,8 @@
 #include "engine/wcanvas.h"
 #include "game/followpath.h"
 #include "game/hudbuttons.h"
+#include "game/otherswnd.h"
+#include "ui/buttons.h"
 #include "game/minimap.h"
 #include "game/worldmapwnd.h"
 #include "game/wingame.h"
@@ -573,4 +575,48 @@ TEST_F(MouseStages, TheStripAboveThePetBarLeavesTheWindowsBehindItTheirButtons) 
     EXPECT_FALSE(bar.HitTest(bar.x + 100, bar.y - 5));
     Click(At(bar.x + 8, bar.y - 5));
     EXPECT_TRUE(bar.hiding != 0 || bar.hidden != 0);
+}
+
+// ---- the chat display ----
+
+TEST_F(MouseStages, APressLevelWithTheLockedChatsScrollBarShowsTheNewestLines) {
+    ChatLogBox& log = *game_->chatLog;
+    for (int i = 0; i < 40; ++i) log.AddMessage(("line " + std::to_string(i)).c_str());
+    const int newest = log.FirstShownOffset();
+    ASSERT_GT(newest, 0);
+    OthersWnd& others = *game_->windows.Find<OthersWnd>();
+    // The bar dragged sideways leaves the ground on its left free.
+    others.x = 300;
+    ImageButton& lock = *others.ButtonAt(OthersWnd::kLockButton);
+    Click(At(others.x + lock.rect.x + lock.rect.width / 2, others.y + lock.rect.y + lock.rect.height / 2));
+    ASSERT_EQ(game_->chatLocked, 1);
+    const int barTop = others.y + 6, barRight = others.x + 28 + 10;
+
+    struct Case {
+        int x, y;
+        bool newest;
+    } cases[] = {
+        {100, barTop + 40, true},   {20, barTop, true},        {100, barTop + 94, true},
+        {100, barTop - 1, false},   {100, barTop + 95, false}, {barRight + 40, barTop + 40, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        log.ShowFromOffset(0);
+        clock_.Advance(1000);
+        game_->OnLButtonDown(0, At(c.x, c.y));
+        screen().HandleLButtonUp(0, At(c.x, c.y));
+        EXPECT_EQ(log.FirstShownOffset(), c.newest ? newest : 0);
+        if (c.newest) {
+            EXPECT_TRUE(SentLines().empty()) << "the press walks nowhere";
+        }
+        SentLines();
+    }
+
+    // Unlocked, the same press is a press on the ground.
+    Click(At(others.x + lock.rect.x + lock.rect.width / 2, others.y + lock.rect.y + lock.rect.height / 2));
+    ASSERT_EQ(game_->chatLocked, 0);
+    log.ShowFromOffset(0);
+    clock_.Advance(1000);
+    Click(At(100, barTop + 40));
+    EXPECT_EQ(log.FirstShownOffset(), 0);
 }
