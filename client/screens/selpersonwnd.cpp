@@ -559,7 +559,8 @@ void SelPersonWnd::Draw(WCanvas* canvas) {
         for (int line = 0; line < 2; ++line)
             DrawPersonText(canvas, kPreviewX[k] - 104, kPreviewY[k] - 102 + 14 * line, kBlockedLines[line], kBlockedTextColour);
     }
-    for (ImageButton* b : {createButton, backButton, enterButton, deleteButton}) b->DrawAt(canvas, 0, 0, 140);
+    // A disabled button shows its own disabled frame, opaque.
+    for (ImageButton* b : {createButton, backButton, enterButton, deleteButton}) b->DrawAt(canvas, 0, 0, 255);
     if (selected >= 0 && SlotFilled(selected)) {
         const Slot& s = slots[selected];
         auto centred = [](int left, int field, const char* t) {

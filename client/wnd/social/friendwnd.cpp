@@ -852,7 +852,7 @@ void FriendWnd::Draw(WCanvas* canvas) {
         if (m->IsOpen()) m->Draw(canvas);
     List(currentTab_).Paint(canvas);
     Bar(currentTab_).Paint(canvas);
-    for (ImageButton* b : RowButtons()) b->DrawAt(canvas, x, y, b->state == kButtonDisabled ? kDisabledAlpha : 255);
+    for (ImageButton* b : RowButtons()) b->DrawAt(canvas, x, y, kDisabledAlpha);
     BeginBackground(canvas);
     DrawPicture(canvas, backs_[currentTab_].IsLoaded() ? backs_[currentTab_] : background_, x, y);
     EndBackground(canvas);

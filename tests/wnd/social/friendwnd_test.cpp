@@ -14,6 +14,7 @@
 #include "core/appsound.h"
 #include "core/globals.h"
 #include "core/shellscreens.h"
+#include "engine/wcanvas.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "net/recordreader.h"
@@ -299,6 +300,32 @@ TEST_F(FriendWindow, TheButtonRowFollowsTheTab) {
     w.OnLButtonDown(0, Centre(reply));
     ASSERT_NE(game_->windows.Find<AutoReplyWnd>(), nullptr);
     EXPECT_TRUE(game_->windows.Find<AutoReplyWnd>()->IsVisible());
+}
+
+// The strangers tab greys every button but close: over the sample game's art a greyed
+// button lets the window's picture through, where the same button drawn opaque in front of
+// the window hides it.
+TEST_F(FriendWindow, GreyedButtonsShowTheWindowThrough) {
+    ScopedCwd cwd(ZV_GAME_DIR);
+    game_.reset();
+    game_ = std::make_unique<WinGame>();
+    g_WinGame = game_.get();
+    FriendWnd& w = Window();
+    w.Show(true);
+    w.SelectTab(FriendWnd::kStrangersTab);
+    WCanvas drawn(800, 600);
+    w.Draw(&drawn);
+    for (int id : {FriendWnd::kAdd, FriendWnd::kChat, FriendWnd::kParty, FriendWnd::kClose}) {
+        ImageButton& b = *w.Button(id);
+        SCOPED_TRACE(id);
+        WCanvas opaque(800, 600);
+        b.DrawAt(&opaque, w.x, w.y, 255);  // in front: the window's own draw goes under it
+        w.Draw(&opaque);
+        // A point of the picture beside the centred label.
+        const int px = w.x + b.rect.x + 3, py = w.y + b.rect.y + b.rect.height / 2;
+        if (id == FriendWnd::kClose) EXPECT_EQ(drawn.GetPixel(px, py), opaque.GetPixel(px, py)) << "close stays opaque";
+        else EXPECT_NE(drawn.GetPixel(px, py), opaque.GetPixel(px, py)) << b.text;
+    }
 }
 
 TEST_F(FriendWindow, ADoubleClickOnAFriendOpensTheConversation) {
