@@ -91,8 +91,8 @@ void CopyBlankPadded(char* out, size_t size, const RecordReader& r, size_t offse
     CopyGbkText(out, size, raw);
 }
 
-// The notices go out in the display's form.
-void Notice(const char* text) { TimedNotice(ToDisplayText(text)); }
+// The notice box turns its texts into the display's form itself.
+void Notice(const char* text) { TimedNotice(text); }
 
 int32_t OwnNumber() { return g_HeroData != nullptr ? g_HeroData->heroNumber : 0; }
 

@@ -311,7 +311,7 @@ void OrgWnd::ToggleFind() {
     else find.OpenWithMode(find.mode);
 }
 
-void OrgWnd::OpenHelp() { WindowHelp().OpenHelpPage("help\\0029.dat", ToDisplayText("帮派界面")); }
+void OrgWnd::OpenHelp() { WindowHelp().OpenHelpPage("help\\0029.dat", "帮派界面"); }
 
 void OrgWnd::LeaveTribe() { SendTalk("exit"); }
 

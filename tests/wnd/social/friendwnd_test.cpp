@@ -14,6 +14,7 @@
 #include "core/appsound.h"
 #include "core/globals.h"
 #include "core/shellscreens.h"
+#include "core/textconv.h"
 #include "engine/wcanvas.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
@@ -69,6 +70,8 @@ protected:
         ClearRecentSoundEffects();
     }
     void TearDown() override {
+        SetTraditionalDisplay(false);
+        g_GbkBig5Table = nullptr;
         ReleaseInputFocus();
         game_.reset();
         g_WinGame = nullptr;
@@ -326,6 +329,24 @@ TEST_F(FriendWindow, GreyedButtonsShowTheWindowThrough) {
         if (id == FriendWnd::kClose) EXPECT_EQ(drawn.GetPixel(px, py), opaque.GetPixel(px, py)) << "close stays opaque";
         else EXPECT_NE(drawn.GetPixel(px, py), opaque.GetPixel(px, py)) << b.text;
     }
+}
+
+// The friend window's notices are held converted once in the traditional display.
+TEST_F(FriendWindow, NoticesReadConvertedOnceInTheTraditionalDisplay) {
+    ScopedCwd cwd(ZV_GAME_DIR);
+    GbkBig5Table table;
+    g_GbkBig5Table = &table;
+    std::string once = "此人已在黑名单中!", twice = once;
+    table.ToBig5(once.data());
+    table.ToBig5(twice.data());
+    table.ToBig5(twice.data());
+    ASSERT_NE(once, twice) << "the sample game's conversion table";
+    SetTraditionalDisplay(true);
+    Window().OnBlacklistMessage(BlackRecord(60, "恶霸"));  // already on the black list
+    SetTraditionalDisplay(false);
+    g_GbkBig5Table = nullptr;
+    ASSERT_TRUE(game_->notice->IsShown());
+    EXPECT_EQ(std::string(game_->notice->text), once);
 }
 
 TEST_F(FriendWindow, ADoubleClickOnAFriendOpensTheConversation) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "core/textconv.h"
 #include "engine/wcanvas.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
@@ -127,6 +128,8 @@ protected:
         ConnectHelp(help_);
     }
     void TearDown() override {
+        SetTraditionalDisplay(false);
+        g_GbkBig5Table = nullptr;
         ReleaseInputFocus();
         game_.reset();
         g_WinGame = nullptr;
@@ -443,6 +446,21 @@ TEST_F(OrgWindow, ApplicantsButtonAlwaysAsksTheRosterButtonOnce) {
     EXPECT_FALSE(game_->windows.Find<FindWnd>()->IsVisible());
     press(w.helpButton);
     EXPECT_EQ(help_.opened, std::vector<std::string>{"help\\0029.dat"});
+    EXPECT_EQ(help_.titles, std::vector<std::string>{"帮派界面"});
+}
+
+// The help window converts its title where it draws it: in the traditional display the
+// tribe window hands the title on as the program holds it, never converted before.
+TEST_F(OrgWindow, TheHelpTitleLeavesUnconverted) {
+    ScopedCwd cwd(ZV_GAME_DIR);
+    GbkBig5Table table;
+    g_GbkBig5Table = &table;
+    SetTraditionalDisplay(true);
+    Roster(9);
+    OrgWnd& w = Org();
+    w.OnLButtonDown(0, MakePackedPoint(w.x + w.helpButton->rect.x + 3, w.y + w.helpButton->rect.y + 3));
+    SetTraditionalDisplay(false);
+    g_GbkBig5Table = nullptr;
     EXPECT_EQ(help_.titles, std::vector<std::string>{"帮派界面"});
 }
 
