@@ -288,7 +288,8 @@ void SelPersonWnd::ConfirmDelete(const char* typed) {
     const Slot& s = slots[selected];
     HideDialog(FindAnswer());
     dirty = 1;
-    if (typed == nullptr || std::strncmp(typed, s.name, std::strlen(s.name)) != 0) {
+    // The whole name: a longer text that only starts with it is another name.
+    if (typed == nullptr || std::strcmp(typed, s.name) != 0) {
         LoginNotice("输入名称不符，请重新输入！");
         return;
     }
