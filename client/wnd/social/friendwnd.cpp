@@ -29,7 +29,6 @@ constexpr uint32_t kCurrentTabColour = 0xFFFF8E, kOtherTabColour = 0xFFB63C;
 const char* const kTabLabels[FriendWnd::kTabCount] = {"好 友", "陌生人", "黑名单"};
 constexpr int kTabLabelX[FriendWnd::kTabCount] = {34, 78, 124};
 constexpr int kDisabledAlpha = 140;
-constexpr int kHudColumnX = 776;
 
 WindowLook FriendLook() {
     WindowLook look;
@@ -39,9 +38,7 @@ WindowLook FriendLook() {
     look.height = 400;
     look.closeX = 143;
     look.closeY = 11;
-    // Placed by Reset 177 down against the HUD's button column (x 776), which it would
-    // otherwise cover, friend button included.
-    look.home = {kHudColumnX - 192, 177, 600};
+    look.home = {WindowHome::kRightEdge, 177, 600};
     return look;
 }
 

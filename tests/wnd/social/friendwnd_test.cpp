@@ -408,8 +408,10 @@ TEST_F(FriendWindow, ResetEmptiesTheListsAndComesBackToTheFriends) {
     EXPECT_EQ(w.CurrentTab(), FriendWnd::kFriendsTab);
     EXPECT_TRUE(w.friends.empty() && w.strangers.empty() && w.blacklist.empty());
     EXPECT_EQ(w.FriendList().GetRowCount() + w.StrangerList().GetRowCount() + w.BlacklistList().GetRowCount(), 0);
-    EXPECT_EQ(w.x, 776 - w.width);  // left of the HUD's button column
+    EXPECT_EQ(w.x, 800 - w.width);  // against the view's right edge
     EXPECT_EQ(w.y, 177);
+    EXPECT_EQ(w.homeX, w.x);
+    EXPECT_EQ(w.homeY, 177);
     // Adding, re-sorting and removing friends each move the revision.
     uint32_t before = w.ListRevision();
     Add(14, "丙", 0);
