@@ -55,6 +55,7 @@ void AbandonChosen(void* o, int, int) { OrgTabsSelf(o)->OnAbandonChosen(); }
 void SkillMenuHovered(void* o, int, int) { OrgTabsSelf(o)->FollowSkillMenus(); }
 void SkillScrolled(void* o, int pos, int) { OrgTabsSelf(o)->skillTop = pos; }
 void WarScrolled(void* o, int pos, int) { OrgTabsSelf(o)->warTop = pos; }
+void RankingScrolled(void* o, int pos, int) { OrgTabsSelf(o)->rankingView.ScrollToLine(pos); }
 
 void OrgTabsAddEntry(PopupMenu& menu, UiCallbackFn fn, int value, const char* text, int arrow = 0) {
     menu.AddEntry(fn, value, ToDisplayText(text), arrow);
@@ -126,6 +127,10 @@ void OrgWnd::BuildTabControls() {
     fightButton = fight_.get();
     bars_[kSkillBar]->SetChangeCallback(SkillScrolled, 0);
     bars_[kWarBar]->SetChangeCallback(WarScrolled, 0);
+    bars_[kRankingBar]->SetChangeCallback(RankingScrolled, 0);
+    rankingView.SetCapacity(kViewLines, 128);
+    rankingView.colour = kGreen;
+    warView.SetCapacity(kViewLines, 256);
     donationBox.SetNumeric(1);
     noteBox.colour = wndkit::kWhite;
     skillMenu_.rowHeight = 17;
@@ -159,7 +164,7 @@ void OrgWnd::ResetTabs() {
     noteBox.readOnly = 1;
     noteKind = kNotice;
     for (uint8_t& p : donorRanking) p = kNotRanked;
-    donorLines.clear();
+    rankingView.Clear();
     warMode = 0;
     ClearWars();
     if (InputFocusTarget() == &donationBox) ReleaseInputFocus();
@@ -177,6 +182,7 @@ void OrgWnd::ClearWars() {
     if (bars_[kWarBar]) bars_[kWarBar]->SetPos(0);
     selectedWar = -1;
     warText[0] = '\0';
+    warView.Clear();
 }
 
 // ---- actions ----
@@ -382,11 +388,7 @@ void OrgWnd::DrawTabs(WCanvas* canvas) {
     char number[32];
     switch (shownTab) {
     case kFundsTab: {
-        for (int k = 0; k < kRankingLinesShown; ++k) {
-            const int line = bars_[kRankingBar]->GetPos() + k;
-            if (line < 0 || line >= static_cast<int>(donorLines.size())) break;
-            wndkit::DrawText12(canvas, x + 28, y + 100 + 16 * k, donorLines[static_cast<size_t>(line)].c_str(), kGreen);
-        }
+        rankingView.DrawAt(canvas, x, y);
         wndkit::DrawText12(canvas, x + 22, y + 273, ToDisplayText("身上资金:"), wndkit::kWhite);
         std::snprintf(number, sizeof number, "%d", OwnMoney());
         wndkit::DrawText12(canvas, x + 84, y + 273, number, wndkit::kWhite);
@@ -416,7 +418,7 @@ void OrgWnd::DrawTabs(WCanvas* canvas) {
             wndkit::DrawText12(canvas, x + 198, ty, number, colour);
             if (selected) wndkit::DrawBar(canvas, x + 18, ty - 2, 222, 16, 0xE08840, 160);
         }
-        if (warText[0] != '\0') wndkit::DrawText12(canvas, x + 35, y + 307, warText, wndkit::kWhite, 189);
+        warView.DrawAt(canvas, x, y);
         break;
     }
     default: break;

@@ -138,6 +138,12 @@ protected:
     }
     OrgWnd& Org() { return game_->windows.Get<OrgWnd>(); }
     void Send(const Record& r) { Feed(Org(), r.Reader()); }
+    // The lines a text view holds, oldest first.
+    static std::vector<std::string> Held(const MessageLogBox& view) {
+        std::vector<std::string> out;
+        for (int k = 0; k < view.LineCount(); ++k) out.emplace_back(view.HeldLine(k));
+        return out;
+    }
     std::vector<std::string> Names() {
         std::vector<std::string> out;
         for (const TribeMemberRow& m : Org().members) {
@@ -366,7 +372,7 @@ TEST_F(OrgWindow, DonorRankingOnTiesAndZeros) {
     EXPECT_EQ(Org().funds, 12345);
     EXPECT_EQ(Org().shownTab, OrgWnd::kFundsTab);
     const std::vector<std::string> expected = {"丙 捐 80 金", "甲 捐 50 金", "丁 捐 50 金"};
-    EXPECT_EQ(Org().donorLines, expected);
+    EXPECT_EQ(Held(Org().rankingView), expected);
     EXPECT_EQ(Org().Bar(OrgWnd::kRankingBar).GetRange(), 0);
 
     // 0x3E for a reader outside the roster changes no row, still ranks again.
@@ -379,6 +385,9 @@ TEST_F(OrgWindow, DonorRankingOnTiesAndZeros) {
     Send(Record(0x3E).I32(500));
     EXPECT_EQ(Org().members[3].donation, 500);
     EXPECT_EQ(Org().donorRanking[0], 3);
+    // The funds tab's lines follow the own donation at once.
+    const std::vector<std::string> after = {"丁 捐 500 金", "甲 捐 90 金", "丙 捐 80 金"};
+    EXPECT_EQ(Held(Org().rankingView), after);
 }
 
 // The tab draws ten donor lines: the bar scrolls exactly far enough for the last donor to
@@ -395,11 +404,13 @@ TEST_F(OrgWindow, DonorRankingScrollsToItsLastDonor) {
         for (int i = 1; i <= c.donors; ++i)
             Send(Member(i, ("m" + std::to_string(i)).c_str(), "勇士", 1, 1, 1000 - i));
         Send(Record(0x3C).I32(0x1f4).I32(12345));
-        ASSERT_EQ(Org().donorLines.size(), static_cast<size_t>(c.donors));
+        ASSERT_EQ(Org().rankingView.LineCount(), c.donors);
         ScrollBar& bar = Org().Bar(OrgWnd::kRankingBar);
         EXPECT_EQ(bar.GetRange(), c.range);
         bar.MoveThumbTo(0, 0, 10000);  // the thumb dragged to the bottom
         EXPECT_EQ(bar.GetPos(), std::max(0, c.donors - OrgWnd::kRankingLinesShown));
+        // The view shows the bar's line first: the last donor is its last shown line.
+        EXPECT_EQ(Org().rankingView.GetFirstVisibleLine(), bar.GetPos());
     }
 }
 
@@ -1075,8 +1086,10 @@ TEST_F(OrgTabs, WarChallengeRowsAndHiding) {
     EXPECT_EQ(w.selectedWar, 1);
     Press(w.challengeButton);
     EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"talk 1f4# war.2002#\r\n"});
+    Send(Record(0x34).Text("先到"));
     Send(Record(0x34).Text("宣战"));
     EXPECT_STREQ(w.warText, "宣战");
+    EXPECT_EQ(Held(w.warView), std::vector<std::string>{"宣战"}) << "the text view holds the last war text alone";
 
     w.Show(false);
     w.Show(true);
@@ -1084,6 +1097,7 @@ TEST_F(OrgTabs, WarChallengeRowsAndHiding) {
     EXPECT_EQ(w.wars[0].id, 0);
     EXPECT_EQ(w.selectedWar, -1);
     EXPECT_STREQ(w.warText, "");
+    EXPECT_EQ(w.warView.LineCount(), 0);
     // The tab asks again on its first visit after showing.
     SentCommandLines().clear();
     w.SelectTab(OrgWnd::kWarTab);
