@@ -756,7 +756,9 @@ void OrgWnd::Draw(WCanvas* canvas) {
     }
     for (int i = 0; i < kBars; ++i)
         if (bars_[i]->IsEnabled()) bars_[i]->Draw(canvas, 0, 255);
-    for (int i = 0; i < activeCount_; ++i) active_[i]->DrawAt(canvas, x, y, active_[i] == close_.get() ? 140 : 255);
+    // The help button is a spot on the background's own picture: it takes presses, never drawn.
+    for (int i = 0; i < activeCount_; ++i)
+        if (active_[i] != help_.get()) active_[i]->DrawAt(canvas, x, y, active_[i] == close_.get() ? 140 : 255);
     BeginBackground(canvas);
     DrawPicture(canvas, back->IsLoaded() ? *back : background_, x, y);
     EndBackground(canvas);

@@ -11,6 +11,7 @@
 
 #include "core/globals.h"
 #include "core/textconv.h"
+#include "core/appfonts.h"
 #include "engine/wcanvas.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
@@ -1142,4 +1143,43 @@ TEST_F(OrgTabs, TabsDrawWithoutFault) {
     Org().selectedWar = 0;
     Org().Draw(&canvas);
     EXPECT_TRUE(Org().IsVisible());
+}
+
+// Over the sample game's art: the help button takes presses without being drawn.
+class OrgPictures : public OrgTabs {
+protected:
+    void SetUp() override {
+        cwd_ = std::make_unique<ScopedCwd>(ZV_GAME_DIR);
+        ASSERT_TRUE(fonts_.Create(false));
+        g_AppFonts = &fonts_;
+        OrgTabs::SetUp();
+    }
+    void TearDown() override {
+        OrgTabs::TearDown();
+        g_AppFonts = nullptr;
+        cwd_.reset();
+    }
+    std::unique_ptr<ScopedCwd> cwd_;
+    AppFonts fonts_;
+};
+
+TEST_F(OrgPictures, TheHelpButtonTakesPressesButIsNotDrawn) {
+    Roster(9);
+    OrgWnd& w = Org();
+    ImageButton& help = *w.helpButton;
+    ASSERT_EQ(w.ActiveButton(0), &help);
+    WCanvas drawn(800, 600);
+    w.Draw(&drawn);
+    const int hx = help.rect.x;
+    help.rect.x += 400;  // out of the window: whatever is drawn there is the window's own
+    WCanvas without(800, 600);
+    w.Draw(&without);
+    help.rect.x = hx;
+    int differing = 0;
+    for (int py = w.y + help.rect.y; py < w.y + help.rect.y + help.rect.height; ++py)
+        for (int px = w.x + hx; px < w.x + hx + help.rect.width; ++px)
+            differing += drawn.GetPixel(px, py) != without.GetPixel(px, py) ? 1 : 0;
+    EXPECT_EQ(differing, 0);
+    w.OnLButtonDown(0, MakePackedPoint(w.x + hx + 3, w.y + help.rect.y + 3));
+    EXPECT_EQ(help_.opened, std::vector<std::string>{"help\\0029.dat"});
 }
