@@ -116,6 +116,8 @@ OrgWnd::OrgWnd(void*, int x0, int y0, int w, int h)
             backgrounds_[i].Load(path);
         }
         skillRow_.Load("menu/share/org_sk/jnback.tcb");
+        progressGauge_.Load("menu/share/SkLine1.tca");
+        researchGauge_.Load("menu/share/SkLine2.tca");
         const int heights[kBars] = {220, 220, 86, 220, 173};
         for (int i = 0; i < kBars; ++i)
             bars_[i] = std::make_unique<ScrollBar>(this, 247, 92, 10, heights[i], "menu/share/scroll.tca",

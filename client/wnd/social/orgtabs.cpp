@@ -1,4 +1,5 @@
 // The tribe window's funds, skills, notes and war tabs.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -28,7 +29,7 @@ constexpr uint32_t kGreen = 0x29AA31;
 constexpr uint32_t kOrgTabsRed = 0xFF0000;
 constexpr uint32_t kWarGreen = 0x297A11;
 constexpr int kOrgTabsRowHeight = 18;
-constexpr int kSkillBarX = 79, kSkillBarLength = 118, kSkillBarHeight = 9;
+constexpr int kSkillBarX = 79, kSkillBarLength = 118;
 
 // The skills every reset puts back into the first rows.
 struct KnownSkill {
@@ -56,6 +57,16 @@ void SkillMenuHovered(void* o, int, int) { OrgTabsSelf(o)->FollowSkillMenus(); }
 void SkillScrolled(void* o, int pos, int) { OrgTabsSelf(o)->skillTop = pos; }
 void WarScrolled(void* o, int pos, int) { OrgTabsSelf(o)->warTop = pos; }
 void RankingScrolled(void* o, int pos, int) { OrgTabsSelf(o)->rankingView.ScrollToLine(pos); }
+
+// A skill gauge cut to its length: the picture is the full gauge, a shorter one shows its
+// left part. Windows draw on the whole canvas, so the clip goes back to it.
+void DrawGauge(WCanvas* canvas, const TcaAnimation& gauge, int gx, int gy, int length) {
+    FrameSprite* f = gauge.Frame(0);
+    if (f == nullptr || length <= 0) return;
+    canvas->SetClip(gx, gy, std::min(length, f->GetW()), f->GetH());
+    canvas->SetPos(gx, gy)->Draw(f, 0);
+    canvas->ResetClip();
+}
 
 void OrgTabsAddEntry(PopupMenu& menu, UiCallbackFn fn, int value, const char* text, int arrow = 0) {
     menu.AddEntry(fn, value, ToDisplayText(text), arrow);
@@ -440,10 +451,10 @@ void OrgWnd::DrawSkills(WCanvas* canvas) {
         }
         const int percent = TribeSkillBarPercent(s.level, s.progress);
         if (percent >= 0) {
-            const int length = kSkillBarLength * percent / 100;
-            if (research.id > 0 && std::strcmp(research.name, s.name) == 0)
-                wndkit::DrawBar(canvas, x + kSkillBarX, ty + 3, length, kSkillBarHeight, 0xE0C040, 230);
-            wndkit::DrawBar(canvas, x + kSkillBarX, ty + 3, length, kSkillBarHeight, 0x40B040, 200);
+            // The skill under research shows its own gauge where the others show theirs.
+            const bool researched = research.id > 0 && std::strcmp(research.name, s.name) == 0;
+            DrawGauge(canvas, researched ? researchGauge_ : progressGauge_, x + kSkillBarX, ty + 3,
+                      kSkillBarLength * percent / 100);
         }
         if (skillRow_.IsLoaded()) DrawPicture(canvas, skillRow_, x + 77, ty);
         if (selected) wndkit::DrawBar(canvas, x + 18, ty - 2, 222, 16, 0xE08840, 160);

@@ -311,6 +311,7 @@ private:
     PopupMenu memberMenu_, officeMenu_, card_, applicantMenu_, skillMenu_, skillSubMenu_;
     TcbImage backgrounds_[6];
     TcbImage skillRow_;
+    TcaAnimation progressGauge_, researchGauge_;  // every researched skill; the one under research
 };
 
 template <>

@@ -12,7 +12,9 @@
 #include "core/globals.h"
 #include "core/textconv.h"
 #include "core/appfonts.h"
+#include "core/tcimage.h"
 #include "engine/wcanvas.h"
+#include "engine/wfile.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "platform/clock.h"
@@ -1145,7 +1147,9 @@ TEST_F(OrgTabs, TabsDrawWithoutFault) {
     EXPECT_TRUE(Org().IsVisible());
 }
 
-// Over the sample game's art: the help button takes presses without being drawn.
+// Over the sample game's art: the tribe skills' gauges are the pictures "SkLine1.tca" (every
+// researched skill) and "SkLine2.tca" (the skill under research) cut to the percentage, and
+// the help button takes presses without being drawn.
 class OrgPictures : public OrgTabs {
 protected:
     void SetUp() override {
@@ -1159,9 +1163,43 @@ protected:
         g_AppFonts = nullptr;
         cwd_.reset();
     }
+    // The first frame's pixel of a picture of "menu/share.dat".
+    static uint16_t GaugePixel(const char* path, int px, int py) {
+        WFile::OpenDataFile("menu/share.dat");
+        TcaAnimation gauge;
+        gauge.Load(path);
+        WFile::CloseDataFile("menu/share.dat");
+        WCanvas canvas(200, 20);
+        FrameSprite* f = gauge.Frame(0);
+        if (f == nullptr) return 0;
+        canvas.SetPos(0, 0)->Draw(f, 0);
+        return canvas.GetPixel(px, py);
+    }
     std::unique_ptr<ScopedCwd> cwd_;
     AppFonts fonts_;
 };
+
+TEST_F(OrgPictures, SkillGaugesAreTheirPicturesCutToThePercentage) {
+    OrgWnd& w = Org();
+    SkillHeader(9);
+    SkillRow(560010, 1, 0, "医术");      // 5 %: 5 pixels of 118
+    SkillRow(560020, 1, 18, "道学");     // 95 %: 112 pixels
+    Send(Record(0x20).I16(7).Field("道学", 199));  // research by name
+    WCanvas canvas(800, 600);
+    w.Draw(&canvas);
+    const uint16_t progress = GaugePixel("menu/share/SkLine1.tca", 2, 4);
+    const uint16_t research = GaugePixel("menu/share/SkLine2.tca", 2, 4);
+    ASSERT_NE(progress, 0);
+    ASSERT_NE(research, 0);
+    ASSERT_NE(progress, research);
+    const int gx = w.x + 79, gy0 = w.y + 99 + 3 + 4, gy1 = gy0 + 18;
+    EXPECT_EQ(canvas.GetPixel(gx + 2, gy0), progress);
+    EXPECT_EQ(canvas.GetPixel(gx + 4, gy0), progress);
+    EXPECT_NE(canvas.GetPixel(gx + 6, gy0), progress) << "cut at 5 %";
+    EXPECT_EQ(canvas.GetPixel(gx + 2, gy1), research);
+    EXPECT_EQ(canvas.GetPixel(gx + 111, gy1), research);
+    EXPECT_NE(canvas.GetPixel(gx + 113, gy1), research) << "cut at 95 %";
+}
 
 TEST_F(OrgPictures, TheHelpButtonTakesPressesButIsNotDrawn) {
     Roster(9);
