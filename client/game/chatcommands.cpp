@@ -51,7 +51,7 @@ void ChatCommandsChat(WinGame& g, const char* text) {
 }
 
 void Notice(WinGame& g, const char* text) {
-    if (g.notice) g.notice->SetText(ToDisplayText(text));
+    if (g.notice) g.notice->SetText(text);
 }
 
 Person* FindPlayer(int32_t playerId) {

@@ -131,8 +131,9 @@ int AgreementWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
 void AgreementWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     blink = (blink + 1) % 4;
-    agreeButton->DrawAt(canvas, 0, 0, 140);
-    disagreeButton->DrawAt(canvas, 0, 0, 140);
+    // The agree button waits for the last line in its own disabled frame, opaque.
+    agreeButton->DrawAt(canvas, 0, 0, 255);
+    disagreeButton->DrawAt(canvas, 0, 0, 255);
     if (AppFonts* fonts = LoginScreenFonts()) {
         for (int i = 0; i < kVisibleLines && firstLine + i < static_cast<int>(lines.size()); ++i)
             DrawPlainText(canvas, *fonts, 150, 130 + 16 * i, lines[firstLine + i].c_str(), 0x000000);

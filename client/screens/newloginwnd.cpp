@@ -309,7 +309,8 @@ void NewLoginWnd::Draw(WCanvas* canvas) {
     DrawPicture(canvas, sex == 1 ? boy2 : boy1, 314, 280);
     DrawPicture(canvas, sex == 1 ? girl1 : girl2, 433, 280);
     nameField->DrawAt(canvas, 0, 0, 1);
-    for (ImageButton* b : buttons) b->DrawAt(canvas, 0, 0, 140);
+    // The busy create button shows its own disabled frame, opaque.
+    for (ImageButton* b : buttons) b->DrawAt(canvas, 0, 0, 255);
     if (AppFonts* fonts = LoginScreenFonts()) DrawColorText12(canvas, *fonts, 558, 168, Description(), 0xFFFFFF, 214, false);
     const Occupation& o = kOccupations[occupation >= 0 && occupation < 5 ? occupation : 0];
     DrawPicture(canvas, highlight[occupation >= 0 && occupation < 5 ? occupation : 0], o.x0, o.y0);

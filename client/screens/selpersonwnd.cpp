@@ -288,7 +288,8 @@ void SelPersonWnd::ConfirmDelete(const char* typed) {
     const Slot& s = slots[selected];
     HideDialog(FindAnswer());
     dirty = 1;
-    if (typed == nullptr || std::strncmp(typed, s.name, std::strlen(s.name)) != 0) {
+    // The whole name: a longer text that only starts with it is another name.
+    if (typed == nullptr || std::strcmp(typed, s.name) != 0) {
         LoginNotice("输入名称不符，请重新输入！");
         return;
     }
@@ -559,7 +560,8 @@ void SelPersonWnd::Draw(WCanvas* canvas) {
         for (int line = 0; line < 2; ++line)
             DrawPersonText(canvas, kPreviewX[k] - 104, kPreviewY[k] - 102 + 14 * line, kBlockedLines[line], kBlockedTextColour);
     }
-    for (ImageButton* b : {createButton, backButton, enterButton, deleteButton}) b->DrawAt(canvas, 0, 0, 140);
+    // A disabled button shows its own disabled frame, opaque.
+    for (ImageButton* b : {createButton, backButton, enterButton, deleteButton}) b->DrawAt(canvas, 0, 0, 255);
     if (selected >= 0 && SlotFilled(selected)) {
         const Slot& s = slots[selected];
         auto centred = [](int left, int field, const char* t) {

@@ -169,7 +169,7 @@ void ImageButton::DrawAt(WCanvas* canvas, int dx, int dy, int alpha) {
     if (frame >= 0 && frame <= 3) colourIndex = frame;
     DrawText(canvas, rect.x + dx, rect.y + dy);
     if (FrameSprite* f = animation != nullptr ? animation->Frame(frame) : nullptr) {
-        f->SetUserData(dimmed ? static_cast<uint32_t>(alpha) : 255u);
+        f->SetUserData(PictureAlpha(alpha));
         canvas->SetPos(rect.x + dx, rect.y + dy)->Draw(f, kDrawAlpha);
     }
     changed = 0;
@@ -180,7 +180,7 @@ void ImageButton::Draw(WCanvas* canvas) {
     int frame = ButtonFrameOf(state);
     if (frame > animation->frameCount - 1) frame = animation->frameCount - 1;
     if (FrameSprite* f = animation->Frame(frame)) {
-        f->SetUserData(dimmed ? 140u : 255u);
+        f->SetUserData(PictureAlpha(140));
         canvas->SetPos(rect.x, rect.y)->Draw(f, kDrawAlpha);
     }
 }
@@ -229,7 +229,7 @@ void MultiImageButton::DrawAt(WCanvas* canvas, int dx, int dy, int alpha) {
     TcbImage* img = images[frame].get();
     if (img != nullptr && img->IsLoaded()) {
         WSprite sprite = img->sprite;
-        sprite.SetUserData(dimmed ? static_cast<uint32_t>(alpha) : 255u);
+        sprite.SetUserData(PictureAlpha(alpha));
         canvas->SetPos(rect.x + dx, rect.y + dy)->Draw(&sprite, kDrawAlpha);
     }
     changed = 0;

@@ -79,6 +79,11 @@ public:
         click = fn;
         clickUser = user;
     }
+    // The alpha a draw given `alpha` shows the picture with: a disabled or dimmed button
+    // shows through, any other is opaque.
+    uint32_t PictureAlpha(int alpha) const {
+        return state == kButtonDisabled || dimmed != 0 ? static_cast<uint32_t>(alpha) : 255u;
+    }
 
     uint8_t changed = 1;
     int32_t state = kButtonNormal;

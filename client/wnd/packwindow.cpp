@@ -45,7 +45,9 @@ void PackWindow::Hide() {
 
 void PackWindow::PlaceAtHome() {
     const int32_t oldX = x, oldY = y;
-    x = home_.x == WindowHome::kCentred ? (WCanvas::kViewWidth - width) / 2 : home_.x;
+    x = home_.x == WindowHome::kCentred     ? (WCanvas::kViewWidth - width) / 2
+        : home_.x == WindowHome::kRightEdge ? WCanvas::kViewWidth - width
+                                            : home_.x;
     y = home_.y == WindowHome::kCentred ? (home_.area - height) / 2 : home_.y;
     if (x != oldX || y != oldY) OnMoved();
     if (homeX == kUnplaced) homeX = x;

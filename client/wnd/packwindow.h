@@ -7,9 +7,10 @@
 #include "ui/gamewindow.h"
 
 // Where a window stands after Reset: a fixed point, or centred across the 800-pixel view
-// and down an area of the given height.
+// and down an area of the given height; x may also put it against the view's right edge.
 struct WindowHome {
     static constexpr int kCentred = -1;
+    static constexpr int kRightEdge = -2;
     int x = kCentred;
     int y = kCentred;
     int area = 600;

@@ -101,7 +101,12 @@ TEST_F(LoginFlow, DeleteNeedsTheNameAndConfirmation) {
     EXPECT_STREQ(LastLoginNotice(), "输入名称不符，请重新输入！");
     EXPECT_EQ(sel.DeletePrompt(), SelPersonWnd::kNoPrompt);
     sel.AskDelete();
-    sel.ConfirmDelete("青青abc");  // the name followed by more is accepted
+    ClearLastLoginNotice();
+    sel.ConfirmDelete("青青abc");  // and so is the name followed by more
+    EXPECT_STREQ(LastLoginNotice(), "输入名称不符，请重新输入！");
+    EXPECT_EQ(sel.DeletePrompt(), SelPersonWnd::kNoPrompt);
+    sel.AskDelete();
+    sel.ConfirmDelete("青青");
     EXPECT_EQ(sel.DeletePrompt(), SelPersonWnd::kConfirm);
     sel.ReconnectForDelete(1);
     EXPECT_EQ(sel.deletePurpose, 1);

@@ -20,9 +20,9 @@ namespace {
 
 using Env = std::vector<std::pair<std::string, std::string>>;
 
-// The window at (776 - 192, 177), left of the HUD's button column; its list at (28, 87) with rows of 14 pixels; its tab
+// The window at (800 - 192, 177), against the view's right edge; its list at (28, 87) with rows of 14 pixels; its tab
 // headers at y 49..63 from x 28, 44 apart; menus of 17-pixel rows open at the click.
-constexpr int kWindowX = 584, kWindowY = 177;
+constexpr int kWindowX = 608, kWindowY = 177;
 constexpr int kFriendsListX = kWindowX + 28, kFriendsListY = kWindowY + 87, kFriendsRow = 14, kFriendsMenuRow = 17;
 std::string FriendsPoint(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
 std::string FriendsRowPoint(int row) { return FriendsPoint(kFriendsListX + 30, kFriendsListY + kFriendsRow * row + kFriendsRow / 2); }

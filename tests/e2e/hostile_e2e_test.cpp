@@ -47,10 +47,10 @@ void ExpectCleanRun(const RunResult& r, const std::string& log, int records) {
         EXPECT_EQ(r.output.find(report), std::string::npos) << report << "\n" << r.output;
 }
 
-// The friend window at (584, 177): its list at (612, 264) with rows of 14 pixels, menus
+// The friend window at (608, 177): its list at (636, 264) with rows of 14 pixels, menus
 // of 17-pixel rows opening at the right click, tab headers 44 pixels apart at y 233, the
 // buttons 组队 and 断交 in its last column.
-constexpr int kFriendX = 584, kFriendY = 177;
+constexpr int kFriendX = 608, kFriendY = 177;
 constexpr int kHostileListX = kFriendX + 28, kHostileListY = kFriendY + 87, kHostileRow = 14, kHostileMenuRow = 17;
 std::string HostilePoint(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
 std::string HostileRowPoint(int row) { return HostilePoint(kHostileListX + 30, kHostileListY + kHostileRow * row + kHostileRow / 2); }

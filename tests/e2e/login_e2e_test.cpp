@@ -203,13 +203,13 @@ TEST(DeleteCharacter, PromptConfirmationAndTheDeleteLine) {
                         ";wait slots 2;3:click 520,200;10:" + shot("selected") +
                         // The prompt, closed with Escape.
                         ";12:" + del + ";18:" + shot("prompt") + ";20:key 27;26:" + shot("prompt_escaped") +
-                        // A wrong name: the notice, nothing deleted.
-                        ";28:" + del + ";32:" + U8(u8"chars 青") + ";33:key 13;wait notice;2:" + shot("wrong_name") +
+                        // The name followed by more: the notice, nothing deleted.
+                        ";28:" + del + ";32:" + U8(u8"chars 青青abc") + ";33:key 13;wait notice;2:" + shot("wrong_name") +
                         // The confirmation, closed with a click beside it.
                         ";150:" + del + ";154:" + U8(u8"chars 青青") + ";155:key 13;160:" + shot("confirm") +
                         ";162:click 700,100;168:" + shot("confirm_closed") +
                         // Confirmed: the delete line, and the slot is empty.
-                        ";170:" + del + ";174:" + U8(u8"chars 青青abc") + ";175:key 13;180:click 300,422;182:wait ready;10:" +
+                        ";170:" + del + ";174:" + U8(u8"chars 青青") + ";175:key 13;180:click 300,422;182:wait ready;10:" +
                         shot("deleted") + ";12:quit";
     RunResult r = s.Run("vorlek", {}, 1, input);
     ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << s.server.Log();

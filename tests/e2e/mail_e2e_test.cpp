@@ -177,7 +177,7 @@ TEST(MailE2E, TheFriendAMingAnswersAndTradesHisGem) {
     ASSERT_TRUE(demo.Ready());
     const ScriptedServer& server = demo.server;
     const std::string offered = FreshShotPath("zvmain_aming_trade.bmp");
-    // The friend window at (584, 177): its list's first row (阿明, online) at (612, 264),
+    // The friend window at (608, 177): its list's first row (阿明, online) at (636, 264),
     // 14 pixels high; a menu of 17-pixel rows opens at the press, 聊天 its first entry. The
     // trade window at (50, 105): the money box, the tick and the trade button.
     constexpr int kTradeX = 50, kTradeY = 105;
@@ -187,8 +187,8 @@ TEST(MailE2E, TheFriendAMingAnswersAndTradesHisGem) {
     step(5, "chars f");
     step(0, "wait shown FriendWnd");
     step.frame = 0;
-    step(20, "rclick 642,271");
-    step(10, "click 654,279");
+    step(20, "rclick 666,271");
+    step(10, "click 678,279");
     step(0, "wait shown ChatWnd");
     step.frame = 0;
     step(10, "chars hello");

@@ -13,8 +13,8 @@ namespace {
 
 using Env = std::vector<std::pair<std::string, std::string>>;
 
-// The friend window's list at (776 - 192 + 28, 177 + 87), rows of 14 pixels, online names in green.
-constexpr int kSearchListX = 584 + 28, kSearchListY = 177 + 87, kSearchRow = 14;
+// The friend window's list at (800 - 192 + 28, 177 + 87), rows of 14 pixels, online names in green.
+constexpr int kSearchListX = 608 + 28, kSearchListY = 177 + 87, kSearchRow = 14;
 constexpr uint32_t kOnline = 0x297A11;
 // The filter's class menu: its entries from y 230, 18 pixels apart.
 constexpr int kMenuTop = 230, kSearchMenuRow = 18;
@@ -68,16 +68,16 @@ TEST(FindE2E, ThePlayerSearchAddsAFriendAndTheFilterNamesTheClasses) {
         const std::string listShot = FreshShotPath(name + "_find_friend_added.bmp");
         const std::string filterShot = FreshShotPath(name + "_findfriend_classes.bmp");
         menuShots[k++] = filterShot;
-        // F opens the friend window at (776 - 192, 177); its 添加 (20, 273) the search, centred
+        // F opens the friend window at (800 - 192, 177); its 添加 (20, 273) the search, centred
         // at (295, 142): the name box (14, 65), 查找 (35, 132), 添加 (123, 132). Then the friend
         // window's 查找 (72, 295) opens the filter at (304, 130), whose class arrow (154, 84)
         // opens the class menu. The filter is opened after the search has added the friend and
         // hidden itself, when the summoned pet's bar stands in front of the friend window with
         // its hide button's strip just below 查找.
         const std::string input = std::string(kDemoLoginInput) + "wait at 24,22;10:key 13;20:key 70;40:shot " +
-                                  beforeShot + ";45:click 624,461;60:click 339,216;70:" + U8(u8"chars 阿飞") +
+                                  beforeShot + ";45:click 648,461;60:click 339,216;70:" + U8(u8"chars 阿飞") +
                                   ";80:click 362,285;160:shot " + foundShot + ";170:click 450,285;250:shot " + listShot +
-                                  ";260:click 688,483;280:click 465,221;300:shot " + filterShot + ";310:quit";
+                                  ";260:click 712,483;280:click 465,221;300:shot " + filterShot + ";310:quit";
         ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "1000000"}});
         const RunResult& r = run.Wait(120000);
         ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();

@@ -196,7 +196,7 @@ TEST_F(TribeDispatch, RandomTribeRecordsStayInBounds) {
             ASSERT_TRUE(WholeCharacters(w->warText));
             for (const OrgWnd::TribeSkill& s : w->skills)
                 ASSERT_LE(std::strlen(s.description.Raw()), static_cast<size_t>(OrgWnd::kSkillTextBytes));
-            ASSERT_LE(w->donorLines.size(), static_cast<size_t>(OrgWnd::kRankedDonors));
+            ASSERT_LE(w->rankingView.LineCount(), OrgWnd::kViewLines);
             // Now and then the player acts on what is listed.
             if (pick(16) == 0 && w->MemberCount() > 0) {
                 w->selectedMember = pick(OrgWnd::kMembers);

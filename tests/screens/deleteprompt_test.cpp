@@ -89,16 +89,23 @@ TEST_F(DeletePrompt, NameThenConfirmationThenTheDeleteConnection) {
     ASSERT_EQ(Sel().DeletePrompt(), SelPersonWnd::kAskName);
     EXPECT_STREQ(Answer().Prompt(), "请输入删除人物名称");
     EXPECT_EQ(InputFocusTarget(), &Answer().edit);
-    // A shorter prefix of the name is refused with a notice; nothing is deleted.
-    Type("青\r");
-    EXPECT_STREQ(LastLoginNotice(), "输入名称不符，请重新输入！");
-    EXPECT_TRUE(g_WinGame->notice->IsShown());
-    EXPECT_EQ(Sel().DeletePrompt(), SelPersonWnd::kNoPrompt);
-    EXPECT_TRUE(Sel().SlotFilled(1));
+    // A part of the name, or the name followed by more, is refused with a notice; nothing
+    // is deleted.
+    for (const char* typed : {"青\r", "青青abc\r"}) {
+        SCOPED_TRACE(typed);
+        ClearLastLoginNotice();
+        if (Sel().DeletePrompt() == SelPersonWnd::kNoPrompt) ClickCentre(Sel().deleteButton->rect);
+        ASSERT_EQ(Sel().DeletePrompt(), SelPersonWnd::kAskName);
+        Type(typed);
+        EXPECT_STREQ(LastLoginNotice(), "输入名称不符，请重新输入！");
+        EXPECT_TRUE(g_WinGame->notice->IsShown());
+        EXPECT_EQ(Sel().DeletePrompt(), SelPersonWnd::kNoPrompt);
+        EXPECT_TRUE(Sel().SlotFilled(1));
+    }
 
-    // The name followed by more is accepted: the dialogue asks, with the numbered options.
+    // The whole name: the dialogue asks, with the numbered options.
     ClickCentre(Sel().deleteButton->rect);
-    Type("青青abc\r");
+    Type("青青\r");
     ASSERT_EQ(Sel().DeletePrompt(), SelPersonWnd::kConfirm);
     TalkWnd& talk = Talk();
     EXPECT_STREQ(talk.Body(), "你确定要删除：\n名称：青青\n等级：12\nID：1002\n职业：法师\n");

@@ -67,9 +67,42 @@ TEST_F(ButtonTest, TwoFrameButtonShowsFrameOneForEveryStateButNormal) {
     for (int s = 0; s < 4; ++s) {
         WCanvas canvas(100, 50);
         b.state = s;
-        b.DrawAt(&canvas, 10, 10, 140);
+        b.DrawAt(&canvas, 10, 10, 255);
         EXPECT_EQ(b.colourIndex, expected[s]) << s;
         EXPECT_EQ(canvas.GetPixel(15, 15), colours[expected[s]]) << s;
+    }
+}
+
+// The alpha a window passes greys a disabled or dimmed button; every other state stays
+// opaque, whatever the window passed.
+TEST_F(ButtonTest, OnlyDisabledOrDimmedButtonsShowThroughAtTheGivenAlpha) {
+    const struct {
+        int state;
+        uint8_t dimmed;
+        int alpha;
+        bool opaque;
+    } cases[] = {
+        {kButtonNormal, 0, 140, true},    {kButtonHover, 0, 140, true},  {kButtonPressed, 0, 140, true},
+        {kButtonDisabled, 0, 140, false}, {kButtonNormal, 1, 140, false}, {kButtonDisabled, 0, 255, true},
+    };
+    const uint16_t background = 0x001F;  // blue under the red and green frames
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "state " << c.state << " dimmed " << int(c.dimmed) << " alpha " << c.alpha);
+        ImageButton b(nullptr, 0, 0, 0, 0, nullptr, nullptr, 400, 12, 6, 0, 0);
+        b.SetImage("menu/t/two.tca");
+        WCanvas canvas(100, 50);
+        b.state = c.state;
+        b.dimmed = c.dimmed;
+        b.DrawAt(&canvas, 10, 10, c.alpha);
+        canvas.Clear(background);  // behind what was drawn
+        const uint16_t frame = c.state == kButtonNormal ? 0xF800 : 0x07E0;
+        const uint16_t drawn = canvas.GetPixel(15, 15);
+        if (c.opaque) {
+            EXPECT_EQ(drawn, frame);
+        } else {
+            EXPECT_NE(drawn, frame);
+            EXPECT_NE(drawn & 0x001F, 0) << "the background shows through";
+        }
     }
 }
 

@@ -8,7 +8,9 @@ the scroll track at x 247; wide enough for the notes tab's "确定" at x 217 in 
   menu/org/back1.tcb .. back6.tcb   the roster, funds, skills, notes, war and applicant
                                     views
   menu/org/help.tca                 the help button, four frames
-  menu/share/org_sk/%d.tcb          the tribe skills' pictures, 1 to 11"""
+  menu/share/org_sk/%d.tcb          the tribe skills' pictures, 1 to 11
+  menu/share/SkLine2.tca            the gauge of the skill under research (118 x 9), gold
+                                    where "SkLine1.tca" is green"""
 import tcimage
 
 from gamedata import text
@@ -56,9 +58,18 @@ def skill_picture(n):
     return rows
 
 
+def research_gauge():
+    rows = []
+    for y in range(9):
+        shade = 1.0 - abs(y - 4) * 0.12
+        rows.append([(int(230 * shade), int(180 * shade), int(50 * shade), 255)] * 118)
+    return rows
+
+
 def build(ctx):
     for view in range(6):
         ctx.member("menu/org.dat", "menu/org/back%d.tcb" % (view + 1), tcimage.tcb(back(view), full=True))
     ctx.member("menu/org.dat", "menu/org/help.tca", tcimage.tca(help_frames(), full=True))
     for n in range(1, 12):
         ctx.member("menu/share.dat", "menu/share/org_sk/%d.tcb" % n, tcimage.tcb(skill_picture(n), full=True))
+    ctx.member("menu/share.dat", "menu/share/SkLine2.tca", tcimage.tca([research_gauge()], full=True))

@@ -82,7 +82,6 @@ void AmountBox::DrawControls(WCanvas* canvas, const char* title) {
     box_.DrawAt(canvas, owner_.x, owner_.y, 1);
     for (ImageButton* b : buttons_) {
         if (b == nullptr) continue;
-        b->dimmed = b->state == kButtonDisabled ? 1 : 0;
         b->DrawAt(canvas, owner_.x, owner_.y, 140);
     }
     const int titleX = 71 + (169 - 7 * static_cast<int>(std::strlen(title))) / 2;

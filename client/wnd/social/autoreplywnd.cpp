@@ -141,7 +141,7 @@ bool AutoReplyWnd::Save() {
     if (ok) ok = RenameFile(temporary.c_str(), name.c_str());
     if (!ok) {
         RemoveFile(temporary.c_str());
-        TimedNotice(ToDisplayText(kSaveFailed));
+        TimedNotice(kSaveFailed);
     }
     dirty = 1;
     return ok;

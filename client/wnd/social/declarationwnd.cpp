@@ -173,7 +173,6 @@ void DeclarationWnd::Draw(WCanvas* canvas) {
     wndkit::DrawPlain(canvas, x + 34, y + 50, "标题", wndkit::kWhite);
     for (ImageButton* b : {closeButton.get(), saveButton.get()}) {
         if (b == nullptr) continue;
-        b->dimmed = b->state == kButtonDisabled ? 1 : 0;
         b->DrawAt(canvas, x, y, 140);
     }
     titleBox.DrawAt(canvas, x, y, 1);

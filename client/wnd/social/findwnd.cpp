@@ -210,10 +210,8 @@ void FindWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     nameBox.DrawAt(canvas, x, y, 1);
     idBox.DrawAt(canvas, x, y, 1);
-    // A disabled button shows through at the given alpha only while dimmed.
     for (ImageButton* b : {close_.get(), queryButton.get(), confirmButton.get()}) {
         if (b == nullptr) continue;
-        b->dimmed = b->state == kButtonDisabled ? 1 : 0;
         b->DrawAt(canvas, x, y, 140);
     }
     if (mode == kAddFriend) wndkit::DrawPlain(canvas, x + 60, y + 12, "添加好友", 0xFFFFFF);

@@ -29,7 +29,6 @@ constexpr uint32_t kCurrentTabColour = 0xFFFF8E, kOtherTabColour = 0xFFB63C;
 const char* const kTabLabels[FriendWnd::kTabCount] = {"好 友", "陌生人", "黑名单"};
 constexpr int kTabLabelX[FriendWnd::kTabCount] = {34, 78, 124};
 constexpr int kDisabledAlpha = 140;
-constexpr int kHudColumnX = 776;
 
 WindowLook FriendLook() {
     WindowLook look;
@@ -39,9 +38,7 @@ WindowLook FriendLook() {
     look.height = 400;
     look.closeX = 143;
     look.closeY = 11;
-    // Placed by Reset 177 down against the HUD's button column (x 776), which it would
-    // otherwise cover, friend button included.
-    look.home = {kHudColumnX - 192, 177, 600};
+    look.home = {WindowHome::kRightEdge, 177, 600};
     return look;
 }
 
@@ -91,8 +88,8 @@ void CopyBlankPadded(char* out, size_t size, const RecordReader& r, size_t offse
     CopyGbkText(out, size, raw);
 }
 
-// The notices go out in the display's form.
-void Notice(const char* text) { TimedNotice(ToDisplayText(text)); }
+// The notice box turns its texts into the display's form itself.
+void Notice(const char* text) { TimedNotice(text); }
 
 int32_t OwnNumber() { return g_HeroData != nullptr ? g_HeroData->heroNumber : 0; }
 
@@ -852,7 +849,7 @@ void FriendWnd::Draw(WCanvas* canvas) {
         if (m->IsOpen()) m->Draw(canvas);
     List(currentTab_).Paint(canvas);
     Bar(currentTab_).Paint(canvas);
-    for (ImageButton* b : RowButtons()) b->DrawAt(canvas, x, y, b->state == kButtonDisabled ? kDisabledAlpha : 255);
+    for (ImageButton* b : RowButtons()) b->DrawAt(canvas, x, y, kDisabledAlpha);
     BeginBackground(canvas);
     DrawPicture(canvas, backs_[currentTab_].IsLoaded() ? backs_[currentTab_] : background_, x, y);
     EndBackground(canvas);

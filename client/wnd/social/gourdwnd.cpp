@@ -224,7 +224,6 @@ void GourdWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     for (ImageButton* b :
          {expandButton.get(), giveOutButton.get(), takeButton.get(), callBackButton.get(), listButton.get()}) {
-        b->dimmed = b->state == kButtonDisabled ? 1 : 0;
         b->DrawAt(canvas, x, y, 140);
     }
     playerMenu.Draw(canvas);

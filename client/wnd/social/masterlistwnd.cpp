@@ -179,7 +179,7 @@ void MasterListWnd::OnChat() {
 void ChatWithListed(int32_t id, const char* name) {
     const int32_t own = OwnPerson != nullptr ? OwnPerson->real_id : 0;
     if (id == own) {
-        TimedNotice(ToDisplayText("请不要自言自语!"));
+        TimedNotice("请不要自言自语!");
         return;
     }
     playeractions::ChatWith(id, name);

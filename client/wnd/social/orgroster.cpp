@@ -90,6 +90,8 @@ int32_t OrgRosterOwnId() { return OwnPerson != nullptr ? OwnPerson->real_id : 0;
 OrgWnd::OrgWnd(void*, int x0, int y0, int w, int h)
     : PackWindow(x0, y0, w, h, OrgRosterLook()),
       noteBox(this, 27, 101, 220, 205),
+      warView(this, 35, 307, 189, 223, g_WinGame != nullptr ? g_WinGame->emotes.get() : nullptr),
+      rankingView(this, 28, 100, 175, 173, g_WinGame != nullptr ? g_WinGame->emotes.get() : nullptr),
       donationBox(this, 27, 320, 120, 14, 1),
       memberMenu_(this, 1),
       officeMenu_(this, 1),
@@ -114,6 +116,8 @@ OrgWnd::OrgWnd(void*, int x0, int y0, int w, int h)
             backgrounds_[i].Load(path);
         }
         skillRow_.Load("menu/share/org_sk/jnback.tcb");
+        progressGauge_.Load("menu/share/SkLine1.tca");
+        researchGauge_.Load("menu/share/SkLine2.tca");
         const int heights[kBars] = {220, 220, 86, 220, 173};
         for (int i = 0; i < kBars; ++i)
             bars_[i] = std::make_unique<ScrollBar>(this, 247, 92, 10, heights[i], "menu/share/scroll.tca",
@@ -311,7 +315,7 @@ void OrgWnd::ToggleFind() {
     else find.OpenWithMode(find.mode);
 }
 
-void OrgWnd::OpenHelp() { WindowHelp().OpenHelpPage("help\\0029.dat", ToDisplayText("帮派界面")); }
+void OrgWnd::OpenHelp() { WindowHelp().OpenHelpPage("help\\0029.dat", "帮派界面"); }
 
 void OrgWnd::LeaveTribe() { SendTalk("exit"); }
 
@@ -754,7 +758,9 @@ void OrgWnd::Draw(WCanvas* canvas) {
     }
     for (int i = 0; i < kBars; ++i)
         if (bars_[i]->IsEnabled()) bars_[i]->Draw(canvas, 0, 255);
-    for (int i = 0; i < activeCount_; ++i) active_[i]->DrawAt(canvas, x, y, active_[i] == close_.get() ? 140 : 255);
+    // The help button is a spot on the background's own picture: it takes presses, never drawn.
+    for (int i = 0; i < activeCount_; ++i)
+        if (active_[i] != help_.get()) active_[i]->DrawAt(canvas, x, y, active_[i] == close_.get() ? 140 : 255);
     BeginBackground(canvas);
     DrawPicture(canvas, back->IsLoaded() ? *back : background_, x, y);
     EndBackground(canvas);

@@ -1,4 +1,5 @@
 // The tribe window's funds, skills, notes and war tabs.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -28,7 +29,7 @@ constexpr uint32_t kGreen = 0x29AA31;
 constexpr uint32_t kOrgTabsRed = 0xFF0000;
 constexpr uint32_t kWarGreen = 0x297A11;
 constexpr int kOrgTabsRowHeight = 18;
-constexpr int kSkillBarX = 79, kSkillBarLength = 118, kSkillBarHeight = 9;
+constexpr int kSkillBarX = 79, kSkillBarLength = 118;
 
 // The skills every reset puts back into the first rows.
 struct KnownSkill {
@@ -55,6 +56,17 @@ void AbandonChosen(void* o, int, int) { OrgTabsSelf(o)->OnAbandonChosen(); }
 void SkillMenuHovered(void* o, int, int) { OrgTabsSelf(o)->FollowSkillMenus(); }
 void SkillScrolled(void* o, int pos, int) { OrgTabsSelf(o)->skillTop = pos; }
 void WarScrolled(void* o, int pos, int) { OrgTabsSelf(o)->warTop = pos; }
+void RankingScrolled(void* o, int pos, int) { OrgTabsSelf(o)->rankingView.ScrollToLine(pos); }
+
+// A skill gauge cut to its length: the picture is the full gauge, a shorter one shows its
+// left part. Windows draw on the whole canvas, so the clip goes back to it.
+void DrawGauge(WCanvas* canvas, const TcaAnimation& gauge, int gx, int gy, int length) {
+    FrameSprite* f = gauge.Frame(0);
+    if (f == nullptr || length <= 0) return;
+    canvas->SetClip(gx, gy, std::min(length, f->GetW()), f->GetH());
+    canvas->SetPos(gx, gy)->Draw(f, 0);
+    canvas->ResetClip();
+}
 
 void OrgTabsAddEntry(PopupMenu& menu, UiCallbackFn fn, int value, const char* text, int arrow = 0) {
     menu.AddEntry(fn, value, ToDisplayText(text), arrow);
@@ -126,6 +138,10 @@ void OrgWnd::BuildTabControls() {
     fightButton = fight_.get();
     bars_[kSkillBar]->SetChangeCallback(SkillScrolled, 0);
     bars_[kWarBar]->SetChangeCallback(WarScrolled, 0);
+    bars_[kRankingBar]->SetChangeCallback(RankingScrolled, 0);
+    rankingView.SetCapacity(kViewLines, 128);
+    rankingView.colour = kGreen;
+    warView.SetCapacity(kViewLines, 256);
     donationBox.SetNumeric(1);
     noteBox.colour = wndkit::kWhite;
     skillMenu_.rowHeight = 17;
@@ -159,7 +175,7 @@ void OrgWnd::ResetTabs() {
     noteBox.readOnly = 1;
     noteKind = kNotice;
     for (uint8_t& p : donorRanking) p = kNotRanked;
-    donorLines.clear();
+    rankingView.Clear();
     warMode = 0;
     ClearWars();
     if (InputFocusTarget() == &donationBox) ReleaseInputFocus();
@@ -177,6 +193,7 @@ void OrgWnd::ClearWars() {
     if (bars_[kWarBar]) bars_[kWarBar]->SetPos(0);
     selectedWar = -1;
     warText[0] = '\0';
+    warView.Clear();
 }
 
 // ---- actions ----
@@ -382,11 +399,7 @@ void OrgWnd::DrawTabs(WCanvas* canvas) {
     char number[32];
     switch (shownTab) {
     case kFundsTab: {
-        for (int k = 0; k < kRankingLinesShown; ++k) {
-            const int line = bars_[kRankingBar]->GetPos() + k;
-            if (line < 0 || line >= static_cast<int>(donorLines.size())) break;
-            wndkit::DrawText12(canvas, x + 28, y + 100 + 16 * k, donorLines[static_cast<size_t>(line)].c_str(), kGreen);
-        }
+        rankingView.DrawAt(canvas, x, y);
         wndkit::DrawText12(canvas, x + 22, y + 273, ToDisplayText("身上资金:"), wndkit::kWhite);
         std::snprintf(number, sizeof number, "%d", OwnMoney());
         wndkit::DrawText12(canvas, x + 84, y + 273, number, wndkit::kWhite);
@@ -416,7 +429,7 @@ void OrgWnd::DrawTabs(WCanvas* canvas) {
             wndkit::DrawText12(canvas, x + 198, ty, number, colour);
             if (selected) wndkit::DrawBar(canvas, x + 18, ty - 2, 222, 16, 0xE08840, 160);
         }
-        if (warText[0] != '\0') wndkit::DrawText12(canvas, x + 35, y + 307, warText, wndkit::kWhite, 189);
+        warView.DrawAt(canvas, x, y);
         break;
     }
     default: break;
@@ -438,10 +451,10 @@ void OrgWnd::DrawSkills(WCanvas* canvas) {
         }
         const int percent = TribeSkillBarPercent(s.level, s.progress);
         if (percent >= 0) {
-            const int length = kSkillBarLength * percent / 100;
-            if (research.id > 0 && std::strcmp(research.name, s.name) == 0)
-                wndkit::DrawBar(canvas, x + kSkillBarX, ty + 3, length, kSkillBarHeight, 0xE0C040, 230);
-            wndkit::DrawBar(canvas, x + kSkillBarX, ty + 3, length, kSkillBarHeight, 0x40B040, 200);
+            // The skill under research shows its own gauge where the others show theirs.
+            const bool researched = research.id > 0 && std::strcmp(research.name, s.name) == 0;
+            DrawGauge(canvas, researched ? researchGauge_ : progressGauge_, x + kSkillBarX, ty + 3,
+                      kSkillBarLength * percent / 100);
         }
         if (skillRow_.IsLoaded()) DrawPicture(canvas, skillRow_, x + 77, ty);
         if (selected) wndkit::DrawBar(canvas, x + 18, ty - 2, 222, 16, 0xE08840, 160);

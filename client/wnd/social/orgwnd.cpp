@@ -190,6 +190,8 @@ void OrgWnd::OnWarHeader(const RecordReader& r) {
 void OrgWnd::OnWarText(const RecordReader& r) {
     r.Text(2, warText, sizeof warText, kWarTextBytes);
     ToDisplayTextInPlace(warText);
+    warView.Clear();
+    warView.AddText(warText);
     dirty = 1;
 }
 
@@ -213,6 +215,7 @@ void OrgWnd::OnOwnDonation(const RecordReader& r) {
         if (own != 0 && m.id == own) m.donation = r.I32(2);
     }
     RankDonors();
+    ShowDonorRanking();
     dirty = 1;
 }
 
@@ -394,7 +397,7 @@ void OrgWnd::RankDonors() {
 }
 
 void OrgWnd::ShowDonorRanking() {
-    donorLines.clear();
+    rankingView.Clear();
     for (uint8_t position : donorRanking) {
         if (position == kNotRanked || position >= kMembers) break;
         const TribeMemberRow& m = members[position];
@@ -404,10 +407,11 @@ void OrgWnd::ShowDonorRanking() {
         line += ToDisplayText(" 捐 ");
         line += std::to_string(m.donation);
         line += ToDisplayText(" 金");
-        donorLines.push_back(std::move(line));
+        rankingView.AddText(line.c_str());
     }
+    rankingView.ScrollToTop();
     ScrollBar& bar = *bars_[kRankingBar];
-    const int lines = static_cast<int>(donorLines.size());
+    const int lines = rankingView.LineCount();
     // The first drawn line runs 0..lines-10, so the last donor can come into view.
     bar.SetRange(lines > kRankingLinesShown ? lines - kRankingLinesShown + 1 : 0);
     bar.SetPos(0);

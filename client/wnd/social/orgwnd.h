@@ -7,6 +7,7 @@
 #include "game/gamewindowtable.h"
 #include "ui/chatedit.h"
 #include "ui/editbox.h"
+#include "ui/messagelog.h"
 #include "ui/popupmenu.h"
 #include "ui/scrollbar.h"
 #include "wnd/itemtext.h"
@@ -107,6 +108,7 @@ public:
     static constexpr int kSkillRowsShown = 4;
     static constexpr int kWarRowsShown = 12;
     static constexpr int kRankingLinesShown = 10;  // above the purse lines
+    static constexpr int kViewLines = 300;
     static constexpr int kNoteLineBytes = 2047;
     static constexpr uint8_t kNotRanked = 0xFF;
     enum Tab : int32_t { kRosterTab = 0, kFundsTab = 1, kSkillTab = 2, kNotesTab = 3, kWarTab = 4, kTabs = 5 };
@@ -265,8 +267,9 @@ public:
     int32_t selectedWar = -1;
     int32_t warTop = 0;
     char warText[kWarTextBytes + 1] = {};
+    MessageLogBox warView;
     uint8_t donorRanking[kRankedDonors];
-    std::vector<std::string> donorLines;
+    MessageLogBox rankingView;  // one line a ranked donor
     EditBox donationBox;
 
 private:
@@ -308,6 +311,7 @@ private:
     PopupMenu memberMenu_, officeMenu_, card_, applicantMenu_, skillMenu_, skillSubMenu_;
     TcbImage backgrounds_[6];
     TcbImage skillRow_;
+    TcaAnimation progressGauge_, researchGauge_;  // every researched skill; the one under research
 };
 
 template <>

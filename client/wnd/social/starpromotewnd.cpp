@@ -176,7 +176,6 @@ void StarPromoteWnd::Draw(WCanvas* canvas) {
 
     for (ImageButton* b : {close_.get(), promoteButton.get()}) {
         if (b == nullptr) continue;
-        b->dimmed = b->state == kButtonDisabled ? 1 : 0;
         b->DrawAt(canvas, x, y, 140);
     }
     BeginBackground(canvas);

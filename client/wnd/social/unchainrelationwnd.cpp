@@ -190,7 +190,6 @@ void UnchainRelationWnd::Draw(WCanvas* canvas) {
     scrollBar.Draw(canvas, 0, 255);
     for (ImageButton* b : {close_.get(), leaveButton.get(), expelButton.get()}) {
         if (b == nullptr) continue;
-        b->dimmed = b->state == kButtonDisabled ? 1 : 0;
         b->DrawAt(canvas, x, y, 140);
     }
     const char* caption = "解除师徒关系";

@@ -14,6 +14,8 @@
 #include "core/appsound.h"
 #include "core/globals.h"
 #include "core/shellscreens.h"
+#include "core/textconv.h"
+#include "engine/wcanvas.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "net/recordreader.h"
@@ -68,6 +70,8 @@ protected:
         ClearRecentSoundEffects();
     }
     void TearDown() override {
+        SetTraditionalDisplay(false);
+        g_GbkBig5Table = nullptr;
         ReleaseInputFocus();
         game_.reset();
         g_WinGame = nullptr;
@@ -301,6 +305,50 @@ TEST_F(FriendWindow, TheButtonRowFollowsTheTab) {
     EXPECT_TRUE(game_->windows.Find<AutoReplyWnd>()->IsVisible());
 }
 
+// The strangers tab greys every button but close: over the sample game's art a greyed
+// button lets the window's picture through, where the same button drawn opaque in front of
+// the window hides it.
+TEST_F(FriendWindow, GreyedButtonsShowTheWindowThrough) {
+    ScopedCwd cwd(ZV_GAME_DIR);
+    game_.reset();
+    game_ = std::make_unique<WinGame>();
+    g_WinGame = game_.get();
+    FriendWnd& w = Window();
+    w.Show(true);
+    w.SelectTab(FriendWnd::kStrangersTab);
+    WCanvas drawn(800, 600);
+    w.Draw(&drawn);
+    for (int id : {FriendWnd::kAdd, FriendWnd::kChat, FriendWnd::kParty, FriendWnd::kClose}) {
+        ImageButton& b = *w.Button(id);
+        SCOPED_TRACE(id);
+        WCanvas opaque(800, 600);
+        b.DrawAt(&opaque, w.x, w.y, 255);  // in front: the window's own draw goes under it
+        w.Draw(&opaque);
+        // A point of the picture beside the centred label.
+        const int px = w.x + b.rect.x + 3, py = w.y + b.rect.y + b.rect.height / 2;
+        if (id == FriendWnd::kClose) EXPECT_EQ(drawn.GetPixel(px, py), opaque.GetPixel(px, py)) << "close stays opaque";
+        else EXPECT_NE(drawn.GetPixel(px, py), opaque.GetPixel(px, py)) << b.text;
+    }
+}
+
+// The friend window's notices are held converted once in the traditional display.
+TEST_F(FriendWindow, NoticesReadConvertedOnceInTheTraditionalDisplay) {
+    ScopedCwd cwd(ZV_GAME_DIR);
+    GbkBig5Table table;
+    g_GbkBig5Table = &table;
+    std::string once = "此人已在黑名单中!", twice = once;
+    table.ToBig5(once.data());
+    table.ToBig5(twice.data());
+    table.ToBig5(twice.data());
+    ASSERT_NE(once, twice) << "the sample game's conversion table";
+    SetTraditionalDisplay(true);
+    Window().OnBlacklistMessage(BlackRecord(60, "恶霸"));  // already on the black list
+    SetTraditionalDisplay(false);
+    g_GbkBig5Table = nullptr;
+    ASSERT_TRUE(game_->notice->IsShown());
+    EXPECT_EQ(std::string(game_->notice->text), once);
+}
+
 TEST_F(FriendWindow, ADoubleClickOnAFriendOpensTheConversation) {
     FriendWnd& w = Window();
     w.AddMessage(12, "乙", "在吗", false);
@@ -360,8 +408,10 @@ TEST_F(FriendWindow, ResetEmptiesTheListsAndComesBackToTheFriends) {
     EXPECT_EQ(w.CurrentTab(), FriendWnd::kFriendsTab);
     EXPECT_TRUE(w.friends.empty() && w.strangers.empty() && w.blacklist.empty());
     EXPECT_EQ(w.FriendList().GetRowCount() + w.StrangerList().GetRowCount() + w.BlacklistList().GetRowCount(), 0);
-    EXPECT_EQ(w.x, 776 - w.width);  // left of the HUD's button column
+    EXPECT_EQ(w.x, 800 - w.width);  // against the view's right edge
     EXPECT_EQ(w.y, 177);
+    EXPECT_EQ(w.homeX, w.x);
+    EXPECT_EQ(w.homeY, 177);
     // Adding, re-sorting and removing friends each move the revision.
     uint32_t before = w.ListRevision();
     Add(14, "丙", 0);

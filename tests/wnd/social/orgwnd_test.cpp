@@ -10,7 +10,11 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "core/textconv.h"
+#include "core/appfonts.h"
+#include "core/tcimage.h"
 #include "engine/wcanvas.h"
+#include "engine/wfile.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "platform/clock.h"
@@ -127,6 +131,8 @@ protected:
         ConnectHelp(help_);
     }
     void TearDown() override {
+        SetTraditionalDisplay(false);
+        g_GbkBig5Table = nullptr;
         ReleaseInputFocus();
         game_.reset();
         g_WinGame = nullptr;
@@ -135,6 +141,12 @@ protected:
     }
     OrgWnd& Org() { return game_->windows.Get<OrgWnd>(); }
     void Send(const Record& r) { Feed(Org(), r.Reader()); }
+    // The lines a text view holds, oldest first.
+    static std::vector<std::string> Held(const MessageLogBox& view) {
+        std::vector<std::string> out;
+        for (int k = 0; k < view.LineCount(); ++k) out.emplace_back(view.HeldLine(k));
+        return out;
+    }
     std::vector<std::string> Names() {
         std::vector<std::string> out;
         for (const TribeMemberRow& m : Org().members) {
@@ -363,7 +375,7 @@ TEST_F(OrgWindow, DonorRankingOnTiesAndZeros) {
     EXPECT_EQ(Org().funds, 12345);
     EXPECT_EQ(Org().shownTab, OrgWnd::kFundsTab);
     const std::vector<std::string> expected = {"丙 捐 80 金", "甲 捐 50 金", "丁 捐 50 金"};
-    EXPECT_EQ(Org().donorLines, expected);
+    EXPECT_EQ(Held(Org().rankingView), expected);
     EXPECT_EQ(Org().Bar(OrgWnd::kRankingBar).GetRange(), 0);
 
     // 0x3E for a reader outside the roster changes no row, still ranks again.
@@ -376,6 +388,9 @@ TEST_F(OrgWindow, DonorRankingOnTiesAndZeros) {
     Send(Record(0x3E).I32(500));
     EXPECT_EQ(Org().members[3].donation, 500);
     EXPECT_EQ(Org().donorRanking[0], 3);
+    // The funds tab's lines follow the own donation at once.
+    const std::vector<std::string> after = {"丁 捐 500 金", "甲 捐 90 金", "丙 捐 80 金"};
+    EXPECT_EQ(Held(Org().rankingView), after);
 }
 
 // The tab draws ten donor lines: the bar scrolls exactly far enough for the last donor to
@@ -392,11 +407,13 @@ TEST_F(OrgWindow, DonorRankingScrollsToItsLastDonor) {
         for (int i = 1; i <= c.donors; ++i)
             Send(Member(i, ("m" + std::to_string(i)).c_str(), "勇士", 1, 1, 1000 - i));
         Send(Record(0x3C).I32(0x1f4).I32(12345));
-        ASSERT_EQ(Org().donorLines.size(), static_cast<size_t>(c.donors));
+        ASSERT_EQ(Org().rankingView.LineCount(), c.donors);
         ScrollBar& bar = Org().Bar(OrgWnd::kRankingBar);
         EXPECT_EQ(bar.GetRange(), c.range);
         bar.MoveThumbTo(0, 0, 10000);  // the thumb dragged to the bottom
         EXPECT_EQ(bar.GetPos(), std::max(0, c.donors - OrgWnd::kRankingLinesShown));
+        // The view shows the bar's line first: the last donor is its last shown line.
+        EXPECT_EQ(Org().rankingView.GetFirstVisibleLine(), bar.GetPos());
     }
 }
 
@@ -443,6 +460,21 @@ TEST_F(OrgWindow, ApplicantsButtonAlwaysAsksTheRosterButtonOnce) {
     EXPECT_FALSE(game_->windows.Find<FindWnd>()->IsVisible());
     press(w.helpButton);
     EXPECT_EQ(help_.opened, std::vector<std::string>{"help\\0029.dat"});
+    EXPECT_EQ(help_.titles, std::vector<std::string>{"帮派界面"});
+}
+
+// The help window converts its title where it draws it: in the traditional display the
+// tribe window hands the title on as the program holds it, never converted before.
+TEST_F(OrgWindow, TheHelpTitleLeavesUnconverted) {
+    ScopedCwd cwd(ZV_GAME_DIR);
+    GbkBig5Table table;
+    g_GbkBig5Table = &table;
+    SetTraditionalDisplay(true);
+    Roster(9);
+    OrgWnd& w = Org();
+    w.OnLButtonDown(0, MakePackedPoint(w.x + w.helpButton->rect.x + 3, w.y + w.helpButton->rect.y + 3));
+    SetTraditionalDisplay(false);
+    g_GbkBig5Table = nullptr;
     EXPECT_EQ(help_.titles, std::vector<std::string>{"帮派界面"});
 }
 
@@ -1057,8 +1089,10 @@ TEST_F(OrgTabs, WarChallengeRowsAndHiding) {
     EXPECT_EQ(w.selectedWar, 1);
     Press(w.challengeButton);
     EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"talk 1f4# war.2002#\r\n"});
+    Send(Record(0x34).Text("先到"));
     Send(Record(0x34).Text("宣战"));
     EXPECT_STREQ(w.warText, "宣战");
+    EXPECT_EQ(Held(w.warView), std::vector<std::string>{"宣战"}) << "the text view holds the last war text alone";
 
     w.Show(false);
     w.Show(true);
@@ -1066,6 +1100,7 @@ TEST_F(OrgTabs, WarChallengeRowsAndHiding) {
     EXPECT_EQ(w.wars[0].id, 0);
     EXPECT_EQ(w.selectedWar, -1);
     EXPECT_STREQ(w.warText, "");
+    EXPECT_EQ(w.warView.LineCount(), 0);
     // The tab asks again on its first visit after showing.
     SentCommandLines().clear();
     w.SelectTab(OrgWnd::kWarTab);
@@ -1110,4 +1145,79 @@ TEST_F(OrgTabs, TabsDrawWithoutFault) {
     Org().selectedWar = 0;
     Org().Draw(&canvas);
     EXPECT_TRUE(Org().IsVisible());
+}
+
+// Over the sample game's art: the tribe skills' gauges are the pictures "SkLine1.tca" (every
+// researched skill) and "SkLine2.tca" (the skill under research) cut to the percentage, and
+// the help button takes presses without being drawn.
+class OrgPictures : public OrgTabs {
+protected:
+    void SetUp() override {
+        cwd_ = std::make_unique<ScopedCwd>(ZV_GAME_DIR);
+        ASSERT_TRUE(fonts_.Create(false));
+        g_AppFonts = &fonts_;
+        OrgTabs::SetUp();
+    }
+    void TearDown() override {
+        OrgTabs::TearDown();
+        g_AppFonts = nullptr;
+        cwd_.reset();
+    }
+    // The first frame's pixel of a picture of "menu/share.dat".
+    static uint16_t GaugePixel(const char* path, int px, int py) {
+        WFile::OpenDataFile("menu/share.dat");
+        TcaAnimation gauge;
+        gauge.Load(path);
+        WFile::CloseDataFile("menu/share.dat");
+        WCanvas canvas(200, 20);
+        FrameSprite* f = gauge.Frame(0);
+        if (f == nullptr) return 0;
+        canvas.SetPos(0, 0)->Draw(f, 0);
+        return canvas.GetPixel(px, py);
+    }
+    std::unique_ptr<ScopedCwd> cwd_;
+    AppFonts fonts_;
+};
+
+TEST_F(OrgPictures, SkillGaugesAreTheirPicturesCutToThePercentage) {
+    OrgWnd& w = Org();
+    SkillHeader(9);
+    SkillRow(560010, 1, 0, "医术");      // 5 %: 5 pixels of 118
+    SkillRow(560020, 1, 18, "道学");     // 95 %: 112 pixels
+    Send(Record(0x20).I16(7).Field("道学", 199));  // research by name
+    WCanvas canvas(800, 600);
+    w.Draw(&canvas);
+    const uint16_t progress = GaugePixel("menu/share/SkLine1.tca", 2, 4);
+    const uint16_t research = GaugePixel("menu/share/SkLine2.tca", 2, 4);
+    ASSERT_NE(progress, 0);
+    ASSERT_NE(research, 0);
+    ASSERT_NE(progress, research);
+    const int gx = w.x + 79, gy0 = w.y + 99 + 3 + 4, gy1 = gy0 + 18;
+    EXPECT_EQ(canvas.GetPixel(gx + 2, gy0), progress);
+    EXPECT_EQ(canvas.GetPixel(gx + 4, gy0), progress);
+    EXPECT_NE(canvas.GetPixel(gx + 6, gy0), progress) << "cut at 5 %";
+    EXPECT_EQ(canvas.GetPixel(gx + 2, gy1), research);
+    EXPECT_EQ(canvas.GetPixel(gx + 111, gy1), research);
+    EXPECT_NE(canvas.GetPixel(gx + 113, gy1), research) << "cut at 95 %";
+}
+
+TEST_F(OrgPictures, TheHelpButtonTakesPressesButIsNotDrawn) {
+    Roster(9);
+    OrgWnd& w = Org();
+    ImageButton& help = *w.helpButton;
+    ASSERT_EQ(w.ActiveButton(0), &help);
+    WCanvas drawn(800, 600);
+    w.Draw(&drawn);
+    const int hx = help.rect.x;
+    help.rect.x += 400;  // out of the window: whatever is drawn there is the window's own
+    WCanvas without(800, 600);
+    w.Draw(&without);
+    help.rect.x = hx;
+    int differing = 0;
+    for (int py = w.y + help.rect.y; py < w.y + help.rect.y + help.rect.height; ++py)
+        for (int px = w.x + hx; px < w.x + hx + help.rect.width; ++px)
+            differing += drawn.GetPixel(px, py) != without.GetPixel(px, py) ? 1 : 0;
+    EXPECT_EQ(differing, 0);
+    w.OnLButtonDown(0, MakePackedPoint(w.x + hx + 3, w.y + help.rect.y + 3));
+    EXPECT_EQ(help_.opened, std::vector<std::string>{"help\\0029.dat"});
 }

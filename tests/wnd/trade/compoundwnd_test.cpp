@@ -8,9 +8,14 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "bagitems.h"
+#include "core/appfonts.h"
+#include "core/colortext.h"
+#include "core/globals.h"
+#include "core/textconv.h"
 #include "engine/wcanvas.h"
 #include "game/bag.h"
 #include "game/wingame.h"
@@ -44,6 +49,9 @@ protected:
         SentCommandLines().clear();
     }
     void TearDown() override {
+        SetTraditionalDisplay(false);
+        g_AppFonts = nullptr;
+        g_GbkBig5Table = nullptr;
         ActiveWindowStack().Clear();
         game_.reset();
         g_WinGame = nullptr;
@@ -257,6 +265,49 @@ TEST_F(RecipeBook, TheArmourIsDrawnWithItsMaterials) {
     Book().Draw(&canvas);
     EXPECT_TRUE(canvas.SaveBMP(ShotPath("recipe_book_armour.bmp").c_str(), true));
     EXPECT_EQ(Book().makeCount, 0);  // no 铁矿 in the bag
+}
+
+// In the traditional display the product table's names are held converted, and the book
+// draws them as they are held: the result and the auxiliary item read as their names
+// converted once.
+TEST_F(RecipeBook, ProductNamesReadConvertedOnceInTheTraditionalDisplay) {
+    GbkBig5Table table;
+    g_GbkBig5Table = &table;
+    AppFonts fonts;
+    ASSERT_TRUE(fonts.Create(false));
+    g_AppFonts = &fonts;
+    const auto converted = [&](std::string text, int times) {
+        for (int i = 0; i < times; ++i) table.ToBig5(text.data());
+        return text;
+    };
+    for (const char* name : {"木材", "兽皮"})
+        ASSERT_NE(converted(name, 1), converted(name, 2)) << "the sample game's conversion table";
+    SetTraditionalDisplay(true);
+    // A recipe whose result and auxiliary item have names the table converts.
+    Profession(kSmith, 10, 1200, "铁匠");
+    Category(kSmith, 1, "兵器");
+    Product(kSmith, 1, 1009, "木器");
+    Recipe(kSmith, 1, 1009, kCompoundWood, 0, kHide, {});
+    Book().Show(true);
+    Choose(converted("木器", 1).c_str());
+    WCanvas drawn(800, 600);
+    Book().Draw(&drawn);
+    for (const auto& [what, lx, ly, name] : {std::tuple{"result", 63, 149, "木材"}, std::tuple{"auxiliary", 96, 168, "兽皮"}}) {
+        SCOPED_TRACE(what);
+        const int x0 = Book().x + lx - 1, y0 = Book().y + ly - 1, x1 = x0 + 40, y1 = y0 + 16;
+        const auto whites = [&](WCanvas& canvas) {
+            std::vector<int> at;
+            for (int py = y0; py < y1; ++py)
+                for (int px = x0; px < x1; ++px)
+                    if (canvas.GetPixel(px, py) == 0xFFFF) at.push_back(py * 800 + px);
+            return at;
+        };
+        WCanvas once(800, 600);
+        DrawColorText12(&once, fonts, Book().x + lx, Book().y + ly, converted(name, 1).c_str(), 0xFFFFFF, 0, false);
+        const auto expected = whites(once);
+        EXPECT_GT(expected.size(), 10u);
+        EXPECT_EQ(whites(drawn), expected);
+    }
 }
 
 TEST_F(RecipeBook, DescriptionRequestsShareOneClock) {
