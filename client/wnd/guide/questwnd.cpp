@@ -396,14 +396,8 @@ void QuestWnd::RefreshTimedText() {
     if (selected < 0) return;
     const Entry& e = entries_[selected];
     if (!e.timed || e.text.empty()) return;
-    if (Expired(e, now)) {
-        // The server has the step's next state: ask again and show nothing until it comes.
-        text.Clear();
-        SetTextRange();
-        SendQuestIntro(selected >= kTabSlots ? 2 : 1, e.questKey, e.stepKey);
-        dirty = 1;
-        return;
-    }
+    // The server has the step's next state: ask for it; meanwhile the text stands at 0 minutes.
+    if (Expired(e, now)) SendQuestIntro(selected >= kTabSlots ? 2 : 1, e.questKey, e.stepKey);
     ShowEntryText(selected);
 }
 
