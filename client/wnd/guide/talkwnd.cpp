@@ -203,9 +203,6 @@ int TalkWnd::OptionAt(int px, int py) const {
 
 void TalkWnd::OnOptionClicked() {
     PlaySoundEffect(kSoundButton);
-    // The country map the dialogue was opened over closes with any of its options.
-    if (g_WinGame != nullptr)
-        if (DakMap* dak = g_WinGame->windows.Find<DakMap>(); dak != nullptr && dak->IsVisible()) dak->Open(0);
     const char* command = Command(chosen);
     if (borrowed) {
         std::memcpy(borrowedCommand, command, std::strlen(command) + 1);
@@ -217,6 +214,9 @@ void TalkWnd::OnOptionClicked() {
     if (std::strncmp(command, "CLOSE", 5) == 0) {
         SetDialogue("");
         Show(false);
+        // The country map the dialogue was opened over ends with the conversation.
+        if (g_WinGame != nullptr)
+            if (DakMap* dak = g_WinGame->windows.Find<DakMap>(); dak != nullptr && dak->IsVisible()) dak->Open(0);
         return;
     }
     // The command is the server's: it may hold a sensitive word.
