@@ -772,10 +772,11 @@ TEST_F(GameScreenTest, TheWheelScrollsTheDialogueOnlyWhileItIsTheFrontWindow) {
     EXPECT_EQ(talk.text.GetFirstVisibleLine(), 2);
     talk.Show(true);
     EXPECT_TRUE(view.ScrollFrontDialogue(-120));
-    // A body that fits leaves the wheel to the chat display.
+    // A body that fits: the front dialogue still keeps the wheel from the chat display.
     talk.SetDialogue("short\n");
     talk.Show(true);
-    EXPECT_FALSE(view.ScrollFrontDialogue(-120));
+    EXPECT_TRUE(view.ScrollFrontDialogue(-120));
+    EXPECT_EQ(talk.text.GetFirstVisibleLine(), 0);
     talk.Show(false);
     EXPECT_FALSE(view.ScrollFrontDialogue(-120));
 }
