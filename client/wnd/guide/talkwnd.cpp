@@ -220,7 +220,7 @@ void TalkWnd::OnOptionClicked() {
         return;
     }
     // The command is the server's: it may hold a sensitive word.
-    NoticeSensitiveWord(SendCommandText(command, kCommandBytes));
+    NoticeSensitiveWord(SendTalkChoice(command, kCommandBytes));
     if (!pinned) Show(false);
 }
 

@@ -261,7 +261,7 @@ TEST_F(TalkTest, OptionsSendTheirCommands) {
     EXPECT_EQ(talk->OptionCount(), 0);
 }
 
-TEST_F(TalkTest, ACrLfTextSendsOneLineEndAndAnEmptyCommandNothing) {
+TEST_F(TalkTest, ACrLfTextSendsOneLineEndAndAnEmptyCommandABareLineEnd) {
     // The second option's command is a lone CR; the last option has no command line.
     Open("q\r\n" + kTalkEsc + "buy\r\nbuy 3\r\n" + kTalkEsc + "bye\r\n\r\n" + kTalkEsc + "end\n", 1);
     ASSERT_EQ(talk->OptionCount(), 3);
@@ -269,7 +269,7 @@ TEST_F(TalkTest, ACrLfTextSendsOneLineEndAndAnEmptyCommandNothing) {
     EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"buy 3\r\n"});
     Press(Option(1));
     Press(Option(2));
-    EXPECT_EQ(SentCommandLines().size(), 1u);
+    EXPECT_EQ(SentCommandLines(), (std::vector<std::string>{"buy 3\r\n", "\r\n", "\r\n"}));
 }
 
 TEST_F(TalkTest, ClicksBesideTheOptionsDependOnTheirCount) {
