@@ -59,6 +59,8 @@ TalkWnd::TalkWnd(void*, int x0, int y0, int w, int h)
         option = std::make_unique<TextButton>(this, 30, 0, 380, 0);
         option->click = OptionClicked;
         option->clickUser = this;
+        // A long label ends at the row's edge instead of running out of the window.
+        option->cutToWidth = true;
     }
     Reset(0);
 }
