@@ -140,6 +140,11 @@ SendOutcome SendCommandText(const char* text, size_t limit) {
     return GameCommandsSendLine("%s\r\n", command.c_str());
 }
 
+SendOutcome SendTalkChoice(const char* text, size_t limit) {
+    if (limit > 2043) limit = 2043;
+    return GameCommandsSendLine("%s\r\n", CommandArgText(text, limit).c_str());
+}
+
 SendOutcome SendDialogAnswer(const char* line) {
     char copy[kDialogAnswerLimit + 3];
     size_t n = strnlen(OrEmpty(line), kDialogAnswerLimit);

@@ -40,6 +40,9 @@ struct WalkPace {
 // that may send one tells the player.
 constexpr size_t kCommandTextLimit = 300;
 SendOutcome SendCommandText(const char* text, size_t limit = kCommandTextLimit);
+// A dialogue option's command, as SendCommandText sends it, except that an empty one still
+// goes out as a bare CR LF: the server takes the line itself as the player's choice.
+SendOutcome SendTalkChoice(const char* text, size_t limit);
 // A player's typed command line as it is, cut on a character boundary to 317 bytes (as
 // every chat-line command is cut).
 SendOutcome SendTypedCommand(const char* text);

@@ -50,6 +50,11 @@ void WinGame::DrawDakMapLayer(WCanvas* canvas, DakMap& map) {
     if (map.IsVisible()) map.Draw(canvas);
 }
 
+bool WinGame::ProgressBarShown() {
+    GameWindowBase* bar = windows.Find(WindowSlot::kProgressWnd);
+    return bar != nullptr && bar->IsVisible();
+}
+
 bool WinGame::DrawProgressBar(WCanvas* canvas, int ox, int oy) {
     GameWindowBase* bar = windows.Find(WindowSlot::kProgressWnd);
     if (bar == nullptr || !bar->IsVisible()) return false;

@@ -134,6 +134,7 @@ public:
     // hero drawn in front with the cell overlay while state 9024 lasts.
     void DrawDakMapLayer(WCanvas* canvas, DakMap& dak);
     bool DrawProgressBar(WCanvas* canvas, int ox, int oy);  // false: no bar shows
+    bool ProgressBarShown();
     void DrawPinnedDescription(WCanvas* canvas);
     void HoverRestingWindow(uint32_t now);
     void DrawHeroAndCells(WCanvas* canvas);
@@ -345,6 +346,9 @@ public:
     // Input, walking and action state.
     uint32_t walkThrottle = 0;  // no walk line goes out before this time
     int32_t pendingAttacks = 0;  // local attacks and casts started
+    // While set and the casting bar shows, the path follower holds the hero's follow-up
+    // actions, and a starting bar drops the hero's pending target. No record sets it.
+    uint8_t progressHold = 0;
     uint32_t castEndTime = 0;    // the last local action's end
     uint32_t botMoveTime = 0, botSweepTime = 0;
     uint32_t frameTimeTotal = 0, frameTimeCount = 0;

@@ -8,6 +8,8 @@ bool GameScreen::ScrollFrontDialogue(int delta) {
     TalkWnd* talk = windows.Find<TalkWnd>();
     const OpenWindowStack& stack = ActiveWindowStack();
     if (talk == nullptr || !talk->IsVisible() || stack.count < 1 || stack.entries[0] != talk) return false;
-    // The wheel's delta is a signed 16-bit value.
-    return talk->ScrollText(static_cast<int16_t>(delta)) != 0;
+    // The wheel's delta is a signed 16-bit value. The front dialogue keeps the wheel even
+    // when its body fits: the chat display behind it does not move.
+    talk->ScrollText(static_cast<int16_t>(delta));
+    return true;
 }

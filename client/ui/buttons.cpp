@@ -323,7 +323,13 @@ void TextButton::DrawAt(WCanvas* canvas, int dx, int dy) {
     int p = state == kButtonPressed ? 1 : 0;
     int fh = font->GetHeight();
     int index = state >= 0 && state < 4 ? state : 1;
-    DrawGlyphs(canvas, font, ToDisplayText(text), rect.x + dx + p, rect.y + dy + p + (rect.height - fh) / 2,
+    char shown[sizeof text];
+    std::memcpy(shown, text, sizeof shown);
+    if (cutToWidth) {
+        const int fit = DbcsColumns(rect.width, fh);
+        shown[GbkCutLength(shown, fit > 0 ? static_cast<size_t>(fit) : 0)] = '\0';
+    }
+    DrawGlyphs(canvas, font, ToDisplayText(shown), rect.x + dx + p, rect.y + dy + p + (rect.height - fh) / 2,
                Rgb888To565(colours[index]), 0, fh / 2);
     changed = 0;
 }

@@ -152,6 +152,8 @@ public:
     int32_t columns = 0;
     uint8_t changed = 1;
     int32_t state = kButtonNormal;
+    // Draws only the whole characters that fit in the button's width.
+    bool cutToWidth = false;
     uint32_t colours[4] = {0xA0A0A0, 0xFFFFFF, 0xFF0000, 0x000000};
     WFont* font = nullptr;  // ownFont's unless replaced by SetFont
     OwnedFont ownFont;

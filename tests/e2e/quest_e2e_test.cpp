@@ -9,6 +9,7 @@
 // saved (ShotPath) to be looked at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -105,6 +106,39 @@ TEST_P(QuestE2E, TheMessengersQuestIsLoggedAndItsPlaceLinkWalksTheHeroThere) {
     BmpPicture headerPic;
     ASSERT_TRUE(headerPic.Load(header));
     EXPECT_GT(CountColour(headerPic, {kLogX + 149, kLogY + 82 + 14, kLogX + 355, kLogY + 82 + 28}, 0xFFFFFF), 20);
+}
+
+// With the timed step chosen, "report" said in the chat line brings a third step in the
+// short form: the shown log chooses its second row, the new step, asks for its text once
+// and shows what the server answers.
+TEST_P(QuestE2E, AShortListRecordChoosesTheSecondRowAndAsksForItsText) {
+    const std::string program = GetParam();
+    const std::string shot = ShotPath(program + "_quest_second_row.bmp");
+    std::filesystem::remove(shot);
+    ScriptedServer server(QuestLoginScript());
+    GameCopy game;
+    ASSERT_TRUE(server.Started() && game.Copied());
+    game.WriteServerList(server.Port());
+    game.WriteConfig(server.Port(), 1, false);
+    const std::string input = std::string(kDemoLoginInput) + "wait at 24,22;wait person 3190;10:click 334,300;wait shown TalkWnd;30:click 300," +
+                              std::to_string(QuestOptionY(3)) + ";wait shown TalkWnd;20:key 13;30:key 27;40:chars q;wait shown QuestWnd;" +
+                              "100:click 251," + std::to_string(QuestRowY(2)) + ";30:key 13;10:chars report;10:key 13;" +
+                              "wait record 81;60:shot " + shot + ";5:quit";
+    ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "8000"}});
+    const RunResult& r = run.Wait(120000);
+    const std::string log = server.Log();
+    EXPECT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << log;
+    const std::vector<std::string> lines = server.ClientLines();
+    EXPECT_TRUE(SentLine(lines, "say .*report.*"));
+    EXPECT_TRUE(server.WaitLine("E quest step added", 0)) << log;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "quest intro 1 401 3"), 1) << log;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "quest intro 1 401 1"), 1) << log;
+    EXPECT_TRUE(server.WaitLine("E quest intro report", 0)) << log;
+    // The new step's text in the text view: two lines of white.
+    BmpPicture pic;
+    ASSERT_TRUE(pic.Load(shot));
+    EXPECT_GT(CountColour(pic, {kLogX + 149, kLogY + 82, kLogX + 355, kLogY + 82 + 14}, 0xFFFFFF), 40);
+    EXPECT_GT(CountColour(pic, {kLogX + 149, kLogY + 82 + 14, kLogX + 355, kLogY + 82 + 28}, 0xFFFFFF), 20);
 }
 
 TEST_P(QuestE2E, ALevelUpLightsTheDictionaryWhosePlaceLinkWalksTheHero) {

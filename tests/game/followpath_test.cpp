@@ -311,6 +311,71 @@ TEST_F(FollowPathTest, ABusyHeroHoldsBackOnlyTheAttack) {
     }
 }
 
+namespace {
+
+// The casting bar in its slot of the window table, as the path follower sees it.
+class CastingBarStandIn : public GameWindowBase {
+public:
+    CastingBarStandIn() : GameWindowBase(330, 480, 140, 24) {}
+};
+
+}  // namespace
+
+template <>
+struct WindowSlotOf<CastingBarStandIn> {
+    static constexpr WindowSlot value = WindowSlot::kProgressWnd;
+};
+
+namespace {
+
+class ProgressHoldTest : public FollowPathTest {
+protected:
+    CastingBarStandIn bar_;
+};
+
+}  // namespace
+
+// Under the progress hold a shown casting bar keeps the pick-up walk and a long walk's rest
+// waiting; without the hold, or once the bar is gone, they go on.
+TEST_F(ProgressHoldTest, TheHoldKeepsTheFollowUpsWaitingOnlyWhileTheBarShows) {
+    game_->windows.Lend(bar_);
+    struct Row {
+        const char* what;
+        uint8_t hold;
+        bool barShown;
+        bool goesOn;
+    };
+    const Row rows[] = {
+        {"held under the bar", 1, true, false},
+        {"no hold", 0, true, true},
+        {"hold without a bar", 1, false, true},
+    };
+    for (const Row& row : rows) {
+        for (const bool pickup : {true, false}) {
+            SCOPED_TRACE(std::string(row.what) + (pickup ? ", pick-up" : ", long walk"));
+            others_.clear();
+            PlaceHero();
+            game_->walk.pending.Clear();
+            game_->progressHold = row.hold;
+            bar_.shown = row.barShown ? 1 : 0;
+            if (pickup) {
+                hero_.pickupX = 110;
+                hero_.pickupY = 100;
+            } else {
+                game_->walk.pending.Keep("3333333333", 2);
+            }
+            const std::vector<WalkLine> lines = Follow(40);
+            EXPECT_EQ(!lines.empty(), row.goesOn);
+            if (pickup) {
+                EXPECT_EQ(others_.size(), row.goesOn ? 1u : 0u) << "the pick-up line";
+            }
+            hero_.pickupX = hero_.pickupY = 0;
+        }
+    }
+    bar_.shown = 0;
+    game_->progressHold = 0;
+}
+
 // A melee shortcut's walk-up (its slot remembered by the approach) uses the slot again on
 // the step that brings the hero beside the target, before the attack line: each branding
 // with its own melee list, and not while the skill cools down.

@@ -772,26 +772,28 @@ TEST_F(GameScreenTest, TheWheelScrollsTheDialogueOnlyWhileItIsTheFrontWindow) {
     EXPECT_EQ(talk.text.GetFirstVisibleLine(), 2);
     talk.Show(true);
     EXPECT_TRUE(view.ScrollFrontDialogue(-120));
-    // A body that fits leaves the wheel to the chat display.
+    // A body that fits: the front dialogue still keeps the wheel from the chat display.
     talk.SetDialogue("short\n");
     talk.Show(true);
-    EXPECT_FALSE(view.ScrollFrontDialogue(-120));
+    EXPECT_TRUE(view.ScrollFrontDialogue(-120));
+    EXPECT_EQ(talk.text.GetFirstVisibleLine(), 0);
     talk.Show(false);
     EXPECT_FALSE(view.ScrollFrontDialogue(-120));
 }
 
-// The NPC dialogue stands in front of the dak map; whichever option is taken closes the
-// map behind it, and only a server command is sent.
-TEST_F(GameScreenTest, AnyDialogueOptionClosesTheDakMap) {
+// The NPC dialogue stands in front of the dak map; only "CLOSE" closes the map behind it,
+// and only a server command is sent.
+TEST_F(GameScreenTest, OnlyTheCloseOptionClosesTheDakMap) {
     struct Row {
         int option;
         bool talkShown;
+        bool dakShown;
         const char* sent;
     };
     const Row rows[] = {
-        {0, true, nullptr},      // NONE keeps the dialogue
-        {1, false, nullptr},     // CLOSE
-        {2, false, "go north\r\n"},  // the server's own command
+        {0, true, true, nullptr},            // NONE keeps the dialogue
+        {1, false, false, nullptr},          // CLOSE
+        {2, false, true, "go north\r\n"},  // the server's own command
     };
     Use(ZV_GAME_DIR);
     for (const Row& row : rows) {
@@ -808,7 +810,7 @@ TEST_F(GameScreenTest, AnyDialogueOptionClosesTheDakMap) {
         g.OnLButtonDown(1, at);
         g.OnLButtonUp(1, at);
         EXPECT_EQ(talk.IsVisible(), row.talkShown);
-        EXPECT_FALSE(dak.IsVisible());
+        EXPECT_EQ(dak.IsVisible(), row.dakShown);
         const auto sent = SentCommandLines();
         if (row.sent == nullptr) {
             EXPECT_TRUE(sent.empty()) << "no place was chosen";

@@ -146,6 +146,24 @@ TEST_F(GuideDispatch, TheBarFollowsItsRecords) {
     EXPECT_FALSE(bar->IsVisible());
 }
 
+// Under the game screen's progress hold a starting bar drops the hero's pending target;
+// without it the target stays.
+TEST_F(GuideDispatch, AStartingBarDropsThePendingTargetOnlyUnderTheHold) {
+    TestClock clock(10000);
+    Person* target = InView(2000);
+    ASSERT_NE(target, nullptr);
+    for (const uint8_t hold : {uint8_t{0}, uint8_t{1}}) {
+        SCOPED_TRACE(static_cast<int>(hold));
+        game_->progressHold = hold;
+        Hero().pendingTarget = target;
+        Send(Short(MessageType::kProgress, Payload().u8(0).u16(2).text("施法中")));
+        ASSERT_TRUE(Window<ProgressWnd>()->IsVisible());
+        EXPECT_EQ(Hero().pendingTarget, hold != 0 ? nullptr : target);
+        Send(Short(MessageType::kProgress, Payload().u8(255)));
+    }
+    Hero().pendingTarget = nullptr;
+}
+
 // In the traditional display the tip, the prompt (with the product's signs), the bar's
 // caption and the game screen's own teleport prompt are drawn in Big5; the task offer
 // stays as it came, and so does the prompt's command format.

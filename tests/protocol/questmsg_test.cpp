@@ -1,6 +1,7 @@
 // Messages 81 and 166 through the dispatcher: the quest log and the level dictionary are
-// made on the first record; the short quest record keeps a shown log on the player's
-// choice or, with none, chooses its second row, the long one does neither; random records of both, short and long, stay in their buffers and fields.
+// made on the first record; the short quest record chooses the second row of a shown log
+// and asks for its missing text (once, however the server answers), the long one does
+// not; random records of both, short and long, stay in their buffers and fields.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -27,7 +28,7 @@ class QuestDispatch : public GameScreenDispatchTest {};
 
 }  // namespace
 
-TEST_F(QuestDispatch, WithNothingChosenAShortQuestRecordChoosesTheSecondRowOfAShownLog) {
+TEST_F(QuestDispatch, AShortQuestRecordChoosesTheSecondRowOfAShownLog) {
     EXPECT_EQ(game_->windows.Find<QuestWnd>(), nullptr);
     Route(Long(L::kQuestList, QuestTitle(1, 7, 0, "甲")));
     QuestWnd* log = game_->windows.Find<QuestWnd>();
@@ -54,11 +55,12 @@ TEST_F(QuestDispatch, WithNothingChosenAShortQuestRecordChoosesTheSecondRowOfASh
     EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"quest intro 1 7 1\r\n"});
 }
 
-TEST_F(QuestDispatch, AShortQuestRecordShowsThePlayersChoiceAgain) {
+TEST_F(QuestDispatch, AShortQuestRecordMovesThePlayersChoiceToTheSecondRowAndAsksForItsTextOnce) {
     QuestWnd& log = game_->windows.Get<QuestWnd>();
+    // Each step goes right behind the header: the rows are the header, step 1, step 2.
     Route(Short(M::kQuestList, QuestTitle(1, 401, 0, "清理南郊")));
-    Route(Short(M::kQuestList, QuestTitle(1, 401, 1, "井边报到")));
     Route(Short(M::kQuestList, QuestTitle(1, 401, 2, "消灭史莱姆")));
+    Route(Short(M::kQuestList, QuestTitle(1, 401, 1, "井边报到")));
     log.Show(true);
     // The player chooses the header, which has no text yet.
     log.List(1).SetSelectedRow(0);
@@ -66,24 +68,37 @@ TEST_F(QuestDispatch, AShortQuestRecordShowsThePlayersChoiceAgain) {
     log.ShowSelected();
     ASSERT_EQ(SentCommandLines(), std::vector<std::string>{"quest intro 1 401 0\r\n"});
     SentCommandLines().clear();
-    Route(Short(M::kQuestList, QuestTitle(2, 500, 0, "剧情")));
-    Route(Short(M::kQuestList, QuestTitle(1, 402, 0, "别的任务")));
-    EXPECT_EQ(log.List(1).GetSelectedRow(), 0);
-    EXPECT_TRUE(SentCommandLines().empty()) << "a record while the text is awaited does not ask again";
+    // The header's text comes in the short form: the second row is chosen and asked for.
     Route(Short(M::kQuestList, Payload().u8(1).u8(3).u16(401).u16(0).text("南郊的史莱姆越来越多了。")));
-    EXPECT_EQ(log.List(1).GetSelectedRow(), 0);
-    EXPECT_EQ(log.selected, 0);
-    EXPECT_EQ(log.selectedCount, 1);
-    EXPECT_EQ(log.ShownText(), "南郊的史莱姆越来越多了。");
+    EXPECT_EQ(log.List(1).GetSelectedRow(), 1);
+    EXPECT_EQ(log.EntryAt(log.selected).stepKey, 1);
+    EXPECT_EQ(log.ShownText(), "");
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"quest intro 1 401 1\r\n"});
+    SentCommandLines().clear();
+    // A server answering with list records that bring no text is not asked again.
+    Route(Short(M::kQuestList, QuestTitle(1, 401, 1, "井边报到")));
+    Route(Short(M::kQuestList, Payload().u8(1).u8(3).u16(401).u16(1).text("")));
+    Route(Short(M::kQuestList, QuestTitle(2, 500, 0, "剧情")));
+    Route(Short(M::kQuestList, QuestTitle(1, 401, 1, "井边报到")));
+    EXPECT_EQ(log.List(1).GetSelectedRow(), 1);
     EXPECT_TRUE(SentCommandLines().empty());
-    // A step put behind its header above the choice moves it down a row; the choice follows.
-    log.List(1).SetSelectedRow(3);
+    Route(Short(M::kQuestList, Payload().u8(1).u8(3).u16(401).u16(1).text("先到井边报到。")));
+    EXPECT_EQ(log.ShownText(), "先到井边报到。");
+    EXPECT_TRUE(SentCommandLines().empty());
+    // The player's choice elsewhere goes back to the second row at the next record, and a
+    // step put behind the header there is asked for.
+    log.List(1).SetSelectedRow(2);
     log.ShowSelected();
-    ASSERT_EQ(log.EntryAt(log.selected).questKey, 402);
     SentCommandLines().clear();
     Route(Short(M::kQuestList, QuestTitle(1, 401, 3, "回报")));
-    EXPECT_EQ(log.List(1).GetSelectedRow(), 4);
-    EXPECT_EQ(log.EntryAt(log.selected).questKey, 402);
+    EXPECT_EQ(log.List(1).GetSelectedRow(), 1);
+    EXPECT_EQ(log.EntryAt(log.selected).stepKey, 3);
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"quest intro 1 401 3\r\n"});
+    // A tab of one row has no second row: nothing is chosen or asked.
+    SentCommandLines().clear();
+    Route(Short(M::kQuestList, QuestTitle(2, 500, 0, "剧情")));
+    EXPECT_EQ(log.currentTab, 2);
+    EXPECT_EQ(log.List(2).GetSelectedRow(), -1);
     EXPECT_TRUE(SentCommandLines().empty());
 }
 

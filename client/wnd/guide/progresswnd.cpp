@@ -2,8 +2,11 @@
 
 #include <cstring>
 
+#include "core/globals.h"
 #include "core/textconv.h"
 #include "engine/wcanvas.h"
+#include "game/wingame.h"
+#include "model/herodata.h"
 #include "net/recordreader.h"
 #include "platform/clock.h"
 #include "wnd/windowkit.h"
@@ -62,6 +65,9 @@ void ProgressWnd::OnServerMessage(const RecordReader& r) {
         r.Text(5, caption_, sizeof caption_, kCaptionBytes);
         ToDisplayTextInPlace(caption_);
         Show(true);
+        // Under the game screen's hold the hero does not go after its pending target.
+        if (g_WinGame != nullptr && g_WinGame->progressHold != 0 && g_HeroData != nullptr)
+            g_HeroData->pendingTarget = nullptr;
         break;
     }
     case kResult:

@@ -64,6 +64,9 @@ int RemainingMinutes(uint32_t expiry, uint32_t now) {
 
 bool Expired(const QuestWnd::Entry& e, uint32_t now) { return static_cast<int32_t>(e.expiry - now) <= 0; }
 
+// An entry whose text the window asks the server for.
+bool NeedsText(const QuestWnd::Entry& e, uint32_t now) { return e.text.empty() || (e.timed && Expired(e, now)); }
+
 }  // namespace
 
 std::string TimedQuestText(const std::string& text, int minutes) {
@@ -130,6 +133,8 @@ void QuestWnd::Clear() {
     text.Clear();
     selected = -1;
     NoteSelected();
+    followUpTab_ = 0;
+    followUpAsked_ = Keys();
     for (ScrollBar* bar : {&normalListBar, &storyListBar, &normalTextBar, &storyTextBar}) MoveBar(*bar, 0, 0);
     dirty = 1;
 }
@@ -320,20 +325,19 @@ void QuestWnd::OnQuestList(const RecordReader& r) {
 void QuestWnd::SelectAfterList() {
     if (!IsVisible()) return;
     const int tab = currentTab == 2 ? 2 : 1;
-    const int start = RangeStart(tab);
     ListCtrl& list = List(tab);
-    if (selectedCount > 0 && selected >= start && selected < start + kTabSlots) {
-        list.SetSelectedRow(selected - start);
-        ShowChosen(false);
-        return;
-    }
-    if (list.GetSelectedRow() >= 0) {
-        ShowChosen(false);
-        return;
-    }
-    if (list.GetRowCount() > 1) {
-        list.SetSelectedRow(1);
-        ShowChosen(true);
+    if (list.GetRowCount() < 2) return;
+    list.SetSelectedRow(1);
+    const Entry& row = entries_[RangeStart(tab) + 1];
+    const bool askedAlready = followUpTab_ == tab && followUpAsked_.questKey == row.questKey &&
+                              followUpAsked_.stepKey == row.stepKey;
+    ShowChosen(!askedAlready);
+    if (selected >= 0 && NeedsText(entries_[selected], timeGetTime())) {
+        followUpTab_ = tab;
+        followUpAsked_ = {true, entries_[selected].questKey, entries_[selected].stepKey};
+    } else {
+        followUpTab_ = 0;
+        followUpAsked_ = Keys();
     }
 }
 
@@ -372,8 +376,7 @@ void QuestWnd::ShowChosen(bool ask) {
     selected = RangeStart(tab) + row;
     NoteSelected();
     const Entry& e = entries_[selected];
-    if (e.text.empty() || (e.timed && Expired(e, timeGetTime()))) {
-        // Another record while the entry waits for its text does not ask a second time.
+    if (NeedsText(e, timeGetTime())) {
         if (ask) SendQuestIntro(tab, e.questKey, e.stepKey);
         SetTextRange();
         return;
@@ -393,14 +396,8 @@ void QuestWnd::RefreshTimedText() {
     if (selected < 0) return;
     const Entry& e = entries_[selected];
     if (!e.timed || e.text.empty()) return;
-    if (Expired(e, now)) {
-        // The server has the step's next state: ask again and show nothing until it comes.
-        text.Clear();
-        SetTextRange();
-        SendQuestIntro(selected >= kTabSlots ? 2 : 1, e.questKey, e.stepKey);
-        dirty = 1;
-        return;
-    }
+    // The server has the step's next state: ask for it; meanwhile the text stands at 0 minutes.
+    if (Expired(e, now)) SendQuestIntro(selected >= kTabSlots ? 2 : 1, e.questKey, e.stepKey);
     ShowEntryText(selected);
 }
 

@@ -46,8 +46,9 @@ public:
 
     // Message 81, read from its sub-type (tab) byte on.
     void OnQuestList(const RecordReader& r);
-    // The short form's follow-up while the log is shown: the player's chosen entry is shown
-    // again; with none chosen in the current tab, its second row is chosen and shown.
+    // The short form's follow-up while the log is shown: the current tab's second row is
+    // chosen and shown, its missing text asked for. A record that answers that request
+    // without the text is not asked about again, so such a server is not asked in a loop.
     void SelectAfterList();
     // Shows the chosen row's text, or asks the server for it.
     void ShowSelected();
@@ -118,6 +119,9 @@ private:
     ImageButton* ButtonAt(int px, int py) const;
 
     std::array<Entry, kSlots> entries_;
+    // The entry whose text the follow-up last asked for (tab 0: none).
+    int followUpTab_ = 0;
+    Keys followUpAsked_;
     TcbImage storyBack_;
     uint32_t lastRefresh_ = 0;
     bool refreshStarted_ = false;

@@ -59,6 +59,8 @@ TalkWnd::TalkWnd(void*, int x0, int y0, int w, int h)
         option = std::make_unique<TextButton>(this, 30, 0, 380, 0);
         option->click = OptionClicked;
         option->clickUser = this;
+        // A long label ends at the row's edge instead of running out of the window.
+        option->cutToWidth = true;
     }
     Reset(0);
 }
@@ -203,9 +205,6 @@ int TalkWnd::OptionAt(int px, int py) const {
 
 void TalkWnd::OnOptionClicked() {
     PlaySoundEffect(kSoundButton);
-    // The country map the dialogue was opened over closes with any of its options.
-    if (g_WinGame != nullptr)
-        if (DakMap* dak = g_WinGame->windows.Find<DakMap>(); dak != nullptr && dak->IsVisible()) dak->Open(0);
     const char* command = Command(chosen);
     if (borrowed) {
         std::memcpy(borrowedCommand, command, std::strlen(command) + 1);
@@ -217,10 +216,13 @@ void TalkWnd::OnOptionClicked() {
     if (std::strncmp(command, "CLOSE", 5) == 0) {
         SetDialogue("");
         Show(false);
+        // The country map the dialogue was opened over ends with the conversation.
+        if (g_WinGame != nullptr)
+            if (DakMap* dak = g_WinGame->windows.Find<DakMap>(); dak != nullptr && dak->IsVisible()) dak->Open(0);
         return;
     }
     // The command is the server's: it may hold a sensitive word.
-    NoticeSensitiveWord(SendCommandText(command, kCommandBytes));
+    NoticeSensitiveWord(SendTalkChoice(command, kCommandBytes));
     if (!pinned) Show(false);
 }
 

@@ -199,11 +199,11 @@ TEST_F(QuestLog, TimedTextsCountDownEachMinuteAndAskAgainWhenRunOut) {
     SentCommandLines().clear();
     clock_.Advance(120000);
     Log().Draw(nullptr);
-    EXPECT_EQ(Log().ShownText(), "") << "run out: nothing shown";
+    EXPECT_EQ(Log().ShownText(), "还有0分钟") << "run out: the minute's refresh shows it at 0";
     EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"quest intro 1 7 2\r\n"});
     SentCommandLines().clear();
     PressRow(1);
-    EXPECT_EQ(Log().ShownText(), "");
+    EXPECT_EQ(Log().ShownText(), "") << "chosen again while run out: nothing shown until the answer";
     EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"quest intro 1 7 2\r\n"});
     // The server's new time shows at once.
     Send(Timed(1, 7, 2, 600, "还有%d分钟"));

@@ -4,8 +4,12 @@
 
 #include <string>
 
+#include "core/appfonts.h"
+#include "core/globals.h"
+#include "engine/wcanvas.h"
 #include "guidefixture.h"
 #include "support/sentlines.h"
+#include "support/shots.h"
 #include "wnd/guide/talkwnd.h"
 
 namespace {
@@ -261,7 +265,7 @@ TEST_F(TalkTest, OptionsSendTheirCommands) {
     EXPECT_EQ(talk->OptionCount(), 0);
 }
 
-TEST_F(TalkTest, ACrLfTextSendsOneLineEndAndAnEmptyCommandNothing) {
+TEST_F(TalkTest, ACrLfTextSendsOneLineEndAndAnEmptyCommandABareLineEnd) {
     // The second option's command is a lone CR; the last option has no command line.
     Open("q\r\n" + kTalkEsc + "buy\r\nbuy 3\r\n" + kTalkEsc + "bye\r\n\r\n" + kTalkEsc + "end\n", 1);
     ASSERT_EQ(talk->OptionCount(), 3);
@@ -269,7 +273,26 @@ TEST_F(TalkTest, ACrLfTextSendsOneLineEndAndAnEmptyCommandNothing) {
     EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"buy 3\r\n"});
     Press(Option(1));
     Press(Option(2));
-    EXPECT_EQ(SentCommandLines().size(), 1u);
+    EXPECT_EQ(SentCommandLines(), (std::vector<std::string>{"buy 3\r\n", "\r\n", "\r\n"}));
+}
+
+TEST_F(TalkTest, ALongLabelIsDrawnOnlyUpToItsRowsRightEdge) {
+    AppFonts fonts;
+    if (fonts.Create(false)) g_AppFonts = &fonts;
+    Open("q\n" + kTalkEsc + std::string(126, 'W') + "\ngo\n");
+    WCanvas canvas(800, 600);
+    talk->Draw(&canvas);
+    EXPECT_TRUE(canvas.SaveBMP(ShotPath("talk_long_label.bmp").c_str(), true));
+    // White label pixels on the row's band, left and right of the row's end at x + 410.
+    const uint16_t white = Rgb888To565(0xFFFFFF);
+    const int rowEnd = talk->x + 30 + 380;
+    int inside = 0, outside = 0;
+    for (int py = talk->y + 150 + 6; py < talk->y + 150 + 6 + 22; ++py)
+        for (int px = talk->x + 30; px < 800; ++px)
+            if (canvas.GetPixel(px, py) == white) ++(px < rowEnd ? inside : outside);
+    EXPECT_GT(inside, 100) << "the label is drawn";
+    EXPECT_EQ(outside, 0) << "nothing of it past the row's right edge";
+    g_AppFonts = nullptr;
 }
 
 TEST_F(TalkTest, ClicksBesideTheOptionsDependOnTheirCount) {
