@@ -128,6 +128,14 @@ bool ParseHex(const char* p, const char* end, uint32_t* value) {
     return any;
 }
 
+// The digits '1'..'8' of a walk, and nothing else.
+bool IsWalkMarker(const char* text) {
+    if (*text == 0) return false;
+    for (; *text != 0; ++text)
+        if (*text < '1' || *text > '8') return false;
+    return true;
+}
+
 constexpr uint8_t kLoginKeySubType = 1;
 constexpr size_t kLoginKeyFirst = 5;
 constexpr size_t kLoginKeyLast = 36;
@@ -413,11 +421,12 @@ ReplayStep TraceReplay::Step(RecordRoute route) {
         }
         lastFed_ = time_;
         if (word_[0] == 'E') return End(-1, false);
-        if (word_[0] == 'G') {
+        if (word_[0] == 'G' && IsWalkMarker(word_ + 1)) {
             afterWalk_ = true;
             return ReplayStep::kWalk;
         }
-        FeedMessage(word_, route);
+        // A connect address is a marker too, and its digits are no walk.
+        if (word_[0] != 'G') FeedMessage(word_, route);
         if (!ReadStampedLine()) return End(!badLine_ ? -10 : -1, true);
     }
 }

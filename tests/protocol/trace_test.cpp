@@ -421,7 +421,8 @@ TEST_F(TraceTest, ReplayPacing) {
               "3e8 05_47_03_01_02_00_\n"      // 1000
               "0 go2 1,1 12 5\r\n"            // a timed line: passed over
               "76c 04_48_09_08_00_\n"         // 1900: 900 ms later
-              "1af4 G123\n"                   // 6900: 5000 ms later
+              "1af4 G127.0.0.1:8888\n"        // 6900: 5000 ms later, a connect: no walk
+              "1af4 G123\n"
               "1af5 03_4a_01_00_\n");         // 6901
     TestClock clock(100000);
     g_ClientConfig.PlayMode = 1;
