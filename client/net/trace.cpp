@@ -29,13 +29,17 @@ public:
     TraceFile() : path_(ResolvePath(kTraceFileName)) {}
     ~TraceFile() { Close(); }
 
-    void Append(const char* text, size_t length) {
-        if (length == 0) return;
+    // The file open for appending, made anew when it is missing; false when it cannot be.
+    bool Ready() {
         struct stat st = {};
         bool exists = stat(path_.c_str(), &st) == 0;
         if (fd_ >= 0 && (!exists || st.st_dev != dev_ || st.st_ino != ino_)) Close();
-        if (stopped_) return;
-        if (fd_ < 0 && !Open()) return;
+        if (stopped_) return false;
+        return fd_ >= 0 || Open();
+    }
+
+    void Append(const char* text, size_t length) {
+        if (length == 0 || !Ready()) return;
         uint64_t limit = LogFileLimitBytes();
         if (size_ + length > limit) {
             stopped_ = true;
@@ -255,6 +259,8 @@ void ReceiveNetworkMessages(NetClient& client, RecordRoute route) {
         route(buffer.data(), buffer.size());
         std::memset(buffer.data(), 0, buffer.size());
     }
+    // The frame keeps the trace file there, an empty one too when Record is off.
+    if (g_ClientConfig.PlayMode == 0) Trace().Ready();
     for (int taken = 0; taken < kReceiveRecordsPerFrame && g_ClientConfig.PlayMode == 0; ++taken) {
         // What is left waits in the ring for the next frame, and the socket holds the rest.
         if (QuitRequestFlag.load()) break;
