@@ -274,8 +274,6 @@ TEST(TooltipDrawTest, IconBoxIsDrawnOnlyPinned) {
     ScreenParts().cursor.y = 300;
     auto inked = [&](bool pin) {
         WCanvas blank(800, 600), drawn(800, 600);
-        blank.Clear(0);
-        drawn.Clear(0);
         TooltipBox tip(nullptr, 0, 0, 0, 0);
         tip.Pin(200, 200, 400, pin ? 1 : 0);
         tip.SetHoverOwner(&items);
