@@ -250,11 +250,12 @@ size_t LocalRecordsWaiting() { return LocalRecords().size(); }
 void ReceiveNetworkMessages(NetClient& client, RecordRoute route) {
     uint32_t start = timeGetTime();
     std::vector<uint8_t> buffer(kRecordBufferBytes, 0);
-    // A handler may queue another: only those waiting now are routed.
+    // A handler may queue another: only those waiting now are routed. They are the
+    // client's own, so the network's stop flag does not hold them back (the offline map
+    // check has no connection at all).
     std::vector<std::vector<uint8_t>> local;
     local.swap(LocalRecords());
     for (const std::vector<uint8_t>& record : local) {
-        if (NetStopFlag.load()) break;
         std::memcpy(buffer.data(), record.data(), record.size());
         route(buffer.data(), buffer.size());
         std::memset(buffer.data(), 0, buffer.size());

@@ -62,9 +62,10 @@ enum class RouteVerdict { kTakeMore, kEndFrame };
 using RecordRoute = RouteVerdict (*)(uint8_t* message, size_t capacity);
 void ReceiveNetworkMessages(NetClient& client, RecordRoute route);
 
-// Records the client makes for itself (the chat line's test words): a whole short message
-// ([n][type]...[0]) waits on the main thread and reaches the router at the next network
-// step, before the server's records. False for a record that is not one whole message.
+// Records the client makes for itself (the chat line's test words, the map check's start):
+// a whole short message ([n][type]...[0]) waits on the main thread and reaches the router
+// at the next network step, before the server's records and whether or not the network
+// is stopped. False for a record that is not one whole message.
 bool QueueLocalRecord(const uint8_t* record, size_t length);
 size_t LocalRecordsWaiting();
 
