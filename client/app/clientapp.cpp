@@ -179,7 +179,7 @@ void ClientApp::AfterCreate() {
     ClearPersonTable();
     ReadServerConfig();
     if (g_ClientConfig.PlayMode == 0) RemoveFile("\\record.txt");
-    if (g_ClientConfig.CheckMap != 0) NoteUnhandled("MapCheckMode");
+    if (g_ClientConfig.CheckMap != 0 && g_GameScreen != nullptr) g_GameScreen->StartMapCheck();
 }
 
 void ClientApp::ShowSystemCursor(bool show) {

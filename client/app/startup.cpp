@@ -333,13 +333,13 @@ int WinMain(const StartupOptions& options) {
     std::string folder = ProgramFolder(options.programPath);
     if (folder.empty()) {
         MessageBoxA(nullptr, ToDisplayText("请在游戏目录或者用快捷方式执行游戏"), ToDisplayText("提示"), MB_OK);
-        return kExitFailed;
+        return kExitStopped;
     }
     if (std::filesystem::exists(std::filesystem::path(folder) / "kq.ini")) SetWorkingDirectory(folder);
     folder = GetWorkingDirectory();
     if (!FolderHasGameData(folder)) {
         ShowNoGameData(folder);
-        return kExitFailed;
+        return kExitStopped;
     }
 
     // The instance lock; the old logs go.

@@ -63,10 +63,10 @@ const StartupReport& LastStartupReport();
 // The exit codes of the process, for a launcher or a script to tell the ends apart.
 enum StartupExit : int {
     kExitRan = 0,      // the client ran and was closed (window, quit, SIGTERM, its frames)
-    kExitStopped = 1,  // it stopped before running, as meant: the hand-off to the launcher,
-                       // an accepted language offer, a launcher ended for its update
-    kExitFailed = 2,   // start-up failed: no game data, no folder, a damaged key file, no
-                       // media graph
+    kExitStopped = 1,  // it stopped before running: the hand-off to the launcher, an
+                       // accepted language offer, a launcher ended for its update, no
+                       // folder or no game data to run in
+    kExitFailed = 2,   // start-up failed past the checks: a damaged key file, no media graph
 };
 // The process list could not be read for a pending launcher update: -1 (status 255).
 constexpr int kExitNoProcessList = -1;

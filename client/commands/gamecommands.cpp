@@ -168,6 +168,10 @@ void SendWalk(int32_t x, int32_t y, const char* digits, WalkPace pace) {
     char line[160];
     std::snprintf(line, sizeof line, "go %d,%d %.100s", x, y, OrEmpty(digits));
     SendTimedLine(line, pace);
+    // The marker lets a replay of the trace move the hero as this walk did.
+    char sent[101];
+    std::snprintf(sent, sizeof sent, "%s", OrEmpty(digits));
+    TraceCommand(sent);
 }
 
 void SendPickUp(int32_t x, int32_t y) { GameCommandsSendLine("get %d %d\r\n", x, y); }

@@ -61,7 +61,8 @@ void SendQuit();
 // tenths of a second, a '2' after the verb's second letter ("go2"), and the walk timer is
 // armed (shorter on a fast mount, then by the own person's model); with local_action 0:
 // the server clock in seconds. RecordMode traces them.
-// "go X,Y DIGITS": the walk from the cell the own person heads for; at most 100 digits.
+// "go X,Y DIGITS": the walk from the cell the own person heads for; at most 100 digits,
+// which the trace also keeps as a marker line.
 void SendWalk(int32_t x, int32_t y, const char* digits, WalkPace pace);
 // "get X Y": picks up what lies on the cell; the timed form waits for the walk timer.
 void SendPickUp(int32_t x, int32_t y);

@@ -223,7 +223,7 @@ WinGame::WinGame(void*, int x0, int y0, int w, int h) : GameWindowBase(x0, y0, w
     if (mainAgain) WFile::CloseDataFile("menu/main.dat");
 
     // The toolkit's controls reach these parts while the screen exists.
-    g_GameScreenParts = {&cursor, tooltip.get(), chatLog.get(), notice.get()};
+    g_GameScreenParts = {&cursor, tooltip.get(), chatLog.get(), notice.get(), emotes.get()};
     // A new screen's chat line is closed and leaves the keys to the game, whatever a box
     // released before it (outside a game a released box gives the keys to the chat line).
     SetGameChatLine(GameChatLine::kClosed);

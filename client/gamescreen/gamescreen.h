@@ -38,6 +38,10 @@ public:
     void HandOverTips();
     void SetTipsShown(int flag);
 
+    // The offline map check at start: the records that bring the own person onto the check
+    // map wait for the first frame, and the item and settings windows are made.
+    void StartMapCheck();
+
     // The HUD's window buttons (HudButtons::WindowButton) and mail button (hudbuttons.cpp):
     // each toggles its window, the sheet's buttons open the sheet on their tab, the quest
     // button asks for the list when opening; the mail button opens the mailbox while mail

@@ -29,13 +29,17 @@ public:
     TraceFile() : path_(ResolvePath(kTraceFileName)) {}
     ~TraceFile() { Close(); }
 
-    void Append(const char* text, size_t length) {
-        if (length == 0) return;
+    // The file open for appending, made anew when it is missing; false when it cannot be.
+    bool Ready() {
         struct stat st = {};
         bool exists = stat(path_.c_str(), &st) == 0;
         if (fd_ >= 0 && (!exists || st.st_dev != dev_ || st.st_ino != ino_)) Close();
-        if (stopped_) return;
-        if (fd_ < 0 && !Open()) return;
+        if (stopped_) return false;
+        return fd_ >= 0 || Open();
+    }
+
+    void Append(const char* text, size_t length) {
+        if (length == 0 || !Ready()) return;
         uint64_t limit = LogFileLimitBytes();
         if (size_ + length > limit) {
             stopped_ = true;
@@ -126,6 +130,14 @@ bool ParseHex(const char* p, const char* end, uint32_t* value) {
     }
     *value = v;
     return any;
+}
+
+// The digits '1'..'8' of a walk, and nothing else.
+bool IsWalkMarker(const char* text) {
+    if (*text == 0) return false;
+    for (; *text != 0; ++text)
+        if (*text < '1' || *text > '8') return false;
+    return true;
 }
 
 constexpr uint8_t kLoginKeySubType = 1;
@@ -238,15 +250,18 @@ size_t LocalRecordsWaiting() { return LocalRecords().size(); }
 void ReceiveNetworkMessages(NetClient& client, RecordRoute route) {
     uint32_t start = timeGetTime();
     std::vector<uint8_t> buffer(kRecordBufferBytes, 0);
-    // A handler may queue another: only those waiting now are routed.
+    // A handler may queue another: only those waiting now are routed. They are the
+    // client's own, so the network's stop flag does not hold them back (the offline map
+    // check has no connection at all).
     std::vector<std::vector<uint8_t>> local;
     local.swap(LocalRecords());
     for (const std::vector<uint8_t>& record : local) {
-        if (NetStopFlag.load()) break;
         std::memcpy(buffer.data(), record.data(), record.size());
         route(buffer.data(), buffer.size());
         std::memset(buffer.data(), 0, buffer.size());
     }
+    // The frame keeps the trace file there, an empty one too when Record is off.
+    if (g_ClientConfig.PlayMode == 0) Trace().Ready();
     for (int taken = 0; taken < kReceiveRecordsPerFrame && g_ClientConfig.PlayMode == 0; ++taken) {
         // What is left waits in the ring for the next frame, and the socket holds the rest.
         if (QuitRequestFlag.load()) break;
@@ -413,11 +428,12 @@ ReplayStep TraceReplay::Step(RecordRoute route) {
         }
         lastFed_ = time_;
         if (word_[0] == 'E') return End(-1, false);
-        if (word_[0] == 'G') {
+        if (word_[0] == 'G' && IsWalkMarker(word_ + 1)) {
             afterWalk_ = true;
             return ReplayStep::kWalk;
         }
-        FeedMessage(word_, route);
+        // A connect address is a marker too, and its digits are no walk.
+        if (word_[0] != 'G') FeedMessage(word_, route);
         if (!ReadStampedLine()) return End(!badLine_ ? -10 : -1, true);
     }
 }

@@ -15,8 +15,9 @@ class NetClient;
 //   timed line        "0 <walk line with CR LF>"
 //   end               a word beginning with "E" ends a replay (put in by hand)
 // The file is created readable by its owner only, and the login key of message 73
-// sub-type 1 is written as zero bytes. It is opened at its first line and stays open;
-// every line reaches the file whole at once. A line that would take it past
+// sub-type 1 is written as zero bytes. The frame's network step opens it (an empty file
+// when Record is off) unless a replay runs, and it stays open; every line reaches the
+// file whole at once. A line that would take it past
 // LogFileLimitBytes() ([LOGIN] RecordLimit) ends the recording, with one line on stderr.
 
 constexpr const char* kTraceFileName = "record.txt";
@@ -61,9 +62,10 @@ enum class RouteVerdict { kTakeMore, kEndFrame };
 using RecordRoute = RouteVerdict (*)(uint8_t* message, size_t capacity);
 void ReceiveNetworkMessages(NetClient& client, RecordRoute route);
 
-// Records the client makes for itself (the chat line's test words): a whole short message
-// ([n][type]...[0]) waits on the main thread and reaches the router at the next network
-// step, before the server's records. False for a record that is not one whole message.
+// Records the client makes for itself (the chat line's test words, the map check's start):
+// a whole short message ([n][type]...[0]) waits on the main thread and reaches the router
+// at the next network step, before the server's records and whether or not the network
+// is stopped. False for a record that is not one whole message.
 bool QueueLocalRecord(const uint8_t* record, size_t length);
 size_t LocalRecordsWaiting();
 

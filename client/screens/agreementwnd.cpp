@@ -15,15 +15,20 @@
 namespace {
 void AgreeClicked(void* user) { static_cast<AgreementWnd*>(user)->Agree(); }
 void DisagreeClicked(void*) { AppShell().PostQuit(); }
+void SliderMoved(void* owner, int position, int) {
+    static_cast<AgreementWnd*>(static_cast<GameWindowBase*>(owner))->OnSlider(position);
+}
 constexpr int kSliderX = 630, kSliderY = 125, kSliderW = 22, kSliderH = 362;
 }  // namespace
 
-AgreementWnd::AgreementWnd(void*, int, int, int, int) : GameWindowBase(0, 0, 800, 600) {
+AgreementWnd::AgreementWnd(void*, int, int, int, int)
+    : GameWindowBase(0, 0, 800, 600), slider(this, kSliderX, kSliderY, kSliderW, kSliderH, nullptr) {
+    slider.changeFn = SliderMoved;
     {
         WindowPackScope pack("licence");
         LoadWindowBackground(*this, back, "menu/licence/back.tcb");
         highlight.Load("menu/licence/sel.tca");
-        thumb.Load("menu/share/scroll2.tca");
+        slider.LoadThumb("menu/share/scroll2.tca");
         agreeButton = new ImageButton(this, 567, 504, 0, 0, nullptr, nullptr, 700, 12, 6, 0, 0);
         agreeButton->SetImage("menu/licence/agree.tca");
         agreeButton->SetClick(AgreeClicked, this);
@@ -80,6 +85,7 @@ void AgreementWnd::SetText(const char* text) {
     }
     if (!line.empty() && static_cast<int>(lines.size()) < kMaxLines) lines.push_back(line);
     firstLine = 0;
+    slider.SetMax(Maximum());
     if (Maximum() == 0) OnSlider(0);
 }
 
@@ -108,23 +114,19 @@ int AgreementWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
             return 1;
         }
     }
-    if (px >= kSliderX && px < kSliderX + kSliderW && py >= kSliderY && py < kSliderY + kSliderH) {
-        dragging = 1;
-        OnSlider((py - kSliderY) * (Maximum() + 1) / kSliderH);
-    }
+    slider.OnLButtonDown(keyState, point);
     return 1;
 }
 
 int AgreementWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
-    dragging = 0;
     for (ImageButton* b : {agreeButton, disagreeButton})
         if (b->rect.StrictlyContains(PackedX(point), PackedY(point))) b->OnMouseUp(keyState, point);
+    slider.OnLButtonUp(keyState, point);
     return 1;
 }
 
 int AgreementWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
-    int py = PackedY(point);
-    if (dragging) OnSlider((py - kSliderY) * (Maximum() + 1) / kSliderH);
+    slider.OnMouseMove(keyState, point);
     return 1;
 }
 
@@ -134,6 +136,7 @@ void AgreementWnd::Draw(WCanvas* canvas) {
     // The agree button waits for the last line in its own disabled frame, opaque.
     agreeButton->DrawAt(canvas, 0, 0, 255);
     disagreeButton->DrawAt(canvas, 0, 0, 255);
+    slider.Draw(canvas);
     if (AppFonts* fonts = LoginScreenFonts()) {
         for (int i = 0; i < kVisibleLines && firstLine + i < static_cast<int>(lines.size()); ++i)
             DrawPlainText(canvas, *fonts, 150, 130 + 16 * i, lines[firstLine + i].c_str(), 0x000000);

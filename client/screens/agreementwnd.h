@@ -6,6 +6,7 @@
 #include "core/tcimage.h"
 #include "ui/buttons.h"
 #include "ui/gamewindow.h"
+#include "ui/scrollbar.h"
 
 // The user agreement: the text of "licence.txt" in a scrolling box; "agree" becomes
 // usable once the text was scrolled to its end.
@@ -26,7 +27,7 @@ public:
 
     // Takes the text (display-converted), wrapped into lines of the box.
     void SetText(const char* text);
-    // The slider reports a position (0..maximum).
+    // The slider reports a position (0..maximum): the first line shown.
     void OnSlider(int position);
     void Agree();
     int Maximum() const;
@@ -34,12 +35,12 @@ public:
     std::vector<std::string> lines;
     int32_t firstLine = 0;
     int32_t blink = 0;
-    uint8_t dragging = 0;
     ImageButton* agreeButton = nullptr;
     ImageButton* disagreeButton = nullptr;
+    // The text's slider: its thumb is dragged or put where the track is pressed.
+    VThumbSlider slider;
 
 private:
     TcbImage back;
     TcaAnimation highlight;
-    TcaAnimation thumb;
 };

@@ -3,6 +3,7 @@
 
 class ChatLogBox;
 class CursorState;
+class EmoteTable;
 class TimedNoticeBox;
 class TooltipBox;
 
@@ -14,6 +15,7 @@ struct GameScreenParts {
     TooltipBox* tooltip = nullptr;
     ChatLogBox* chatLog = nullptr;
     TimedNoticeBox* notice = nullptr;
+    EmoteTable* emotes = nullptr;  // the screen's emotes, for text views made while it lives
 };
 
 // A short hint under a control at a surface position, in the screen's tooltip box.

@@ -21,7 +21,10 @@ bool LfEsc(const char* p) { return p[0] == '\n' && p[1] == 27; }
 
 }  // namespace
 
-MessageWnd::MessageWnd(void*, int x0, int y0, int w, int h) : GameWindowBase(x0, y0, w, h) {
+MessageWnd::MessageWnd(void*, int x0, int y0, int w, int h)
+    : GameWindowBase(x0, y0, w, h), view(this, 15, 22, 171, 100, g_GameScreenParts.emotes) {
+    view.SetCapacity(300, 300);
+    view.colour = 0xFFFFFF;
     WindowPackScope pack("messagewnd");
     LoadWindowBackground(*this, background, "menu/messagewnd/back.tcb");
     okButton = std::make_unique<ImageButton>(this, 36, 128, 0, 0, "确定", nullptr, 700, 12, 6, 0, 0);
@@ -40,6 +43,7 @@ MessageWnd::~MessageWnd() = default;
 int MessageWnd::Reset(int) {
     Centre();
     text.clear();
+    view.Clear();
     ClearCommand(okCommand, okFlag);
     ClearCommand(cancelCommand, cancelFlag);
     return 1;
@@ -59,6 +63,7 @@ void MessageWnd::Show(bool on) {
         // send it again.
         ClearCommand(cancelCommand, cancelFlag);
         text.clear();
+        view.Clear();
     }
 }
 
@@ -70,6 +75,9 @@ void MessageWnd::SetText(const char* t) {
     buffer[n] = '\0';
     ToDisplayTextInPlace(buffer);
     text.assign(buffer);
+    view.Clear();
+    view.AddText(buffer);
+    view.ScrollToTop();
     dirty = 1;
 }
 
@@ -82,10 +90,7 @@ void MessageWnd::StoreCommand(char* dst, uint8_t& flag, const char* src) {
     std::memcpy(dst, src, static_cast<size_t>(n));
 }
 
-void MessageWnd::SetOkCommand(const char* t) {
-    StoreCommand(okCommand, okFlag, t);
-    okAction = nullptr;
-}
+void MessageWnd::SetOkCommand(const char* t) { StoreCommand(okCommand, okFlag, t); }
 void MessageWnd::SetCancelCommand(const char* t) { StoreCommand(cancelCommand, cancelFlag, t); }
 
 void MessageWnd::OnServerDialog(std::string_view dialog) {
@@ -104,6 +109,8 @@ void MessageWnd::OnServerDialog(std::string_view dialog) {
     body[n] = '\0';
     SetText(body);
     ClearCommand(cancelCommand, cancelFlag);
+    // The server's question replaces a window's: its OK must not run that window's step.
+    okAction = nullptr;
     size_t i = end;
     while (t[i] != '\0') {
         if (!LfEsc(t + i)) {
@@ -136,8 +143,8 @@ void MessageWnd::OnOk() {
     if (!shown) return;
     PendingDialogFlag = 0;
     const OkAction action = okAction;
+    if (okCommand[0] != '\0') NoticeSensitiveWord(SendDialogAnswer(okCommand));
     if (action != nullptr) action();
-    else if (okCommand[0] != '\0') NoticeSensitiveWord(SendDialogAnswer(okCommand));
     Show(false);
 }
 
@@ -196,13 +203,7 @@ void MessageWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     for (ImageButton* b : children)
         if (b != nullptr) b->DrawAt(canvas, x, y, 140);
-    if (!text.empty()) {
-        FontDesc desc;
-        desc.height = 12;
-        desc.width = 6;
-        if (WFont* f = SharedFontCache.Get(desc))
-            DrawColorTextWith(canvas, f, x + 15, y + 22, text.c_str(), 0xFFFFFF, 171, 14, 0);
-    }
+    view.DrawAt(canvas, x, y);
     BeginBackground(canvas);
     DrawPicture(canvas, background, x, y);
     EndBackground(canvas);

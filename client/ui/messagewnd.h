@@ -7,6 +7,7 @@
 #include "core/tcimage.h"
 #include "ui/buttons.h"
 #include "ui/gamewindow.h"
+#include "ui/messagelog.h"
 
 // The shared OK/Cancel box. The server can fill it completely (text and the command lines
 // to send on OK and on Cancel); client code stores command lines.
@@ -32,11 +33,13 @@ public:
     // Centres the box and clears the text and both commands.
     int Reset(int unused) override;
 
+    // The text view shows it with colour codes, links and emotes, clipped to its 100 rows
+    // of pixels.
     void SetText(const char* text);
     // At most 249 characters; SendDialogAnswer gives the line its end when it goes out.
     void SetOkCommand(const char* text);
-    // A function of the client that OK runs in place of a command line (a window that
-    // builds its answer when the player agrees); a new command, Reset and hiding drop it.
+    // A function of the client that OK runs after sending the OK command, when there is
+    // one (a window that acts when the player agrees); Reset and hiding drop it.
     using OkAction = void (*)();
     void SetOkAction(OkAction action) { okAction = action; }
     void SetCancelCommand(const char* text);
@@ -56,6 +59,7 @@ public:
     ImageButton* children[2] = {};  // the two above
     int32_t childCount = 2;
     std::string text;  // the text view's content
+    MessageLogBox view;
     char okCommand[kCommandSize] = {};
     uint8_t okFlag = 0;
     OkAction okAction = nullptr;

@@ -465,7 +465,9 @@ void TooltipBox::Draw(WCanvas* canvas) {
             CopyGbkText(buf, sizeof buf, c.text);
             switch (c.drawer) {
                 case TooltipDrawer::IconBox:
-                    if (c.icon != nullptr && pinned) {
+                    // An item with a large picture is described only where a window pinned
+                    // the panel; unpinned it shows nothing.
+                    if (c.icon != nullptr) {
                         DrawIconTextBox(canvas, c.icon, buf);
                         break;
                     }

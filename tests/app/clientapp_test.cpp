@@ -371,17 +371,20 @@ TEST_F(ClientAppTest, FocusLossMinimisesOnlyWithFocusMin) {
     EXPECT_EQ(Send(0x07E9, 0, 0), 1);
 }
 
-// "record.txt" is made by its first line, never by a frame with nothing to write.
-TEST_F(ClientAppTest, FrameMakesNoRecordFileWithoutALine) {
+// The frame keeps "record.txt" there even with Record 0, when it writes no line.
+TEST_F(ClientAppTest, FrameMakesAnEmptyRecordFileWithRecordOff) {
     g_ClientConfig.Record = 0;
     NetClient client("");
     g_NetClient = &client;
     Play();
     const uint32_t frames = g_GameFrameCounter;
     app->Idle();
+    EXPECT_TRUE(fs::exists(dir.path() / "record.txt"));
+    fs::remove(dir.path() / "record.txt");
     app->Idle();
     g_NetClient = nullptr;
-    EXPECT_FALSE(fs::exists(dir.path() / "record.txt"));
+    EXPECT_TRUE(fs::exists(dir.path() / "record.txt"));
+    EXPECT_EQ(dir.Read("record.txt"), "");
     EXPECT_EQ(g_GameFrameCounter - frames, 2u);
     EXPECT_EQ(app->frameCount, 2u);
 }

@@ -393,6 +393,20 @@ TEST_F(StartupTest, TheLoopServesTheDispatchersShellOperations) {
 // English, exit code 2, and nothing written into the folder, not even where a stale
 // "kq.ini" sits; the traditional-Chinese locale and a machine without a Chinese font
 // change neither.
+// A program path without a folder: the one message, and the code of a start that stopped
+// before running.
+TEST(NoGameData, ProgramWithoutAFolderStopsWithOne) {
+    SetMessageBoxHeadless(true);
+    TempDir dir;
+    ScopedCwd cwd(dir.path());
+    StartupOptions options;
+    options.programPath = "zvmain";
+    EXPECT_EQ(WinMain(options), kExitStopped);
+    EXPECT_FALSE(LastStartupReport().ranLoop);
+    EXPECT_STREQ(LastMessageBoxText(), "请在游戏目录或者用快捷方式执行游戏");
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
 TEST(NoGameData, OneMessageAndTheFolderStaysAsItWas) {
     SetMessageBoxHeadless(true);
     struct Case {
@@ -421,7 +435,7 @@ TEST(NoGameData, OneMessageAndTheFolderStaysAsItWas) {
         StartupOptions options;
         options.programPath = (dir.path() / "zvmain").string();
         testing::internal::CaptureStderr();
-        EXPECT_EQ(WinMain(options), kExitFailed);
+        EXPECT_EQ(WinMain(options), kExitStopped);
         std::string printed = testing::internal::GetCapturedStderr();
         EXPECT_FALSE(LastStartupReport().ranLoop);
         std::string text = GbkToUtf8(LastMessageBoxText());

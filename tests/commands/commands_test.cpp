@@ -517,7 +517,9 @@ TEST_F(Commands, WalkWithServerClockFollowsTheCalendar) {
     EXPECT_EQ(g_Session.walkTimer, 0u);
 }
 
-TEST_F(Commands, TimedLineIsTracedWithRecordMode) {
+// Every walk leaves its digits as a marker (what a replay walks the hero by); RecordMode
+// adds the timed line itself before it.
+TEST_F(Commands, WalkIsTracedAsMarkerAndWithRecordModeAsLine) {
     ScopedCwd cwd(dir.path());
     TestClock clock(9000);
     g_ClientConfig.local_action = 1;
@@ -527,10 +529,15 @@ TEST_F(Commands, TimedLineIsTracedWithRecordMode) {
     g_Session.actionClockTick = timeGetTime();
     g_ClientConfig.RecordMode = 0;
     SendWalk(5, 6, "1", WalkPace{});
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "record.txt"));
+    EXPECT_EQ(dir.Read("record.txt"), "2328 G1\n");
     g_ClientConfig.RecordMode = 1;
     SendWalk(5, 6, "12", WalkPace{});
-    EXPECT_EQ(dir.Read("record.txt"), "0 go2 5,6 12 77\r\n");
+    EXPECT_EQ(dir.Read("record.txt"), "2328 G1\n0 go2 5,6 12 77\r\n2328 G12\n");
+    // A replay writes nothing.
+    g_ClientConfig.PlayMode = 1;
+    SendWalk(5, 6, "3", WalkPace{});
+    g_ClientConfig.PlayMode = 0;
+    EXPECT_EQ(dir.Read("record.txt"), "2328 G1\n0 go2 5,6 12 77\r\n2328 G12\n");
     struct stat st {};
     ASSERT_EQ(stat((dir.path() / "record.txt").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);

@@ -50,15 +50,15 @@ bool DropPackMember(const std::string& pack, const std::string& member) {
 class NoGameData : public ::testing::TestWithParam<const char*> {};
 
 // Started in a folder without the game's data, the program says so once, in Chinese and
-// in English, writes nothing there (no kq.ini, lock, log or "txt" folder) and ends with 2
-// before any frame.
-TEST_P(NoGameData, OneMessageNothingWrittenExitTwo) {
+// in English, writes nothing there (no kq.ini, lock, log or "txt" folder) and ends with 1,
+// as a start that stopped before running, before any frame.
+TEST_P(NoGameData, OneMessageNothingWrittenExitOne) {
     TempDir folder;
     folder.Write("notes.txt", "mine");
     ProgramRun run(GetParam(), {"run", "ticket-42"}, folder.str(), Env{{"ZV_QUIT_AFTER_FRAMES", "20"}});
     const RunResult& r = run.Wait(10000);
     ASSERT_TRUE(r.exited) << Describe(r);
-    EXPECT_EQ(r.exitCode, 2) << Describe(r);
+    EXPECT_EQ(r.exitCode, 1) << Describe(r);
     EXPECT_EQ(StartupCount(r.output, StartupU8(u8"这个文件夹里没有游戏数据")), 1u) << r.output;
     EXPECT_EQ(StartupCount(r.output, "There is no game data (menu/share.dat) in this folder:\n" + folder.str()), 1u)
         << r.output;

@@ -619,13 +619,14 @@ TEST_F(ChatCommands, DodgeAndThrowFeedTheDispatcherLocalRecords) {
     EXPECT_EQ(I16At(dart, 16), 98);
     EXPECT_EQ(I16At(dart, 18), 16101);
 
-    // Nothing is queued twice, and a stopped network drops them.
+    // Nothing is queued twice; a stopped network does not hold the client's own back.
     ReceiveNetworkMessages(client_, &Capture);
     EXPECT_EQ(Routed().size(), 2u);
     Type("dodge");
     NetStopFlag.store(1);
     ReceiveNetworkMessages(client_, &Capture);
-    EXPECT_EQ(Routed().size(), 2u);
+    NetStopFlag.store(0);
+    EXPECT_EQ(Routed().size(), 3u);
 }
 
 // "writecharstate" prints the fields of the person by server id, by a '#' hex id or by

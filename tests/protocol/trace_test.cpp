@@ -252,12 +252,20 @@ TEST_F(TraceTest, RecordSwitchAndStopFlag) {
     EXPECT_NE(trace.find("0 go2 1,1 1 5\r\n"), std::string::npos);
     EXPECT_EQ(trace.find("_"), std::string::npos);
     EXPECT_EQ(Routed().size(), 1u);
-    // Record 0: no file is made; NetStopFlag: records are drained, not routed.
+    // Record 0: the frame still makes the file, empty; NetStopFlag: records are drained,
+    // not routed.
     std::filesystem::remove(dir.path() / "record.txt");
     g_ClientConfig.Record = 0;
     stop = 1;
     client = ClientWith({Short(MessageType::kWalk, {2})});
     ReceiveNetworkMessages(*client, RecordAndRoute);
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "record.txt"));
+    EXPECT_EQ(Trace(), "");
+    // A replay's frames leave a missing file missing.
+    std::filesystem::remove(dir.path() / "record.txt");
+    g_ClientConfig.PlayMode = -1;
+    ReceiveNetworkMessages(*client, RecordAndRoute);
+    g_ClientConfig.PlayMode = 0;
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "record.txt"));
     EXPECT_EQ(Routed().size(), 1u);
     EXPECT_FALSE(client->HasReceived());
@@ -291,19 +299,17 @@ TEST_F(TraceTest, TraceLinesKeepTheirBytes) {
     }
 }
 
-// The file is opened once, at its first line, and stays open; frames with nothing to
-// write never touch it. A file deleted under it, or one left with wider rights, is
+// The file is opened once, by the first frame, and stays open; frames with nothing to
+// write never change it. A file deleted under it, or one left with wider rights, is
 // opened again owner-only.
 TEST_F(TraceTest, RecordFileStaysOpenAndIsOnlyTouchedForALine) {
     namespace fs = std::filesystem;
     const fs::path file = dir.path() / "record.txt";
     TestClock clock(0x20);
-    auto client = ClientWith({});
-    ReceiveNetworkMessages(*client, RecordAndRoute);
     g_ClientConfig.Record = 0;
-    client = ClientWith({Short(MessageType::kWalk, {1})});
+    auto client = ClientWith({Short(MessageType::kWalk, {1})});
     ReceiveNetworkMessages(*client, RecordAndRoute);
-    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(Trace(), "");
 
     g_ClientConfig.Record = 1;
     TraceCommand("first");
@@ -421,7 +427,8 @@ TEST_F(TraceTest, ReplayPacing) {
               "3e8 05_47_03_01_02_00_\n"      // 1000
               "0 go2 1,1 12 5\r\n"            // a timed line: passed over
               "76c 04_48_09_08_00_\n"         // 1900: 900 ms later
-              "1af4 G123\n"                   // 6900: 5000 ms later
+              "1af4 G127.0.0.1:8888\n"        // 6900: 5000 ms later, a connect: no walk
+              "1af4 G123\n"
               "1af5 03_4a_01_00_\n");         // 6901
     TestClock clock(100000);
     g_ClientConfig.PlayMode = 1;

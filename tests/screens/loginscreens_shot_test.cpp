@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 #include "core/appfonts.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
+#include "engine/wmsg.h"
 #include "game/wingame.h"
+#include "screens/agreementwnd.h"
 #include "screens/loginscreens.h"
 #include "screens/loginwnd.h"
 #include "screens/ping.h"
@@ -90,6 +93,52 @@ TEST(LoginScreenPictures, ServerListLoginAndSelection) {
     g_WinGame = nullptr;
     ResetPingTable();
     WaitForPingDrivers(3000);
+    WFile::CloseDataFile("menu/share.dat");
+}
+
+// The agreement's slider with the sample game's thumb: dragged from the top of its track
+// to the bottom, the thumb stops where the track ends, the text shows its last page and
+// "agree" becomes usable; the thumb is drawn where it stands. A press on the track puts
+// the thumb there.
+TEST(AgreementSlider, ThumbDragScrollsTheTextToItsEnd) {
+    const fs::path game = ZV_GAME_DIR;
+    if (!fs::exists(game / "menu/licence.dat")) GTEST_SKIP() << "no sample game";
+    TempDir dir;
+    fs::copy(game / "menu", dir.path() / "menu", fs::copy_options::recursive);
+    ScopedCwd cwd(dir.path());
+    WFile::OpenDataFile("menu/share.dat");
+    {
+        AgreementWnd aw(nullptr, 0, 0, 800, 600);
+        std::string text;
+        for (int i = 0; i < 40; ++i) text += "line " + std::to_string(i) + "\n";
+        aw.SetText(text.c_str());
+        const int last = 40 - AgreementWnd::kVisibleLines;
+        ASSERT_EQ(aw.slider.thumbHeight, 30);
+        const int tx = aw.slider.thumbX + aw.slider.thumbWidth / 2;
+        WCanvas top(800, 600);
+        aw.Draw(&top);
+
+        aw.OnLButtonDown(MK_LBUTTON, MakePackedPoint(tx, 130));  // on the thumb
+        aw.OnMouseMove(MK_LBUTTON, MakePackedPoint(tx, 300));
+        EXPECT_GT(aw.firstLine, 0);
+        EXPECT_EQ(aw.agreeButton->state, kButtonDisabled);
+        aw.OnMouseMove(MK_LBUTTON, MakePackedPoint(tx, 590));  // past the track's end
+        aw.OnLButtonUp(MK_LBUTTON, MakePackedPoint(tx, 590));
+        EXPECT_EQ(aw.slider.thumbY, 125 + 362 - 30);
+        EXPECT_EQ(aw.firstLine, last);
+        EXPECT_EQ(aw.agreeButton->state, kButtonNormal);
+        aw.OnMouseMove(0, MakePackedPoint(tx, 200));  // released: the thumb stays
+        EXPECT_EQ(aw.firstLine, last);
+
+        WCanvas bottom(800, 600);
+        aw.Draw(&bottom);
+        EXPECT_NE(top.GetPixel(tx, 130 + 10), bottom.GetPixel(tx, 130 + 10));
+        EXPECT_NE(top.GetPixel(tx, 457 + 15), bottom.GetPixel(tx, 457 + 15));
+
+        aw.OnLButtonDown(MK_LBUTTON, MakePackedPoint(tx, 125));  // the track's top
+        EXPECT_EQ(aw.firstLine, 0);
+        EXPECT_EQ(aw.agreeButton->state, kButtonNormal);
+    }
     WFile::CloseDataFile("menu/share.dat");
 }
 

@@ -140,6 +140,54 @@ TEST_F(MessageTest, ClickingTheOkButtonSendsAndHides) {
     g_WindowDrag.window = nullptr;
 }
 
+// A window's own OK handler and an OK command both run, the command first: the repair
+// box's question also carries the line that the server expects.
+int okRuns = 0;
+void CountOk() {
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"repair 5\r\n"});
+    ++okRuns;
+}
+
+TEST_F(MessageTest, OkRunsTheHandlerAfterSendingTheCommand) {
+    okRuns = 0;
+    box->SetOkAction(&CountOk);
+    box->SetOkCommand("repair 5");  // keeps the handler
+    box->Show(true);
+    box->OnKey(VK_RETURN, 0);
+    EXPECT_EQ(okRuns, 1);
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"repair 5\r\n"});
+    // Hiding dropped both: a later OK does neither.
+    SentCommandLines().clear();
+    box->Show(true);
+    box->OnOk();
+    EXPECT_EQ(okRuns, 1);
+    EXPECT_TRUE(SentCommandLines().empty());
+}
+
+// The text is a message log view of 171 x 100 pixels at (15, 22): lines of 16 pixels,
+// and no line reaches below its hundredth row (the buttons' band starts 6 rows lower).
+TEST_F(MessageTest, TextIsAClippedMessageLogView) {
+    auto inked = [&](const std::string& text, int top, int bottom) {
+        WCanvas blank(800, 600), drawn(800, 600);
+        box->Reset(0);
+        box->Show(true);
+        box->Draw(&blank);
+        box->SetText(text.c_str());
+        box->Draw(&drawn);
+        int n = 0;
+        for (int y = box->y + top; y < box->y + bottom; ++y)
+            for (int x = box->x + 15; x < box->x + 15 + 171; ++x) n += blank.GetPixel(x, y) != drawn.GetPixel(x, y);
+        return n;
+    };
+    std::string many;
+    for (int i = 0; i < 12; ++i) many += "\x1bR\xba\xec\xc9\xab line " + std::to_string(i) + "\n";
+    EXPECT_GT(inked(many, 22, 38), 0);    // the first line
+    EXPECT_GT(inked(many, 102, 118), 0);  // the sixth
+    EXPECT_EQ(inked(many, 118, 128), 0);  // the seventh is clipped away
+    EXPECT_EQ(box->view.VisibleLineCount(), 6);
+    EXPECT_EQ(box->view.FirstVisible(), box->view.RingStart());  // shown from its top
+}
+
 TEST_F(MessageTest, DialogParserSurvivesRandomRecords) {
     std::mt19937 rng(89);
     const char pieces[][4] = {"\n", "\x1b", "\x01", "\x02", "a", "\xB0\xA1", "\r", "\n\x1b\x01", "\n\x1b\x02"};

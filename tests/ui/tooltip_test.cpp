@@ -11,6 +11,7 @@
 #include "support/screenparts.h"
 #include "support/sentlines.h"
 #include "ui/tooltip.h"
+#include "uifixture.h"
 
 namespace {
 
@@ -250,6 +251,41 @@ TEST(TooltipDrawTest, HoveringABagItemAsksForTheEquippedDescription) {
     canvas.changeFlag = 1;
     tip.Draw(&canvas);
     EXPECT_EQ(canvas.changeFlag, 1);
+}
+
+// An item with a large picture: its icon box is drawn only pinned; unpinned the panel
+// shows nothing at all (not the text box of an item without a picture).
+class PictureItemWindow : public TooltipSource {
+public:
+    TooltipAnswer TooltipFor(int, TooltipContent* out) override {
+        out->text = "a potion\nheals 50";
+        out->drawer = TooltipDrawer::IconBox;
+        out->icon = &icon;
+        return TooltipAnswer::Show;
+    }
+    TcbImage icon;
+};
+
+TEST(TooltipDrawTest, IconBoxIsDrawnOnlyPinned) {
+    PictureItemWindow items;
+    const std::string picture = uitest::Tcb(32, 32, 0xF800);
+    ASSERT_EQ(items.icon.LoadFromMemory(reinterpret_cast<const uint8_t*>(picture.data()), picture.size()), 0);
+    ScreenParts().cursor.x = 400;
+    ScreenParts().cursor.y = 300;
+    auto inked = [&](bool pin) {
+        WCanvas blank(800, 600), drawn(800, 600);
+        TooltipBox tip(nullptr, 0, 0, 0, 0);
+        tip.Pin(200, 200, 400, pin ? 1 : 0);
+        tip.SetHoverOwner(&items);
+        tip.subject = 1;
+        tip.Draw(&drawn);
+        int n = 0;
+        for (int y = 0; y < 600; y += 2)
+            for (int x = 0; x < 800; x += 2) n += blank.GetPixel(x, y) != drawn.GetPixel(x, y);
+        return n;
+    };
+    EXPECT_GT(inked(true), 0);
+    EXPECT_EQ(inked(false), 0);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@ and the text members ".co" (section "area", keys 1..20), ".mp" ("(x,y) sound"), 
   map 2  10 x 10 tiles (the client keeps it as 50 x 50)
   map 3  900 x 900 tiles (kept as 700 x 500)
   map 4  a 700 x 500 maze (the same maze as the tests' MazeFixture(4))
+  map 80 160 x 200 plain tiles, the offline map check's map (its start cell 203,99 lies
+         well inside)
   maps 101, 102, 109 (region 1 with the town) and 401, 402 (region 4): 50 x 50 field maps joined by
          their exits (".jmp"; the town's west gate leads to 101 and back), each with a
          meadow, a road between its exits, a clearing or a frozen pond, flat and standing
@@ -24,7 +26,7 @@ from gamedata import ground, objects
 from gamedata.shell import tone_wav
 
 # The town is map 100 so that it shares region 1 (map / 100) with the fields its gate leads to.
-TOWN, SMALL, HUGE, MAZE = 100, 2, 3, 4
+TOWN, SMALL, HUGE, MAZE, CHECK = 100, 2, 3, 4, 80
 MAZE_SEED = 4
 
 
@@ -417,6 +419,7 @@ def build(ctx):
     MapPack(10, 10).add_to(ctx, SMALL)
     MapPack(900, 900).add_to(ctx, HUGE)
     maze().add_to(ctx, MAZE)
+    MapPack(160, 200).add_to(ctx, CHECK)
     for region, maps in REGIONS.items():
         for number in maps:
             if number != TOWN:
