@@ -446,6 +446,28 @@ TEST_F(ChatCommands, ChartestShowsTheHeroAsATestFigureThatFollowsItsActions) {
     SetCurrentBranding(FirstBranding());
 }
 
+// Each test figure's action animations have their own pace (clock units per frame).
+TEST_F(ChatCommands, TestFiguresPlayTheirActionsAtTheirOwnPace) {
+    const ScopedCwd inGame(ZV_GAME_DIR);
+    own_->cloth = 10002;
+    own_->weapon = 60;
+    own_->action = own_->status = 1;
+    struct Pace {
+        const char* line;
+        int32_t state, framecount;
+    } paces[] = {{"chartest 1", 3, 19}, {"chartest 1", 8, 19}, {"chartest 2", 7, 18}, {"chartest 3", 7, 19},
+                 {"chartest 4", 8, 19}, {"chartest 5", 3, 19}, {"chartest 5", 7, 20}, {"chartest 5", 8, 21},
+                 {"chartest 6", 3, 16},  {"chartest 3", 1, 48}, {"chartest 3", 2, 8}};
+    for (const Pace& p : paces) {
+        SCOPED_TRACE(::testing::Message() << p.line << " state " << p.state);
+        EXPECT_TRUE(Type(p.line).empty());
+        AppearanceDiagnostics().testState = p.state;
+        own_->LoadAppearance();
+        EXPECT_EQ(own_->framecount, p.framecount);
+        EXPECT_EQ(own_->maxframe, p.state == 1 ? 3 : 4);
+    }
+}
+
 // While the preview is on, the arrow keys step its model and its weapon look 0..17.
 TEST_F(ChatCommands, ArrowKeysStepTheModelPreviewOnlyWhileItIsOn) {
     own_->cloth = 10002;
