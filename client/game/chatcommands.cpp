@@ -388,8 +388,13 @@ bool WinGame::RunDiagnosticWord(const char* line) {
         return true;
     }
     if (Begins(line, "chartest ")) {
-        const int n = std::atoi(line + 9);
-        if (n >= 0 && n <= 6) chatState.testModel = n == 0 ? 0 : 9989 + n;
+        int n = -1;
+        if (std::sscanf(line + 9, "%d", &n) == 1 && n >= 0 && n <= kLastTestFigure - kFirstTestFigure + 1) {
+            FigureDiagnostics& diag = AppearanceDiagnostics();
+            diag.testModel = n == 0 ? 0 : kFirstTestFigure + n - 1;
+            diag.testState = 1;
+            if (OwnPerson != nullptr) OwnPerson->LoadAppearance();
+        }
         return true;
     }
     if (Begins(line, "music ")) {

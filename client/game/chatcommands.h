@@ -15,7 +15,6 @@ struct ChatCommandState {
     char vipColour = 0;          // one of R G Y B M C W, 0 for none
     uint8_t showAnimAreas = 0;   // "showanimarea"
     uint8_t showBlocks = 0;      // "block"
-    int32_t testModel = 0;       // "chartest N": 9990..9995, 0 none
     char colourName[32] = {};    // "color NAME VALUE"
     uint32_t colourValue = 0;
     int32_t transparency = 255;  // "trans NAME PERCENT", as 0..255

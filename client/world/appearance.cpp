@@ -348,6 +348,8 @@ FigureDiagnostics& AppearanceDiagnostics() {
     return values;
 }
 
+bool InFigureTest(const Person& p) { return &p == OwnPerson && AppearanceDiagnostics().testModel != 0; }
+
 // ---------------------------------------------------------------- a person's layers
 
 namespace {
@@ -517,6 +519,24 @@ void MonsterSetFigure(Person& p, bool alternative) {
     } else if (monsterSet) {
         p.id = -1;
     }
+}
+
+// The own hero's test figure in the animation of its test state, else that figure's
+// standing. False when neither loads: the hero then keeps its own look.
+bool TestFigure(Person& p) {
+    if (!InFigureTest(p)) return false;
+    const FigureDiagnostics& diag = AppearanceDiagnostics();
+    LookPack pack("char/99.dat");
+    char path[64];
+    FigurePath(diag.testModel, diag.testState, false, path, sizeof path);
+    AttachFrom(p, pack, 0, path);
+    if (!p.HasLayer(0)) {
+        FigurePath(diag.testModel, 1, false, path, sizeof path);
+        AttachFrom(p, pack, 0, path);
+    }
+    if (!p.HasLayer(0)) return false;
+    FinishLayers(p);
+    return true;
 }
 
 void AmbientFigure(Person& p) {
@@ -707,6 +727,7 @@ void Person::LoadAppearance() {
         return;
     }
     if (!BeginAppearance(*this)) return;
+    if (TestFigure(*this)) return;
     if (cloth == 0) {
         id = -1;  // nothing to make pictures of
         return;
@@ -721,6 +742,7 @@ void Person::LoadAppearance() {
 
 void Person::LoadAppearanceAlt() {
     if (!BeginAppearance(*this)) return;
+    if (TestFigure(*this)) return;
     const int32_t model = cloth;
     if (model == 0) {
         id = -1;

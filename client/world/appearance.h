@@ -87,9 +87,10 @@ void WeaponSoundPath(int32_t weaponSet, int animation, int effect, char* out, si
 void WeaponPartSoundPath(int32_t weaponPart, int animation, int effect, char* out, size_t size);
 
 // The chat line's diagnostic overrides of the figures ("debug_new_char", "debug_framecount"
-// and "setframecount=", stepped by the keypad): a model preview shown by the own hero and
-// the preview figures, and one animation (with its frame count) forced on every player
-// figure. The chat words and keys change these values; the world reads only them.
+// and "setframecount=", stepped by the keypad; "chartest"): a model preview shown by the own
+// hero and the preview figures, one animation (with its frame count) forced on every player
+// figure, and a test figure the own hero shows in place of its look. The chat words and keys
+// change these values; the world reads only them.
 struct FigureDiagnostics {
     bool modelPreview = false;
     int32_t model = 0;
@@ -98,7 +99,14 @@ struct FigureDiagnostics {
     bool animationOverride = false;
     int32_t animation = 0;   // 1..11 once stepped; 0: the figures keep their own
     int32_t frameCount = 1;  // at least 1
+    // The own hero's test figure (kFirstTestFigure..kLastTestFigure of "char/99.dat"), 0
+    // while off, and its test state: the animation it plays, which follows the hero's actions.
+    int32_t testModel = 0;
+    int32_t testState = 1;
 };
+inline constexpr int32_t kFirstTestFigure = 9990, kLastTestFigure = 9995;
+// Whether the person is the own hero showing a test figure.
+bool InFigureTest(const Person& p);
 FigureDiagnostics& AppearanceDiagnostics();
 
 // Draws the layers of a figure in its draw order (the first listed in front), each with

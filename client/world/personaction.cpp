@@ -61,6 +61,31 @@ int LayerZeroFrames(const Person& p) {
     return p.tcp[0]->animation->framesPerDir;
 }
 
+// The clock units per frame of a test figure's animation; 0 for a state without its own.
+int TestFigureFrameCount(int32_t model, int32_t state, int s) {
+    if (state == 1) return 6 * s;
+    if (state == 2) return 8;
+    if (state != 3 && state != 7 && state != 8) return 0;
+    if (model == 9990 || model == 9992 || model == 9993) return 19;
+    if (model == 9991) return 18;
+    if (model == 9994) return state == 3 ? 19 : state == 7 ? 20 : 21;
+    return 2 * s;
+}
+
+// The test figure plays what the hero's next action is: an attack or cast one of its action
+// animations, a walking step its walk; turns and slides keep what it plays.
+void FollowTestState(Person& hero, int code) {
+    if (!InFigureTest(hero)) return;
+    FigureDiagnostics& diag = AppearanceDiagnostics();
+    if (code >= ActionCode::kWeaponRelative) {
+        static constexpr int32_t kActions[3] = {3, 7, 8};
+        diag.testState = diag.testModel == kLastTestFigure ? 3 : kActions[win::rand() % 3];
+    } else if (code < 8 || code > 39) {
+        diag.testState = 2;
+    }
+    hero.LoadAppearance();
+}
+
 int LayerZeroDirs(const Person& p) {
     if (p.tcp[0] == nullptr || p.tcp[0]->animation == nullptr) return 0;
     return p.tcp[0]->animation->dirCount;
@@ -456,6 +481,7 @@ void Person::TakeNextAction() {
         return;
     }
 
+    FollowTestState(*this, code);
     if (own && action == kStateAttack && g_heroView.pendingAttacks > 0) --g_heroView.pendingAttacks;
     ComputeAnimationSpeed();
     if (own && g_ClientConfig.PlayMode == 0 && g_ClientConfig.local_action != 0 && action >= 6 && action <= 9 &&
@@ -571,6 +597,13 @@ void Person::ComputeAnimationSpeed() {
     if (rush == 3) framecount = s;
     if (framecount <= 0) framecount = s;
     afterimageStep = 0;
+    if (InFigureTest(*this)) {
+        // The test figure's animation starts over at its own pace.
+        cur_frame = 0;
+        CountChar = 0;
+        if (const int frames = LayerZeroFrames(*this); frames > 0) maxframe = frames;
+        if (const int fc = TestFigureFrameCount(diag.testModel, diag.testState, s); fc > 0) framecount = fc;
+    }
 }
 
 // ---- The tile index ----
@@ -653,8 +686,13 @@ void Person::Update(WCanvas*, int frameMs) {
     const int s = endSlack;
     const int inc = frameMs > 0 ? frameMs * 300 / 1000 : 10;
 
-    if (status == kStateCombat && if_die == 0 && cloth != 99 && now - status_time > kCombatStanceMs)
+    if (status == kStateCombat && if_die == 0 && cloth != 99 && now - status_time > kCombatStanceMs) {
         status = kStateStanding;
+        if (InFigureTest(*this)) {
+            AppearanceDiagnostics().testState = 1;
+            LoadAppearance();
+        }
+    }
     if (if_die != 0) {
         status = kStateDead;
         holdFrames = 0;

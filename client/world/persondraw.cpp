@@ -871,6 +871,30 @@ void DrawPersonOverlays(WCanvas* canvas, Person& p, int x, int y) {
     }
 }
 
+namespace {
+
+// The own hero as its test figure alone: every layer in test state 5, else the body layer,
+// and the foot marker.
+void DrawTestFigure(WCanvas* canvas, Person& p, int x, int y, int frame) {
+    if (AppearanceDiagnostics().testState == 5) {
+        DrawLayers(canvas, p, x, y, p.cur_dir, frame, -1);
+    } else {
+        int saved[Person::kLayers];
+        std::copy(p.order, p.order + Person::kLayers, saved);
+        for (int& l : p.order)
+            if (l != 0) l = -1;
+        DrawLayers(canvas, p, x, y, p.cur_dir, frame, -1);
+        std::copy(saved, saved + Person::kLayers, p.order);
+    }
+    if (const WObject* marker = PersonDrawing().footMarker) {
+        WObject* m = const_cast<WObject*>(marker);
+        m->SetUserData(kFootMarkerAlpha);
+        canvas->SetPos(x - m->GetW() / 2, y - m->GetH() / 2)->Draw(m, kDrawAlpha);
+    }
+}
+
+}  // namespace
+
 void Person::Draw(WCanvas* canvas, int mode) {
     (void)mode;
     if (canvas == nullptr || id == -1) return;
@@ -940,6 +964,12 @@ void Person::Draw(WCanvas* canvas, int mode) {
     const int frame = (action == 11 && AlternativeModelSet()) ? 1 : cur_frame;
     if (frame != lastDrawnFrame || moved) canvas->Change();
     lastDrawnFrame = frame;
+
+    if (InFigureTest(*this)) {
+        DrawTestFigure(canvas, *this, x, y, frame);
+        moved = 0;
+        return;
+    }
 
     if (rush >= 1) {
         DrawPersonOverlays(canvas, *this, x, y);

@@ -29,6 +29,7 @@
 #include "ui/chatlog.h"
 #include "platform/winrand.h"
 #include "support/sentlines.h"
+#include "support/tempdir.h"
 #include "support/screenparts.h"
 #include "ui/chatedit.h"
 #include "ui/chatlog.h"
@@ -36,6 +37,7 @@
 #include "ui/inputfocus.h"
 #include "ui/noticebox.h"
 #include "world/appearance.h"
+#include "world/charorder.h"
 #include "world/gamemap.h"
 #include "world/person.h"
 #include "world/personstates.h"
@@ -358,6 +360,112 @@ TEST_F(ChatCommands, NewCharWordShowsTheHeroInThePreviewModel) {
     EXPECT_EQ(own_->action, 2);
     EXPECT_TRUE(Type("debug_new_char").empty());
     EXPECT_FALSE(AppearanceDiagnostics().modelPreview);
+}
+
+// "chartest N" shows the own hero as test figure 9989 + N of the sample game, playing what
+// its actions are; "chartest 0" gives it its own look back. The same in both brandings and
+// both model sets.
+TEST_F(ChatCommands, ChartestShowsTheHeroAsATestFigureThatFollowsItsActions) {
+    const ScopedCwd inGame(ZV_GAME_DIR);  // the character packs of the sample game
+    const bool savedSet = AlternativeModelSet();
+    auto shown = [&] { return std::string(AnimationSlotPath(own_->LayerSlot(0))); };
+    for (const bool second : {false, true}) {
+        for (const bool alternative : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "second " << second << " alternative " << alternative);
+            SetCurrentBranding(second ? SecondBranding() : FirstBranding());
+            SetAlternativeModelSet(alternative);
+            own_->cloth = 10002;
+            own_->weapon = 60;
+            own_->action = own_->status = 1;
+            own_->CountDir = -1;
+            own_->LoadAppearance();
+            const std::string own = shown();
+            ASSERT_NE(own, "");
+
+            EXPECT_TRUE(Type("chartest 2").empty());
+            EXPECT_EQ(shown(), "char/99/9991/01");
+            EXPECT_EQ(own_->framecount, 48);
+            EXPECT_EQ(own_->maxframe, 3);
+            EXPECT_EQ(own_->cloth, 10002) << "the hero keeps its own model";
+
+            // An attack plays one of the figure's action animations at its pace.
+            own_->QueueAction(66, 0);
+            own_->TakeNextAction();
+            const std::string attack = shown();
+            EXPECT_TRUE(attack == "char/99/9991/03" || attack == "char/99/9991/07" || attack == "char/99/9991/08")
+                << attack;
+            EXPECT_EQ(own_->framecount, 18);
+            EXPECT_EQ(own_->maxframe, 4);
+            EXPECT_EQ(own_->CountChar, 0);
+
+            // The combat stance ends after five seconds: the figure stands again.
+            clock_.Advance(4999);
+            own_->Update(nullptr, 0);
+            EXPECT_EQ(shown(), attack);
+            clock_.Advance(2);
+            own_->Update(nullptr, 0);
+            EXPECT_EQ(shown(), "char/99/9991/01");
+
+            // A walking step walks; a turn keeps what it plays.
+            own_->begin = own_->end = 0;
+            own_->QueueAction(0, 0);
+            own_->TakeNextAction();
+            EXPECT_EQ(shown(), "char/99/9991/02");
+            EXPECT_EQ(own_->framecount, 8);
+            own_->begin = own_->end = 0;
+            own_->QueueAction(13, 0);
+            own_->TakeNextAction();
+            EXPECT_EQ(shown(), "char/99/9991/02");
+
+            // The last test figure has one action animation, at twice the slack per frame.
+            EXPECT_TRUE(Type("chartest 6").empty());
+            EXPECT_EQ(shown(), "char/99/9995/01");
+            own_->begin = own_->end = 0;
+            own_->QueueAction(66, 0);
+            own_->TakeNextAction();
+            EXPECT_EQ(shown(), "char/99/9995/03");
+            EXPECT_EQ(own_->framecount, 2 * own_->endSlack);
+
+            // Numbers outside 0..6 change nothing; 0 gives the hero its own look back.
+            for (const char* line : {"chartest 7", "chartest -1", "chartest x"}) {
+                EXPECT_TRUE(Type(line).empty());
+                EXPECT_EQ(shown(), "char/99/9995/03") << line;
+            }
+            own_->begin = own_->end = 0;
+            own_->action = own_->status = 1;
+            own_->CountDir = -1;
+            EXPECT_TRUE(Type("chartest 0").empty());
+            EXPECT_EQ(shown(), own);
+            own_->QueueAction(66, 0);
+            own_->TakeNextAction();
+            EXPECT_EQ(shown().rfind("char/99/", 0), std::string::npos) << shown();
+            own_->begin = own_->end = 0;
+        }
+    }
+    SetAlternativeModelSet(savedSet);
+    SetCurrentBranding(FirstBranding());
+}
+
+// Each test figure's action animations have their own pace (clock units per frame).
+TEST_F(ChatCommands, TestFiguresPlayTheirActionsAtTheirOwnPace) {
+    const ScopedCwd inGame(ZV_GAME_DIR);
+    own_->cloth = 10002;
+    own_->weapon = 60;
+    own_->action = own_->status = 1;
+    struct Pace {
+        const char* line;
+        int32_t state, framecount;
+    } paces[] = {{"chartest 1", 3, 19}, {"chartest 1", 8, 19}, {"chartest 2", 7, 18}, {"chartest 3", 7, 19},
+                 {"chartest 4", 8, 19}, {"chartest 5", 3, 19}, {"chartest 5", 7, 20}, {"chartest 5", 8, 21},
+                 {"chartest 6", 3, 16},  {"chartest 3", 1, 48}, {"chartest 3", 2, 8}};
+    for (const Pace& p : paces) {
+        SCOPED_TRACE(::testing::Message() << p.line << " state " << p.state);
+        EXPECT_TRUE(Type(p.line).empty());
+        AppearanceDiagnostics().testState = p.state;
+        own_->LoadAppearance();
+        EXPECT_EQ(own_->framecount, p.framecount);
+        EXPECT_EQ(own_->maxframe, p.state == 1 ? 3 : 4);
+    }
 }
 
 // While the preview is on, the arrow keys step its model and its weapon look 0..17.

@@ -137,6 +137,41 @@ TEST_F(PersonDraw, LayersInTheTablesOrderMatchABackToFrontPaint) {
     }
 }
 
+// A hero showing its test figure draws its body layer alone, opaque even when marked, and
+// every layer in test state 5; another person draws as always.
+TEST_F(PersonDraw, AHeroShowingItsTestFigureDrawsItsBodyLayerAloneOrAllInTestStateFive) {
+    Person& own = *OwnPerson;
+    own.ClearLayers();
+    own.cloth = 99;  // keeps the order it is given
+    own.marked = 1;
+    own.cur_dir = own.cur_frame = 0;
+    figure_.AttachTo(own);
+    for (int i = 0; i < Person::kLayers; ++i) own.order[i] = p_->order[i] = i < 3 ? i : -1;
+    struct Case {
+        int32_t model, state;
+        std::vector<int> layers;  // front first
+    } cases[] = {{9990, 1, {0}}, {9991, 3, {0}}, {9994, 5, {0, 1, 2}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.model << " state " << c.state);
+        AppearanceDiagnostics().testModel = c.model;
+        AppearanceDiagnostics().testState = c.state;
+        Blank();
+        own.Draw(canvas_.get(), 0);
+        reference_.Clear(0);
+        PaintLayersBackToFront(c.layers);
+        EXPECT_EQ(PersonDrawDifference(CanvasPixels(*canvas_), BitmapPixels(reference_)), "");
+    }
+    // Another person on the same point is not the hero: all its layers.
+    AppearanceDiagnostics().testModel = 9990;
+    Blank();
+    p_->Draw(canvas_.get(), 0);
+    reference_.Clear(0);
+    PaintLayersBackToFront({0, 1, 2});
+    EXPECT_EQ(PersonDrawDifference(CanvasPixels(*canvas_), BitmapPixels(reference_)), "");
+    AppearanceDiagnostics() = FigureDiagnostics();
+    for (int i = 0; i < Person::kLayers; ++i) own.tcp[i] = nullptr;
+}
+
 TEST_F(PersonDraw, MarkedAndTranslucentFiguresBlendAsPaintedFromTheBack) {
     for (int i = 0; i < Person::kLayers; ++i) p_->order[i] = i < 3 ? i : -1;
     p_->marked = 1;  // every layer at alpha 150

@@ -30,7 +30,9 @@ Both sets:
                     village chief), the guard 2302 and the merchant 2001 ("char/99/2001/NN"
                     and, six digits, "char/99/002001/NN"), each standing (01) and in
                     its idle variant (07, a wave),
-                    the universal fallback figure 53 and the alternative set's figure 0
+                    the universal fallback figure 53 and the alternative set's figure 0,
+                    the test figures 9990..9995 of "chartest" (standing 01, walking 02 and
+                    the actions 03, 07, 08), six colours of one dummy
   "char/100.dat"    the ambient object 01, a butterfly
   "char/order.txt", "char/order1.dat", "char/order2.dat": the draw-order tables (text)
   "music/char/99/1201/03.ogg", "music/char/w10000/06/00/00.mp3",
@@ -59,7 +61,7 @@ MALE_MODELS = tuple(10002 + i for i in range(5))
 FEMALE_MODELS = tuple(11002 + i for i in range(5))
 # Frames of each animation. Players stand (1), walk (2), die (3), attack (6) and ride (12,
 # 13); the monster set attacks in 3, dies in 6 and idles in 7.
-FRAMES = {1: 3, 2: 4, 3: 4, 6: 4, 7: 4, 12: 3, 13: 4}
+FRAMES = {1: 3, 2: 4, 3: 4, 6: 4, 7: 4, 8: 4, 12: 3, 13: 4}
 PLAYER_ANIMATIONS = (1, 2, 3, 6, 12, 13)
 WEAPON_ANIMATIONS = (1, 2, 6)
 RIDING = (12, 13)
@@ -531,6 +533,25 @@ def draw_stranger(tone):
     return draw
 
 
+def draw_test_dummy(tone):
+    """A test figure: a plain body with a band across the chest, waving in 07 and 08."""
+
+    def draw(pic, lean, front, animation, f):
+        pose = Pose(animation, f, False)
+        if animation == 8:
+            pose.wave = f + 1
+        draw_body(pic, tone, False, lean, front, pose)
+        b = pose.bob
+        pic.rect(lean * 2 - 9, -50 + b, lean * 2 + 9, -46 + b, shade(tone, 0.5))
+
+    return draw
+
+
+TEST_FIGURES = {9990 + i: tone for i, tone in enumerate(
+    ((210, 60, 60), (60, 170, 70), (60, 90, 210), (200, 180, 40), (170, 70, 190), (50, 180, 190)))}
+TEST_ANIMATIONS = (1, 2, 3, 7, 8)
+
+
 def draw_butterfly(pic, lean, front, animation, f):
     span = (9, 6, 2, 6)[f % 4]
     wing = (240, 140, 40)
@@ -706,6 +727,9 @@ def build_creatures(ctx):
         merchant = tcp(draw_merchant, a)
         ctx.member("char/99.dat", "char/99/2001/%02d.tcp" % a, merchant)
         ctx.member("char/99.dat", "char/99/002001/%02d.tcp" % a, merchant)
+    for model, tone in TEST_FIGURES.items():
+        for a in TEST_ANIMATIONS:
+            ctx.member("char/99.dat", "char/99/%04d/%02d.tcp" % (model, a), tcp(draw_test_dummy(tone), a))
     ctx.member("char/100.dat", "char/100/01.tcp", tcp(draw_butterfly, 2, BUTTERFLY))
     ctx.write("music/char/99/1201/03.ogg", tone_wav(((220, 0.1), (180, 0.12))))
 
