@@ -18,9 +18,9 @@ bool ReplaceFile(std::string path, const std::string& data, struct stat* written
 // descriptor, or -1. Whoever gets one removes it when the rename does not happen.
 int CreateTemporaryBeside(const std::string& path, std::string* temporary);
 
-// Removes the temporaries of path that a write killed half-way left behind: those of
-// processes that are gone, and of this process id, which none of our writes has used
-// yet. With kPlainNamesToo also "NAME.tmp" and "NAME.tmpPID", the names that earlier
+// Removes the temporaries of path that a write killed half-way left behind (and those of
+// a settings write into such a temporary): those of processes that are gone, and of this
+// process id, which none of our writes has used yet. With kPlainNamesToo also "NAME.tmp" and "NAME.tmpPID", the names that earlier
 // versions of the client gave the temporaries of its own files (the first has no owner
 // to ask, so it counts as stale).
 enum class OlderTemporaries { kKeep, kPlainNamesToo };
