@@ -105,6 +105,7 @@ QuitWnd& GameScreen::QuitWindow() {
 
 void GameScreen::Draw(WCanvas* canvas) {
     HandOverTips();
+    if (TutorialHelper* helper = windows.Find<TutorialHelper>()) helper->SaveWhenSettled();
     HandOverWindowAsks();
     if (canvas == nullptr) return;
     if (bag) RefreshOfferedCounts();

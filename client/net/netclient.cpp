@@ -286,6 +286,15 @@ int NetClient::Receive(void* buffer, size_t capacity) {
     }
 }
 
+bool NetClient::NextEquals(const void* message, size_t length) const {
+    if (message == nullptr) return false;
+    const uint32_t r = slotRead_.load(std::memory_order_relaxed);
+    if (r == slotWrite_.load(std::memory_order_acquire)) return false;
+    const ReceiveSlot slot = slots_[r & (kReceiveSlots - 1)];
+    return slot.length != kStatusSlot && slot.length == length &&
+           std::memcmp(buffer_.get() + (slot.position & kReceiveMask), message, length) == 0;
+}
+
 int NetClient::PopSend(void* buffer, size_t capacity) {
     if (thread_.joinable() || !buffer) return 0;
     int n = sendRing_.Pop(buffer, capacity);

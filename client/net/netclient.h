@@ -137,6 +137,8 @@ public:
     // longer than capacity is dropped (the frame's buffer holds any).
     int Receive(void* buffer, size_t capacity = kRecordBufferBytes);
     bool HasReceived() const;
+    // Whether the oldest waiting message is exactly these bytes (a status never is).
+    bool NextEquals(const void* message, size_t length) const;
     bool HasSendPending() const;
 
     // Handshake state: 0 waiting for the hello, 1 for the key reply, 2 key agreed,

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -232,6 +233,9 @@ size_t DecodeTraceMessage(const char* text, uint8_t* out, size_t capacity) {
 
 namespace {
 
+// The longest record whose copies behind it may go unrouted: any short record.
+constexpr size_t kRepeatBytes = 256;
+
 std::vector<std::vector<uint8_t>>& LocalRecords() {
     static std::vector<std::vector<uint8_t>> records;
     return records;
@@ -250,6 +254,7 @@ size_t LocalRecordsWaiting() { return LocalRecords().size(); }
 void ReceiveNetworkMessages(NetClient& client, RecordRoute route) {
     uint32_t start = timeGetTime();
     std::vector<uint8_t> buffer(kRecordBufferBytes, 0);
+    std::array<uint8_t, kRepeatBytes> last{};
     // A handler may queue another: only those waiting now are routed. They are the
     // client's own, so the network's stop flag does not hold them back (the offline map
     // check has no connection at all).
@@ -270,10 +275,25 @@ void ReceiveNetworkMessages(NetClient& client, RecordRoute route) {
         if (length <= 0) break;
         if (g_ClientConfig.Record == 1 && buffer[0] != 0)
             AppendTrace(FormatTraceRecord(timeGetTime(), buffer.data(), static_cast<size_t>(length)));
+        // The handler may write over the buffer: a short record is kept as it came.
+        const bool small = static_cast<size_t>(length) <= kRepeatBytes;
+        if (small) std::memcpy(last.data(), buffer.data(), static_cast<size_t>(length));
         const bool endFrame = !NetStopFlag.load() && buffer[0] != 0 &&
                               route(buffer.data(), buffer.size()) == RouteVerdict::kEndFrame;
         std::memset(buffer.data(), 0, buffer.size());
-        if (endFrame) break;
+        if (!endFrame) continue;
+        // The same record again (a flood of one map change) leaves things as the one just
+        // routed left them: the copies right behind it are taken and recorded, not routed
+        // again, while the frame's budget lasts. Anything else waits for the next frame.
+        while (small && ++taken < kReceiveRecordsPerFrame && !QuitRequestFlag.load() &&
+               timeGetTime() - start < kReceiveMillisecondsPerFrame &&
+               client.NextEquals(last.data(), static_cast<size_t>(length))) {
+            if (client.Receive(buffer.data(), buffer.size()) != length) break;
+            if (g_ClientConfig.Record == 1)
+                AppendTrace(FormatTraceRecord(timeGetTime(), buffer.data(), static_cast<size_t>(length)));
+            std::memset(buffer.data(), 0, static_cast<size_t>(length));
+        }
+        break;
     }
 }
 

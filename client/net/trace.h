@@ -56,7 +56,9 @@ size_t DecodeTraceMessage(const char* text, uint8_t* out, size_t capacity);
 // have passed since it began (after its first record), and before any further record
 // when QuitRequestFlag is set. Each record reaches the router in a cleared buffer of
 // kRecordBufferBytes. A record whose route asks to end the frame (a map change, whose
-// loading takes a frame's time) is the last one taken in that frame.
+// loading takes a frame's time) is the last one routed in that frame; short copies of it
+// waiting right behind it are still taken and traced, but not routed, within the same
+// budget of records and time.
 // Where received and replayed records go (the protocol's router, above this library).
 enum class RouteVerdict { kTakeMore, kEndFrame };
 using RecordRoute = RouteVerdict (*)(uint8_t* message, size_t capacity);

@@ -1,12 +1,9 @@
 #include "platform/profile.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -20,6 +17,7 @@
 #include <vector>
 
 #include "platform/nocase.h"
+#include "platform/replacefile.h"
 #include "platform/winpath.h"
 
 namespace {
@@ -139,33 +137,6 @@ std::optional<std::string> ReadAll(const std::string& path, FileIdentity* identi
     }
     ::close(fd);
     return data;
-}
-
-// A write that was killed between making its temporary file and renaming it leaves
-// ".NAME.tmpPID_N" beside the file. The first touch of a file in a process removes those of
-// processes that are gone (and of this process id, which no write of ours has used yet).
-void RemoveStaleTemporaries(const std::string& path) {
-    size_t slash = path.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    std::string prefix = "." + (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp";
-    DIR* d = ::opendir(dir.c_str());
-    if (d == nullptr) return;
-    while (const dirent* e = ::readdir(d)) {
-        std::string_view name = e->d_name;
-        if (name.substr(0, prefix.size()) != prefix) continue;
-        std::string_view rest = name.substr(prefix.size());
-        size_t underscore = rest.find('_');
-        if (underscore == 0 || underscore == std::string_view::npos || underscore > 9) continue;
-        bool digits = true;
-        for (char c : rest)
-            if (c != '_' && (c < '0' || c > '9')) digits = false;
-        if (!digits || rest.find('_', underscore + 1) != std::string_view::npos || underscore + 1 == rest.size())
-            continue;
-        pid_t pid = static_cast<pid_t>(std::strtol(std::string(rest.substr(0, underscore)).c_str(), nullptr, 10));
-        bool gone = pid == ::getpid() || (pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH);
-        if (gone) ::unlinkat(::dirfd(d), e->d_name, 0);
-    }
-    ::closedir(d);
 }
 
 struct CachedProfile {
@@ -288,61 +259,6 @@ std::string Serialize(const Profile& p) {
         out += l.eol;
     }
     return out;
-}
-
-bool WriteFully(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Write-then-rename: a crash leaves either the old file or the new one, never a torn one.
-bool ReplaceFile(std::string path, const std::string& data, FileIdentity* written) {
-    // Through a symbolic link, replace the file it points at and keep the link.
-    if (char* real = ::realpath(path.c_str(), nullptr)) {
-        path = real;
-        std::free(real);
-    }
-    size_t slash = path.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-
-    struct stat old;
-    bool hadOld = ::stat(path.c_str(), &old) == 0;
-
-    static std::atomic<unsigned> counter{0};
-    std::string tmp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        tmp = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "." + base +
-              ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
-        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return false;
-    }
-    if (fd < 0) return false;
-    bool ok = WriteFully(fd, data);
-    if (ok && hadOld) ::fchmod(fd, old.st_mode & 07777);
-    if (ok) ok = ::fsync(fd) == 0;
-    struct stat st;
-    if (ok && ::fstat(fd, &st) == 0) *written = IdentityOf(st);
-    if (::close(fd) != 0) ok = false;
-    if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    // Make the rename itself durable.
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    return true;
 }
 
 void EnsureTerminated(Profile& p, size_t index) {
@@ -481,9 +397,10 @@ bool WritePrivateProfileStringA(const char* section, const char* key, const char
         }
     }
     if (!changed) return true;
-    FileIdentity written;
+    struct stat writtenStatus;
     std::string bytes = Serialize(p);
-    if (!ReplaceFile(path, bytes, &written)) return false;
+    if (!ReplaceFile(path, bytes, &writtenStatus)) return false;
+    const FileIdentity written = IdentityOf(writtenStatus);
     // Keyed by the name the readers use, though ReplaceFile may have followed a link.
     p.exists = true;
     if (written.size > kCompareBytesUpTo) bytes.clear();

@@ -281,3 +281,45 @@ TEST(Flood, MapChangesLoadOneMapAFrameAndTheLastWins) {
         EXPECT_LT(Differing(town, other, hud), hud.Area() / 5) << "under the game screen's HUD";
     EXPECT_LT(Differing(town, last, kWorld), kWorld.Area() / 10) << "the town again";
 }
+
+namespace {
+
+// The town's scene; a chat line holding "floodnow" brings two seconds of map changes to
+// the town again, as fast as the socket takes them, then a monster beside the hero.
+std::string SameMapFloodScript() {
+    return U8(u8"match \".*floodnow.*\": event flood begins ; flood 2000 short 60 i16:100 i16:24 i16:22 "
+              u8"\"text:新手村\" ; short 105 128 i32:2001 i16:26 i16:22 5 128 1 i32:1201 0 0 i32:0 "
+              u8"\"text:史莱姆|||| 怪物\" zero:41 ; event monster sent\n") +
+           LoginScriptWithScene();
+}
+
+}  // namespace
+
+// After a two-second flood of map changes the record behind them arrives within a bounded
+// time (the changes to the same map are cheap, several go in a frame), and the frames go
+// on at a playable rate while the backlog drains. The server's writes wait while the
+// socket is full: its flood ends once the client has taken all but the socket's backlog.
+TEST(Flood, TheRecordAfterAFloodOfMapChangesArrivesSoon) {
+    ScriptedServer server(SameMapFloodScript());
+    GameCopy game;
+    ASSERT_TRUE(server.Started() && game.Copied());
+    game.WriteServerList(server.Port());
+    game.WriteConfig(server.Port(), 1, true);  // the log counts the frames
+    const std::string input =
+        std::string(kDemoLoginInput) + "wait at 24,22;2:chars floodnow;4:key 13;wait person 2001;2:quit";
+    ProgramRun run("zvmain", {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "200000"}});
+    ASSERT_TRUE(server.WaitLine("E flood started", 40000)) << server.Log();
+    const uint64_t started = NowMs();
+    const size_t framesBefore = FramesSoFar(game);
+    const RunResult& r = run.Wait(50000);
+    const double seconds = static_cast<double>(NowMs() - started) / 1000.0, drain = seconds - 2.0;
+    const double fps = static_cast<double>(FramesSoFar(game) - framesBefore) / seconds;
+    std::string log = server.Log();
+    const size_t count = log.find("E flood ended: ");
+    std::printf("map change flood: %s; drained in %.1f s at %.0f frames/s\n",
+                count == std::string::npos ? "?" : log.substr(count, log.find('\n', count) - count).c_str(), drain, fps);
+    ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << log.substr(0, 4000);
+    const double slower = HarnessMs(1000) / 1000.0;
+    EXPECT_LT(drain, 30.0 * slower);
+    EXPECT_GE(fps, 30.0 / slower);
+}

@@ -204,6 +204,14 @@ ProgramRun::~ProgramRun() {
     }
 }
 
+std::string ProgramRun::ProcFile(const std::string& name) const {
+    if (pid_ <= 0) return "";
+    std::ifstream in("/proc/" + std::to_string(pid_) + "/" + name);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 void ProgramRun::Reap(int status) {
     pid_ = -1;
     result_.seconds = static_cast<double>(NowMs() - startMs_) / 1000.0;

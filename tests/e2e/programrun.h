@@ -82,6 +82,9 @@ public:
 
     bool Running();
     void Signal(int sig);
+    // The text of the running program's /proc/<pid>/<name> ("io", "status"); empty once it
+    // has ended.
+    std::string ProcFile(const std::string& name) const;
     // Waits for the end; past the time (as HarnessMs stretches it) the program is killed
     // (timedOut).
     const RunResult& Wait(int timeoutMs);

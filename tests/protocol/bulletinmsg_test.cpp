@@ -41,6 +41,9 @@ TEST_F(GameScreenDispatchTest, TutorialTipsReachTheHelperWhenThereIsOne) {
     EXPECT_STREQ(helper.Tips()[0].title, "包裹");
     EXPECT_STREQ(helper.Tips()[0].text, "新的");
     EXPECT_EQ(helper.Tips()[1].id, -3);
+    // The file follows once the tips have settled.
+    EXPECT_TRUE(helper.Unsaved());
+    ASSERT_TRUE(helper.SaveTips());
     EXPECT_EQ(installation.Read("menu/tutorial/info.dat"), "7$包裹$新的$\n-3$组队$按P组队$\n");
     // A record too short for its id adds nothing.
     Route(Short(M::kTutorialTip, Payload().u8(1)));
@@ -107,6 +110,7 @@ TEST_F(GameScreenDispatchTest, RandomTipBulletinAndNoticeRecordsStayInBounds) {
         }
     }
     // What the helper wrote reads back as its list.
+    ASSERT_TRUE(helper.SaveTips());
     TutorialHelper reread;
     ASSERT_EQ(reread.Tips().size(), helper.Tips().size());
     for (size_t i = 0; i < helper.Tips().size(); ++i) {

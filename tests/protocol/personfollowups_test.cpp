@@ -165,11 +165,12 @@ TEST_F(PersonFollowUpsTest, ACreatureOfAppearanceFiftyGivesTheFightingTipOnce) {
     CreatureInView(3001, 50);
     EXPECT_EQ(game_->FirstSeeBugbear, 1);
     EXPECT_NE(installation.Read("kq.ini").find("FirstSeeBugbear=1"), std::string::npos);
-    // The helper has the tip at once, and so has its file.
+    // The helper has the tip at once; its file follows once the tips have settled.
     ASSERT_EQ(helper.Tips().size(), 1u);
     EXPECT_EQ(helper.Tips()[0].id, 5);
     EXPECT_STREQ(helper.Tips()[0].title, "战斗");
     EXPECT_TRUE(game_->tipsGiven.empty());
+    ASSERT_TRUE(helper.SaveTips());
     EXPECT_EQ(installation.Read("menu/tutorial/info.dat").rfind("5$战斗$", 0), 0u);
     CreatureInView(3002, 50);
     EXPECT_EQ(helper.Tips().size(), 1u);

@@ -586,24 +586,46 @@ TEST_F(TraceTest, RandomTraceFilesNeverBreakTheReplay) {
     }
 }
 
-// A map change loads the map in the frame that takes it: it is the last record of its
-// frame, so a flood of them costs one load a frame and the frame goes on.
-TEST_F(TraceTest, OneMapChangeIsTakenAFrame) {
+// A map change loads the map in the frame that takes it: it is the last record routed in
+// its frame, so a flood of changes to other maps costs one load a frame and the frame
+// goes on. Copies of it right behind it change nothing more: they are taken and traced in
+// the same frame, not routed, so a flood of one change drains at once.
+TEST_F(TraceTest, OneMapChangeIsRoutedAFrameAndItsCopiesAreOnlyTraced) {
     TestClock clock(0x500);  // time stands still: a slow machine ends no frame early
-    const Record mapChange = Short(MessageType::kMapChange, {3, 0, 24, 0, 22, 0, 'm', 0});
+    auto change = [](uint8_t map) { return Short(MessageType::kMapChange, {map, 0, 24, 0, 22, 0, 'm', 0}); };
     auto walk = [](uint8_t i) { return Short(MessageType::kWalk, {i}); };
-    auto client = ClientWith({walk(0), mapChange, walk(1), mapChange, mapChange, walk(2)});
-    auto types = [&] {
+    auto client = ClientWith({walk(0), change(3), walk(1), change(3), change(3), change(3), change(4), change(3), walk(2)});
+    auto routed = [&] {
         std::vector<int> t;
-        for (const Record& r : Routed()) t.push_back(r[1] == static_cast<uint8_t>(MessageType::kMapChange) ? 60 : r[2]);
+        for (const Record& r : Routed())
+            t.push_back(r[1] == static_cast<uint8_t>(MessageType::kMapChange) ? 100 + r[2] : r[2]);
         return t;
     };
+    const std::vector<std::vector<int>> frames = {
+        {0, 103}, {0, 103, 1, 103}, {0, 103, 1, 103, 104}, {0, 103, 1, 103, 104, 103}, {0, 103, 1, 103, 104, 103, 2}};
+    for (const std::vector<int>& expected : frames) {
+        ReceiveNetworkMessages(*client, RecordAndRoute);
+        EXPECT_EQ(routed(), expected);
+    }
+    EXPECT_FALSE(client->HasReceived());
+    const std::string trace = Trace();
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 9) << "every record taken is traced";
+}
+
+// The copies count against the frame's budget of records: a long flood of one change
+// drains a budget a frame, and the record behind it comes in the frame after its end.
+TEST_F(TraceTest, CopiesOfAMapChangeCountAgainstTheRecordBudget) {
+    TestClock clock(0x500);
+    const Record change = Short(MessageType::kMapChange, {3, 0, 24, 0, 22, 0, 'm', 0});
+    std::vector<Record> records(kReceiveRecordsPerFrame + 10, change);
+    records.push_back(Short(MessageType::kWalk, {9}));
+    auto client = ClientWith(records);
     ReceiveNetworkMessages(*client, RecordAndRoute);
-    EXPECT_EQ(types(), (std::vector<int>{0, 60}));
+    EXPECT_EQ(Routed().size(), 1u);
     ReceiveNetworkMessages(*client, RecordAndRoute);
-    EXPECT_EQ(types(), (std::vector<int>{0, 60, 1, 60}));
+    EXPECT_EQ(Routed().size(), 2u);
+    EXPECT_TRUE(client->HasReceived()) << "the walk waits for the next frame";
     ReceiveNetworkMessages(*client, RecordAndRoute);
-    EXPECT_EQ(types(), (std::vector<int>{0, 60, 1, 60, 60}));
-    ReceiveNetworkMessages(*client, RecordAndRoute);
-    EXPECT_EQ(types(), (std::vector<int>{0, 60, 1, 60, 60, 2}));
+    ASSERT_EQ(Routed().size(), 3u);
+    EXPECT_EQ(Routed().back()[1], static_cast<uint8_t>(MessageType::kWalk));
 }

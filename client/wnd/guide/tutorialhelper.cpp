@@ -1,13 +1,13 @@
 #include "wnd/guide/tutorialhelper.h"
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "core/textconv.h"
+#include "platform/clock.h"
+#include "platform/replacefile.h"
 #include "platform/winpath.h"
 #include "ui/gamescreenparts.h"
 
@@ -42,7 +42,16 @@ void TutorialHelper::SetActive(bool on) {
 
 int TutorialHelper::Reset(int) {
     if (g_WinGame != nullptr && g_WinGame->tutorialShow == 1) SetActive(true);
+    if (fileBacked_ && unsaved_) SaveTips();
     return 1;
+}
+
+void TutorialHelper::SaveWhenSettled() {
+    if (!fileBacked_ || !unsaved_) return;
+    const uint32_t now = timeGetTime();
+    if (now - lastChangeAt_ < kQuietMs && now - firstChangeAt_ < kLongestWaitMs) return;
+    // A failed save is tried again after a quiet time, not every frame.
+    if (!SaveTips()) firstChangeAt_ = lastChangeAt_ = now;
 }
 
 bool TutorialHelper::OnFigure(int px, int py) const {
@@ -75,18 +84,23 @@ void TutorialHelper::AddTip(const uint8_t* record, size_t length) {
     for (size_t i = kTutorialHelperTextAt; i < length && record[i] != 0 && text.size() < sizeof tip.text; ++i)
         if (record[i] != '\r' && record[i] != '\n' && record[i] != kFieldEnd) text += static_cast<char>(record[i]);
     CopyGbkText(tip.text, sizeof tip.text, text.c_str());
-    bool replaced = false;
-    for (TutorialTip& old : tips_)
-        if (old.id == tip.id) {
-            old = tip;
-            replaced = true;
-            break;
-        }
-    if (!replaced) tips_.push_back(tip);
-    if (fileBacked_) {
-        unsaved_ = true;
-        SaveTips();
+    if (auto known = firstOfId_.find(tip.id); known != firstOfId_.end()) {
+        tips_[known->second] = tip;
+    } else {
+        if (tips_.size() >= kMaxTips) return;
+        firstOfId_.emplace(tip.id, tips_.size());
+        tips_.push_back(tip);
     }
+    if (!fileBacked_) return;
+    const uint32_t now = timeGetTime();
+    if (!unsaved_) firstChangeAt_ = now;
+    lastChangeAt_ = now;
+    unsaved_ = true;
+}
+
+void TutorialHelper::IndexTips() {
+    firstOfId_.clear();
+    for (size_t i = 0; i < tips_.size(); ++i) firstOfId_.emplace(tips_[i].id, i);
 }
 
 namespace {
@@ -113,9 +127,14 @@ int32_t ParseId(const char* field, size_t n) {
 
 std::vector<TutorialTip> TutorialHelper::ParseTips(const char* data, size_t size) {
     std::vector<TutorialTip> tips;
-    if (data == nullptr) return tips;
+    ParseTipsInto(tips, data, size, kMaxTips);
+    return tips;
+}
+
+size_t TutorialHelper::ParseTipsInto(std::vector<TutorialTip>& tips, const char* data, size_t size, size_t limit) {
+    if (data == nullptr) return 0;
     size_t at = 0;
-    while (at < size) {
+    while (at < size && tips.size() < limit) {
         const void* lf = std::memchr(data + at, '\n', size - at);
         if (lf == nullptr) break;  // a last line without its LF is not a whole tip
         const size_t end = static_cast<size_t>(static_cast<const char*>(lf) - data);
@@ -144,7 +163,7 @@ std::vector<TutorialTip> TutorialHelper::ParseTips(const char* data, size_t size
         }
         at = end + 1;
     }
-    return tips;
+    return at;
 }
 
 std::string TutorialHelper::FormatTips(const std::vector<TutorialTip>& tips) {
@@ -163,32 +182,28 @@ std::string TutorialHelper::FormatTips(const std::vector<TutorialTip>& tips) {
 
 void TutorialHelper::LoadTips() {
     tips_.clear();
+    firstOfId_.clear();
+    RemoveStaleTemporaries(ResolvePath(kTipsFile), OlderTemporaries::kPlainNamesToo);
     std::FILE* file = OpenFile(kTipsFile, "rb");
     if (file == nullptr) return;
-    std::string data;
-    char chunk[4096];
-    size_t n = 0;
-    while (data.size() < kMaxFileBytes && (n = std::fread(chunk, 1, sizeof chunk, file)) > 0) data.append(chunk, n);
+    // Read a block at a time, so that the memory is that of the tips kept.
+    std::string pending;
+    std::vector<char> block(1 << 16);
+    size_t read = 0, n = 0;
+    while (read < kMaxFileBytes && tips_.size() < kMaxTips && (n = std::fread(block.data(), 1, block.size(), file)) > 0) {
+        if (n > kMaxFileBytes - read) n = kMaxFileBytes - read;
+        read += n;
+        pending.append(block.data(), n);
+        const size_t used = ParseTipsInto(tips_, pending.data(), pending.size(), kMaxTips);
+        pending.erase(0, used);
+    }
     std::fclose(file);
-    if (data.size() > kMaxFileBytes) data.resize(kMaxFileBytes);
-    tips_ = ParseTips(data.data(), data.size());
+    IndexTips();
 }
 
 bool TutorialHelper::SaveTips() {
-    const std::string text = FormatTips(tips_);
-    const std::string temporary = std::string(kTipsFile) + ".tmp" + std::to_string(::getpid());
     bool ok = MakeDirectory("menu") && MakeDirectory("menu\\tutorial");
-    if (ok) {
-        std::FILE* file = OpenFile(temporary.c_str(), "wb");
-        ok = file != nullptr;
-        if (ok) {
-            ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-            ok = std::fflush(file) == 0 && ok;
-            ok = std::fclose(file) == 0 && ok;
-        }
-        ok = ok && RenameFile(temporary.c_str(), kTipsFile);
-        if (!ok) RemoveFile(temporary.c_str());
-    }
+    ok = ok && ReplaceFile(ResolvePath(kTipsFile), FormatTips(tips_));
     if (ok) {
         unsaved_ = false;
         return true;

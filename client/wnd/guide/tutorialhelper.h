@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "game/gamewindowtable.h"
@@ -25,17 +26,29 @@ public:
 
     // The tips file, in the game folder.
     static constexpr const char* kTipsFile = "menu\\tutorial\\info.dat";
-    static constexpr size_t kMaxFileBytes = 1 << 24;
+    // One tip for each of the server's 16-bit ids: more are neither kept nor read, and the
+    // file is read no further than such a list of the longest lines could fill.
+    static constexpr size_t kMaxTips = 65536;
+    static constexpr size_t kMaxLineBytes = 11 + 1 + 20 + 1 + 499 + 1 + 1;
+    static constexpr size_t kMaxFileBytes = kMaxTips * kMaxLineBytes;
+    // Changed tips are written once no tip has come for this long, and at the latest this
+    // long after the first unwritten one: a burst of tips writes the file once.
+    static constexpr uint32_t kQuietMs = 1000;
+    static constexpr uint32_t kLongestWaitMs = 10000;
 
     // With a sprite count the helper keeps its tips in the tips file (read now, written
-    // whenever they change); with 0 it keeps them in memory only.
+    // once a burst of changes has passed); with 0 it keeps them in memory only.
     explicit TutorialHelper(int spriteCount);
     TutorialHelper() : TutorialHelper(kSprites) {}
-    // Writes tips that could not be written before.
+    // Writes the tips not written yet.
     ~TutorialHelper() override;
 
-    // The game screen was reset: back on when the tutorial is switched on ("kq.ini").
+    // The game screen was reset: back on when the tutorial is switched on ("kq.ini"); the
+    // tips not written yet are written.
     int Reset(int unused) override;
+    // Called every frame: writes the changed tips once the changes have settled.
+    void SaveWhenSettled();
+    bool Unsaved() const { return unsaved_; }
     // 1 while the point is on its area (the cursor mode ends unless it is a held one).
     int OnMouseMove(uint32_t keyState, PackedPoint point) override;
     // The helper takes no right press.
@@ -47,17 +60,21 @@ public:
     void SetActive(bool on);
     // A tip record: 16-bit id, 20-byte blank-padded title, text (CR, LF and "$" removed from both;
     // at most 499 bytes, never half a character). A tip with the same id is replaced in
-    // place; a new one is appended. A file-backed helper writes its tips.
+    // place; a new one is appended while the list holds fewer than kMaxTips.
     void AddTip(const uint8_t* record, size_t length);
     const std::vector<TutorialTip>& Tips() const { return tips_; }
 
     // The tips of a file's text: one "id$title$text$" line each, ended by a LF; a line
     // with fewer than three "$" or anything between the third "$" and its LF (a CR) is
     // skipped, as is a last line without its LF. Ids, titles and texts are cut to size.
+    // At most `limit` tips are appended to tips; the bytes up to the end of the last line
+    // read are the result.
+    static size_t ParseTipsInto(std::vector<TutorialTip>& tips, const char* data, size_t size, size_t limit);
     static std::vector<TutorialTip> ParseTips(const char* data, size_t size);
     // The file's text of a list of tips.
     static std::string FormatTips(const std::vector<TutorialTip>& tips);
-    // Reads the tips file (none when it is missing); the list is replaced.
+    // Reads the tips file (none when it is missing); the list is replaced. Temporaries of
+    // saves killed half-way go first.
     void LoadTips();
     // Replaces the tips file through a temporary file (its folder made first); the first
     // failure is reported in the chat display and on stderr. False when it failed.
@@ -69,9 +86,12 @@ public:
 
 private:
     bool OnFigure(int px, int py) const;
+    void IndexTips();
     std::vector<TutorialTip> tips_;
+    std::unordered_map<int32_t, size_t> firstOfId_;  // the place of the first tip of each id
     bool fileBacked_ = false;
     bool unsaved_ = false;
+    uint32_t firstChangeAt_ = 0, lastChangeAt_ = 0;
     bool saveFailReported_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "wnd/social/autoreplywnd.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -9,6 +11,7 @@
 #include "core/textconv.h"
 #include "model/herodata.h"
 #include "platform/profile.h"
+#include "platform/replacefile.h"
 #include "platform/winpath.h"
 #include "ui/inputcount.h"
 #include "ui/inputfocus.h"
@@ -95,6 +98,7 @@ int32_t AutoReplyWnd::OwnId() const { return g_HeroData != nullptr ? g_HeroData-
 
 void AutoReplyWnd::Load() {
     const std::string name = FileName(OwnId());
+    RemoveStaleTemporaries(ResolvePath(name), OlderTemporaries::kPlainNamesToo);
     std::FILE* probe = OpenFile(name.c_str(), "rb");
     if (probe == nullptr) {
         loadPending = 0;
@@ -119,28 +123,37 @@ bool AutoReplyWnd::Save() {
     ReleaseInputFocus();
     input.focus = 0;
     // The replies go to a copy beside the file, which then takes the file's place whole:
-    // a failure half-way leaves the old file as it was.
+    // a failure half-way leaves the old file as it was. The copy is always made anew, so
+    // nothing a killed save left behind comes into the file.
     const std::string name = FileName(OwnId());
-    const std::string temporary = name + ".tmp";
     bool ok = MakeDirectory("\\txt");
+    const std::string path = ResolvePath(name);
+    RemoveStaleTemporaries(path, OlderTemporaries::kPlainNamesToo);
+    std::string temporary;
+    std::FILE* to = nullptr;
+    if (ok) {
+        const int fd = CreateTemporaryBeside(path, &temporary);
+        to = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
+        if (to == nullptr && fd >= 0) ::close(fd);
+        ok = to != nullptr;
+    }
     if (ok && FileExists(name.c_str())) {
         std::FILE* from = OpenFile(name.c_str(), "rb");
-        std::FILE* to = OpenFile(temporary.c_str(), "wb");
-        ok = from != nullptr && to != nullptr;
+        ok = from != nullptr;
         char block[4096];
         size_t got = 0;
         while (ok && (got = std::fread(block, 1, sizeof block, from)) > 0) ok = std::fwrite(block, 1, got, to) == got;
         if (from != nullptr) std::fclose(from);
-        if (to != nullptr && std::fclose(to) != 0) ok = false;
     }
+    if (to != nullptr && std::fclose(to) != 0) ok = false;
     for (int n = 1; ok && n <= kReplies; ++n) {
         char key[16];
         KeyName(key, sizeof key, n);
         ok = WritePrivateProfileStringA(kSection, key, replies[n - 1], temporary.c_str());
     }
-    if (ok) ok = RenameFile(temporary.c_str(), name.c_str());
+    if (ok) ok = std::rename(temporary.c_str(), path.c_str()) == 0;
     if (!ok) {
-        RemoveFile(temporary.c_str());
+        if (!temporary.empty()) std::remove(temporary.c_str());
         TimedNotice(kSaveFailed);
     }
     dirty = 1;

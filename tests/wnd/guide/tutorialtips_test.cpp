@@ -1,8 +1,12 @@
-// The tutorial helper's tips file: read at start, replaced through a temporary file
-// whenever a tip changes, lines that do not hold a whole tip skipped, a failed save said
-// once.
+// The tutorial helper's tips file: read at start, replaced through a temporary file once
+// a burst of changes has passed and at the end, lines that do not hold a whole tip
+// skipped, a failed save said once, temporaries of killed saves removed.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "support/screenparts.h"
 #include "support/tempdir.h"
 #include "tiprecord.h"
@@ -29,23 +34,39 @@ class TipsFile : public ::testing::Test {
 protected:
     TempDir folder_;
     ScopedCwd cwd_{folder_.path()};
+    TestClock clock_;
     std::string File() const { return folder_.Read("menu/tutorial/info.dat"); }
+    // Frames pass for ms milliseconds, 10 ms each.
+    void Frames(TutorialHelper& helper, uint32_t ms) {
+        for (uint32_t t = 0; t < ms; t += 10) {
+            clock_.Advance(10);
+            helper.SaveWhenSettled();
+        }
+    }
 };
 
 }  // namespace
 
-TEST_F(TipsFile, TipsAreWrittenAsTheyComeAndReadByTheNextHelper) {
+TEST_F(TipsFile, TipsAreWrittenOnceTheyHaveSettledAndReadByTheNextHelper) {
     {
         TutorialHelper helper;
         EXPECT_TRUE(helper.Tips().empty());  // no file yet
         Add(helper, Tip(2, "移动", "点击地面\r\n即可移动"));
-        // The folders are made and the file holds the tip at once.
+        Frames(helper, 990);
+        EXPECT_EQ(File(), "");
+        // A second of quiet: the folders are made and the file holds the tip.
+        Frames(helper, 10);
         EXPECT_EQ(File(), "2$移动$点击地面即可移动$\n");
         Add(helper, Tip(-7, "战斗", "攻击$怪物"));
+        Frames(helper, 500);
         Add(helper, Tip(2, "行走", "新的说明"));  // replaces in place
+        Frames(helper, 990);
+        EXPECT_EQ(File(), "2$移动$点击地面即可移动$\n");
+        Frames(helper, 10);
         EXPECT_EQ(File(), "2$行走$新的说明$\n-7$战斗$攻击怪物$\n");
+        Add(helper, Tip(9, "末", "最后"));
     }
-    // No temporary file is left beside it.
+    // The end writes what had not settled; no temporary file is left beside it.
     size_t files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder_.path() / "menu" / "tutorial")) {
         ++files;
@@ -53,12 +74,73 @@ TEST_F(TipsFile, TipsAreWrittenAsTheyComeAndReadByTheNextHelper) {
     }
     EXPECT_EQ(files, 1u);
     TutorialHelper next;
-    EXPECT_EQ(Describe(next.Tips()), "2|行走|新的说明;-7|战斗|攻击怪物;");
+    EXPECT_EQ(Describe(next.Tips()), "2|行走|新的说明;-7|战斗|攻击怪物;9|末|最后;");
+}
+
+// Tips that never stop coming are written every ten seconds; the reset after a lost
+// connection writes at once.
+TEST_F(TipsFile, AnEndlessTrickleIsWrittenAtIntervalsAndAResetWrites) {
+    TutorialHelper helper;
+    int16_t id = 1;
+    Add(helper, Tip(id++, "t", "x"));
+    for (int i = 0; i < 11; ++i) {
+        Frames(helper, 900);
+        Add(helper, Tip(id++, "t", "x"));
+    }
+    EXPECT_EQ(File(), "");
+    Frames(helper, 100);  // the first tip came ten seconds ago
+    EXPECT_EQ(TutorialHelper::ParseTips(File().data(), File().size()).size(), 12u);
+    EXPECT_FALSE(helper.Unsaved());
+    Add(helper, Tip(id++, "t", "x"));
+    helper.Reset(0);
+    EXPECT_EQ(TutorialHelper::ParseTips(File().data(), File().size()).size(), 13u);
+    EXPECT_FALSE(helper.Unsaved());
+}
+
+// One tip for each 16-bit id at most: a file of more lines is read no further, a new id
+// beyond them is not kept, a known one is still replaced.
+TEST_F(TipsFile, TheListHoldsOneTipForEachIdAtMost) {
+    std::filesystem::create_directories(folder_.path() / "menu" / "tutorial");
+    std::string lines;
+    for (size_t i = 0; i < TutorialHelper::kMaxTips + 100; ++i) lines += std::to_string(i + 1) + "$$$\n";
+    folder_.Write("menu/tutorial/info.dat", lines);
+    TutorialHelper helper;
+    ASSERT_EQ(helper.Tips().size(), TutorialHelper::kMaxTips);
+    EXPECT_EQ(helper.Tips().back().id, static_cast<int32_t>(TutorialHelper::kMaxTips));
+    Add(helper, Tip(-1, "新", "不留"));
+    Add(helper, Tip(5, "旧", "换了"));
+    ASSERT_EQ(helper.Tips().size(), TutorialHelper::kMaxTips);
+    EXPECT_STREQ(helper.Tips()[4].title, "旧");
+    EXPECT_EQ(helper.Tips().back().id, static_cast<int32_t>(TutorialHelper::kMaxTips));
+}
+
+// What killed saves left beside the file goes at the start: temporaries of ended
+// processes and the plain names of earlier versions; a running writer's stays.
+TEST_F(TipsFile, TemporariesOfKilledSavesGoAtTheStart) {
+    std::filesystem::create_directories(folder_.path() / "menu" / "tutorial");
+    folder_.Write("menu/tutorial/info.dat", "1$a$b$\n");
+    // An id that belongs to no process: a child that has ended.
+    const pid_t ended = fork();
+    if (ended == 0) _exit(0);
+    ASSERT_GT(ended, 0);
+    waitpid(ended, nullptr, 0);
+    const std::string live = ".info.dat.tmp" + std::to_string(getppid()) + "_0";
+    for (const std::string& name : {".info.dat.tmp" + std::to_string(ended) + "_3", "info.dat.tmp" + std::to_string(ended),
+                                    std::string("info.dat.tmp"), live, std::string("info.dat.txt")})
+        folder_.Write("menu/tutorial/" + name, "9$stale$tip$\n");
+    TutorialHelper helper;
+    EXPECT_EQ(Describe(helper.Tips()), "1|a|b;");
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.path() / "menu" / "tutorial"))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{live, "info.dat", "info.dat.txt"}));
 }
 
 TEST_F(TipsFile, ServerDollarsNeverSplitALine) {
     TutorialHelper helper;
     Add(helper, Tip(5, "a$b", "x$y$z$\n$"));
+    ASSERT_TRUE(helper.SaveTips());
     EXPECT_EQ(File(), "5$ab$xyz$\n");
     TutorialHelper next;
     EXPECT_EQ(Describe(next.Tips()), "5|ab|xyz;");
@@ -120,10 +202,17 @@ TEST(TipsFileFailures, AFailedSaveIsSaidOnceAndTheTipsStay) {
         c.block(folder.path());
         ForgetShown();
         ScreenParts().chatLog->Clear();
+        TestClock clock;
         TutorialHelper helper;
         Add(helper, Tip(1, "一", "甲"));
         Add(helper, Tip(2, "二", "乙"));
+        clock.Advance(TutorialHelper::kQuietMs);
+        helper.SaveWhenSettled();
         EXPECT_TRUE(helper.SaveFailed());
+        // Tried again after a quiet time, not every frame; said once.
+        EXPECT_TRUE(helper.Unsaved());
+        clock.Advance(TutorialHelper::kQuietMs);
+        helper.SaveWhenSettled();
         EXPECT_FALSE(helper.SaveTips());
         EXPECT_EQ(helper.Tips().size(), 2u);
         int said = 0;

@@ -1,7 +1,10 @@
 // The chat window's line sending, history view and buttons, and the auto-reply window with
 // its reply file: what goes out, what the views and histories keep, what the file holds.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -240,6 +243,43 @@ TEST_F(ChatAndReply, AFailedSaveShowsANoticeAndKeepsTheOldFile) {
     EXPECT_FALSE(reply.Save());
     EXPECT_EQ(ShownNotice(), "自动回复保存失败");
     EXPECT_STREQ(reply.replies[0], "x") << "kept for this run";
+}
+
+// A save killed half-way leaves its temporary beside the file: the next save never takes
+// it as its base, and the showing and the save remove those of ended processes (and the
+// plain name earlier versions used); a running writer's stays.
+TEST_F(ChatAndReply, TemporariesOfKilledSavesAreNeitherReadNorKept) {
+    const std::filesystem::path txt = dir_.path() / "txt";
+    std::filesystem::create_directories(txt);
+    const pid_t ended = fork();
+    if (ended == 0) _exit(0);
+    ASSERT_GT(ended, 0);
+    waitpid(ended, nullptr, 0);
+    const std::string live = ".1234_re.txt.tmp" + std::to_string(getppid()) + "_0";
+    const std::string stale = "[AUTO]\nANSWER1=stale\n[JUNK]\nX=1\n";
+    auto leave = [&](const std::vector<std::string>& names) {
+        for (const std::string& name : names) std::ofstream(txt / name) << stale;
+    };
+    auto left = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(txt)) names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    leave({"1234_re.txt.tmp", ".1234_re.txt.tmp" + std::to_string(ended) + "_1", live});
+    AutoReplyWnd& reply = Reply();
+    reply.Show(true);
+    EXPECT_STREQ(reply.replies[0], "对不起,我很忙") << "no temporary is read";
+    EXPECT_EQ(left(), std::vector<std::string>{live});
+
+    // Left again between the showing and the save (no file yet).
+    leave({"1234_re.txt.tmp", ".1234_re.txt.tmp" + std::to_string(ended) + "_2",
+           "..1234_re.txt.tmp" + std::to_string(ended) + "_2.tmp" + std::to_string(ended) + "_0"});
+    reply.input.SetText("新的");
+    ASSERT_TRUE(reply.Save());
+    EXPECT_EQ(File().find("JUNK"), std::string::npos) << File();
+    EXPECT_EQ(File().find("stale"), std::string::npos) << File();
+    EXPECT_EQ(left(), (std::vector<std::string>{live, "1234_re.txt"}));
 }
 
 // Random reply files: the reader keeps every reply inside its buffer, free of control
