@@ -146,3 +146,39 @@ TEST(HostileFriends, ClicksInTheRowsSendWellFormedLinesFromDamagedNames) {
     EXPECT_TRUE(SentLine(lines, "^team \\+ -?[0-9]+$"));
     EXPECT_TRUE(SentLine(lines, "^(friend [-!/] -?[0-9]+|black [-+] -?[0-9]+.*|org invite -?[0-9]+)$"));
 }
+
+namespace {
+
+// The town scene with a rule that answers a chat line holding "castnow" with an action
+// record for the own hero: state 8 with an argument far past any cast's length.
+std::string HugeCastScript() {
+    return "match \".*castnow.*\": short 64 i32:1001 i32:1000000000 8 ; event cast sent\n" + LoginScriptWithScene();
+}
+
+}  // namespace
+
+// The own hero's cast stretched by a hostile argument: each program keeps drawing its world
+// the frames after it, quits cleanly and, in the sanitizer tree, draws no report.
+TEST(HostileServer, AHugeCastArgumentOnTheOwnHeroKeepsTheWorldDrawn) {
+    for (const char* program : {"zvmain", "vorlek"}) {
+        SCOPED_TRACE(program);
+        DemoGame demo(HugeCastScript());
+        ASSERT_TRUE(demo.Ready());
+        const std::string before = FreshShotPath(std::string(program) + "_hugecast_before.bmp");
+        const std::string after = FreshShotPath(std::string(program) + "_hugecast_after.bmp");
+        const std::string input = std::string(kDemoLoginInput) + "wait at 24,22;30:shot " + before +
+                                  ";32:chars castnow;34:key 13;90:shot " + after + ";10:quit";
+        ProgramRun run(program, {}, demo.game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "4000"}});
+        const RunResult& r = run.Wait(60000);
+        const std::string log = demo.server.Log();
+        ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << log;
+        EXPECT_FALSE(LogLines(log, "E cast sent").empty()) << log;
+        for (const char* report : {"AddressSanitizer", "runtime error:", "UndefinedBehaviorSanitizer"})
+            EXPECT_EQ(r.output.find(report), std::string::npos) << report << "\n" << r.output;
+        // The town is drawn as before around the casting hero.
+        BmpPicture town, cast;
+        ASSERT_TRUE(town.Load(before) && cast.Load(after)) << r.output;
+        constexpr Rect kWorld = {0, 70, 800, 420};
+        EXPECT_LT(Differing(town, cast, kWorld, 8), kWorld.Area() / 10);
+    }
+}
