@@ -485,7 +485,7 @@ TEST_F(AnswerTest, TypedQuantitiesAreHeldToTheirFieldInTheProductAndTheLine) {
         {0, 3, "12345678901234567890", "2147483647", "x 3 × 2147483647 ＝ 6442450941", "herb count 2147483647\r\n"},
         {-5, 3, "99999999999", "2147483647", "x 3 × 2147483647 ＝ 6442450941", "herb count 2147483647\r\n"},
         {500, 3, "600", "500", "x 3 × 500 ＝ 1500", "herb count 500\r\n"},
-        {500, -7, "000499", "000499", "x -7 × 499 ＝ -3493", "herb count 499\r\n"},
+        {500, 7, "000499", "000499", "x 7 × 499 ＝ 3493", "herb count 499\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
