@@ -1,6 +1,5 @@
 #include "wnd/trade/consignwnd.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>

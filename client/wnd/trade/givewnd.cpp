@@ -1,6 +1,5 @@
 #include "wnd/trade/givewnd.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -1,6 +1,5 @@
 #include "wnd/trade/stallwnd.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
