@@ -128,7 +128,9 @@ TEST(DamagedPacks, TheMessagesNameTheFileAndHowItIsWrong) {
         EXPECT_EQ(r.output.find("cut short"), std::string::npos) << r.output;
         EXPECT_EQ(r.output.find("not found"), std::string::npos) << r.output;
         EXPECT_EQ(r.output.find("newmap.txt"), std::string::npos) << r.output;
-        if (c.box[0] != '\0') EXPECT_EQ(StartupCount(r.output, c.box), 1u) << r.output;
+        if (c.box[0] != '\0') {
+            EXPECT_EQ(StartupCount(r.output, c.box), 1u) << r.output;
+        }
     }
 }
 
