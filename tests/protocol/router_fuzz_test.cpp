@@ -16,6 +16,7 @@
 #include "wnd/character/lookwnd.h"
 #include "wnd/character/personwnd.h"
 #include "wnd/social/orgwnd.h"
+#include "world/personaction.h"
 
 namespace {
 
@@ -273,6 +274,12 @@ namespace {
 // Numbers at the ends of their ranges, where sums and products of server values overflow.
 const uint32_t kExtremes32[] = {0x7FFFFFFFu, 0x80000000u, 0x80000001u, 0xFFFFFFFFu, 0x7FFF0000u, 0x00010000u, 0u, 1u};
 const uint16_t kExtremes16[] = {0x7FFF, 0x8000, 0xFFFF, 0};
+// Arguments that stretch an action past 32 bits: a cast's frame time is its argument times
+// the figure's, over 9.
+const uint32_t kStretching[] = {0x08F0D23Cu, 0x3B9ACA46u, 0x7FFF003Cu, 0x7FFFFF46u};
+// Codes of the person records: the cast states 6 to 9, and the weapon bases 60 and 70 that
+// keep the hero's casts casts (without one they are read as turns).
+const int32_t kPersonCodes[] = {6, 7, 8, 9, 60, 70};
 
 }  // namespace
 
@@ -392,15 +399,27 @@ TEST_F(WindowRecordFuzzTest, ExtremeNumbersInPersonRecordsArePlayedByTheHeroAMem
         Payload p;
         p.i32(ids[pick(4)]);
         for (int word = 1 + pick(6); word > 0; --word) {
-            if (pick(2) == 0)
-                p.i32(static_cast<int32_t>(kExtremes32[pick(static_cast<int>(std::size(kExtremes32)))]));
-            else
-                p.i32(pick(13));
+            switch (pick(4)) {
+            case 0: p.i32(static_cast<int32_t>(kExtremes32[pick(static_cast<int>(std::size(kExtremes32)))])); break;
+            case 1: p.i32(static_cast<int32_t>(kStretching[pick(static_cast<int>(std::size(kStretching)))])); break;
+            case 2: p.i32(kPersonCodes[pick(static_cast<int>(std::size(kPersonCodes)))]); break;
+            default: p.i32(pick(13)); break;
+            }
         }
         NetStopFlag.store(0);
-        Route(Short(types[pick(static_cast<int>(std::size(types)))], p));
-        for (Person* person : {OwnPerson, InView(2000), InView(2001)})
-            if (person != nullptr) person->Update(nullptr, 0);
+        // Every third record is an action, the record that starts the stretched casts.
+        Route(Short(round % 3 == 0 ? M::kAction : types[pick(static_cast<int>(std::size(types)))], p));
+        for (Person* person : {OwnPerson, InView(2000), InView(2001)}) {
+            if (person == nullptr) continue;
+            person->Update(nullptr, 0);
+            // A state such as sitting holds until the server ends it: standing the persons up
+            // now and then keeps them taking the records that follow.
+            if (round % 10 == 9) {
+                person->begin = person->end = 0;
+                person->action = person->status = kStateStanding;
+                person->LoadAppearance();
+            }
+        }
         if (round % 100 == 0) game_->Draw(&canvas);
     }
     game_->Draw(&canvas);
