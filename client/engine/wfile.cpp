@@ -299,6 +299,9 @@ int WFile::OpenDataFile(const char* packPath) {
         r.live.erase(it);
     }
     if (!EnsureInit(r)) return 1;
+    // A pack refused again for the same reason is not reported again: the start opens the
+    // shared pack many times.
+    const std::string known = r.problems.count(key) != 0 ? r.problems[key] : std::string();
     r.problems.erase(key);
     std::error_code ec;
     const fs::file_status status = fs::status(file, ec);
@@ -306,7 +309,7 @@ int WFile::OpenDataFile(const char* packPath) {
         const char* why = fs::is_directory(status) ? "is a folder, not a pack"
                           : fs::exists(status)     ? "is not a file"
                                                    : "not found";
-        std::fprintf(stderr, "zv: data pack \"%s\" %s (%s)\n", packPath, why, file.c_str());
+        if (known != why) std::fprintf(stderr, "zv: data pack \"%s\" %s (%s)\n", packPath, why, file.c_str());
         r.problems[key] = why;
         return 1;
     }
@@ -317,7 +320,8 @@ int WFile::OpenDataFile(const char* packPath) {
     if (!PHYSFS_mount(file.c_str(), mountPoint.c_str(), 1)) {
         const std::string damage = ZipDamage(file);
         const std::string why = damage.empty() ? PhysfsError() : damage;
-        std::fprintf(stderr, "zv: data pack \"%s\" cannot be read: %s\n", packPath, why.c_str());
+        if (known != "cannot be read: " + why)
+            std::fprintf(stderr, "zv: data pack \"%s\" cannot be read: %s\n", packPath, why.c_str());
         r.problems[key] = "cannot be read: " + why;
         return 1;
     }
