@@ -13,6 +13,7 @@
 // window lasts until the frame limit.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -157,17 +158,22 @@ std::string HugeCastScript() {
 
 }  // namespace
 
-// The own hero's cast stretched by a hostile argument: each program keeps drawing its world
-// the frames after it, quits cleanly and, in the sanitizer tree, draws no report.
+// The own hero's cast stretched by a hostile argument: each program keeps running after it,
+// answers the player's chat line and ground click, draws later frames, quits cleanly and, in
+// the sanitizer tree, draws no report. The scene moves during the cast, so the pictures are
+// not compared.
 TEST(HostileServer, AHugeCastArgumentOnTheOwnHeroKeepsTheWorldDrawn) {
     for (const char* program : {"zvmain", "vorlek"}) {
         SCOPED_TRACE(program);
         DemoGame demo(HugeCastScript());
         ASSERT_TRUE(demo.Ready());
-        const std::string before = FreshShotPath(std::string(program) + "_hugecast_before.bmp");
         const std::string after = FreshShotPath(std::string(program) + "_hugecast_after.bmp");
-        const std::string input = std::string(kDemoLoginInput) + "wait at 24,22;30:shot " + before +
-                                  ";32:chars castnow;34:key 13;90:shot " + after + ";10:quit";
+        // Once the cast record came: a chat line (Enter opens it again), a click on the open
+        // paving right of the hero (clear of the town's NPCs), a picture well after both.
+        const std::string input = std::string(kDemoLoginInput) +
+                                  "wait at 24,22;30:chars castnow;32:key 13;wait record 64;"
+                                  "20:key 13;22:chars stillhere;24:key 13;40:click 700,240;120:shot " +
+                                  after + ";122:quit";
         ProgramRun run(program, {}, demo.game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "4000"}});
         const RunResult& r = run.Wait(60000);
         const std::string log = demo.server.Log();
@@ -175,10 +181,21 @@ TEST(HostileServer, AHugeCastArgumentOnTheOwnHeroKeepsTheWorldDrawn) {
         EXPECT_FALSE(LogLines(log, "E cast sent").empty()) << log;
         for (const char* report : {"AddressSanitizer", "runtime error:", "UndefinedBehaviorSanitizer"})
             EXPECT_EQ(r.output.find(report), std::string::npos) << report << "\n" << r.output;
-        // The town is drawn as before around the casting hero.
-        BmpPicture town, cast;
-        ASSERT_TRUE(town.Load(before) && cast.Load(after)) << r.output;
+        const std::vector<std::string> lines = demo.server.ClientLines();
+        EXPECT_TRUE(SentLine(lines, "say stillhere")) << "the chat line after the cast";
+        EXPECT_TRUE(SentLine(lines, "go[0-9]* 24,22 .*")) << "the walk after the cast";
+        // The picture after both exists (the frames kept coming) and holds a drawn world,
+        // not one colour.
+        BmpPicture cast;
+        ASSERT_TRUE(cast.Load(after)) << "the frames stopped before the picture:\n" << r.output;
         constexpr Rect kWorld = {0, 70, 800, 420};
-        EXPECT_LT(Differing(town, cast, kWorld, 8), kWorld.Area() / 10);
+        const uint32_t corner = cast.At(kWorld.x0, kWorld.y0);
+        BmpPicture flat = cast;
+        for (size_t i = 0; i + 2 < flat.rgb.size(); i += 3) {
+            flat.rgb[i] = static_cast<uint8_t>(corner >> 16);
+            flat.rgb[i + 1] = static_cast<uint8_t>(corner >> 8);
+            flat.rgb[i + 2] = static_cast<uint8_t>(corner);
+        }
+        EXPECT_GT(Differing(cast, flat, kWorld, 8), kWorld.Area() / 4);
     }
 }
