@@ -164,7 +164,12 @@ void ClientApp::AfterCreate() {
         g_WordFilter = new WordFilter(500);
         WFile::OpenDataFile("menu/share.dat");
         if (!g_WordFilter->Load("menu/share/newmap.txt")) {
-            MessageBoxA(nullptr, "关键文件newmap.txt损坏,程序无法初始化,请重新更新!", "", MB_OK);
+            // A shared pack that could not be read is the file to blame, not the list in it.
+            const bool packBad = !WFile::PackProblem("menu/share.dat").empty();
+            MessageBoxA(nullptr,
+                        packBad ? "关键文件menu/share.dat损坏,程序无法初始化,请重新更新!"
+                                : "关键文件newmap.txt损坏,程序无法初始化,请重新更新!",
+                        "", MB_OK);
             PostQuitMessage(kExitFailed);
             return;
         }

@@ -107,6 +107,7 @@ struct Registry {
     unsigned nextMount = 0;
     bool initTried = false;
     bool initOk = false;
+    std::unordered_map<std::string, std::string> problems;  // pack key -> why it was refused
 };
 
 std::atomic<uint64_t> g_openCalls{0};
@@ -154,7 +155,19 @@ std::string ZipDamage(const std::string& file) {
             end = i;
             break;
         }
-    if (end < 0) return zipStart ? "the archive's end record is missing: the file is cut short" : "it is not a zip archive";
+    if (end < 0) {
+        if (!zipStart) return "it is not a zip archive";
+        // A directory entry that ends just where the end record belongs: the file kept its
+        // size and the record itself was damaged.
+        for (long i = static_cast<long>(tailSize) - 46 - static_cast<long>(kEndRecord); i >= 0; --i) {
+            const unsigned char* d = &tail[static_cast<size_t>(i)];
+            if (Le32(d) != 0x02014b50) continue;
+            const uint64_t entryEnd = static_cast<uint64_t>(i) + 46u + Le16(d + 28) + Le16(d + 30) + Le16(d + 32);
+            if (entryEnd + kEndRecord == tailSize) return "the archive's end record is damaged";
+            break;
+        }
+        return "the archive's end record is missing: the file is cut short";
+    }
     const unsigned char* rec = &tail[static_cast<size_t>(end)];
     const uint64_t endAt = size - tailSize + static_cast<uint64_t>(end);
     if (endAt + kEndRecord + Le16(rec + 20) > size) return "the archive's end record runs past the file: it is cut short";
@@ -286,9 +299,18 @@ int WFile::OpenDataFile(const char* packPath) {
         r.live.erase(it);
     }
     if (!EnsureInit(r)) return 1;
+    // A pack refused again for the same reason is not reported again: the start opens the
+    // shared pack many times.
+    const std::string known = r.problems.count(key) != 0 ? r.problems[key] : std::string();
+    r.problems.erase(key);
     std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) {
-        std::fprintf(stderr, "zv: data pack \"%s\" not found (%s)\n", packPath, file.c_str());
+    const fs::file_status status = fs::status(file, ec);
+    if (!fs::is_regular_file(status)) {
+        const char* why = fs::is_directory(status) ? "is a folder, not a pack"
+                          : fs::exists(status)     ? "is not a file"
+                                                   : "not found";
+        if (known != why) std::fprintf(stderr, "zv: data pack \"%s\" %s (%s)\n", packPath, why, file.c_str());
+        r.problems[key] = why;
         return 1;
     }
     auto pack = std::make_shared<Pack>();
@@ -297,8 +319,10 @@ int WFile::OpenDataFile(const char* packPath) {
     std::string mountPoint = "/zvpack/" + std::to_string(r.nextMount++);
     if (!PHYSFS_mount(file.c_str(), mountPoint.c_str(), 1)) {
         const std::string damage = ZipDamage(file);
-        std::fprintf(stderr, "zv: data pack \"%s\" cannot be read: %s\n", packPath,
-                     damage.empty() ? PhysfsError() : damage.c_str());
+        const std::string why = damage.empty() ? PhysfsError() : damage;
+        if (known != "cannot be read: " + why)
+            std::fprintf(stderr, "zv: data pack \"%s\" cannot be read: %s\n", packPath, why.c_str());
+        r.problems[key] = "cannot be read: " + why;
         return 1;
     }
     pack->mounted = true;
@@ -342,6 +366,15 @@ int WFile::DataFileCount(const char* packPath) {
     std::lock_guard<std::mutex> lock(r.mu);
     auto p = FindRegistered(r, key);
     return p ? p->count : 0;
+}
+
+std::string WFile::PackProblem(const char* packPath) {
+    if (!packPath || !*packPath) return "";
+    const std::string key = FoldName(PackFilePath(packPath));
+    Registry& r = Reg();
+    std::lock_guard<std::mutex> lock(r.mu);
+    auto it = r.problems.find(key);
+    return it != r.problems.end() ? it->second : std::string();
 }
 
 uint64_t WFile::OpenCalls() { return g_openCalls.load(std::memory_order_relaxed); }

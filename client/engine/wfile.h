@@ -39,6 +39,9 @@ public:
     static int CloseDataFile(const char* packPath);
     // Number of registrations of a pack (0 when not registered); for tests and diagnostics.
     static int DataFileCount(const char* packPath);
+    // Why the pack's last registration failed ("is a folder, not a pack", "the archive's
+    // end record is damaged"...); empty when it did not.
+    static std::string PackProblem(const char* packPath);
     // Read-only counts for tests that prove a path reads nothing: calls of Open (every
     // member or loose-file look-up, also through Load) and packs mounted by OpenDataFile,
     // since the process started.

@@ -1,6 +1,5 @@
 #include "ui/editbox.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -97,16 +96,40 @@ void EditBox::Clear() {
     rect.dirty = 1;
 }
 
+int64_t TypedNumber(const char* text, int64_t lo, int64_t hi) {
+    if (hi < lo) hi = lo;
+    const char* p = text != nullptr ? text : "";
+    while (*p == ' ') ++p;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    // The magnitude stops growing past any 32- or 64-bit field's reach.
+    constexpr int64_t kSaturated = INT64_MAX / 10 - 1;
+    int64_t v = 0;
+    for (; *p >= '0' && *p <= '9'; ++p)
+        if (v < kSaturated) v = v * 10 + (*p - '0');
+    if (negative) v = -v;
+    return v < lo ? lo : v > hi ? hi : v;
+}
+
+bool HoldsNumber(const char* text) {
+    if (text == nullptr) return false;
+    while (*text == ' ') ++text;
+    if (*text == '-' || *text == '+') ++text;
+    return *text >= '0' && *text <= '9';
+}
+
 void EditBox::ClampNumber() {
-    if (!numeric || (maxValue <= 0 && !ceiling_)) return;
-    errno = 0;
-    long long v = std::strtoll(text, nullptr, 10);
-    if (maxValue <= 0) {
+    if (!numeric) return;
+    if (maxValue <= 0 && ceiling_) {
         // Capped at 0: nothing typed stays, not even a 0.
         Wipe(text, sizeof text);
         caret = firstColumn = 0;
-    } else if (v > maxValue) {
-        std::snprintf(text, sizeof text, "%d", maxValue);
+        return;
+    }
+    // Without a largest value the box still holds no more than its 32-bit number.
+    const int64_t most = maxValue > 0 ? maxValue : INT32_MAX;
+    if (TypedNumber(text, INT64_MIN, INT64_MAX) > most) {
+        std::snprintf(text, sizeof text, "%lld", static_cast<long long>(most));
         End();
     }
 }

@@ -13,6 +13,12 @@ class WFont;
 // given). The text is valid during the call only.
 using EditEnterFn = void (*)(const char* text, void* user);
 
+// The number typed into a box: its leading sign and digits (0 without any), held within
+// [lo, hi] however many digits there are, so nothing built from it can overflow.
+int64_t TypedNumber(const char* text, int64_t lo, int64_t hi);
+// Whether the text starts with a number (an optional sign, then a digit).
+bool HoldsNumber(const char* text);
+
 // The single-line text field: up to 255 bytes of GBK text, edited at a caret that never
 // stands inside a two-byte character, scrolled by half-width columns; optionally digits
 // only (with a largest value) or masked ('*'). It takes keys only while focused.

@@ -23,8 +23,7 @@ void MaxClicked(void* user) { static_cast<InputCountWnd*>(user)->OnMax(); }
 
 // "%d" of the field; fallback when it holds no number.
 int ReadNumber(const char* text, int fallback) {
-    int v = 0;
-    return std::sscanf(text, "%d", &v) == 1 ? v : fallback;
+    return HoldsNumber(text) ? static_cast<int>(TypedNumber(text, INT32_MIN, INT32_MAX)) : fallback;
 }
 
 }  // namespace

@@ -84,8 +84,7 @@ void SpinBoxCtrl::UpdateButtons() {
 
 int SpinBoxCtrl::SyncValue(bool fromEdit) {
     if (fromEdit) {
-        value_ = std::atoi(edit_->GetEdit()->box.GetText());
-        if (value_ > maximum_) value_ = maximum_;
+        value_ = static_cast<int>(TypedNumber(edit_->GetEdit()->box.GetText(), INT32_MIN, maximum_));
     }
     char text[16];
     std::snprintf(text, sizeof text, "%d", value_);

@@ -27,6 +27,9 @@ constexpr uint32_t kCombatStanceMs = 4999;
 constexpr int kFloatLifetime = 70;
 constexpr int kMaxAfterimages = 10;
 constexpr int kMonsterIdleOdds = 40;
+// A cast's stretched frame time: a figure has at most 1000 frames, so its whole cycle and
+// the sums over it stay within 32 bits.
+constexpr int64_t kMaxCastFrameTicks = 1 << 20;
 // Figures of the monster set that throw their attacks.
 constexpr int32_t kThrowerFirst = 9901, kThrowerLast = 9904;
 constexpr int32_t kDeathAura = 10003;
@@ -486,7 +489,7 @@ void Person::TakeNextAction() {
     ComputeAnimationSpeed();
     if (own && g_ClientConfig.PlayMode == 0 && g_ClientConfig.local_action != 0 && action >= 6 && action <= 9 &&
         e.arg > 0) {
-        framecount = static_cast<int32_t>(static_cast<int64_t>(e.arg) * framecount / 9);
+        framecount = static_cast<int32_t>(std::min(static_cast<int64_t>(e.arg) * framecount / 9, kMaxCastFrameTicks));
     }
 }
 

@@ -13,6 +13,7 @@
 // window lasts until the frame limit.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -145,4 +146,56 @@ TEST(HostileFriends, ClicksInTheRowsSendWellFormedLinesFromDamagedNames) {
     const std::vector<std::string> lines = server.ClientLines();
     EXPECT_TRUE(SentLine(lines, "^team \\+ -?[0-9]+$"));
     EXPECT_TRUE(SentLine(lines, "^(friend [-!/] -?[0-9]+|black [-+] -?[0-9]+.*|org invite -?[0-9]+)$"));
+}
+
+namespace {
+
+// The town scene with a rule that answers a chat line holding "castnow" with an action
+// record for the own hero: state 8 with an argument far past any cast's length.
+std::string HugeCastScript() {
+    return "match \".*castnow.*\": short 64 i32:1001 i32:1000000000 8 ; event cast sent\n" + LoginScriptWithScene();
+}
+
+}  // namespace
+
+// The own hero's cast stretched by a hostile argument: each program keeps running after it,
+// answers the player's chat line and ground click, draws later frames, quits cleanly and, in
+// the sanitizer tree, draws no report. The scene moves during the cast, so the pictures are
+// not compared.
+TEST(HostileServer, AHugeCastArgumentOnTheOwnHeroKeepsTheWorldDrawn) {
+    for (const char* program : {"zvmain", "vorlek"}) {
+        SCOPED_TRACE(program);
+        DemoGame demo(HugeCastScript());
+        ASSERT_TRUE(demo.Ready());
+        const std::string after = FreshShotPath(std::string(program) + "_hugecast_after.bmp");
+        // Once the cast record came: a chat line (Enter opens it again), a click on the open
+        // paving right of the hero (clear of the town's NPCs), a picture well after both.
+        const std::string input = std::string(kDemoLoginInput) +
+                                  "wait at 24,22;30:chars castnow;32:key 13;wait record 64;"
+                                  "20:key 13;22:chars stillhere;24:key 13;40:click 700,240;120:shot " +
+                                  after + ";122:quit";
+        ProgramRun run(program, {}, demo.game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "4000"}});
+        const RunResult& r = run.Wait(60000);
+        const std::string log = demo.server.Log();
+        ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << log;
+        EXPECT_FALSE(LogLines(log, "E cast sent").empty()) << log;
+        for (const char* report : {"AddressSanitizer", "runtime error:", "UndefinedBehaviorSanitizer"})
+            EXPECT_EQ(r.output.find(report), std::string::npos) << report << "\n" << r.output;
+        const std::vector<std::string> lines = demo.server.ClientLines();
+        EXPECT_TRUE(SentLine(lines, "say stillhere")) << "the chat line after the cast";
+        EXPECT_TRUE(SentLine(lines, "go[0-9]* 24,22 .*")) << "the walk after the cast";
+        // The picture after both exists (the frames kept coming) and holds a drawn world,
+        // not one colour.
+        BmpPicture cast;
+        ASSERT_TRUE(cast.Load(after)) << "the frames stopped before the picture:\n" << r.output;
+        constexpr Rect kWorld = {0, 70, 800, 420};
+        const uint32_t corner = cast.At(kWorld.x0, kWorld.y0);
+        BmpPicture flat = cast;
+        for (size_t i = 0; i + 2 < flat.rgb.size(); i += 3) {
+            flat.rgb[i] = static_cast<uint8_t>(corner >> 16);
+            flat.rgb[i + 1] = static_cast<uint8_t>(corner >> 8);
+            flat.rgb[i + 2] = static_cast<uint8_t>(corner);
+        }
+        EXPECT_GT(Differing(cast, flat, kWorld, 8), kWorld.Area() / 4);
+    }
 }

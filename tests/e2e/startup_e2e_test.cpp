@@ -86,6 +86,54 @@ TEST(DamagedKeyFile, EndsWithTwoAfterItsMessage) {
     EXPECT_EQ(log.find("in Idle"), std::string::npos) << log;  // no frame ran
 }
 
+// Damaged packs are named with what is wrong with them: the shared pack whose end record
+// was damaged in place (its size kept) is the file the only message box blames, and it is
+// not called cut short; a folder where the effects pack belongs is a folder, not a
+// missing pack, and the start goes on without it.
+TEST(DamagedPacks, TheMessagesNameTheFileAndHowItIsWrong) {
+    struct Case {
+        const char* pack;
+        bool folder;         // a folder in its place, else its end record damaged
+        int exitCode;
+        const char* printed;  // the pack's line
+        const char* box;      // the message box's text, "" for none
+    };
+    const Case cases[] = {
+        {"menu/share.dat", false, 2, "data pack \"menu/share.dat\" cannot be read: the archive's end record is damaged",
+         StartupU8(u8"关键文件menu/share.dat损坏,程序无法初始化,请重新更新!")},
+        {"perform.dat", true, 0, "data pack \"perform.dat\" is a folder, not a pack", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pack);
+        GameCopy game;
+        ASSERT_TRUE(game.Copied());
+        game.WriteServerList(9);
+        game.WriteConfig(9, 1, false);
+        const std::string path = game.Path(c.pack);
+        if (c.folder) {
+            fs::remove(path);
+            fs::create_directories(fs::path(path) / "perform");
+        } else {
+            std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+            f.seekg(-22, std::ios::end);
+            const char signature = static_cast<char>(f.get());
+            f.seekp(-22, std::ios::end);
+            f.put(static_cast<char>(signature ^ 0x40));
+        }
+        ProgramRun run("zvmain", {}, game.Folder(), Env{{"ZV_QUIT_AFTER_FRAMES", "10"}});
+        const RunResult& r = run.Wait(10000);
+        ASSERT_TRUE(r.exited) << Describe(r);
+        EXPECT_EQ(r.exitCode, c.exitCode) << Describe(r);
+        EXPECT_EQ(StartupCount(r.output, c.printed), 1u) << r.output;
+        EXPECT_EQ(r.output.find("cut short"), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("not found"), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("newmap.txt"), std::string::npos) << r.output;
+        if (c.box[0] != '\0') {
+            EXPECT_EQ(StartupCount(r.output, c.box), 1u) << r.output;
+        }
+    }
+}
+
 // The sample game holds every pack the start opens: the start prints nothing about data
 // packs, and runs its frames.
 TEST(SampleGameStart, PrintsNoPackWarning) {

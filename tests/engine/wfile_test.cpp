@@ -168,13 +168,16 @@ TEST_F(WFileTest, MissingOrCorruptPacksAreRefusedWithOneLine) {
     std::string flipped = zip;
     flipped[zip.size() - 22 - (46 + 5)] ^= 0x40;  // the signature of a.txt's directory entry
     dir.Write("flipped.dat", flipped);
+    std::string endFlipped = zip;
+    endFlipped[zip.size() - 22] ^= 0x40;  // the end record's signature, the size kept
+    dir.Write("endflipped.dat", endFlipped);
 
     // Each says what is wrong with the file, not the archive reader's last error.
     const std::pair<const char*, const char*> cases[] = {
         {"missing.dat", "not found"},         {"random.dat", "not a zip archive"},
         {"truncated.dat", "cut short"},       {"oneshort.dat", "cut short"},
-        {"empty.dat", "empty"},               {"folder.dat", "not found"},
-        {"flipped.dat", "directory is damaged"}};
+        {"empty.dat", "empty"},               {"folder.dat", "is a folder, not a pack"},
+        {"flipped.dat", "directory is damaged"}, {"endflipped.dat", "end record is damaged"}};
     for (const auto& [pack, why] : cases) {
         testing::internal::CaptureStderr();
         EXPECT_NE(0, Register(pack)) << pack;
@@ -182,10 +185,19 @@ TEST_F(WFileTest, MissingOrCorruptPacksAreRefusedWithOneLine) {
         EXPECT_NE(std::string::npos, err.find(pack)) << err;
         EXPECT_NE(std::string::npos, err.find(why)) << err;
         EXPECT_EQ(1, std::count(err.begin(), err.end(), '\n')) << err;
+        EXPECT_NE(std::string::npos, WFile::PackProblem(pack).find(why)) << pack;
+        if (std::string(why) != "cut short") {
+            EXPECT_EQ(std::string::npos, err.find("cut short")) << err;
+        }
         EXPECT_EQ(0, WFile::DataFileCount(pack)) << pack;
         EXPECT_NE(0, WFile::CloseDataFile(pack)) << pack;
     }
     EXPECT_FALSE(ReadAll("a/a.txt").first);  // nothing of the folder leaked in as a pack
+    // A pack made good and registered again has no problem left.
+    dir.Write("endflipped.dat", zip);
+    EXPECT_EQ(0, Register("endflipped.dat"));
+    EXPECT_EQ("", WFile::PackProblem("endflipped.dat"));
+    EXPECT_EQ(0, WFile::CloseDataFile("endflipped.dat"));
     EXPECT_NE(0, WFile::OpenDataFile(""));
     EXPECT_NE(0, WFile::OpenDataFile(nullptr));
 }

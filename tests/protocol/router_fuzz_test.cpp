@@ -16,6 +16,7 @@
 #include "wnd/character/lookwnd.h"
 #include "wnd/character/personwnd.h"
 #include "wnd/social/orgwnd.h"
+#include "world/personaction.h"
 
 namespace {
 
@@ -273,11 +274,19 @@ namespace {
 // Numbers at the ends of their ranges, where sums and products of server values overflow.
 const uint32_t kExtremes32[] = {0x7FFFFFFFu, 0x80000000u, 0x80000001u, 0xFFFFFFFFu, 0x7FFF0000u, 0x00010000u, 0u, 1u};
 const uint16_t kExtremes16[] = {0x7FFF, 0x8000, 0xFFFF, 0};
+// Arguments that stretch an action past 32 bits: a cast's frame time is its argument times
+// the figure's, over 9.
+const uint32_t kStretching[] = {0x08F0D23Cu, 0x3B9ACA46u, 0x7FFF003Cu, 0x7FFFFF46u};
+// Codes of the person records: the cast states 6 to 9, and the weapon bases 60 and 70 that
+// keep the hero's casts casts (without one they are read as turns).
+const int32_t kPersonCodes[] = {6, 7, 8, 9, 60, 70};
 
 }  // namespace
 
-// Every handled row, with fields at the 32- and 16-bit extremes, routed and then drawn: the
-// sanitizer build stops at any overflow on the way.
+// Every handled row, with fields at the 32- and 16-bit extremes, routed, played by the
+// persons it names and then drawn: the sanitizer build stops at any overflow on the way.
+// The ids are those of the own hero (whose actions play locally), a party member, an NPC
+// and small numbers, with the character sheet and the learning window open.
 TEST_F(WindowRecordFuzzTest, ExtremeNumbersInEveryHandledRowAreRoutedAndDrawn) {
     ScopedCwd gameFolder(ZV_GAME_DIR);
     std::vector<const MessageRow*> rows;
@@ -288,6 +297,16 @@ TEST_F(WindowRecordFuzzTest, ExtremeNumbersInEveryHandledRowAreRoutedAndDrawn) {
     auto pick = [&](int bound) { return static_cast<int>(rng() % static_cast<unsigned>(bound)); };
     WCanvas canvas(WCanvas::kViewWidth, WCanvas::kViewHeight);
     game_->Show(true);
+    g_ClientConfig.PlayMode = 0;
+    g_ClientConfig.local_action = 1;
+    // Real figures, whose frames the stretched actions multiply.
+    OwnPerson->cloth = Player(2000, 77).cloth = 10002;
+    Player(2000, 77).LoadAppearance();
+    game_->roster.memberId[0] = 2000;
+    QuestNpc(2001, {1}).cloth = 1201;
+    InView(2001)->LoadAppearance();
+    OwnPerson->LoadAppearance();
+    const uint32_t kIds[] = {0, 1, 2, 3, kOwnId, 2000, 2001};
     for (int round = 0; round < 6000; ++round) {
         const MessageRow& row = *rows[static_cast<size_t>(round) % rows.size()];
         const uint8_t sub = row.subType != kAnySubType ? static_cast<uint8_t>(row.subType) : static_cast<uint8_t>(pick(34));
@@ -295,7 +314,8 @@ TEST_F(WindowRecordFuzzTest, ExtremeNumbersInEveryHandledRowAreRoutedAndDrawn) {
         // Extremes at every offset (fields are packed, so any alignment), small ids between.
         for (size_t at = 0; at < fields.size(); at += static_cast<size_t>(1 + pick(4))) {
             if (pick(3) == 0) {
-                fields[at] = static_cast<uint8_t>(pick(4));
+                const uint32_t id = kIds[pick(static_cast<int>(std::size(kIds)))];
+                for (size_t k = 0; k < 4 && at + k < fields.size(); ++k) fields[at + k] = static_cast<uint8_t>(id >> (8 * k));
             } else if (pick(2) == 0) {
                 const uint16_t v = kExtremes16[pick(static_cast<int>(std::size(kExtremes16)))];
                 for (size_t k = 0; k < 2 && at + k < fields.size(); ++k) fields[at + k] = static_cast<uint8_t>(v >> (8 * k));
@@ -316,6 +336,8 @@ TEST_F(WindowRecordFuzzTest, ExtremeNumbersInEveryHandledRowAreRoutedAndDrawn) {
         FakeNet() = FakeNetLinks();
         NetStopFlag.store(0);
         RouteExact(record, record.size());
+        for (Person* p : {OwnPerson, InView(2000), InView(2001)})
+            if (p != nullptr) p->Update(nullptr, 0);
         if (round % 40 == 0) {
             for (GameWindowBase* w : {static_cast<GameWindowBase*>(game_->windows.Find<LearnWnd>()),
                                       static_cast<GameWindowBase*>(game_->windows.Find<PersonWnd>())})
@@ -345,4 +367,60 @@ TEST_F(WindowRecordFuzzTest, OverflowingNumbersOfAGroundItemAFamilyAndASkillAreD
         if (p != nullptr && p->id == 65143) item = p;
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->groundPicture, -2147483647);
+}
+
+// The person records, each about the own hero (whose actions play locally), a party member
+// or an NPC, their numbers extremes or small codes word by word; every person plays what
+// it was given and the screen is drawn with the character sheet and the learning window
+// open. The sanitizer build stops at any overflow on the way.
+TEST_F(WindowRecordFuzzTest, ExtremeNumbersInPersonRecordsArePlayedByTheHeroAMemberAndAnNpc) {
+    ScopedCwd gameFolder(ZV_GAME_DIR);
+    using M = MessageType;
+    const M types[] = {M::kAction,   M::kAttack,     M::kAttackPerform, M::kWalk,       M::kHitEffect,
+                       M::kSitDown,  M::kMount,      M::kActionBase,    M::kVariant,    M::kSlide,
+                       M::kLifeByte, M::kAppearanceByte, M::kPersonStates, M::kMissileAtPerson, M::kFlash};
+    g_ClientConfig.PlayMode = 0;
+    g_ClientConfig.local_action = 1;
+    // Real figures, whose frames the stretched actions multiply.
+    OwnPerson->cloth = Player(2000, 77).cloth = 10002;
+    Player(2000, 77).LoadAppearance();
+    game_->roster.memberId[0] = 2000;
+    QuestNpc(2001, {1}).cloth = 1201;
+    InView(2001)->LoadAppearance();
+    OwnPerson->LoadAppearance();
+    const int32_t ids[] = {kOwnId, kOwnId, 2000, 2001};
+    std::mt19937 rng(20261215);
+    auto pick = [&](int bound) { return static_cast<int>(rng() % static_cast<unsigned>(bound)); };
+    WCanvas canvas(WCanvas::kViewWidth, WCanvas::kViewHeight);
+    game_->Show(true);
+    game_->windows.Get<PersonWnd>().Show(true);
+    game_->windows.Get<LearnWnd>().Show(true);
+    for (int round = 0; round < 20000; ++round) {
+        Payload p;
+        p.i32(ids[pick(4)]);
+        for (int word = 1 + pick(6); word > 0; --word) {
+            switch (pick(4)) {
+            case 0: p.i32(static_cast<int32_t>(kExtremes32[pick(static_cast<int>(std::size(kExtremes32)))])); break;
+            case 1: p.i32(static_cast<int32_t>(kStretching[pick(static_cast<int>(std::size(kStretching)))])); break;
+            case 2: p.i32(kPersonCodes[pick(static_cast<int>(std::size(kPersonCodes)))]); break;
+            default: p.i32(pick(13)); break;
+            }
+        }
+        NetStopFlag.store(0);
+        // Every third record is an action, the record that starts the stretched casts.
+        Route(Short(round % 3 == 0 ? M::kAction : types[pick(static_cast<int>(std::size(types)))], p));
+        for (Person* person : {OwnPerson, InView(2000), InView(2001)}) {
+            if (person == nullptr) continue;
+            person->Update(nullptr, 0);
+            // A state such as sitting holds until the server ends it: standing the persons up
+            // now and then keeps them taking the records that follow.
+            if (round % 10 == 9) {
+                person->begin = person->end = 0;
+                person->action = person->status = kStateStanding;
+                person->LoadAppearance();
+            }
+        }
+        if (round % 100 == 0) game_->Draw(&canvas);
+    }
+    game_->Draw(&canvas);
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <tuple>
 
 #include "engine/wcanvas.h"
 #include "engine/wmsg.h"
@@ -161,6 +162,48 @@ TEST(EditBox, ACeilingHoldsAtZeroWhereALargestValueOfZeroIsNoLimit) {
     capped.box.SetMaxValue(0);
     capped.Type("12");
     EXPECT_EQ(capped.Text(), "12");
+}
+
+// What a number box shows after typing, and the number every window reads from it within
+// its field: leading zeros stay as typed, a number past the 32-bit top without a largest
+// value (0 or negative) or past the largest value is held there.
+TEST(EditBox, TypedNumbersAreHeldToTheirField) {
+    struct Case {
+        int largest;
+        const char* typed;
+        const char* shown;
+        int64_t asInt32, within0To99;
+    };
+    const Case cases[] = {
+        {0, "", "", 0, 0},
+        {0, "0", "0", 0, 0},
+        {0, "000123", "000123", 123, 99},
+        {0, "2147483647", "2147483647", INT32_MAX, 99},
+        {0, "2147483648", "2147483647", INT32_MAX, 99},
+        {0, "99999999999999999999", "2147483647", INT32_MAX, 99},
+        {-5, "4294967296", "2147483647", INT32_MAX, 99},
+        {500, "0000000000000000000600", "500", 500, 99},
+        {500, "42", "42", 42, 42},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        FocusedBox b;
+        b.box.SetNumeric(1);
+        b.box.SetMaxValue(c.largest);
+        b.Type(c.typed);
+        EXPECT_EQ(b.Text(), c.shown);
+        EXPECT_EQ(TypedNumber(b.box.GetText(), INT32_MIN, INT32_MAX), c.asInt32);
+        EXPECT_EQ(TypedNumber(b.box.GetText(), 0, 99), c.within0To99);
+    }
+    // Texts from elsewhere: signs, far too many digits either way, nothing numeric.
+    const std::tuple<const char*, int64_t> texts[] = {
+        {"-12", -12}, {"+7", 7}, {" 8", 8}, {"-99999999999999999999999", INT32_MIN},
+        {"99999999999999999999999", INT32_MAX}, {"abc", 0}, {"12abc", 12}, {nullptr, 0}};
+    for (const auto& [text, value] : texts) EXPECT_EQ(TypedNumber(text, INT32_MIN, INT32_MAX), value) << (text != nullptr ? text : "null");
+    EXPECT_TRUE(HoldsNumber("-3"));
+    EXPECT_FALSE(HoldsNumber(""));
+    EXPECT_FALSE(HoldsNumber("-"));
+    EXPECT_FALSE(HoldsNumber(nullptr));
 }
 
 TEST(EditBox, EscEmptiesAndSetTextIsBoundedToWholeCharacters) {

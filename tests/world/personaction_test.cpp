@@ -378,3 +378,32 @@ TEST_F(PersonAction, WalkingFramesFollowTheBranding) {
     SetCurrentBranding(FirstBranding());
     OwnPerson = own;
 }
+
+// The server's argument stretches the own hero's locally played cast (states 6 to 9): a
+// short one plays out, a huge one keeps the hero in the cast with its frame in the figure,
+// however far past 32 bits the stretched cycle would reach.
+TEST_F(PersonAction, TheOwnHerosCastStretchesByItsArgumentAndStaysWithinTheFigure) {
+    g_ClientConfig.PlayMode = 0;
+    g_ClientConfig.local_action = 1;
+    struct Case {
+        int32_t arg;
+        bool stillCasting;  // after 400 updates
+    };
+    for (const Case& c : {Case{9, false}, Case{150000001, true}, Case{1000000000, true}, Case{INT32_MAX, true}}) {
+        SCOPED_TRACE(c.arg);
+        Person* own = OwnPerson;
+        own->QueueAction(own->weapon + 8, c.arg);
+        own->Update(nullptr, 0);
+        ASSERT_EQ(own->action, 8);
+        ASSERT_GT(own->maxframe, 1);
+        for (int i = 0; i < 400; ++i) {
+            own->Update(nullptr, 0);
+            ASSERT_GE(own->cur_frame, 0);
+            ASSERT_LT(own->cur_frame, own->maxframe);
+        }
+        EXPECT_EQ(own->action == 8, c.stillCasting);
+        own->begin = own->end = 0;
+        own->action = own->status = kStateStanding;
+        own->LoadAppearance();
+    }
+}

@@ -340,7 +340,7 @@ int AnswerWnd::PromptLines(char lines[][kTextBytes + 1], int maxLines, int fontH
     // Only a quantity prompt has a unit value; a prompt without a mode after one keeps the
     // digits-only box but shows no product.
     if (unitValue != 0) {
-        const int64_t typed = std::strtoll(edit.GetText(), nullptr, 10);
+        const int64_t typed = TypedNumber(edit.GetText(), INT32_MIN, INT32_MAX);
         const int64_t product = static_cast<int64_t>(unitValue) * typed;
         char sum[80];
         std::snprintf(sum, sizeof sum, " %d × %lld ＝ %lld", unitValue, static_cast<long long>(typed),

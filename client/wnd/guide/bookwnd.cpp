@@ -174,8 +174,7 @@ void BookWnd::OnServerData(const RecordReader& r) {
 }
 
 void BookWnd::TakeLevelFromBox() {
-    int value = 0;
-    if (std::sscanf(levelBox.GetText(), "%d", &value) == 1) level = value;
+    if (HoldsNumber(levelBox.GetText())) level = static_cast<int32_t>(TypedNumber(levelBox.GetText(), INT32_MIN, INT32_MAX));
     ReleaseInputFocus();
     dirty = 1;
 }

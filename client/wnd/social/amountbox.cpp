@@ -28,7 +28,7 @@ bool AmountBox::Typed(long long low, long long high, const char* emptyNotice, lo
         TimedNotice(emptyNotice);
         return false;
     }
-    amount = std::strtoll(typed, nullptr, 10);
+    amount = TypedNumber(typed, INT64_MIN, INT64_MAX);
     if (amount < low || amount > high) {
         TimedNotice("请输入正确的数值!");
         return false;

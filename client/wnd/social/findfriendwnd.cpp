@@ -151,7 +151,7 @@ const std::vector<int32_t>& FindFriendWnd::Results() {
 
 void FindFriendWnd::Search() {
     ClearResults();
-    const int level = levelBox.GetText()[0] != '\0' ? std::atoi(levelBox.GetText()) : -1;
+    const int level = levelBox.GetText()[0] != '\0' ? static_cast<int>(TypedNumber(levelBox.GetText(), 0, INT32_MAX)) : -1;
     GiveKeyboardBack();
     FriendWnd* friends = Friends();
     if (friends == nullptr) return;

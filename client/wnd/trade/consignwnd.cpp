@@ -1,6 +1,5 @@
 #include "wnd/trade/consignwnd.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -250,11 +249,7 @@ void ConsignWnd::ChooseDuration(int32_t seconds) {
 }
 
 void ConsignWnd::TakePriceFromBox() {
-    errno = 0;
-    char* end = nullptr;
-    const long long v = std::strtoll(priceBox.GetText(), &end, 10);
-    if (end == priceBox.GetText() || errno == ERANGE || v < 0) price = 0;
-    else price = v > kMaxPrice ? kMaxPrice : static_cast<int32_t>(v);
+    price = static_cast<int32_t>(TypedNumber(priceBox.GetText(), 0, kMaxPrice));
 }
 
 void ConsignWnd::ReadPrice() {

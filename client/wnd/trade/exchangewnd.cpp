@@ -68,8 +68,7 @@ bool ParsePetId(std::string_view field, int32_t* id) {
 }
 
 int32_t BoxNumber(const EditBox& box) {
-    const int32_t n = std::atoi(box.GetText());
-    return n > 0 ? n : 0;
+    return static_cast<int32_t>(TypedNumber(box.GetText(), 0, INT32_MAX));
 }
 
 // Own cells at (18 + 38c, 65 + 38r), the partner's 155 pixels lower.
@@ -959,7 +958,7 @@ ItemOffer ExchangeWnd::Offer() const {
     offer.limit = ItemOffer::Limit::kNotOffered;
     for (int row = 0; row < ItemOffer::kRows; ++row) {
         offer.itemId[row] = slots[row].itemId;
-        offer.amount[row] = std::atoi(countBoxes[row]->GetText());
+        offer.amount[row] = static_cast<int32_t>(TypedNumber(countBoxes[row]->GetText(), INT32_MIN, INT32_MAX));
     }
     return offer;
 }

@@ -1,6 +1,5 @@
 #include "wnd/trade/givewnd.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -47,11 +46,7 @@ void GiveClicked(void* user) { static_cast<GiveWnd*>(user)->OnGiveClick(); }
 
 // A box's number, 0 without one, within 0 .. most.
 int32_t BoxNumber(const EditBox& box, int32_t most) {
-    errno = 0;
-    char* end = nullptr;
-    const long long v = std::strtoll(box.GetText(), &end, 10);
-    if (end == box.GetText() || errno == ERANGE || v <= 0) return 0;
-    return v > most ? most : static_cast<int32_t>(v);
+    return static_cast<int32_t>(TypedNumber(box.GetText(), 0, most));
 }
 
 bool Inside(int lx, int ly, int left, int top, int w, int h) {

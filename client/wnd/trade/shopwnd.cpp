@@ -364,9 +364,8 @@ void ShopWnd::FocusQuantity() {
 
 void ShopWnd::CommitQuantity() {
     if (selectedRow >= 0 && selectedRow < goodsCount) {
-        int n = std::atoi(quantity.GetText());
+        int n = static_cast<int>(TypedNumber(quantity.GetText(), 0, INT32_MAX));
         const int most = kind == 1 ? goods[selectedRow].stock : 99;
-        if (n < 0) n = 0;
         if (n > most && !GoldPrices()) n = most;
         goods[selectedRow].count = n;
     }

@@ -1,6 +1,5 @@
 #include "wnd/trade/stallwnd.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -438,13 +437,8 @@ bool StallWnd::InsideBox(const EditBox& box, int lx, int ly) const {
 
 int32_t StallWnd::PriceBoxValue() const {
     const char* text = priceBox.GetText();
-    errno = 0;
-    char* end = nullptr;
-    const long long v = std::strtoll(text, &end, 10);
-    if (end == text || errno == ERANGE) return -1;
-    if (v > 0x7FFFFFFF) return 0x7FFFFFFF;
-    if (v < -0x7FFFFFFF) return -0x7FFFFFFF;
-    return static_cast<int32_t>(v);
+    if (!HoldsNumber(text)) return -1;
+    return static_cast<int32_t>(TypedNumber(text, -0x7FFFFFFF, 0x7FFFFFFF));
 }
 
 void StallWnd::CommitName() {

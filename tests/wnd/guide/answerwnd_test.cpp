@@ -465,3 +465,40 @@ TEST_F(AnswerTest, AnUnmodedPromptAfterAQuantityShowsNoProduct) {
 }
 
 }  // namespace
+
+// A quantity prompt's typed number is held to its box's field before the product is shown
+// and before it is sent: with no limit (0 or negative) at the 32-bit top, else at the limit.
+TEST_F(AnswerTest, TypedQuantitiesAreHeldToTheirFieldInTheProductAndTheLine) {
+    struct Case {
+        int limit, unit;
+        const char* typed;
+        const char* box;
+        const char* shown;
+        const char* sent;  // "" when nothing goes
+    };
+    const Case cases[] = {
+        {0, 2147483647, "", "", "x 2147483647 × 0 ＝ 0", ""},
+        {0, 3, "0", "0", "x 3 × 0 ＝ 0", "herb count 0\r\n"},
+        {0, 3, "0007", "0007", "x 3 × 7 ＝ 21", "herb count 7\r\n"},
+        {0, 2147483647, "9999999999", "2147483647", "x 2147483647 × 2147483647 ＝ 4611686014132420609",
+         "herb count 2147483647\r\n"},
+        {0, 3, "12345678901234567890", "2147483647", "x 3 × 2147483647 ＝ 6442450941", "herb count 2147483647\r\n"},
+        {-5, 3, "99999999999", "2147483647", "x 3 × 2147483647 ＝ 6442450941", "herb count 2147483647\r\n"},
+        {500, 3, "600", "500", "x 3 × 500 ＝ 1500", "herb count 500\r\n"},
+        {500, 7, "000499", "000499", "x 7 × 499 ＝ 3493", "herb count 499\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        SentCommandLines().clear();
+        Open(Record(2, static_cast<uint32_t>(c.limit), "x\x1bherb count %d", c.unit));
+        answer->edit.Clear();
+        Type(c.typed);
+        EXPECT_STREQ(answer->edit.GetText(), c.box);
+        char lines[6][AnswerWnd::kTextBytes + 1];
+        std::string shown;
+        for (int i = 0, n = answer->PromptLines(lines, 6, 12); i < n; ++i) shown += lines[i];
+        EXPECT_EQ(shown, c.shown);
+        answer->OnOk();
+        EXPECT_EQ(SentCommandLines(), c.sent[0] != '\0' ? std::vector<std::string>{c.sent} : std::vector<std::string>{});
+    }
+}
