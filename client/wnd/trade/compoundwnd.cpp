@@ -454,7 +454,7 @@ void CompoundWnd::Draw(WCanvas* canvas) {
     }
     if (genderLabel == 1 || genderLabel == 2)
         wndkit::DrawText14(canvas, x + 166, y + 194, ToDisplayText(genderLabel == 1 ? "男" : "女"), kCompoundBlack);
-    if (current_ != nullptr && make_) make_->DrawAt(canvas, x, y, make_->state == kButtonDisabled ? 140 : 255);
+    if (current_ != nullptr && make_) make_->DrawAt(canvas, x, y, 140);
     PackWindow::Draw(canvas);
 }
 
