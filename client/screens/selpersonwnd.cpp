@@ -293,10 +293,13 @@ void SelPersonWnd::ConfirmDelete(const char* typed) {
         LoginNotice("输入名称不符，请重新输入！");
         return;
     }
+    // The name and occupation are held in display form already; only the fixed words
+    // around them are converted.
     char text[256];
-    std::snprintf(text, sizeof text, "你确定要删除：\n名称：%s\n等级：%d\nID：%d\n职业：%s\n%c删除。\n%cDELETE\n%c离开。\n%cCLOSE\n",
-                  s.name, s.level, s.id, s.occupation, 0x1B, 0x1B, 0x1B, 0x1B);
-    ToBig5InPlace(text);
+    std::snprintf(text, sizeof text, "%s%s%s%d%s%d%s%s\n%c%s\n%cDELETE\n%c%s\n%cCLOSE\n",
+                  ToDisplayText("你确定要删除：\n名称："), s.name, ToDisplayText("\n等级："), s.level,
+                  ToDisplayText("\nID："), s.id, ToDisplayText("\n职业："), s.occupation, 0x1B, ToDisplayText("删除。"),
+                  0x1B, 0x1B, ToDisplayText("离开。"), 0x1B);
     TalkWnd& talk = g_WinGame->windows.Get<TalkWnd>();
     talk.pinned = 1;
     talk.SetDialogue(text);

@@ -242,8 +242,8 @@ void MultiImageButton::Draw(WCanvas* canvas) {
     TcbImage* img = images[frame].get();
     if (img == nullptr || !img->IsLoaded()) return;
     WSprite sprite = img->sprite;
-    sprite.SetUserData(140);
-    canvas->SetPos(rect.x, rect.y)->Draw(&sprite, dimmed ? kDrawAlpha : kDrawNormal);
+    sprite.SetUserData(PictureAlpha(140));
+    canvas->SetPos(rect.x, rect.y)->Draw(&sprite, kDrawAlpha);
 }
 
 // ---- TextButton ----

@@ -38,7 +38,6 @@ bool ParseLine(std::string_view line, ProductFieldOrder order, ProductTableEntry
     // second is now the picture, third the name.
     if (third.empty() || !ToInt(id, entry.id) || !ToInt(second, entry.picture)) return false;
     CopyGbkText(entry.name, sizeof entry.name, third.data(), third.size());
-    ToDisplayTextInPlace(entry.name);
     return true;
 }
 

@@ -5,7 +5,8 @@
 #include <vector>
 
 // One line of a crafting window's product table: the id the server's recipes name, the
-// bag picture and the item's name (one word, display-converted).
+// bag picture and the item's name (one word, kept as GBK so that it matches the bag's
+// names; converted only where drawn).
 struct ProductTableEntry {
     static constexpr size_t kNameBytes = 20;
     int32_t id = 0;

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "core/appfonts.h"
+#include "core/textconv.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
 #include "game/cursor.h"
@@ -129,6 +131,37 @@ TEST_F(DeletePrompt, NameThenConfirmationThenTheDeleteConnection) {
     EXPECT_EQ(Sel().deletePurpose, 1);
     EXPECT_EQ(CursorMode(), Cursor::kWaitingMode);
     EXPECT_EQ(Sel().deleteButton->state, kButtonDisabled);
+}
+
+// In the traditional display the name and occupation, held converted, and the fixed words
+// around them each read converted once.
+TEST_F(DeletePrompt, TheConfirmationReadsConvertedOnceInTheTraditionalDisplay) {
+    std::unique_ptr<GbkBig5Table> table;
+    {
+        ScopedCwd game(ZV_GAME_DIR);
+        table = std::make_unique<GbkBig5Table>();
+    }
+    g_GbkBig5Table = table.get();
+    const auto converted = [&](std::string text, int times = 1) {
+        for (int i = 0; i < times; ++i) table->ToBig5(text.data());
+        return text;
+    };
+    for (const char* text : {"木材", "兽皮", "你确定要删除：\n名称："})
+        ASSERT_NE(converted(text), converted(text, 2)) << "the sample game's conversion table";
+    SetTraditionalDisplay(true);
+    Sel().SetSlot(DeletePromptSlot(2, 1002, "木材", "兽皮"));
+    Sel().SelectSlot(1);
+    Sel().AskDelete();
+    Sel().ConfirmDelete(converted("木材").c_str());
+    const std::string body = Talk().Body();
+    const std::string options[] = {Talk().OptionCount() > 0 ? Talk().options[0]->text : "",
+                                   Talk().OptionCount() > 1 ? Talk().options[1]->text : ""};
+    SetTraditionalDisplay(false);
+    g_GbkBig5Table = nullptr;
+    EXPECT_EQ(body, converted("你确定要删除：\n名称：") + converted("木材") + converted("\n等级：12\nID：1002\n职业：") +
+                        converted("兽皮") + "\n");
+    EXPECT_EQ(options[0], converted("1.删除。"));
+    EXPECT_EQ(options[1], converted("2.离开。"));
 }
 
 TEST_F(DeletePrompt, EscapeAndAClickBesideCloseItWithoutDeleting) {

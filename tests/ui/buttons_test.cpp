@@ -21,7 +21,11 @@ protected:
     void SetUp() override {
         game.WritePack("menu/t.dat", {{"menu/t/two.tca", uitest::TcaColoured(30, 12, {0xF800, 0x07E0})},
                                       {"menu/t/b/1.tcb", uitest::Tcb(40, 20, 0x001F)},
-                                      {"menu/t/b/2.tcb", uitest::Tcb(40, 20, 0x07E0)}});
+                                      {"menu/t/b/2.tcb", uitest::Tcb(40, 20, 0x07E0)},
+                                      {"menu/t/m/1.tcb", uitest::Tcb(40, 20, 0xF800)},
+                                      {"menu/t/m/2.tcb", uitest::Tcb(40, 20, 0x07E0)},
+                                      {"menu/t/m/3.tcb", uitest::Tcb(40, 20, 0xFFE0)},
+                                      {"menu/t/m/4.tcb", uitest::Tcb(40, 20, 0x8400)}});
         game.Register("menu/share.dat");
         game.Register("menu/pic.dat");
         game.Register("menu/t.dat");
@@ -96,6 +100,41 @@ TEST_F(ButtonTest, OnlyDisabledOrDimmedButtonsShowThroughAtTheGivenAlpha) {
         b.DrawAt(&canvas, 10, 10, c.alpha);
         canvas.Clear(background);  // behind what was drawn
         const uint16_t frame = c.state == kButtonNormal ? 0xF800 : 0x07E0;
+        const uint16_t drawn = canvas.GetPixel(15, 15);
+        if (c.opaque) {
+            EXPECT_EQ(drawn, frame);
+        } else {
+            EXPECT_NE(drawn, frame);
+            EXPECT_NE(drawn & 0x001F, 0) << "the background shows through";
+        }
+    }
+}
+
+// A picture-per-state button drawn on its own follows the same rule: disabled or dimmed
+// it shows through at 140, otherwise it is opaque.
+TEST_F(ButtonTest, AMultiImageButtonShowsThroughOnlyWhenDisabledOrDimmed) {
+    const struct {
+        int state;
+        uint8_t dimmed;
+        bool opaque;
+    } cases[] = {
+        {kButtonNormal, 0, true},   {kButtonHover, 0, true},   {kButtonPressed, 0, true},
+        {kButtonDisabled, 0, false}, {kButtonNormal, 1, false}, {kButtonDisabled, 1, false},
+    };
+    const uint16_t background = 0x001F;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "state " << c.state << " dimmed " << int(c.dimmed));
+        MultiImageButton b(nullptr, 10, 10, 0, 0, 4, nullptr, nullptr, 400, 12, 6, 0, 0);
+        b.LoadImages("menu/t/m");
+        b.state = c.state;
+        b.dimmed = c.dimmed;
+        WCanvas opaque(100, 50);
+        b.DrawAt(&opaque, 0, 0, 255);
+        const uint16_t frame = opaque.GetPixel(15, 15);
+        ASSERT_NE(frame, 0);
+        WCanvas canvas(100, 50);
+        b.Draw(&canvas);
+        canvas.Clear(background);  // behind what was drawn
         const uint16_t drawn = canvas.GetPixel(15, 15);
         if (c.opaque) {
             EXPECT_EQ(drawn, frame);

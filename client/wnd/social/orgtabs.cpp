@@ -451,10 +451,12 @@ void OrgWnd::DrawSkills(WCanvas* canvas) {
         }
         const int percent = TribeSkillBarPercent(s.level, s.progress);
         if (percent >= 0) {
-            // The skill under research shows its own gauge where the others show theirs.
-            const bool researched = research.id > 0 && std::strcmp(research.name, s.name) == 0;
-            DrawGauge(canvas, researched ? researchGauge_ : progressGauge_, x + kSkillBarX, ty + 3,
-                      kSkillBarLength * percent / 100);
+            // The skill under research shows its own gauge in front of (drawn before) the
+            // one every skill shows.
+            const int length = kSkillBarLength * percent / 100;
+            if (research.id > 0 && std::strcmp(research.name, s.name) == 0)
+                DrawGauge(canvas, researchGauge_, x + kSkillBarX, ty + 3, length);
+            DrawGauge(canvas, progressGauge_, x + kSkillBarX, ty + 3, length);
         }
         if (skillRow_.IsLoaded()) DrawPicture(canvas, skillRow_, x + 77, ty);
         if (selected) wndkit::DrawBar(canvas, x + 18, ty - 2, 222, 16, 0xE08840, 160);

@@ -419,11 +419,11 @@ void CompoundWnd::Draw(WCanvas* canvas) {
     materialBar.Paint(canvas);
     if (const RecipeRecord* recipe = CurrentRecipe()) {
         if (const Product* result = FindProductEntry(recipe->resultId)) {
-            wndkit::DrawText12(canvas, x + 63, y + 149, result->entry.name, wndkit::kWhite);
+            wndkit::DrawText12(canvas, x + 63, y + 149, ToDisplayText(result->entry.name), wndkit::kWhite);
             DrawItemCell(canvas, x + kResultX, y + kResultY, LoadItemBagIcon(result->entry.picture), 0);
         }
         if (const Product* aux = FindProductEntry(recipe->auxiliaryId))
-            wndkit::DrawText12(canvas, x + 96, y + 168, aux->entry.name, wndkit::kWhite);
+            wndkit::DrawText12(canvas, x + 96, y + 168, ToDisplayText(aux->entry.name), wndkit::kWhite);
         makeableCount = MakeableCount();
         const Bag* bag = tradekit::GameBag();
         const TcaAnimation* mask = g_WinGame != nullptr ? &g_WinGame->hud.freeze : nullptr;
@@ -437,7 +437,8 @@ void CompoundWnd::Draw(WCanvas* canvas) {
             const uint32_t colour = short_ ? kCompoundRed : kCompoundBlack;
             char counts[32];
             std::snprintf(counts, sizeof counts, "(%d/%d)", static_cast<int>(have), static_cast<int>(need));
-            wndkit::DrawText12(canvas, x + 54 + kCellStepX * c, y + 202 + kTextStepY * row, p->entry.name, colour);
+            wndkit::DrawText12(canvas, x + 54 + kCellStepX * c, y + 202 + kTextStepY * row, ToDisplayText(p->entry.name),
+                               colour);
             wndkit::DrawText12(canvas, x + 54 + kCellStepX * c, y + 214 + kTextStepY * row, counts, colour);
             ItemCellFace face;
             face.icon = LoadItemBagIcon(p->entry.picture);
@@ -453,7 +454,7 @@ void CompoundWnd::Draw(WCanvas* canvas) {
     }
     if (genderLabel == 1 || genderLabel == 2)
         wndkit::DrawText14(canvas, x + 166, y + 194, ToDisplayText(genderLabel == 1 ? "男" : "女"), kCompoundBlack);
-    if (current_ != nullptr && make_) make_->DrawAt(canvas, x, y, make_->state == kButtonDisabled ? 140 : 255);
+    if (current_ != nullptr && make_) make_->DrawAt(canvas, x, y, 140);
     PackWindow::Draw(canvas);
 }
 

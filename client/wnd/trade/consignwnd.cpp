@@ -402,7 +402,7 @@ void ConsignWnd::Draw(WCanvas* canvas) {
             b->state = keep;
             continue;
         }
-        b->DrawAt(canvas, x, y, b->state == kButtonDisabled ? 140 : 255);
+        b->DrawAt(canvas, x, y, 140);
     }
     const std::deque<ConsignEntry>* list = panel == kMarket ? &market_ : panel == kOwn ? &own_ : nullptr;
     for (int r = 0; list != nullptr && r < kRows; ++r) {

@@ -136,7 +136,7 @@ void DecompoundWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     wndkit::DrawPlain(canvas, x + 70, y + 70, "装备分解", 0xFFFFFF);
     for (ImageButton* b : {ok_.get(), cancel_.get()})
-        if (b != nullptr) b->DrawAt(canvas, x, y, b->state == kButtonDisabled ? 140 : 255);
+        if (b != nullptr) b->DrawAt(canvas, x, y, 140);
     const Bag* bag = tradekit::GameBag();
     if (slotFilled != 0 && bag != nullptr && bagPosition >= 0 && bag->GetItemId(bagPosition) == itemId)
         DrawItemCell(canvas, x + kSlotX, y + kSlotY, bag->GetItemIcon(bagPosition), 0);

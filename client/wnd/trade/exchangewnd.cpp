@@ -942,7 +942,6 @@ void ExchangeWnd::Draw(WCanvas* canvas) {
     DrawPetList(canvas, partnerPetList, kPartnerListY, selectedPartnerPet - partnerTop);
     for (ImageButton* b : {&tradeButton, &cancelButton, withdrawLive_ ? withdrawPet_.get() : placePet_.get(),
                            ownUp_.get(), ownDown_.get(), partnerUp_.get(), partnerDown_.get()}) {
-        b->dimmed = b->state == kButtonDisabled ? 1 : 0;
         b->DrawAt(canvas, x, y, 140);
     }
     BeginBackground(canvas);

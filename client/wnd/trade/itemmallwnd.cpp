@@ -608,7 +608,7 @@ void ItemMallWnd::Draw(WCanvas* canvas) {
         ItemMallDrawFrame(canvas, sel_, animation_ / 3 % sel_.frameCount, x + 23, y + 114 + 48 * chosenRow);
     for (ImageButton* b : active_) {
         if (b == close_.get()) continue;
-        b->DrawAt(canvas, x, y, b->state == kButtonDisabled ? 140 : 255);
+        b->DrawAt(canvas, x, y, 140);
     }
     if (ImageButton* current = tabs_[Clamp(tab)].get()) {
         const int keep = current->state;

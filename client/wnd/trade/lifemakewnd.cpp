@@ -247,13 +247,13 @@ int LifeMakeWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point);
     const int lx = px - x, ly = py - y;
     if (lx >= kColumnLeft && lx <= 259 && ly >= 151 && ly <= 204) {
-        if (advancedIndex >= 0) ShowGameTooltip(products.NameAt(advancedIndex), px, py + 30);
+        if (advancedIndex >= 0) ShowGameTooltip(ToDisplayText(products.NameAt(advancedIndex)), px, py + 30);
         return 1;
     }
     for (int i = 0; i < materialCount; ++i) {
         const int left = kColumnLeft + kColumnPitch * i;
         if (lx >= left && lx <= left + 40 && ly >= 67 && ly <= 106) {
-            if (materials[i].index >= 0) ShowGameTooltip(products.NameAt(materials[i].index), px, py + 30);
+            if (materials[i].index >= 0) ShowGameTooltip(ToDisplayText(products.NameAt(materials[i].index)), px, py + 30);
             return 1;
         }
     }
@@ -292,7 +292,7 @@ void LifeMakeWnd::Draw(WCanvas* canvas) {
         const int cx = x + kColumnLeft + kColumnPitch * i;
         const Material& m = materials[i];
         const int32_t held = HeldOf(m.index);
-        if (alt) wndkit::DrawText12(canvas, cx - 15, y + 72, products.NameAt(m.index), wndkit::kWhite, 40);
+        if (alt) wndkit::DrawText12(canvas, cx - 15, y + 72, ToDisplayText(products.NameAt(m.index)), wndkit::kWhite, 40);
         if (held < m.count && mask != nullptr) DrawFreeze(canvas, *mask, 0, cx - 15, y + 72, 255);
         DrawIconAt(canvas, materialImages_[i], cx, y + 87);
         std::snprintf(text, sizeof text, "%d/%d", held < m.count ? held : m.count, m.count);
@@ -300,7 +300,7 @@ void LifeMakeWnd::Draw(WCanvas* canvas) {
     }
     for (int j = 0; j < kMaxPieces; ++j) {
         const int cx = x + kColumnLeft + kColumnPitch * j;
-        if (alt) wndkit::DrawText12(canvas, cx - 15, y + 150, products.NameAt(advancedIndex), wndkit::kWhite, 40);
+        if (alt) wndkit::DrawText12(canvas, cx - 15, y + 150, ToDisplayText(products.NameAt(advancedIndex)), wndkit::kWhite, 40);
         const bool placed = j + 1 <= piecesPlaced;
         if (!placed && mask != nullptr) DrawFreeze(canvas, *mask, 0, cx - 15, y + 150, 255);
         wndkit::DrawText12(canvas, cx - 5, y + 185, placed ? "1/1" : "0/1", wndkit::kWhite);

@@ -412,7 +412,7 @@ int LotteryWnd::IconAlpha(int slot) const {
 void LotteryWnd::Draw(WCanvas* canvas) {
     Animate(timeGetTime());
     if (canvas == nullptr) return;
-    for (ImageButton* b : Active()) b->DrawAt(canvas, x, y, b->state == kButtonDisabled ? 140 : 255);
+    for (ImageButton* b : Active()) b->DrawAt(canvas, x, y, 140);
     if (const int at = HighlightSlot(); at >= 0) {
         const int frame = finished != 0 ? frameCounter / 3 : 0;
         LotteryDrawFrame(canvas, sel_, frame, x + kSlotX[at] - 2, y + kSlotY[at] - 2);

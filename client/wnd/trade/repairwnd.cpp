@@ -462,7 +462,7 @@ void RepairWnd::Draw(WCanvas* canvas) {
             if (bag->HasItem(kEquipBag[k]))
                 DrawItemCell(canvas, x + kEquipX[k], y + kEquipY[k], bag->GetItemIcon(kEquipBag[k]), 0);
         if (figure_->cloth != 0) DrawPersonAt(canvas, *figure_, x + kFigureX, y + kFigureY);
-        if (repairAll_) repairAll_->DrawAt(canvas, x, y, repairAll_->state == kButtonDisabled ? 140 : 255);
+        if (repairAll_) repairAll_->DrawAt(canvas, x, y, 140);
     }
     if (close_) close_->DrawAt(canvas, x, y, 140);
     Tabs().Draw(canvas, *this);

@@ -106,7 +106,7 @@ int TwoSlotWnd::OnRButtonDown(uint32_t, PackedPoint) {
 void TwoSlotWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     DrawTexts(canvas);
-    if (action_) action_->DrawAt(canvas, x, y, action_->state == kButtonDisabled ? 140 : 255);
+    if (action_) action_->DrawAt(canvas, x, y, 140);
     const Bag* bag = tradekit::GameBag();
     for (const Slot& slot : slots)
         if (slot.itemId > 0 && bag != nullptr && bag->GetItemId(slot.bagPosition) == slot.itemId)

@@ -8,7 +8,6 @@
 #include <memory>
 #include <random>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "bagitems.h"
@@ -267,10 +266,10 @@ TEST_F(RecipeBook, TheArmourIsDrawnWithItsMaterials) {
     EXPECT_EQ(Book().makeCount, 0);  // no 铁矿 in the bag
 }
 
-// In the traditional display the product table's names are held converted, and the book
-// draws them as they are held: the result and the auxiliary item read as their names
-// converted once.
-TEST_F(RecipeBook, ProductNamesReadConvertedOnceInTheTraditionalDisplay) {
+// In the traditional display the product table's names are matched against the bag's
+// names as the server gave them, and read converted once where drawn: the result, the
+// auxiliary item and a material short in the bag (drawn red).
+TEST_F(RecipeBook, ProductNamesCountTheBagAndReadConvertedOnceInTheTraditionalDisplay) {
     GbkBig5Table table;
     g_GbkBig5Table = &table;
     AppFonts fonts;
@@ -280,33 +279,58 @@ TEST_F(RecipeBook, ProductNamesReadConvertedOnceInTheTraditionalDisplay) {
         for (int i = 0; i < times; ++i) table.ToBig5(text.data());
         return text;
     };
-    for (const char* name : {"木材", "兽皮"})
+    for (const char* name : {"木材", "兽皮", "宝石"})
         ASSERT_NE(converted(name, 1), converted(name, 2)) << "the sample game's conversion table";
     SetTraditionalDisplay(true);
-    // A recipe whose result and auxiliary item have names the table converts.
     Profession(kSmith, 10, 1200, "铁匠");
     Category(kSmith, 1, "兵器");
-    Product(kSmith, 1, 1009, "木器");
-    Recipe(kSmith, 1, 1009, kCompoundWood, 0, kHide, {});
+    // The bag holds 50 木材 and two 宝石.
+    Product(kSmith, 1, 1008, "木剑");
+    Recipe(kSmith, 1, 1008, kCompoundSword, 0, 0, {{kCompoundWood, 5}, {kCompoundGem, 1}});
     Book().Show(true);
+    Choose(converted("木剑", 1).c_str());
+    WCanvas first(800, 600);
+    Book().Draw(&first);
+    EXPECT_EQ(Book().MakeableCount(), 2);
+    EXPECT_EQ(Book().makeCount, 2);
+
+    Product(kSmith, 1, 1009, "木器");
+    Recipe(kSmith, 1, 1009, kCompoundWood, 0, kHide, {{kCompoundGem, 3}});
     Choose(converted("木器", 1).c_str());
     WCanvas drawn(800, 600);
     Book().Draw(&drawn);
-    for (const auto& [what, lx, ly, name] : {std::tuple{"result", 63, 149, "木材"}, std::tuple{"auxiliary", 96, 168, "兽皮"}}) {
-        SCOPED_TRACE(what);
-        const int x0 = Book().x + lx - 1, y0 = Book().y + ly - 1, x1 = x0 + 40, y1 = y0 + 16;
-        const auto whites = [&](WCanvas& canvas) {
+    EXPECT_EQ(Book().makeCount, 0);
+    const struct {
+        const char* what;
+        int lx, ly;
+        const char* name;
+        uint32_t colour;
+    } texts[] = {
+        {"result", 63, 149, "木材", 0xFFFFFF},
+        {"auxiliary", 96, 168, "兽皮", 0xFFFFFF},
+        {"short material", 54, 202, "宝石", 0xFF0000},
+    };
+    for (const auto& t : texts) {
+        SCOPED_TRACE(t.what);
+        WCanvas once(800, 600);
+        DrawColorText12(&once, fonts, Book().x + t.lx, Book().y + t.ly, converted(t.name, 1).c_str(), t.colour, 0,
+                        false);
+        // Twelve rows: the material's counts are drawn twelve below its name.
+        const int x0 = Book().x + t.lx - 1, y0 = Book().y + t.ly - 1, x1 = x0 + 40, y1 = y0 + 13;
+        uint16_t ink = 0;
+        for (int py = y0; py < y1 && ink == 0; ++py)
+            for (int px = x0; px < x1 && ink == 0; ++px) ink = once.GetPixel(px, py);
+        ASSERT_NE(ink, 0);
+        const auto inked = [&](WCanvas& canvas) {
             std::vector<int> at;
             for (int py = y0; py < y1; ++py)
                 for (int px = x0; px < x1; ++px)
-                    if (canvas.GetPixel(px, py) == 0xFFFF) at.push_back(py * 800 + px);
+                    if (canvas.GetPixel(px, py) == ink) at.push_back(py * 800 + px);
             return at;
         };
-        WCanvas once(800, 600);
-        DrawColorText12(&once, fonts, Book().x + lx, Book().y + ly, converted(name, 1).c_str(), 0xFFFFFF, 0, false);
-        const auto expected = whites(once);
+        const auto expected = inked(once);
         EXPECT_GT(expected.size(), 10u);
-        EXPECT_EQ(whites(drawn), expected);
+        EXPECT_EQ(inked(drawn), expected);
     }
 }
 
