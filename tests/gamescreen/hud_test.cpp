@@ -447,6 +447,13 @@ TEST_F(HudWindowButtons, ToggleTheirWindows) {
         ClickWindowButton(c.button);
         EXPECT_TRUE(Shown(c.slot)) << c.button;
         ClickWindowButton(c.button);
+        if (c.slot == WindowSlot::kFriendWnd) {
+            // At home against the right edge the friend window covers the button column,
+            // so the second press is the window's; a right press on its frame hides it.
+            EXPECT_TRUE(Shown(c.slot));
+            const GameWindowBase* w = Window(c.slot);
+            game_->OnRButtonDown(0, MakePackedPoint(w->x + 4, w->y + 4));
+        }
         EXPECT_FALSE(Shown(c.slot)) << c.button;
     }
     // Only the friend window asks the server, for its list.

@@ -109,7 +109,7 @@ void FindWnd::OpenWithMode(int32_t searchMode) {
 
 void FindWnd::OnQuery() {
     if (idBox.GetText()[0] != '\0') {
-        // The field takes digits only; a number past the id range asks for nobody.
+        // The field takes digits only and holds them within the id range as they are typed.
         const long long id = std::strtoll(idBox.GetText(), nullptr, 10);
         if (id > 0 && id <= INT32_MAX) SendFriendSearch(static_cast<int32_t>(id));
     } else if (nameBox.GetText()[0] != '\0') {

@@ -116,7 +116,7 @@ TEST_F(FindScreen, TheQueryAsksByIdOrByNameAndRefusesLongNames) {
         {"a name of 19 bytes", NameOf(19), "", {"friend ? " + NameOf(19) + "\r\n"}, ""},
         {"a name of 20 bytes", NameOf(20), "", {}, "玩家名字最多19个字节"},
         {"a name of 28 bytes", NameOf(28), "", {}, "玩家名字最多19个字节"},
-        {"an id past the id range", "", "99999999999", {}, ""},
+        {"an id past the id range, held at its top as typed", "", "99999999999", {"friend ? 2147483647\r\n"}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
