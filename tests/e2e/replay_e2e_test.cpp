@@ -19,16 +19,8 @@ using Env = std::vector<std::pair<std::string, std::string>>;
 
 // The login flow with the own person placed on (45, 15) in the open south of the town.
 std::string WalkScript() {
-    std::ifstream in(std::string(ZV_SOURCE_DIR) + "/tools/server/login.script");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string script = text.str();
-    const std::string play = "play scene.script";
-    const std::string scene = U8(u8"short 60 i16:100 i16:45 i16:15 \"text:新手村\" ; short 7 i16:45 i16:15 ; "
-                                 u8"event scene placed");
-    for (size_t at = script.find(play); at != std::string::npos; at = script.find(play, at + scene.size()))
-        script.replace(at, play.size(), scene);
-    return script;
+    return LoginScriptWithScene(U8(u8"short 60 i16:100 i16:45 i16:15 \"text:新手村\" ; short 7 i16:45 i16:15 ; "
+                                   u8"event scene placed"));
 }
 
 void WriteIni(const GameCopy& game, const std::string& lines) {

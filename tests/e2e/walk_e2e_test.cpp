@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,17 +20,9 @@ using Env = std::vector<std::pair<std::string, std::string>>;
 // a 67 x 51 walking grid), the own person placed on (45, 15) in its open south and one NPC
 // of class 128 on (48, 13).
 std::string WalkScript() {
-    std::ifstream in(std::string(ZV_SOURCE_DIR) + "/tools/server/login.script");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string script = text.str();
-    const std::string play = "play scene.script";
-    const std::string scene = U8(u8"short 60 i16:100 i16:45 i16:15 \"text:新手村\" ; short 7 i16:45 i16:15 ; "
-                                 u8"short 105 128 i32:2001 i16:48 i16:13 5 128 1 i32:1201 0 0 i32:0 "
-                                 u8"\"text:史莱姆|||| 怪物\" zero:41 ; event scene placed");
-    for (size_t at = script.find(play); at != std::string::npos; at = script.find(play, at + scene.size()))
-        script.replace(at, play.size(), scene);
-    return script;
+    return LoginScriptWithScene(U8(u8"short 60 i16:100 i16:45 i16:15 \"text:新手村\" ; short 7 i16:45 i16:15 ; "
+                                   u8"short 105 128 i32:2001 i16:48 i16:13 5 128 1 i32:1201 0 0 i32:0 "
+                                   u8"\"text:史莱姆|||| 怪物\" zero:41 ; event scene placed"));
 }
 
 bool HasLine(const std::vector<std::string>& lines, const std::string& prefix) {

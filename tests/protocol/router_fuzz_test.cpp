@@ -201,6 +201,18 @@ struct WindowRecordFuzzTest : GameScreenDispatchTest {
         std::memcpy(buffer.get(), record.data(), std::min(capacity, record.size()));
         RouteServerMessage(buffer.get(), capacity);
     }
+    // The own hero, party member 2000 and NPC 2001 in real figures, whose frames the
+    // stretched actions multiply.
+    void PlaceFiguredPersons() {
+        g_ClientConfig.PlayMode = 0;
+        g_ClientConfig.local_action = 1;
+        OwnPerson->cloth = Player(2000, 77).cloth = 10002;
+        Player(2000, 77).LoadAppearance();
+        game_->roster.memberId[0] = 2000;
+        QuestNpc(2001, {1}).cloth = 1201;
+        InView(2001)->LoadAppearance();
+        OwnPerson->LoadAppearance();
+    }
 };
 
 }  // namespace
@@ -297,15 +309,7 @@ TEST_F(WindowRecordFuzzTest, ExtremeNumbersInEveryHandledRowAreRoutedAndDrawn) {
     auto pick = [&](int bound) { return static_cast<int>(rng() % static_cast<unsigned>(bound)); };
     WCanvas canvas(WCanvas::kViewWidth, WCanvas::kViewHeight);
     game_->Show(true);
-    g_ClientConfig.PlayMode = 0;
-    g_ClientConfig.local_action = 1;
-    // Real figures, whose frames the stretched actions multiply.
-    OwnPerson->cloth = Player(2000, 77).cloth = 10002;
-    Player(2000, 77).LoadAppearance();
-    game_->roster.memberId[0] = 2000;
-    QuestNpc(2001, {1}).cloth = 1201;
-    InView(2001)->LoadAppearance();
-    OwnPerson->LoadAppearance();
+    PlaceFiguredPersons();
     const uint32_t kIds[] = {0, 1, 2, 3, kOwnId, 2000, 2001};
     for (int round = 0; round < 6000; ++round) {
         const MessageRow& row = *rows[static_cast<size_t>(round) % rows.size()];
@@ -379,15 +383,7 @@ TEST_F(WindowRecordFuzzTest, ExtremeNumbersInPersonRecordsArePlayedByTheHeroAMem
     const M types[] = {M::kAction,   M::kAttack,     M::kAttackPerform, M::kWalk,       M::kHitEffect,
                        M::kSitDown,  M::kMount,      M::kActionBase,    M::kVariant,    M::kSlide,
                        M::kLifeByte, M::kAppearanceByte, M::kPersonStates, M::kMissileAtPerson, M::kFlash};
-    g_ClientConfig.PlayMode = 0;
-    g_ClientConfig.local_action = 1;
-    // Real figures, whose frames the stretched actions multiply.
-    OwnPerson->cloth = Player(2000, 77).cloth = 10002;
-    Player(2000, 77).LoadAppearance();
-    game_->roster.memberId[0] = 2000;
-    QuestNpc(2001, {1}).cloth = 1201;
-    InView(2001)->LoadAppearance();
-    OwnPerson->LoadAppearance();
+    PlaceFiguredPersons();
     const int32_t ids[] = {kOwnId, kOwnId, 2000, 2001};
     std::mt19937 rng(20261215);
     auto pick = [&](int bound) { return static_cast<int>(rng() % static_cast<unsigned>(bound)); };
