@@ -284,10 +284,11 @@ void ReceiveNetworkMessages(NetClient& client, RecordRoute route) {
         if (!endFrame) continue;
         // The same record again (a flood of one map change) leaves things as the one just
         // routed left them: the copies right behind it are taken and recorded, not routed
-        // again, while the frame's budget lasts. Anything else waits for the next frame.
-        while (small && ++taken < kReceiveRecordsPerFrame && !QuitRequestFlag.load() &&
-               timeGetTime() - start < kReceiveMillisecondsPerFrame &&
-               client.NextEquals(last.data(), static_cast<size_t>(length))) {
+        // again, while the frame's time lasts. Anything else waits for the next frame.
+        for (int repeats = 0; small && repeats < kRepeatedRecordsPerFrame && !QuitRequestFlag.load() &&
+                              timeGetTime() - start < kReceiveMillisecondsPerFrame &&
+                              client.NextEquals(last.data(), static_cast<size_t>(length));
+             ++repeats) {
             if (client.Receive(buffer.data(), buffer.size()) != length) break;
             if (g_ClientConfig.Record == 1)
                 AppendTrace(FormatTraceRecord(timeGetTime(), buffer.data(), static_cast<size_t>(length)));

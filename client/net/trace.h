@@ -28,6 +28,9 @@ constexpr uint8_t kTraceSessionType = 73;
 // there for the next frame (and the socket holds what the ring cannot).
 constexpr int kReceiveRecordsPerFrame = 500;
 constexpr uint32_t kReceiveMillisecondsPerFrame = 8;
+// Copies of the record that ended the frame, right behind it, cost a comparison each: a
+// frame takes this many of them at most, within the same time budget.
+constexpr int kRepeatedRecordsPerFrame = 8192;
 
 // Appends "%x %s" (time -1: "%s\n") when Record is on and no replay runs.
 void TraceLine(int time, const char* text);

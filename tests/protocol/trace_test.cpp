@@ -612,12 +612,13 @@ TEST_F(TraceTest, OneMapChangeIsRoutedAFrameAndItsCopiesAreOnlyTraced) {
     EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 9) << "every record taken is traced";
 }
 
-// The copies count against the frame's budget of records: a long flood of one change
-// drains a budget a frame, and the record behind it comes in the frame after its end.
-TEST_F(TraceTest, CopiesOfAMapChangeCountAgainstTheRecordBudget) {
+// The copies cost a comparison each and are not held to the budget of routed records: a
+// frame takes thousands of them, and a flood longer than that drains over the next frames
+// with the record behind it coming in the frame after its end.
+TEST_F(TraceTest, CopiesOfAMapChangeDrainThousandsAFrame) {
     TestClock clock(0x500);
     const Record change = Short(MessageType::kMapChange, {3, 0, 24, 0, 22, 0, 'm', 0});
-    std::vector<Record> records(kReceiveRecordsPerFrame + 10, change);
+    std::vector<Record> records(kRepeatedRecordsPerFrame + 1 + 10, change);
     records.push_back(Short(MessageType::kWalk, {9}));
     auto client = ClientWith(records);
     ReceiveNetworkMessages(*client, RecordAndRoute);

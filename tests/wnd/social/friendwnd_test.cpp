@@ -310,6 +310,8 @@ TEST_F(FriendWindow, TheButtonRowFollowsTheTab) {
 // the window hides it.
 TEST_F(FriendWindow, GreyedButtonsShowTheWindowThrough) {
     ScopedCwd cwd(ZV_GAME_DIR);
+    // The screen that goes is no longer the game's while the next one is made.
+    g_WinGame = nullptr;
     game_.reset();
     game_ = std::make_unique<WinGame>();
     g_WinGame = game_.get();
