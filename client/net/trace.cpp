@@ -284,9 +284,11 @@ void ReceiveNetworkMessages(NetClient& client, RecordRoute route) {
         if (!endFrame) continue;
         // The same record again (a flood of one map change) leaves things as the one just
         // routed left them: the copies right behind it are taken and recorded, not routed
-        // again, while the frame's time lasts. Anything else waits for the next frame.
+        // again. They get a time budget of their own, since the change itself (a map's
+        // load) may have spent the frame's. Anything else waits for the next frame.
+        const uint32_t copiesFrom = timeGetTime();
         for (int repeats = 0; small && repeats < kRepeatedRecordsPerFrame && !QuitRequestFlag.load() &&
-                              timeGetTime() - start < kReceiveMillisecondsPerFrame &&
+                              timeGetTime() - copiesFrom < kReceiveMillisecondsPerFrame &&
                               client.NextEquals(last.data(), static_cast<size_t>(length));
              ++repeats) {
             if (client.Receive(buffer.data(), buffer.size()) != length) break;

@@ -29,7 +29,7 @@ constexpr uint8_t kTraceSessionType = 73;
 constexpr int kReceiveRecordsPerFrame = 500;
 constexpr uint32_t kReceiveMillisecondsPerFrame = 8;
 // Copies of the record that ended the frame, right behind it, cost a comparison each: a
-// frame takes this many of them at most, within the same time budget.
+// frame takes this many of them at most, within a time budget of their own.
 constexpr int kRepeatedRecordsPerFrame = 8192;
 
 // Appends "%x %s" (time -1: "%s\n") when Record is on and no replay runs.

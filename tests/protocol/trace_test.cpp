@@ -630,3 +630,23 @@ TEST_F(TraceTest, CopiesOfAMapChangeDrainThousandsAFrame) {
     ASSERT_EQ(Routed().size(), 3u);
     EXPECT_EQ(Routed().back()[1], static_cast<uint8_t>(MessageType::kWalk));
 }
+
+// A map change that takes longer than the frame's receive time (a slow load) still lets
+// the copies behind it go in the same frame.
+TEST_F(TraceTest, CopiesFollowAMapChangeThatSpentTheFramesTime) {
+    TestClock clock(0x500);
+    static TestClock* slowLoad;
+    slowLoad = &clock;
+    const Record change = Short(MessageType::kMapChange, {3, 0, 24, 0, 22, 0, 'm', 0});
+    std::vector<Record> records(200, change);
+    records.push_back(Short(MessageType::kWalk, {9}));
+    auto client = ClientWith(records);
+    ReceiveNetworkMessages(*client, [](uint8_t* message, size_t capacity) {
+        slowLoad->Advance(3 * kReceiveMillisecondsPerFrame);
+        return RecordAndRoute(message, capacity);
+    });
+    EXPECT_EQ(Routed().size(), 1u);
+    ReceiveNetworkMessages(*client, RecordAndRoute);
+    ASSERT_EQ(Routed().size(), 2u) << "the copies went with the first";
+    EXPECT_EQ(Routed().back()[1], static_cast<uint8_t>(MessageType::kWalk));
+}
