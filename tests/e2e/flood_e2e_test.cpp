@@ -229,17 +229,11 @@ using Env = std::vector<std::pair<std::string, std::string>>;
 // "floodnow" brings, in one write, `pairs` map changes to map 3 and back to the town (both
 // on (24, 22)), then a monster beside the hero as the mark that every change was read.
 std::string MapFloodScript(int pairs) {
-    const std::string scene =
-        U8(u8"event entered ; short 60 i16:100 i16:24 i16:22 \"text:新手村\" ; short 7 i16:24 i16:22");
-    std::string script = LoginScriptWith({});
-    const std::string entered = "event entered";
-    for (size_t at = script.find(entered); at != std::string::npos; at = script.find(entered, at + scene.size()))
-        script.replace(at, entered.size(), scene);
     std::string rule = "match \".*floodnow.*\": raw hex:";
     for (int i = 0; i < pairs; ++i) rule += "0e3c030018001600b4f3b5d8cdbc000e3c640018001600d0c2cad6b4e500";
     rule += U8(u8" ; short 105 128 i32:2001 i16:26 i16:22 5 128 1 i32:1201 0 0 i32:0 \"text:史莱姆|||| 怪物\" "
                u8"zero:41 ; event flood sent\n");
-    return rule + script;
+    return QuietLoginScript(rule);
 }
 
 }  // namespace

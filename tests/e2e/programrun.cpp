@@ -355,6 +355,16 @@ std::string LoginScriptWithScene(const std::string& scene) {
     return script;
 }
 
+std::string QuietLoginScript(const std::string& rules) {
+    const std::string scene =
+        U8(u8"event entered ; short 60 i16:100 i16:24 i16:22 \"text:新手村\" ; short 7 i16:24 i16:22");
+    std::string script = LoginScriptWith({});
+    const std::string entered = "event entered";
+    for (size_t at = script.find(entered); at != std::string::npos; at = script.find(entered, at + scene.size()))
+        script.replace(at, entered.size(), scene);
+    return rules + script;
+}
+
 std::string LoginScriptWithMallKeeper(const std::vector<std::string>& played) {
     std::string script = LoginScriptWith(played);
     const std::string entry =

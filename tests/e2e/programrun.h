@@ -158,6 +158,10 @@ std::string U8(const char8_t* text);
 extern const char kTownScene[];
 std::string LoginScriptWithScene(const std::string& scene = kTownScene);
 
+// The login flow alone (none of the demo's played scripts), the hero alone in the town on
+// (24, 22), and the test's rules before it.
+std::string QuietLoginScript(const std::string& rules);
+
 // The input entries that log in as "demo", enter the world with the first character, wait
 // for the game screen and close the server's bulletin with a right click on it, as a player
 // would (it keeps every key while it is shown).

@@ -40,6 +40,14 @@ int QuestOptionY(int i) { return 255 + 150 + 6 + 22 * i + 11; }
 // 14 pixels from (16, 85), its text from (149, 82) at 6 pixels a byte.
 constexpr int kLogX = 205, kLogY = 25;
 int QuestRowY(int row) { return kLogY + 85 + 14 * row + 7; }
+
+// The login, the messenger's quest taken in his dialogue, the log opened with Q and its
+// timed step (row 2) clicked.
+std::string QuestTakenAndTimedStepChosen() {
+    return std::string(kDemoLoginInput) + "wait at 24,22;wait person 3190;10:click 334,300;wait shown TalkWnd;30:click 300," +
+           std::to_string(QuestOptionY(3)) + ";wait shown TalkWnd;20:key 13;30:key 27;40:chars q;wait shown QuestWnd;" +
+           "100:click 251," + std::to_string(QuestRowY(2)) + ";";
+}
 // The log's "放弃任务" at (27, 374), 60 by 22; the question box centred, 222 by 162, its OK
 // at (36, 128), 64 by 22.
 const std::string kGiveUpAt = std::to_string(kLogX + 27 + 30) + "," + std::to_string(kLogY + 374 + 11);
@@ -62,9 +70,7 @@ TEST_P(QuestE2E, TheMessengersQuestIsLoggedAndItsPlaceLinkWalksTheHeroThere) {
     game.WriteServerList(server.Port());
     game.WriteConfig(server.Port(), 1, false);
     // The link's name "[井边]" follows the 4 bytes of "先到" on the text's first line.
-    const std::string input = std::string(kDemoLoginInput) + "wait at 24,22;wait person 3190;10:click 334,300;wait shown TalkWnd;30:click 300," +
-                              std::to_string(QuestOptionY(3)) + ";wait shown TalkWnd;20:key 13;30:key 27;40:chars q;wait shown QuestWnd;" +
-                              "100:click 251," + std::to_string(QuestRowY(2)) + ";130:shot " + timed + ";135:click 251," +
+    const std::string input = QuestTakenAndTimedStepChosen() + "130:shot " + timed + ";135:click 251," +
                               std::to_string(QuestRowY(1)) + ";155:click " + std::to_string(kLogX + 149 + 6 * 4 + 15) + "," +
                               std::to_string(kLogY + 82 + 6) + ";wait at 28,22;10:click 251," + std::to_string(QuestRowY(0)) +
                               ";80:shot " + header + ";5:click " + kGiveUpAt + ";wait shown MessageWnd;20:shot " +
@@ -120,9 +126,7 @@ TEST_P(QuestE2E, AShortListRecordChoosesTheSecondRowAndAsksForItsText) {
     ASSERT_TRUE(server.Started() && game.Copied());
     game.WriteServerList(server.Port());
     game.WriteConfig(server.Port(), 1, false);
-    const std::string input = std::string(kDemoLoginInput) + "wait at 24,22;wait person 3190;10:click 334,300;wait shown TalkWnd;30:click 300," +
-                              std::to_string(QuestOptionY(3)) + ";wait shown TalkWnd;20:key 13;30:key 27;40:chars q;wait shown QuestWnd;" +
-                              "100:click 251," + std::to_string(QuestRowY(2)) + ";30:key 13;10:chars report;10:key 13;" +
+    const std::string input = QuestTakenAndTimedStepChosen() + "30:key 13;10:chars report;10:key 13;" +
                               "wait record 81;60:shot " + shot + ";5:quit";
     ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "8000"}});
     const RunResult& r = run.Wait(120000);

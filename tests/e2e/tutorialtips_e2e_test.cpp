@@ -75,17 +75,6 @@ long long ProcNumber(const std::string& text, const std::string& key) {
     return std::atoll(text.c_str() + at + key.size() + 1);
 }
 
-// The login flow alone (none of the demo's played scripts), the hero alone in the town on
-// (24, 22), and the test's rules before it.
-std::string QuietLoginScript(const std::string& rules) {
-    const std::string scene =
-        U8(u8"event entered ; short 60 i16:100 i16:24 i16:22 \"text:新手村\" ; short 7 i16:24 i16:22");
-    std::string script = LoginScriptWith({});
-    const std::string entered = "event entered";
-    for (size_t at = script.find(entered); at != std::string::npos; at = script.find(entered, at + scene.size()))
-        script.replace(at, entered.size(), scene);
-    return rules + script;
-}
 
 constexpr int kBurst = 3000, kLate = 3;
 
