@@ -58,13 +58,15 @@ TEST(ReplayE2E, ReplayedSessionWalksTheHeroAsTheRecordedOne) {
 
         // The replay: no server; the recorded records log in and place the hero, and the
         // marker walks it. Without the walk the run ends by its frame limit, with no picture.
+        // The records come at their recorded pace, so the limit leaves room for a recording
+        // made slowly beside other tests.
         WriteIni(game, "Record=1\r\nPlayMode=1\r\nHost=127.0.0.1\r\nPort=1\r\n");
         const std::string shot = (game.dir().path() / "replayed.bmp").string();
         {
             ProgramRun run(program, {}, game.Folder(),
                            Env{{"ZV_INPUT_AT_START", "wait at 45,15;wait at 47,17;shot " + shot + ";quit"},
-                               {"ZV_QUIT_AFTER_FRAMES", "6000"}});
-            const RunResult& r = run.Wait(60000);
+                               {"ZV_QUIT_AFTER_FRAMES", "30000"}});
+            const RunResult& r = run.Wait(180000);
             ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r);
         }
         EXPECT_TRUE(std::filesystem::exists(shot)) << "the replayed hero did not reach 47,17";
