@@ -58,8 +58,8 @@ nice -n 5 cmake --build "$root/build-tsan" -j"$few" --target test_world test_gam
 running[$!]=build:build-tsan
 
 # The end-to-end runs click and measure the programs' pace against the wall clock: the
-# optimised tree's run beside no build, and the sanitizer tree's (build-asan-e2e) after
-# them; the other tests start as soon as their tree is built.
+# optimised tree's run beside no build, and the sanitizer tree's (build-asan-e2e) after them and
+# after that tree's own tests; the other tests start as soon as their tree is built.
 run_tests() {
   local tree=$1
   case $tree in
@@ -95,7 +95,6 @@ while [ ${#running[@]} -gt 0 ]; do
         step "built $tree: $(tail -n1 "$logs/$tree")"
         built[$tree]=1
         start_tests "$tree"
-        if [ "$tree" = build-asan ] && [ -n "${tested[build]:-}" ]; then start_tests build-asan-e2e; fi
       else
         cat "$logs/$tree"
         step "building $tree failed"
@@ -107,7 +106,10 @@ while [ ${#running[@]} -gt 0 ]; do
       [ $rc -eq 0 ] || status=1
       step "ran ${said[$tree]}"
       tested[$tree]=1
-      if [ "$tree" = build ] && [ -n "${built[build-asan]:-}" ]; then start_tests build-asan-e2e; fi ;;
+      # The sanitizer tree's end-to-end runs measure their pace: they start once both the
+      # optimised tree's tests and the sanitizer tree's own have ended.
+      if { [ "$tree" = build ] && [ -n "${tested[build-asan]:-}" ]; } ||
+         { [ "$tree" = build-asan ] && [ -n "${tested[build]:-}" ]; }; then start_tests build-asan-e2e; fi ;;
   esac
 done
 exit $status
