@@ -90,8 +90,8 @@ int32_t OrgRosterOwnId() { return OwnPerson != nullptr ? OwnPerson->real_id : 0;
 OrgWnd::OrgWnd(void*, int x0, int y0, int w, int h)
     : PackWindow(x0, y0, w, h, OrgRosterLook()),
       noteBox(this, 27, 101, 220, 205),
-      warView(this, 35, 307, 189, 223, g_WinGame != nullptr ? g_WinGame->emotes.get() : nullptr),
-      rankingView(this, 28, 100, 175, 173, g_WinGame != nullptr ? g_WinGame->emotes.get() : nullptr),
+      warView(this, 35, 307, 189, 223, g_GameScreenParts.emotes),
+      rankingView(this, 28, 100, 175, 173, g_GameScreenParts.emotes),
       donationBox(this, 27, 320, 120, 14, 1),
       memberMenu_(this, 1),
       officeMenu_(this, 1),
