@@ -53,7 +53,6 @@ public:
     const DrawReport& LastDraw() const { return lastDraw_; }
 
     int32_t groundTargetImage = 0;  // mode 14: 0 the mode-1 animation, 1..3 that image
-    int32_t dragValue = 0;
     int32_t markerX = 0, markerY = 0;  // the walk marker's cell (mode 18)
     TcbImage stillImage;               // "cursor/01.tcb"
     TcbImage blockImage;               // "menu/share/block.tcb"

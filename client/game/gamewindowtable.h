@@ -4,7 +4,10 @@
 #include <memory>
 #include <type_traits>
 
+#include "core/links.h"
 #include "ui/gamewindow.h"
+
+class WindowContext;
 
 // The slots of the game screen's table, one per in-game object class, in the table's order.
 // Every window slot holds a GameWindowBase made on first use (or by the constructor); the
@@ -142,6 +145,8 @@ public:
     static constexpr size_t kSlots = static_cast<size_t>(WindowSlot::kCount);
 
     GameWindowTable() = default;
+    // A window class that takes a WindowContext is made with this one.
+    explicit GameWindowTable(const WindowContext* context) : context_(context) {}
     ~GameWindowTable() { DeleteAll(); }
     GameWindowTable(const GameWindowTable&) = delete;
     GameWindowTable& operator=(const GameWindowTable&) = delete;
@@ -153,7 +158,9 @@ public:
         static_assert(!IsLentWindow<W>::value, "a lent window is reached with Find once lent");
         Row& row = rows_[Index<W>()];
         if (row.window == nullptr) {
-            if constexpr (std::is_default_constructible_v<W>)
+            if constexpr (std::is_constructible_v<W, const WindowContext&>)
+                row.owned = std::make_unique<W>(ConnectedLink(context_, "the window table's context"));
+            else if constexpr (std::is_default_constructible_v<W>)
                 row.owned = std::make_unique<W>();
             else
                 row.owned = std::make_unique<W>(nullptr, 0, 0, 0, 0);
@@ -196,4 +203,5 @@ private:
         GameWindowBase* window = nullptr;  // owned or lent
     };
     std::array<Row, kSlots> rows_;
+    const WindowContext* context_ = nullptr;
 };

@@ -167,6 +167,9 @@ WinGame::WinGame(void*, int x0, int y0, int w, int h) : GameWindowBase(x0, y0, w
     hotkeys.Attach(bag.get(), &cursor, &skills, this);
     hotkeys.LoadImages();
     tooltip = std::make_unique<TooltipBox>(this, 0, 0, 0, 0);
+    windowContext.cursor_ = &cursor;
+    windowContext.tooltip_ = tooltip.get();
+    windowContext.stores_ = &stores;
     MakeEagerWindows();
 
     // The HUD's buttons are built between the two registrations of the HUD packs.
@@ -426,6 +429,7 @@ void WinGame::ResetGameScreen() {
     cursor.CancelMode();
     cursor.ClearHeld();
     hotkeys.Reset();
+    stores.Clear();
 
     for (WhisperEntry& e : whisperRing) e.playerId = 0;
     whisperHead = 0;

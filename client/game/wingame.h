@@ -9,6 +9,8 @@
 #include "game/bag.h"
 #include "game/chatcommands.h"
 #include "game/cursor.h"
+#include "game/windowcontext.h"
+#include "model/gamestores.h"
 #include "game/gameframe.h"
 #include "game/gamewindowtable.h"
 #include "game/groundcanvas.h"
@@ -385,7 +387,11 @@ public:
     int32_t sheetTabAsked = -1;
     // The window table, the chat panel's size, and the objects of the table's rows that
     // are no windows.
-    GameWindowTable windows;
+    // What the server said, by topic, and what the windows use of the screen; the table
+    // hands the context to every window it makes.
+    GameStores stores;
+    WindowContext windowContext;
+    GameWindowTable windows{&windowContext};
     int32_t chatPanelMode = 6;
     int32_t chatDisplayTop = 462;   // the chat display's top y for its size
     uint8_t chatLocked = 0;         // the others bar's lock: the chat display stops following

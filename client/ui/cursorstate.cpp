@@ -101,6 +101,8 @@ bool CursorState::IsHeldMode(int32_t m) {
 
 int32_t CursorState::FollowUpOf(int32_t m) { return FollowUp(m); }
 
+bool IsHeld(CursorMode mode) { return CursorState::IsHeldMode(ToInt(mode)); }
+
 bool CursorState::Waiting() const { return mode == kWaitingMode || mode == FollowUp(kWaitingMode); }
 
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "commands/pendingcommand.h"
+#include "ui/cursormode.h"
 
 // The game pointer's mode, which says what the next click on the world does, and where it
 // was last drawn. Hover logic, keys, HUD buttons, windows and the toolkit's menus set and
@@ -19,6 +20,10 @@ public:
     // and no command stays; with a command, no text stays. Without either both stay.
     void SetMode(int32_t newMode, const char* carriedText = nullptr);
     void SetMode(int32_t newMode, const PendingCommand& command);
+    void SetMode(CursorMode newMode, const char* carriedText = nullptr) { SetMode(ToInt(newMode), carriedText); }
+    void SetMode(CursorMode newMode, const PendingCommand& command) { SetMode(ToInt(newMode), command); }
+    CursorMode Mode() const { return ToCursorMode(mode); }
+    bool Is(CursorMode m) const { return mode == ToInt(m); }
     // Leaves the current mode (the end state of a steady mode, 0 for the others; a few
     // modes stay). Always 0.
     int CancelMode();
@@ -43,6 +48,7 @@ public:
     int32_t mode = 0;
     PendingCommand pending;           // the line a click on a person or a cell completes
     char carried[kCarriedSize] = {};  // a dragged item's text or shortcut number
+    int32_t dragValue = 0;            // what is dragged: an item picture, a skill code or a slot
     int32_t x = 0, y = 0;             // where the last Draw put the pointer
     int cancelCount = 0;              // how often a mode was left (diagnostics)
 

@@ -1,5 +1,7 @@
 #include "ui/inputcount.h"
 
+#include <utility>
+
 #include <cstdio>
 #include <cstring>
 
@@ -146,7 +148,7 @@ void InputCountWnd::Show(bool on) {
     SetSliderQuietly(0);
     okFn = nullptr;
     dropItem_ = 0;
-    ClosedFn closed = closedFn;
+    ClosedFn closed = std::move(closedFn);
     closedFn = nullptr;
     if (closed != nullptr) closed();
 }
@@ -155,7 +157,11 @@ void InputCountWnd::OnOk() {
     // A window that asks again while a drop's dialog shows sets its own OK: the drop is
     // then over, and its item must not go to the ground.
     if (dropItem_ != 0 && okFn == nullptr) SendDrop(dropItem_, GetValue());
-    else if (okFn != nullptr) okFn(GetValue());
+    else if (okFn != nullptr) {
+        // A copy: the callback may ask again and replace the dialog's own.
+        const OkFn ok = okFn;
+        ok(GetValue());
+    }
     Show(false);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "core/tcimage.h"
@@ -18,8 +19,14 @@
 // or, step by step: create on first use, SetMax, set okFn (and closedFn), SetValue, Show.
 class InputCountWnd : public GameWindowBase {
 public:
-    using OkFn = void (*)(int count);
-    using ClosedFn = void (*)();
+    using OkFn = std::function<void(int count)>;
+    using ClosedFn = std::function<void()>;
+    // Whether the OK callback is that plain function (a window asking whether the dialog
+    // is its own).
+    bool OkIs(void (*fn)(int)) const {
+        auto* target = okFn.target<void (*)(int)>();
+        return target != nullptr && *target == fn;
+    }
 
     static constexpr int kButtonCount = 4;
     static constexpr int kEditCount = 1;

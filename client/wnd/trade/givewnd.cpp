@@ -154,7 +154,7 @@ void GiveWnd::Show(bool on) {
 void GiveWnd::HideOwnCountDialog() {
     if (g_WinGame == nullptr) return;
     InputCountWnd* dialog = g_WinGame->windows.Find<InputCountWnd>();
-    if (dialog != nullptr && dialog->IsVisible() && dialog->okFn == &CountDialogOk) dialog->Show(false);
+    if (dialog != nullptr && dialog->IsVisible() && dialog->OkIs(&CountDialogOk)) dialog->Show(false);
 }
 
 // ---- the slots ----

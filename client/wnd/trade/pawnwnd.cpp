@@ -65,8 +65,8 @@ void AskCount(int maximum, int value, InputCountWnd::OkFn ok, InputCountWnd::Clo
 }
 
 bool AsksForTheBox(const InputCountWnd& dialog) {
-    return dialog.okFn == &PawnWnd::OnPutCount || dialog.okFn == &PawnWnd::OnDepositCount ||
-           dialog.okFn == &PawnWnd::OnWithdrawCount || dialog.okFn == &ItemWnd::OnPawnTakeCount;
+    return dialog.OkIs(&PawnWnd::OnPutCount) || dialog.OkIs(&PawnWnd::OnDepositCount) ||
+           dialog.OkIs(&PawnWnd::OnWithdrawCount) || dialog.OkIs(&ItemWnd::OnPawnTakeCount);
 }
 
 // The box the number dialog's OK sends to, while it is open.

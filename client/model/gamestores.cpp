@@ -1,0 +1,3 @@
+#include "model/gamestores.h"
+
+void GameStores::Clear() {}

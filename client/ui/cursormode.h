@@ -1,0 +1,86 @@
+#pragma once
+#include <cstdint>
+
+// What the next click on the world does, and how the pointer looks. A steady mode with a
+// start and an end state is entered through its start animation and left through its end
+// animation, each played once (CursorState::FollowUpOf).
+enum class CursorMode : int32_t {
+    kNormal = 0,
+    kAttack = 1,
+    kTargeted = 2,           // the carried command is completed with the clicked person
+    kGive = 3,
+    kInvite = 4,
+    kTrade = 5,              // command "exchange"
+    kPickUp = 7,
+    kAddFriend = 8,          // command "friend +"
+    kGroundTarget = 14,      // the carried command is completed with the clicked cell
+    kWaiting = 15,           // the server is asked and the pointer waits
+    kCarryItem = 16,         // a bag item carried; the command is its carried-item text
+    kDragSkill = 17,         // a skill dragged out of the skill window's first tables
+    kWalkMarker = 18,        // the marker plays once at the clicked cell
+    kDragSlotItem = 19,      // dragged out of the skill window's shortcut slots
+    kDragSlotSkill = 20,
+    kDragThirdSkill = 21,    // a skill dragged out of the skill window's third table
+    kDragSlotThirdSkill = 22,
+    kCarryStorage = 23,      // an item carried out of the storage box
+    kDeadSelf = 24,          // over the own character while it is dead
+    kTalk = 25,
+    kSpare26 = 26,
+    kMapMarker = 27,
+    kChatMark = 28,          // ended by Enter in the chat line
+    kInspect = 29,
+    kSpare30 = 30,
+    kLinkHand = 31,
+    kCarryGoods = 32,        // goods taken from the shop
+    kDragHotkeyItem = 33,
+    kDragHotkeySkill = 34,
+    kDragHotkeyThirdSkill = 35,
+    kDeadSelfStart = 41,
+    kDeadSelfEnd = 42,
+    kLinkHandStart = 43,
+    kLinkHandEnd = 44,
+    kPickUpStart = 45,
+    kPickUpEnd = 46,
+    kTalkStart = 47,
+    kTalkEnd = 48,
+    kWaitingStart = 49,
+    kWaitingEnd = 50,
+    kInspectStart = 51,
+    kInspectEnd = 52,
+    kAttackStart = 53,
+    kAttackEnd = 54,
+    kAddFriendStart = 55,
+    kAddFriendEnd = 56,
+    kInviteStart = 57,
+    kInviteEnd = 58,
+    kSpare30Start = 59,
+    kSpare30End = 60,
+    kMapMarkerStart = 61,
+    kMapMarkerEnd = 62,
+    kChatMarkStart = 63,
+    kChatMarkEnd = 64,
+    kSpare26Start = 65,
+    kSpare26End = 66,
+    kTradeStart = 67,
+    kTradeEnd = 68,
+    kGiveStart = 69,
+    kGiveEnd = 70,
+};
+
+constexpr int32_t ToInt(CursorMode mode) { return static_cast<int32_t>(mode); }
+constexpr CursorMode ToCursorMode(int32_t mode) { return static_cast<CursorMode>(mode); }
+
+// The targeted, carry and drag modes and the start states of give, invite, trade and
+// add-friend: a window's mouse move, a hover and Escape leave them alone.
+bool IsHeld(CursorMode mode);
+// The start and end states of the steady modes (41..70), which play once and move on.
+constexpr bool IsStartOrEndState(CursorMode mode) { return ToInt(mode) >= 41 && ToInt(mode) <= 70; }
+// A thing is carried on the pointer: an item from the bag, the storage box or the shop.
+constexpr bool IsCarrying(CursorMode mode) {
+    return mode == CursorMode::kCarryItem || mode == CursorMode::kCarryStorage || mode == CursorMode::kCarryGoods;
+}
+// A skill or a shortcut slot dragged out of the skill window or the hotkey bar.
+constexpr bool IsDraggingShortcut(CursorMode mode) {
+    return mode == CursorMode::kDragSkill || (ToInt(mode) >= 19 && ToInt(mode) <= 22) ||
+           (ToInt(mode) >= 33 && ToInt(mode) <= 35);
+}
