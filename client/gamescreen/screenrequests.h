@@ -7,7 +7,12 @@ class WinGame;
 class GameScreenRequests final : public ScreenRequests {
 public:
     explicit GameScreenRequests(WinGame& screen) : screen_(screen) {}
-    void AskNumber(int maximum, std::function<void(int)> ok, std::function<void()> closed, int initial) override;
+    void AskNumber(const void* asker, int maximum, std::function<void(int)> ok, std::function<void()> closed,
+                   int initial) override;
+    bool NumberPromptShownFor(const void* asker) const override;
+    void CloseNumberPromptOf(const void* asker) override;
+    void ConfirmThenSend(const char* question, const char* okLine) override;
+    void ConfirmThenRun(const char* question, std::function<void()> okAction) override;
 
 private:
     WinGame& screen_;

@@ -110,6 +110,7 @@ int InputCountWnd::Reset(int) {
     SetSliderQuietly(0);
     okFn = nullptr;
     closedFn = nullptr;
+    asker = nullptr;
     dropItem_ = 0;
     dirty = 1;
     return 1;
@@ -147,6 +148,7 @@ void InputCountWnd::Show(bool on) {
     edit.focus = 0;
     SetSliderQuietly(0);
     okFn = nullptr;
+    asker = nullptr;
     dropItem_ = 0;
     ClosedFn closed = std::move(closedFn);
     closedFn = nullptr;
@@ -169,6 +171,7 @@ void InputCountWnd::OpenForDrop(int32_t itemId, int stackCount) {
     SetMax(stackCount);
     okFn = nullptr;
     closedFn = nullptr;
+    asker = nullptr;
     dropItem_ = itemId;
     SetValue(stackCount);
     Show(true);

@@ -76,6 +76,7 @@ public:
     TcbImage background;
     OkFn okFn = nullptr;
     ClosedFn closedFn = nullptr;
+    const void* asker = nullptr;  // who asked this showing (a window), cleared when it hides
     ImageButton okButton;
     ImageButton cancelButton;
     ImageButton minButton;

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <utility>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -40,8 +42,8 @@ public:
     void SetOkCommand(const char* text);
     // A function of the client that OK runs after sending the OK command, when there is
     // one (a window that acts when the player agrees); Reset and hiding drop it.
-    using OkAction = void (*)();
-    void SetOkAction(OkAction action) { okAction = action; }
+    using OkAction = std::function<void()>;
+    void SetOkAction(OkAction action) { okAction = std::move(action); }
     void SetCancelCommand(const char* text);
     // The dialog text of message 89 as read from its record: body, then blocks LF ESC
     // code x x command (code 1 OK, 2 Cancel). An empty text hides the box.

@@ -1,6 +1,8 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "game/screenrequests.h"
 #include "game/windowcontext.h"
@@ -8,16 +10,35 @@
 #include "ui/cursorstate.h"
 #include "ui/tooltip.h"
 
-// What the game screen answers a window, recorded: the last number prompt asked.
+// What the game screen answers a window, recorded: the last number prompt and question asked.
 struct FakeScreenRequests final : ScreenRequests {
-    void AskNumber(int maximum, std::function<void(int)> ok, std::function<void()> closed, int initial) override {
+    void AskNumber(const void* who, int maximum, std::function<void(int)> ok, std::function<void()> closed,
+                   int initial) override {
         ++asked;
+        asker = who;
         askedMaximum = maximum;
         askedInitial = initial;
         numberOk = std::move(ok);
         numberClosed = std::move(closed);
     }
+    bool NumberPromptShownFor(const void* who) const override { return who != nullptr && asker == who; }
+    void CloseNumberPromptOf(const void* who) override {
+        if (asker != who || who == nullptr) return;
+        asker = nullptr;
+        if (numberClosed) numberClosed();
+    }
+    void ConfirmThenSend(const char* question, const char* okLine) override {
+        confirmQuestion = question != nullptr ? question : "";
+        confirmLine = okLine != nullptr ? okLine : "";
+    }
+    void ConfirmThenRun(const char* question, std::function<void()> okAction) override {
+        confirmQuestion = question != nullptr ? question : "";
+        confirmAction = std::move(okAction);
+    }
     int asked = 0;
+    const void* asker = nullptr;
+    std::string confirmQuestion, confirmLine;
+    std::function<void()> confirmAction;
     int askedMaximum = -1;
     int askedInitial = -1;
     std::function<void(int)> numberOk;
