@@ -85,7 +85,3 @@ int FormatCarriedItemText(char* out, size_t size, int32_t pictureId, const char*
 // Reads the picture id (the first number) and the item id (the last one) of a carried item
 // text; false when either is missing.
 bool ParseCarriedItemText(const char* text, int32_t* pictureId, int32_t* itemId);
-
-extern template class DescText<200>;
-extern template class DescText<300>;
-extern template class DescText<500>;
