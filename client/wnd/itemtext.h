@@ -3,14 +3,13 @@
 #include <cstdint>
 #include <ctime>
 
+#include "core/itemquality.h"
 #include "core/textconv.h"
 #include "ui/tooltip.h"
 
 // An item's tooltip: its description in a text box, beside the item's large picture when
 // the picture loads.
 TooltipAnswer ShowItemTooltip(const char* text, int pictureId, TooltipContent* out);
-// The colour of an item's name by its quality (1 to 4; white otherwise).
-uint32_t QualityColour(int quality);
 
 // The description rule over a plain buffer of a slot (the bag and the skill book keep plain
 // buffers): whether a request is due at now, the stamp a sent request leaves, and whether

@@ -545,7 +545,7 @@ void PawnWnd::Draw(WCanvas* canvas) {
         face.count = slot.count;
         if (names) {
             face.name = slot.name;
-            face.nameColour = QualityColour(slot.quality);
+            face.nameColour = ListedQualityColour(slot.quality);
         }
         DrawItemCell(canvas, x + cx, y + cy, face);
     }
