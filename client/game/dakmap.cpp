@@ -37,7 +37,7 @@ int DakMapPlaceAt(int x, int y) {
     return -1;
 }
 
-DakMap::DakMap() : GameWindowBase(0, 0, 800, 600) {
+DakMap::DakMap() : GameWindowBase(0, 0, WCanvas::kViewWidth, WCanvas::kViewHeight) {
     movable = 0;
     const bool open = WFile::OpenOptionalDataFile("menu/dak.dat") == 0;
     back_.Load("menu/dak/back.tcb");

@@ -63,7 +63,7 @@ WindowLook ItemLook() {
     look.height = 345;
     look.closeX = 190;
     look.closeY = 18;
-    look.home = {450, WindowHome::kCentred, 600};
+    look.home = {450, WindowHome::kCentred, WCanvas::kViewHeight};
     return look;
 }
 

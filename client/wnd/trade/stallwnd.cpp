@@ -47,7 +47,7 @@ WindowLook StallLook() {
     look.height = 345;
     look.closeX = 193;
     look.closeY = 16;
-    look.home = {100, WindowHome::kCentred, 600};
+    look.home = {100, WindowHome::kCentred, WCanvas::kViewHeight};
     return look;
 }
 
