@@ -9,7 +9,8 @@ per library; test_graph.txt the same for the test programs). This check fails wh
   - a test includes a header outside the library it tests and what that one needs,
   - the README's picture of the graph differs from the declared one,
   - a folder under client/ holds sources but is no library (the programs' folder is
-    checked as part of the application), or a file there is of no known kind.
+    checked as part of the application), or a file there is of no known kind,
+  - a source breaks one of the code rules below (in the folders each rule enforces).
 
 Usage: checkgraph.py SOURCE_DIR BUILD_DIR
 """
@@ -26,6 +27,116 @@ SOURCE_SUFFIXES = (".h", ".hh", ".hpp", ".hxx", ".inc", ".inl", ".ipp", ".tcc", 
 OTHER_FILES = ("CMakeLists.txt",)
 # Folders of program entry files: their includes are checked as the named library's.
 PROGRAM_FOLDERS = {"app/programs": "zv_app"}
+
+
+# The code rules: what a source may not say outside the folders allowed to say it. Each
+# rule enforces the folders it lists ("*" is every folder of client/); a folder joins the
+# list once its sources pass. Comments and texts are not read.
+class Rule:
+    def __init__(self, name, what, allowed, enforced, matcher, allowed_files=()):
+        self.name = name
+        self.what = what                # what is wrong, for the message
+        self.allowed = allowed          # folders (and their sub-folders) that may say it
+        self.allowed_files = allowed_files
+        self.enforced = enforced        # folders checked: exact folders, or "*"
+        self.matcher = matcher          # code -> [(offset, text)] of each breach
+
+    def applies_to(self, folder, rel):
+        if rel in self.allowed_files:
+            return False
+        if any(folder == a or folder.startswith(a + "/") for a in self.allowed):
+            return False
+        return "*" in self.enforced or folder in self.enforced
+
+
+def regex_matcher(*patterns):
+    compiled = [re.compile(p, re.M) for p in patterns]
+
+    def match(code):
+        return [(m.start(), m.group(0).strip()) for c in compiled for m in c.finditer(code)]
+    return match
+
+
+# The names a file declares as a cursor (CursorState or the game's Cursor), by value,
+# reference or pointer.
+CURSOR_DECLARATION = re.compile(r"\b(?:CursorState|Cursor)\s*(?:const\s*)?[&*]?\s*(?:const\s*)?(\w+)\s*[=;,)({]")
+MODE_OPERATOR = r"(?:==|!=|<=|>=|<|>|=(?!=))"
+
+
+def cursor_mode_numbers(code):
+    """A cursor mode written as a number: a literal passed to SetMode or ToCursorMode,
+    compared with or assigned to the mode of an object named as a cursor or declared as
+    one."""
+    names = {n for n in CURSOR_DECLARATION.findall(code)}
+    object_name = r"(\w+)(?:\(\))?\s*(?:\.|->)\s*mode\b"
+    found = []
+    for m in re.finditer(r"\b(?:SetMode|ToCursorMode)\s*\(\s*-?\d+\s*[,)]", code):
+        found.append((m.start(), m.group(0)))
+    for m in re.finditer(object_name + r"\s*" + MODE_OPERATOR + r"\s*-?\d", code):
+        if "cursor" in m.group(1).lower() or m.group(1) in names:
+            found.append((m.start(), m.group(0)))
+    for m in re.finditer(r"-?\b\d+\s*(?:==|!=)\s*(?:[\w.>()-]*(?:\.|->))?" + object_name, code):
+        if "cursor" in m.group(1).lower() or m.group(1) in names:
+            found.append((m.start(), m.group(0)))
+    return found
+
+
+RULES = [
+    Rule("extern", "an extern declaration outside core/globals.h (a process-wide object goes there, "
+         "a constant table into its header as inline constexpr)",
+         allowed=(), allowed_files=("client/core/globals.h",), enforced=("*",),
+         matcher=regex_matcher(r"^[ \t]*extern\b[^;{]*")),
+    Rule("SendCommandText", "SendCommandText outside client/commands (a line leaves through a verb of "
+         "client/commands)",
+         allowed=("commands",), enforced=("app", "app/programs", "core", "engine", "game", "gamescreen", "model",
+                                          "net", "platform", "protocol", "screens", "ui", "world", "wnd",
+                                          "wnd/character", "wnd/trade"),
+         matcher=regex_matcher(r"\bSendCommandText\b")),
+    Rule("g_WinGame", "g_WinGame outside client/app, client/gamescreen and client/protocol (a window "
+         "takes what it uses from its WindowContext)",
+         allowed=("app", "gamescreen", "protocol"), allowed_files=("client/core/globals.h",),
+         enforced=("commands", "core", "engine", "model", "net", "platform", "ui", "world", "wnd"),
+         matcher=regex_matcher(r"\bg_WinGame\b")),
+    Rule("cursor mode", "a cursor mode written as a number (name it with CursorMode)",
+         allowed=(), enforced=("app", "app/programs", "commands", "core", "engine", "model", "net", "platform",
+                               "protocol", "screens", "ui", "world", "wnd", "wnd/social"),
+         matcher=cursor_mode_numbers),
+]
+
+# Comments, texts and character literals, blanked with their line breaks kept.
+CODE_NOISE = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.S)
+
+
+def code_only(text):
+    return CODE_NOISE.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), text)
+
+
+def check_rules(source_dir, rules=None):
+    """Every breach of the code rules under client/: "path:line: what (text)"."""
+    rules = RULES if rules is None else rules
+    errors = []
+    client = os.path.join(source_dir, "client")
+    for root, dirs, files in os.walk(client):
+        dirs.sort()
+        folder = os.path.relpath(root, client)
+        if folder == ".":
+            continue
+        folder = folder.replace(os.sep, "/")
+        for n in sorted(files):
+            if not n.endswith(SOURCE_SUFFIXES):
+                continue
+            path = os.path.join(root, n)
+            rel = os.path.relpath(path, source_dir).replace(os.sep, "/")
+            active = [r for r in rules if r.applies_to(folder, rel)]
+            if not active:
+                continue
+            with open(path, encoding="utf-8", errors="replace") as f:
+                code = code_only(f.read())
+            for rule in active:
+                for offset, text in sorted(rule.matcher(code)):
+                    line = code.count("\n", 0, offset) + 1
+                    errors.append(f"{rel}:{line}: {rule.what}: {' '.join(text.split())}")
+    return errors
 
 
 def read_graph(path):
@@ -188,6 +299,8 @@ def check(source_dir, build_dir):
                     if lib is not None and lib not in allowed:
                         errors.append(f"{os.path.relpath(path, source_dir)}: includes \"{include}\" of {lib}, "
                                       f"outside what {name} links")
+
+    errors.extend(check_rules(source_dir))
 
     pictured = readme_graph(os.path.join(source_dir, "README.md"))
     declared = {n: sorted(d for d in deps if d in graph) for n, (_, deps) in graph.items()}

@@ -87,7 +87,7 @@ int ClientApp::OnMouseMove(uintptr_t wParam, intptr_t lParam) {
             window_.ShowSystemCursor(false);
         }
     }
-    if (x == 0 || x >= 800 || y == 0 || y >= 600) return -1;
+    if (x == 0 || x >= WCanvas::kViewWidth || y == 0 || y >= WCanvas::kViewHeight) return -1;
     LeaveHoveredButtons(WM_MOUSEMOVE, static_cast<PackedPoint>(lParam));
     if (ShellScreen* s = AppInputFrontStartScreen()) s->OnMouseMove(WM_MOUSEMOVE, lParam);
     else if (ShellScreen* g = AppInputGameView()) g->OnMouseMove(static_cast<uint32_t>(wParam), lParam);
@@ -201,7 +201,7 @@ void ClientApp::ApplyScreenMode() {
         if (AppInputGameExists()) g_WinGame->settings.SetToggle(GameSettings::kFullScreenRow, 0);
     } else {
         surface_.Create(&window_, canvas);
-        surface_.SetDisplay(800, 600);
+        surface_.SetDisplay(WCanvas::kViewWidth, WCanvas::kViewHeight);
         surface_.Blit2Screen(0, 0);
         if (AppInputGameExists()) g_WinGame->settings.SetToggle(GameSettings::kFullScreenRow, 1);
     }

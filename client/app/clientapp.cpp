@@ -137,7 +137,7 @@ const WMessageMap* ClientApp::GetMessageEntries() const { return &kMessageMap; }
 
 bool ClientApp::CreateMainWindow() {
     // The outer size is the 800 x 600 client area; the window system adds its frame.
-    bool ok = window_.Create("窗口", 0, 800, 600, 0, 0);
+    bool ok = window_.Create("窗口", 0, WCanvas::kViewWidth, WCanvas::kViewHeight, 0, 0);
     if (ok) window_.Move(0, 0);
     mainWindow = window_.GetHandle();
     UpdateTitle();
@@ -178,7 +178,7 @@ void ClientApp::AfterCreate() {
     canvases_[1]->Reset(30);
     if (!windowed) {
         surface_.Create(&window_, CurrentCanvas());
-        surface_.SetDisplay(800, 600);
+        surface_.SetDisplay(WCanvas::kViewWidth, WCanvas::kViewHeight);
     }
     if (OwnPerson == nullptr) CreateOwnPerson();
     ClearPersonTable();
@@ -304,7 +304,7 @@ void ClientApp::Idle() {
 
     if (windowed) {
         int cx = cursorX - clientOriginX, cy = cursorY - clientOriginY;
-        if (cx <= 0 || cy <= 0 || cx >= 800 || cy >= 600) {
+        if (cx <= 0 || cy <= 0 || cx >= WCanvas::kViewWidth || cy >= WCanvas::kViewHeight) {
             if (!systemCursorShown) ShowSystemCursor(true);
             if (ClientAppGameExists()) g_WindowDrag = {};
         } else if (systemCursorShown) {

@@ -49,8 +49,6 @@
 #include "world/person.h"
 #include "world/worldobjects.h"
 
-extern char** environ;
-
 namespace {
 constexpr const char* kConfig = "\\kq.ini";
 constexpr const char* kLauncher = "Halvern.exe";

@@ -21,7 +21,7 @@ enum class SendOutcome {
     kRefused,  // a login line with a listed word: not sent
 };
 // The notice shown when a line held a sensitive word.
-extern const char kSensitiveWordNotice[];
+inline constexpr char kSensitiveWordNotice[] = "信息包含敏感字符!";
 
 // The chat line's channel verbs, by the place of its six slots at start.
 inline constexpr int kChatChannelCount = 6;

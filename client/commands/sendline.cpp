@@ -8,8 +8,6 @@
 #include "core/wordfilter.h"
 #include "net/sendcommand.h"
 
-const char kSensitiveWordNotice[] = "信息包含敏感字符!";
-
 namespace {
 
 // Besides the channels, the whisper, the login lines and two server chat verbs carry

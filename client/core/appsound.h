@@ -15,11 +15,6 @@ class WMusic;
 // that the chat line's "music" word starts. The map music plays repeating on a device of
 // its own (on Linux: the mixer's music channel through a WMusic of its own).
 
-// The WMusic last opened by either player; stopped (and deleted) at exit.
-extern WMusic* g_CurrentMusic;
-// Sound effects started so far (a finished effect's object may be reused at the same address).
-extern unsigned g_SoundEffectsStarted;
-
 // The path of a sound effect: "music/act/%06d.mp3" above 9999, otherwise by id / 1000:
 // 1 "music/main/%04d.mp3", 2 "music/act/%04d.mp3", 3 "music/scene/%04d.mp3"; anything
 // else (and a buffer below 30 bytes) gives an empty path. The buffer is cleared first.
@@ -31,9 +26,6 @@ struct MusicListRow {
     int32_t music;
     int32_t map;
 };
-constexpr int kMusicListRows = 200;
-extern MusicListRow g_MusicList[kMusicListRows];
-extern int g_MusicListCount;
 
 // Clears the list and reads "music\music.list"; a missing file leaves it empty. A row
 // counts only when all three fields were read; at most 200 rows.

@@ -116,12 +116,30 @@ ColorCodeInfo Ansi(int length, const uint32_t* table, char n, bool digitOnly) {
 
 }  // namespace
 
-constinit const ColorDialect kAppColors = MakeApp();
-constinit const ColorDialect kButtonColors = MakeButton();
-constinit const ColorDialect kMessageLogColors = MakeMessageLog();
-constinit const ColorDialect kChatLogColors = MakeChatLog();
-constinit const ColorDialect kAnsiLogColors = MakeAnsiLog();
-constinit const ColorDialect kTooltipColors = MakeTooltip();
+const ColorDialect& AppColors() {
+    static constinit const ColorDialect dialect = MakeApp();
+    return dialect;
+}
+const ColorDialect& ButtonColors() {
+    static constinit const ColorDialect dialect = MakeButton();
+    return dialect;
+}
+const ColorDialect& MessageLogColors() {
+    static constinit const ColorDialect dialect = MakeMessageLog();
+    return dialect;
+}
+const ColorDialect& ChatLogColors() {
+    static constinit const ColorDialect dialect = MakeChatLog();
+    return dialect;
+}
+const ColorDialect& AnsiLogColors() {
+    static constinit const ColorDialect dialect = MakeAnsiLog();
+    return dialect;
+}
+const ColorDialect& TooltipColors() {
+    static constinit const ColorDialect dialect = MakeTooltip();
+    return dialect;
+}
 
 ColorCodeInfo ParseColorCodeIn(const char* text, size_t n, const ColorDialect& d) {
     if (text == nullptr || n == 0 || text[0] == '\0') return {};
@@ -151,9 +169,9 @@ ColorCodeInfo ParseColorCodeIn(const char* text, size_t n, const ColorDialect& d
 }
 
 int ParseColorCode(const char* text, uint32_t defaultColour, uint32_t* colour) {
-    ColorCodeInfo code = ParseColorCodeIn(text, kAppColors);
+    ColorCodeInfo code = ParseColorCodeIn(text, AppColors());
     if (colour != nullptr) *colour = code.op == ColorOp::Set ? code.colour : defaultColour;
     return code.length > 0 ? code.length - 1 : 0;
 }
 
-int ColorCodeLength(const char* text) { return ParseColorCodeIn(text, kAppColors).length; }
+int ColorCodeLength(const char* text) { return ParseColorCodeIn(text, AppColors()).length; }

@@ -46,17 +46,17 @@ struct ColorDialect {
 };
 
 // The application's drawers and the list control: letters, '[' and ']'.
-extern const ColorDialect kAppColors;
+const ColorDialect& AppColors();
 // Text buttons: ESC and a letter only.
-extern const ColorDialect kButtonColors;
+const ColorDialect& ButtonColors();
 // The message log: ESC with any byte from ':' to 0x7F; "e", ":" and vip codes; "p" keeps.
-extern const ColorDialect kMessageLogColors;
+const ColorDialect& MessageLogColors();
 // The chat log: ESC with a letter, ':', '[' (underline on) or ']' (off); vip codes.
-extern const ColorDialect kChatLogColors;
+const ColorDialect& ChatLogColors();
 // The ANSI text log: ESC with any byte is a code.
-extern const ColorDialect kAnsiLogColors;
+const ColorDialect& AnsiLogColors();
 // The tooltip measurers and drawers: ESC and a letter; N of the ANSI forms a digit.
-extern const ColorDialect kTooltipColors;
+const ColorDialect& TooltipColors();
 
 // The code at text, reading at most n bytes and never past a terminating zero.
 ColorCodeInfo ParseColorCodeIn(const char* text, size_t n, const ColorDialect& dialect);

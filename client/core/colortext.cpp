@@ -20,7 +20,7 @@ constexpr uint32_t kTagOutline = 1;
 // an ESC starts none (the ESC alone is dropped).
 bool SkipCode(const char* text, size_t n, size_t& i, uint32_t& current, uint32_t callerColour) {
     if (text[i] != kEscape) return false;
-    ColorCodeInfo code = ParseColorCodeIn(text + i, n - i, kAppColors);
+    ColorCodeInfo code = ParseColorCodeIn(text + i, n - i, AppColors());
     if (code.length > 0) {
         current = ApplyColorCode(code, current, callerColour);
         i += static_cast<size_t>(code.length);
@@ -64,7 +64,7 @@ int ColorTextVisibleLength(const char* text) {
     size_t i = 0;
     while (text[i] != '\0' && text[i] != '\n') {
         if (text[i] == kEscape) {
-            ColorCodeInfo code = ParseColorCodeIn(text + i, kTooltipColors);
+            ColorCodeInfo code = ParseColorCodeIn(text + i, TooltipColors());
             i += code.length > 0 ? static_cast<size_t>(code.length) : 1;
             continue;
         }

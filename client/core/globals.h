@@ -11,24 +11,33 @@ class AppFonts;
 class CharDrawOrder;
 class ChatLogBox;
 class ClientApp;
+class FontCache;
+class ImageButton;
 class GameMap;
 class GameScreen;
 class GbkBig5Table;
 class HeroData;
 class MapObjectImages;
+class MultiImageButton;
 class NetClient;
 class Person;
+class TextButton;
 class WinGame;
 class WordFilter;
+class WMusic;
 class WSound;
 struct ClientConfig;
 struct GameScreenParts;
 struct GameSoundState;
 struct GameScreenPointerState;
+struct LoginScreenSet;
+struct MusicListRow;
 struct NetSession;
 struct PersonDrawContext;
 struct SelectedServerRecord;
 struct SelectedTargetRef;
+struct ShellScreenSlots;
+struct WindowDragState;
 
 // ---- The process: made at start-up, freed at exit (ReleaseGlobals, in this order) ----
 
@@ -42,6 +51,26 @@ extern HeroData* g_HeroData;             // the own character's record; reset on
 extern WSound* g_SoundEffectPlayer;      // the first sound object: effects
 extern WSound* g_MusicPlayer;            // the second sound object: the chat line's music
 extern SelectedServerRecord SelectedServer;  // every login step connects to it
+extern FontCache SharedFontCache;        // the toolkit's one font cache
+extern ShellScreenSlots g_ShellScreens;  // the screens the frame draws and the input reaches
+extern LoginScreenSet g_LoginScreens;    // the start screens of the login phase, one of each at a time
+extern char LauncherValue[200];          // the launcher's value of launch mode 1 (the "/V:" token)
+
+// Sound: the WMusic last opened by either player (stopped and deleted at exit), the sound
+// effects started so far (a finished effect's object may be reused at the same address)
+// and the rows of "music\music.list".
+extern WMusic* g_CurrentMusic;
+extern unsigned g_SoundEffectsStarted;
+constexpr int kMusicListRows = 200;
+extern MusicListRow g_MusicList[kMusicListRows];
+extern int g_MusicListCount;
+
+// Input: set for the duration of a left press that repeats the last one within 300 ms at
+// the same point; the old-style button of each kind under the mouse, or null.
+extern uint8_t g_DoubleClick;
+extern ImageButton* HoveredImageButton;
+extern MultiImageButton* HoveredMultiImageButton;
+extern TextButton* HoveredTextButton;
 
 // 1: the network thread ends, received records are dropped. Written by the main thread,
 // read by the network thread, which sleeps on its socket: raising the flag wakes it.
@@ -104,6 +133,7 @@ extern CharDrawOrder* g_CharDrawOrder;             // the figures' layer draw-or
 extern SelectedTargetRef SelectedTarget;           // the player's selected target
 extern PersonDrawContext* g_PersonDrawing;         // what the person drawing borrows (a member of the game screen)
 extern GameScreenPointerState g_GameScreenPointers;
+extern WindowDragState g_WindowDrag;               // the window being dragged and the left-button flag
 extern GameScreenParts g_GameScreenParts;          // the screen's cursor, tooltip, chat log and notice box
 extern GameSoundState g_GameSound;                 // the screen's shown flag and sound switches, as sound obeys them
 extern uint8_t PendingDialogFlag;                  // a team request waits: the team button blinks until answered

@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/globals.h"
+
 class WCanvas;
 
 // What the application object asks of a screen it draws and routes input to: the start
@@ -71,7 +73,6 @@ struct ShellScreenSlots {
         return s != nullptr && s->IsVisible() ? s : nullptr;
     }
 };
-extern ShellScreenSlots g_ShellScreens;
 
 
 // A window of the toolkit (GameWindowBase or one derived from it) seen as a shell screen:
@@ -122,6 +123,3 @@ struct WheelReceiver {
 void SetWheelHandler(ShellScreen* receiver, void (*callback)(int), int minimum, int unread, int range, int step);
 const WheelReceiver& GetWheelHandler();
 
-// Set for the duration of a left press that repeats the last one within 300 ms at the
-// same point; the windows read it while they handle the press.
-extern uint8_t g_DoubleClick;

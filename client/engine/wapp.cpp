@@ -534,7 +534,7 @@ WApplication::~WApplication() = default;
 
 const WMessageMap* WApplication::GetMessageEntries() const { return &messageEntries; }
 
-bool WApplication::CreateMainWindow() { return window_.Create("", 0, 800, 600, 0, 0); }
+bool WApplication::CreateMainWindow() { return window_.Create("", 0, WCanvas::kViewWidth, WCanvas::kViewHeight, 0, 0); }
 
 namespace {
 std::atomic<uint8_t> g_keyDown[256];

@@ -4,9 +4,11 @@
 #include <cstring>
 
 #include "core/itemicons.h"
+#include "core/itemquality.h"
 #include "core/textconv.h"
 #include "game/hotkeybar.h"
 #include "game/skillbook.h"
+#include "model/itemtype.h"
 #include "platform/clock.h"
 #include "ui/noticebox.h"
 
@@ -57,7 +59,7 @@ void Bag::SetItem(int32_t itemId, int serverSlot, const ItemRecord& record) {
             break;
         }
     }
-    if (s.type < 10 && s.count >= 1 && index < kBagSlots) {
+    if (IsCountedByName(s.type) && s.count >= 1 && index < kBagSlots) {
         const int32_t total = s.count + SumByName(s.name, kBagSlots, index);
         if (skills_ != nullptr) skills_->SetShortcutItemCount(s.name, total, false);
         UpdateHotkeys(s.name, total);
@@ -78,7 +80,7 @@ void Bag::ItemUsedUp(int32_t itemId) {
             }
         }
         // A shortcut of a consumable shows what is left; the last stack empties it.
-        const bool counted = s.type < 10 && s.count >= 1;
+        const bool counted = IsCountedByName(s.type) && s.count >= 1;
         if ((!otherLeft || counted) && skills_ != nullptr && skills_->ShortcutItemUsedUp(s.name, otherLeft, remaining)) {
             char text[64];
             std::snprintf(text, sizeof text, "你的%cY%s%cN用完了", 27, s.name, 27);
@@ -179,17 +181,14 @@ void Bag::SetSlotLocked(int slot, int value) {
 void Bag::RefreshShortcutCount(int slot) {
     if (!Valid(slot)) return;
     const BagSlot& s = slots[slot];
-    if (s.type >= 10 || s.count < 1) return;
+    if (!IsCountedByName(s.type) || s.count < 1) return;
     const int32_t total = SumByName(s.name, kPageSlots, -1);
     if (skills_ != nullptr) skills_->SetShortcutItemCount(s.name, total, true);
     UpdateHotkeys(s.name, total);
 }
 
 uint32_t Bag::GetQualityColour(int slot) const {
-    static const uint32_t kColours[9] = {0x00FFFF, 0xFFFF00, 0xF076FC, 0x00FF00, 0x9B170A,
-                                         0xE8240F, 0xFF59FF, 0xEFD522, 0xFC6805};
-    const int q = GetItemQuality(slot);
-    return q >= 1 && q <= 9 ? kColours[q - 1] : 0xFFFFFF;
+    return ItemQualityColour(GetItemQuality(slot));
 }
 
 TcbImage* Bag::GetItemIcon(int slot) const { return Valid(slot) ? LoadItemBagIcon(slots[slot].pictureId) : nullptr; }

@@ -16,28 +16,6 @@
 #include "ui/gamescreenparts.h"
 #include "ui/tooltip.h"
 
-const DakMapPlace kDakMapPlaces[16] = {
-    {"唐门", "menu/dak/menpai_tang", 348, 429, {{382, 441, 432, 477}, {370, 477, 432, 548}, {432, 483, 467, 548}}},
-    {"云梦泽", "menu/dak/menpai_yun", 154, 460, {{176, 504, 208, 581}, {208, 484, 277, 581}}},
-    {"茅山", "menu/dak/menpai_mao", 414, 384, {{428, 392, 480, 436}, {443, 436, 480, 464}, {480, 405, 545, 492}}},
-    {"楚国", "menu/dak/country_chu", 218, 370, {{279, 400, 352, 412}, {230, 413, 363, 459}, {264, 459, 349, 479}}},
-    {"新手村", "menu/dak/country_xin", 86, 376, {{64, 441, 96, 480}, {96, 399, 158, 507}, {158, 381, 193, 486}}},
-    {"韩国", "menu/dak/country_han", 353, 270, {{367, 325, 408, 421}, {408, 312, 468, 376}, {468, 308, 515, 388}}},
-    {"禁卫军", "menu/dak/menpai_jin", 196, 286, {{283, 296, 349, 333}, {261, 333, 345, 379}, {210, 343, 260, 394}}},
-    {"桃花源", "menu/dak/menpai_tao", 13, 249, {{22, 288, 39, 363}, {39, 266, 141, 381}, {410, 317, 156, 369}}},
-    {"齐国", "menu/dak/country_qi", 501, 203,
-     {{580, 199, 640, 239}, {567, 239, 614, 263}, {537, 263, 606, 291}, {518, 291, 598, 327}}},
-    {"蜀山", "menu/dak/menpai_shu", 423, 162,
-     {{461, 182, 566, 214}, {449, 214, 556, 240}, {439, 240, 524, 265}, {437, 265, 501, 293}}},
-    {"魏国", "menu/dak/country_wei", 296, 127, {{348, 176, 424, 214}, {326, 214, 411, 262}, {337, 262, 412, 291}}},
-    {"周国", "menu/dak/country_zhou", 138, 187, {{202, 196, 286, 237}, {160, 237, 286, 277}, {164, 277, 261, 319}}},
-    {"秦国", "menu/dak/country_qin", 31, 108, {{94, 120, 144, 141}, {63, 141, 188, 217}, {63, 217, 138, 244}}},
-    {"燕国", "menu/dak/country_yan", 440, 35, {{488, 68, 562, 100}, {469, 100, 583, 124}, {457, 124, 589, 163}}},
-    {"赵国", "menu/dak/country_zhao", 290, 6,
-     {{384, 21, 433, 59}, {367, 59, 433, 88}, {304, 88, 434, 119}, {326, 119, 434, 152}}},
-    {"昆仑山", "menu/dak/menpai_kun", 20, 1, {{37, 14, 157, 97}, {37, 97, 78, 130}}},
-};
-
 namespace {
 
 // The casting bar of the game screen: while it shows, the map takes clicks and ignores them.
@@ -59,7 +37,7 @@ int DakMapPlaceAt(int x, int y) {
     return -1;
 }
 
-DakMap::DakMap() : GameWindowBase(0, 0, 800, 600) {
+DakMap::DakMap() : GameWindowBase(0, 0, WCanvas::kViewWidth, WCanvas::kViewHeight) {
     movable = 0;
     const bool open = WFile::OpenOptionalDataFile("menu/dak.dat") == 0;
     back_.Load("menu/dak/back.tcb");

@@ -18,6 +18,7 @@
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "model/itemrecord.h"
+#include "model/itemtype.h"
 #include "platform/clock.h"
 #include "ui/gamescreenparts.h"
 #include "ui/inputfocus.h"
@@ -402,7 +403,7 @@ void HotkeyBar::DropCarriedItem(int slot) {
     const int index = carried >= 0 && carried < Bag::kBagSlots && bag_->HasItem(carried) ? carried : -1;
     if (IsPetSlot(slot)) {
         const int type = index >= 0 ? bag_->GetItemType(index) : -1;
-        if (type != 9 && type != 10 && type != 11 && type != 26) {
+        if (!IsPetItem(type)) {
             cursor_->SetMode(0);
             TimedNotice("该格子只能放宠物物品!");
             return;

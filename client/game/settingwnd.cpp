@@ -101,7 +101,7 @@ GameSettings& SettingWnd::Applied() { return g_WinGame != nullptr ? g_WinGame->s
 const GameSettings& SettingWnd::Applied() const { return g_WinGame != nullptr ? g_WinGame->settings : own_; }
 
 int SettingWnd::Reset(int) {
-    x = (800 - width) / 2;
+    x = (WCanvas::kViewWidth - width) / 2;
     y = (550 - height) / 2;
     if (homeX == kUnplaced) homeX = x;
     if (homeY == kUnplaced) homeY = y;

@@ -5,6 +5,7 @@
 
 #include "commands/gamecommands.h"
 #include "game/bag.h"
+#include "model/itemtype.h"
 #include "net/recordreader.h"
 
 namespace {
@@ -128,7 +129,7 @@ void ShortcutSlots::BindItem(int slot, const char* name, const Bag* bag, int pag
         CopyField(s.itemName, sizeof s.itemName, name, sizeof s.itemName - 1);
         s.position = i;
         s.count = b.count;
-        if (b.type < 10 && b.count > 0) {
+        if (IsCountedByName(b.type) && b.count > 0) {
             for (int j = i + 1; j < Bag::kBagSlots; ++j) {
                 const BagSlot& more = bag->slots[j];
                 if (more.itemId != 0 && std::strncmp(more.name, name, 28) == 0) s.count += more.count;

@@ -14,6 +14,7 @@
 #include "game/wingame.h"
 #include "game/worldmapwnd.h"
 #include "model/herodata.h"
+#include "model/itemtype.h"
 #include "model/session.h"
 #include "platform/clock.h"
 #include "ui/chatlog.h"
@@ -176,7 +177,7 @@ int WinGame::UseItemByName(const char* name) {
     }
     if (chosen < 0) return 0;
     const BagSlot& item = bag->slots[chosen];
-    if (item.type == 24) {
+    if (ToItemType(item.type) == ItemType::kUsedOnTarget) {
         Person* t = SkillUseLiveTarget();
         if (t == nullptr) return 0;
         if (t->is_player != 0) {
@@ -188,7 +189,7 @@ int WinGame::UseItemByName(const char* name) {
             }
             SendUseItemOn(item.itemId, t->id);
         }
-    } else if (item.type == 25) {
+    } else if (ToItemType(item.type) == ItemType::kWorldMapItem) {
         // The item's map opens on the view last left; its id names no view of its own.
         windows.Get<WorldMapWnd>().Open(true);
         return 1;

@@ -58,7 +58,7 @@ void WorldMapDrawImage(WCanvas* canvas, const TcbImage& image, int x, int y) {
 
 }  // namespace
 
-WorldMapWnd::WorldMapWnd() : GameWindowBase(0, 0, 800, 600) {
+WorldMapWnd::WorldMapWnd() : GameWindowBase(0, 0, WCanvas::kViewWidth, WCanvas::kViewHeight) {
     movable = 0;
     files.Load();
     const bool open = WFile::OpenOptionalDataFile("menu/worldmap.dat") == 0;

@@ -3,13 +3,12 @@
 #include <spawn.h>
 #include <strings.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
-
-extern char** environ;
 
 namespace {
 std::mutex g_openerMutex;

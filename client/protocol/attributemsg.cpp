@@ -165,6 +165,405 @@ constexpr Toggle kSettingToggles[] = {{121, 5}, {122, 7}, {123, 4}, {124, 10}, {
 // Attribute 166: the toggle each of bytes 3..17 sets.
 constexpr int kInitialToggles[15] = {4, 5, 6, 7, 8, 9, 10, 15, 20, 13, 16, 18, 19, 17, 14};
 
+// What an attribute's setter gets: the record, the hero, and the message buffer that its
+// description replaces for the trace.
+struct AttributeRecord {
+    const RecordReader& r;
+    HeroData& hero;
+    uint8_t* message;
+    size_t capacity;
+    HeroAttribute id;
+
+    // The record holds count bytes after the id.
+    bool Need(size_t count) const { return r.Has(3, count); }
+    template <class... Values>
+    void Describe(const char* format, Values... values) const {
+        ::Describe(message, capacity, format, values...);
+    }
+};
+
+// A person's byte (class, death, attribute 245) by the person's id.
+void SetPersonByte(AttributeRecord& a) {
+    if (!a.Need(5)) return;
+    const int32_t who = a.r.I32(3);
+    const uint8_t value = a.r.U8(7);
+    if (a.id == HeroAttribute::kPersonClass)
+        SetPersonClass(who, value);
+    else if (a.id == HeroAttribute::kPersonAttribute245)
+        SetPersonAttribute245(who, value);
+    else if (SetPersonDead(who, value != 0) && value != 0)
+        OwnDeath(a.hero);
+}
+
+void SetHeroName(AttributeRecord& a) {
+    HeroData& hero = a.hero;
+    TakeText(a.r, 3, hero.name, sizeof hero.name, 19);
+    AppShell().UpdateTitle();
+    a.Describe("中文名字:%s", hero.name);
+}
+
+void SetPersonNameAttribute(AttributeRecord& a) {
+    if (!a.Need(4)) return;
+    char name[40];
+    TakeText(a.r, 7, name, sizeof name, 39);
+    SetPersonName(a.r.I32(3), name);
+}
+
+void SetBagItemName(AttributeRecord& a) {
+    if (!a.Need(35)) return;
+    uint8_t record[31];
+    a.r.Bytes(7, record, sizeof record);
+    RenameBagItem(a.r.I32(3), record);
+}
+
+void SetHp(AttributeRecord& a) {
+    if (!a.Need(2)) return;
+    if (OwnPersonDead()) return;
+    HeroData& hero = a.hero;
+    hero.hp = a.r.U16(3);
+    if (hero.hp > hero.maxHp) hero.hp = hero.maxHp;
+    RefreshHpBar();
+    a.Describe("ＨＰ %d", hero.hp);
+}
+
+void SetMaxHp(AttributeRecord& a) {
+    if (!a.Need(2)) return;
+    HeroData& hero = a.hero;
+    hero.maxHp = a.r.U16(3);
+    if (hero.hp > hero.maxHp) hero.hp = hero.maxHp;
+    if (hero.maxHp > 0) {
+        a.Describe("最大ＨＰ %d", hero.maxHp);
+        RefreshHpBar();
+    }
+}
+
+// MP and its maximum.
+void SetMp(AttributeRecord& a) {
+    if (!a.Need(2)) return;
+    HeroData& hero = a.hero;
+    const bool current = a.id == HeroAttribute::kMp;
+    if (current) {
+        hero.mp = a.r.U16(3);
+    } else {
+        hero.maxMp = a.r.U16(3);
+    }
+    if (hero.mp > hero.maxMp) hero.mp = hero.maxMp;
+    if (hero.maxMp > 0) {
+        if (current) {
+            a.Describe("ＭＰ %d", hero.mp);
+        } else {
+            a.Describe("最大ＭＰ %d", hero.maxMp);
+        }
+        RefreshMpBar(false);
+    }
+}
+
+// Attack, defence and their magic forms: the low and the high value.
+void SetCombatPair(AttributeRecord& a) {
+    if (!a.Need(4)) return;
+    HeroData& hero = a.hero;
+    int32_t* low[4] = {&hero.attack, &hero.defence, &hero.magicAttack, &hero.magicDefence};
+    int32_t* high[4] = {&hero.attackMax, &hero.defenceMax, &hero.magicAttackMax, &hero.magicDefenceMax};
+    static const char* const kTexts[4] = {"攻击力 %d", "防御力 %d", "法攻 %d", "法防 %d"};
+    const int which = static_cast<int>(a.id) - static_cast<int>(HeroAttribute::kAttack);
+    *low[which] = a.r.U16(3);
+    *high[which] = a.r.U16(5);
+    a.Describe(kTexts[which], *low[which]);
+}
+
+void SetSpellPoints(AttributeRecord& a) {
+    if (!a.Need(1)) return;
+    HeroData& hero = a.hero;
+    hero.spellPoints = a.r.U8(3);
+    if (hero.spellPoints > hero.maxSpellPoints) hero.spellPoints = hero.maxSpellPoints;
+    a.Describe("法力 %d", hero.spellPoints);
+}
+
+void SetMaxSpellPoints(AttributeRecord& a) {
+    if (!a.Need(1)) return;
+    HeroData& hero = a.hero;
+    hero.maxSpellPoints = a.r.U8(3);
+    if (hero.spellPoints > hero.maxSpellPoints) hero.spellPoints = hero.maxSpellPoints;
+    TheHeroView().hideSecondBar = hero.maxSpellPoints > 1 ? 1 : 0;
+    a.Describe("最大法力 %d", hero.maxSpellPoints);
+}
+
+void SetQuestFlagBits(AttributeRecord& a) {
+    // Bytes 3 .. n-1: the record's terminator is not a flag byte.
+    HeroData& hero = a.hero;
+    size_t n = a.r.U8(0);
+    for (size_t i = 3; i < n && i - 3 < sizeof hero.QuestFlagBits && a.r.Has(i, 1); ++i) {
+        hero.QuestFlagBits[i - 3] = a.r.U8(i);
+    }
+}
+
+void SetQuestFlagAttribute(AttributeRecord& a) {
+    if (!a.Need(5)) return;
+    int32_t flag = a.r.I32(3);
+    if (flag < 0 || flag >= HeroData::kQuestFlagBytes * 8) return;
+    a.hero.SetQuestFlag(flag, a.r.U8(7) != 0);
+    RefreshQuestMarkers(flag);
+}
+
+void SetExperience(AttributeRecord& a) {
+    if (!a.Need(10)) return;
+    HeroData& hero = a.hero;
+    hero.totalExperience = int64_t(a.r.U16(3)) * 10000000000LL + a.r.I32(5);
+    int32_t levelExperience = a.r.I32(9);
+    if (levelExperience != hero.experience) {
+        hero.experienceGain = static_cast<int32_t>(int64_t(levelExperience) - hero.experience);
+        hero.experienceGainFlag = 1;
+    }
+    hero.experience = levelExperience;
+    RebuildExpBar(hero);
+    a.Describe("经验 %d", a.r.I32(3));
+}
+
+void SetLevel(AttributeRecord& a) {
+    if (!a.Need(6)) return;
+    HeroData& hero = a.hero;
+    int32_t level = a.r.U16(3);
+    if (level > hero.level) hero.levelUpFlag = 1;
+    hero.level = level;
+    hero.experienceToNext = a.r.I32(5);
+    RefreshQuestMarkers(-1);
+    RebuildExpBar(hero);
+    a.Describe("等级 %d", hero.level);
+}
+
+void SetTribe(AttributeRecord& a) {
+    if (!a.Need(1)) return;
+    a.hero.tribePosition = a.r.U8(3);
+    TakeText(a.r, 4, a.hero.tribeName, sizeof a.hero.tribeName, 39);
+}
+
+void SetStamina(AttributeRecord& a) {
+    if (!a.Need(1)) return;
+    a.hero.stamina = StaminaFromByte(a.r.U8(3));
+    a.Describe("体力 %d", a.hero.stamina);
+}
+
+void SetBagPages(AttributeRecord& a) {
+    if (!a.Need(4)) return;
+    SetBagPageFlags(a.r.I32(3));
+}
+
+void SetStallNameAttribute(AttributeRecord& a) {
+    char name[256];
+    TakeText(a.r, 3, name, sizeof name);
+    SetStallName(name);
+}
+
+void SetPersonStallAttribute(AttributeRecord& a) {
+    if (!a.Need(4)) return;
+    char title[20] = {};
+    a.r.Text(7, title, sizeof title, 19);
+    TrimBrokenDbcsTail(title);
+    ToDisplayTextInPlace(title);
+    SetPersonStall(a.r.I32(3), title);
+}
+
+void SetMouseButtons(AttributeRecord& a) {
+    if (!a.Need(1)) return;
+    if (a.r.U8(3) <= 1) MouseButtonConvention = a.r.U8(3);
+}
+
+void SetScreenMode(AttributeRecord& a) {
+    if (!a.Need(1)) return;
+    uint8_t mode = a.r.U8(3);
+    ShellLink& shell = AppShell();
+    bool full = shell.IsFullScreen();
+    if (mode == 1 && !full) shell.ApplyScreenMode(true);
+    if (mode == 0 && full) shell.ApplyScreenMode(false);
+}
+
+void SetCastFlag(AttributeRecord& a) {
+    if (!a.Need(1)) return;
+    a.hero.castFlag = a.r.U8(3) != 0 ? 1 : 0;
+}
+
+void SetHeroNumber(AttributeRecord& a) {
+    if (!a.Need(4)) return;
+    HeroData& hero = a.hero;
+    hero.heroNumber = a.r.I32(3);
+    TakeText(a.r, 7, hero.name, sizeof hero.name, 19);
+    AppShell().UpdateTitle();
+}
+
+void SetInitialPerson(AttributeRecord& a) {
+    if (!a.Need(43)) return;
+    HeroData& hero = a.hero;
+    const RecordReader& r = a.r;
+    hero.sex = r.U8(3);
+    TakeText(r, 4, hero.className, sizeof hero.className, 8);
+    if (char* blank = std::strchr(hero.className, ' ')) *blank = 0;
+    TakeText(r, 12, hero.secondName, sizeof hero.secondName, 8);
+    TakeText(r, 20, hero.tribeName, sizeof hero.tribeName, 10);
+    TakeText(r, 30, hero.country, sizeof hero.country, 8);
+    std::memset(hero.occupation, 0, sizeof hero.occupation);
+    std::memset(hero.titles, 0, sizeof hero.titles);  // the count keeps its value
+    TakeText(r, 38, hero.occupation, sizeof hero.occupation, 8);
+    TakeText(r, 46, hero.title, sizeof hero.title, 19);
+    a.Describe("初始化1:性别:%d, 国家:%s, 职业:%s, 头衔:%s", hero.sex, hero.country, hero.occupation, hero.title);
+}
+
+void SetInitialTalents(AttributeRecord& a) {
+    if (!a.Need(10)) return;
+    HeroData& hero = a.hero;
+    for (int i = 0; i < 5; ++i) hero.talents[i] = a.r.U16(3 + 2 * i);
+    a.Describe("初始化2:体魄 %d, 灵性 %d, 力量 %d, 耐力 %d, 速度 %d", hero.talents[0], hero.talents[1],
+               hero.talents[2], hero.talents[3], hero.talents[4]);
+}
+
+void SetInitialVitals(AttributeRecord& a) {
+    if (!a.Need(28)) return;
+    HeroData& hero = a.hero;
+    const RecordReader& r = a.r;
+    hero.hp = r.U16(3);
+    hero.maxHp = r.U16(5);
+    hero.mp = r.U16(7);
+    hero.maxMp = r.U16(9);
+    hero.attack = r.U16(11);
+    hero.attackMax = r.U16(13);
+    hero.defence = r.U16(15);
+    hero.defenceMax = r.U16(17);
+    hero.magicAttack = r.U16(19);
+    hero.magicAttackMax = r.U16(21);
+    hero.magicDefence = r.U16(23);
+    hero.magicDefenceMax = r.U16(25);
+    hero.spellPoints = r.U8(29);
+    hero.maxSpellPoints = r.U8(30);
+    TheHeroView().hideSecondBar = hero.maxSpellPoints > 1 ? 1 : 0;
+    TakeText(r, 31, hero.description, sizeof hero.description);
+    RefreshHpBar();
+    RefreshMpBar(hero.maxMp < 1 || hero.maxMp < hero.mp);
+    a.Describe("初始化3:HP:%d/%d, MP:%d/%d, 攻击:%d, 防御:%d, 法攻:%d, 法防:%d, 躲闪:%d", hero.hp, hero.maxHp,
+               hero.mp, hero.maxMp, hero.attack, hero.defence, hero.magicAttack, hero.magicDefence, hero.dodge);
+}
+
+void SetInitialExperience(AttributeRecord& a) {
+    if (!a.Need(34)) return;
+    HeroData& hero = a.hero;
+    const RecordReader& r = a.r;
+    hero.totalExperience = int64_t(r.U16(3)) * 10000000000LL + r.I32(5);
+    hero.potential = r.I32(9);
+    hero.merit = r.I32(13);
+    hero.attributePoints = r.U16(17);
+    hero.level = r.U16(19);
+    hero.experience = r.I32(21);
+    hero.experienceToNext = r.I32(25);
+    hero.money = r.I32(29);
+    hero.deposit = r.I32(33);
+    RebuildExpBar(hero);
+    PersonWnd::ResetAllocation();
+    ShopMoneyChanged(hero.money);
+    a.Describe("初始化4:经验:%d, 潜能:%d, 属性:%d, 等级:%d,  金钱:%d", hero.experience, hero.potential,
+               hero.attributePoints, hero.level, hero.money);
+}
+
+void SetInitialVirtues(AttributeRecord& a) {
+    if (!a.Need(39)) return;
+    HeroData& hero = a.hero;
+    const RecordReader& r = a.r;
+    for (int i = 0; i < 8; ++i) hero.virtues[i] = r.I32(3 + 4 * i);
+    hero.stamina = StaminaFromByte(r.U8(35));
+    hero.occupationLevel = r.U16(36);
+    hero.occupationExperience = r.I32(38);
+    a.Describe("初始化5:仁爱:%d, 正义:%d, 忠实:%d, 诚信:%d, 勇敢:%d, 智谋:%d, 信仰:%d, 贡献:%d, 体力:%d",
+               hero.virtues[0], hero.virtues[1], hero.virtues[2], hero.virtues[3], hero.virtues[4],
+               hero.virtues[5], hero.virtues[6], hero.virtues[7], hero.stamina);
+}
+
+void SetInitialToggles(AttributeRecord& a) {
+    if (!a.Need(15)) return;
+    for (int i = 0; i < 15; ++i) SetSettingToggle(kInitialToggles[i], a.r.U8(3 + i));
+}
+
+void SetAttribute177(AttributeRecord& a) {
+    if (!a.Need(1)) return;
+    SetOwnAttribute177(a.r.U8(3) != 0);
+    if (a.r.U8(3) != 0) {
+        HeroData& hero = a.hero;
+        hero.targetId = 0;
+        hero.targetIsPlayer = 0;
+        hero.attackTargetId = 0;
+        hero.attackTarget = nullptr;
+    }
+}
+
+void SetPersonAttribute209Attribute(AttributeRecord& a) {
+    if (!a.Need(7)) return;
+    SetPersonAttribute209(a.r.I32(3), a.r.U8(7), a.r.U16(8));
+}
+
+void SetRunMode(AttributeRecord& a) {
+    if (!a.Need(1)) return;
+    g_ClientConfig.RunMode = a.r.U8(3) != 0 ? 1 : 0;
+}
+
+void SetHeroMode(AttributeRecord& a) {
+    if (!a.Need(1)) return;
+    if (a.r.U8(3) == 1) {
+        SetOwnMarked(true);
+    } else {
+        SetOwnMarked(false);
+        StartSkillWindowCooldown(9000);
+    }
+}
+
+void SetWalkFlag(AttributeRecord& a) {
+    if (!a.Need(1)) return;
+    if (a.r.U8(3) <= 1) a.hero.walkFlag242 = a.r.U8(3);
+}
+
+// The attributes with a setter of their own; an id in none of the tables is ignored.
+struct AttributeSetter {
+    HeroAttribute id;
+    void (*set)(AttributeRecord&);
+};
+constexpr AttributeSetter kAttributeSetters[] = {
+    {HeroAttribute::kPersonClass, SetPersonByte},
+    {HeroAttribute::kPersonDead, SetPersonByte},
+    {HeroAttribute::kPersonAttribute245, SetPersonByte},
+    {HeroAttribute::kHeroName, SetHeroName},
+    {HeroAttribute::kPersonName, SetPersonNameAttribute},
+    {HeroAttribute::kBagItemName, SetBagItemName},
+    {HeroAttribute::kHp, SetHp},
+    {HeroAttribute::kMaxHp, SetMaxHp},
+    {HeroAttribute::kMp, SetMp},
+    {HeroAttribute::kMaxMp, SetMp},
+    {HeroAttribute::kAttack, SetCombatPair},
+    {HeroAttribute::kDefence, SetCombatPair},
+    {HeroAttribute::kMagicAttack, SetCombatPair},
+    {HeroAttribute::kMagicDefence, SetCombatPair},
+    {HeroAttribute::kSpellPoints, SetSpellPoints},
+    {HeroAttribute::kMaxSpellPoints, SetMaxSpellPoints},
+    {HeroAttribute::kQuestFlagBits, SetQuestFlagBits},
+    {HeroAttribute::kQuestFlag, SetQuestFlagAttribute},
+    {HeroAttribute::kExperience, SetExperience},
+    {HeroAttribute::kLevel, SetLevel},
+    {HeroAttribute::kTribe, SetTribe},
+    {HeroAttribute::kStamina, SetStamina},
+    {HeroAttribute::kBagPages, SetBagPages},
+    {HeroAttribute::kStallName, SetStallNameAttribute},
+    {HeroAttribute::kPersonStall, SetPersonStallAttribute},
+    {HeroAttribute::kMouseButtons, SetMouseButtons},
+    {HeroAttribute::kScreenMode, SetScreenMode},
+    {HeroAttribute::kCastFlag, SetCastFlag},
+    {HeroAttribute::kHeroNumber, SetHeroNumber},
+    {HeroAttribute::kInitialPerson, SetInitialPerson},
+    {HeroAttribute::kInitialTalents, SetInitialTalents},
+    {HeroAttribute::kInitialVitals, SetInitialVitals},
+    {HeroAttribute::kInitialExperience, SetInitialExperience},
+    {HeroAttribute::kInitialVirtues, SetInitialVirtues},
+    {HeroAttribute::kInitialToggles, SetInitialToggles},
+    {HeroAttribute::kAttribute177, SetAttribute177},
+    {HeroAttribute::kPersonAttribute209, SetPersonAttribute209Attribute},
+    {HeroAttribute::kRunMode, SetRunMode},
+    {HeroAttribute::kHeroMode, SetHeroMode},
+    {HeroAttribute::kWalkFlag, SetWalkFlag},
+};
+
 }  // namespace
 
 void HandleHeroAttribute(uint8_t* message, size_t capacity) {
@@ -182,304 +581,10 @@ void HandleHeroAttribute(uint8_t* message, size_t capacity) {
         }
         return;
     }
-    auto need = [&](size_t count) { return r.Has(3, count); };
-    auto desc = [&](const char* format, auto... values) {
-        Describe(message, capacity, format, values...);
-    };
-
-    switch (A(id)) {
-    case A::kPersonClass:
-    case A::kPersonDead:
-    case A::kPersonAttribute245: {
-        if (!r.Has(3, 5)) return;
-        const int32_t who = r.I32(3);
-        const uint8_t value = r.U8(7);
-        if (A(id) == A::kPersonClass)
-            SetPersonClass(who, value);
-        else if (A(id) == A::kPersonAttribute245)
-            SetPersonAttribute245(who, value);
-        else if (SetPersonDead(who, value != 0) && value != 0)
-            OwnDeath(hero);
-        return;
-    }
-    case A::kHeroName:
-        TakeText(r, 3, hero.name, sizeof hero.name, 19);
-        AppShell().UpdateTitle();
-        desc("中文名字:%s", hero.name);
-        return;
-    case A::kPersonName: {
-        if (!r.Has(3, 4)) return;
-        char name[40];
-        TakeText(r, 7, name, sizeof name, 39);
-        SetPersonName(r.I32(3), name);
-        return;
-    }
-    case A::kBagItemName: {
-        if (!r.Has(3, 35)) return;
-        uint8_t record[31];
-        r.Bytes(7, record, sizeof record);
-        RenameBagItem(r.I32(3), record);
-        return;
-    }
-    case A::kHp:
-        if (!need(2)) return;
-        if (OwnPersonDead()) return;
-        hero.hp = r.U16(3);
-        if (hero.hp > hero.maxHp) hero.hp = hero.maxHp;
-        RefreshHpBar();
-        desc("ＨＰ %d", hero.hp);
-        return;
-    case A::kMaxHp:
-        if (!need(2)) return;
-        hero.maxHp = r.U16(3);
-        if (hero.hp > hero.maxHp) hero.hp = hero.maxHp;
-        if (hero.maxHp > 0) {
-            desc("最大ＨＰ %d", hero.maxHp);
-            RefreshHpBar();
-        }
-        return;
-    case A::kMp:
-    case A::kMaxMp:
-        if (!need(2)) return;
-        if (A(id) == A::kMp) {
-            hero.mp = r.U16(3);
-        } else {
-            hero.maxMp = r.U16(3);
-        }
-        if (hero.mp > hero.maxMp) hero.mp = hero.maxMp;
-        if (hero.maxMp > 0) {
-            if (A(id) == A::kMp) {
-                desc("ＭＰ %d", hero.mp);
-            } else {
-                desc("最大ＭＰ %d", hero.maxMp);
-            }
-            RefreshMpBar(false);
-        }
-        return;
-    case A::kAttack: case A::kDefence: case A::kMagicAttack: case A::kMagicDefence: {
-        if (!need(4)) return;
-        int32_t* low[4] = {&hero.attack, &hero.defence, &hero.magicAttack, &hero.magicDefence};
-        int32_t* high[4] = {&hero.attackMax, &hero.defenceMax, &hero.magicAttackMax, &hero.magicDefenceMax};
-        static const char* const kTexts[4] = {"攻击力 %d", "防御力 %d", "法攻 %d", "法防 %d"};
-        *low[id - 24] = r.U16(3);
-        *high[id - 24] = r.U16(5);
-        desc(kTexts[id - 24], *low[id - 24]);
-        return;
-    }
-    case A::kSpellPoints:
-        if (!need(1)) return;
-        hero.spellPoints = r.U8(3);
-        if (hero.spellPoints > hero.maxSpellPoints) hero.spellPoints = hero.maxSpellPoints;
-        desc("法力 %d", hero.spellPoints);
-        return;
-    case A::kMaxSpellPoints:
-        if (!need(1)) return;
-        hero.maxSpellPoints = r.U8(3);
-        if (hero.spellPoints > hero.maxSpellPoints) hero.spellPoints = hero.maxSpellPoints;
-        TheHeroView().hideSecondBar = hero.maxSpellPoints > 1 ? 1 : 0;
-        desc("最大法力 %d", hero.maxSpellPoints);
-        return;
-    case A::kQuestFlagBits: {
-        // Bytes 3 .. n-1: the record's terminator is not a flag byte.
-        size_t n = r.U8(0);
-        for (size_t i = 3; i < n && i - 3 < sizeof hero.QuestFlagBits && r.Has(i, 1); ++i) {
-            hero.QuestFlagBits[i - 3] = r.U8(i);
-        }
-        return;
-    }
-    case A::kQuestFlag: {
-        if (!need(5)) return;
-        int32_t flag = r.I32(3);
-        if (flag < 0 || flag >= HeroData::kQuestFlagBytes * 8) return;
-        hero.SetQuestFlag(flag, r.U8(7) != 0);
-        RefreshQuestMarkers(flag);
-        return;
-    }
-    case A::kExperience: {
-        if (!need(10)) return;
-        hero.totalExperience = int64_t(r.U16(3)) * 10000000000LL + r.I32(5);
-        int32_t levelExperience = r.I32(9);
-        if (levelExperience != hero.experience) {
-            hero.experienceGain = static_cast<int32_t>(int64_t(levelExperience) - hero.experience);
-            hero.experienceGainFlag = 1;
-        }
-        hero.experience = levelExperience;
-        RebuildExpBar(hero);
-        desc("经验 %d", r.I32(3));
-        return;
-    }
-    case A::kLevel: {
-        if (!need(6)) return;
-        int32_t level = r.U16(3);
-        if (level > hero.level) hero.levelUpFlag = 1;
-        hero.level = level;
-        hero.experienceToNext = r.I32(5);
-        RefreshQuestMarkers(-1);
-        RebuildExpBar(hero);
-        desc("等级 %d", hero.level);
-        return;
-    }
-    case A::kTribe:
-        if (!need(1)) return;
-        hero.tribePosition = r.U8(3);
-        TakeText(r, 4, hero.tribeName, sizeof hero.tribeName, 39);
-        return;
-    case A::kStamina:
-        if (!need(1)) return;
-        hero.stamina = StaminaFromByte(r.U8(3));
-        desc("体力 %d", hero.stamina);
-        return;
-    case A::kBagPages:
-        if (!need(4)) return;
-        SetBagPageFlags(r.I32(3));
-        return;
-    case A::kStallName: {
-        char name[256];
-        TakeText(r, 3, name, sizeof name);
-        SetStallName(name);
-        return;
-    }
-    case A::kPersonStall: {
-        if (!r.Has(3, 4)) return;
-        char title[20] = {};
-        r.Text(7, title, sizeof title, 19);
-        TrimBrokenDbcsTail(title);
-        ToDisplayTextInPlace(title);
-        SetPersonStall(r.I32(3), title);
-        return;
-    }
-    case A::kMouseButtons:
-        if (!need(1)) return;
-        if (r.U8(3) <= 1) MouseButtonConvention = r.U8(3);
-        return;
-    case A::kScreenMode: {
-        if (!need(1)) return;
-        uint8_t mode = r.U8(3);
-        ShellLink& shell = AppShell();
-        bool full = shell.IsFullScreen();
-        if (mode == 1 && !full) shell.ApplyScreenMode(true);
-        if (mode == 0 && full) shell.ApplyScreenMode(false);
-        return;
-    }
-    case A::kCastFlag:
-        if (!need(1)) return;
-        hero.castFlag = r.U8(3) != 0 ? 1 : 0;
-        return;
-    case A::kHeroNumber:
-        if (!need(4)) return;
-        hero.heroNumber = r.I32(3);
-        TakeText(r, 7, hero.name, sizeof hero.name, 19);
-        AppShell().UpdateTitle();
-        return;
-    case A::kInitialPerson: {
-        if (!need(43)) return;
-        hero.sex = r.U8(3);
-        TakeText(r, 4, hero.className, sizeof hero.className, 8);
-        if (char* blank = std::strchr(hero.className, ' ')) *blank = 0;
-        TakeText(r, 12, hero.secondName, sizeof hero.secondName, 8);
-        TakeText(r, 20, hero.tribeName, sizeof hero.tribeName, 10);
-        TakeText(r, 30, hero.country, sizeof hero.country, 8);
-        std::memset(hero.occupation, 0, sizeof hero.occupation);
-        std::memset(hero.titles, 0, sizeof hero.titles);  // the count keeps its value
-        TakeText(r, 38, hero.occupation, sizeof hero.occupation, 8);
-        TakeText(r, 46, hero.title, sizeof hero.title, 19);
-        desc("初始化1:性别:%d, 国家:%s, 职业:%s, 头衔:%s", hero.sex, hero.country, hero.occupation, hero.title);
-        return;
-    }
-    case A::kInitialTalents:
-        if (!need(10)) return;
-        for (int i = 0; i < 5; ++i) hero.talents[i] = r.U16(3 + 2 * i);
-        desc("初始化2:体魄 %d, 灵性 %d, 力量 %d, 耐力 %d, 速度 %d", hero.talents[0], hero.talents[1],
-             hero.talents[2], hero.talents[3], hero.talents[4]);
-        return;
-    case A::kInitialVitals: {
-        if (!need(28)) return;
-        hero.hp = r.U16(3);
-        hero.maxHp = r.U16(5);
-        hero.mp = r.U16(7);
-        hero.maxMp = r.U16(9);
-        hero.attack = r.U16(11);
-        hero.attackMax = r.U16(13);
-        hero.defence = r.U16(15);
-        hero.defenceMax = r.U16(17);
-        hero.magicAttack = r.U16(19);
-        hero.magicAttackMax = r.U16(21);
-        hero.magicDefence = r.U16(23);
-        hero.magicDefenceMax = r.U16(25);
-        hero.spellPoints = r.U8(29);
-        hero.maxSpellPoints = r.U8(30);
-        TheHeroView().hideSecondBar = hero.maxSpellPoints > 1 ? 1 : 0;
-        TakeText(r, 31, hero.description, sizeof hero.description);
-        RefreshHpBar();
-        RefreshMpBar(hero.maxMp < 1 || hero.maxMp < hero.mp);
-        desc("初始化3:HP:%d/%d, MP:%d/%d, 攻击:%d, 防御:%d, 法攻:%d, 法防:%d, 躲闪:%d", hero.hp, hero.maxHp,
-             hero.mp, hero.maxMp, hero.attack, hero.defence, hero.magicAttack, hero.magicDefence, hero.dodge);
-        return;
-    }
-    case A::kInitialExperience:
-        if (!need(34)) return;
-        hero.totalExperience = int64_t(r.U16(3)) * 10000000000LL + r.I32(5);
-        hero.potential = r.I32(9);
-        hero.merit = r.I32(13);
-        hero.attributePoints = r.U16(17);
-        hero.level = r.U16(19);
-        hero.experience = r.I32(21);
-        hero.experienceToNext = r.I32(25);
-        hero.money = r.I32(29);
-        hero.deposit = r.I32(33);
-        RebuildExpBar(hero);
-        PersonWnd::ResetAllocation();
-        ShopMoneyChanged(hero.money);
-        desc("初始化4:经验:%d, 潜能:%d, 属性:%d, 等级:%d,  金钱:%d", hero.experience, hero.potential,
-             hero.attributePoints, hero.level, hero.money);
-        return;
-    case A::kInitialVirtues:
-        if (!need(39)) return;
-        for (int i = 0; i < 8; ++i) hero.virtues[i] = r.I32(3 + 4 * i);
-        hero.stamina = StaminaFromByte(r.U8(35));
-        hero.occupationLevel = r.U16(36);
-        hero.occupationExperience = r.I32(38);
-        desc("初始化5:仁爱:%d, 正义:%d, 忠实:%d, 诚信:%d, 勇敢:%d, 智谋:%d, 信仰:%d, 贡献:%d, 体力:%d",
-             hero.virtues[0], hero.virtues[1], hero.virtues[2], hero.virtues[3], hero.virtues[4], hero.virtues[5],
-             hero.virtues[6], hero.virtues[7], hero.stamina);
-        return;
-    case A::kInitialToggles:
-        if (!need(15)) return;
-        for (int i = 0; i < 15; ++i) SetSettingToggle(kInitialToggles[i], r.U8(3 + i));
-        return;
-    case A::kAttribute177:
-        if (!need(1)) return;
-        SetOwnAttribute177(r.U8(3) != 0);
-        if (r.U8(3) != 0) {
-            hero.targetId = 0;
-            hero.targetIsPlayer = 0;
-            hero.attackTargetId = 0;
-            hero.attackTarget = nullptr;
-        }
-        return;
-    case A::kPersonAttribute209: {
-        if (!need(7)) return;
-        SetPersonAttribute209(r.I32(3), r.U8(7), r.U16(8));
-        return;
-    }
-    case A::kRunMode:
-        if (!need(1)) return;
-        g_ClientConfig.RunMode = r.U8(3) != 0 ? 1 : 0;
-        return;
-    case A::kHeroMode:
-        if (!need(1)) return;
-        if (r.U8(3) == 1) {
-            SetOwnMarked(true);
-        } else {
-            SetOwnMarked(false);
-            StartSkillWindowCooldown(9000);
-        }
-        return;
-    case A::kWalkFlag:
-        if (!need(1)) return;
-        if (r.U8(3) <= 1) hero.walkFlag242 = r.U8(3);
-        return;
-    default:
+    for (const AttributeSetter& s : kAttributeSetters) {
+        if (s.id != A(id)) continue;
+        AttributeRecord record{r, hero, message, capacity, A(id)};
+        s.set(record);
         return;
     }
 }

@@ -22,7 +22,7 @@ constexpr int kSliderX = 630, kSliderY = 125, kSliderW = 22, kSliderH = 362;
 }  // namespace
 
 AgreementWnd::AgreementWnd(void*, int, int, int, int)
-    : GameWindowBase(0, 0, 800, 600), slider(this, kSliderX, kSliderY, kSliderW, kSliderH, nullptr) {
+    : GameWindowBase(0, 0, WCanvas::kViewWidth, WCanvas::kViewHeight), slider(this, kSliderX, kSliderY, kSliderW, kSliderH, nullptr) {
     slider.changeFn = SliderMoved;
     {
         WindowPackScope pack("licence");

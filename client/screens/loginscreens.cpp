@@ -188,38 +188,38 @@ void CreateLoginScreen(StartScreens::Screen s) {
     switch (s) {
     case S::kServerList:
         if (!g_LoginScreens.server) {
-            g_LoginScreens.server = new ServerWnd(nullptr, 0, 0, 800, 600);
+            g_LoginScreens.server = new ServerWnd(nullptr, 0, 0, WCanvas::kViewWidth, WCanvas::kViewHeight);
             Register(g_LoginScreens.server, g_serverShell, ShellScreenSlots::kServerList);
             g_LoginScreens.server->shell = g_serverShell.shell;
         }
         break;
     case S::kLogin:
         if (!g_LoginScreens.login) {
-            g_LoginScreens.login = new LoginWnd(nullptr, 0, 0, 800, 600);
+            g_LoginScreens.login = new LoginWnd(nullptr, 0, 0, WCanvas::kViewWidth, WCanvas::kViewHeight);
             Register(g_LoginScreens.login, g_loginShell, ShellScreenSlots::kLogin);
         }
         break;
     case S::kNewCharacter:
         if (!g_LoginScreens.newLogin) {
-            g_LoginScreens.newLogin = new NewLoginWnd(nullptr, 0, 0, 800, 600);
+            g_LoginScreens.newLogin = new NewLoginWnd(nullptr, 0, 0, WCanvas::kViewWidth, WCanvas::kViewHeight);
             Register(g_LoginScreens.newLogin, g_newLoginShell, ShellScreenSlots::kNewCharacter);
         }
         break;
     case S::kCharacterSelection:
         if (!g_LoginScreens.selPerson) {
-            g_LoginScreens.selPerson = new SelPersonWnd(nullptr, 0, 0, 800, 600);
+            g_LoginScreens.selPerson = new SelPersonWnd(nullptr, 0, 0, WCanvas::kViewWidth, WCanvas::kViewHeight);
             Register(g_LoginScreens.selPerson, g_selPersonShell, ShellScreenSlots::kCharacterSelection);
         }
         break;
     case S::kStaffNotice:
         if (!g_LoginScreens.staff) {
-            g_LoginScreens.staff = new StaffWnd(nullptr, 0, 0, 800, 600);
+            g_LoginScreens.staff = new StaffWnd(nullptr, 0, 0, WCanvas::kViewWidth, WCanvas::kViewHeight);
             Register(g_LoginScreens.staff, g_staffShell, ShellScreenSlots::kStaffNotice);
         }
         break;
     case S::kAgreement:
         if (!g_LoginScreens.agreement) {
-            g_LoginScreens.agreement = new AgreementWnd(nullptr, 0, 0, 800, 600);
+            g_LoginScreens.agreement = new AgreementWnd(nullptr, 0, 0, WCanvas::kViewWidth, WCanvas::kViewHeight);
             Register(g_LoginScreens.agreement, g_agreementShell, ShellScreenSlots::kAgreement);
         }
         break;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/globals.h"
 #include "screens/startscreens.h"
 
 class ServerWnd;
@@ -22,7 +23,6 @@ struct LoginScreenSet {
     StaffWnd* staff = nullptr;
     AgreementWnd* agreement = nullptr;
 };
-extern LoginScreenSet g_LoginScreens;
 
 // The start screens, for the dispatcher and the session's end.
 StartScreens& LoginPhase();
@@ -39,8 +39,6 @@ void DeleteStartScreens(bool progress);
 // At exit: the start screens and the quit window.
 void ReleaseLoginPhase();
 
-// The launcher's value of launch mode 1 (from the "/V:" token), 200 bytes.
-extern char LauncherValue[200];
 
 // Helpers shared by the screens.
 int CurrentLaunchMode();

@@ -60,7 +60,7 @@ MultiImageButton* MakeMulti(LoginWnd* w, int x, int y, const char* dir, ButtonCl
 
 }  // namespace
 
-LoginWnd::LoginWnd(void*, int, int, int, int) : GameWindowBase(0, 0, 800, 600) {
+LoginWnd::LoginWnd(void*, int, int, int, int) : GameWindowBase(0, 0, WCanvas::kViewWidth, WCanvas::kViewHeight) {
     {
         WindowPackScope pack("login");
         back.Load("menu/login/back.tcb");
@@ -79,8 +79,8 @@ LoginWnd::LoginWnd(void*, int, int, int, int) : GameWindowBase(0, 0, 800, 600) {
     }
     x = 0;
     y = 0;
-    width = 800;
-    height = 600;
+    width = WCanvas::kViewWidth;
+    height = WCanvas::kViewHeight;
     accountField = new EditBox(this, 375, 258, 147, 16, 1);
     passwordField = new EditBox(this, 375, 280, 147, 16, 1);
     passwordField->SetMask(true);

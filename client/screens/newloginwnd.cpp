@@ -86,7 +86,7 @@ void SetupPreview(PreviewFigure& p, int model, int actionBase, int subId) {
 
 }  // namespace
 
-NewLoginWnd::NewLoginWnd(void*, int, int, int, int) : GameWindowBase(0, 0, 800, 600) {
+NewLoginWnd::NewLoginWnd(void*, int, int, int, int) : GameWindowBase(0, 0, WCanvas::kViewWidth, WCanvas::kViewHeight) {
     {
         WindowPackScope pack("newlogin");
         back.Load("menu/newlogin/back.tcb");
@@ -111,8 +111,8 @@ NewLoginWnd::NewLoginWnd(void*, int, int, int, int) : GameWindowBase(0, 0, 800, 
     }
     x = 0;
     y = 0;
-    width = 800;
-    height = 600;
+    width = WCanvas::kViewWidth;
+    height = WCanvas::kViewHeight;
     SetupPreview(male, kOccupations[0].maleModel, 60, 1);
     SetupPreview(female, kOccupations[0].femaleModel, 70, 1001);
     nameField = new EditBox(this, 328, 470, 159, 20, 1);

@@ -78,7 +78,7 @@ void HideDialog(GameWindowBase* w) {
 
 }  // namespace
 
-SelPersonWnd::SelPersonWnd(void*, int, int, int, int) : GameWindowBase(0, 0, 800, 600) {
+SelPersonWnd::SelPersonWnd(void*, int, int, int, int) : GameWindowBase(0, 0, WCanvas::kViewWidth, WCanvas::kViewHeight) {
     {
         WindowPackScope pack("selperson");
         back.Load("menu/selperson/back.tcb");
@@ -99,8 +99,8 @@ SelPersonWnd::SelPersonWnd(void*, int, int, int, int) : GameWindowBase(0, 0, 800
     }
     x = 0;
     y = 0;
-    width = 800;
-    height = 600;
+    width = WCanvas::kViewWidth;
+    height = WCanvas::kViewHeight;
     enterButton->state = kButtonDisabled;
     deleteButton->state = kButtonDisabled;
 }

@@ -56,7 +56,7 @@ void DrawServerText(WCanvas* canvas, int x, int y, const char* text, uint32_t co
 
 }  // namespace
 
-ServerWnd::ServerWnd(void*, int, int, int, int) : GameWindowBase(0, 0, 800, 600) {
+ServerWnd::ServerWnd(void*, int, int, int, int) : GameWindowBase(0, 0, WCanvas::kViewWidth, WCanvas::kViewHeight) {
     {
         WindowPackScope pack("server");
         back.Load("menu/server/back.tcb");
@@ -83,8 +83,8 @@ ServerWnd::ServerWnd(void*, int, int, int, int) : GameWindowBase(0, 0, 800, 600)
     }
     x = 0;
     y = 0;
-    width = 800;
-    height = 600;
+    width = WCanvas::kViewWidth;
+    height = WCanvas::kViewHeight;
 
     if (!LoadServerList("\\server.lst", &list)) {
         problemText = kNoListText;

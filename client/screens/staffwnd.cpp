@@ -11,7 +11,7 @@ namespace {
 void NextClicked(void* user) { static_cast<StaffWnd*>(user)->Next(); }
 }  // namespace
 
-StaffWnd::StaffWnd(void*, int, int, int, int) : GameWindowBase(0, 0, 800, 600) {
+StaffWnd::StaffWnd(void*, int, int, int, int) : GameWindowBase(0, 0, WCanvas::kViewWidth, WCanvas::kViewHeight) {
     WindowPackScope pack("staff");
     LoadWindowBackground(*this, back, "menu/staff/back.tcb");
     x = 0;

@@ -63,7 +63,7 @@ int AnsiLogBox::ShownBytes(const char* line) {
     const size_t n = strnlen(line, kLineSize);
     int shown = 0;
     for (size_t i = 0; i < n;) {
-        const ColorCodeInfo code = ParseColorCodeIn(line + i, n - i, kAnsiLogColors);
+        const ColorCodeInfo code = ParseColorCodeIn(line + i, n - i, AnsiLogColors());
         if (code.length > 0) {
             i += static_cast<size_t>(code.length);
             continue;
@@ -170,7 +170,7 @@ std::vector<AnsiLogBox::Glyph> AnsiLogBox::Layout(const char* text) const {
     uint32_t colour = colour_;
     int place = 0, row = 0;
     for (size_t i = 0; i < n;) {
-        const ColorCodeInfo code = ParseColorCodeIn(text + i, n - i, kAnsiLogColors);
+        const ColorCodeInfo code = ParseColorCodeIn(text + i, n - i, AnsiLogColors());
         if (code.length > 0) {
             colour = ApplyColorCode(code, colour, colour_);
             i += static_cast<size_t>(code.length);

@@ -279,7 +279,7 @@ void TextButton::SetText(const char* src) {
             bool isLetter = (letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z');
             if (isLetter) {
                 char code[3] = {kEsc, letter, 0};
-                ColorCodeInfo info = ParseColorCodeIn(code, 2, kButtonColors);
+                ColorCodeInfo info = ParseColorCodeIn(code, 2, ButtonColors());
                 if (info.op == ColorOp::Set) colours[1] = info.colour;
                 ++i;
                 continue;

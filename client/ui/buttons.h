@@ -161,10 +161,6 @@ public:
     void* clickUser = nullptr;
 };
 
-// The old-style button of each kind under the mouse, or null.
-extern ImageButton* HoveredImageButton;
-extern MultiImageButton* HoveredMultiImageButton;
-extern TextButton* HoveredTextButton;
 // Calls the leave handler of each hovered button whose stored rectangle no longer
 // strictly contains the point, and forgets it (the application does this on every move).
 void LeaveHoveredButtons(uint32_t msg, PackedPoint point);

@@ -224,7 +224,7 @@ bool ChatLogBox::CharAt(int x, int y, int* line, int* offset) const {
     if (line) *line = l;
     const char* text = ring_.Line(l);
     return LogLineCharAt(text + 1, static_cast<size_t>(ring_.LineWidth() - 1), FontHeight(), x - rect.x - kPadX,
-                         kChatLogColors, emotes_, text[0] ? 48 : 0, offset);
+                         ChatLogColors(), emotes_, text[0] ? 48 : 0, offset);
 }
 
 bool ChatLogBox::LinkAt(int x, int y, char opener, const char** tagText, size_t* room) const {
@@ -281,7 +281,7 @@ int ChatLogBox::VisibleLength(int line) const {
     int chars = 0;
     for (size_t i = 0; i < n;) {
         if (text[i] == 27 && i + 1 < n && text[i + 1] == ']') break;
-        ColorCodeInfo code = ParseColorCodeIn(text + i, n - i, kChatLogColors);
+        ColorCodeInfo code = ParseColorCodeIn(text + i, n - i, ChatLogColors());
         if (code.length > 0) {
             i += static_cast<size_t>(code.length);
             continue;
@@ -309,7 +309,7 @@ int ChatLogBox::Draw(WCanvas* canvas) {
     if (ring_.Count() == 0) return 1;
     if (canvas == nullptr) return 0;
     LogDrawStyle style;
-    style.dialect = &kChatLogColors;
+    style.dialect = &ChatLogColors();
     style.defaultColour = colour;
     style.shadow = (shadow & 1) != 0;
     style.emoteAdvance = 48;

@@ -84,7 +84,7 @@ int CursorState::CancelMode() {
         return 0;
     }
     if (mode == 0 || mode == 18 || mode == 30 || mode == 59 || mode == 60 || IsEndState(mode)) return 0;
-    SetMode(0, nullptr);
+    SetMode(CursorMode::kNormal, nullptr);
     return 0;
 }
 

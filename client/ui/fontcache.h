@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/globals.h"
 #include "engine/wfont.h"
 
 // The key of a cached font: the CreateFontA request and the engine font style.
@@ -100,5 +101,3 @@ private:
     int capacity_ = 0;
 };
 
-// The toolkit's one cache, alive for the whole run.
-extern FontCache SharedFontCache;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/globals.h"
 #include "engine/wcanvas.h"
 #include "ui/widget.h"
 
@@ -89,7 +90,6 @@ struct WindowDragState {
     bool leftHeld = false;
     int lastX = 0, lastY = 0;
 };
-extern WindowDragState g_WindowDrag;
 // A window's OnLButtonDown that found no control of its own under the point calls this.
 inline void SetDraggedWindow(GameWindowBase* w) { g_WindowDrag.window = w; }
 

@@ -16,7 +16,7 @@ namespace {
 
 // The list reads the application's codes, with a digit in the ANSI forms.
 const ColorDialect kListColors = [] {
-    ColorDialect d = kAppColors;
+    ColorDialect d = AppColors();
     d.ansiDigitOnly = true;
     return d;
 }();

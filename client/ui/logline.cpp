@@ -87,7 +87,7 @@ private:
 
 int StoredColorCodeLength(const char* text, size_t n) {
     if (text == nullptr || n < 2 || text[0] != kEsc) return 0;
-    ColorCodeInfo info = ParseColorCodeIn(text, n, kAppColors);
+    ColorCodeInfo info = ParseColorCodeIn(text, n, AppColors());
     if (info.length >= 5) return info.length;  // the ANSI forms
     char c = text[1];
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == ':' || c == '[' || c == ']') return 2;

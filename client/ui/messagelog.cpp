@@ -162,7 +162,7 @@ bool MessageLogBox::CharAt(int x, int y, int* line, int* offset) const {
     if (!LineAt(x, y, &l)) return false;
     if (line) *line = l;
     return LogLineCharAt(ring_.Line(l), static_cast<size_t>(ring_.LineWidth()), FontHeight(), x - rect.x,
-                         kMessageLogColors, nullptr, 0, offset);
+                         MessageLogColors(), nullptr, 0, offset);
 }
 
 bool MessageLogBox::GetPosLinkAt(int x, int y, int* a, int* b, int* c) const {
@@ -200,7 +200,7 @@ int MessageLogBox::Draw(WCanvas* canvas) {
     if (fade) DropFaded(now);
     if (LineCount() == 0) return 0;
     LogDrawStyle style;
-    style.dialect = &kMessageLogColors;
+    style.dialect = &MessageLogColors();
     style.defaultColour = colour;
     style.emoteAdvance = 0;
     style.backing = &backing_;

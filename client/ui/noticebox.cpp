@@ -58,7 +58,7 @@ void TimedNoticeBox::DrawBox(WCanvas* canvas, const char* t, int left, int top) 
         int width = 0;
         uint32_t code = 0;
         for (size_t i = 0;;) {
-            ColorCodeInfo cc = ParseColorCodeIn(t + i, kAppColors);
+            ColorCodeInfo cc = ParseColorCodeIn(t + i, AppColors());
             if (cc.length > 0) {
                 i += static_cast<size_t>(cc.length);
                 continue;
@@ -80,7 +80,7 @@ void TimedNoticeBox::DrawBox(WCanvas* canvas, const char* t, int left, int top) 
         uint32_t colour = 0xFFFFFF;
         WChar glyph;
         for (size_t i = 0;;) {
-            ColorCodeInfo cc = ParseColorCodeIn(t + i, kAppColors);
+            ColorCodeInfo cc = ParseColorCodeIn(t + i, AppColors());
             if (cc.length > 0) {
                 colour = ApplyColorCode(cc, colour, 0xFFFFFF);
                 i += static_cast<size_t>(cc.length);

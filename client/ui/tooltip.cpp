@@ -29,7 +29,7 @@ constexpr size_t kDrawBuffer = 1024;
 // byte); 0 when p is no ESC.
 int InvisibleLength(const char* p, size_t n) {
     if (n == 0 || p[0] != 27) return 0;
-    ColorCodeInfo code = ParseColorCodeIn(p, n, kTooltipColors);
+    ColorCodeInfo code = ParseColorCodeIn(p, n, TooltipColors());
     return code.length > 0 ? code.length : 1;
 }
 
@@ -278,7 +278,7 @@ void TooltipBox::DrawCharacters(WCanvas* canvas, const char* t, const Block& b, 
         uint32_t colour = 0xFFFFFF;
         for (size_t k = i; k < end;) {
             if (t[k] == 27) {
-                ColorCodeInfo code = ParseColorCodeIn(t + k, end - k, kTooltipColors);
+                ColorCodeInfo code = ParseColorCodeIn(t + k, end - k, TooltipColors());
                 colour = ApplyColorCode(code, colour, 0xFFFFFF);
                 k += code.length > 0 ? static_cast<size_t>(code.length) : 1;
                 continue;

@@ -108,12 +108,3 @@ TooltipAnswer ShowItemTooltip(const char* text, int pictureId, TooltipContent* o
     return TooltipAnswer::Show;
 }
 
-uint32_t QualityColour(int quality) {
-    switch (quality) {
-    case 1: return 0x00FFFF;
-    case 2: return 0xFFFF00;
-    case 3: return 0xF076FC;
-    case 4: return 0x00FF00;
-    default: return 0xFFFFFF;
-    }
-}

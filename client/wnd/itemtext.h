@@ -3,14 +3,13 @@
 #include <cstdint>
 #include <ctime>
 
+#include "core/itemquality.h"
 #include "core/textconv.h"
 #include "ui/tooltip.h"
 
 // An item's tooltip: its description in a text box, beside the item's large picture when
 // the picture loads.
 TooltipAnswer ShowItemTooltip(const char* text, int pictureId, TooltipContent* out);
-// The colour of an item's name by its quality (1 to 4; white otherwise).
-uint32_t QualityColour(int quality);
 
 // The description rule over a plain buffer of a slot (the bag and the skill book keep plain
 // buffers): whether a request is due at now, the stamp a sent request leaves, and whether
@@ -85,7 +84,3 @@ int FormatCarriedItemText(char* out, size_t size, int32_t pictureId, const char*
 // Reads the picture id (the first number) and the item id (the last one) of a carried item
 // text; false when either is missing.
 bool ParseCarriedItemText(const char* text, int32_t* pictureId, int32_t* itemId);
-
-extern template class DescText<200>;
-extern template class DescText<300>;
-extern template class DescText<500>;

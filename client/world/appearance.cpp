@@ -23,8 +23,6 @@
 #include "world/memberpath.h"
 #include "world/person.h"
 
-const char kAnimationCacheFullNotice[] = "角色超出上限，请与游戏制作者联系";
-
 // ---------------------------------------------------------------- the animation cache
 
 namespace {

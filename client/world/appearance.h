@@ -20,7 +20,7 @@ constexpr int kAnimationCacheSlots = 400;
 constexpr int kAnimationIndexBuckets = 1000;
 
 // The notice of a full cache, shown once each time the cache runs full.
-extern const char kAnimationCacheFullNotice[];
+inline constexpr char kAnimationCacheFullNotice[] = "角色超出上限，请与游戏制作者联系";
 
 struct AnimationCacheSlot {
     std::unique_ptr<TcpAnimation> animation;  // made on first use and reused

@@ -18,9 +18,6 @@
 #include "world/performcache.h"
 #include "world/person.h"
 
-const int32_t kFixedPerformEffectIds[kFixedPerformEffects] = {540010, 530130, 530110, 530060, 530040, 520070,
-                                                              520050, 520040, 520030, 520020, 520010};
-
 int FixedPerformEffectSlot(int32_t effectId) {
     for (int i = 0; i < kFixedPerformEffects; ++i)
         if (kFixedPerformEffectIds[i] == effectId) return i;

@@ -13,7 +13,8 @@ class WCanvas;
 // The eleven effects with a preloaded directional animation ("perform/%d.tcp"), in slot
 // order; their index, or -1 for any other id.
 constexpr int kFixedPerformEffects = 11;
-extern const int32_t kFixedPerformEffectIds[kFixedPerformEffects];
+inline constexpr int32_t kFixedPerformEffectIds[kFixedPerformEffects] = {
+    540010, 530130, 530110, 530060, 530040, 520070, 520050, 520040, 520030, 520020, 520010};
 int FixedPerformEffectSlot(int32_t effectId);
 
 // The facing (0..7) of a missile flying dx, dy pixels (dx = cells x 48, dy = cells x 32);

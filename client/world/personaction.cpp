@@ -155,11 +155,6 @@ void LayDown(Person& p) {
 
 }  // namespace
 
-const AmbientStep kAmbientSteps[16] = {
-    {-48, 0}, {-48, -16}, {-48, -32}, {-24, -32}, {0, -32}, {24, -32}, {48, -32}, {48, -16},
-    {48, 0},  {48, 16},   {48, 32},   {24, 32},   {0, 32},  {-24, 32}, {-48, 32}, {-48, 16},
-};
-
 HeroView& TheHeroView() { return g_heroView; }
 
 void ResetHeroView() {

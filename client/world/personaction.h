@@ -75,7 +75,10 @@ void AdvanceEffectSlots(Person& person);
 struct AmbientStep {
     int8_t dx, dy;
 };
-extern const AmbientStep kAmbientSteps[16];
+inline constexpr AmbientStep kAmbientSteps[16] = {
+    {-48, 0}, {-48, -16}, {-48, -32}, {-24, -32}, {0, -32}, {24, -32}, {48, -32}, {48, -16},
+    {48, 0},  {48, 16},   {48, 32},   {24, 32},   {0, 32},  {-24, 32}, {-48, 32}, {-48, 16},
+};
 
 // Buffered scene messages a person keeps at most; later ones are handled at once.
 constexpr size_t kMaxBufferedMessages = 16;

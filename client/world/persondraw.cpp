@@ -643,17 +643,6 @@ uint32_t PersonNameColour(const Person& p) {
     }
 }
 
-uint32_t ItemQualityColour(int quality) {
-    switch (quality) {
-    case 0: return 0xFFFFFF;
-    case 1: return 0x00FFFF;
-    case 2: return 0xFFFF00;
-    case 3: return 0xF076FC;
-    case 4: return 0x00FF00;
-    default: return 0xFFFF00;
-    }
-}
-
 int TitleVisibleLength(const Person& p) {
     int n = 0;
     for (const char* s = p.title; *s != 0 && s < p.title + sizeof p.title; ++s) {

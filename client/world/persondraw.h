@@ -73,8 +73,6 @@ bool IsAttackablePerson(const Person& person, const HeroData* hero);
 
 // Name colour (0xRRGGBB) of a figure by its class, player flag and custom colour.
 uint32_t PersonNameColour(const Person& person);
-// Name colour (0xRRGGBB) of a ground item by its quality byte.
-uint32_t ItemQualityColour(int quality);
 
 // Length of the title without its colour codes: ESC followed by a letter, "[" or "]"
 // counts two bytes less.

@@ -11,8 +11,6 @@
 #include "world/personaction.h"
 #include "world/persondraw.h"
 
-const char kStateTableFullNotice[] = "无法载入更多状态图标";
-
 namespace {
 
 // The own person's state that has the game screen draw the hero in front of the world.

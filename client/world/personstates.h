@@ -32,4 +32,4 @@ void RemovePersonState(Person& person, int32_t stateId);
 void SetStateEffect(Person& person, int32_t stateId, bool on);
 
 // The chat log line of a full state-type table.
-extern const char kStateTableFullNotice[];
+inline constexpr char kStateTableFullNotice[] = "无法载入更多状态图标";

@@ -8,6 +8,7 @@
 #include "core/appfonts.h"
 #include "core/colortext.h"
 #include "core/globals.h"
+#include "core/itemquality.h"
 #include "core/tcimage.h"
 #include "engine/wcanvas.h"
 #include "engine/wobject.h"
@@ -64,7 +65,7 @@ void DrawHovered(WCanvas* canvas) {
         DrawName(canvas, p->charname, x, y, PersonNameColour(*p));
         DrawTitle(canvas, *p, x, y);
     } else if (p->iFlag == kPersonGroundItem) {
-        DrawName(canvas, p->charname, x, y, ItemQualityColour(p->cType));
+        DrawName(canvas, p->charname, x, y, GroundItemQualityColour(p->cType));
     }
     if ((p->iFlag == kPersonOwnHero || p->iFlag == kPersonOther) && p->cType != 128 && p->shopflag <= 0 &&
         (!p->if_die || p->is_player == 1)) {
@@ -119,7 +120,7 @@ void DrawAltNames(WCanvas* canvas, const GameMap& map) {
             char name[sizeof p->charname];
             std::memcpy(name, p->charname, sizeof name);
             name[sizeof name - 1] = 0;
-            uint32_t colour = p->iFlag >= kPersonGroundItem ? ItemQualityColour(p->cType) : PersonNameColour(*p);
+            uint32_t colour = p->iFlag >= kPersonGroundItem ? GroundItemQualityColour(p->cType) : PersonNameColour(*p);
             if (p->cType == 132 && p->iFlag < kPersonGroundItem) {
                 colour = 0xFFFFFF;
                 // Cut before the last '(' searched from the second-to-last byte down to
@@ -146,7 +147,7 @@ void DrawAltNames(WCanvas* canvas, const GameMap& map) {
         if (const Person* item = e.main; item != nullptr && item->id != -1) {
             int x, y;
             RelativePoint(*item, 303, &x, &y);
-            DrawName(canvas, item->charname, x, y, ItemQualityColour(item->cType));
+            DrawName(canvas, item->charname, x, y, GroundItemQualityColour(item->cType));
         }
     });
 }

@@ -64,42 +64,42 @@ TEST(ColorDialects, TableOfCodes) {
         ColorOp op;
         uint32_t colour;
     } const cases[] = {
-        {"bright", &kAppColors, "\x1b[1;35mx", 7, ColorOp::Set, 0xFF00FF},
-        {"bright unknown", &kAppColors, "\x1b[1;39m", 7, ColorOp::Keep, 0},
-        {"bright zero", &kAppColors, "\x1b[1;30m", 7, ColorOp::Keep, 0},
-        {"back", &kAppColors, "\x1b[2;37;0m", 9, ColorOp::Default, 0},
-        {"dim", &kAppColors, "\x1b[35m", 5, ColorOp::Set, 0x7F007F},
-        {"dim black", &kAppColors, "\x1b[30m", 5, ColorOp::Set, 0x000000},
-        {"dim grey", &kAppColors, "\x1b[37m", 5, ColorOp::Set, 0xBFBFBF},
-        {"letter", &kAppColors, "\x1bR", 2, ColorOp::Set, 0xFF0000},
-        {"letter w", &kAppColors, "\x1bw", 2, ColorOp::Set, 0xBFBFBF},
-        {"N", &kAppColors, "\x1bN", 2, ColorOp::Default, 0},
-        {"pink", &kAppColors, "\x1bp", 2, ColorOp::Set, 0xF076FC},
-        {"other letter", &kAppColors, "\x1bQ", 2, ColorOp::Keep, 0},
-        {"bracket", &kAppColors, "\x1b]", 2, ColorOp::Keep, 0},
-        {"cut long form", &kAppColors, "\x1b[1;3", 2, ColorOp::Keep, 0},
-        {"colon", &kAppColors, "\x1b:", 0, ColorOp::None, 0},
-        {"lone", &kAppColors, "\x1b", 0, ColorOp::None, 0},
-        {"plain", &kAppColors, "R", 0, ColorOp::None, 0},
-        {"no vip", &kAppColors, "^vip*R", 0, ColorOp::None, 0},
-        {"button letter", &kButtonColors, "\x1bG", 2, ColorOp::Set, 0x00FF00},
-        {"button ansi", &kButtonColors, "\x1b[31m", 0, ColorOp::None, 0},
-        {"log p keeps", &kMessageLogColors, "\x1bp", 2, ColorOp::Keep, 0},
-        {"log e", &kMessageLogColors, "\x1b" "e", 2, ColorOp::Set, 0xFAD67E},
-        {"log colon", &kMessageLogColors, "\x1b:", 2, ColorOp::Set, 0xEAEAEA},
-        {"log tilde", &kMessageLogColors, "\x1b~", 2, ColorOp::Keep, 0},
-        {"log digit", &kMessageLogColors, "\x1b" "5", 0, ColorOp::None, 0},
-        {"log vip", &kMessageLogColors, "^vip*Rtext", 6, ColorOp::Set, 0xFF0000},
-        {"log vip keeps", &kMessageLogColors, "^vip*K", 6, ColorOp::Keep, 0},
-        {"log vip cut", &kMessageLogColors, "^vip*", 0, ColorOp::None, 0},
-        {"log vip digit", &kMessageLogColors, "^vip*1", 0, ColorOp::None, 0},
-        {"chat underline", &kChatLogColors, "\x1b[", 2, ColorOp::UnderlineOn, 0},
-        {"chat underline off", &kChatLogColors, "\x1b]", 2, ColorOp::UnderlineOff, 0},
-        {"chat ansi first", &kChatLogColors, "\x1b[31m", 5, ColorOp::Set, 0x7F0000},
-        {"chat tilde", &kChatLogColors, "\x1b~", 0, ColorOp::None, 0},
-        {"ansi log any byte", &kAnsiLogColors, "\x1b\xD6", 2, ColorOp::Keep, 0},
-        {"tooltip digit only", &kTooltipColors, "\x1b[1;3xm", 0, ColorOp::None, 0},
-        {"tooltip dim", &kTooltipColors, "\x1b[32m", 5, ColorOp::Set, 0x007F00},
+        {"bright", &AppColors(), "\x1b[1;35mx", 7, ColorOp::Set, 0xFF00FF},
+        {"bright unknown", &AppColors(), "\x1b[1;39m", 7, ColorOp::Keep, 0},
+        {"bright zero", &AppColors(), "\x1b[1;30m", 7, ColorOp::Keep, 0},
+        {"back", &AppColors(), "\x1b[2;37;0m", 9, ColorOp::Default, 0},
+        {"dim", &AppColors(), "\x1b[35m", 5, ColorOp::Set, 0x7F007F},
+        {"dim black", &AppColors(), "\x1b[30m", 5, ColorOp::Set, 0x000000},
+        {"dim grey", &AppColors(), "\x1b[37m", 5, ColorOp::Set, 0xBFBFBF},
+        {"letter", &AppColors(), "\x1bR", 2, ColorOp::Set, 0xFF0000},
+        {"letter w", &AppColors(), "\x1bw", 2, ColorOp::Set, 0xBFBFBF},
+        {"N", &AppColors(), "\x1bN", 2, ColorOp::Default, 0},
+        {"pink", &AppColors(), "\x1bp", 2, ColorOp::Set, 0xF076FC},
+        {"other letter", &AppColors(), "\x1bQ", 2, ColorOp::Keep, 0},
+        {"bracket", &AppColors(), "\x1b]", 2, ColorOp::Keep, 0},
+        {"cut long form", &AppColors(), "\x1b[1;3", 2, ColorOp::Keep, 0},
+        {"colon", &AppColors(), "\x1b:", 0, ColorOp::None, 0},
+        {"lone", &AppColors(), "\x1b", 0, ColorOp::None, 0},
+        {"plain", &AppColors(), "R", 0, ColorOp::None, 0},
+        {"no vip", &AppColors(), "^vip*R", 0, ColorOp::None, 0},
+        {"button letter", &ButtonColors(), "\x1bG", 2, ColorOp::Set, 0x00FF00},
+        {"button ansi", &ButtonColors(), "\x1b[31m", 0, ColorOp::None, 0},
+        {"log p keeps", &MessageLogColors(), "\x1bp", 2, ColorOp::Keep, 0},
+        {"log e", &MessageLogColors(), "\x1b" "e", 2, ColorOp::Set, 0xFAD67E},
+        {"log colon", &MessageLogColors(), "\x1b:", 2, ColorOp::Set, 0xEAEAEA},
+        {"log tilde", &MessageLogColors(), "\x1b~", 2, ColorOp::Keep, 0},
+        {"log digit", &MessageLogColors(), "\x1b" "5", 0, ColorOp::None, 0},
+        {"log vip", &MessageLogColors(), "^vip*Rtext", 6, ColorOp::Set, 0xFF0000},
+        {"log vip keeps", &MessageLogColors(), "^vip*K", 6, ColorOp::Keep, 0},
+        {"log vip cut", &MessageLogColors(), "^vip*", 0, ColorOp::None, 0},
+        {"log vip digit", &MessageLogColors(), "^vip*1", 0, ColorOp::None, 0},
+        {"chat underline", &ChatLogColors(), "\x1b[", 2, ColorOp::UnderlineOn, 0},
+        {"chat underline off", &ChatLogColors(), "\x1b]", 2, ColorOp::UnderlineOff, 0},
+        {"chat ansi first", &ChatLogColors(), "\x1b[31m", 5, ColorOp::Set, 0x7F0000},
+        {"chat tilde", &ChatLogColors(), "\x1b~", 0, ColorOp::None, 0},
+        {"ansi log any byte", &AnsiLogColors(), "\x1b\xD6", 2, ColorOp::Keep, 0},
+        {"tooltip digit only", &TooltipColors(), "\x1b[1;3xm", 0, ColorOp::None, 0},
+        {"tooltip dim", &TooltipColors(), "\x1b[32m", 5, ColorOp::Set, 0x007F00},
     };
     for (const Case& c : cases) {
         auto text = Exact(c.text);
@@ -111,9 +111,9 @@ TEST(ColorDialects, TableOfCodes) {
         }
     }
     // A length limit cuts a code like the terminator does.
-    EXPECT_EQ(ParseColorCodeIn("\x1b[1;35m", 6, kAppColors).length, 2);
-    EXPECT_EQ(ParseColorCodeIn("\x1bR", 1, kAppColors).length, 0);
-    EXPECT_EQ(ParseColorCodeIn(nullptr, kAppColors).length, 0);
+    EXPECT_EQ(ParseColorCodeIn("\x1b[1;35m", 6, AppColors()).length, 2);
+    EXPECT_EQ(ParseColorCodeIn("\x1bR", 1, AppColors()).length, 0);
+    EXPECT_EQ(ParseColorCodeIn(nullptr, AppColors()).length, 0);
 }
 
 TEST(ColorDialects, ParseColorCodeGivesLengthMinusOne) {
@@ -361,8 +361,8 @@ TEST(ColorText, RandomGarbageIsHarmless) {
     WCanvas canvas(320, 200);
     std::mt19937 random(20240611);
     static const char kBytes[] = "\x1b[1;3m20N^vip*R\n\xD6\xD0\x80\xFF ab:]";
-    const ColorDialect* dialects[] = {&kAppColors,     &kButtonColors,  &kMessageLogColors,
-                                      &kChatLogColors, &kAnsiLogColors, &kTooltipColors};
+    const ColorDialect* dialects[] = {&AppColors(),     &ButtonColors(),  &MessageLogColors(),
+                                      &ChatLogColors(), &AnsiLogColors(), &TooltipColors()};
     for (int round = 0; round < 1500; ++round) {
         std::string s(random() % 40, '\0');
         for (char& c : s) c = random() % 3 ? kBytes[random() % (sizeof kBytes - 1)] : static_cast<char>(1 + random() % 255);

@@ -15,6 +15,7 @@
 #include "engine/wcanvas.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
+#include "model/itemtype.h"
 #include "net/recordreader.h"
 #include "platform/clock.h"
 #include "ui/gamewindow.h"
@@ -370,7 +371,9 @@ void CharacterTab::UseCarriedItem() {
         if (items != nullptr && items->petMode != 0 && sheet != nullptr && sheet->Pets().selected >= 0) return;
     }
     const int type = bag->GetItemType(slot);
-    if (type == 3 || type == 24 || type == 25) return;
+    if (ToItemType(type) == ItemType::kSellable || ToItemType(type) == ItemType::kUsedOnTarget ||
+        ToItemType(type) == ItemType::kWorldMapItem)
+        return;
     int32_t picture = 0, itemId = bag->GetItemId(slot);
     if (itemId <= 0) ParseCarriedItemText(cursor->Carried(), &picture, &itemId);
     if (itemId <= 0) return;

@@ -79,8 +79,8 @@ int HairChangeWnd::Reset(int) {
         shown = 0;
         UpdateWindowStack(this);
     }
-    x = (800 - width) / 2;
-    y = (600 - height) / 2;
+    x = (WCanvas::kViewWidth - width) / 2;
+    y = (WCanvas::kViewHeight - height) / 2;
     if (homeX == kUnplaced) homeX = x;
     if (homeY == kUnplaced) homeY = y;
     hairCount = 8;

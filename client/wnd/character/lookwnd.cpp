@@ -6,6 +6,7 @@
 #include "core/formulas.h"
 #include "core/globals.h"
 #include "core/itemicons.h"
+#include "core/itemquality.h"
 #include "core/textconv.h"
 #include "game/cursor.h"
 #include "game/wingame.h"
@@ -143,12 +144,6 @@ void LookWnd::SetLook(const Figure& f) {
     dirty = 1;
 }
 
-uint32_t LookWnd::QualityColour(int quality) {
-    static constexpr uint32_t kColours[10] = {0xFFFFFF, 0x00FFFF, 0xFFFF00, 0xF076FC, 0x00FF00,
-                                              0x9B170A, 0xE8240F, 0xFF59FF, 0xEFD522, 0xFC6805};
-    return quality >= 1 && quality <= 9 ? kColours[quality] : 0xFFFFFF;
-}
-
 int LookWnd::CellAt(int px, int py) const {
     for (int k = 0; k < kItems; ++k) {
         const int cx = x + kCellX[k], cy = y + kCellY[k];
@@ -169,7 +164,7 @@ void LookWnd::Draw(WCanvas* canvas) {
         const int cx = x + kCellX[k], cy = y + kCellY[k];
         if (alt) {
             const int wrap = item.quality >= 5 && item.quality <= 9 ? 40 : 44;
-            wndkit::DrawText12(canvas, cx, cy, item.name, QualityColour(item.quality), wrap);
+            wndkit::DrawText12(canvas, cx, cy, item.name, ItemQualityColour(item.quality), wrap);
             wndkit::DrawText12(canvas, cx + 1, cy + 1, item.name, 0x000001, wrap);
         }
         if (item.count > 1) {

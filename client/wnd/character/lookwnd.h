@@ -59,8 +59,6 @@ public:
 
     // The cell (0..8) under a screen point, -1 for none.
     int CellAt(int px, int py) const;
-    // The quality colour of an item name.
-    static uint32_t QualityColour(int quality);
 
     Item items[kItems];
     char playerName[200] = {};

@@ -11,6 +11,7 @@
 #include "engine/wprim.h"
 #include "core/wordfilter.h"
 #include "game/wingame.h"
+#include "model/itemtype.h"
 #include "platform/clock.h"
 #include "ui/inputfocus.h"
 #include "ui/messagewnd.h"
@@ -534,7 +535,7 @@ int PetsTab::OnLButtonDown(uint32_t keyState, PackedPoint point, int ox, int oy)
         Bag* bag = g_WinGame->bag.get();
         if (bag == nullptr || bag->carriedSlot < 0 || bag->carriedSlot >= Bag::kBagSlots) return 1;
         const BagSlot& item = bag->slots[bag->carriedSlot];
-        if (item.type == 9 || item.type == 10 || item.type == 11 || item.type == 26) {
+        if (IsPetItem(item.type)) {
             SendUseItemOnPet(item.itemId, book.At(selected).id);
             g_WinGame->cursor.SetMode(0);
         }

@@ -22,7 +22,7 @@ WindowLook ProgressLook() {
     look.background = "menu/progress/back.tcb";
     look.width = 140;
     look.height = 24;
-    look.home = {WindowHome::kCentred, 480, 600};
+    look.home = {WindowHome::kCentred, 480, WCanvas::kViewHeight};
     return look;
 }
 

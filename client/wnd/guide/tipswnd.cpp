@@ -13,7 +13,7 @@ WindowLook TipsLook() {
     look.background = "menu/tips/back.tcb";
     look.width = 388;
     look.height = 120;
-    look.home = {405, 438, 600};
+    look.home = {405, 438, WCanvas::kViewHeight};
     return look;
 }
 

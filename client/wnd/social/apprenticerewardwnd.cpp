@@ -23,7 +23,7 @@ WindowLook ApprenticeRewardLook() {
     look.height = 190;
     look.closeX = 253;
     look.closeY = 15;
-    look.home = {280, 180, 600};
+    look.home = {280, 180, WCanvas::kViewHeight};
     return look;
 }
 

@@ -23,7 +23,7 @@ namespace {
 
 // The bottom row's buttons stand 45 px apart: the window's own narrow art, not the shared
 // wide button, keeps them from overlapping.
-constexpr int kScreenHeight = 600;
+constexpr int kScreenHeight = WCanvas::kViewHeight;
 constexpr const char* kChatBottomButton = "menu/chatwnd/button.tca";
 
 WindowLook ChatLook() {
@@ -120,8 +120,8 @@ int ChatWnd::Reset(int) {
     // it could neither be drawn nor closed.
     Hide();
     ToggleHistory(false);
-    x = (800 - width) / 2;
-    y = (600 - height) / 2;
+    x = (WCanvas::kViewWidth - width) / 2;
+    y = (WCanvas::kViewHeight - height) / 2;
     if (homeX == kUnplaced) homeX = x;
     if (homeY == kUnplaced) homeY = y;
     partnerId = 0;

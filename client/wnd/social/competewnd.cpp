@@ -33,7 +33,7 @@ WindowLook CompeteLook() {
     look.closeX = 194;
     look.closeY = 7;
     look.closeImage = "menu/compete/close.tca";
-    look.home = {0, 0, 600};
+    look.home = {0, 0, WCanvas::kViewHeight};
     return look;
 }
 

@@ -38,7 +38,7 @@ WindowLook FriendLook() {
     look.height = 400;
     look.closeX = 143;
     look.closeY = 11;
-    look.home = {WindowHome::kRightEdge, 177, 600};
+    look.home = {WindowHome::kRightEdge, 177, WCanvas::kViewHeight};
     return look;
 }
 

@@ -38,7 +38,7 @@ WindowLook LookOrgWindowLook(int homeX) {
     look.height = 340;
     look.closeX = 190;
     look.closeY = 18;
-    look.home = {homeX, 200, 600};
+    look.home = {homeX, 200, WCanvas::kViewHeight};
     return look;
 }
 

@@ -20,7 +20,7 @@ WindowLook MeritLook() {
     look.height = 190;
     look.closeX = 253;
     look.closeY = 15;
-    look.home = {300, 200, 600};
+    look.home = {300, 200, WCanvas::kViewHeight};
     return look;
 }
 

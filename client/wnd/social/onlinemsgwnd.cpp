@@ -56,8 +56,8 @@ OnLineMsgWnd::~OnLineMsgWnd() {
 
 int OnLineMsgWnd::Reset(int) {
     Hide();
-    x = (800 - width) / 2;
-    y = (600 - height) / 2;
+    x = (WCanvas::kViewWidth - width) / 2;
+    y = (WCanvas::kViewHeight - height) / 2;
     if (homeX == kUnplaced) homeX = x;
     if (homeY == kUnplaced) homeY = y;
     dirty = 1;

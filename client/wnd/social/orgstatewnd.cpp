@@ -22,7 +22,7 @@ WindowLook OrgStateLook() {
     look.closeX = 248;
     look.closeY = 15;
     // Up from y 150: a 480-pixel window starting there would run past the 600-pixel screen.
-    look.home = {500, 110, 600};
+    look.home = {500, 110, WCanvas::kViewHeight};
     return look;
 }
 

@@ -64,7 +64,7 @@ UnchainRelationWnd::~UnchainRelationWnd() {
 int UnchainRelationWnd::Reset(int unused) {
     // Against the right edge, a little above the middle.
     home_.x = WCanvas::kViewWidth - width;
-    home_.y = (600 - height) / 2 - 12;
+    home_.y = (WCanvas::kViewHeight - height) / 2 - 12;
     PackWindow::Reset(unused);
     ClearRelations();
     scrollBar.SetRange(1);

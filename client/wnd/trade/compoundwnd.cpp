@@ -32,7 +32,7 @@ WindowLook CompoundLook() {
     look.height = 345;
     look.closeX = 210;
     look.closeY = 18;
-    look.home = {480, WindowHome::kCentred, 600};
+    look.home = {480, WindowHome::kCentred, WCanvas::kViewHeight};
     return look;
 }
 

@@ -130,8 +130,8 @@ void ConsignWnd::SetPanel() {
         width = back->width;
         height = back->height;
     }
-    x = (800 - width) / 2;
-    y = (600 - height) / 2;
+    x = (WCanvas::kViewWidth - width) / 2;
+    y = (WCanvas::kViewHeight - height) / 2;
     if (homeX == kUnplaced) {
         homeX = x;
         homeY = y;

@@ -39,7 +39,7 @@ DecompoundWnd::DecompoundWnd(void*, int x0, int y0, int w, int h) : PackWindow(x
         cancel_ = wndkit::MakeButton(this, 124, 125, "menu/share/newbutton.tca", "取消", nullptr, DecompoundCancelClicked, this);
     }
     if (close_) close_->SetTooltip("关闭");
-    home_ = {800 - width, (600 - height) / 2 - 12, 600};
+    home_ = {WCanvas::kViewWidth - width, (WCanvas::kViewHeight - height) / 2 - 12, WCanvas::kViewHeight};
     Reset(0);
 }
 

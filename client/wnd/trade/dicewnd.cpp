@@ -25,7 +25,7 @@ WindowLook DiceLook() {
     look.closeY = 6;
     // Centred across, and just above the distribution window (centred, 200 high): the two
     // come together, and the member list must stay in sight while the throw waits.
-    look.home.y = (600 - 200) / 2 - look.height - 4;
+    look.home.y = (WCanvas::kViewHeight - 200) / 2 - look.height - 4;
     return look;
 }
 

@@ -204,7 +204,7 @@ void ExchangeWnd::Show(bool on) {
     if (!wasShown)
         if (ItemWnd* items = TheItems(); items != nullptr && items->IsVisible()) {
             items->x = 760 - items->width;
-            items->y = (600 - items->height) / 2 - 10;
+            items->y = (WCanvas::kViewHeight - items->height) / 2 - 10;
         }
     ResetPets();
     PackWindow::Show(true);
@@ -317,7 +317,7 @@ void ExchangeWnd::OnServerRecord(const RecordReader& r) {
             ItemWnd& items = g_WinGame->windows.Get<ItemWnd>();
             items.Show(true);
             items.x = 760 - items.width;
-            items.y = (600 - items.height) / 2 - 10;
+            items.y = (WCanvas::kViewHeight - items.height) / 2 - 10;
         }
         break;
     }

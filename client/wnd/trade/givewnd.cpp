@@ -129,7 +129,7 @@ void GiveWnd::Show(bool on) {
     if (on) {
         if (!wasShown && items != nullptr && items->IsVisible()) {
             items->x = 760 - items->width;
-            items->y = (600 - items->height) / 2 - 10;
+            items->y = (WCanvas::kViewHeight - items->height) / 2 - 10;
             items->dirty = 1;
         }
         PackWindow::Show(true);

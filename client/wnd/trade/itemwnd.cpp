@@ -21,6 +21,7 @@
 #include "game/wingame.h"
 #include "game/worldmapwnd.h"
 #include "model/herodata.h"
+#include "model/itemtype.h"
 #include "platform/clock.h"
 #include "ui/chatedit.h"
 #include "ui/control.h"
@@ -62,7 +63,7 @@ WindowLook ItemLook() {
     look.height = 345;
     look.closeX = 190;
     look.closeY = 18;
-    look.home = {450, WindowHome::kCentred, 600};
+    look.home = {450, WindowHome::kCentred, WCanvas::kViewHeight};
     return look;
 }
 
@@ -78,7 +79,7 @@ void AskDescription(BagSlot& item) {
     StampDescriptionRequest(item.description, sizeof item.description, now);
 }
 
-bool PetItemType(int type) { return type == 9 || type == 10 || type == 11 || type == 26; }
+bool PetItemType(int type) { return IsPetItem(type); }
 
 // The id of the own pet the character sheet selected, 0 for none.
 int32_t SheetPetId() {
@@ -420,15 +421,15 @@ void ItemWnd::UseAt(Bag& bag, int position) {
         if (const int32_t pet = SheetPetId(); pet != 0) SendUseItemOnPet(itemId, pet);
         return;
     }
-    switch (bag.GetItemType(position)) {
-    case 3:
+    switch (ToItemType(bag.GetItemType(position))) {
+    case ItemType::kSellable:
         if (ShopWnd* shop = g_WinGame != nullptr ? g_WinGame->windows.Find<ShopWnd>() : nullptr;
             shop != nullptr && shop->IsVisible())
             shop->SellItem(itemId, 1);
         else
             SendUseItem(itemId);
         return;
-    case 24: {
+    case ItemType::kUsedOnTarget: {
         Person* target = UsableTarget();
         if (target == nullptr) return;
         if (target->is_player != 0) SendUseItemOnPlayer(itemId, target->real_id);
@@ -437,7 +438,7 @@ void ItemWnd::UseAt(Bag& bag, int position) {
         else SendUseItemOn(itemId, target->id);
         return;
     }
-    case 25:
+    case ItemType::kWorldMapItem:
         // The map item opens the world map on the view last left.
         if (g_WinGame != nullptr) g_WinGame->windows.Get<WorldMapWnd>().Open(true);
         return;

@@ -425,7 +425,7 @@ void LotteryWnd::Draw(WCanvas* canvas) {
             char name[sizeof p.name];
             std::memcpy(name, p.name, sizeof name);
             ToDisplayTextInPlace(name);
-            wndkit::DrawText12(canvas, x + kSlotX[s], y + kSlotY[s], name, QualityColour(p.bytes[1]), 40);
+            wndkit::DrawText12(canvas, x + kSlotX[s], y + kSlotY[s], name, ListedQualityColour(p.bytes[1]), 40);
             wndkit::DrawText12(canvas, x + kSlotX[s] + 1, y + kSlotY[s] + 1, name, kLotteryBlack, 40);
         }
         if (p.icon != nullptr && p.icon->IsLoaded()) {

@@ -305,7 +305,7 @@ void MetCompWnd::Draw(WCanvas* canvas) {
         } else if (materialPicture > 0) {
             if (alt) {
                 const int quality = bag != nullptr ? bag->GetItemQuality(materialBagPosition) : 0;
-                wndkit::DrawText12(canvas, x + s.x, y + s.y, firstName, QualityColour(quality), 40);
+                wndkit::DrawText12(canvas, x + s.x, y + s.y, firstName, ListedQualityColour(quality), 40);
                 wndkit::DrawText12(canvas, x + s.x + 1, y + s.y + 1, firstName, kMetCompBlack, 40);
             }
             if (TcbImage* icon = LoadItemBagIcon(materialPicture / 10 * 10))

@@ -157,7 +157,7 @@ void PawnWnd::Show(bool on) {
         // The bag window stands at the right-hand side while the box is open.
         if (ItemWnd* items = g_WinGame->windows.Find<ItemWnd>(); items != nullptr && items->IsVisible()) {
             items->x = 760 - items->width;
-            items->y = (600 - items->height) / 2 - 10;
+            items->y = (WCanvas::kViewHeight - items->height) / 2 - 10;
             items->dirty = 1;
         }
     }
@@ -545,7 +545,7 @@ void PawnWnd::Draw(WCanvas* canvas) {
         face.count = slot.count;
         if (names) {
             face.name = slot.name;
-            face.nameColour = QualityColour(slot.quality);
+            face.nameColour = ListedQualityColour(slot.quality);
         }
         DrawItemCell(canvas, x + cx, y + cy, face);
     }

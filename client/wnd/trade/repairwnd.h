@@ -4,6 +4,7 @@
 
 #include "core/tcimage.h"
 #include "game/gamewindowtable.h"
+#include "model/itemtype.h"
 #include "ui/buttons.h"
 #include "ui/tooltip.h"
 #include "wnd/bagpages.h"
@@ -30,7 +31,7 @@ public:
     // Requests of one kind closer than this are not sent (milliseconds).
     static constexpr uint32_t kRequestInterval = 500;
     // The only item type the NPC takes.
-    static constexpr int kRepairableType = 1;
+    static constexpr int kRepairableType = ToInt(ItemType::kRepairable);
     static constexpr int kModeOrdinary = 1, kModeSpecial = 2;
     static constexpr int kTabStep = 50, kTabHeight = 18, kTabWidth = 200;
     static constexpr int kSoundRepaired = 2028;

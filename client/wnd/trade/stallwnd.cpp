@@ -47,7 +47,7 @@ WindowLook StallLook() {
     look.height = 345;
     look.closeX = 193;
     look.closeY = 16;
-    look.home = {100, WindowHome::kCentred, 600};
+    look.home = {100, WindowHome::kCentred, WCanvas::kViewHeight};
     return look;
 }
 
@@ -795,13 +795,13 @@ void StallWnd::Draw(WCanvas* canvas) {
             }
             if (alt) {
                 DrawText12(canvas, x + cx + 1, y + cy + 1, row.name, 0x000000);
-                DrawText12(canvas, x + cx, y + cy, row.name, QualityColour(row.quality));
+                DrawText12(canvas, x + cx, y + cy, row.name, ListedQualityColour(row.quality));
             }
             if (k == selectedItemRow) DrawPicture(canvas, selection_, x + 12 + kDrawPitch * c, y + 74 + kHitPitch * r);
         }
         if (selectedItemRow >= 0 && items[selectedItemRow].itemId != 0) {
             const ItemRow& row = items[selectedItemRow];
-            DrawText12(canvas, x + 85, y + 228, row.name, QualityColour(row.quality));
+            DrawText12(canvas, x + 85, y + 228, row.name, ListedQualityColour(row.quality));
             char count[8];
             std::snprintf(count, sizeof count, "%d", row.count);
             DrawText12(canvas, x + 100, y + 254, count, wndkit::kWhite);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/appfonts.h"
+#include "core/itemquality.h"
 #include "charfixture.h"
 #include <random>
 #include "wnd/character/lookwnd.h"
@@ -220,8 +221,8 @@ TEST_F(LookWndTest, NamesAreDrawnOnlyWhileAltIsHeld) {
     for (int y = w.y + 93; y < w.y + 133; ++y)
         for (int x = w.x + 20; x < w.x + 64; ++x) differing += plain.GetPixel(x, y) != named.GetPixel(x, y);
     EXPECT_GT(differing, 0);
-    EXPECT_EQ(LookWnd::QualityColour(6), 0xE8240Fu);
-    EXPECT_EQ(LookWnd::QualityColour(0), 0xFFFFFFu);
+    EXPECT_EQ(ItemQualityColour(6), 0xE8240Fu);
+    EXPECT_EQ(ItemQualityColour(0), 0xFFFFFFu);
 }
 
 // The player looked at: the name (without its bracket) under the title and the player's
