@@ -107,6 +107,18 @@ public:
     void DrawAt(WCanvas* canvas, int dx, int dy, int alpha);
     void Draw(WCanvas* canvas);
 
+    // At most one image button of the process is under the mouse; the application leaves
+    // it once the mouse is no longer inside (LeaveHoveredButtons). Hover enters the hover
+    // state and makes this button the one; LeaveHover leaves the hover state when it is;
+    // ForgetHover only forgets it (a greyed button).
+    void Hover(uint32_t msg, PackedPoint point);
+    void LeaveHover(uint32_t msg, PackedPoint point);
+    void ForgetHover();
+    bool IsHovered() const;
+    static ImageButton* Hovered();
+    // Leaves the hovered image button when it belongs to the window.
+    static void LeaveHoveredOf(const GameWindowBase* owner, uint32_t msg, PackedPoint point);
+
     std::unique_ptr<TcaAnimation> animation;
 };
 
@@ -161,8 +173,7 @@ public:
     void* clickUser = nullptr;
 };
 
-// The old-style button of each kind under the mouse, or null.
-extern ImageButton* HoveredImageButton;
+// The old-style button of the other kinds under the mouse, or null.
 extern MultiImageButton* HoveredMultiImageButton;
 extern TextButton* HoveredTextButton;
 // Calls the leave handler of each hovered button whose stored rectangle no longer

@@ -118,12 +118,6 @@ CharacterTab::CharacterTab(GameWindowBase* owner)
 
 CharacterTab::~CharacterTab() {
     ForgetInputFocus(&signBox);
-    for (ImageButton* b : {&titleButton, &turnLeftButton, &turnRightButton, &okButton, &cancelButton, &upgradeButton,
-                           &signButton, &hideSignButton})
-        if (HoveredImageButton == b) HoveredImageButton = nullptr;
-    for (int i = 0; i < 5; ++i)
-        if (HoveredImageButton == plusButtons[i].get() || HoveredImageButton == minusButtons[i].get())
-            HoveredImageButton = nullptr;
 }
 
 namespace {

@@ -71,8 +71,6 @@ LearnWnd::LearnWnd()
 LearnWnd::~LearnWnd() {
     if (InputFocusTarget() == &number) ReleaseInputFocus();
     if (g_WindowDrag.window == this) g_WindowDrag.window = nullptr;
-    if (HoveredImageButton == study.get() || HoveredImageButton == close.get() || HoveredImageButton == help.get())
-        HoveredImageButton = nullptr;
     shown = 0;
     UpdateWindowStack(this);
 }

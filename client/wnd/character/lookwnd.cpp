@@ -58,7 +58,6 @@ LookWnd::LookWnd() : GameWindowBase(0, 0, 300, 260) {
 
 LookWnd::~LookWnd() {
     if (g_WindowDrag.window == this) g_WindowDrag.window = nullptr;
-    if (HoveredImageButton == turnLeft.get() || HoveredImageButton == turnRight.get()) HoveredImageButton = nullptr;
     shown = 0;
     UpdateWindowStack(this);
 }

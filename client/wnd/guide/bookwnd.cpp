@@ -86,8 +86,6 @@ BookWnd::BookWnd(void*, int x0, int y0, int w, int h)
 
 BookWnd::~BookWnd() {
     ForgetInputFocus(&levelBox);
-    for (ImageButton* b : {query.get(), nextPage.get(), prevPage.get()})
-        if (b != nullptr && HoveredImageButton == b) HoveredImageButton = nullptr;
 }
 
 int BookWnd::Reset(int unused) {

@@ -203,8 +203,7 @@ int HelpWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     }
     const int px = PackedX(point), py = PackedY(point);
     if (ImageButton* b = CloseButtonAt(px, py)) {
-        b->OnMouseEnter(keyState, point);
-        HoveredImageButton = b;
+        b->Hover(keyState, point);
         ShowGameTooltip(b->tooltip, x + b->rect.x + b->rect.width / 2, y + b->rect.y + b->rect.height + 22);
         return 1;
     }

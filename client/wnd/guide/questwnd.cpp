@@ -114,8 +114,6 @@ QuestWnd::QuestWnd(void*, int x0, int y0, int w, int h)
 }
 
 QuestWnd::~QuestWnd() {
-    for (ImageButton* b : {help.get(), leave.get(), giveUp.get()})
-        if (b != nullptr && HoveredImageButton == b) HoveredImageButton = nullptr;
 }
 
 int QuestWnd::Reset(int unused) {

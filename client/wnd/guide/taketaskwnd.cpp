@@ -55,8 +55,6 @@ TakeTaskWnd::TakeTaskWnd(void*, int x0, int y0, int w, int h)
 }
 
 TakeTaskWnd::~TakeTaskWnd() {
-    for (ImageButton* b : {helpButton.get(), takeButton.get(), completeButton.get()})
-        if (HoveredImageButton == b) HoveredImageButton = nullptr;
 }
 
 int TakeTaskWnd::Reset(int unused) {

@@ -66,7 +66,6 @@ TalkWnd::TalkWnd(void*, int x0, int y0, int w, int h)
 }
 
 TalkWnd::~TalkWnd() {
-    if (HoveredImageButton == &closeButton) HoveredImageButton = nullptr;
     shown = 0;
     UpdateWindowStack(this);
 }
@@ -282,8 +281,7 @@ int TalkWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     CancelUntargetedCursorMode();
     const int px = PackedX(point), py = PackedY(point);
     if (closeButton.rect.StrictlyContains(px, py, x, y)) {
-        closeButton.OnMouseEnter(keyState, point);
-        HoveredImageButton = &closeButton;
+        closeButton.Hover(keyState, point);
     } else if (int i = OptionAt(px, py); i >= 0) {
         options[i]->OnMouseEnter(keyState, point);
         HoveredTextButton = options[i].get();

@@ -103,8 +103,6 @@ LifeMakeWnd::LifeMakeWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y
 }
 
 LifeMakeWnd::~LifeMakeWnd() {
-    for (ImageButton* b : {ok_.get(), cancel_.get()})
-        if (b != nullptr && HoveredImageButton == b) HoveredImageButton = nullptr;
 }
 
 int LifeMakeWnd::Reset(int unused) {
@@ -263,10 +261,7 @@ int LifeMakeWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         return 1;
     }
     for (ImageButton* b : {ok_.get(), cancel_.get()}) {
-        if (b != nullptr && HoveredImageButton == b) {
-            b->OnMouseLeave(keyState, point);
-            HoveredImageButton = nullptr;
-        }
+        if (b != nullptr) b->LeaveHover(keyState, point);
     }
     return PackWindow::OnMouseMove(keyState, point);
 }

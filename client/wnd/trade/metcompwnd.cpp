@@ -57,8 +57,6 @@ MetCompWnd::MetCompWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0,
 }
 
 MetCompWnd::~MetCompWnd() {
-    for (ImageButton* b : {compound_.get(), clear_.get()})
-        if (b != nullptr && HoveredImageButton == b) HoveredImageButton = nullptr;
 }
 
 int MetCompWnd::Reset(int unused) {
@@ -281,10 +279,7 @@ int MetCompWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         return 1;
     }
     for (ImageButton* b : {compound_.get(), clear_.get()}) {
-        if (b != nullptr && HoveredImageButton == b) {
-            b->OnMouseLeave(keyState, point);
-            HoveredImageButton = nullptr;
-        }
+        if (b != nullptr) b->LeaveHover(keyState, point);
     }
     return PackWindow::OnMouseMove(keyState, point);
 }

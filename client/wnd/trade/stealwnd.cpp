@@ -75,8 +75,6 @@ StealWnd::StealWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, 
 }
 
 StealWnd::~StealWnd() {
-    for (ImageButton* b : {left_.get(), right_.get(), help_.get()})
-        if (b != nullptr && HoveredImageButton == b) HoveredImageButton = nullptr;
 }
 
 int StealWnd::Reset(int unused) {
