@@ -95,10 +95,9 @@ int BookWnd::Reset(int unused) {
     level = 0;
     levelUp = 0;
     for (int32_t& index : pageIndex_) index = 0;
-    movingBar_ = true;
+    ScrollBar::Quiet quiet(scrollBar);
     scrollBar.SetRange(0);
     scrollBar.SetPos(0);
-    movingBar_ = false;
     return 1;
 }
 

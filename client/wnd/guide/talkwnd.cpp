@@ -137,17 +137,13 @@ int TalkWnd::ScrollText(int delta) {
 }
 
 int TalkWnd::OnScrollBar(int position) {
-    if (movingBar_) return 1;
     text.ScrollToLine(position);
     dirty = 1;
     return 1;
 }
 
 void TalkWnd::MoveBar(int range, int position) {
-    movingBar_ = true;
-    if (scrollBar.GetRange() != range) scrollBar.SetRange(range);
-    scrollBar.SetPos(position);
-    movingBar_ = false;
+    scrollBar.MoveQuietly(range, position);
 }
 
 void TalkWnd::SetDialogue(const char* dialogue) {
