@@ -79,8 +79,14 @@ public:
         click = fn;
         clickUser = user;
     }
+    // A button turned off shows its disabled frame, through at the alpha its window draws
+    // it with, and takes no press; turned on again it is a normal button.
+    void SetEnabled(bool on) {
+        if (!on) state = kButtonDisabled;
+        else if (state == kButtonDisabled) state = kButtonNormal;
+    }
     // The alpha a draw given `alpha` shows the picture with: a disabled or dimmed button
-    // shows through, any other is opaque.
+    // shows through, any other is opaque (a dimmed one stays usable).
     uint32_t PictureAlpha(int alpha) const {
         return state == kButtonDisabled || dimmed != 0 ? static_cast<uint32_t>(alpha) : 255u;
     }

@@ -272,9 +272,7 @@ void LifeMakeWnd::Draw(WCanvas* canvas) {
     const bool atHand = FollowBag();
     // The OK button follows the bag; the stamina is the server's to judge.
     if (ok_) {
-        if (!atHand) ok_->state = kButtonDisabled;
-        else if (ok_->state == kButtonDisabled) ok_->state = kButtonNormal;
-        ok_->dimmed = atHand ? 0 : 1;
+        ok_->SetEnabled(atHand);
     }
     if (canvas == nullptr) return;
     const bool alt = wndkit::AltHeld();

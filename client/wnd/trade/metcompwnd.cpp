@@ -85,9 +85,7 @@ void MetCompWnd::Clear() {
 
 void MetCompWnd::EnableCompound(bool on) {
     if (!compound_) return;
-    if (!on) compound_->state = kButtonDisabled;
-    else if (compound_->state == kButtonDisabled) compound_->state = kButtonNormal;
-    compound_->dimmed = on ? 0 : 1;
+    compound_->SetEnabled(on);
 }
 
 void MetCompWnd::EndCarry() {
