@@ -14,6 +14,7 @@
 #include "ui/cursorstate.h"
 #include "ui/gamescreenparts.h"
 #include "wnd/character/windowkit.h"
+#include "wnd/slotgrid.h"
 
 namespace {
 
@@ -178,7 +179,7 @@ void LookWnd::Draw(WCanvas* canvas) {
             wndkit::DrawText14(canvas, cx + 1, cy + 27, count, 0x000001);
         }
         if (TcbImage* icon = LoadItemBagIcon(item.picture); icon != nullptr && icon->IsLoaded())
-            DrawPicture(canvas, *icon, cx + 16 - icon->width / 2, cy + 17 - icon->height / 2);
+            DrawIconCentred(canvas, *icon, cx + 16, cy + 17);
     }
     preview.DrawAt(canvas, x + kLookWndPreviewX, y + kLookWndPreviewY);
     turnLeft->DrawAt(canvas, x, y, 140);

@@ -17,6 +17,7 @@
 #include "ui/inputcount.h"
 #include "ui/inputfocus.h"
 #include "wnd/producttable.h"
+#include "wnd/slotgrid.h"
 #include "wnd/windowkit.h"
 #include "wnd/wndcolours.h"
 #include "wnd/trade/tradekit.h"
@@ -42,7 +43,7 @@ WindowLook LifeMakeLook() {
 // A bag icon's point is its centre, as in the bag's cells: the mask drawn 15 pixels up and
 // left of that point then lies over the icon.
 void DrawIconAt(WCanvas* canvas, const TcbImage& icon, int cx, int cy) {
-    DrawPicture(canvas, icon, cx - icon.width / 2, cy - icon.height / 2);
+    DrawIconCentred(canvas, icon, cx, cy);
 }
 
 // The forging pictures go by the plain picture number; the stand-in when there is none.

@@ -9,6 +9,7 @@
 #include "game/wingame.h"
 #include "ui/gamescreenparts.h"
 #include "ui/inputcount.h"
+#include "wnd/slotgrid.h"
 #include "wnd/windowkit.h"
 #include "wnd/wndcolours.h"
 #include "wnd/itemtext.h"
@@ -21,7 +22,7 @@ constexpr uint32_t kMetCompBlack = 0x000000;
 
 // A bag icon stands centred on its point, as in the bag's cells, so it keeps to its slot.
 void MetCompDrawIcon(WCanvas* canvas, const TcbImage& icon, int cx, int cy) {
-    DrawPicture(canvas, icon, cx - icon.width / 2, cy - icon.height / 2);
+    DrawIconCentred(canvas, icon, cx, cy);
 }
 
 WindowLook MetCompLook() {

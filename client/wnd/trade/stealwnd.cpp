@@ -57,7 +57,7 @@ void DrawCount(WCanvas* canvas, int cx, int cy, int32_t count) {
 
 void DrawIcon(WCanvas* canvas, int cx, int cy, int32_t picture) {
     if (TcbImage* icon = LoadItemBagIcon(picture); icon != nullptr && icon->IsLoaded())
-        DrawPicture(canvas, *icon, cx + 16 - icon->width / 2, cy + 16 - icon->height / 2);
+        DrawIconCentred(canvas, *icon, cx + 16, cy + 16);
 }
 
 }  // namespace
