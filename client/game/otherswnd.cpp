@@ -110,9 +110,6 @@ OthersWnd::OthersWnd(void*, int, int, int, int) : GameWindowBase(kHomeX, kHomeY,
 }
 
 OthersWnd::~OthersWnd() {
-    for (auto& b : buttons_) {
-        if (b && HoveredImageButton == b.get()) HoveredImageButton = nullptr;
-    }
     if (g_WindowDrag.window == this) g_WindowDrag.window = nullptr;
     shown = 0;
     UpdateWindowStack(this);
@@ -137,8 +134,8 @@ void OthersWnd::Layout(int) {
 
 void OthersWnd::SelectState(int interfaceHidden) {
     listed_[kButtons - 1] = buttons_[interfaceHidden != 0 ? kShowButton : kHideButton].get();
-    if (HoveredImageButton == buttons_[kHideButton].get() || HoveredImageButton == buttons_[kShowButton].get())
-        HoveredImageButton = nullptr;
+    for (int k : {kHideButton, kShowButton})
+        if (buttons_[k]) buttons_[k]->ForgetHover();
     dirty = 1;
 }
 
@@ -315,8 +312,7 @@ int OthersWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point);
     CancelUntargetedCursorMode();
     if (ImageButton* b = ButtonUnder(px, py)) {
-        b->OnMouseEnter(keyState, point);
-        HoveredImageButton = b;
+        b->Hover(keyState, point);
         if (b->tooltip[0] != 0)
             ShowGameTooltip(b->tooltip, x + b->rect.x + b->rect.width / 2, y + b->rect.y + b->rect.height + 22);
         return 1;

@@ -89,9 +89,6 @@ SettingWnd::SettingWnd(void*, int x0, int y0, int w, int h) : GameWindowBase(x0,
 }
 
 SettingWnd::~SettingWnd() {
-    for (auto& b : buttons_) {
-        if (b && HoveredImageButton == b.get()) HoveredImageButton = nullptr;
-    }
     if (g_WindowDrag.window == this) g_WindowDrag.window = nullptr;
     shown = 0;
     UpdateWindowStack(this);
@@ -243,8 +240,7 @@ int SettingWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
 int SettingWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     CancelUntargetedCursorMode();
     if (ImageButton* b = ButtonUnder(PackedX(point), PackedY(point))) {
-        if (b->state != kButtonDisabled) b->OnMouseEnter(keyState, point);
-        HoveredImageButton = b;
+        b->Hover(keyState, point);  // a disabled button keeps its look
         if (b->tooltip[0] != 0)
             ShowGameTooltip(b->tooltip, x + b->rect.x + b->rect.width / 2, y + b->rect.y + b->rect.height + 22);
     }

@@ -254,8 +254,7 @@ int LoginWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         if (b->state == kButtonHover) b->state = kButtonNormal;
     for (ImageButton* b : {loginButton, returnButton})
         if (b->rect.StrictlyContains(px, py)) {
-            b->OnMouseEnter(keyState, point);
-            HoveredImageButton = b;
+            b->Hover(keyState, point);
             return 1;
         }
     for (MultiImageButton* b : {registerButton, payButton, webButton, staffButton, exitButton})

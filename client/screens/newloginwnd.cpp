@@ -290,8 +290,7 @@ int NewLoginWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
 
 int NewLoginWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     if (ImageButton* b = ButtonAt(point)) {
-        b->OnMouseEnter(keyState, point);
-        HoveredImageButton = b;
+        b->Hover(keyState, point);
         return 1;
     }
     return 0;

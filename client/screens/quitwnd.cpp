@@ -155,8 +155,7 @@ int QuitWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     if (cursor != nullptr && !KeepsCursorMode(cursor->mode)) cursor->CancelMode();
     ImageButton* b = ButtonAt(point);
     if (b == nullptr) return 0;
-    b->OnMouseEnter(keyState, point);
-    HoveredImageButton = b;
+    b->Hover(keyState, point);
     if (b->tooltip[0] != '\0') ShowGameTooltip(b->tooltip, x + b->rect.x, y + b->rect.y + b->rect.height);
     return 1;
 }

@@ -434,8 +434,7 @@ int SelPersonWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     }
     hovered = SlotAt(PackedX(point), PackedY(point));
     if (ImageButton* b = ButtonAt(point)) {
-        if (b->state != kButtonDisabled) b->OnMouseEnter(keyState, point);
-        HoveredImageButton = b;
+        b->Hover(keyState, point);  // a disabled button keeps its look
     }
     return 1;
 }

@@ -360,8 +360,7 @@ int ServerWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
 
 int ServerWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     if (ImageButton* b = ButtonAt(point)) {
-        b->OnMouseEnter(keyState, point);
-        HoveredImageButton = b;
+        b->Hover(keyState, point);
         if (b->tooltip[0] != '\0')
             ShowGameTooltip(b->tooltip, b->rect.x + b->rect.width / 2, b->rect.y + b->rect.height + 22);
         return 1;

@@ -55,8 +55,7 @@ int StaffWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
 
 int StaffWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     if (nextButton->rect.StrictlyContains(PackedX(point), PackedY(point))) {
-        nextButton->OnMouseEnter(keyState, point);
-        HoveredImageButton = nextButton;
+        nextButton->Hover(keyState, point);
     }
     return 1;
 }

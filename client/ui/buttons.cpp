@@ -11,11 +11,12 @@
 #include "ui/fontcache.h"
 #include "ui/gamewindow.h"
 
-ImageButton* HoveredImageButton = nullptr;
 MultiImageButton* HoveredMultiImageButton = nullptr;
 TextButton* HoveredTextButton = nullptr;
 
 namespace {
+
+ImageButton* HoveredImageButton = nullptr;
 
 // MingLiU in Big5.
 const char kButtonsBig5Face[] = "\xB2\xD3\xA9\xFA\xC5\xE9";
@@ -135,6 +136,30 @@ void ImageButton::SetImage(const char* path) {
         rect.height = f->GetH();
     }
     CentreText();
+}
+
+void ImageButton::Hover(uint32_t msg, PackedPoint point) {
+    OnMouseEnter(msg, point);
+    HoveredImageButton = this;
+}
+
+void ImageButton::LeaveHover(uint32_t msg, PackedPoint point) {
+    if (HoveredImageButton != this) return;
+    OnMouseLeave(msg, point);
+    HoveredImageButton = nullptr;
+}
+
+void ImageButton::ForgetHover() {
+    if (HoveredImageButton == this) HoveredImageButton = nullptr;
+}
+
+bool ImageButton::IsHovered() const { return HoveredImageButton == this; }
+
+ImageButton* ImageButton::Hovered() { return HoveredImageButton; }
+
+void ImageButton::LeaveHoveredOf(const GameWindowBase* owner, uint32_t msg, PackedPoint point) {
+    if (HoveredImageButton != nullptr && HoveredImageButton->rect.owner == owner)
+        HoveredImageButton->LeaveHover(msg, point);
 }
 
 void StateButton::SetTooltip(const char* t) { CopyBounded(tooltip, t, sizeof tooltip, sizeof tooltip); }

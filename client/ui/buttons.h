@@ -79,8 +79,14 @@ public:
         click = fn;
         clickUser = user;
     }
+    // A button turned off shows its disabled frame, through at the alpha its window draws
+    // it with, and takes no press; turned on again it is a normal button.
+    void SetEnabled(bool on) {
+        if (!on) state = kButtonDisabled;
+        else if (state == kButtonDisabled) state = kButtonNormal;
+    }
     // The alpha a draw given `alpha` shows the picture with: a disabled or dimmed button
-    // shows through, any other is opaque.
+    // shows through, any other is opaque (a dimmed one stays usable).
     uint32_t PictureAlpha(int alpha) const {
         return state == kButtonDisabled || dimmed != 0 ? static_cast<uint32_t>(alpha) : 255u;
     }
@@ -106,6 +112,18 @@ public:
     void SetImage(const char* path);
     void DrawAt(WCanvas* canvas, int dx, int dy, int alpha);
     void Draw(WCanvas* canvas);
+
+    // At most one image button of the process is under the mouse; the application leaves
+    // it once the mouse is no longer inside (LeaveHoveredButtons). Hover enters the hover
+    // state and makes this button the one; LeaveHover leaves the hover state when it is;
+    // ForgetHover only forgets it (a greyed button).
+    void Hover(uint32_t msg, PackedPoint point);
+    void LeaveHover(uint32_t msg, PackedPoint point);
+    void ForgetHover();
+    bool IsHovered() const;
+    static ImageButton* Hovered();
+    // Leaves the hovered image button when it belongs to the window.
+    static void LeaveHoveredOf(const GameWindowBase* owner, uint32_t msg, PackedPoint point);
 
     std::unique_ptr<TcaAnimation> animation;
 };

@@ -63,8 +63,6 @@ InputCountWnd::InputCountWnd(void*, int x0, int y0, int w, int h)
 }
 
 InputCountWnd::~InputCountWnd() {
-    for (ImageButton* b : buttons)
-        if (HoveredImageButton == b) HoveredImageButton = nullptr;
     ForgetInputFocus(&edit);
 }
 
@@ -221,8 +219,7 @@ int InputCountWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
 int InputCountWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     CancelUntargetedCursorMode();
     if (ImageButton* b = ButtonAt(PackedX(point), PackedY(point))) {
-        b->OnMouseEnter(keyState, point);
-        HoveredImageButton = b;
+        b->Hover(keyState, point);
         if (b->tooltip[0] != '\0')
             ShowGameTooltip(b->tooltip, x + b->rect.x + b->rect.width / 2, y + b->rect.y + b->rect.height + 22);
         return 1;

@@ -179,8 +179,7 @@ int MessageWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
 
 int MessageWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     if (ImageButton* b = ButtonAt(point)) {
-        b->OnMouseEnter(keyState, point);
-        HoveredImageButton = b;
+        b->Hover(keyState, point);
         if (b->tooltip[0] != '\0') ShowGameTooltip(b->tooltip, x + b->rect.x, y + b->rect.y + b->rect.height);
     }
     return 1;

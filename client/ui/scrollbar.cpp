@@ -98,6 +98,17 @@ void ScrollBar::SetPos(int p) {
     SetThumbOffset(static_cast<int>(static_cast<int64_t>(travel_) * position_ / range_));
 }
 
+void ScrollBar::SetPosQuietly(int p) {
+    Quiet quiet(*this);
+    SetPos(p);
+}
+
+void ScrollBar::MoveQuietly(int range, int position) {
+    Quiet quiet(*this);
+    if (range_ != range) SetRange(range);
+    SetPos(position);
+}
+
 void ScrollBar::SetThumbOffset(int t) {
     rect.dirty = 1;
     if (IsHorizontal())
@@ -126,7 +137,7 @@ void ScrollBar::SetThumbAxis(int32_t& offset, int t, bool) {
 }
 
 void ScrollBar::NotifyChange() {
-    if (changeFn_ == nullptr) return;
+    if (changeFn_ == nullptr || quiet_) return;
     void* object = changeTarget_ != nullptr ? changeTarget_ : OwnerObject(rect.owner, changeOffset_);
     if (object != nullptr) changeFn_(object, position_, GetThumbOffset());
 }

@@ -36,6 +36,22 @@ public:
 
     virtual void SetPos(int p);
     virtual void SetRange(int n);
+    // A move the program makes itself (a list that scrolled on its own puts its bar where
+    // it is) does not call the change callback: while a Quiet lives, no change reaches it.
+    class Quiet {
+    public:
+        explicit Quiet(ScrollBar& bar) : bar_(bar), was_(bar.quiet_) { bar.quiet_ = true; }
+        ~Quiet() { bar_.quiet_ = was_; }
+        Quiet(const Quiet&) = delete;
+        Quiet& operator=(const Quiet&) = delete;
+
+    private:
+        ScrollBar& bar_;
+        bool was_;
+    };
+    void SetPosQuietly(int p);
+    // The range, when it differs, and the position, without the change callback.
+    void MoveQuietly(int range, int position);
     virtual void SetThumbLength(int len);
     // Puts the thumb at a local coordinate along the bar's axis; 1, or 0 when the bar is
     // disabled, cannot move or has no orientation.
@@ -95,6 +111,7 @@ protected:
     UiCallbackFn changeFn_ = nullptr;
     intptr_t changeOffset_ = 0;
     void* changeTarget_ = nullptr;
+    bool quiet_ = false;
     int32_t dragX_ = 0, dragY_ = 0;
 };
 

@@ -31,7 +31,6 @@ PackWindow::PackWindow(int x0, int y0, int w, int h, const WindowLook& look)
 
 PackWindow::~PackWindow() {
     if (g_WindowDrag.window == this) g_WindowDrag.window = nullptr;
-    if (close_ && HoveredImageButton == close_.get()) HoveredImageButton = nullptr;
     shown = 0;
     UpdateWindowStack(this);
 }
@@ -95,8 +94,7 @@ int PackWindow::OnLButtonUp(uint32_t keyState, PackedPoint point) {
 int PackWindow::OnMouseMove(uint32_t keyState, PackedPoint point) {
     CancelUntargetedCursorMode();
     if (ImageButton* b = CloseButtonAt(PackedX(point), PackedY(point))) {
-        b->OnMouseEnter(keyState, point);
-        HoveredImageButton = b;
+        b->Hover(keyState, point);
         ShowGameTooltip(b->tooltip, x + b->rect.x + b->rect.width / 2, y + b->rect.y + b->rect.height + 22);
     }
     return 1;

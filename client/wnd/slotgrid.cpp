@@ -50,5 +50,9 @@ void DrawItemCell(WCanvas* canvas, int cx, int cy, const ItemCellFace& face) {
     }
     const TcbImage* icon = face.icon;
     if (icon != nullptr && icon->IsLoaded())
-        DrawPicture(canvas, *icon, cx + 16 - icon->width / 2, cy + 17 - icon->height / 2, face.faded ? 100 : 255);
+        DrawIconCentred(canvas, *icon, cx + 16, cy + 17, face.faded ? 100 : 255);
+}
+
+void DrawIconCentred(WCanvas* canvas, const TcbImage& icon, int px, int py, int alpha) {
+    DrawPicture(canvas, icon, px - icon.width / 2, py - icon.height / 2, alpha);
 }

@@ -23,8 +23,6 @@ TabStrip::TabStrip(GameWindowBase* owner, int count, int x, int y, int step, con
 }
 
 TabStrip::~TabStrip() {
-    for (const auto& b : buttons_)
-        if (b && HoveredImageButton == b.get()) HoveredImageButton = nullptr;
 }
 
 int TabStrip::TabFromPoint(int wx, int wy) const { return TabFromPoint(wx, wy, area_); }

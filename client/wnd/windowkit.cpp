@@ -34,8 +34,7 @@ void PressButton(ImageButton* button, uint32_t keyState, PackedPoint point) {
 }
 
 void HoverButton(ImageButton* button, const GameWindowBase& window, uint32_t keyState, PackedPoint point) {
-    button->OnMouseEnter(keyState, point);
-    HoveredImageButton = button;
+    button->Hover(keyState, point);
     if (button->tooltip[0] != 0) {
         const WidgetRect& r = button->rect;
         ShowGameTooltip(button->tooltip, window.x + r.x + r.width / 2, window.y + r.y + r.height + 22);

@@ -100,14 +100,14 @@ TEST_F(MouseRouting, TheQuitWindowTakesEveryPressAndMoveAlone) {
     quit.Show(true);  // it puts the other windows away: the one under the pointer shows again
     other.Show(true);
     ASSERT_TRUE(quit.IsVisible());
-    HoveredImageButton = nullptr;
+    ClearHoveredButtons();
 
     // Beside its buttons the press and the move reach nothing: no walk, no command, no
     // window dragged, no button lit.
     EXPECT_EQ(game_->OnLButtonDown(0, world), 0);
     game_->OnMouseMove(0, OnClose(other));
     EXPECT_EQ(g_WindowDrag.window, nullptr);
-    EXPECT_EQ(HoveredImageButton, nullptr);
+    EXPECT_EQ(ImageButton::Hovered(), nullptr);
     EXPECT_TRUE(quit.IsVisible());
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(own_->end_x, 100);

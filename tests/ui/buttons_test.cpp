@@ -162,12 +162,11 @@ TEST_F(ButtonTest, HoveredRegistersLeaveWhenTheMouseIsNoLongerStrictlyInside) {
     GameWindowBase wnd(200, 100, 300, 200);
     ImageButton b(&wnd, 10, 10, 0, 0, nullptr, nullptr, 400, 12, 6, 0, 0);
     b.SetImage("menu/share/newbutton.tca");  // 64 x 22 at surface (210, 110)
-    b.OnMouseEnter(0, 0);
-    HoveredImageButton = &b;
+    b.Hover(0, 0);
     LeaveHoveredButtons(0, MakePackedPoint(250, 120));
-    EXPECT_EQ(HoveredImageButton, &b);
+    EXPECT_EQ(ImageButton::Hovered(), &b);
     LeaveHoveredButtons(0, MakePackedPoint(210, 120));  // on the edge: out
-    EXPECT_EQ(HoveredImageButton, nullptr);
+    EXPECT_EQ(ImageButton::Hovered(), nullptr);
     EXPECT_EQ(b.state, kButtonNormal);
 }
 

@@ -94,6 +94,33 @@ TEST_F(ScrollBarTest, SetPosDerivesThePositionFromTheThumb) {
     EXPECT_EQ(bar->GetThumbOffset(), 0);
 }
 
+// A list that scrolled itself puts its bar where it is without hearing back from it; the
+// quiet moves land on the same thumb as the reported ones, and the bar reports again after.
+TEST_F(ScrollBarTest, QuietMovesPlaceTheThumbWithoutReporting) {
+    std::unique_ptr<ScrollBar> bar(Vertical());
+    bar->MoveQuietly(10, 5);
+    EXPECT_EQ(bar->GetRange(), 10);
+    EXPECT_EQ(bar->GetThumbOffset(), 13);
+    EXPECT_EQ(bar->GetPos(), 4);
+    bar->SetPosQuietly(9);
+    EXPECT_EQ(bar->GetThumbOffset(), 24);
+    {
+        ScrollBar::Quiet quiet(*bar);
+        bar->SetRange(100);
+        bar->SetPos(50);
+        ScrollBar::Quiet nested(*bar);
+    }
+    EXPECT_TRUE(wnd.reports.empty());
+    EXPECT_EQ(bar->GetPos(), 50);
+    // The same range is not set again: the thumb stays where the position puts it.
+    bar->MoveQuietly(100, 0);
+    EXPECT_EQ(bar->GetThumbOffset(), 0);
+    EXPECT_TRUE(wnd.reports.empty());
+    bar->SetPos(2);
+    ASSERT_EQ(wnd.reports.size(), 1u);
+    EXPECT_EQ(wnd.reports[0].position, bar->GetPos());
+}
+
 TEST_F(ScrollBarTest, ClicksBesideTheThumbPageByTheStep) {
     std::unique_ptr<ScrollBar> bar(Vertical());
     bar->SetRange(10);

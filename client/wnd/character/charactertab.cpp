@@ -27,6 +27,7 @@
 #include "world/persondraw.h"
 #include "wnd/character/personwnd.h"
 #include "wnd/itemtext.h"
+#include "wnd/slotgrid.h"
 #include "wnd/trade/itemwnd.h"
 
 int32_t HeroAllocation::pending[5] = {};
@@ -119,12 +120,6 @@ CharacterTab::CharacterTab(GameWindowBase* owner)
 
 CharacterTab::~CharacterTab() {
     ForgetInputFocus(&signBox);
-    for (ImageButton* b : {&titleButton, &turnLeftButton, &turnRightButton, &okButton, &cancelButton, &upgradeButton,
-                           &signButton, &hideSignButton})
-        if (HoveredImageButton == b) HoveredImageButton = nullptr;
-    for (int i = 0; i < 5; ++i)
-        if (HoveredImageButton == plusButtons[i].get() || HoveredImageButton == minusButtons[i].get())
-            HoveredImageButton = nullptr;
 }
 
 namespace {
@@ -559,7 +554,7 @@ void CharacterTab::Draw(WCanvas* canvas, int ox, int oy) {
             if (index == hoveredEquipSlot && g_WinGame != nullptr)
                 DrawPicture(canvas, g_WinGame->hud.shortcutSelect, ox + sx, oy + sy);
             if (TcbImage* icon = LoadItemBagIcon(bag->GetItemPicture(index)))
-                DrawPicture(canvas, *icon, ox + sx + 16 - icon->width / 2, oy + sy + 16 - icon->height / 2);
+                DrawIconCentred(canvas, *icon, ox + sx + 16, oy + sy + 16);
         }
     }
     if (preview->cloth != 0) DrawPersonAt(canvas, *preview, ox + 122, oy + 200);

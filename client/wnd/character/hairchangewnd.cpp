@@ -68,8 +68,6 @@ HairChangeWnd::HairChangeWnd() : GameWindowBase(0, 0, 360, 300) {
 
 HairChangeWnd::~HairChangeWnd() {
     if (g_WindowDrag.window == this) g_WindowDrag.window = nullptr;
-    for (auto& b : buttons)
-        if (HoveredImageButton == b.get()) HoveredImageButton = nullptr;
     shown = 0;
     UpdateWindowStack(this);
 }

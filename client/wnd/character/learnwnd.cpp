@@ -71,8 +71,6 @@ LearnWnd::LearnWnd()
 LearnWnd::~LearnWnd() {
     if (InputFocusTarget() == &number) ReleaseInputFocus();
     if (g_WindowDrag.window == this) g_WindowDrag.window = nullptr;
-    if (HoveredImageButton == study.get() || HoveredImageButton == close.get() || HoveredImageButton == help.get())
-        HoveredImageButton = nullptr;
     shown = 0;
     UpdateWindowStack(this);
 }
@@ -289,13 +287,10 @@ void LearnWnd::Draw(WCanvas* canvas) {
             wndkit::DrawText12(canvas, x + 28, y + 229, row.learnText, 0xFFFFFF, 230);
             if (row.level >= kMaxLevel) {
                 wndkit::DrawText12(canvas, x + 28, y + 295, "您的技能等级已满不需要学习了", 0xFFFFFF, 200);
-                study->state = kButtonDisabled;
-                study->dimmed = 1;
+                study->SetEnabled(false);
             } else {
                 const bool payable = CanStudySelected();
-                study->dimmed = payable ? 0 : 1;
-                if (payable && study->state == kButtonDisabled) study->state = kButtonNormal;
-                if (!payable) study->state = kButtonDisabled;
+                study->SetEnabled(payable);
                 char text[96];
                 std::snprintf(text, sizeof text, "当前等级为：%d 级", row.level);
                 wndkit::DrawText12(canvas, x + 28, y + 297, text, 0xFFFFFF, 205);

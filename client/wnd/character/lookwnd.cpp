@@ -15,6 +15,7 @@
 #include "ui/cursorstate.h"
 #include "ui/gamescreenparts.h"
 #include "wnd/character/windowkit.h"
+#include "wnd/slotgrid.h"
 
 namespace {
 
@@ -59,7 +60,6 @@ LookWnd::LookWnd() : GameWindowBase(0, 0, 300, 260) {
 
 LookWnd::~LookWnd() {
     if (g_WindowDrag.window == this) g_WindowDrag.window = nullptr;
-    if (HoveredImageButton == turnLeft.get() || HoveredImageButton == turnRight.get()) HoveredImageButton = nullptr;
     shown = 0;
     UpdateWindowStack(this);
 }
@@ -174,7 +174,7 @@ void LookWnd::Draw(WCanvas* canvas) {
             wndkit::DrawText14(canvas, cx + 1, cy + 27, count, 0x000001);
         }
         if (TcbImage* icon = LoadItemBagIcon(item.picture); icon != nullptr && icon->IsLoaded())
-            DrawPicture(canvas, *icon, cx + 16 - icon->width / 2, cy + 17 - icon->height / 2);
+            DrawIconCentred(canvas, *icon, cx + 16, cy + 17);
     }
     preview.DrawAt(canvas, x + kLookWndPreviewX, y + kLookWndPreviewY);
     turnLeft->DrawAt(canvas, x, y, 140);

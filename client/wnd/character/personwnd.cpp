@@ -46,7 +46,6 @@ PersonWnd::PersonWnd()
 
 PersonWnd::~PersonWnd() {
     if (g_WindowDrag.window == this) g_WindowDrag.window = nullptr;
-    if (HoveredImageButton == close_.get()) HoveredImageButton = nullptr;
     shown = 0;
     UpdateWindowStack(this);
 }
@@ -207,8 +206,7 @@ int PersonWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     if (tab == kTribeTab && tribe_.OnMouseMove(keyState, point, x, y)) return 1;
     if (tab == kCharacterTab && character_.OnMouseMove(keyState, point, x, y)) return 1;
     if (ImageButton* b = ButtonAt(px, py)) {
-        b->OnMouseEnter(keyState, point);
-        HoveredImageButton = b;
+        b->Hover(keyState, point);
         if (b->tooltip[0] != '\0')
             ShowGameTooltip(b->tooltip, x + b->rect.x + b->rect.width / 2, y + b->rect.y + b->rect.height + 22);
         return 1;

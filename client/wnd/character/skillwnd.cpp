@@ -44,7 +44,6 @@ SkillWnd::SkillWnd(SkillBook& book)
 
 SkillWnd::~SkillWnd() {
     if (g_WindowDrag.window == this) g_WindowDrag.window = nullptr;
-    if (close_ && HoveredImageButton == close_.get()) HoveredImageButton = nullptr;
     shown = 0;
     UpdateWindowStack(this);
 }

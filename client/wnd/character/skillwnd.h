@@ -85,7 +85,6 @@ private:
     // One bar for each list: professions, life skills, basic categories.
     ScrollBar scrolls_[3];
     int32_t scrolledTop_[3] = {-1, -1, -1};  // the top row each bar was last set to
-    bool settingScroll_ = false;             // a bar set from its list does not move the list
 
     // A key the hotkey bar maps (keys 41..60) binds the entry under the mouse; 1 when not
     // handled.

@@ -108,7 +108,7 @@ ScrollBar* SkillWnd::ListScroll() {
     const int i = tab - 1;
     ScrollBar& bar = scrolls_[i];
     const int range = used <= kShownRows ? 1 : used - kShownRows + 1;
-    settingScroll_ = true;
+    ScrollBar::Quiet quiet(bar);
     if (bar.GetRange() != range) {
         bar.SetRange(range);
         scrolledTop_[i] = -1;
@@ -117,7 +117,6 @@ ScrollBar* SkillWnd::ListScroll() {
         bar.SetPos(*top);
         scrolledTop_[i] = *top;
     }
-    settingScroll_ = false;
     return &bar;
 }
 
@@ -125,7 +124,7 @@ void SkillWnd::ListScrolled(void* window, int position, int) {
     SkillWnd& w = *static_cast<SkillWnd*>(window);
     int32_t* top = nullptr;
     w.ListedRows(&top);
-    if (w.settingScroll_ || top == nullptr) return;
+    if (top == nullptr) return;
     *top = position;
     w.scrolledTop_[w.tab - 1] = position;
     w.dirty = 1;

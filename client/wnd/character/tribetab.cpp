@@ -91,8 +91,6 @@ TribeTab::TribeTab(GameWindowBase* owner)
 }
 
 TribeTab::~TribeTab() {
-    for (ImageButton* b : {&addFriendButton, &leaveButton, &acceptButton, &refuseButton})
-        if (HoveredImageButton == b) HoveredImageButton = nullptr;
 }
 
 void TribeTab::Reset() {

@@ -78,8 +78,6 @@ AnswerWnd::AnswerWnd(void*, int x0, int y0, int w, int h)
 }
 
 AnswerWnd::~AnswerWnd() {
-    for (ImageButton* b : {&okButton, &cancelButton, &closeButton})
-        if (HoveredImageButton == b) HoveredImageButton = nullptr;
     ForgetInputFocus(&edit);
     shown = 0;
     UpdateWindowStack(this);
@@ -320,8 +318,7 @@ int AnswerWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
 int AnswerWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     CancelUntargetedCursorMode();
     if (ImageButton* b = ButtonAt(PackedX(point), PackedY(point))) {
-        b->OnMouseEnter(keyState, point);
-        HoveredImageButton = b;
+        b->Hover(keyState, point);
         if (b->tooltip[0] != '\0')
             ShowGameTooltip(b->tooltip, x + b->rect.x + b->rect.width / 2, y + b->rect.y + b->rect.height + 22);
     }

@@ -86,8 +86,6 @@ BookWnd::BookWnd(void*, int x0, int y0, int w, int h)
 
 BookWnd::~BookWnd() {
     ForgetInputFocus(&levelBox);
-    for (ImageButton* b : {query.get(), nextPage.get(), prevPage.get()})
-        if (b != nullptr && HoveredImageButton == b) HoveredImageButton = nullptr;
 }
 
 int BookWnd::Reset(int unused) {
@@ -97,10 +95,9 @@ int BookWnd::Reset(int unused) {
     level = 0;
     levelUp = 0;
     for (int32_t& index : pageIndex_) index = 0;
-    movingBar_ = true;
+    ScrollBar::Quiet quiet(scrollBar);
     scrollBar.SetRange(0);
     scrollBar.SetPos(0);
-    movingBar_ = false;
     return 1;
 }
 

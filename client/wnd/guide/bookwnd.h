@@ -78,7 +78,6 @@ private:
     TcbImage backs_[kTabs];
     std::vector<std::string> pages_[kTabs];
     int32_t pageIndex_[kTabs] = {};
-    bool movingBar_ = false;
 };
 
 template <>

@@ -87,20 +87,17 @@ void HelpScrollBar::ShowPosition(int position) {
 }
 
 void HelpWnd::MoveBar(HelpScrollBar& bar, int range, int position) {
-    movingBar_ = true;
+    ScrollBar::Quiet quiet(bar);
     if (bar.GetRange() != range) bar.SetRange(range);
     bar.ShowPosition(position);
-    movingBar_ = false;
 }
 
 void HelpWnd::OnTreeScroll(int position) {
-    if (movingBar_) return;
     tree_->SetFirstRow(std::max(0, position));
     dirty = 1;
 }
 
 void HelpWnd::OnPageScroll(int position) {
-    if (movingBar_) return;
     page_.firstLine = std::max(0, position);
     dirty = 1;
 }
@@ -203,8 +200,7 @@ int HelpWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     }
     const int px = PackedX(point), py = PackedY(point);
     if (ImageButton* b = CloseButtonAt(px, py)) {
-        b->OnMouseEnter(keyState, point);
-        HoveredImageButton = b;
+        b->Hover(keyState, point);
         ShowGameTooltip(b->tooltip, x + b->rect.x + b->rect.width / 2, y + b->rect.y + b->rect.height + 22);
         return 1;
     }

@@ -69,7 +69,6 @@ private:
     std::unique_ptr<HelpTopicTree> tree_;
     HelpPageView page_;
     bool helpPack_ = false;
-    bool movingBar_ = false;
 };
 
 template <>

@@ -151,7 +151,6 @@ NpcFindWnd::NpcFindWnd(void*, int x0, int y0, int w, int h)
 }
 
 NpcFindWnd::~NpcFindWnd() {
-    if (searchButton && HoveredImageButton == searchButton.get()) HoveredImageButton = nullptr;
     if (searchBox.focus) ForgetInputFocus(&searchBox);
 }
 

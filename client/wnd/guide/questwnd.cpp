@@ -114,8 +114,6 @@ QuestWnd::QuestWnd(void*, int x0, int y0, int w, int h)
 }
 
 QuestWnd::~QuestWnd() {
-    for (ImageButton* b : {help.get(), leave.get(), giveUp.get()})
-        if (b != nullptr && HoveredImageButton == b) HoveredImageButton = nullptr;
 }
 
 int QuestWnd::Reset(int unused) {
@@ -140,10 +138,7 @@ void QuestWnd::Clear() {
 }
 
 void QuestWnd::MoveBar(ScrollBar& bar, int range, int position) {
-    movingBar_ = true;
-    if (bar.GetRange() != range) bar.SetRange(range);
-    bar.SetPos(position);
-    movingBar_ = false;
+    bar.MoveQuietly(range, position);
 }
 
 int QuestWnd::FindEntry(int tab, int questKey, int stepKey) const {
@@ -426,13 +421,12 @@ void QuestWnd::OnGiveUp() {
 }
 
 void QuestWnd::OnListScroll(int position) {
-    if (movingBar_) return;
     List(currentTab == 2 ? 2 : 1).SetTopRow(position);
     dirty = 1;
 }
 
 void QuestWnd::OnTextScroll(int position) {
-    if (movingBar_ || selected < 0) return;
+    if (selected < 0) return;
     text.ScrollToTop();
     text.ScrollToLine(position);
     dirty = 1;

@@ -125,7 +125,6 @@ private:
     TcbImage storyBack_;
     uint32_t lastRefresh_ = 0;
     bool refreshStarted_ = false;
-    bool movingBar_ = false;
 };
 
 template <>

@@ -55,8 +55,6 @@ TakeTaskWnd::TakeTaskWnd(void*, int x0, int y0, int w, int h)
 }
 
 TakeTaskWnd::~TakeTaskWnd() {
-    for (ImageButton* b : {helpButton.get(), takeButton.get(), completeButton.get()})
-        if (HoveredImageButton == b) HoveredImageButton = nullptr;
 }
 
 int TakeTaskWnd::Reset(int unused) {
@@ -64,10 +62,9 @@ int TakeTaskWnd::Reset(int unused) {
     value = 0;
     body_[0] = command_[0] = '\0';
     text.Clear();
-    movingBar_ = true;
+    ScrollBar::Quiet quiet(scrollBar);
     scrollBar.SetRange(0);
     scrollBar.SetPos(0);
-    movingBar_ = false;
     return 1;
 }
 
@@ -93,10 +90,11 @@ void TakeTaskWnd::SetData(const RecordReader& offer) {
     text.Clear();
     text.AddText(body_);
     text.ScrollToTop();
-    movingBar_ = true;
-    scrollBar.SetRange(text.LineCount());
-    scrollBar.SetPos(0);
-    movingBar_ = false;
+    {
+        ScrollBar::Quiet quiet(scrollBar);
+        scrollBar.SetRange(text.LineCount());
+        scrollBar.SetPos(0);
+    }
     // The line after the ESC is the command; it replaces the one before entirely.
     command_[0] = '\0';
     if (parsed.bodyEndsAtEsc && !parsed.entries.empty()) {
@@ -115,7 +113,6 @@ void TakeTaskWnd::OnCommand() {
 }
 
 void TakeTaskWnd::OnScrollBar(int position) {
-    if (movingBar_) return;
     text.ScrollToLine(position);
     dirty = 1;
 }

@@ -59,7 +59,6 @@ private:
     ImageButton* action_ = nullptr;
     char body_[kBodyBytes + 1] = {};
     char command_[kCommandBytes + 1] = {};
-    bool movingBar_ = false;
 };
 
 template <>

@@ -66,7 +66,6 @@ TalkWnd::TalkWnd(void*, int x0, int y0, int w, int h)
 }
 
 TalkWnd::~TalkWnd() {
-    if (HoveredImageButton == &closeButton) HoveredImageButton = nullptr;
     shown = 0;
     UpdateWindowStack(this);
 }
@@ -138,17 +137,13 @@ int TalkWnd::ScrollText(int delta) {
 }
 
 int TalkWnd::OnScrollBar(int position) {
-    if (movingBar_) return 1;
     text.ScrollToLine(position);
     dirty = 1;
     return 1;
 }
 
 void TalkWnd::MoveBar(int range, int position) {
-    movingBar_ = true;
-    if (scrollBar.GetRange() != range) scrollBar.SetRange(range);
-    scrollBar.SetPos(position);
-    movingBar_ = false;
+    scrollBar.MoveQuietly(range, position);
 }
 
 void TalkWnd::SetDialogue(const char* dialogue) {
@@ -282,8 +277,7 @@ int TalkWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     CancelUntargetedCursorMode();
     const int px = PackedX(point), py = PackedY(point);
     if (closeButton.rect.StrictlyContains(px, py, x, y)) {
-        closeButton.OnMouseEnter(keyState, point);
-        HoveredImageButton = &closeButton;
+        closeButton.Hover(keyState, point);
     } else if (int i = OptionAt(px, py); i >= 0) {
         options[i]->OnMouseEnter(keyState, point);
         HoveredTextButton = options[i].get();

@@ -88,8 +88,6 @@ private:
     char commands_[kMaxOptions][kCommandBytes + 1] = {};
     int32_t optionCount_ = 0;
     bool laidOut_ = false;
-    // Set while the window moves the bar itself: the bar's report does not scroll the text.
-    bool movingBar_ = false;
     void MoveBar(int range, int position);
 };
 

@@ -10,8 +10,6 @@
 AmountBox::AmountBox(PackWindow& owner, EditBox& box, Area area) : owner_(owner), box_(box), area_(area) {}
 
 AmountBox::~AmountBox() {
-    for (ImageButton* b : buttons_)
-        if (b != nullptr && HoveredImageButton == b) HoveredImageButton = nullptr;
     if (InputFocusTarget() == &box_) ForgetInputFocus(&box_);
 }
 

@@ -64,8 +64,6 @@ AutoReplyWnd::AutoReplyWnd(void*, int x0, int y0, int w, int h)
 }
 
 AutoReplyWnd::~AutoReplyWnd() {
-    for (auto& b : buttons_)
-        if (HoveredImageButton == b.get()) HoveredImageButton = nullptr;
     ForgetInputFocus(&input);
 }
 

@@ -110,8 +110,6 @@ ChatWnd::ChatWnd(void*, int x0, int y0, int w, int h)
 }
 
 ChatWnd::~ChatWnd() {
-    for (ImageButton* b : buttons_)
-        if (b != nullptr && HoveredImageButton == b) HoveredImageButton = nullptr;
     ForgetInputFocus(&input);
 }
 

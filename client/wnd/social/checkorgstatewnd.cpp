@@ -72,9 +72,6 @@ CheckOrgStateWnd::CheckOrgStateWnd(void*, int x0, int y0, int w, int h) : PackWi
 }
 
 CheckOrgStateWnd::~CheckOrgStateWnd() {
-    for (auto& b : sorts_)
-        if (b && HoveredImageButton == b.get()) HoveredImageButton = nullptr;
-    if (apply_ && HoveredImageButton == apply_.get()) HoveredImageButton = nullptr;
 }
 
 int CheckOrgStateWnd::Reset(int unused) {

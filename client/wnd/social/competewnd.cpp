@@ -78,8 +78,6 @@ CompeteWnd::CompeteWnd(void*, int x0, int y0, int w, int h)
 }
 
 CompeteWnd::~CompeteWnd() {
-    for (ImageButton* b : buttons_)
-        if (b != nullptr && HoveredImageButton == b) HoveredImageButton = nullptr;
     if (InputFocusTarget() == &statementBox) ForgetInputFocus(&statementBox);
 }
 

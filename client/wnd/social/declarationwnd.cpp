@@ -52,8 +52,6 @@ DeclarationWnd::DeclarationWnd(void*, int x0, int y0, int w, int h)
 }
 
 DeclarationWnd::~DeclarationWnd() {
-    for (ImageButton* b : {closeButton.get(), saveButton.get()})
-        if (b != nullptr && HoveredImageButton == b) HoveredImageButton = nullptr;
     if (InputFocusTarget() == &titleBox) ForgetInputFocus(&titleBox);
 }
 

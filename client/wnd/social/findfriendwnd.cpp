@@ -80,8 +80,6 @@ FindFriendWnd::FindFriendWnd(void*, int x0, int y0, int w, int h)
 }
 
 FindFriendWnd::~FindFriendWnd() {
-    for (ImageButton* b : {searchButton.get(), sexButton.get(), classButton.get()})
-        if (b != nullptr && HoveredImageButton == b) HoveredImageButton = nullptr;
     if (InputFocusTarget() == &levelBox) ForgetInputFocus(&levelBox);
 }
 

@@ -58,8 +58,6 @@ FindWnd::FindWnd(void*, int x0, int y0, int w, int h)
 }
 
 FindWnd::~FindWnd() {
-    for (ImageButton* b : {queryButton.get(), confirmButton.get()})
-        if (b != nullptr && HoveredImageButton == b) HoveredImageButton = nullptr;
     for (EditBox* box : {&nameBox, &idBox})
         if (InputFocusTarget() == box) ForgetInputFocus(box);
 }

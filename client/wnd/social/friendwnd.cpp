@@ -159,8 +159,6 @@ FriendWnd::FriendWnd(void*, int x0, int y0, int w, int h)
 }
 
 FriendWnd::~FriendWnd() {
-    for (auto& b : buttons_)
-        if (b && HoveredImageButton == b.get()) HoveredImageButton = nullptr;
 }
 
 int FriendWnd::Reset(int unused) {
@@ -747,10 +745,7 @@ int FriendWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         return 1;
     }
     for (ImageButton* b : row)
-        if (HoveredImageButton == b && b->state != kButtonDisabled) {
-            b->OnMouseLeave(keyState, point);
-            HoveredImageButton = nullptr;
-        }
+        if (b->state != kButtonDisabled) b->LeaveHover(keyState, point);
     PopupMenu* menus[2] = {};
     if (currentTab_ == kFriendsTab) {
         menus[0] = &friendMenu_;

@@ -62,7 +62,6 @@ GmHelpWnd::GmHelpWnd(void*, int x0, int y0, int w, int h)
 }
 
 GmHelpWnd::~GmHelpWnd() {
-    if (sendButton && HoveredImageButton == sendButton.get()) HoveredImageButton = nullptr;
 }
 
 int GmHelpWnd::Reset(int unused) {
@@ -135,8 +134,7 @@ int GmHelpWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
 int GmHelpWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     CancelUntargetedCursorMode();
     if (ImageButton* b = ButtonAt(PackedX(point), PackedY(point))) {
-        b->OnMouseEnter(keyState, point);
-        HoveredImageButton = b;
+        b->Hover(keyState, point);
         return 1;
     }
     if (InputFocusTarget() != &textBox) FocusText();

@@ -34,8 +34,6 @@ GourdLevelWnd::GourdLevelWnd(void*, int x0, int y0, int w, int h) : PackWindow(x
 }
 
 GourdLevelWnd::~GourdLevelWnd() {
-    for (ImageButton* b : {higherButton.get(), equalButton.get()})
-        if (b != nullptr && HoveredImageButton == b) HoveredImageButton = nullptr;
 }
 
 int GourdLevelWnd::Reset(int unused) {

@@ -56,7 +56,6 @@ GourdListWnd::GourdListWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0,
 }
 
 GourdListWnd::~GourdListWnd() {
-    if (drawButton && HoveredImageButton == drawButton.get()) HoveredImageButton = nullptr;
 }
 
 int GourdListWnd::Reset(int unused) {

@@ -78,9 +78,6 @@ GourdWnd::GourdWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, 
 }
 
 GourdWnd::~GourdWnd() {
-    for (ImageButton* b :
-         {expandButton.get(), giveOutButton.get(), takeButton.get(), callBackButton.get(), listButton.get()})
-        if (b != nullptr && HoveredImageButton == b) HoveredImageButton = nullptr;
 }
 
 void GourdWnd::ClearFields() {
@@ -129,7 +126,7 @@ void GourdWnd::SetStateButtons() {
     callBackButton->state = out ? kButtonNormal : kButtonDisabled;
     for (ImageButton* b : {giveOutButton.get(), takeButton.get(), callBackButton.get()}) {
         b->rect.dirty = b->changed = 1;
-        if (b->state == kButtonDisabled && HoveredImageButton == b) HoveredImageButton = nullptr;
+        if (b->state == kButtonDisabled) b->ForgetHover();
     }
 }
 

@@ -58,7 +58,6 @@ TribeListWnd::TribeListWnd(int x0, int y0, int w, int h, Kind k)
 }
 
 TribeListWnd::~TribeListWnd() {
-    if (action_ && HoveredImageButton == action_.get()) HoveredImageButton = nullptr;
     if (g_WinGame != nullptr && g_WinGame->tooltip && g_WinGame->tooltip->hoverOwner == this)
         g_WinGame->tooltip->SetHoverOwner(nullptr);
 }

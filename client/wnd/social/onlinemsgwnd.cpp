@@ -51,7 +51,6 @@ OnLineMsgWnd::OnLineMsgWnd(void*, int x0, int y0, int w, int h)
 }
 
 OnLineMsgWnd::~OnLineMsgWnd() {
-    if (HoveredImageButton == ok_.get()) HoveredImageButton = nullptr;
 }
 
 int OnLineMsgWnd::Reset(int) {
@@ -119,8 +118,7 @@ int OnLineMsgWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     }
     CancelUntargetedCursorMode();
     if (ImageButton* b = ButtonAt(PackedX(point), PackedY(point))) {
-        b->OnMouseEnter(keyState, point);
-        HoveredImageButton = b;
+        b->Hover(keyState, point);
     }
     return 1;
 }

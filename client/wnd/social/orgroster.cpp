@@ -145,9 +145,6 @@ OrgWnd::OrgWnd(void*, int x0, int y0, int w, int h)
 }
 
 OrgWnd::~OrgWnd() {
-    for (ImageButton* b : {help_.get(), leave_.get(), roster_.get(), applicantsBtn_.get(), find_.get(), blank_[0].get(),
-                           blank_[1].get(), blank_[2].get()})
-        if (b != nullptr && HoveredImageButton == b) HoveredImageButton = nullptr;
 }
 
 int OrgWnd::Reset(int unused) {

@@ -40,7 +40,6 @@ OrgStateWnd::OrgStateWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y
 }
 
 OrgStateWnd::~OrgStateWnd() {
-    if (upgrade_ && HoveredImageButton == upgrade_.get()) HoveredImageButton = nullptr;
 }
 
 void OrgStateWnd::OnServerData(const RecordReader& r) {

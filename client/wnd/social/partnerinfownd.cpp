@@ -43,8 +43,6 @@ PartnerInfoWnd::PartnerInfoWnd(void*, int x0, int y0, int w, int h) : PackWindow
 }
 
 PartnerInfoWnd::~PartnerInfoWnd() {
-    for (ImageButton* b : {apply_.get(), closeButton_.get()})
-        if (b != nullptr && HoveredImageButton == b) HoveredImageButton = nullptr;
 }
 
 int PartnerInfoWnd::Reset(int) {

@@ -16,8 +16,6 @@ RelationRows::RelationRows(PackWindow& owner, int32_t& selected, int32_t& topRow
     : owner_(owner), selected_(selected), topRow_(topRow) {}
 
 RelationRows::~RelationRows() {
-    for (ImageButton* b : buttons_)
-        if (b != nullptr && HoveredImageButton == b) HoveredImageButton = nullptr;
 }
 
 void RelationRows::Load(UiCallbackFn barMoved) {

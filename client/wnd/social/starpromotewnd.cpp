@@ -76,7 +76,6 @@ StarPromoteWnd::StarPromoteWnd(void*, int x0, int y0, int w, int h) : PackWindow
 }
 
 StarPromoteWnd::~StarPromoteWnd() {
-    if (promoteButton && HoveredImageButton == promoteButton.get()) HoveredImageButton = nullptr;
 }
 
 int StarPromoteWnd::Reset(int) {

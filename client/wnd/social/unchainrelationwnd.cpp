@@ -57,8 +57,6 @@ UnchainRelationWnd::UnchainRelationWnd(void*, int x0, int y0, int w, int h)
 }
 
 UnchainRelationWnd::~UnchainRelationWnd() {
-    for (ImageButton* b : {leaveButton.get(), expelButton.get()})
-        if (b != nullptr && HoveredImageButton == b) HoveredImageButton = nullptr;
 }
 
 int UnchainRelationWnd::Reset(int unused) {

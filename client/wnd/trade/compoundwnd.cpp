@@ -95,7 +95,6 @@ CompoundWnd::CompoundWnd(void*, int x0, int y0, int w, int h)
 }
 
 CompoundWnd::~CompoundWnd() {
-    if (make_ && HoveredImageButton == make_.get()) HoveredImageButton = nullptr;
 }
 
 int CompoundWnd::Reset(int unused) {

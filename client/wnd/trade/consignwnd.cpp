@@ -88,8 +88,6 @@ ConsignWnd::ConsignWnd(void*, int x0, int y0, int w, int h)
 
 ConsignWnd::~ConsignWnd() {
     if (InputFocusTarget() == &priceBox) ReleaseInputFocus();
-    for (ImageButton* b : live_)
-        if (HoveredImageButton == b) HoveredImageButton = nullptr;
 }
 
 int ConsignWnd::Reset(int unused) {
@@ -359,10 +357,7 @@ int ConsignWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     if (!Cursor::IsHeldMode(ScreenCursorMode())) CancelScreenCursorMode();
     ImageButton* b = ControlAt(PackedX(point), PackedY(point));
     for (ImageButton* other : live_)
-        if (other != b && HoveredImageButton == other) {
-            other->OnMouseLeave(keyState, point);
-            HoveredImageButton = nullptr;
-        }
+        if (other != b) other->LeaveHover(keyState, point);
     if (b != nullptr && b->state != kButtonPressed && b->state != kButtonDisabled) wndkit::HoverButton(b, *this, keyState, point);
     return 1;
 }

@@ -44,8 +44,6 @@ DecompoundWnd::DecompoundWnd(void*, int x0, int y0, int w, int h) : PackWindow(x
 }
 
 DecompoundWnd::~DecompoundWnd() {
-    for (ImageButton* b : {ok_.get(), cancel_.get()})
-        if (b != nullptr && HoveredImageButton == b) HoveredImageButton = nullptr;
 }
 
 int DecompoundWnd::Reset(int unused) {

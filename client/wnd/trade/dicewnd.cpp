@@ -44,7 +44,6 @@ DiceWnd::DiceWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h,
 }
 
 DiceWnd::~DiceWnd() {
-    if (bet_ && HoveredImageButton == bet_.get()) HoveredImageButton = nullptr;
 }
 
 int DiceWnd::Reset(int unused) {
@@ -142,10 +141,7 @@ int DiceWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         if (button->state != kButtonPressed) wndkit::HoverButton(button, *this, keyState, point);
         return 1;
     }
-    if (HoveredImageButton == bet_.get()) {
-        bet_->OnMouseLeave(keyState, point);
-        HoveredImageButton = nullptr;
-    }
+    bet_->LeaveHover(keyState, point);
     const int wx = px - x, wy = py - y;
     if (itemId != 0 && wx >= kIconLeft && wx <= kIconRight && wy >= kIconTop && wy <= kIconBottom) {
         if (tip != nullptr) {

@@ -50,7 +50,6 @@ DistributeWnd::DistributeWnd(void*, int x0, int y0, int w, int h) : PackWindow(x
 }
 
 DistributeWnd::~DistributeWnd() {
-    if (ok_ && HoveredImageButton == ok_.get()) HoveredImageButton = nullptr;
 }
 
 int DistributeWnd::Reset(int unused) {
@@ -147,10 +146,7 @@ int DistributeWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         if (button->state != kButtonPressed) wndkit::HoverButton(button, *this, keyState, point);
         return 1;
     }
-    if (HoveredImageButton == ok_.get()) {
-        ok_->OnMouseLeave(keyState, point);
-        HoveredImageButton = nullptr;
-    }
+    ok_->LeaveHover(keyState, point);
     list_->HoverAt(keyState, point);
     if (itemId != 0 && OverIcon(px - x, py - y)) {
         if (tip != nullptr) {

@@ -122,9 +122,6 @@ ExchangeWnd::ExchangeWnd(void*, int x0, int y0, int w, int h)
 }
 
 ExchangeWnd::~ExchangeWnd() {
-    for (ImageButton* b : {&tradeButton, &cancelButton, placePet_.get(), withdrawPet_.get(), ownUp_.get(),
-                           ownDown_.get(), partnerUp_.get(), partnerDown_.get()})
-        if (b != nullptr && HoveredImageButton == b) HoveredImageButton = nullptr;
     ForgetInputFocus(&moneyBox);
     for (auto& box : countBoxes) ForgetInputFocus(box.get());
 }

@@ -75,7 +75,6 @@ GiveWnd::GiveWnd(void*, int x0, int y0, int w, int h)
 }
 
 GiveWnd::~GiveWnd() {
-    if (give_ && HoveredImageButton == give_.get()) HoveredImageButton = nullptr;
 }
 
 int GiveWnd::Reset(int unused) {
@@ -317,10 +316,7 @@ int GiveWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         if (button->state != kButtonPressed) wndkit::HoverButton(button, *this, keyState, point);
         return 1;
     }
-    if (button != nullptr && HoveredImageButton == button) {
-        button->OnMouseLeave(keyState, point);
-        HoveredImageButton = nullptr;
-    }
+    if (button != nullptr) button->LeaveHover(keyState, point);
     const int slot = SlotAt(px - x, py - y);
     hoveredSlot = slot + 1;
     if (slot < 0) return 1;

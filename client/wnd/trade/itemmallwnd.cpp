@@ -128,8 +128,6 @@ ItemMallWnd::ItemMallWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y
 }
 
 ItemMallWnd::~ItemMallWnd() {
-    for (ImageButton* b : Buttons())
-        if (HoveredImageButton == b) HoveredImageButton = nullptr;
 }
 
 std::vector<ImageButton*> ItemMallWnd::Buttons() const {
@@ -518,10 +516,7 @@ int ItemMallWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     if (hoveredRow >= 0) return 1;
     ImageButton* b = ActiveButtonAt(px, py);
     for (ImageButton* other : active_)
-        if (other != b && HoveredImageButton == other) {
-            other->OnMouseLeave(keyState, point);
-            HoveredImageButton = nullptr;
-        }
+        if (other != b) other->LeaveHover(keyState, point);
     if (b != nullptr && b->state != kButtonPressed && b->state != kButtonDisabled) wndkit::HoverButton(b, *this, keyState, point);
     return 1;
 }

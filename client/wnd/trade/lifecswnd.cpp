@@ -82,8 +82,6 @@ LifeCsWnd::LifeCsWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w
 }
 
 LifeCsWnd::~LifeCsWnd() {
-    for (ImageButton* b : {submit_.get(), cancel_.get(), arrows_[0].get(), arrows_[1].get(), arrows_[2].get()})
-        if (b != nullptr && HoveredImageButton == b) HoveredImageButton = nullptr;
 }
 
 int LifeCsWnd::Reset(int unused) {
@@ -205,10 +203,7 @@ int LifeCsWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         if (PopupMenu* list = List(i); list != nullptr && list->IsOpen() && list->OnMouseMove(keyState, point) > 0) return 1;
     ImageButton* b = ButtonUnder(PackedX(point), PackedY(point));
     for (ImageButton* other : {submit_.get(), cancel_.get(), arrows_[0].get(), arrows_[1].get(), arrows_[2].get()}) {
-        if (other != nullptr && other != b && HoveredImageButton == other) {
-            other->OnMouseLeave(keyState, point);
-            HoveredImageButton = nullptr;
-        }
+        if (other != nullptr && other != b) other->LeaveHover(keyState, point);
     }
     if (b != nullptr) {
         if (b->state != kButtonPressed) wndkit::HoverButton(b, *this, keyState, point);

@@ -17,6 +17,7 @@
 #include "ui/inputcount.h"
 #include "ui/inputfocus.h"
 #include "wnd/producttable.h"
+#include "wnd/slotgrid.h"
 #include "wnd/windowkit.h"
 #include "wnd/wndcolours.h"
 #include "wnd/trade/tradekit.h"
@@ -42,7 +43,7 @@ WindowLook LifeMakeLook() {
 // A bag icon's point is its centre, as in the bag's cells: the mask drawn 15 pixels up and
 // left of that point then lies over the icon.
 void DrawIconAt(WCanvas* canvas, const TcbImage& icon, int cx, int cy) {
-    DrawPicture(canvas, icon, cx - icon.width / 2, cy - icon.height / 2);
+    DrawIconCentred(canvas, icon, cx, cy);
 }
 
 // The forging pictures go by the plain picture number; the stand-in when there is none.
@@ -103,8 +104,6 @@ LifeMakeWnd::LifeMakeWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y
 }
 
 LifeMakeWnd::~LifeMakeWnd() {
-    for (ImageButton* b : {ok_.get(), cancel_.get()})
-        if (b != nullptr && HoveredImageButton == b) HoveredImageButton = nullptr;
 }
 
 int LifeMakeWnd::Reset(int unused) {
@@ -263,10 +262,7 @@ int LifeMakeWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         return 1;
     }
     for (ImageButton* b : {ok_.get(), cancel_.get()}) {
-        if (b != nullptr && HoveredImageButton == b) {
-            b->OnMouseLeave(keyState, point);
-            HoveredImageButton = nullptr;
-        }
+        if (b != nullptr) b->LeaveHover(keyState, point);
     }
     return PackWindow::OnMouseMove(keyState, point);
 }
@@ -277,9 +273,7 @@ void LifeMakeWnd::Draw(WCanvas* canvas) {
     const bool atHand = FollowBag();
     // The OK button follows the bag; the stamina is the server's to judge.
     if (ok_) {
-        if (!atHand) ok_->state = kButtonDisabled;
-        else if (ok_->state == kButtonDisabled) ok_->state = kButtonNormal;
-        ok_->dimmed = atHand ? 0 : 1;
+        ok_->SetEnabled(atHand);
     }
     if (canvas == nullptr) return;
     const bool alt = wndkit::AltHeld();

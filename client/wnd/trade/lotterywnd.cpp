@@ -67,8 +67,6 @@ LotteryWnd::LotteryWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0,
 }
 
 LotteryWnd::~LotteryWnd() {
-    for (ImageButton* b : {play_.get(), stop_.get(), cancel_.get()})
-        if (HoveredImageButton == b) HoveredImageButton = nullptr;
 }
 
 int LotteryWnd::Reset(int) {
@@ -227,9 +225,8 @@ void LotteryWnd::Finish() {
 }
 
 void LotteryWnd::DropPlayHover() {
-    if (play_ == nullptr || HoveredImageButton != play_.get()) return;
-    HoveredImageButton = nullptr;
-    play_->OnMouseLeave(0, MakePackedPoint(0, 0));
+    if (play_ == nullptr || !play_->IsHovered()) return;
+    play_->LeaveHover(0, MakePackedPoint(0, 0));
     play_->state = kButtonDisabled;
     // The button's hint would stay pinned over the ring while the mouse rests.
     TooltipBox* tip = g_GameScreenParts.tooltip;
@@ -372,10 +369,7 @@ int LotteryWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     const std::vector<ImageButton*> active = Active();
     ImageButton* b = wndkit::ButtonAt(active.data(), static_cast<int>(active.size()), *this, px, py);
     for (ImageButton* other : active)
-        if (other != b && HoveredImageButton == other) {
-            other->OnMouseLeave(keyState, point);
-            HoveredImageButton = nullptr;
-        }
+        if (other != b) other->LeaveHover(keyState, point);
     // The play button flickers on its own while the highlight runs.
     if (b != nullptr && b->state != kButtonPressed && b->state != kButtonDisabled && rolling == 0)
         wndkit::HoverButton(b, *this, keyState, point);

@@ -9,6 +9,7 @@
 #include "game/wingame.h"
 #include "ui/gamescreenparts.h"
 #include "ui/inputcount.h"
+#include "wnd/slotgrid.h"
 #include "wnd/windowkit.h"
 #include "wnd/wndcolours.h"
 #include "wnd/itemtext.h"
@@ -21,7 +22,7 @@ constexpr uint32_t kMetCompBlack = 0x000000;
 
 // A bag icon stands centred on its point, as in the bag's cells, so it keeps to its slot.
 void MetCompDrawIcon(WCanvas* canvas, const TcbImage& icon, int cx, int cy) {
-    DrawPicture(canvas, icon, cx - icon.width / 2, cy - icon.height / 2);
+    DrawIconCentred(canvas, icon, cx, cy);
 }
 
 WindowLook MetCompLook() {
@@ -57,8 +58,6 @@ MetCompWnd::MetCompWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0,
 }
 
 MetCompWnd::~MetCompWnd() {
-    for (ImageButton* b : {compound_.get(), clear_.get()})
-        if (b != nullptr && HoveredImageButton == b) HoveredImageButton = nullptr;
 }
 
 int MetCompWnd::Reset(int unused) {
@@ -87,9 +86,7 @@ void MetCompWnd::Clear() {
 
 void MetCompWnd::EnableCompound(bool on) {
     if (!compound_) return;
-    if (!on) compound_->state = kButtonDisabled;
-    else if (compound_->state == kButtonDisabled) compound_->state = kButtonNormal;
-    compound_->dimmed = on ? 0 : 1;
+    compound_->SetEnabled(on);
 }
 
 void MetCompWnd::EndCarry() {
@@ -281,10 +278,7 @@ int MetCompWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         return 1;
     }
     for (ImageButton* b : {compound_.get(), clear_.get()}) {
-        if (b != nullptr && HoveredImageButton == b) {
-            b->OnMouseLeave(keyState, point);
-            HoveredImageButton = nullptr;
-        }
+        if (b != nullptr) b->LeaveHover(keyState, point);
     }
     return PackWindow::OnMouseMove(keyState, point);
 }

@@ -106,8 +106,6 @@ PawnWnd::PawnWnd(void*, int x0, int y0, int w, int h)
 }
 
 PawnWnd::~PawnWnd() {
-    for (ImageButton* b : {deposit_.get(), withdraw_.get(), next_.get(), prev_.get()})
-        if (b != nullptr && HoveredImageButton == b) HoveredImageButton = nullptr;
 }
 
 int PawnWnd::Reset(int unused) {

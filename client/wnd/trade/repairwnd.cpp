@@ -85,7 +85,6 @@ RepairWnd::RepairWnd(void*, int x0, int y0, int w, int h)
 }
 
 RepairWnd::~RepairWnd() {
-    if (repairAll_ && HoveredImageButton == repairAll_.get()) HoveredImageButton = nullptr;
 }
 
 int RepairWnd::Reset(int unused) {

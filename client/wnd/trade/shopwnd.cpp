@@ -126,8 +126,6 @@ ShopWnd::ShopWnd(void*, int x0, int y0, int w, int h)
 }
 
 ShopWnd::~ShopWnd() {
-    for (ImageButton* b : PlainButtons())
-        if (b != nullptr && HoveredImageButton == b) HoveredImageButton = nullptr;
     ForgetInputFocus(&quantity);
 }
 
@@ -305,8 +303,8 @@ void ShopWnd::ArrangeButtons() {
     tabs_.SetUsable(kPetsTab, numbered);
     tabs_.SetCurrent(numbered ? tab : -1);
     // A tab just pressed leaves the hover tracking, or moving off it would put it out.
-    if (ImageButton* current = tabs_.Button(tabs_.Current()); current != nullptr && HoveredImageButton == current)
-        HoveredImageButton = nullptr;
+    if (ImageButton* current = tabs_.Button(tabs_.Current()); current != nullptr)
+        current->ForgetHover();
     dirty = 1;
 }
 

@@ -111,9 +111,6 @@ StallWnd::StallWnd(void*, int x0, int y0, int w, int h)
 }
 
 StallWnd::~StallWnd() {
-    for (ImageButton* b : {itemsTab_.get(), petsTab_.get(), tradeLog_.get(), closeStall_.get(), putOnSale_.get(),
-                           takeOff_.get(), add_.get(), sub_.get()})
-        if (b != nullptr && HoveredImageButton == b) HoveredImageButton = nullptr;
     if (InputFocusTarget() == &nameBox || InputFocusTarget() == &priceBox) ReleaseInputFocus();
 }
 
@@ -713,10 +710,7 @@ int StallWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
             wndkit::HoverButton(button, *this, keyState, point);
         return 1;
     }
-    if (HoveredImageButton != nullptr && HoveredImageButton->rect.owner == this) {
-        HoveredImageButton->OnMouseLeave(keyState, point);
-        HoveredImageButton = nullptr;
-    }
+    ImageButton::LeaveHoveredOf(this, keyState, point);
     if (tab == 1) {
         petGrid.HoverAt(0, point);
         return 1;

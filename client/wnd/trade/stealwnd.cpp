@@ -57,7 +57,7 @@ void DrawCount(WCanvas* canvas, int cx, int cy, int32_t count) {
 
 void DrawIcon(WCanvas* canvas, int cx, int cy, int32_t picture) {
     if (TcbImage* icon = LoadItemBagIcon(picture); icon != nullptr && icon->IsLoaded())
-        DrawPicture(canvas, *icon, cx + 16 - icon->width / 2, cy + 16 - icon->height / 2);
+        DrawIconCentred(canvas, *icon, cx + 16, cy + 16);
 }
 
 }  // namespace
@@ -75,8 +75,6 @@ StealWnd::StealWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, 
 }
 
 StealWnd::~StealWnd() {
-    for (ImageButton* b : {left_.get(), right_.get(), help_.get()})
-        if (b != nullptr && HoveredImageButton == b) HoveredImageButton = nullptr;
 }
 
 int StealWnd::Reset(int unused) {

@@ -27,7 +27,6 @@ TwoSlotWnd::TwoSlotWnd(int x0, int y0, int w, int h, const WindowLook& look, int
 }
 
 TwoSlotWnd::~TwoSlotWnd() {
-    if (action_ && HoveredImageButton == action_.get()) HoveredImageButton = nullptr;
 }
 
 int TwoSlotWnd::Reset(int unused) {

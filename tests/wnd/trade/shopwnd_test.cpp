@@ -560,7 +560,7 @@ TEST_F(Shop, APressedTabBecomesCurrentAndStaysLitWhenTheMouseLeaves) {
     shop.OnLButtonDown(0, at(petsX, tabY));
     EXPECT_EQ(shop.tab, ShopWnd::kPetsTab);
     shop.OnMouseMove(0, at(shop.x + ShopWnd::kPetListX + 5, shop.y + ShopWnd::kPetListY + 4));
-    if (HoveredImageButton != nullptr) HoveredImageButton->OnMouseLeave(0, at(0, 0));
+    if (ImageButton* hovered = ImageButton::Hovered()) hovered->OnMouseLeave(0, at(0, 0));
     EXPECT_EQ(shop.PetsTabButton()->state, kButtonHover);
     EXPECT_EQ(shop.GoodsTabButton()->state, kButtonNormal);
     shop.OnLButtonDown(0, at(goodsX, tabY));
