@@ -53,6 +53,7 @@ MetCompWnd::MetCompWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0,
     WindowPackScope table("lifemake");
     compound_ = wndkit::MakeButton(this, 139, 128, "menu/share/newbutton.tca", "合成", nullptr, CompoundClicked, this);
     clear_ = wndkit::MakeButton(this, 189, 128, "menu/share/newbutton.tca", "清除", nullptr, ClearClicked, this);
+    buttons_.Assign({compound_.get(), clear_.get()});
     LoadLifeMakeProducts(products);
     Reset(0);
 }
@@ -239,17 +240,9 @@ const char* MetCompWnd::RateText() const {
 
 // ---- the mouse ----
 
-ImageButton* MetCompWnd::ButtonUnder(int px, int py) const {
-    ImageButton* const list[] = {compound_.get(), clear_.get()};
-    return wndkit::ButtonAt(list, 2, *this, px, py);
-}
-
 int MetCompWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point);
-    if (ImageButton* b = ButtonUnder(px, py)) {
-        wndkit::PressButton(b, keyState, point);
-        return 1;
-    }
+    if (buttons_.Press(keyState, point) != nullptr) return 1;
     if (CloseButtonAt(px, py) != nullptr) return PackWindow::OnLButtonDown(keyState, point);
     dirty = 1;
     if (g_WinGame != nullptr && g_WinGame->cursor.mode == kMetCompCarryMode) {
@@ -264,22 +257,14 @@ int MetCompWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
 }
 
 int MetCompWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
-    if (ImageButton* b = ButtonUnder(PackedX(point), PackedY(point))) b->OnMouseUp(keyState, point);
-    for (ImageButton* b : {compound_.get(), clear_.get()})
-        if (b != nullptr && b->state == kButtonPressed) b->state = kButtonNormal;
+    buttons_.Release(keyState, point);
     return PackWindow::OnLButtonUp(keyState, point);
 }
 
 int MetCompWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     dirty = 1;
-    if (ImageButton* b = ButtonUnder(PackedX(point), PackedY(point))) {
-        CancelUntargetedCursorMode();
-        if (b->state != kButtonPressed && b->state != kButtonDisabled) wndkit::HoverButton(b, *this, keyState, point);
-        return 1;
-    }
-    for (ImageButton* b : {compound_.get(), clear_.get()}) {
-        if (b != nullptr) b->LeaveHover(keyState, point);
-    }
+    if (buttons_.At(PackedX(point), PackedY(point)) != nullptr) CancelUntargetedCursorMode();
+    if (buttons_.Move(keyState, point) != nullptr) return 1;
     return PackWindow::OnMouseMove(keyState, point);
 }
 
@@ -289,7 +274,7 @@ void MetCompWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     wndkit::DrawPlain(canvas, x + 92, y + 14, "材料合成", wndkit::kWhite);
     if (const char* rate = RateText()) wndkit::DrawPlain(canvas, x + 144, y + 60, rate, wndkit::kWhite);
-    for (ImageButton* b : {compound_.get(), clear_.get()}) b->DrawAt(canvas, x, y, 140);
+    buttons_.Draw(canvas, x, y);
     const Bag* bag = tradekit::GameBag();
     const bool alt = wndkit::AltHeld();
     for (const Slot& s : slots) {

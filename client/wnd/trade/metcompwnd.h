@@ -4,6 +4,7 @@
 
 #include "game/gamewindowtable.h"
 #include "ui/buttons.h"
+#include "ui/buttonset.h"
 #include "wnd/packwindow.h"
 #include "wnd/trade/lifemakewnd.h"
 
@@ -68,9 +69,9 @@ public:
 private:
     void EnableCompound(bool on);
     void EndCarry();
-    ImageButton* ButtonUnder(int px, int py) const;
 
     std::unique_ptr<ImageButton> compound_, clear_;
+    ButtonSet buttons_{*this};
 };
 
 template <>
