@@ -117,7 +117,7 @@ private:
     // A digit key: the shortcut slot of the page shown casts its skill or uses its item.
     void UseShortcutKey(uint32_t key);
     // A storage item's drag that the screen ended (mode 23 left) shows the item again.
-    void PutBackStorageDrag(int32_t modeBefore);
+    void PutBackStorageDrag(CursorMode modeBefore);
     // The storage box's hovered cell and tab go once the mouse is not over the box.
     void ForgetStorageHover(int x, int y);
     // Cursor modes 16, 17, 21 and 33..35 end on shortcut slot `slot`.

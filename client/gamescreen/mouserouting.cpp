@@ -101,7 +101,7 @@ int GameScreen::OnLButtonDown(uint32_t keyState, PackedPoint point) {
                 chatEdit->InsertText(code);
                 if (!ChatLineHasFocus()) {
                     OpenChatLine(true);
-                    cursor.SetMode(0);
+                    cursor.SetMode(CursorMode::kNormal);
                 }
             } else if (InputFocusTargetKind() == kFocusEditBox) {
                 static_cast<EditBox*>(InputFocusTarget())->TypeText(code);
@@ -127,7 +127,7 @@ int GameScreen::OnLButtonDown(uint32_t keyState, PackedPoint point) {
             chatEdit->InsertText(code);
             ReleaseInputFocus();
             OpenChatLine(true);
-            cursor.SetMode(0);
+            cursor.SetMode(CursorMode::kNormal);
             others->panelState = 0;
             return 1;
         }
@@ -164,9 +164,9 @@ int GameScreen::OnLButtonDown(uint32_t keyState, PackedPoint point) {
 
     if (OfferOpenWindows(keyState, point) != 0) return 1;
     // A press outside every window while a storage item is dragged puts it back.
-    if (PawnWnd* pawn = windows.Find<PawnWnd>(); cursor.mode == PawnWnd::kDragMode && pawn != nullptr) {
+    if (PawnWnd* pawn = windows.Find<PawnWnd>(); cursor.Is(CursorMode::kCarryStorage) && pawn != nullptr) {
         pawn->ClearCarried();
-        cursor.SetMode(0);
+        cursor.SetMode(CursorMode::kNormal);
         cursor.dragValue = 0;
         return 1;
     }
@@ -196,7 +196,7 @@ int GameScreen::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     }
     int a = 0, b = 0, c = 0;
     if (chatDisplayShown && chatLog->GetItemLinkAt(x, y, &a, &b, &c)) {
-        if (!Cursor::IsHeldMode(cursor.mode)) cursor.CancelMode();
+        if (!IsHeld(cursor.Mode())) cursor.CancelMode();
         PinChatItem(mouse, x, y, a, b);
         return 1;
     }
@@ -221,13 +221,13 @@ int GameScreen::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         return 1;
     }
     // A carried bag item is dropped: the bag knows which one the pointer holds.
-    if (cursor.mode == 16) {
+    if (cursor.Is(CursorMode::kCarryItem)) {
         if (OwnPerson != nullptr && OwnPerson->if_die != 0) return 0;
         if (bag && bag->HasItem(bag->carriedSlot)) {
             const BagSlot& s = bag->slots[bag->carriedSlot];
             if (s.count > 1) windows.Get<InputCountWnd>().OpenForDrop(s.itemId, s.count);
             else SendDrop(s.itemId, 1);
-            cursor.SetMode(0);
+            cursor.SetMode(CursorMode::kNormal);
             return 1;
         }
     }
@@ -295,7 +295,7 @@ int GameScreen::OnMouseMove(uint32_t keyState, PackedPoint point) {
     int number = 0;
     char name[14] = {};
     if (chatDisplayShown && chatLog->GetNameLinkAt(x, y, &number, name, sizeof name)) {
-        cursor.SetMode(43);
+        cursor.SetMode(CursorMode::kLinkHandStart);
         return 0;
     }
     mouse.lastX = x;
@@ -310,7 +310,7 @@ int GameScreen::OnMouseMove(uint32_t keyState, PackedPoint point) {
     if (DragPetPanel(x, y)) return 0;
 
     auto cancel = [this] {
-        if (!Cursor::IsHeldMode(cursor.mode)) cursor.CancelMode();
+        if (!IsHeld(cursor.Mode())) cursor.CancelMode();
     };
     if (hudButtons) hudButtons->LeaveButtonsAway(x, y);
     if (HoverPetPanel(x, y)) return 0;
@@ -334,7 +334,7 @@ int GameScreen::OnMouseMove(uint32_t keyState, PackedPoint point) {
         return 0;
     int a = 0, b = 0, c = 0;
     if (chatDisplayShown && chatLog->GetItemLinkAt(x, y, &a, &b, &c)) {
-        cursor.SetMode(43);
+        cursor.SetMode(CursorMode::kLinkHandStart);
         if (MouseRoutingHeld(VK_SHIFT)) PinChatItem(mouse, x, y, a, b);
         return 0;
     }
@@ -345,7 +345,7 @@ int GameScreen::OnMouseMove(uint32_t keyState, PackedPoint point) {
     if (OthersWnd* others = windows.Find<OthersWnd>(); others != nullptr && others->IsVisible()) {
         const bool grid = (others->panelState == 1 && MouseRoutingInside(x, y, 30, 50, 629, 449)) ||
                           (others->panelState == 2 && MouseRoutingInside(x, y, 30, 50, 729, 449));
-        if (grid && !Cursor::IsHeldMode(cursor.mode)) {
+        if (grid && !IsHeld(cursor.Mode())) {
             cursor.CancelMode();
             return 0;
         }
@@ -401,16 +401,17 @@ void GameScreen::WorldHover(int x, int y) {
         before->shoptrans = 0;
         before->dirty = 1;
     }
-    const int32_t mode = cursor.mode;
-    const bool held = Cursor::IsHeldMode(mode);
-    auto setMode = [this, held](int32_t m, int32_t keepA, int32_t keepB) {
-        if (held || cursor.mode == keepA || cursor.mode == keepB) return;
-        cursor.SetMode(m);
+    const CursorMode mode = cursor.Mode();
+    const bool held = IsHeld(mode);
+    // A hover look is entered through its start state unless it shows already.
+    auto setMode = [this, held](CursorMode start, CursorMode steady) {
+        if (held || cursor.Is(start) || cursor.Is(steady)) return;
+        cursor.SetMode(start);
     };
     if (p != nullptr && (p == own || p->marked == 0)) {
         if (playersShown == 0 && p->is_player != 0 && p->iFlag != kPersonOwnHero && p->iFlag != kPersonGroundItem)
             return;
-        if (mode == 14) return;
+        if (mode == CursorMode::kGroundTarget) return;
         view.hovered = PersonRef::To(p);
         if (p->shopflag != 0) {
             const int vy = ViewShift().y;
@@ -419,7 +420,7 @@ void GameScreen::WorldHover(int x, int y) {
                 p->shoptrans = 1;
                 p->dirty = 1;
             } else if (ctrl && p->is_player != 0 && !held) {
-                setMode(51, 29, 51);
+                setMode(CursorMode::kInspectStart, CursorMode::kInspect);
                 p->highlight = 1;
             }
             return;
@@ -427,15 +428,15 @@ void GameScreen::WorldHover(int x, int y) {
         p->highlight = 1;
         p->dirty = 1;
         if (held) return;
-        if (p->iFlag == kPersonGroundItem) setMode(45, 7, 45);
+        if (p->iFlag == kPersonGroundItem) setMode(CursorMode::kPickUpStart, CursorMode::kPickUp);
         else if (p == own) {
-            if (ctrl) setMode(51, 29, 51);
-            else if (own->if_die != 0) setMode(41, 24, 41);
-        } else if (p->is_player == 0 && p->cType == 128) setMode(47, 25, 47);
-        else if (p->is_player == 0) setMode(53, 1, 53);
-        else if (ctrl) setMode(51, 29, 51);
-        else if (IsAttackable(*p)) setMode(53, 1, 53);
-        else if (mode != 0) cursor.SetMode(0);
+            if (ctrl) setMode(CursorMode::kInspectStart, CursorMode::kInspect);
+            else if (own->if_die != 0) setMode(CursorMode::kDeadSelfStart, CursorMode::kDeadSelf);
+        } else if (p->is_player == 0 && p->cType == 128) setMode(CursorMode::kTalkStart, CursorMode::kTalk);
+        else if (p->is_player == 0) setMode(CursorMode::kAttackStart, CursorMode::kAttack);
+        else if (ctrl) setMode(CursorMode::kInspectStart, CursorMode::kInspect);
+        else if (IsAttackable(*p)) setMode(CursorMode::kAttackStart, CursorMode::kAttack);
+        else if (mode != CursorMode::kNormal) cursor.SetMode(CursorMode::kNormal);
         return;
     }
     view.hovered.Clear();
@@ -470,16 +471,10 @@ int GameScreen::OnRButtonDown(uint32_t keyState, PackedPoint point) {
         return dak->OnRButtonDown(keyState, point);
     }
     SetTargetAreaActive(targetArea, 0);
-    switch (cursor.mode) {
-    case 3: case 4: case 5: case 14: case 16: case 19: case 20: case 21: case 22: case 23: case 32: case 57:
-    case 67: case 69: {
-        const int32_t modeBefore = cursor.mode;
+    if (const CursorMode modeBefore = cursor.Mode(); RightPressOnlyCancels(modeBefore)) {
         cursor.CancelMode();
         PutBackStorageDrag(modeBefore);
         return 1;
-    }
-    default:
-        break;
     }
     // The tutorial figure stands over everything and swallows the press.
     if (TutorialHelper* helper = windows.Find<TutorialHelper>(); helper != nullptr && helper->HitTest(x, y)) {
@@ -518,9 +513,9 @@ int GameScreen::RightPressOnWorld(int x, int y) {
     if ((x < 360 && y > 526) || (x > 727 && y > 521 + columnSlide) || y > 550 + columnSlide) return 0;
     if (Person* locked = walk.lockTarget.Get(); locked != nullptr && locked->if_die != 0) walk.lockFlag = 0;
     if (MouseButtonConvention == 0 && AutoCastOnPress()) return 0;
-    if (cursor.mode == 14) {
+    if (cursor.Is(CursorMode::kGroundTarget)) {
         if (cursor.pending.ServerCast() && cursor.pending.skillId != 2216) {
-            cursor.SetMode(0);
+            cursor.SetMode(CursorMode::kNormal);
             cursor.groundTargetImage = 0;
             return 0;
         }
@@ -531,7 +526,7 @@ int GameScreen::RightPressOnWorld(int x, int y) {
             mouse.rightWalkTime = timeGetTime();
             ShowTipFirstMove();
             WalkToScreenPoint(x, y, 0);
-            cursor.SetMode(18);
+            cursor.SetMode(CursorMode::kWalkMarker);
         }
         walk.followMouse = 0;
     } else {
@@ -564,9 +559,9 @@ int GameScreen::HandleLButtonUp(uint32_t keyState, PackedPoint point) {
     mouse.leftWalkHold = 0;
     mouse.leftWalkTime = 0;
     mouse.petPanelDragged = 0;
-    if (cursor.mode == ShopWnd::kGoodsDragMode) {
+    if (cursor.Is(CursorMode::kCarryGoods)) {
         GameWindowBase* items = ShownWindow<ItemWnd>(windows);
-        cursor.SetMode(0);
+        cursor.SetMode(CursorMode::kNormal);
         cursor.dragValue = 0;
         if (items != nullptr && items->HitTest(PackedX(point), PackedY(point))) {
             if (ShopWnd* shop = windows.Find<ShopWnd>()) shop->AskBuyCount(windows.Get<InputCountWnd>());

@@ -57,6 +57,8 @@ Person* MainOccupant(const GameMap* map, int x, int y) {
     return e != nullptr ? e->main : nullptr;
 }
 
+using M = CursorMode;
+
 int StallHalfWidth(const Person& p) { return static_cast<int>(strnlen(p.shopname, sizeof p.shopname)) * 7 / 2 + 25; }
 
 void SetApproach(Person* p) {
@@ -69,29 +71,29 @@ void SetApproach(Person* p) {
 
 // ---- clicks on persons and cells ----
 
-// The person modes of a world click (3, 4, 5, 8, 57; 55, 67, 69 only take the click).
+// The person modes of a world click (give, invite, trade, add-friend and the invite's
+// start state; the other start states only take the click).
 void GameScreen::ApplyPersonMode(Person& p) {
-    const int32_t mode = cursor.mode;
     char word[32];
     PersonWord(p, word, sizeof word);
-    switch (mode) {
-    case 5:
-    case 8:
+    switch (cursor.Mode()) {
+    case CursorMode::kTrade:
+    case CursorMode::kAddFriend:
         SendCursorCommand(cursor.pending, word);
         cursor.CancelMode();
         break;
-    case 3:
+    case CursorMode::kGive:
         if (p.if_die == 0 && p.iFlag != kPersonOwnHero) {
             windows.Get<GiveWnd>().OpenFor(p);
             windows.Get<ItemWnd>().Show(true);
             cursor.CancelMode();
         }
         break;
-    case 4:
-    case 57:
+    case CursorMode::kInvite:
+    case CursorMode::kInviteStart:
         if (IsPlayer(p) && p.if_die == 0) {
             SendTeamInvite(p.real_id);
-            cursor.SetMode(0);
+            cursor.SetMode(CursorMode::kNormal);
         }
         break;
     default:
@@ -127,15 +129,15 @@ bool GameScreen::OnMapLeftClick(int x, int y) {
     // Any other click ends a walk to an item.
     if (g_HeroData != nullptr) g_HeroData->pickupX = g_HeroData->pickupY = 0;
 
-    if (cursor.mode == 7 && std::abs(c.x - own->end_x) <= 3 && std::abs(c.y - own->end_y) <= 3) {
+    if (cursor.Is(CursorMode::kPickUp) && std::abs(c.x - own->end_x) <= 3 && std::abs(c.y - own->end_y) <= 3) {
         SendPickUp(c.x, c.y);
-        cursor.SetMode(46);
+        cursor.SetMode(CursorMode::kPickUpEnd);
     }
-    if (cursor.mode == 16) cursor.SetMode(0);
-    if (cursor.mode == 0 && AltHeld() && inside) {
+    if (cursor.Is(CursorMode::kCarryItem)) cursor.SetMode(CursorMode::kNormal);
+    if (cursor.Is(CursorMode::kNormal) && AltHeld() && inside) {
         if (Person* m = MainOccupant(map.get(), c.x, c.y)) SendPickUp(m->x, m->y);
     }
-    if (cursor.mode == 14) {
+    if (cursor.Is(CursorMode::kGroundTarget)) {
         if (!localAction || walk.castPending == 0) {
             SendCursorCommandAt(cursor.pending, c.x, c.y);
         } else if (OwnFree(*own, now) && ThrottlePassed(now) && own->autoFollow == 0) {
@@ -155,7 +157,7 @@ bool GameScreen::OnMapLeftClick(int x, int y) {
             SetTargetAreaActive(targetArea, 0);
             return true;
         }
-        cursor.SetMode(0);
+        cursor.SetMode(CursorMode::kNormal);
         cursor.groundTargetImage = 0;
         walk.castMarkCopied = walk.lastCastMark;
         SetTargetAreaActive(targetArea, 0);
@@ -168,13 +170,13 @@ bool GameScreen::OnMapLeftClick(int x, int y) {
     Person* p = PickPersonAt(x, y);
     if (p == nullptr || HiddenPlayer(*this, *p)) p = inside ? MainOccupant(map.get(), c.x, c.y) : nullptr;
 
-    if (cursor.mode == 6) {
+    if (cursor.Is(CursorMode::kPlaceTarget)) {
         SendCursorCommandAt(cursor.pending, p != nullptr ? p->x : c.x, p != nullptr ? p->y : c.y);
-        cursor.SetMode(0);
+        cursor.SetMode(CursorMode::kNormal);
     }
 
     if (p == nullptr) {
-        if (cursor.mode != 0 && cursor.mode != 18) cursor.CancelMode();
+        if (!cursor.Is(CursorMode::kNormal) && !cursor.Is(CursorMode::kWalkMarker)) cursor.CancelMode();
         if (own->if_die != 0 || own->iBusy != 0) return true;
         if (!ShiftHeld()) return false;
         if (own->action == 1 || own->action == 11) {
@@ -191,7 +193,7 @@ bool GameScreen::OnMapLeftClick(int x, int y) {
     if (p->iFlag == kPersonGroundItem) {
         if (std::abs(p->x - own->end_x) <= 3 && std::abs(p->y - own->end_y) <= 3) {
             SendPickUp(p->x, p->y);
-            cursor.SetMode(46);
+            cursor.SetMode(CursorMode::kPickUpEnd);
         } else if ((g_HeroData == nullptr || g_HeroData->stallOpen == 0) && own->rush == 0) {
             own->autoFollow = 0;
             char path[101] = {};
@@ -213,7 +215,7 @@ bool GameScreen::OnMapLeftClick(int x, int y) {
     }
 
     if (p->heroMarked != 0) {
-        if (cursor.mode == 28) OpenChatLine(false);
+        if (cursor.Is(CursorMode::kChatMark)) OpenChatLine(false);
         cursor.CancelMode();
         return true;
     }
@@ -221,28 +223,28 @@ bool GameScreen::OnMapLeftClick(int x, int y) {
         SelectedTarget = PersonRef::To(p);
         if (IsPlayer(*p)) ShowTipFirstClickPlayer();
     }
-    const int32_t mode = cursor.mode;
-    if (CtrlHeld() && (mode == 29 || mode == 51) && IsPlayer(*p)) {
+    const CursorMode mode = cursor.Mode();
+    if (CtrlHeld() && (mode == M::kInspect || mode == M::kInspectStart) && IsPlayer(*p)) {
         SendDescribeUser(p->real_id);
         return true;
     }
-    if (mode == 0 || mode == 25 || mode == 47) {
+    if (mode == M::kNormal || mode == M::kTalk || mode == M::kTalkStart) {
         if (!IsPlayer(*p) && p->cType == 128) {
             // The answer opens the dialogue under the NPC's picture (its figure number).
             windows.Get<TalkWnd>().SetPortrait(p->hair);
             SendLookNpc(p->id);
             return true;
         }
-        if (mode == 0 && p == own && own->if_die != 0) {
+        if (mode == M::kNormal && p == own && own->if_die != 0) {
             SendDescribeSelf();
             return true;
         }
     }
 
     const bool shift = ShiftHeld();
-    if ((!shift && p->cType == 128) || (mode != 1 && mode != 53) || p->shopflag != 0) {
+    if ((!shift && p->cType == 128) || (mode != M::kAttack && mode != M::kAttackStart) || p->shopflag != 0) {
         switch (mode) {
-        case 0: {
+        case M::kNormal: {
             if (p == own && own->if_die != 0) {
                 SendDescribeSelf();
             } else if (!IsPlayer(*p)) {
@@ -258,7 +260,7 @@ bool GameScreen::OnMapLeftClick(int x, int y) {
             }
             break;
         }
-        case 2: {
+        case M::kTargeted: {
             char word[32];
             PersonWord(*p, word, sizeof word);
             const bool playerCast = IsPlayer(*p) && localAction &&
@@ -273,23 +275,23 @@ bool GameScreen::OnMapLeftClick(int x, int y) {
             } else {
                 break;
             }
-            cursor.SetMode(0);
+            cursor.SetMode(CursorMode::kNormal);
             walk.castMarkCopied = walk.lastCastMark;
             MeleeApproachAfterTargetedCast();
             break;
         }
-        case 3:
-        case 4:
-        case 57:
-        case 5:
-        case 8:
+        case M::kGive:
+        case M::kInvite:
+        case M::kInviteStart:
+        case M::kTrade:
+        case M::kAddFriend:
             ApplyPersonMode(*p);
             break;
-        case 24:
-        case 41:
+        case M::kDeadSelf:
+        case M::kDeadSelfStart:
             break;
         default:
-            if (mode == 28) OpenChatLine(false);
+            if (mode == M::kChatMark) OpenChatLine(false);
             cursor.CancelMode();
             break;
         }
@@ -360,29 +362,29 @@ bool GameScreen::OnMapLeftClick(int x, int y) {
 // ---- the world part of a left press ----
 
 int GameScreen::WorldLeftClick(int x, int y) {
-    const int32_t mode = cursor.mode;
     const uint32_t now = timeGetTime();
-    switch (mode) {
-    case 3: case 4: case 5: case 8: case 55: case 57: case 67: case 69: {
+    switch (cursor.Mode()) {
+    case M::kGive: case M::kInvite: case M::kTrade: case M::kAddFriend: case M::kAddFriendStart: case M::kInviteStart:
+    case M::kTradeStart: case M::kGiveStart: {
         Person* p = PickPersonAt(x, y);
         if (p == nullptr || HiddenPlayer(*this, *p)) break;
         ApplyPersonMode(*p);
         return 1;
     }
-    case 19: case 20: case 22: {
+    case M::kDragSlotItem: case M::kDragSlotSkill: case M::kDragSlotThirdSkill: {
         const int slot = std::atoi(cursor.carried);
         SendBindKey(slot, "0");
-        cursor.SetMode(0);
+        cursor.SetMode(CursorMode::kNormal);
         cursor.dragValue = 0;
         // The shortcut slot is emptied here too.
         if (slot >= 1 && slot <= 40) ApplyHotkeyBinding(slot, "0");
         return 0;
     }
-    case 34: case 35: {
+    case M::kDragHotkeySkill: case M::kDragHotkeyThirdSkill: {
         const int slot = cursor.dragValue;
         // A hotkey slot dropped on the world is emptied ("key N 0").
         hotkeys.EmptySlot(slot);
-        cursor.SetMode(0);
+        cursor.SetMode(CursorMode::kNormal);
         return 0;
     }
     default:
@@ -404,7 +406,7 @@ int GameScreen::WorldLeftClick(int x, int y) {
             ShowTipFirstMove();
             WalkToScreenPoint(x, y, 0);
             walk.followMouse = 0;
-            cursor.SetMode(18);
+            cursor.SetMode(CursorMode::kWalkMarker);
         }
         if (walk.followMouse != 0) {
             walk.followMouse = 0;
@@ -412,14 +414,14 @@ int GameScreen::WorldLeftClick(int x, int y) {
         }
     }
     if (Person* locked = walk.lockTarget.Get(); locked != nullptr && locked->if_die != 0) walk.lockFlag = 0;
-    if (MouseButtonConvention != 0 && cursor.mode == 14) {
+    if (MouseButtonConvention != 0 && cursor.Is(CursorMode::kGroundTarget)) {
         if (cursor.pending.ServerCast() && cursor.pending.skillId != 2216) {
             const Person* own = OwnPerson;
             if (own != nullptr) {
                 const ScreenCell c = CellUnderViewPoint(own->x, own->y, x, y);
                 SendCursorCommandAt(cursor.pending, c.x, c.y);
             }
-            cursor.SetMode(0);
+            cursor.SetMode(CursorMode::kNormal);
             walk.castMarkCopied = walk.lastCastMark;
             return 0;
         }
