@@ -82,12 +82,12 @@ void WinGame::SendCastCommand(int32_t skillId, int32_t targetMode) {
         }
         if (local && (skillId == 550140 || skillId == 5114)) {
             if (OwnPerson != nullptr) OwnPerson->autoFollow = 0;
-            cursor.SetMode(2, PendingLocalCast(skillId));
+            cursor.SetMode(CursorMode::kTargeted, PendingLocalCast(skillId));
             return;
         }
         Person* t = CastLineLiveTarget();
         if (t == nullptr) {
-            cursor.SetMode(2, PendingCast(skillId));
+            cursor.SetMode(CursorMode::kTargeted, PendingCast(skillId));
             return;
         }
         if (t->is_player != 0) {
@@ -105,7 +105,7 @@ void WinGame::SendCastCommand(int32_t skillId, int32_t targetMode) {
     case 14: {
         const PendingCommand atCell = targetMode == 14 ? PendingAssistCast(skillId) : PendingCast(skillId);
         if (skillId == 530120 || skillId == 550510) {
-            cursor.SetMode(14, targetMode == 4 && local ? PendingLocalCast(skillId) : atCell);
+            cursor.SetMode(CursorMode::kGroundTarget, targetMode == 4 && local ? PendingLocalCast(skillId) : atCell);
             cursor.groundTargetImage = 1;
             return;
         }
@@ -114,12 +114,12 @@ void WinGame::SendCastCommand(int32_t skillId, int32_t targetMode) {
             else SendCastAtCell(skillId, t->end_x, t->end_y);
             return;
         }
-        cursor.SetMode(14, atCell);
+        cursor.SetMode(CursorMode::kGroundTarget, atCell);
         cursor.groundTargetImage = skillId == 530210 ? 1 : 0;
         return;
     }
     case 6:
-        cursor.SetMode(14, local ? PendingLocalCast(skillId) : PendingCast(skillId));
+        cursor.SetMode(CursorMode::kGroundTarget, local ? PendingLocalCast(skillId) : PendingCast(skillId));
         cursor.groundTargetImage = skillId == 530120 ? 3 : skillId == 550150 ? 1 : skillId == 530070 ? 2 : 0;
         return;
     default:

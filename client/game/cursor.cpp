@@ -69,22 +69,25 @@ void Cursor::Draw(WCanvas* canvas, int px, int py, const CursorScene& scene) {
     const int dy = py + scene.originY + (scene.buttonHeld ? 2 : 0);
     lastDraw_.x = dx;
     lastDraw_.y = dy;
-    switch (mode) {
-    case 16: case 19: case 23: case 32:
+    switch (Mode()) {
+    case CursorMode::kCarryItem: case CursorMode::kDragSlotItem: case CursorMode::kCarryStorage:
+    case CursorMode::kCarryGoods:
         if (dragValue > 0) {
-            DrawAnimation(canvas, 16, dx, dy);
+            DrawAnimation(canvas, ToInt(CursorMode::kCarryItem), dx, dy);
             DrawIcon(canvas, LoadItemBagIcon(dragValue), dx, dy);
             break;
         }
-        DrawAnimation(canvas, FrameCount(ModeAnimation(mode)) > 0 ? mode : 0, dx, dy);
+        DrawAnimation(canvas, FrameCount(ModeAnimation(mode)) > 0 ? mode : ToInt(CursorMode::kNormal), dx, dy);
         break;
-    case 17: case 20: case 21: case 22: case 33: case 34: case 35:
-        DrawAnimation(canvas, 0, dx, dy);
+    case CursorMode::kDragSkill: case CursorMode::kDragSlotSkill: case CursorMode::kDragThirdSkill:
+    case CursorMode::kDragSlotThirdSkill: case CursorMode::kDragHotkeyItem: case CursorMode::kDragHotkeySkill:
+    case CursorMode::kDragHotkeyThirdSkill:
+        DrawAnimation(canvas, ToInt(CursorMode::kNormal), dx, dy);
         DrawIcon(canvas, scene.dragIcon, dx, dy);
         break;
-    case 14:
+    case CursorMode::kGroundTarget:
         if (groundTargetImage == 0) {
-            DrawAnimation(canvas, 1, dx, dy);
+            DrawAnimation(canvas, ToInt(CursorMode::kAttack), dx, dy);
         } else if (TcaAnimation* g = GroundTargetImage(groundTargetImage); g != nullptr && FrameCount(g) > 0) {
             lastDraw_.groundTarget = groundTargetImage;
             if (canvas != nullptr) canvas->SetPos(dx, dy)->Draw(g->Frame(0), kDrawNormal);
@@ -93,39 +96,43 @@ void Cursor::Draw(WCanvas* canvas, int px, int py, const CursorScene& scene) {
             return;
         }
         break;
-    case 18: {
+    case CursorMode::kWalkMarker: {
         // The pointer under the marker keeps its own frames running.
-        DrawAnimation(canvas, 0, dx, dy, 0);
+        DrawAnimation(canvas, ToInt(CursorMode::kNormal), dx, dy, ToInt(CursorMode::kNormal));
         const int mx = (markerX - scene.heroX) * 48 + scene.scrollX + 430 + scene.originX;
         const int my = (scene.heroY - markerY) * 32 + scene.scrollY + 302 + scene.originY;
-        DrawAnimation(canvas, 18, mx, my);
+        DrawAnimation(canvas, ToInt(CursorMode::kWalkMarker), mx, my);
         lastDraw_.marker = true;
         lastDraw_.markerX = mx;
         lastDraw_.markerY = my;
-        if (ModeFrame(18) >= FrameCount(ModeAnimation(18)) - 1) mode = 0;
+        const int32_t marker = ToInt(CursorMode::kWalkMarker);
+        if (ModeFrame(marker) >= FrameCount(ModeAnimation(marker)) - 1) mode = ToInt(CursorMode::kNormal);
         break;
     }
-    case 71:
-        DrawAnimation(canvas, 71, dx, dy);
+    case CursorMode::kSpare71:
+        DrawAnimation(canvas, ToInt(CursorMode::kSpare71), dx, dy);
         break;
     default:
-        DrawAnimation(canvas, FrameCount(ModeAnimation(mode)) > 0 ? mode : 0, dx, dy);
+        DrawAnimation(canvas, FrameCount(ModeAnimation(mode)) > 0 ? mode : ToInt(CursorMode::kNormal), dx, dy);
         break;
     }
     AdvanceAnimation();
 }
 
 void Cursor::AdvanceAnimation() {
-    if (mode == 31 || mode < 0 || mode >= kModes) return;
+    // The link hand stands still.
+    if (Is(CursorMode::kLinkHand) || mode < 0 || mode >= kModes) return;
     const int count = FrameCount(ModeAnimation(mode));
-    if (mode <= 40) {
+    // The steady modes lie below the first start state and loop.
+    if (mode < ToInt(CursorMode::kDeadSelfStart)) {
         ++frameDivider;
-        const int period = mode == 18 ? 2 : 6;
+        const int period = Is(CursorMode::kWalkMarker) ? 2 : 6;
         if (frameDivider % period != 0) return;
         if (count > 0) modeFrames_[mode] = (modeFrames_[mode] + 1) % count;
-        if (mode == 18) {
-            const int pointer = FrameCount(ModeAnimation(0));
-            if (pointer > 0) modeFrames_[0] = (modeFrames_[0] + 1) % pointer;
+        if (Is(CursorMode::kWalkMarker)) {
+            const int32_t normal = ToInt(CursorMode::kNormal);
+            const int pointer = FrameCount(ModeAnimation(normal));
+            if (pointer > 0) modeFrames_[normal] = (modeFrames_[normal] + 1) % pointer;
         }
         return;
     }

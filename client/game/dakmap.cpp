@@ -135,7 +135,7 @@ const char* DakMap::HintOf(int place) {
 int DakMap::OnMouseMove(uint32_t, PackedPoint point) {
     const int x = PackedX(point), y = PackedY(point);
     // Pointing at the map leaves a pending action of the cursor, the held modes aside.
-    if (CursorState* cursor = g_GameScreenParts.cursor; cursor != nullptr && !CursorState::IsHeldMode(cursor->mode))
+    if (CursorState* cursor = g_GameScreenParts.cursor; cursor != nullptr && !IsHeld(cursor->Mode()))
         cursor->CancelMode();
     const int place = DakMapPlaceAt(x, y);
     const uint8_t onClose = place < 0 && OnClose(x, y) ? 1 : 0;

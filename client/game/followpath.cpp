@@ -163,7 +163,7 @@ int GameNavigation::SendWalkDigits(const char* digits, int x, int y, bool single
         walk.pending.KeepWaiting(digits);
         return 1;
     }
-    if (game_.cursor.mode == 18) {
+    if (game_.cursor.Is(CursorMode::kWalkMarker)) {
         game_.cursor.markerX = x;
         game_.cursor.markerY = y;
     }
@@ -216,8 +216,8 @@ bool PlaceLinkAt(const MessageLogBox& text, int lx, int ly, int* map, int* cellX
 bool HoverPlaceLink(const MessageLogBox& text, int lx, int ly) {
     int map = 0, cellX = 0, cellY = 0;
     if (!PlaceLinkAt(text, lx, ly, &map, &cellX, &cellY)) return false;
-    if (g_WinGame != nullptr && !Cursor::IsHeldMode(g_WinGame->cursor.mode) && g_WinGame->cursor.mode != 43)
-        g_WinGame->cursor.SetMode(43);
+    if (g_WinGame != nullptr && !IsHeld(g_WinGame->cursor.Mode()) && !g_WinGame->cursor.Is(CursorMode::kLinkHandStart))
+        g_WinGame->cursor.SetMode(CursorMode::kLinkHandStart);
     return true;
 }
 
@@ -352,7 +352,7 @@ void WinGame::FollowPath(Person& hero) {
         if (std::abs(h.pickupX - hero.end_x) <= 3 && std::abs(h.pickupY - hero.end_y) <= 3) {
             SendPickUp(h.pickupX, h.pickupY);
             h.pickupX = h.pickupY = 0;
-            cursor.SetMode(46);
+            cursor.SetMode(CursorMode::kPickUpEnd);
         } else if (throttlePassed && heroFree) {
             char path[WorldMap::kRouteBytes] = {};
             PathSearch().FindPath(hero.end_x, hero.end_y, h.pickupX, h.pickupY, path, 100);

@@ -14,16 +14,17 @@ const TcbImage* DragIcon(WinGame& game) {
     const Cursor& c = game.cursor;
     SkillBook& skills = game.skills;
     const int32_t v = c.dragValue;
-    switch (c.mode) {
-    case 17: case 20: return SkillBook::IconOf(skills.TableEntry(skills.DragTable(), v / 100, v % 100));
-    case 21: case 22: return SkillBook::IconOf(skills.BasicEntry(v));
-    case 33: return game.hotkeys.GetItemIcon(v);
-    case 34: case 35: {
+    switch (c.Mode()) {
+    case CursorMode::kDragSkill: case CursorMode::kDragSlotSkill:
+        return SkillBook::IconOf(skills.TableEntry(skills.DragTable(), v / 100, v % 100));
+    case CursorMode::kDragThirdSkill: case CursorMode::kDragSlotThirdSkill: return SkillBook::IconOf(skills.BasicEntry(v));
+    case CursorMode::kDragHotkeyItem: return game.hotkeys.GetItemIcon(v);
+    case CursorMode::kDragHotkeySkill: case CursorMode::kDragHotkeyThirdSkill: {
         if (v < 0 || v >= HotkeyBar::kSlots) return nullptr;
         const HotkeyBar::Slot& s = game.hotkeys.slots[v];
-        if (c.mode == 34 && s.kind == HotkeyBar::kSkill)
+        if (c.Is(CursorMode::kDragHotkeySkill) && s.kind == HotkeyBar::kSkill)
             return SkillBook::IconOf(skills.TableEntry(s.table, s.category, s.entry));
-        if (c.mode == 35 && s.kind == HotkeyBar::kThirdSkill) return SkillBook::IconOf(skills.BasicEntry(s.category));
+        if (c.Is(CursorMode::kDragHotkeyThirdSkill) && s.kind == HotkeyBar::kThirdSkill) return SkillBook::IconOf(skills.BasicEntry(s.category));
         return nullptr;
     }
     default: return nullptr;

@@ -29,7 +29,6 @@ namespace {
 const char* const kLabels[HotkeyBar::kSlots] = {"Q", "W", "E", "R", "A", "S", "D", "F", "F3", "F4",
                                                 "0", "9", "8", "7", "6", "5", "4", "3", "2", "1"};
 
-bool HeldMode(int32_t mode) { return Cursor::IsHeldMode(mode); }
 
 bool Described(const char* description) { return description != nullptr && TooltipDescriptionPresent(description); }
 
@@ -152,7 +151,7 @@ void HotkeyBar::DropSkillFromWindow(int slot, bool thirdTable) {
         const SkillEntry* e = t->TableEntry(table, value / 100, value % 100);
         if (e != nullptr && e->id != 0) AssignSkill(slot, kSkill, e->id, table, value / 100, value % 100);
     }
-    cursor_->SetMode(0);
+    cursor_->SetMode(CursorMode::kNormal);
 }
 
 void HotkeyBar::AssignSkill(int slot, int kind, int32_t skillId, int table, int category, int entry) {
@@ -325,7 +324,7 @@ void HotkeyBar::TakeShortcut(int slot, int shortcut) {
     }
     changed = 1;
     skills.ClearShortcut(shortcut);
-    if (cursor_ != nullptr) cursor_->SetMode(0);
+    if (cursor_ != nullptr) cursor_->SetMode(CursorMode::kNormal);
 }
 
 void HotkeyBar::MoveToShortcut(int slot, int shortcut) {
@@ -369,7 +368,7 @@ void HotkeyBar::MoveToShortcut(int slot, int shortcut) {
     if (s.kind == kItem) SendBindKey(shortcut + 1, s.itemName);
     else SendBindSkill(shortcut + 1, s.skillId);
     EmptySlot(slot);
-    if (cursor_ != nullptr) cursor_->SetMode(0);
+    if (cursor_ != nullptr) cursor_->SetMode(CursorMode::kNormal);
 }
 
 TcbImage* HotkeyBar::GetItemIcon(int slot) const {
@@ -404,14 +403,14 @@ void HotkeyBar::DropCarriedItem(int slot) {
     if (IsPetSlot(slot)) {
         const int type = index >= 0 ? bag_->GetItemType(index) : -1;
         if (!IsPetItem(type)) {
-            cursor_->SetMode(0);
+            cursor_->SetMode(CursorMode::kNormal);
             TimedNotice("该格子只能放宠物物品!");
             return;
         }
     }
     if (index < 0) return;
     SetItemSlot(slot, index);
-    cursor_->SetMode(0);
+    cursor_->SetMode(CursorMode::kNormal);
     SendBindKey(slot + kFirstKey, slots[slot].itemName);
 }
 
@@ -426,24 +425,24 @@ int HotkeyBar::OnLButtonDown(uint32_t keyState, PackedPoint point, HotkeyUse& us
         return 1;
     }
     changed = 1;
-    const int32_t mode = cursor_ != nullptr ? cursor_->mode : 0;
+    const CursorMode mode = cursor_ != nullptr ? cursor_->Mode() : CursorMode::kNormal;
     switch (mode) {
-    case 17:
+    case CursorMode::kDragSkill:
         // The pet slots take pet items alone.
         if (!IsPetSlot(slot)) DropSkillFromWindow(slot, false);
         return 1;
-    case 21:
+    case CursorMode::kDragThirdSkill:
         DropSkillFromWindow(slot, true);
         return 1;
-    case 16:
+    case CursorMode::kCarryItem:
         if (bag_ != nullptr) DropCarriedItem(slot);
         return 1;
-    case 19: case 20: case 22: {
+    case CursorMode::kDragSlotItem: case CursorMode::kDragSlotSkill: case CursorMode::kDragSlotThirdSkill: {
         const int number = std::atoi(cursor_->carried);
         if (number >= 1 && number <= 40) TakeShortcut(slot, number - 1);
         return 1;
     }
-    case 33: case 34: case 35: {
+    case CursorMode::kDragHotkeyItem: case CursorMode::kDragHotkeySkill: case CursorMode::kDragHotkeyThirdSkill: {
         const int from = cursor_->dragValue;
         if (Valid(from)) {
             if (IsPetSlot(from) == IsPetSlot(slot))
@@ -451,13 +450,13 @@ int HotkeyBar::OnLButtonDown(uint32_t keyState, PackedPoint point, HotkeyUse& us
             else
                 TimedNotice("不能交换这两个快捷栏！");
         }
-        cursor_->SetMode(0);
+        cursor_->SetMode(CursorMode::kNormal);
         return 1;
     }
     default:
         break;
     }
-    if (mode != 0 && HeldMode(mode)) return 1;
+    if (IsHeld(mode)) return 1;
     if ((keyState & MK_SHIFT) == 0) {
         use = UseFromPress(slot);
         return 1;
@@ -465,7 +464,9 @@ int HotkeyBar::OnLButtonDown(uint32_t keyState, PackedPoint point, HotkeyUse& us
     // Shift picks the slot up.
     const Slot& s = slots[slot];
     if (s.kind == kEmpty || cursor_ == nullptr) return 1;
-    cursor_->SetMode(s.kind == kSkill ? 34 : s.kind == kItem ? 33 : 35);
+    cursor_->SetMode(s.kind == kSkill  ? CursorMode::kDragHotkeySkill
+                     : s.kind == kItem ? CursorMode::kDragHotkeyItem
+                                       : CursorMode::kDragHotkeyThirdSkill);
     cursor_->dragValue = slot;
     return 1;
 }
@@ -475,7 +476,7 @@ int HotkeyBar::OnRButtonDown(uint32_t, PackedPoint point, HotkeyUse& use) {
     const int slot = HitTest(PackedX(point), PackedY(point), &strip);
     if (slot < 0) return 0;
     if (strip) return 1;
-    if (cursor_ != nullptr && cursor_->mode != 0 && HeldMode(cursor_->mode)) return 1;
+    if (cursor_ != nullptr && IsHeld(cursor_->Mode())) return 1;
     use = UseFromPress(slot);
     return 1;
 }
@@ -498,7 +499,7 @@ int HotkeyBar::OnMouseMove(uint32_t keyState, PackedPoint point) {
     if (slot != hovered) changed = 1;
     hovered = strip ? -1 : slot;
     if (slot < 0 || strip) return slot >= 0 ? 1 : 0;
-    if (cursor_ != nullptr && !HeldMode(cursor_->mode)) cursor_->CancelMode();
+    if (cursor_ != nullptr && !IsHeld(cursor_->Mode())) cursor_->CancelMode();
     const Slot& s = slots[slot];
     if (s.kind == kEmpty) {
         if (IsPetSlot(slot)) ShowGameTooltip("可摆放宠物用品", s.x - kCell, s.y + 22);

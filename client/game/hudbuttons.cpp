@@ -148,9 +148,9 @@ void HudButtons::Create() {
 // ---- window buttons ----
 
 void HudButtons::OnTeamButton() {
-    const int32_t mode = game_.cursor.mode == 4 ? 58 : 57;
+    const CursorMode mode = game_.cursor.Is(CursorMode::kInvite) ? CursorMode::kInviteEnd : CursorMode::kInviteStart;
     game_.cursor.SetMode(mode);
-    game_.cursor.SetModeFrame(mode, 0);
+    game_.cursor.SetModeFrame(ToInt(mode), 0);
     PendingDialogFlag = 0;
 }
 
@@ -204,7 +204,7 @@ void HudButtons::OnBookButton() {
 
 void HudButtons::OnWorldMapButton() {
     game_.windows.Get<WorldMapWnd>().Show(true);
-    game_.cursor.SetMode(0);
+    game_.cursor.SetMode(CursorMode::kNormal);
 }
 
 void HudButtons::OnTogglePlayersButton() {
@@ -403,7 +403,7 @@ bool HudButtons::HoverMapButtons(int x, int y) {
 
 bool HudButtons::HoverChannelMenu(int x, int y) {
     if (channelMenuOpen == 0 || x < kChannelMenuX || x > 96 || y < kChannelRowY || y > 606) return false;
-    if (!Cursor::IsHeldMode(game_.cursor.mode)) game_.cursor.CancelMode();
+    if (!IsHeld(game_.cursor.Mode())) game_.cursor.CancelMode();
     const int row = (y - kChannelRowY) / kChannelRowStep;
     if (row < kChannelRows) {
         channelMenuHover = row;
@@ -418,7 +418,7 @@ bool HudButtons::OverBook(int x, int y) const {
 
 bool HudButtons::HoverColumnAndSideButtons(int x, int y) {
     auto cancel = [this] {
-        if (!Cursor::IsHeldMode(game_.cursor.mode)) game_.cursor.CancelMode();
+        if (!IsHeld(game_.cursor.Mode())) game_.cursor.CancelMode();
     };
     // The column is met where it is drawn, slid out or not.
     const int columnDx = game_.frame.hudButtons.offset;

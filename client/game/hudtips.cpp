@@ -174,14 +174,8 @@ int DrawBanners(WCanvas* canvas, std::vector<BannerEntry>& banners, BannerPictur
 
 namespace {
 
-// The cursor modes a hover over the status areas leaves alone.
-bool KeepsMode(int32_t mode) {
-    static constexpr int32_t kKept[] = {2, 3, 4, 5, 8, 14, 16, 17, 19, 20, 21, 22, 23, 32, 33, 34, 35, 55, 57, 67, 69};
-    return std::find(std::begin(kKept), std::end(kKept), mode) != std::end(kKept);
-}
-
 void Show(TooltipBox& box, Cursor* cursor, const char* text, int top, int bottom, int centre) {
-    if (cursor != nullptr && !KeepsMode(cursor->mode)) cursor->CancelMode();
+    if (cursor != nullptr && !IsHeld(cursor->Mode())) cursor->CancelMode();
     char converted[TooltipBox::kTextSize];
     std::snprintf(converted, sizeof converted, "%s", text);
     ToDisplayTextInPlace(converted);

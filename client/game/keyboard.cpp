@@ -54,22 +54,10 @@ bool EscapeKeepsOpen(const WinGame& g, const GameWindowBase* w, const GameWindow
 // The key left of 1 (the grave accent on a US layout).
 constexpr uint32_t kGraveKey = 192;
 
-constexpr int32_t kHeldModes[] = {2, 3, 4, 5, 8, 14, 16, 17, 19, 20, 21, 22, 23, 32, 33, 34, 35, 55, 57, 67, 69};
-
 // A person Tab may select: another living figure of the world (the attack rules of the
 // screen's hit tests are the server's to refine).
 bool IsCycleCandidate(const Person& p) { return p.iFlag == kPersonOther && p.if_die == 0; }
 
-bool IsHeld(int32_t mode) { return std::find(std::begin(kHeldModes), std::end(kHeldModes), mode) != std::end(kHeldModes); }
-
-// The pointer resting on a person or an item (the world hover's modes) is no mode of its
-// own for Escape: it closes, drops the target or asks to quit as with the plain pointer.
-bool EscapeAsPlain(int32_t mode) {
-    switch (mode) {
-    case 0: case 7: case 18: case 27: case 41: case 45: case 47: case 51: case 53: return true;
-    default: return false;
-    }
-}
 
 // The model preview's keys: Up and Down step the previewed model, Left and Right its
 // weapon look 0..17 (wrapping); the hero shows the result at once.
@@ -177,10 +165,14 @@ int WinGame::GameKey(uint32_t key, uint32_t keyData, const GameWindowBase* escKe
         }
     } else if (key == VK_CONTROL) {
         Person* p = TheHeroView().hovered.Get();
-        if (p != nullptr && p->id > 0 && p->iFlag <= 2 && cursor.mode != 51 && cursor.mode != 29) cursor.SetMode(51);
+        if (p != nullptr && p->id > 0 && p->iFlag <= 2 && !cursor.Is(CursorMode::kInspectStart) &&
+            !cursor.Is(CursorMode::kInspect))
+            cursor.SetMode(CursorMode::kInspectStart);
     } else if (key == VK_ESCAPE) {
-        const int32_t mode = cursor.mode;
-        if (EscapeAsPlain(mode)) {
+        // The pointer resting on a person or an item is no mode of its own for Escape: it
+        // closes, drops the target or asks to quit as with the plain pointer.
+        const CursorMode mode = cursor.Mode();
+        if (EscapesAsPlain(mode)) {
             if (ChatLineHasFocus() && chatEdit->text[0] != 0) {
                 chatEdit->SetText("");
                 return 0;
@@ -478,7 +470,8 @@ int WinGame::OnKeyUp(uint32_t key, uint32_t) {
     // The full-screen maps keep every key to themselves.
     if (FullScreenMapShown()) return 1;
     // Letting go of Ctrl ends the inspect modes.
-    if (key == VK_CONTROL && (cursor.mode == 29 || cursor.mode == 51)) cursor.SetMode(52);
+    if (key == VK_CONTROL && (cursor.Is(CursorMode::kInspect) || cursor.Is(CursorMode::kInspectStart)))
+        cursor.SetMode(CursorMode::kInspectEnd);
     return 0;
 }
 
@@ -523,14 +516,15 @@ int WinGame::OnShortcutChar(uint32_t code) {
         Toggle(windows.Get<WorldMapWnd>());
         if (auto* world = windows.Find<WorldMapWnd>(); c == 'M' && world != nullptr && world->IsVisible())
             world->BackToRegion();
-        cursor.SetMode(0);
+        cursor.SetMode(CursorMode::kNormal);
         cursor.groundTargetImage = 0;
         return 1;
     case 'K':
         SendOpenStall();
         return 1;
     case 'P':
-        cursor.SetMode(cursor.mode == 4 || cursor.mode == 57 ? 58 : 57);
+        cursor.SetMode(cursor.Is(CursorMode::kInvite) || cursor.Is(CursorMode::kInviteStart) ? CursorMode::kInviteEnd
+                                                                                               : CursorMode::kInviteStart);
         PendingDialogFlag = 0;
         return 1;
     case 'U':

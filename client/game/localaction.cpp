@@ -175,7 +175,7 @@ bool WinGame::LocalAttackStep(Person& hero, uint32_t now) {
     }
     cast.inProgress = nullptr;
     walk.castInProgress = walk.castPending = 0;
-    if (cursor.mode == 14) cursor.SetMode(0);
+    if (cursor.Is(CursorMode::kGroundTarget)) cursor.SetMode(CursorMode::kNormal);
     if (walk.pending.sent != 0) hero.autoFollow = 0;
     return true;
 }

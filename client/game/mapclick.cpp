@@ -332,7 +332,7 @@ int WinGame::WalkToScreenPoint(int x, int y, int oneStep) {
     const uint32_t now = timeGetTime();
     ScreenCell c = CellUnderViewPoint(own->x, own->y, x, y);
     if (!InsideGrid(*map, c.x, c.y)) {
-        cursor.SetMode(0);
+        cursor.SetMode(CursorMode::kNormal);
         return 0;
     }
     if (g_ClientConfig.CheckMap != 0 && CtrlHeld() && walk.blockValue > 0) {
@@ -369,7 +369,7 @@ int WinGame::WalkToScreenPoint(int x, int y, int oneStep) {
         PathSearch().FindPath(own->end_x, own->end_y, c.x, c.y, path, 100);
         if (path[0] != 0) {
             if (ThrottlePassed(now) && RingEmpty(*own) && OwnFree(*own, now)) {
-                cursor.SetMode(18);
+                cursor.SetMode(CursorMode::kWalkMarker);
                 if (oneStep != 0 && std::strlen(path) > 1) {
                     path[1] = 0;
                     walk.pending.Clear();
@@ -433,7 +433,7 @@ int WinGame::DirectionWalk(int x, int y, int cellX, int cellY, bool oneStep, int
         (!CellWalkable(own->end_x + 2 * dx, own->end_y + 2 * dy) || walk.stepsPerLine == 1 || oneStep))
         steps[1] = 0;
     if (ThrottlePassed(now) && RingEmpty(*own) && OwnFree(*own, now)) {
-        cursor.SetMode(18);
+        cursor.SetMode(CursorMode::kWalkMarker);
         SendWalkLine(steps, false);
         WalkDebugText("走路目标是%d,%d", own->end_x, own->end_y);
         return 0;
@@ -458,7 +458,7 @@ void WinGame::WalkToTile(int x, int y) {
     char path[101] = {};
     PathSearch().FindPath(own->end_x, own->end_y, x, y, path, 100);
     if (path[0] == 0) return;
-    if (cursor.mode == 18) {
+    if (cursor.Is(CursorMode::kWalkMarker)) {
         cursor.markerX = x;
         cursor.markerY = y;
     }

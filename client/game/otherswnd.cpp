@@ -221,7 +221,7 @@ void OthersWnd::OnLockChatButton() {
 
 void OthersWnd::OnAddFriendButton() {
     if (g_WinGame == nullptr) return;
-    g_WinGame->cursor.SetMode(55, PendingAddFriend());
+    g_WinGame->cursor.SetMode(CursorMode::kAddFriendStart, PendingAddFriend());
 }
 
 namespace {

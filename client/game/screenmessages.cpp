@@ -56,7 +56,7 @@ void AddWhisperPartner(const char* name, int32_t playerId) {
 
 void ShowWaitingCursor() {
     if (g_WinGame == nullptr) return;
-    g_WinGame->cursor.SetMode(Cursor::kWaitingMode);
+    g_WinGame->cursor.SetMode(CursorMode::kWaitingStart);
 }
 
 void CancelGameCursorMode() {
@@ -73,7 +73,7 @@ void EnterGameScreen() {
     game.OpenChatLine(true);
     game.chatEdit->focus = 1;
     // The end of the waiting pointer plays once, then the normal pointer follows.
-    game.cursor.SetMode(50);
+    game.cursor.SetMode(CursorMode::kWaitingEnd);
 }
 
 void UpdateGameSeason() {

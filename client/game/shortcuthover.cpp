@@ -33,7 +33,7 @@ const char* ItemEffectText(int32_t picture) {
 
 bool WinGame::HoverShortcutBar(int x, int y) {
     if (x < 374 || x > 743 || y < 552 + frame.skillBar.offset) return false;
-    if (!Cursor::IsHeldMode(cursor.mode)) cursor.CancelMode();
+    if (!IsHeld(cursor.Mode())) cursor.CancelMode();
     const int slot = ShortcutSlotAt(x, shortcutPage);
     ShortcutSlot* s = skills.Shortcut(slot);
     if (s == nullptr || s->Empty() || !tooltip) return true;

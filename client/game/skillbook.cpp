@@ -507,7 +507,7 @@ void CastAssistantSkill(SkillBook& skills, int index, Cursor* cursor) {
         if (p != nullptr && p->id > 0 && !p->marked) {
             AssistCastOn(e->id, *p);
         } else if (cursor != nullptr) {
-            cursor->SetMode(2, PendingCast(e->id));
+            cursor->SetMode(CursorMode::kTargeted, PendingCast(e->id));
         }
         return;
     }

@@ -135,7 +135,7 @@ void WinGame::MeleeApproach(int slot) {
     const bool local = g_ClientConfig.local_action != 0;
     if (std::abs(own->end_x - t->end_x) < 2 && std::abs(own->end_y - t->end_y) < 2 && t->id > 0) {
         if (!local) SendAttack(t->id);
-        cursor.SetMode(0);
+        cursor.SetMode(CursorMode::kNormal);
         return;
     }
     if (t->id <= 0 || t->marked != 0) return;

@@ -1,5 +1,7 @@
 #pragma once
 #include <memory>
+#include <optional>
+#include <span>
 
 #include "game/gamewindowtable.h"
 #include "game/wingame.h"
@@ -117,16 +119,69 @@ private:
     // A digit key: the shortcut slot of the page shown casts its skill or uses its item.
     void UseShortcutKey(uint32_t key);
     // A storage item's drag that the screen ended (mode 23 left) shows the item again.
-    void PutBackStorageDrag(int32_t modeBefore);
+    void PutBackStorageDrag(CursorMode modeBefore);
     // The storage box's hovered cell and tab go once the mouse is not over the box.
     void ForgetStorageHover(int x, int y);
     // Cursor modes 16, 17, 21 and 33..35 end on shortcut slot `slot`.
     void DropOnShortcut(int slot);
-    // Parts of the world click.
+    // Parts of the world click: stages that end the click (true taken, false the caller
+    // walks) or pass it on (nullopt).
+    struct MapClick;
+    using MapClickStage = std::optional<bool> (GameScreen::*)(MapClick&);
+    std::optional<bool> MapClickCellModes(MapClick& click);
+    std::optional<bool> MapClickGroundTarget(MapClick& click);
+    std::optional<bool> MapClickFindPerson(MapClick& click);
+    std::optional<bool> MapClickNoPerson(MapClick& click);
+    std::optional<bool> MapClickGroundItem(MapClick& click);
+    std::optional<bool> MapClickMarkedOrLook(MapClick& click);
+    std::optional<bool> MapClickByMode(MapClick& click);
+    std::optional<bool> MapClickAttack(MapClick& click);
+    void MapClickTargetedCast(MapClick& click);
+    void WalkToAttack(Person& own, Person& p, const char* path, bool shift, bool localAction);
     void ApplyPersonMode(Person& p);
     void SendAttackLine(const Person& p);
     void StartLocalAttack(Person& own, Person& p);
-    // Stages of the mouse routing.
+    // Stages of the mouse routing: each takes the event (its result) or passes it on
+    // (nullopt); the first taker ends the walk.
+    struct MouseAt {
+        uint32_t keyState;
+        PackedPoint point;
+        int x, y;
+    };
+    using MouseTaken = std::optional<int>;
+    using MouseStage = MouseTaken (GameScreen::*)(const MouseAt&);
+    // The stages in order; 1 when none takes the event.
+    int RunMouseStages(std::span<const MouseStage> stages, const MouseAt& at);
+    MouseTaken LeftOnFullScreenMaps(const MouseAt& at);
+    MouseTaken LeftOnMenus(const MouseAt& at);
+    MouseTaken LeftOnEmoteGrid(const MouseAt& at);
+    MouseTaken LeftOnPhraseGrid(const MouseAt& at);
+    MouseTaken LeftOnPetPanel(const MouseAt& at);
+    MouseTaken LeftOnChatInput(const MouseAt& at);
+    MouseTaken LeftOnWindows(const MouseAt& at);
+    MouseTaken LeftOnChat(const MouseAt& at);
+    MouseTaken LeftOnTargetPortrait(const MouseAt& at);
+    MouseTaken LeftOnChatItem(const MouseAt& at);
+    MouseTaken LeftOnHud(const MouseAt& at);
+    MouseTaken LeftWithCarriedItem(const MouseAt& at);
+    MouseTaken LeftOnChatScroll(const MouseAt& at);
+    MouseTaken LeftOnWorld(const MouseAt& at);
+    MouseTaken MoveOnHelperAndPetBar(const MouseAt& at);
+    MouseTaken MoveOnFullScreenMaps(const MouseAt& at);
+    MouseTaken MoveOnMenus(const MouseAt& at);
+    MouseTaken MoveDraggedWindow(const MouseAt& at);
+    MouseTaken MoveOnHudFront(const MouseAt& at);
+    MouseTaken MoveOnWindows(const MouseAt& at);
+    MouseTaken MoveOnHudBack(const MouseAt& at);
+    MouseTaken MoveOnChatLinks(const MouseAt& at);
+    MouseTaken MoveOnHudPanels(const MouseAt& at);
+    MouseTaken MoveOnWorld(const MouseAt& at);
+    MouseTaken RightOnFullScreenMaps(const MouseAt& at);
+    MouseTaken RightEndsCursorMode(const MouseAt& at);
+    MouseTaken RightOnHelper(const MouseAt& at);
+    MouseTaken RightOnWindows(const MouseAt& at);
+    MouseTaken RightOnBars(const MouseAt& at);
+    MouseTaken RightOnWorld(const MouseAt& at);
     int OfferOpenWindows(uint32_t keyState, PackedPoint point);
     void WorldHover(int x, int y);
     int RightPressOnWorld(int x, int y);

@@ -66,20 +66,20 @@ bool AskDue(uint32_t& last) {
 void GameScreen::AimFromPortrait(Person* p, int32_t number, const char* farName) {
     if (p != nullptr) {
         if (p->iFlag < kPersonGroundItem) SelectedTarget = PersonRef::To(p);
-        if (cursor.mode == 2) {
+        if (cursor.Is(CursorMode::kTargeted)) {
             char word[16];
             std::snprintf(word, sizeof word, "%d", number);
             SendCursorCommand(cursor.pending, word);
-            cursor.SetMode(0);
+            cursor.SetMode(CursorMode::kNormal);
         }
         return;
     }
-    if (cursor.mode != 2) return;
+    if (!cursor.Is(CursorMode::kTargeted)) return;
     char text[96];
     if (farName == nullptr) std::snprintf(text, sizeof text, "法术无法使用：你离你的宠物太远。");
     else std::snprintf(text, sizeof text, "法术无法使用：你离 %s 太远。", farName);
     chatLog->AddMessage(text, 0);
-    cursor.SetMode(0);
+    cursor.SetMode(CursorMode::kNormal);
 }
 
 bool GameScreen::PressPetPanel(PackedPoint point) {
@@ -133,13 +133,13 @@ bool GameScreen::HoverPetPanel(int x, int y) {
     if (!PetPanelShown() ||
         !HudMouseInside(x, y, panels.petPanelX, panels.petPanelY, panels.petPanelX + 83, panels.petPanelY + 40))
         return false;
-    if (!Cursor::IsHeldMode(cursor.mode)) cursor.CancelMode();
+    if (!IsHeld(cursor.Mode())) cursor.CancelMode();
     return true;
 }
 
 bool GameScreen::HoverHudPanels(int x, int y) {
     auto cancel = [this] {
-        if (!Cursor::IsHeldMode(cursor.mode)) cursor.CancelMode();
+        if (!IsHeld(cursor.Mode())) cursor.CancelMode();
     };
     if (const int slot = PartyRowAt(x, y); slot >= 0) {
         cancel();
@@ -197,7 +197,7 @@ bool GameScreen::HoverStateIcons(int x, int y) {
         } else if (AskDue(mouse.stateAskTime[row])) {
             SendDescribePlayerState(OwnPlayerNumber(), StateTypes().IdOf(s.typeIndex));
         }
-        if (!Cursor::IsHeldMode(cursor.mode)) cursor.CancelMode();
+        if (!IsHeld(cursor.Mode())) cursor.CancelMode();
         return true;
     }
     return false;
@@ -209,12 +209,12 @@ bool GameScreen::HoverTargetStates(int x, int y) {
     Person* t = SelectedTarget.Get();
     if (t == nullptr) return false;
     if (HudMouseInside(x, y, 357, 0, 469, 28)) {
-        if (!Cursor::IsHeldMode(cursor.mode)) cursor.CancelMode();
+        if (!IsHeld(cursor.Mode())) cursor.CancelMode();
         return true;
     }
     // The cultivation line under the bars names its level.
     if (const int width = RankIconsWidth(t->rankValue); width > 0 && HudMouseInside(x, y, 357, 30, 357 + width, 42)) {
-        if (!Cursor::IsHeldMode(cursor.mode)) cursor.CancelMode();
+        if (!IsHeld(cursor.Mode())) cursor.CancelMode();
         char text[40];
         std::snprintf(text, sizeof text, "修为等级：%d级", t->rankValue);
         tooltip->Pin(80, 80, 417, 1);
@@ -233,7 +233,7 @@ bool GameScreen::HoverTargetStates(int x, int y) {
         const PersonStateRecord& s = t->states[i];
         if ((s.topRow != 0) != (row == 0)) continue;
         if (seen++ != icon) continue;
-        if (!Cursor::IsHeldMode(cursor.mode)) cursor.CancelMode();
+        if (!IsHeld(cursor.Mode())) cursor.CancelMode();
         if (s.text[0] != 0) {
             tooltip->Pin(36, 36, 367 + 18 * icon, 1);
             tooltip->SetText(s.text);
@@ -263,7 +263,7 @@ int GameScreen::OnMiniMapHover(int x, int y) {
     const Minimap& mini = hudButtons->minimap;
     const int circleW = hudButtons->mapCircle.IsLoaded() ? hudButtons->mapCircle.width : 0;
     const int left = 807 - circleW, top = 14;
-    if (!Cursor::IsHeldMode(cursor.mode)) cursor.CancelMode();
+    if (!IsHeld(cursor.Mode())) cursor.CancelMode();
     const int pw = mini.PictureWidth(), ph = mini.PictureHeight();
     auto near = [&](int cellX, int cellY, const char* name) {
         const MinimapPoint p = MinimapCellPoint(pw, ph, map->walkW, map->walkH, cellX, cellY);

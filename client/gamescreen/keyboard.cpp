@@ -91,7 +91,7 @@ int GameScreen::OnKey(uint32_t key, uint32_t keyData) {
             return 1;
         }
     }
-    const int32_t modeBefore = cursor.mode;
+    const CursorMode modeBefore = cursor.Mode();
     if (key >= '0' && key <= '9') UseShortcutKey(key);
     bool quitAsked = false;
     // The pet command bar stays open on Escape like the others bar (the game keeps it by its
@@ -105,8 +105,8 @@ int GameScreen::OnKey(uint32_t key, uint32_t keyData) {
     return result;
 }
 
-void GameScreen::PutBackStorageDrag(int32_t modeBefore) {
-    if (modeBefore != PawnWnd::kDragMode || cursor.mode == PawnWnd::kDragMode) return;
+void GameScreen::PutBackStorageDrag(CursorMode modeBefore) {
+    if (modeBefore != CursorMode::kCarryStorage || cursor.Is(CursorMode::kCarryStorage)) return;
     if (PawnWnd* pawn = windows.Find<PawnWnd>(); pawn != nullptr && pawn->IsCarrying()) pawn->ClearCarried();
 }
 
@@ -148,7 +148,7 @@ int GameScreen::OnChar(uint32_t ch, uint32_t keyData) {
         // A window that used the key (the bulletin keeps every key) keeps its character too.
         const uint32_t used = std::exchange(keyUsedByWindow_, 0);
         if (used != 0 && used == (ch >= 'a' && ch <= 'z' ? ch - ('a' - 'A') : ch)) return -1;
-        const int32_t modeBefore = cursor.mode;
+        const CursorMode modeBefore = cursor.Mode();
         const int result = OnShortcutChar(ch);
         PutBackStorageDrag(modeBefore);
         return result;
@@ -215,12 +215,12 @@ int GameScreen::OnShortcutChar(uint32_t code) {
     case 'I': KeyboardToggle(windows.Get<ItemWnd>()); return 1;
     case 'T': KeyboardToggle(windows.Get<SkillWnd>()); return 1;
     case 'G':
-        if (cursor.mode == 3) {
-            cursor.SetMode(70);
+        if (cursor.Is(CursorMode::kGive)) {
+            cursor.SetMode(CursorMode::kGiveEnd);
         } else if (GiveWnd* give = windows.Find<GiveWnd>(); Shown(give)) {
             give->Show(false);
         } else {
-            cursor.SetMode(69, "");
+            cursor.SetMode(CursorMode::kGiveStart, "");
         }
         return 1;
     case 'Q': {
@@ -234,12 +234,12 @@ int GameScreen::OnShortcutChar(uint32_t code) {
         return 1;
     }
     case 'X':
-        if (cursor.mode == 5) {
-            cursor.SetMode(68);
+        if (cursor.Is(CursorMode::kTrade)) {
+            cursor.SetMode(CursorMode::kTradeEnd);
         } else if (ExchangeWnd* trade = windows.Find<ExchangeWnd>(); Shown(trade)) {
             trade->Cancel();
         } else {
-            cursor.SetMode(67, PendingExchange());
+            cursor.SetMode(CursorMode::kTradeStart, PendingExchange());
         }
         return 1;
     default:

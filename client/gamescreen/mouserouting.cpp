@@ -2,6 +2,8 @@
 // in a fixed order, the first taker ending the search; what is left reaches the world.
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <span>
 
 #include "commands/gamecommands.h"
 #include "core/clientconfig.h"
@@ -76,21 +78,47 @@ PetCmdWnd* GameScreen::CollapsedPetBar() {
 // ---- left press ----
 
 int GameScreen::OnLButtonDown(uint32_t keyState, PackedPoint point) {
-    const int x = PackedX(point), y = PackedY(point);
-    if (QuitWnd* quit = ShownWindow<QuitWnd>(windows)) return quit->OnLButtonDown(keyState, point);
+    static constexpr MouseStage kStages[] = {
+        &GameScreen::LeftOnFullScreenMaps, &GameScreen::LeftOnMenus,          &GameScreen::LeftOnEmoteGrid,
+        &GameScreen::LeftOnPhraseGrid,     &GameScreen::LeftOnPetPanel,       &GameScreen::LeftOnChatInput,
+        &GameScreen::LeftOnWindows,        &GameScreen::LeftOnChat,           &GameScreen::LeftOnTargetPortrait,
+        &GameScreen::LeftOnChatItem,       &GameScreen::LeftOnHud,            &GameScreen::LeftWithCarriedItem,
+        &GameScreen::LeftOnChatScroll,     &GameScreen::LeftOnWorld,
+    };
+    return RunMouseStages(kStages, MouseAt{keyState, point, PackedX(point), PackedY(point)});
+}
+
+int GameScreen::RunMouseStages(std::span<const MouseStage> stages, const MouseAt& at) {
+    for (MouseStage stage : stages) {
+        if (const MouseTaken taken = (this->*stage)(at)) return *taken;
+    }
+    return 1;
+}
+
+// A full-screen map (and the quit window over everything) keeps every press.
+GameScreen::MouseTaken GameScreen::LeftOnFullScreenMaps(const MouseAt& at) {
+    if (QuitWnd* quit = ShownWindow<QuitWnd>(windows)) return quit->OnLButtonDown(at.keyState, at.point);
     if (GameWindowBase* world = ShownWindow<WorldMapWnd>(windows)) {
         SetTargetAreaActive(targetArea, 0);
-        return world->OnLButtonDown(keyState, point);
+        return world->OnLButtonDown(at.keyState, at.point);
     }
     if (DakMap* dak = ShownWindow<DakMap>(windows)) {
         SetTargetAreaActive(targetArea, 0);
-        if (TalkWnd* talk = ShownWindow<TalkWnd>(windows)) return talk->OnLButtonDown(keyState, point);
-        return dak->OnLButtonDown(keyState, point);
+        if (TalkWnd* talk = ShownWindow<TalkWnd>(windows)) return talk->OnLButtonDown(at.keyState, at.point);
+        return dak->OnLButtonDown(at.keyState, at.point);
     }
-    if (OfferPopupMenusClick(keyState, point) > 0) return 1;
-    mouse.draggedHudButton = -1;
+    return std::nullopt;
+}
 
-    // The others bar's emote grid: an emote that exists goes into the typed text.
+GameScreen::MouseTaken GameScreen::LeftOnMenus(const MouseAt& at) {
+    if (OfferPopupMenusClick(at.keyState, at.point) > 0) return 1;
+    mouse.draggedHudButton = -1;
+    return std::nullopt;
+}
+
+// The others bar's emote grid: an emote that exists goes into the typed text.
+GameScreen::MouseTaken GameScreen::LeftOnEmoteGrid(const MouseAt& at) {
+    const int x = at.x, y = at.y;
     if (OthersWnd* others = windows.Find<OthersWnd>();
         others != nullptr && others->IsVisible() && others->panelState == 1 && MouseRoutingInside(x, y, 30, 50, 629, 449)) {
         const int index = (x - 30) / 60 + 10 * ((y - 50) / 40);
@@ -101,7 +129,7 @@ int GameScreen::OnLButtonDown(uint32_t keyState, PackedPoint point) {
                 chatEdit->InsertText(code);
                 if (!ChatLineHasFocus()) {
                     OpenChatLine(true);
-                    cursor.SetMode(0);
+                    cursor.SetMode(CursorMode::kNormal);
                 }
             } else if (InputFocusTargetKind() == kFocusEditBox) {
                 static_cast<EditBox*>(InputFocusTarget())->TypeText(code);
@@ -112,7 +140,12 @@ int GameScreen::OnLButtonDown(uint32_t keyState, PackedPoint point) {
             return 1;
         }
     }
-    // The others bar's phrase grid: a VIP's colour row first, then "*WORD" into the chat input.
+    return std::nullopt;
+}
+
+// The others bar's phrase grid: a VIP's colour row first, then "*WORD" into the chat input.
+GameScreen::MouseTaken GameScreen::LeftOnPhraseGrid(const MouseAt& at) {
+    const int x = at.x, y = at.y;
     if (OthersWnd* others = windows.Find<OthersWnd>();
         others != nullptr && others->IsVisible() && others->panelState == 2 && MouseRoutingInside(x, y, 30, 50, 729, 449)) {
         if (const int k = VipSwatchAt(x, y); k >= 0 && g_HeroData != nullptr && g_HeroData->vipFlag != 0) {
@@ -127,26 +160,34 @@ int GameScreen::OnLButtonDown(uint32_t keyState, PackedPoint point) {
             chatEdit->InsertText(code);
             ReleaseInputFocus();
             OpenChatLine(true);
-            cursor.SetMode(0);
+            cursor.SetMode(CursorMode::kNormal);
             others->panelState = 0;
             return 1;
         }
     }
+    return std::nullopt;
+}
 
+// From here on the button counts as held; the pet panel is the first to see it.
+GameScreen::MouseTaken GameScreen::LeftOnPetPanel(const MouseAt& at) {
     mouse.buttonHeld = 1;
-    mouse.pressX = x;
-    mouse.pressY = y;
+    mouse.pressX = at.x;
+    mouse.pressY = at.y;
     g_WindowDrag.window = nullptr;
-    if (PressPetPanel(point)) return 1;
+    if (PressPetPanel(at.point)) return 1;
+    return std::nullopt;
+}
 
-    // The whisper-target box and the chat input.
+// The whisper-target box and the chat input.
+GameScreen::MouseTaken GameScreen::LeftOnChatInput(const MouseAt& at) {
+    const int x = at.x, y = at.y;
     if (whisperTarget) {
         const WidgetRect& r = whisperTarget->rect;
         if (MouseRoutingInside(x, y, r.x, r.y, r.x + r.width, r.y + r.height)) {
             ReleaseInputFocus();
             whisperTarget->Clear();
             whisperTarget->focus = 1;
-            whisperTarget->OnClick(WM_LBUTTONDOWN, point);
+            whisperTarget->OnClick(WM_LBUTTONDOWN, at.point);
             SetInputFocus(whisperTarget.get());
             return 1;
         }
@@ -161,20 +202,27 @@ int GameScreen::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         OpenChatLine(true);
         return 1;
     }
+    return std::nullopt;
+}
 
-    if (OfferOpenWindows(keyState, point) != 0) return 1;
+GameScreen::MouseTaken GameScreen::LeftOnWindows(const MouseAt& at) {
+    if (OfferOpenWindows(at.keyState, at.point) != 0) return 1;
     // A press outside every window while a storage item is dragged puts it back.
-    if (PawnWnd* pawn = windows.Find<PawnWnd>(); cursor.mode == PawnWnd::kDragMode && pawn != nullptr) {
+    if (PawnWnd* pawn = windows.Find<PawnWnd>(); cursor.Is(CursorMode::kCarryStorage) && pawn != nullptr) {
         pawn->ClearCarried();
-        cursor.SetMode(0);
+        cursor.SetMode(CursorMode::kNormal);
         cursor.dragValue = 0;
         return 1;
     }
+    return std::nullopt;
+}
+
+// The channel menu, the focused chat input, and a player's name in the chat display (it
+// becomes the whisper target).
+GameScreen::MouseTaken GameScreen::LeftOnChat(const MouseAt& at) {
+    const int x = at.x, y = at.y;
     if (hudButtons && hudButtons->PressChannelMenu(x, y)) return 1;
-
-    if (ChatLineHasFocus() && StrictlyInside(chatEdit->rect, x, y)) return chatEdit->OnClick(WM_LBUTTONDOWN, point);
-
-    // A player's name in the chat display becomes the whisper target.
+    if (ChatLineHasFocus() && StrictlyInside(chatEdit->rect, x, y)) return chatEdit->OnClick(WM_LBUTTONDOWN, at.point);
     int number = 0;
     char name[14] = {};
     if (chatDisplayShown && chatLog->GetNameLinkAt(x, y, &number, name, sizeof name)) {
@@ -186,22 +234,36 @@ int GameScreen::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         whisperTarget->SetText(text);
         return 1;
     }
-    // The target portrait makes the selected target the hero's target.
-    if (IsSelectedTargetValid() && MouseRoutingInside(x, y, 357, 0, 469, 28)) {
-        if (g_HeroData != nullptr) {
-            g_HeroData->attackTarget = SelectedTarget.Get();
-            g_HeroData->attackTargetId = SelectedTarget.Id();
-        }
-        return 0;
+    return std::nullopt;
+}
+
+// The target portrait makes the selected target the hero's target; the press stays untaken.
+GameScreen::MouseTaken GameScreen::LeftOnTargetPortrait(const MouseAt& at) {
+    if (!IsSelectedTargetValid() || !MouseRoutingInside(at.x, at.y, 357, 0, 469, 28)) return std::nullopt;
+    if (g_HeroData != nullptr) {
+        g_HeroData->attackTarget = SelectedTarget.Get();
+        g_HeroData->attackTargetId = SelectedTarget.Id();
     }
+    return 0;
+}
+
+// An item link in the chat display pins its description there; the close box shuts it.
+GameScreen::MouseTaken GameScreen::LeftOnChatItem(const MouseAt& at) {
+    const int x = at.x, y = at.y;
     int a = 0, b = 0, c = 0;
     if (chatDisplayShown && chatLog->GetItemLinkAt(x, y, &a, &b, &c)) {
-        if (!Cursor::IsHeldMode(cursor.mode)) cursor.CancelMode();
+        if (!IsHeld(cursor.Mode())) cursor.CancelMode();
         PinChatItem(mouse, x, y, a, b);
         return 1;
     }
     if (ClosePinnedDescription(x, y)) return 1;
-    // The own portrait selects the own person while the HUD button column stands still.
+    return std::nullopt;
+}
+
+// The own portrait (while the HUD button column stands still), the party rows, the HUD
+// buttons, the hotkey bar, the shortcut bar's row and the collapsed pet bar over it.
+GameScreen::MouseTaken GameScreen::LeftOnHud(const MouseAt& at) {
+    const int x = at.x, y = at.y;
     const HudSlide& column = frame.hudButtons;
     if (column.hiding == 0 && column.showing == 0 && column.state == 0 && MouseRoutingInside(x, y, 17, 24, 65, 72)) {
         if (OwnPerson != nullptr && OwnPerson->iFlag < kPersonGroundItem) SelectedTarget = PersonRef::To(OwnPerson);
@@ -209,34 +271,43 @@ int GameScreen::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     }
     if (PressPartyRow(x, y)) return 1;
     if (hudButtons && hudButtons->Press(x, y)) return 1;
-    if (HotkeyUse use; hotkeys.OnLButtonDown(keyState, point, use)) {
+    if (HotkeyUse use; hotkeys.OnLButtonDown(at.keyState, at.point, use)) {
         FinishHotkeyUse(use);
         return 1;
     }
-    // The shortcut bar's row belongs to the skill casting.
-    if (MouseRoutingInside(x, y, 374, 552 + frame.skillBar.offset, 743, 600)) return ShortcutBarPress(x, keyState);
+    if (MouseRoutingInside(x, y, 374, 552 + frame.skillBar.offset, 743, 600)) return ShortcutBarPress(x, at.keyState);
     // The collapsed pet bar lies over the shortcut bar; it only takes what the bar left.
     if (PetCmdWnd* bar = CollapsedPetBar(); bar != nullptr && bar->HitTest(x, y)) {
-        bar->OnLButtonDown(keyState, point);
+        bar->OnLButtonDown(at.keyState, at.point);
         return 1;
     }
-    // A carried bag item is dropped: the bag knows which one the pointer holds.
-    if (cursor.mode == 16) {
-        if (OwnPerson != nullptr && OwnPerson->if_die != 0) return 0;
-        if (bag && bag->HasItem(bag->carriedSlot)) {
-            const BagSlot& s = bag->slots[bag->carriedSlot];
-            if (s.count > 1) windows.Get<InputCountWnd>().OpenForDrop(s.itemId, s.count);
-            else SendDrop(s.itemId, 1);
-            cursor.SetMode(0);
-            return 1;
-        }
-    }
-    // A press level with the locked chat's scroll bar brings the newest lines back.
-    if (OthersWnd* others = windows.Find<OthersWnd>(); others != nullptr && chatLog && others->LevelWithChatScrollBar(x, y)) {
+    return std::nullopt;
+}
+
+// A carried bag item is dropped: the bag knows which one the pointer holds.
+GameScreen::MouseTaken GameScreen::LeftWithCarriedItem(const MouseAt&) {
+    if (!cursor.Is(CursorMode::kCarryItem)) return std::nullopt;
+    if (OwnPerson != nullptr && OwnPerson->if_die != 0) return 0;
+    if (!bag || !bag->HasItem(bag->carriedSlot)) return std::nullopt;
+    const BagSlot& s = bag->slots[bag->carriedSlot];
+    if (s.count > 1) windows.Get<InputCountWnd>().OpenForDrop(s.itemId, s.count);
+    else SendDrop(s.itemId, 1);
+    cursor.SetMode(CursorMode::kNormal);
+    return 1;
+}
+
+// A press level with the locked chat's scroll bar brings the newest lines back.
+GameScreen::MouseTaken GameScreen::LeftOnChatScroll(const MouseAt& at) {
+    if (OthersWnd* others = windows.Find<OthersWnd>(); others != nullptr && chatLog && others->LevelWithChatScrollBar(at.x, at.y)) {
         chatLog->ScrollToNewest();
         return 1;
     }
-    // The world.
+    return std::nullopt;
+}
+
+// The world takes what is left.
+GameScreen::MouseTaken GameScreen::LeftOnWorld(const MouseAt& at) {
+    const int x = at.x, y = at.y;
     if (OwnPerson != nullptr && OwnPerson->if_die != 0) {
         SendDescribeSelf();
         return 1;
@@ -275,81 +346,127 @@ int GameScreen::OfferOpenWindows(uint32_t keyState, PackedPoint point) {
 // ---- mouse move ----
 
 int GameScreen::OnMouseMove(uint32_t keyState, PackedPoint point) {
-    // The switched-on tutorial helper's area takes the move before anything else.
+    static constexpr MouseStage kStages[] = {
+        &GameScreen::MoveOnHelperAndPetBar, &GameScreen::MoveOnFullScreenMaps, &GameScreen::MoveOnMenus,
+        &GameScreen::MoveDraggedWindow,     &GameScreen::MoveOnHudFront,       &GameScreen::MoveOnWindows,
+        &GameScreen::MoveOnHudBack,         &GameScreen::MoveOnChatLinks,      &GameScreen::MoveOnHudPanels,
+        &GameScreen::MoveOnWorld,
+    };
+    return RunMouseStages(kStages, MouseAt{keyState, point, PackedX(point), PackedY(point)});
+}
+
+// The switched-on tutorial helper's area, then the expanded pet bar (its own tooltips).
+GameScreen::MouseTaken GameScreen::MoveOnHelperAndPetBar(const MouseAt& at) {
     if (TutorialHelper* helper = windows.Find<TutorialHelper>();
-        helper != nullptr && helper->state != TutorialHelper::kInactive && helper->OnMouseMove(keyState, point) != 0)
+        helper != nullptr && helper->state != TutorialHelper::kInactive && helper->OnMouseMove(at.keyState, at.point) != 0)
         return 1;
-    const int x = PackedX(point), y = PackedY(point);
-    // The expanded pet bar is offered every move first (its own tooltips).
     if (PetCmdWnd* bar = ShownWindow<PetCmdWnd>(windows); bar != nullptr && bar->hidden == 0 &&
-                                                    bar->OnMouseMove(keyState, point) != 0)
+                                                    bar->OnMouseMove(at.keyState, at.point) != 0)
         return 1;
-    if (QuitWnd* quit = ShownWindow<QuitWnd>(windows)) return quit->OnMouseMove(keyState, point);
-    if (GameWindowBase* world = ShownWindow<WorldMapWnd>(windows)) return world->OnMouseMove(keyState, point);
+    return std::nullopt;
+}
+
+GameScreen::MouseTaken GameScreen::MoveOnFullScreenMaps(const MouseAt& at) {
+    if (QuitWnd* quit = ShownWindow<QuitWnd>(windows)) return quit->OnMouseMove(at.keyState, at.point);
+    if (GameWindowBase* world = ShownWindow<WorldMapWnd>(windows)) return world->OnMouseMove(at.keyState, at.point);
     if (GameWindowBase* dak = ShownWindow<DakMap>(windows)) {
-        if (GameWindowBase* talk = ShownWindow<TalkWnd>(windows); talk != nullptr && talk->HitTest(x, y))
-            return talk->OnMouseMove(keyState, point);
-        return dak->OnMouseMove(keyState, point);
+        if (GameWindowBase* talk = ShownWindow<TalkWnd>(windows); talk != nullptr && talk->HitTest(at.x, at.y))
+            return talk->OnMouseMove(at.keyState, at.point);
+        return dak->OnMouseMove(at.keyState, at.point);
     }
-    if ((menus_ ? menus_->OnMouseMove(keyState, point) : OfferPopupMenusMove(keyState, point)) > 0) return 0;
+    return std::nullopt;
+}
+
+// The open menus, then a player's name in the chat display (the link hand).
+GameScreen::MouseTaken GameScreen::MoveOnMenus(const MouseAt& at) {
+    if ((menus_ ? menus_->OnMouseMove(at.keyState, at.point) : OfferPopupMenusMove(at.keyState, at.point)) > 0) return 0;
     int number = 0;
     char name[14] = {};
-    if (chatDisplayShown && chatLog->GetNameLinkAt(x, y, &number, name, sizeof name)) {
-        cursor.SetMode(43);
+    if (chatDisplayShown && chatLog->GetNameLinkAt(at.x, at.y, &number, name, sizeof name)) {
+        cursor.SetMode(CursorMode::kLinkHandStart);
         return 0;
     }
-    mouse.lastX = x;
-    mouse.lastY = y;
-    selectedShortcut = 0;
-    FollowTargetArea(x, y);
-    // A window being dragged follows the mouse.
-    if (StackMouseMove(ActiveWindowStack(), keyState, point)) return 1;
-    mouse.lastMoveTime = timeGetTime();
-    tooltip->Reset(keyState, point);
-    ForgetStorageHover(x, y);
-    if (DragPetPanel(x, y)) return 0;
+    return std::nullopt;
+}
 
-    auto cancel = [this] {
-        if (!Cursor::IsHeldMode(cursor.mode)) cursor.CancelMode();
-    };
-    if (hudButtons) hudButtons->LeaveButtonsAway(x, y);
-    if (HoverPetPanel(x, y)) return 0;
-    if (hotkeys.OnMouseMove(keyState, point)) return 0;
-    if (hudButtons && hudButtons->OverBook(x, y)) {
-        cancel();
+// The move is noted; a window being dragged follows the mouse; the dragged pet panel too.
+GameScreen::MouseTaken GameScreen::MoveDraggedWindow(const MouseAt& at) {
+    mouse.lastX = at.x;
+    mouse.lastY = at.y;
+    selectedShortcut = 0;
+    FollowTargetArea(at.x, at.y);
+    if (StackMouseMove(ActiveWindowStack(), at.keyState, at.point)) return 1;
+    mouse.lastMoveTime = timeGetTime();
+    tooltip->Reset(at.keyState, at.point);
+    ForgetStorageHover(at.x, at.y);
+    if (DragPetPanel(at.x, at.y)) return 0;
+    return std::nullopt;
+}
+
+// The HUD parts in front of the windows: the button column, the pet panel, the hotkey
+// bar and the skill book button.
+GameScreen::MouseTaken GameScreen::MoveOnHudFront(const MouseAt& at) {
+    if (hudButtons) hudButtons->LeaveButtonsAway(at.x, at.y);
+    if (HoverPetPanel(at.x, at.y)) return 0;
+    if (hotkeys.OnMouseMove(at.keyState, at.point)) return 0;
+    if (hudButtons && hudButtons->OverBook(at.x, at.y)) {
+        if (!IsHeld(cursor.Mode())) cursor.CancelMode();
         return 0;
     }
-    // The open windows, front first.
+    return std::nullopt;
+}
+
+// The open windows, front first.
+GameScreen::MouseTaken GameScreen::MoveOnWindows(const MouseAt& at) {
     OpenWindowStack& stack = ActiveWindowStack();
     PetCmdWnd* collapsedPetBar = CollapsedPetBar();
     for (int i = 0; i < stack.count; ++i) {
         GameWindowBase* w = stack.entries[i];
-        if (w == nullptr || w == collapsedPetBar || !w->IsVisible() || !w->HitTest(x, y)) continue;
-        w->OnMouseMove(keyState, point);
+        if (w == nullptr || w == collapsedPetBar || !w->IsVisible() || !w->HitTest(at.x, at.y)) continue;
+        w->OnMouseMove(at.keyState, at.point);
         tooltip->SetHoverOwner(w->tooltipSource);
         return 0;
     }
-    if (hudButtons && (hudButtons->HoverMapButtons(x, y) || hudButtons->HoverChannelMenu(x, y))) return 0;
-    if (collapsedPetBar != nullptr && collapsedPetBar->HitTest(x, y) && collapsedPetBar->OnMouseMove(keyState, point) != 0)
+    return std::nullopt;
+}
+
+// The map buttons and the channel menu, then the collapsed pet bar.
+GameScreen::MouseTaken GameScreen::MoveOnHudBack(const MouseAt& at) {
+    if (hudButtons && (hudButtons->HoverMapButtons(at.x, at.y) || hudButtons->HoverChannelMenu(at.x, at.y))) return 0;
+    if (PetCmdWnd* bar = CollapsedPetBar();
+        bar != nullptr && bar->HitTest(at.x, at.y) && bar->OnMouseMove(at.keyState, at.point) != 0)
         return 0;
+    return std::nullopt;
+}
+
+// An item link in the chat display (Shift pins its description), the pinned description's
+// close box, and the others bar's grids.
+GameScreen::MouseTaken GameScreen::MoveOnChatLinks(const MouseAt& at) {
+    const int x = at.x, y = at.y;
     int a = 0, b = 0, c = 0;
     if (chatDisplayShown && chatLog->GetItemLinkAt(x, y, &a, &b, &c)) {
-        cursor.SetMode(43);
+        cursor.SetMode(CursorMode::kLinkHandStart);
         if (MouseRoutingHeld(VK_SHIFT)) PinChatItem(mouse, x, y, a, b);
         return 0;
     }
-    // The pinned description's close box keeps the mouse.
     if (mouse.itemPinned != 0 && x >= mouse.pinnedCloseX && x <= mouse.pinnedCloseX + 10 &&
         y >= mouse.pinnedCloseY && y <= mouse.pinnedCloseY + 10)
         return 0;
     if (OthersWnd* others = windows.Find<OthersWnd>(); others != nullptr && others->IsVisible()) {
         const bool grid = (others->panelState == 1 && MouseRoutingInside(x, y, 30, 50, 629, 449)) ||
                           (others->panelState == 2 && MouseRoutingInside(x, y, 30, 50, 729, 449));
-        if (grid && !Cursor::IsHeldMode(cursor.mode)) {
+        if (grid && !IsHeld(cursor.Mode())) {
             cursor.CancelMode();
             return 0;
         }
     }
+    return std::nullopt;
+}
+
+// The HUD's panels and the mini-map, the chat input (chat-first), the button column, the
+// shortcut bar and the mini-map corner's world map tooltip.
+GameScreen::MouseTaken GameScreen::MoveOnHudPanels(const MouseAt& at) {
+    const int x = at.x, y = at.y;
     if (HoverHudPanels(x, y)) return 0;
     if (OnMiniMapHover(x, y) != 0) return 0;
     if (!ChatLineHasFocus() && switches.useChatFirst != 0 && StrictlyInside(chatEdit->rect, x, y)) {
@@ -359,14 +476,17 @@ int GameScreen::OnMouseMove(uint32_t keyState, PackedPoint point) {
     }
     if (hudButtons && hudButtons->HoverColumnAndSideButtons(x, y)) return 0;
     if (HoverShortcutBar(x, y)) return 0;
-    // The mini-map corner: the world map's tooltip.
     if (x >= 654 && y <= 28) {
-        cancel();
+        if (!IsHeld(cursor.Mode())) cursor.CancelMode();
         tooltip->Pin(38, 38, 700, 1);
         tooltip->SetText("世界地图（M）");
         return 0;
     }
-    WorldHover(x, y);
+    return std::nullopt;
+}
+
+GameScreen::MouseTaken GameScreen::MoveOnWorld(const MouseAt& at) {
+    WorldHover(at.x, at.y);
     return 0;
 }
 
@@ -401,16 +521,17 @@ void GameScreen::WorldHover(int x, int y) {
         before->shoptrans = 0;
         before->dirty = 1;
     }
-    const int32_t mode = cursor.mode;
-    const bool held = Cursor::IsHeldMode(mode);
-    auto setMode = [this, held](int32_t m, int32_t keepA, int32_t keepB) {
-        if (held || cursor.mode == keepA || cursor.mode == keepB) return;
-        cursor.SetMode(m);
+    const CursorMode mode = cursor.Mode();
+    const bool held = IsHeld(mode);
+    // A hover look is entered through its start state unless it shows already.
+    auto setMode = [this, held](CursorMode start, CursorMode steady) {
+        if (held || cursor.Is(start) || cursor.Is(steady)) return;
+        cursor.SetMode(start);
     };
     if (p != nullptr && (p == own || p->marked == 0)) {
         if (playersShown == 0 && p->is_player != 0 && p->iFlag != kPersonOwnHero && p->iFlag != kPersonGroundItem)
             return;
-        if (mode == 14) return;
+        if (mode == CursorMode::kGroundTarget) return;
         view.hovered = PersonRef::To(p);
         if (p->shopflag != 0) {
             const int vy = ViewShift().y;
@@ -419,7 +540,7 @@ void GameScreen::WorldHover(int x, int y) {
                 p->shoptrans = 1;
                 p->dirty = 1;
             } else if (ctrl && p->is_player != 0 && !held) {
-                setMode(51, 29, 51);
+                setMode(CursorMode::kInspectStart, CursorMode::kInspect);
                 p->highlight = 1;
             }
             return;
@@ -427,15 +548,15 @@ void GameScreen::WorldHover(int x, int y) {
         p->highlight = 1;
         p->dirty = 1;
         if (held) return;
-        if (p->iFlag == kPersonGroundItem) setMode(45, 7, 45);
+        if (p->iFlag == kPersonGroundItem) setMode(CursorMode::kPickUpStart, CursorMode::kPickUp);
         else if (p == own) {
-            if (ctrl) setMode(51, 29, 51);
-            else if (own->if_die != 0) setMode(41, 24, 41);
-        } else if (p->is_player == 0 && p->cType == 128) setMode(47, 25, 47);
-        else if (p->is_player == 0) setMode(53, 1, 53);
-        else if (ctrl) setMode(51, 29, 51);
-        else if (IsAttackable(*p)) setMode(53, 1, 53);
-        else if (mode != 0) cursor.SetMode(0);
+            if (ctrl) setMode(CursorMode::kInspectStart, CursorMode::kInspect);
+            else if (own->if_die != 0) setMode(CursorMode::kDeadSelfStart, CursorMode::kDeadSelf);
+        } else if (p->is_player == 0 && p->cType == 128) setMode(CursorMode::kTalkStart, CursorMode::kTalk);
+        else if (p->is_player == 0) setMode(CursorMode::kAttackStart, CursorMode::kAttack);
+        else if (ctrl) setMode(CursorMode::kInspectStart, CursorMode::kInspect);
+        else if (IsAttackable(*p)) setMode(CursorMode::kAttackStart, CursorMode::kAttack);
+        else if (mode != CursorMode::kNormal) cursor.SetMode(CursorMode::kNormal);
         return;
     }
     view.hovered.Clear();
@@ -459,49 +580,70 @@ void GameScreen::ForgetStorageHover(int x, int y) {
 // ---- right press ----
 
 int GameScreen::OnRButtonDown(uint32_t keyState, PackedPoint point) {
-    const int x = PackedX(point), y = PackedY(point);
-    if (QuitWnd* quit = ShownWindow<QuitWnd>(windows)) return quit->OnRButtonDown(keyState, point);
-    if (GameWindowBase* world = ShownWindow<WorldMapWnd>(windows)) return world->OnRButtonDown(keyState, point);
+    static constexpr MouseStage kStages[] = {
+        &GameScreen::RightOnFullScreenMaps, &GameScreen::RightEndsCursorMode, &GameScreen::RightOnHelper,
+        &GameScreen::RightOnWindows,        &GameScreen::RightOnBars,         &GameScreen::RightOnWorld,
+    };
+    return RunMouseStages(kStages, MouseAt{keyState, point, PackedX(point), PackedY(point)});
+}
+
+GameScreen::MouseTaken GameScreen::RightOnFullScreenMaps(const MouseAt& at) {
+    if (QuitWnd* quit = ShownWindow<QuitWnd>(windows)) return quit->OnRButtonDown(at.keyState, at.point);
+    if (GameWindowBase* world = ShownWindow<WorldMapWnd>(windows)) return world->OnRButtonDown(at.keyState, at.point);
     if (GameWindowBase* dak = ShownWindow<DakMap>(windows)) {
         if (GameWindowBase* talk = ShownWindow<TalkWnd>(windows)) {
             talk->Show(false);
             return 1;
         }
-        return dak->OnRButtonDown(keyState, point);
+        return dak->OnRButtonDown(at.keyState, at.point);
     }
+    return std::nullopt;
+}
+
+// The target area goes; a mode the right press only leaves ends here.
+GameScreen::MouseTaken GameScreen::RightEndsCursorMode(const MouseAt&) {
     SetTargetAreaActive(targetArea, 0);
-    switch (cursor.mode) {
-    case 3: case 4: case 5: case 14: case 16: case 19: case 20: case 21: case 22: case 23: case 32: case 57:
-    case 67: case 69: {
-        const int32_t modeBefore = cursor.mode;
+    if (const CursorMode modeBefore = cursor.Mode(); RightPressOnlyCancels(modeBefore)) {
         cursor.CancelMode();
         PutBackStorageDrag(modeBefore);
         return 1;
     }
-    default:
-        break;
-    }
-    // The tutorial figure stands over everything and swallows the press.
-    if (TutorialHelper* helper = windows.Find<TutorialHelper>(); helper != nullptr && helper->HitTest(x, y)) {
-        helper->OnRButtonDown(keyState, point);
+    return std::nullopt;
+}
+
+// The tutorial figure stands over everything and swallows the press.
+GameScreen::MouseTaken GameScreen::RightOnHelper(const MouseAt& at) {
+    if (TutorialHelper* helper = windows.Find<TutorialHelper>(); helper != nullptr && helper->HitTest(at.x, at.y)) {
+        helper->OnRButtonDown(at.keyState, at.point);
         return 1;
     }
+    return std::nullopt;
+}
+
+GameScreen::MouseTaken GameScreen::RightOnWindows(const MouseAt& at) {
     OpenWindowStack& stack = ActiveWindowStack();
     for (int i = 0; i < stack.count; ++i) {
         GameWindowBase* w = stack.entries[i];
-        if (w == nullptr || !w->IsVisible() || !w->HitTest(x, y)) continue;
-        w->OnRButtonDown(keyState, point);
+        if (w == nullptr || !w->IsVisible() || !w->HitTest(at.x, at.y)) continue;
+        w->OnRButtonDown(at.keyState, at.point);
         return 1;
     }
-    if (const int r = Menus().OnChatNameRightPress(x, y); r >= 0) return r;
-    // The hotkey bar answers before the shortcut bar's strip; a press it used is not taken.
-    if (HotkeyUse use; hotkeys.OnRButtonDown(keyState, point, use)) {
+    return std::nullopt;
+}
+
+// A name in the chat display, the hotkey bar (a press it used is not taken), then the
+// shortcut bar's strip.
+GameScreen::MouseTaken GameScreen::RightOnBars(const MouseAt& at) {
+    if (const int r = Menus().OnChatNameRightPress(at.x, at.y); r >= 0) return r;
+    if (HotkeyUse use; hotkeys.OnRButtonDown(at.keyState, at.point, use)) {
         FinishHotkeyUse(use);
         return 0;
     }
-    if (x >= 374 && x <= 743 && y >= 552) return ShortcutBarRightPress(x);
-    return RightPressOnWorld(x, y);
+    if (at.x >= 374 && at.x <= 743 && at.y >= 552) return ShortcutBarRightPress(at.x);
+    return std::nullopt;
 }
+
+GameScreen::MouseTaken GameScreen::RightOnWorld(const MouseAt& at) { return RightPressOnWorld(at.x, at.y); }
 
 int GameScreen::RightPressOnWorld(int x, int y) {
     Person* hovered = TheHeroView().hovered.Get();
@@ -518,9 +660,9 @@ int GameScreen::RightPressOnWorld(int x, int y) {
     if ((x < 360 && y > 526) || (x > 727 && y > 521 + columnSlide) || y > 550 + columnSlide) return 0;
     if (Person* locked = walk.lockTarget.Get(); locked != nullptr && locked->if_die != 0) walk.lockFlag = 0;
     if (MouseButtonConvention == 0 && AutoCastOnPress()) return 0;
-    if (cursor.mode == 14) {
+    if (cursor.Is(CursorMode::kGroundTarget)) {
         if (cursor.pending.ServerCast() && cursor.pending.skillId != 2216) {
-            cursor.SetMode(0);
+            cursor.SetMode(CursorMode::kNormal);
             cursor.groundTargetImage = 0;
             return 0;
         }
@@ -531,7 +673,7 @@ int GameScreen::RightPressOnWorld(int x, int y) {
             mouse.rightWalkTime = timeGetTime();
             ShowTipFirstMove();
             WalkToScreenPoint(x, y, 0);
-            cursor.SetMode(18);
+            cursor.SetMode(CursorMode::kWalkMarker);
         }
         walk.followMouse = 0;
     } else {
@@ -564,9 +706,9 @@ int GameScreen::HandleLButtonUp(uint32_t keyState, PackedPoint point) {
     mouse.leftWalkHold = 0;
     mouse.leftWalkTime = 0;
     mouse.petPanelDragged = 0;
-    if (cursor.mode == ShopWnd::kGoodsDragMode) {
+    if (cursor.Is(CursorMode::kCarryGoods)) {
         GameWindowBase* items = ShownWindow<ItemWnd>(windows);
-        cursor.SetMode(0);
+        cursor.SetMode(CursorMode::kNormal);
         cursor.dragValue = 0;
         if (items != nullptr && items->HitTest(PackedX(point), PackedY(point))) {
             if (ShopWnd* shop = windows.Find<ShopWnd>()) shop->AskBuyCount(windows.Get<InputCountWnd>());

@@ -90,25 +90,27 @@ int GameScreen::ShortcutBarPress(int x, uint32_t keyState) {
     ShortcutSlot* s = skills.Shortcut(slot);
     if (s == nullptr) return 0;
     (void)keyState;
-    const int32_t mode = cursor.mode;
-    if (mode == 16 || mode == 17 || mode == 21 || (mode >= 33 && mode <= 35)) {
+    switch (cursor.Mode()) {
+    case CursorMode::kCarryItem: case CursorMode::kDragSkill: case CursorMode::kDragThirdSkill:
+    case CursorMode::kDragHotkeyItem: case CursorMode::kDragHotkeySkill: case CursorMode::kDragHotkeyThirdSkill:
         DropOnShortcut(slot);
         return 1;
-    }
-    if (mode == 19 || mode == 20 || mode == 22) {
+    case CursorMode::kDragSlotItem: case CursorMode::kDragSlotSkill: case CursorMode::kDragSlotThirdSkill:
         skills.SwapShortcuts(slot, std::atoi(cursor.carried) - 1);
-        cursor.SetMode(0);
+        cursor.SetMode(CursorMode::kNormal);
         cast.skipNextPress = 1;
         return 1;
+    default:
+        break;
     }
     if (SkillCastHeld(VK_SHIFT)) {
         char number[8];
         std::snprintf(number, sizeof number, "%d", slot + 1);
         if (s->HoldsItem()) {
-            cursor.SetMode(19, number);
+            cursor.SetMode(CursorMode::kDragSlotItem, number);
             cursor.dragValue = s->picture;
         } else if (s->skillId != 0 && s->position > 0) {
-            cursor.SetMode(s->skillId < 1001 ? 22 : 20, number);
+            cursor.SetMode(s->skillId < 1001 ? CursorMode::kDragSlotThirdSkill : CursorMode::kDragSlotSkill, number);
             cursor.dragValue = s->position - 1;
         }
         return 1;
@@ -136,8 +138,8 @@ int GameScreen::ShortcutBarPress(int x, uint32_t keyState) {
 
 void GameScreen::DropOnShortcut(int slot) {
     ShortcutSlot& s = *skills.Shortcut(slot);
-    switch (cursor.mode) {
-    case 16: {
+    switch (cursor.Mode()) {
+    case CursorMode::kCarryItem: {
         // The carried item's text: its picture, its name, its id.
         char name[32] = {};
         const char* text = cursor.carried;
@@ -154,7 +156,7 @@ void GameScreen::DropOnShortcut(int slot) {
         ApplyHotkeyBinding(slot + 1, name);
         break;
     }
-    case 17: {
+    case CursorMode::kDragSkill: {
         const int table = skills.DragTable();
         const SkillEntry* e = skills.TableEntry(table, cursor.dragValue / 100, cursor.dragValue % 100);
         if (cursor.dragValue < 0 || e == nullptr || e->id == 0) break;
@@ -164,7 +166,7 @@ void GameScreen::DropOnShortcut(int slot) {
         SendBindSkill(slot + 1, e->id);
         break;
     }
-    case 21: {
+    case CursorMode::kDragThirdSkill: {
         const SkillEntry* e = skills.BasicEntry(cursor.dragValue);
         if (e == nullptr || e->id == 0) break;
         s.skillId = e->id;
@@ -178,7 +180,7 @@ void GameScreen::DropOnShortcut(int slot) {
         hotkeys.MoveToShortcut(cursor.dragValue, slot);
         break;
     }
-    cursor.SetMode(0);
+    cursor.SetMode(CursorMode::kNormal);
     cursor.dragValue = 0;
 }
 
@@ -214,7 +216,7 @@ bool GameScreen::AutoCastOnPress() {
         return true;
     }
     targetArea.active = 0;
-    cursor.SetMode(0);
+    cursor.SetMode(CursorMode::kNormal);
     // A press on a person with the lock flag only locks it.
     if (walk.lockFlag != 0) {
         const Person* hovered = TheHeroView().hovered.Get();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "commands/commandtext.h"
 #include "commands/gamecommands.h"
@@ -57,6 +58,8 @@ Person* MainOccupant(const GameMap* map, int x, int y) {
     return e != nullptr ? e->main : nullptr;
 }
 
+using M = CursorMode;
+
 int StallHalfWidth(const Person& p) { return static_cast<int>(strnlen(p.shopname, sizeof p.shopname)) * 7 / 2 + 25; }
 
 void SetApproach(Person* p) {
@@ -69,29 +72,29 @@ void SetApproach(Person* p) {
 
 // ---- clicks on persons and cells ----
 
-// The person modes of a world click (3, 4, 5, 8, 57; 55, 67, 69 only take the click).
+// The person modes of a world click (give, invite, trade, add-friend and the invite's
+// start state; the other start states only take the click).
 void GameScreen::ApplyPersonMode(Person& p) {
-    const int32_t mode = cursor.mode;
     char word[32];
     PersonWord(p, word, sizeof word);
-    switch (mode) {
-    case 5:
-    case 8:
+    switch (cursor.Mode()) {
+    case CursorMode::kTrade:
+    case CursorMode::kAddFriend:
         SendCursorCommand(cursor.pending, word);
         cursor.CancelMode();
         break;
-    case 3:
+    case CursorMode::kGive:
         if (p.if_die == 0 && p.iFlag != kPersonOwnHero) {
             windows.Get<GiveWnd>().OpenFor(p);
             windows.Get<ItemWnd>().Show(true);
             cursor.CancelMode();
         }
         break;
-    case 4:
-    case 57:
+    case CursorMode::kInvite:
+    case CursorMode::kInviteStart:
         if (IsPlayer(p) && p.if_die == 0) {
             SendTeamInvite(p.real_id);
-            cursor.SetMode(0);
+            cursor.SetMode(CursorMode::kNormal);
         }
         break;
     default:
@@ -111,109 +114,164 @@ void GameScreen::StartLocalAttack(Person& own, Person& p) {
     own.autoTarget = PersonRef::To(&p);
 }
 
+// What a world click works on: the hero, the time, the switches, the clicked point and
+// cell, and the person found there.
+struct GameScreen::MapClick {
+    Person& own;
+    uint32_t now;
+    bool localAction, checkMap;
+    int x, y;
+    ScreenCell c;
+    bool inside;
+    Person* p = nullptr;
+};
+
 bool GameScreen::OnMapLeftClick(int x, int y) {
     Person* own = OwnPerson;
     if (own == nullptr || map == nullptr) return true;
     const uint32_t now = timeGetTime();
-    const bool localAction = g_ClientConfig.local_action != 0;
-    const bool checkMap = g_ClientConfig.CheckMap != 0;
-
     if (TalkWnd* talk = windows.Find<TalkWnd>(); talk != nullptr && talk->IsVisible()) {
         talk->Show(false);
         return true;
     }
     const ScreenCell c = CellUnderViewPoint(own->x, own->y, x, y);
-    const bool inside = InsideGrid(*map, c.x, c.y);
+    MapClick click{*own, now, g_ClientConfig.local_action != 0, g_ClientConfig.CheckMap != 0, x, y, c,
+                   InsideGrid(*map, c.x, c.y)};
     // Any other click ends a walk to an item.
     if (g_HeroData != nullptr) g_HeroData->pickupX = g_HeroData->pickupY = 0;
-
-    if (cursor.mode == 7 && std::abs(c.x - own->end_x) <= 3 && std::abs(c.y - own->end_y) <= 3) {
-        SendPickUp(c.x, c.y);
-        cursor.SetMode(46);
+    // Each stage ends the click (true: taken, false: the caller walks) or passes it on.
+    static constexpr MapClickStage kStages[] = {
+        &GameScreen::MapClickCellModes,   &GameScreen::MapClickGroundTarget, &GameScreen::MapClickFindPerson,
+        &GameScreen::MapClickNoPerson,    &GameScreen::MapClickGroundItem,   &GameScreen::MapClickMarkedOrLook,
+        &GameScreen::MapClickByMode,      &GameScreen::MapClickAttack,
+    };
+    for (MapClickStage stage : kStages) {
+        if (const std::optional<bool> taken = (this->*stage)(click)) return *taken;
     }
-    if (cursor.mode == 16) cursor.SetMode(0);
-    if (cursor.mode == 0 && AltHeld() && inside) {
+    return true;
+}
+
+// The modes that end on any cell: the pick-up near the hero, a carried item; Alt picks up
+// what lies on the cell.
+std::optional<bool> GameScreen::MapClickCellModes(MapClick& click) {
+    const ScreenCell c = click.c;
+    if (cursor.Is(CursorMode::kPickUp) && std::abs(c.x - click.own.end_x) <= 3 && std::abs(c.y - click.own.end_y) <= 3) {
+        SendPickUp(c.x, c.y);
+        cursor.SetMode(CursorMode::kPickUpEnd);
+    }
+    if (cursor.Is(CursorMode::kCarryItem)) cursor.SetMode(CursorMode::kNormal);
+    if (cursor.Is(CursorMode::kNormal) && AltHeld() && click.inside) {
         if (Person* m = MainOccupant(map.get(), c.x, c.y)) SendPickUp(m->x, m->y);
     }
-    if (cursor.mode == 14) {
-        if (!localAction || walk.castPending == 0) {
+    return std::nullopt;
+}
+
+// The ground target's command goes to the cell, at once or (local actions) when the hero
+// is free; Ctrl on the check map sets the cell's block.
+std::optional<bool> GameScreen::MapClickGroundTarget(MapClick& click) {
+    Person& own = click.own;
+    const ScreenCell c = click.c;
+    const uint32_t now = click.now;
+    if (cursor.Is(CursorMode::kGroundTarget)) {
+        if (!click.localAction || walk.castPending == 0) {
             SendCursorCommandAt(cursor.pending, c.x, c.y);
-        } else if (OwnFree(*own, now) && ThrottlePassed(now) && own->autoFollow == 0) {
+        } else if (OwnFree(own, now) && ThrottlePassed(now) && own.autoFollow == 0) {
             walk.castInProgress = walk.castPending;
-            StartLocalAction(*own, nullptr, walk.castAction, walk.castFlag);
+            StartLocalAction(own, nullptr, walk.castAction, walk.castFlag);
             const int32_t clock = UpdateActionClock();
             SendTimedCastAt(clock, cursor.pending, c.x, c.y);
             walk.castPending = walk.castInProgress = 0;
         } else {
             if (walk.castInProgress == 0) {
-                own->castTime = walk.castTime;
+                own.castTime = walk.castTime;
                 walk.castInProgress = walk.castPending;
-                own->autoFollow = 1;
-                own->castCellX = c.x;
-                own->castCellY = c.y;
+                own.autoFollow = 1;
+                own.castCellX = c.x;
+                own.castCellY = c.y;
             }
             SetTargetAreaActive(targetArea, 0);
             return true;
         }
-        cursor.SetMode(0);
+        cursor.SetMode(CursorMode::kNormal);
         cursor.groundTargetImage = 0;
         walk.castMarkCopied = walk.lastCastMark;
         SetTargetAreaActive(targetArea, 0);
     }
-    if (checkMap && CtrlHeld() && walk.blockValue > 0 && inside) {
+    if (click.checkMap && CtrlHeld() && walk.blockValue > 0 && click.inside) {
         map->SetBlock(c.x, c.y, walk.blockValue);
         mapBlockEdited = 1;
     }
+    return std::nullopt;
+}
 
-    Person* p = PickPersonAt(x, y);
-    if (p == nullptr || HiddenPlayer(*this, *p)) p = inside ? MainOccupant(map.get(), c.x, c.y) : nullptr;
-
-    if (cursor.mode == 6) {
+// The person under the point (a hidden player is not: the cell's occupant is); the place
+// target's command goes to its cell, or to the clicked cell.
+std::optional<bool> GameScreen::MapClickFindPerson(MapClick& click) {
+    const ScreenCell c = click.c;
+    Person* p = PickPersonAt(click.x, click.y);
+    if (p == nullptr || HiddenPlayer(*this, *p)) p = click.inside ? MainOccupant(map.get(), c.x, c.y) : nullptr;
+    click.p = p;
+    if (cursor.Is(CursorMode::kPlaceTarget)) {
         SendCursorCommandAt(cursor.pending, p != nullptr ? p->x : c.x, p != nullptr ? p->y : c.y);
-        cursor.SetMode(0);
+        cursor.SetMode(CursorMode::kNormal);
     }
+    return std::nullopt;
+}
 
-    if (p == nullptr) {
-        if (cursor.mode != 0 && cursor.mode != 18) cursor.CancelMode();
-        if (own->if_die != 0 || own->iBusy != 0) return true;
-        if (!ShiftHeld()) return false;
-        if (own->action == 1 || own->action == 11) {
-            const char d = DigitTowardCell(own->cur_x, own->cur_y, c.x, c.y);
-            if (!checkMap) {
-                SendStepToward(d - '0');
-                SendGesture(11);
-            }
-            walk.lastCommandTime = now;
+// No one there: the mode ends; Shift turns the hero a step toward the cell, else the
+// caller walks.
+std::optional<bool> GameScreen::MapClickNoPerson(MapClick& click) {
+    if (click.p != nullptr) return std::nullopt;
+    Person& own = click.own;
+    if (!cursor.Is(CursorMode::kNormal) && !cursor.Is(CursorMode::kWalkMarker)) cursor.CancelMode();
+    if (own.if_die != 0 || own.iBusy != 0) return true;
+    if (!ShiftHeld()) return false;
+    if (own.action == 1 || own.action == 11) {
+        const char d = DigitTowardCell(own.cur_x, own.cur_y, click.c.x, click.c.y);
+        if (!click.checkMap) {
+            SendStepToward(d - '0');
+            SendGesture(11);
         }
-        return true;
+        walk.lastCommandTime = click.now;
     }
+    return true;
+}
 
-    if (p->iFlag == kPersonGroundItem) {
-        if (std::abs(p->x - own->end_x) <= 3 && std::abs(p->y - own->end_y) <= 3) {
-            SendPickUp(p->x, p->y);
-            cursor.SetMode(46);
-        } else if ((g_HeroData == nullptr || g_HeroData->stallOpen == 0) && own->rush == 0) {
-            own->autoFollow = 0;
-            char path[101] = {};
-            PathSearch().FindPathInWindow(own->end_x, own->end_y, p->x, p->y, path, 100);
-            const bool walkNow = path[0] != 0 && ThrottlePassed(now) && OwnFree(*own, now);
-            // Path following walks on to the kept cell and picks up there: the item's cell
-            // when the walk goes out now, else the clicked cell.
-            if (g_HeroData != nullptr) {
-                g_HeroData->pickupX = walkNow ? p->x : c.x;
-                g_HeroData->pickupY = walkNow ? p->y : c.y;
-            }
-            if (walkNow) {
-                WalkDebugText("你发送了走路指令11,起点坐标%d,%d", own->end_x, own->end_y);
-                CutAndSend(path, false);
-                WalkDebugText("终点坐标为%d,%d", own->end_x, own->end_y);
-            }
+// An item on the ground: picked up near the hero, else walked to.
+std::optional<bool> GameScreen::MapClickGroundItem(MapClick& click) {
+    Person* p = click.p;
+    if (p->iFlag != kPersonGroundItem) return std::nullopt;
+    Person& own = click.own;
+    if (std::abs(p->x - own.end_x) <= 3 && std::abs(p->y - own.end_y) <= 3) {
+        SendPickUp(p->x, p->y);
+        cursor.SetMode(CursorMode::kPickUpEnd);
+    } else if ((g_HeroData == nullptr || g_HeroData->stallOpen == 0) && own.rush == 0) {
+        own.autoFollow = 0;
+        char path[101] = {};
+        PathSearch().FindPathInWindow(own.end_x, own.end_y, p->x, p->y, path, 100);
+        const bool walkNow = path[0] != 0 && ThrottlePassed(click.now) && OwnFree(own, click.now);
+        // Path following walks on to the kept cell and picks up there: the item's cell
+        // when the walk goes out now, else the clicked cell.
+        if (g_HeroData != nullptr) {
+            g_HeroData->pickupX = walkNow ? p->x : click.c.x;
+            g_HeroData->pickupY = walkNow ? p->y : click.c.y;
         }
-        return true;
+        if (walkNow) {
+            WalkDebugText("你发送了走路指令11,起点坐标%d,%d", own.end_x, own.end_y);
+            CutAndSend(path, false);
+            WalkDebugText("终点坐标为%d,%d", own.end_x, own.end_y);
+        }
     }
+    return true;
+}
 
+// The hero's marked person only ends the mode; another becomes the selected target. Ctrl
+// in the inspect modes describes a player; the plain pointer and the talk look open an
+// NPC's dialogue, and on the dead own hero describe it.
+std::optional<bool> GameScreen::MapClickMarkedOrLook(MapClick& click) {
+    Person* p = click.p;
     if (p->heroMarked != 0) {
-        if (cursor.mode == 28) OpenChatLine(false);
+        if (cursor.Is(CursorMode::kChatMark)) OpenChatLine(false);
         cursor.CancelMode();
         return true;
     }
@@ -221,168 +279,190 @@ bool GameScreen::OnMapLeftClick(int x, int y) {
         SelectedTarget = PersonRef::To(p);
         if (IsPlayer(*p)) ShowTipFirstClickPlayer();
     }
-    const int32_t mode = cursor.mode;
-    if (CtrlHeld() && (mode == 29 || mode == 51) && IsPlayer(*p)) {
+    const CursorMode mode = cursor.Mode();
+    if (CtrlHeld() && (mode == M::kInspect || mode == M::kInspectStart) && IsPlayer(*p)) {
         SendDescribeUser(p->real_id);
         return true;
     }
-    if (mode == 0 || mode == 25 || mode == 47) {
+    if (mode == M::kNormal || mode == M::kTalk || mode == M::kTalkStart) {
         if (!IsPlayer(*p) && p->cType == 128) {
             // The answer opens the dialogue under the NPC's picture (its figure number).
             windows.Get<TalkWnd>().SetPortrait(p->hair);
             SendLookNpc(p->id);
             return true;
         }
-        if (mode == 0 && p == own && own->if_die != 0) {
+        if (mode == M::kNormal && p == &click.own && click.own.if_die != 0) {
             SendDescribeSelf();
             return true;
         }
     }
+    return std::nullopt;
+}
 
-    const bool shift = ShiftHeld();
-    if ((!shift && p->cType == 128) || (mode != 1 && mode != 53) || p->shopflag != 0) {
-        switch (mode) {
-        case 0: {
-            if (p == own && own->if_die != 0) {
-                SendDescribeSelf();
-            } else if (!IsPlayer(*p)) {
-                if (p->cType == 128) SendLookNpc(p->id);
-            } else {
-                int nx, ny;
-                PersonBasePoint(*p, &nx, &ny);
-                const bool onSign = p->shopflag != 0 && std::abs(x - nx) <= StallHalfWidth(*p) && y >= ny - 128 &&
-                                    y <= ny - 105;
-                if (onSign && p == own) SendOpenStall();
-                else if (onSign) SendListStall(p->real_id);
-                else SendLookPlayer(p->real_id);
-            }
-            break;
+// Every click but an attack: an NPC without Shift, a stall, or a mode other than the
+// attack look ends here by the mode.
+std::optional<bool> GameScreen::MapClickByMode(MapClick& click) {
+    Person* p = click.p;
+    Person& own = click.own;
+    const CursorMode mode = cursor.Mode();
+    const bool attack = mode == M::kAttack || mode == M::kAttackStart;
+    if ((ShiftHeld() || p->cType != 128) && attack && p->shopflag == 0) return std::nullopt;
+    switch (mode) {
+    case M::kNormal: {
+        if (p == &own && own.if_die != 0) {
+            SendDescribeSelf();
+        } else if (!IsPlayer(*p)) {
+            if (p->cType == 128) SendLookNpc(p->id);
+        } else {
+            int nx, ny;
+            PersonBasePoint(*p, &nx, &ny);
+            const bool onSign = p->shopflag != 0 && std::abs(click.x - nx) <= StallHalfWidth(*p) &&
+                                click.y >= ny - 128 && click.y <= ny - 105;
+            if (onSign && p == &own) SendOpenStall();
+            else if (onSign) SendListStall(p->real_id);
+            else SendLookPlayer(p->real_id);
         }
-        case 2: {
-            char word[32];
-            PersonWord(*p, word, sizeof word);
-            const bool playerCast = IsPlayer(*p) && localAction &&
-                                    (cursor.pending.LocalSkill() == 550140 || cursor.pending.LocalSkill() == 5114);
-            if (!playerCast) {
-                SendCursorCommand(cursor.pending, word);
-            } else if (OwnFree(*own, now) && ThrottlePassed(now) && own->autoFollow == 0) {
-                const int32_t clock = UpdateActionClock();
-                walk.castInProgress = walk.castPending;
-                SendTimedCastOn(clock, cursor.pending, p->real_id);
-                walk.castPending = walk.castInProgress = 0;
-            } else {
-                break;
-            }
-            cursor.SetMode(0);
-            walk.castMarkCopied = walk.lastCastMark;
-            MeleeApproachAfterTargetedCast();
-            break;
-        }
-        case 3:
-        case 4:
-        case 57:
-        case 5:
-        case 8:
-            ApplyPersonMode(*p);
-            break;
-        case 24:
-        case 41:
-            break;
-        default:
-            if (mode == 28) OpenChatLine(false);
-            cursor.CancelMode();
-            break;
-        }
-        return true;
+        break;
     }
+    case M::kTargeted:
+        MapClickTargetedCast(click);
+        break;
+    case M::kGive:
+    case M::kInvite:
+    case M::kInviteStart:
+    case M::kTrade:
+    case M::kAddFriend:
+        ApplyPersonMode(*p);
+        break;
+    case M::kDeadSelf:
+    case M::kDeadSelfStart:
+        break;
+    default:
+        if (mode == M::kChatMark) OpenChatLine(false);
+        cursor.CancelMode();
+        break;
+    }
+    return true;
+}
 
-    // An attack.
-    if (own->if_die != 0 || p->if_die != 0 || p == own || own->rush != 0) return true;
+// The carried command goes to the person; the two player casts of the local actions wait
+// until the hero is free.
+void GameScreen::MapClickTargetedCast(MapClick& click) {
+    Person& own = click.own;
+    Person* p = click.p;
+    const uint32_t now = click.now;
+    char word[32];
+    PersonWord(*p, word, sizeof word);
+    const bool playerCast = IsPlayer(*p) && click.localAction &&
+                            (cursor.pending.LocalSkill() == 550140 || cursor.pending.LocalSkill() == 5114);
+    if (!playerCast) {
+        SendCursorCommand(cursor.pending, word);
+    } else if (OwnFree(own, now) && ThrottlePassed(now) && own.autoFollow == 0) {
+        const int32_t clock = UpdateActionClock();
+        walk.castInProgress = walk.castPending;
+        SendTimedCastOn(clock, cursor.pending, p->real_id);
+        walk.castPending = walk.castInProgress = 0;
+    } else {
+        return;
+    }
+    cursor.SetMode(CursorMode::kNormal);
+    walk.castMarkCopied = walk.lastCastMark;
+    MeleeApproachAfterTargetedCast();
+}
+
+// An attack: ranged at once, else a walk up to the target that attacks on arrival.
+std::optional<bool> GameScreen::MapClickAttack(MapClick& click) {
+    Person& own = click.own;
+    Person* p = click.p;
+    const bool localAction = click.localAction;
+    if (own.if_die != 0 || p->if_die != 0 || p == &own || own.rush != 0) return true;
     if (g_HeroData != nullptr && g_HeroData->stallOpen != 0) return true;
     if (walk.rangedAttack != 0) {
         if (!localAction) {
             SendAttackLine(*p);
-        } else if (p->id > 0 && own->iBusy == 0) {
-            own->autoFollow = 1;
-            own->autoTarget = PersonRef::To(p);
+        } else if (p->id > 0 && own.iBusy == 0) {
+            own.autoFollow = 1;
+            own.autoTarget = PersonRef::To(p);
             SetApproach(p);
         }
         return true;
     }
     char path[101] = {};
-    PathSearch().FindPath(own->end_x, own->end_y, p->end_x, p->end_y, path, 100);
-    if (shift) {
-        walk.chase = 1;
-        SetApproach(p);
-    } else {
-        walk.chase = 0;
-    }
-    if (path[0] != 0 && ThrottlePassed(now) && OwnFree(*own, now)) {
-        const int beforeX = own->end_x, beforeY = own->end_y;
-        char cut[101];
-        std::snprintf(cut, sizeof cut, "%.*s", walk.stepsPerLine, path);
-        walk.pending.Clear();
-        // The line goes first; the local steps follow the attack decision.
-        WalkDebugText("你发送了走路指令12,起点坐标%d,%d", own->end_x, own->end_y);
-        SendWalkLine(cut, true, false);
-        SetApproach(p);
-        if (std::abs(beforeX - p->end_x) <= 1 && std::abs(beforeY - p->end_y) <= 1) {
-            if (beforeX == p->end_x && beforeY == p->end_y) SendWalkCommand(p);
-            if (!localAction) SendAttackLine(*p);
-            else StartLocalAttack(*own, *p);
-            if (!shift) {
-                walk.chase = 0;
-                SetApproach(nullptr);
-            }
-        }
-        MoveHeroNow(cut);
-        WalkDebugText("终点坐标为%d,%d", own->end_x, own->end_y);
+    PathSearch().FindPath(own.end_x, own.end_y, p->end_x, p->end_y, path, 100);
+    const bool shift = ShiftHeld();
+    walk.chase = shift ? 1 : 0;
+    if (shift) SetApproach(p);
+    if (path[0] != 0 && ThrottlePassed(click.now) && OwnFree(own, click.now)) {
+        WalkToAttack(own, *p, path, shift, localAction);
     } else if (path[0] == 0) {
         if (!localAction) {
             SendAttackLine(*p);
         } else {
-            if (own->autoFollow != 0) own->autoTarget = PersonRef::To(p);
-            if (OwnFree(*own, now) && p->id != -1 && own->iBusy == 0) {
-                own->autoFollow = 1;
-                own->autoTarget = PersonRef::To(p);
+            if (own.autoFollow != 0) own.autoTarget = PersonRef::To(p);
+            if (OwnFree(own, click.now) && p->id != -1 && own.iBusy == 0) {
+                own.autoFollow = 1;
+                own.autoTarget = PersonRef::To(p);
                 SetApproach(p);
             }
         }
     } else if (!localAction) {
         SendAttackLine(*p);
     } else {
-        if (own->autoFollow != 0) own->autoFollow = 0;
+        if (own.autoFollow != 0) own.autoFollow = 0;
         SetApproach(p);
     }
     return true;
 }
 
+// The first steps of the path go out; next to the target the attack follows at once.
+void GameScreen::WalkToAttack(Person& own, Person& p, const char* path, bool shift, bool localAction) {
+    const int beforeX = own.end_x, beforeY = own.end_y;
+    char cut[101];
+    std::snprintf(cut, sizeof cut, "%.*s", walk.stepsPerLine, path);
+    walk.pending.Clear();
+    // The line goes first; the local steps follow the attack decision.
+    WalkDebugText("你发送了走路指令12,起点坐标%d,%d", own.end_x, own.end_y);
+    SendWalkLine(cut, true, false);
+    SetApproach(&p);
+    if (std::abs(beforeX - p.end_x) <= 1 && std::abs(beforeY - p.end_y) <= 1) {
+        if (beforeX == p.end_x && beforeY == p.end_y) SendWalkCommand(&p);
+        if (!localAction) SendAttackLine(p);
+        else StartLocalAttack(own, p);
+        if (!shift) {
+            walk.chase = 0;
+            SetApproach(nullptr);
+        }
+    }
+    MoveHeroNow(cut);
+    WalkDebugText("终点坐标为%d,%d", own.end_x, own.end_y);
+}
+
 // ---- the world part of a left press ----
 
 int GameScreen::WorldLeftClick(int x, int y) {
-    const int32_t mode = cursor.mode;
     const uint32_t now = timeGetTime();
-    switch (mode) {
-    case 3: case 4: case 5: case 8: case 55: case 57: case 67: case 69: {
+    switch (cursor.Mode()) {
+    case M::kGive: case M::kInvite: case M::kTrade: case M::kAddFriend: case M::kAddFriendStart: case M::kInviteStart:
+    case M::kTradeStart: case M::kGiveStart: {
         Person* p = PickPersonAt(x, y);
         if (p == nullptr || HiddenPlayer(*this, *p)) break;
         ApplyPersonMode(*p);
         return 1;
     }
-    case 19: case 20: case 22: {
+    case M::kDragSlotItem: case M::kDragSlotSkill: case M::kDragSlotThirdSkill: {
         const int slot = std::atoi(cursor.carried);
         SendBindKey(slot, "0");
-        cursor.SetMode(0);
+        cursor.SetMode(CursorMode::kNormal);
         cursor.dragValue = 0;
         // The shortcut slot is emptied here too.
         if (slot >= 1 && slot <= 40) ApplyHotkeyBinding(slot, "0");
         return 0;
     }
-    case 34: case 35: {
+    case M::kDragHotkeySkill: case M::kDragHotkeyThirdSkill: {
         const int slot = cursor.dragValue;
         // A hotkey slot dropped on the world is emptied ("key N 0").
         hotkeys.EmptySlot(slot);
-        cursor.SetMode(0);
+        cursor.SetMode(CursorMode::kNormal);
         return 0;
     }
     default:
@@ -404,7 +484,7 @@ int GameScreen::WorldLeftClick(int x, int y) {
             ShowTipFirstMove();
             WalkToScreenPoint(x, y, 0);
             walk.followMouse = 0;
-            cursor.SetMode(18);
+            cursor.SetMode(CursorMode::kWalkMarker);
         }
         if (walk.followMouse != 0) {
             walk.followMouse = 0;
@@ -412,14 +492,14 @@ int GameScreen::WorldLeftClick(int x, int y) {
         }
     }
     if (Person* locked = walk.lockTarget.Get(); locked != nullptr && locked->if_die != 0) walk.lockFlag = 0;
-    if (MouseButtonConvention != 0 && cursor.mode == 14) {
+    if (MouseButtonConvention != 0 && cursor.Is(CursorMode::kGroundTarget)) {
         if (cursor.pending.ServerCast() && cursor.pending.skillId != 2216) {
             const Person* own = OwnPerson;
             if (own != nullptr) {
                 const ScreenCell c = CellUnderViewPoint(own->x, own->y, x, y);
                 SendCursorCommandAt(cursor.pending, c.x, c.y);
             }
-            cursor.SetMode(0);
+            cursor.SetMode(CursorMode::kNormal);
             walk.castMarkCopied = walk.lastCastMark;
             return 0;
         }

@@ -267,7 +267,7 @@ int CurrentLaunchMode() { return AppShell().LaunchMode(); }
 Cursor* GameCursorObject() { return g_WinGame != nullptr ? &g_WinGame->cursor : nullptr; }
 
 void SetWaitingCursor() {
-    if (Cursor* c = GameCursorObject()) c->SetMode(Cursor::kWaitingMode);
+    if (Cursor* c = GameCursorObject()) c->SetMode(CursorMode::kWaitingStart);
 }
 
 void ConnectSelectedServer(bool trace) {

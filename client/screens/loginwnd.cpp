@@ -45,10 +45,7 @@ void StaffClicked(void* user) {
 }
 void LoginExitClicked(void*) { AppShell().PostQuit(); }
 
-bool CursorBusy() {
-    int32_t m = ScreenCursorMode();
-    return m == 15 || m == 49 || m == 50;
-}
+bool CursorBusy() { return IsWaitingLook(ToCursorMode(ScreenCursorMode())); }
 
 MultiImageButton* MakeMulti(LoginWnd* w, int x, int y, const char* dir, ButtonClickFn fn) {
     auto* b = new MultiImageButton(w, x, y, 0, 0, 4, nullptr, nullptr, 700, 12, 6, 0, 0);

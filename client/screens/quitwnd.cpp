@@ -27,17 +27,6 @@ namespace {
 
 QuitWnd* g_quitWnd = nullptr;
 
-// Cursor modes that a move over the dialog keeps (trades, targeting and the like).
-bool KeepsCursorMode(int32_t m) {
-    switch (m) {
-    case 2: case 3: case 4: case 5: case 8: case 14: case 16: case 17: case 19: case 20: case 21: case 22:
-    case 23: case 32: case 33: case 34: case 35: case 55: case 57: case 67: case 69:
-        return true;
-    default:
-        return false;
-    }
-}
-
 void ForgetGameScreenPointers() {
     g_GameScreenPointers.highlighted = nullptr;
     g_GameScreenPointers.second = nullptr;
@@ -152,7 +141,7 @@ int QuitWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
 
 int QuitWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     Cursor* cursor = GameCursorObject();
-    if (cursor != nullptr && !KeepsCursorMode(cursor->mode)) cursor->CancelMode();
+    if (cursor != nullptr && !IsHeld(cursor->Mode())) cursor->CancelMode();
     ImageButton* b = ButtonAt(point);
     if (b == nullptr) return 0;
     b->Hover(keyState, point);

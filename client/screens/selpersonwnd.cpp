@@ -66,7 +66,7 @@ void DisplayField(char* out, size_t size, const char* field, size_t fieldBytes) 
     out[i] = '\0';
 }
 
-bool PromptCursorBusy() { return ScreenCursorMode() == CursorState::kWaitingMode; }
+bool PromptCursorBusy() { return ToCursorMode(ScreenCursorMode()) == CursorMode::kWaitingStart; }
 
 // The game screen's prompt and dialogue windows; made on first use in its table.
 AnswerWnd* FindAnswer() { return g_WinGame != nullptr ? g_WinGame->windows.Find<AnswerWnd>() : nullptr; }

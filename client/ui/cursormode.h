@@ -11,6 +11,7 @@ enum class CursorMode : int32_t {
     kGive = 3,
     kInvite = 4,
     kTrade = 5,              // command "exchange"
+    kPlaceTarget = 6,        // the carried command is completed with the clicked person's cell
     kPickUp = 7,
     kAddFriend = 8,          // command "friend +"
     kGroundTarget = 14,      // the carried command is completed with the clicked cell
@@ -65,22 +66,89 @@ enum class CursorMode : int32_t {
     kTradeEnd = 68,
     kGiveStart = 69,
     kGiveEnd = 70,
+    kSpare71 = 71,           // drawn with its own animation only
 };
 
 constexpr int32_t ToInt(CursorMode mode) { return static_cast<int32_t>(mode); }
 constexpr CursorMode ToCursorMode(int32_t mode) { return static_cast<CursorMode>(mode); }
 
 // The targeted, carry and drag modes and the start states of give, invite, trade and
-// add-friend: a window's mouse move, a hover and Escape leave them alone.
-bool IsHeld(CursorMode mode);
+// add-friend: a window's mouse move, a hover, a menu and Escape leave them alone.
+constexpr bool IsHeld(CursorMode mode) {
+    switch (mode) {
+    case CursorMode::kTargeted: case CursorMode::kGive: case CursorMode::kInvite: case CursorMode::kTrade:
+    case CursorMode::kAddFriend: case CursorMode::kGroundTarget: case CursorMode::kCarryItem:
+    case CursorMode::kDragSkill: case CursorMode::kDragSlotItem: case CursorMode::kDragSlotSkill:
+    case CursorMode::kDragThirdSkill: case CursorMode::kDragSlotThirdSkill: case CursorMode::kCarryStorage:
+    case CursorMode::kCarryGoods: case CursorMode::kDragHotkeyItem: case CursorMode::kDragHotkeySkill:
+    case CursorMode::kDragHotkeyThirdSkill: case CursorMode::kAddFriendStart: case CursorMode::kInviteStart:
+    case CursorMode::kTradeStart: case CursorMode::kGiveStart:
+        return true;
+    default:
+        return false;
+    }
+}
+// The pointer's look over something under it (attack, pick-up, the dead self, talk, the
+// map marker, inspect, the link hand) with their start and end states.
+constexpr bool IsHover(CursorMode mode) {
+    switch (mode) {
+    case CursorMode::kAttack: case CursorMode::kAttackStart: case CursorMode::kAttackEnd:
+    case CursorMode::kPickUp: case CursorMode::kPickUpStart: case CursorMode::kPickUpEnd:
+    case CursorMode::kDeadSelf: case CursorMode::kDeadSelfStart: case CursorMode::kDeadSelfEnd:
+    case CursorMode::kTalk: case CursorMode::kTalkStart: case CursorMode::kTalkEnd:
+    case CursorMode::kMapMarker: case CursorMode::kMapMarkerStart: case CursorMode::kMapMarkerEnd:
+    case CursorMode::kInspect: case CursorMode::kInspectStart: case CursorMode::kInspectEnd:
+    case CursorMode::kLinkHand: case CursorMode::kLinkHandStart: case CursorMode::kLinkHandEnd:
+        return true;
+    default:
+        return false;
+    }
+}
+// The modes a right press on the game screen only leaves (a storage item goes back to its
+// box): the person and cell targets, the carries and the shortcut slot drags.
+constexpr bool RightPressOnlyCancels(CursorMode mode) {
+    switch (mode) {
+    case CursorMode::kGive: case CursorMode::kInvite: case CursorMode::kTrade: case CursorMode::kGroundTarget:
+    case CursorMode::kCarryItem: case CursorMode::kDragSlotItem: case CursorMode::kDragSlotSkill:
+    case CursorMode::kDragThirdSkill: case CursorMode::kDragSlotThirdSkill: case CursorMode::kCarryStorage:
+    case CursorMode::kCarryGoods: case CursorMode::kInviteStart: case CursorMode::kTradeStart:
+    case CursorMode::kGiveStart:
+        return true;
+    default:
+        return false;
+    }
+}
+// The plain pointer and the world hover's looks, which Escape treats as no mode at all.
+constexpr bool EscapesAsPlain(CursorMode mode) {
+    switch (mode) {
+    case CursorMode::kNormal: case CursorMode::kPickUp: case CursorMode::kWalkMarker: case CursorMode::kMapMarker:
+    case CursorMode::kDeadSelfStart: case CursorMode::kPickUpStart: case CursorMode::kTalkStart:
+    case CursorMode::kInspectStart: case CursorMode::kAttackStart:
+        return true;
+    default:
+        return false;
+    }
+}
+// The waiting pointer in any of its states.
+constexpr bool IsWaitingLook(CursorMode mode) {
+    return mode == CursorMode::kWaiting || mode == CursorMode::kWaitingStart || mode == CursorMode::kWaitingEnd;
+}
 // The start and end states of the steady modes (41..70), which play once and move on.
-constexpr bool IsStartOrEndState(CursorMode mode) { return ToInt(mode) >= 41 && ToInt(mode) <= 70; }
+constexpr bool IsStartOrEndState(CursorMode mode) {
+    return ToInt(mode) >= ToInt(CursorMode::kDeadSelfStart) && ToInt(mode) <= ToInt(CursorMode::kGiveEnd);
+}
 // A thing is carried on the pointer: an item from the bag, the storage box or the shop.
 constexpr bool IsCarrying(CursorMode mode) {
     return mode == CursorMode::kCarryItem || mode == CursorMode::kCarryStorage || mode == CursorMode::kCarryGoods;
 }
 // A skill or a shortcut slot dragged out of the skill window or the hotkey bar.
 constexpr bool IsDraggingShortcut(CursorMode mode) {
-    return mode == CursorMode::kDragSkill || (ToInt(mode) >= 19 && ToInt(mode) <= 22) ||
-           (ToInt(mode) >= 33 && ToInt(mode) <= 35);
+    switch (mode) {
+    case CursorMode::kDragSkill: case CursorMode::kDragSlotItem: case CursorMode::kDragSlotSkill:
+    case CursorMode::kDragThirdSkill: case CursorMode::kDragSlotThirdSkill: case CursorMode::kDragHotkeyItem:
+    case CursorMode::kDragHotkeySkill: case CursorMode::kDragHotkeyThirdSkill:
+        return true;
+    default:
+        return false;
+    }
 }

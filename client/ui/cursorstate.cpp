@@ -7,50 +7,61 @@
 
 namespace {
 
-// Start state -> steady mode, and every even state 42..70 -> 0.
-int32_t FollowUp(int32_t mode) {
+using M = CursorMode;
+
+// Start state -> steady mode, and every end state -> the plain pointer.
+CursorMode FollowUp(CursorMode mode) {
     switch (mode) {
-    case 41: return 24;
-    case 43: return 31;
-    case 45: return 7;
-    case 47: return 25;
-    case 49: return 15;
-    case 51: return 29;
-    case 53: return 1;
-    case 55: return 8;
-    case 57: return 4;
-    case 59: return 30;
-    case 61: return 27;
-    case 63: return 28;
-    case 65: return 26;
-    case 67: return 5;
-    case 69: return 3;
-    default: return 0;
+    case M::kDeadSelfStart: return M::kDeadSelf;
+    case M::kLinkHandStart: return M::kLinkHand;
+    case M::kPickUpStart: return M::kPickUp;
+    case M::kTalkStart: return M::kTalk;
+    case M::kWaitingStart: return M::kWaiting;
+    case M::kInspectStart: return M::kInspect;
+    case M::kAttackStart: return M::kAttack;
+    case M::kAddFriendStart: return M::kAddFriend;
+    case M::kInviteStart: return M::kInvite;
+    case M::kSpare30Start: return M::kSpare30;
+    case M::kMapMarkerStart: return M::kMapMarker;
+    case M::kChatMarkStart: return M::kChatMark;
+    case M::kSpare26Start: return M::kSpare26;
+    case M::kTradeStart: return M::kTrade;
+    case M::kGiveStart: return M::kGive;
+    default: return M::kNormal;
     }
 }
 
-// The end state a steady mode (or its start state) is left through; -1 for the others.
-int32_t EndStateOf(int32_t mode) {
+// The end state a steady mode (or its start state) is left through; the mode itself for
+// the others.
+CursorMode EndStateOf(CursorMode mode) {
     switch (mode) {
-    case 1: case 53: return 54;
-    case 3: case 69: return 70;
-    case 4: case 57: return 58;
-    case 5: case 67: return 68;
-    case 7: case 45: return 46;
-    case 8: case 55: return 56;
-    case 15: return 50;
-    case 24: case 41: return 42;
-    case 25: case 47: return 48;
-    case 26: case 65: return 66;
-    case 27: case 61: return 62;
-    case 28: case 63: return 64;
-    case 29: case 51: return 52;
-    case 31: case 43: return 44;
-    default: return -1;
+    case M::kAttack: case M::kAttackStart: return M::kAttackEnd;
+    case M::kGive: case M::kGiveStart: return M::kGiveEnd;
+    case M::kInvite: case M::kInviteStart: return M::kInviteEnd;
+    case M::kTrade: case M::kTradeStart: return M::kTradeEnd;
+    case M::kPickUp: case M::kPickUpStart: return M::kPickUpEnd;
+    case M::kAddFriend: case M::kAddFriendStart: return M::kAddFriendEnd;
+    case M::kWaiting: return M::kWaitingEnd;
+    case M::kDeadSelf: case M::kDeadSelfStart: return M::kDeadSelfEnd;
+    case M::kTalk: case M::kTalkStart: return M::kTalkEnd;
+    case M::kSpare26: case M::kSpare26Start: return M::kSpare26End;
+    case M::kMapMarker: case M::kMapMarkerStart: return M::kMapMarkerEnd;
+    case M::kChatMark: case M::kChatMarkStart: return M::kChatMarkEnd;
+    case M::kInspect: case M::kInspectStart: return M::kInspectEnd;
+    case M::kLinkHand: case M::kLinkHandStart: return M::kLinkHandEnd;
+    default: return mode;
     }
 }
 
-bool IsEndState(int32_t mode) { return mode >= 42 && mode <= 70 && mode % 2 == 0; }
+// The even states 42..70: each ends a steady mode.
+bool IsEndState(CursorMode mode) { return IsStartOrEndState(mode) && ToInt(mode) % 2 == 0; }
+
+// Modes that leaving keeps: the plain pointer, the walk marker (it ends itself), the
+// spare mode 30 and its states, and the end states already playing.
+bool StaysOnCancel(CursorMode mode) {
+    return mode == M::kNormal || mode == M::kWalkMarker || mode == M::kSpare30 || mode == M::kSpare30Start ||
+           mode == M::kSpare30End || IsEndState(mode);
+}
 
 }  // namespace
 
@@ -77,33 +88,21 @@ void CursorState::ClearHeld() {
 
 int CursorState::CancelMode() {
     ++cancelCount;
-    const int32_t end = EndStateOf(mode);
-    if (end >= 0) {
-        mode = end;
-        SetModeFrame(end, 0);
+    if (const CursorMode end = EndStateOf(Mode()); end != Mode()) {
+        mode = ToInt(end);
+        SetModeFrame(mode, 0);
         return 0;
     }
-    if (mode == 0 || mode == 18 || mode == 30 || mode == 59 || mode == 60 || IsEndState(mode)) return 0;
-    SetMode(CursorMode::kNormal, nullptr);
+    if (StaysOnCancel(Mode())) return 0;
+    SetMode(CursorMode::kNormal);
     return 0;
 }
 
-bool CursorState::IsHeldMode(int32_t m) {
-    switch (m) {
-    case 2: case 3: case 4: case 5: case 8: case 14: case 16: case 17:
-    case 19: case 20: case 21: case 22: case 23:
-    case 32: case 33: case 34: case 35: case 55: case 57: case 67: case 69:
-        return true;
-    default:
-        return false;
-    }
-}
+bool CursorState::IsHeldMode(int32_t m) { return IsHeld(ToCursorMode(m)); }
 
-int32_t CursorState::FollowUpOf(int32_t m) { return FollowUp(m); }
+int32_t CursorState::FollowUpOf(int32_t m) { return ToInt(FollowUp(ToCursorMode(m))); }
 
-bool IsHeld(CursorMode mode) { return CursorState::IsHeldMode(ToInt(mode)); }
-
-bool CursorState::Waiting() const { return mode == kWaitingMode || mode == FollowUp(kWaitingMode); }
+bool CursorState::Waiting() const { return Is(CursorMode::kWaitingStart) || Is(FollowUp(CursorMode::kWaitingStart)); }
 
 
 int32_t ScreenCursorMode() { return g_GameScreenParts.cursor != nullptr ? g_GameScreenParts.cursor->mode : 0; }

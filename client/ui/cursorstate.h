@@ -13,7 +13,7 @@ class CursorState {
 public:
     static constexpr int kModes = 80;
     static constexpr int kCarriedSize = 100;
-    static constexpr int32_t kWaitingMode = 49;
+    static constexpr int32_t kWaitingMode = ToInt(CursorMode::kWaitingStart);
 
     // Sets the mode and restarts that mode's animation. The pointer holds either a pending
     // command or a carried text: with a text, the text becomes its first 99 characters
@@ -24,14 +24,13 @@ public:
     void SetMode(CursorMode newMode, const PendingCommand& command) { SetMode(ToInt(newMode), command); }
     CursorMode Mode() const { return ToCursorMode(mode); }
     bool Is(CursorMode m) const { return mode == ToInt(m); }
-    // Leaves the current mode (the end state of a steady mode, 0 for the others; a few
-    // modes stay). Always 0.
+    // Leaves the current mode (the end state of a steady mode, the plain pointer for the
+    // others; a few modes stay). Always 0.
     int CancelMode();
-    // True for the modes a window's mouse move leaves alone: the targeted, carry and drag
-    // modes and the start states of give, invite, trade and add-friend.
+    // IsHeld for a mode number.
     static bool IsHeldMode(int32_t mode);
-    // The mode that follows a start or end state once its animation has played (0 for
-    // the others).
+    // The mode that follows a start or end state once its animation has played (the plain
+    // pointer for the others).
     static int32_t FollowUpOf(int32_t mode);
     // Whether the pointer waits for the server: the waiting mode's start state, or the
     // steady mode it has turned into.

@@ -37,7 +37,7 @@ void MenuText(WCanvas* canvas, int style, int x, int y, const char* text, uint32
 
 }  // namespace
 
-bool PopupKeepsCursorMode(int mode) { return CursorState::IsHeldMode(mode); }
+bool PopupKeepsCursorMode(int mode) { return IsHeld(ToCursorMode(mode)); }
 
 int PopupMenuCount() { return g_menuCount; }
 PopupMenu* PopupMenuAt(int i) { return i >= 0 && i < g_menuCount ? g_menus[i] : nullptr; }
@@ -185,7 +185,7 @@ void* PopupMenu::OwnerObject(intptr_t offset) const {
 int PopupMenu::OnMouseMove(uint32_t keyState, PackedPoint point) {
     mouseX = PackedX(point);
     mouseY = PackedY(point);
-    if (!PopupKeepsCursorMode(ScreenCursorMode())) CancelScreenCursorMode();
+    if (!IsHeld(ToCursorMode(ScreenCursorMode()))) CancelScreenCursorMode();
     if (!open) return -3;
     const bool on = MouseOnMenu() && rowHeight > 0;
     if (on) {
