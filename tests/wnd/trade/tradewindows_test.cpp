@@ -85,7 +85,7 @@ TEST(TradeWindowTable, EveryWindowShowsHidesAndResets) {
         Case<MakeWnd>("MakeWnd", 240, 300),
         Case<StealWnd>("StealWnd", 250, 390),
         Case<ItemWnd>("ItemWnd", 252, 345),
-        Case<CompoundWnd>("CompoundWnd", 240, 345),
+        ContextCase<CompoundWnd>("CompoundWnd", 240, 345),
         ContextCase<DecompoundWnd>("DecompoundWnd", 195, 160),
         ContextCase<ItemMallWnd>("ItemMallWnd", 730, 520),
         ContextCase<EquipRefineWnd>("EquipRefineWnd", 128, 165),
@@ -95,7 +95,7 @@ TEST(TradeWindowTable, EveryWindowShowsHidesAndResets) {
         Case<ConsignWnd>("ConsignWnd", 410, 455),
         ContextCase<LotteryWnd>("LotteryWnd", 200, 260, OnReset::kHidesInPlace),
         Case<LifeCsWnd>("LifeCsWnd", 240, 200),
-        Case<LifeMakeWnd>("LifeMakeWnd", 250, 330),
+        ContextCase<LifeMakeWnd>("LifeMakeWnd", 250, 330),
         ContextCase<MetCompWnd>("MetCompWnd", 260, 170),
     };
     wndtest::CheckAll(cases, ZV_GAME_DIR);
@@ -383,7 +383,7 @@ TEST_F(TradeWindows, CraftingAsksTheRateOfItsExtraMaterials) {
 }
 
 TEST_F(TradeWindows, TheRecipeBookOpensAtAProfessionByName) {
-    CompoundWnd book;
+    CompoundWnd book(SharedContext().context);
     auto profession = std::make_unique<TreeNode>("铁匠");
     TreeNode* smith = profession.get();
     book.tree.AddNode(nullptr, std::move(profession));
