@@ -46,7 +46,7 @@ void OnCompoundRecord(const RecordReader& r) {
     if (sub == CompoundMessage::kDismantle && fields.Has(2, 4)) {
         DecompoundWnd& dismantle = g_WinGame->windows.Get<DecompoundWnd>();
         dismantle.Show(true);
-        dismantle.SetNpc(fields);
+        dismantle.SetNpc(fields.I32(2));
     }
 }
 

@@ -109,16 +109,48 @@ void SetLootText(char* text, size_t size, const char* name) {
     CopyGbkText(text, size, name);
 }
 
+// 84/25 from its item: +0 item id, +4 picture id, +8 countdown seconds (signed 32-bit
+// each), +12 the item text (499 bytes at most). A record too short for the numbers is
+// refused.
+bool ReadDiceItem(const RecordReader& item, DiceItem* out) {
+    if (!item.Has(0, 12)) return false;
+    out->itemId = item.I32(0);
+    out->pictureId = item.I32(4);
+    out->countdownSeconds = item.I32(8);
+    item.Text(12, out->text, sizeof out->text, sizeof out->text - 1);
+    return true;
+}
+
+// 84/26 from its member count: +0 the count n, +4 the n member ids (signed 32-bit each),
+// then the item id, the picture id and the name (19 bytes). A negative count, or a record
+// too short for the ids and the two item numbers, is refused; the name may be cut.
+bool ReadLootShare(const RecordReader& item, LootShare* out) {
+    if (!item.Has(0, 4)) return false;
+    const int32_t count = item.I32(0);
+    if (count < 0) return false;
+    const size_t itemAt = 4 + static_cast<size_t>(count) * 4;
+    if (!item.Has(itemAt, 8)) return false;
+    const int kept = count < DistributeWnd::kMembers ? count : DistributeWnd::kMembers;
+    for (int k = 0; k < kept; ++k) out->memberIds.push_back(item.I32(4 + static_cast<size_t>(k) * 4));
+    out->itemId = item.I32(itemAt);
+    out->pictureId = item.I32(itemAt + 4);
+    item.Text(itemAt + 8, out->itemName, sizeof out->itemName, sizeof out->itemName - 1);
+    return true;
+}
+
 // The loot windows, shown with their item; a record they refuse shows nothing new.
 void ShowLootWindow(TeamSub sub, const RecordReader& item) {
     if (sub == TeamSub::kDice) {
         DiceWnd& dice = g_WinGame->windows.Get<DiceWnd>();
         dice.Show(true);
-        dice.SetItem(item);
+        if (DiceItem read; ReadDiceItem(item, &read)) dice.SetItem(read);
         return;
     }
     DistributeWnd& share = g_WinGame->windows.Get<DistributeWnd>();
-    if (share.AddItem(item)) share.Show(true);
+    if (LootShare read; ReadLootShare(item, &read)) {
+        share.AddItem(read, g_WinGame->roster);
+        share.Show(true);
+    }
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "screens/serverwnd.h"
 #include "support/net/testserver.h"
 #include "support/netfakes.h"
+#include "support/traderequestsfake.h"
 #include "support/payload.h"
 #include "support/sentlines.h"
 #include "support/tempdir.h"
@@ -216,6 +217,9 @@ protected:
             game_ = std::make_unique<WinGame>();
         }
         g_WinGame = game_.get();
+        // The trade windows reach the screen's bag as the game screen would hand it.
+        trade_.useBag = game_->bag.get();
+        game_->windowContext.trade_ = &trade_;
     }
 
     void TearDown() override {
@@ -342,6 +346,7 @@ protected:
     ClientConfig savedConfig_;
     // A hidden game screen made in the sample game folder, as g_WinGame.
     std::unique_ptr<WinGame> game_;
+    FakeTradeRequests trade_;
 };
 
 // The dispatch fixture with what the inventory and system records change on its screen:

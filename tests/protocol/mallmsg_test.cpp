@@ -53,6 +53,7 @@ protected:
         SentCommandLines().clear();
     }
     ItemMallWnd& Mall() { return *game_->windows.Find<ItemMallWnd>(); }
+    const MallAccount& Account() { return game_->stores.mall; }
     ConsignWnd& Consign() { return *game_->windows.Find<ConsignWnd>(); }
     LotteryWnd& Lottery() { return *game_->windows.Find<LotteryWnd>(); }
     void Items(int tab, int n, int32_t p1 = 100, int32_t p2 = 0, int32_t p3 = 0) {
@@ -113,7 +114,7 @@ TEST_F(MallDispatch, TheCatalogueChoosesBuysAndPages) {
     Mall().OnBuyClick();
     EXPECT_EQ(SentCommandLines(), (std::vector<std::string>{"buyitem desc 1 2\r\n", "buyitem 1 2 2\r\n"}));
     Route(Short(M::kItemMall, Payload().u8(ItemMallMessage::kItemDetail).u8(1).u8(2).text("detail")));
-    EXPECT_STREQ(Mall().ChosenItem()->detail.Raw(), "detail");
+    EXPECT_STREQ(Mall().ChosenItem()->detail, "detail");
     // A detail for an index beyond the tab is dropped.
     Route(Short(M::kItemMall, Payload().u8(ItemMallMessage::kItemDetail).u8(1).u8(40).text("lost")));
     SentCommandLines().clear();
@@ -171,13 +172,13 @@ TEST_F(MallDispatch, HeaderNumbersAndTheMallCurrencyNeedTheirWholeFields) {
     };
     for (const auto& c : cases) {
         Route(Short(M::kItemMall, Payload().u8(ItemMallMessage::kHeader).i32(c.first).i32(c.second)));
-        EXPECT_STREQ(Mall().HeaderText(), c.text);
+        EXPECT_STREQ(Account().HeaderText(), c.text);
         EXPECT_EQ(Consign().currentValue, c.first);
     }
     Route(Short(M::kItemMall, Payload().u8(ItemMallMessage::kHeader).i32(70000).i32(3)));
     EXPECT_EQ(Consign().MallText(), "70,000");
     Route(Short(M::kItemMall, Payload().u8(ItemMallMessage::kHeader).i32(9).u8(1)));  // cut short
-    EXPECT_STREQ(Mall().HeaderText(), "70000 / 3");
+    EXPECT_STREQ(Account().HeaderText(), "70000 / 3");
     EXPECT_EQ(Consign().currentValue, 70000);
     Route(Short(M::kItemMall, Payload().u8(ItemMallMessage::kCurrency).i32(-123456)));
     EXPECT_EQ(Hero().mallCurrency, -123456);
@@ -230,7 +231,7 @@ TEST_F(MallDispatch, BulletinsPageOpenAndGo) {
     for (int n = 1; n <= 37; ++n)
         Route(Short(M::kItemMall, Payload().u8(ItemMallMessage::kBulletinTitle).u8(n).text("t" + std::to_string(n))));
     Route(Short(M::kItemMall, Payload().u8(ItemMallMessage::kBulletinTitle).u8(3).text("again")));
-    ASSERT_EQ(Mall().Bulletins().size(), 37u);
+    ASSERT_EQ(Account().Bulletins().size(), 37u);
     Route(Short(M::kItemMall, Payload().u8(ItemMallMessage::kShow).u8(0)));
     for (int i = 0; i < 5; ++i) Mall().OnCountUp();
     // 37 titles at 18 a page: the last page shows the 37th alone.
@@ -244,7 +245,7 @@ TEST_F(MallDispatch, BulletinsPageOpenAndGo) {
     Route(Short(M::kItemMall, Payload().u8(ItemMallMessage::kBulletinBody).u8(2).text("body")));
     Route(Short(M::kItemMall, Payload().u8(ItemMallMessage::kBulletinBody).u8(2).text("second")));
     Route(Short(M::kItemMall, Payload().u8(ItemMallMessage::kBulletinBody).u8(99).text("none")));
-    EXPECT_STREQ(Mall().Bulletins()[1].body, "body");
+    EXPECT_STREQ(Account().Bulletins()[1].body, "body");
     // Presses on the list's rows (15 pixels each from y 166), on the driven calendar.
     TestClock clock;
     ItemMallWnd& w = Mall();
@@ -277,8 +278,8 @@ TEST_F(MallDispatch, BulletinsPageOpenAndGo) {
     press(1, 1031);
     EXPECT_EQ(w.chosenBulletin, 1);
     Route(Short(M::kItemMall, Payload().u8(ItemMallMessage::kBulletinTitle).u8(1).text("")));
-    EXPECT_EQ(Mall().Bulletins().size(), 36u);
-    EXPECT_STREQ(Mall().Bulletins()[0].title, "t2");
+    EXPECT_EQ(Account().Bulletins().size(), 36u);
+    EXPECT_STREQ(Account().Bulletins()[0].title, "t2");
 }
 
 // After a refresh (tab 0 empties every record) the re-sent goods refill the rows their
@@ -577,8 +578,7 @@ TEST_F(MallDispatch, TheFirstLayoutRollsLocallyAndStopsOnTheServer) {
     EXPECT_TRUE(w.stopPressed);
     // A roll start of the server does not run in the first layout.
     w.rolling = 0;
-    const Record start = Short(M::kLottery, Payload().u8(LotteryMessage::kRollStart));
-    w.LoadPrizes(RecordReader::ForRecord(start.data(), start.size()));
+    w.OnRollStart();
     EXPECT_FALSE(w.rolling);
 }
 
@@ -832,8 +832,8 @@ TEST_F(MallDispatch, RandomMallConsignLotteryAndBagRecordsStayInBounds) {
             if (pick(50) == 0) w->HoverSlot(pick(8));
         }
         if (ItemMallWnd* w = game_->windows.Find<ItemMallWnd>()) {
-            for (int t = 1; t <= ItemMallWnd::kTabs; ++t) ASSERT_LE(w->Catalogue(t).size(), ItemMallWnd::kMaxRows);
-            ASSERT_LE(w->Bulletins().size(), ItemMallWnd::kMaxRows);
+            for (int t = 1; t <= ItemMallWnd::kTabs; ++t) ASSERT_LE(w->Catalogue(t).size(), 256u);
+            ASSERT_LE(game_->stores.mall.Bulletins().size(), MallAccount::kMaxBulletins);
             if (pick(20) == 0) w->ChooseRow(pick(7));
             if (pick(20) == 0) w->OnBuyClick();
         }

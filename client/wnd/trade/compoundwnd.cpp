@@ -9,14 +9,15 @@
 #include "core/textconv.h"
 #include "game/bag.h"
 #include "game/cursor.h"
-#include "game/wingame.h"
+#include "game/hudimages.h"
+#include "game/windowcontext.h"
 #include "net/recordreader.h"
 #include "platform/clock.h"
 #include "ui/cursorstate.h"
 #include "wnd/slotgrid.h"
 #include "wnd/windowkit.h"
 #include "wnd/wndcolours.h"
-#include "wnd/trade/tradekit.h"
+#include "wnd/trade/traderequests.h"
 
 namespace {
 
@@ -73,10 +74,11 @@ void ReadText(const RecordReader& r, size_t offset, char (&out)[N], size_t maxCh
 
 }  // namespace
 
-CompoundWnd::CompoundWnd(void*, int x0, int y0, int w, int h)
-    : PackWindow(x0, y0, w, h, CompoundLook()),
+CompoundWnd::CompoundWnd(const WindowContext& context)
+    : PackWindow(0, 0, 0, 0, CompoundLook()),
       tree(this, 20, 30, 202, 103, "menu/share/scroll.tca", nullptr, 0),
-      materialBar(this, 213, 185, 10, 119, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr) {
+      materialBar(this, 213, 185, 10, 119, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr),
+      context_(context) {
     {
         WindowPackScope pack("compoundwnd");
         tree.LoadImage("menu/share/addsub.tca");
@@ -397,7 +399,7 @@ const CompoundWnd::Product* CompoundWnd::FindProductEntry(int32_t id) const {
 int32_t CompoundWnd::MakeableCount() const {
     const RecipeRecord* recipe = CurrentRecipe();
     if (recipe == nullptr) return 0;
-    const Bag* bag = tradekit::GameBag();
+    const Bag* bag = &context_.trade().GameBag();
     int32_t makeable = kNoLimit;
     for (int i = 0; i < recipe->materialCount; ++i) {
         const Product* p = FindProductEntry(recipe->materialIds[i]);
@@ -424,8 +426,8 @@ void CompoundWnd::Draw(WCanvas* canvas) {
         if (const Product* aux = FindProductEntry(recipe->auxiliaryId))
             wndkit::DrawText12(canvas, x + 96, y + 168, ToDisplayText(aux->entry.name), wndkit::kWhite);
         makeableCount = MakeableCount();
-        const Bag* bag = tradekit::GameBag();
-        const TcaAnimation* mask = g_WinGame != nullptr ? &g_WinGame->hud.freeze : nullptr;
+        const Bag* bag = &context_.trade().GameBag();
+        const TcaAnimation* mask = &context_.trade().Hud().freeze;
         for (int i = firstMaterial; i < recipe->materialCount && i < firstMaterial + kShownMaterials; ++i) {
             const Product* p = FindProductEntry(recipe->materialIds[i]);
             if (p == nullptr) continue;
@@ -530,10 +532,9 @@ int CompoundWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         return 1;
     }
     hoverSubject = subject;
-    if (TooltipBox* tip = g_WinGame != nullptr ? g_WinGame->tooltip.get() : nullptr) {
-        tip->Pin(y + tipY, y + tipY, x + tipX, 1);
-        tip->subject = subject;
-    }
+    TooltipBox& tip = context_.tooltip();
+    tip.Pin(y + tipY, y + tipY, x + tipX, 1);
+    tip.subject = subject;
     return 1;
 }
 

@@ -11,6 +11,7 @@
 #include "wnd/producttable.h"
 
 class RecordReader;
+class WindowContext;
 
 // What a record of the recipe book changes of the hero's life professions, for the skill
 // and learning windows.
@@ -72,8 +73,7 @@ public:
         char description[200] = {};
     };
 
-    CompoundWnd(void* instance, int x, int y, int w, int h);
-    CompoundWnd() : CompoundWnd(nullptr, 0, 0, 0, 0) {}
+    explicit CompoundWnd(const WindowContext& context);
     ~CompoundWnd() override;
 
     void Show(bool on) override;
@@ -131,6 +131,7 @@ public:
     int32_t hoverSubject = 0;            // 1 the result, 2 + e a material cell
 
 private:
+    const WindowContext& context_;
     void Read(const RecordReader& r);
     void RemoveNode(TreeNode* node);
     void OnRemoval(const RecordReader& r, int32_t professionId);

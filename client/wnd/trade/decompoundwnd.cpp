@@ -3,17 +3,15 @@
 #include "commands/refinecommands.h"
 #include "core/globals.h"
 #include "game/bag.h"
-#include "game/cursor.h"
-#include "net/recordreader.h"
+#include "game/windowcontext.h"
 #include "ui/cursorstate.h"
 #include "ui/inputcount.h"
 #include "wnd/slotgrid.h"
 #include "wnd/windowkit.h"
-#include "wnd/trade/tradekit.h"
+#include "wnd/trade/traderequests.h"
 
 namespace {
 
-constexpr int32_t kDecompoundCarryMode = 16;
 constexpr int kDecompoundBagPositions = 96;
 
 WindowLook DecompoundLook() {
@@ -32,7 +30,8 @@ void DecompoundCancelClicked(void* user) { static_cast<DecompoundWnd*>(user)->On
 
 }  // namespace
 
-DecompoundWnd::DecompoundWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, DecompoundLook()) {
+DecompoundWnd::DecompoundWnd(const WindowContext& context)
+    : PackWindow(0, 0, 0, 0, DecompoundLook()), context_(context) {
     {
         WindowPackScope pack("decompoundwnd");
         ok_ = wndkit::MakeButton(this, 37, 125, "menu/share/newbutton.tca", "确定", nullptr, DecompoundOkClicked, this);
@@ -67,9 +66,7 @@ void DecompoundWnd::Show(bool on) {
     if (!on) EmptySlot();
 }
 
-void DecompoundWnd::SetNpc(const RecordReader& r) {
-    if (r.Has(2, 4)) npcId = r.I32(2);
-}
+void DecompoundWnd::SetNpc(int32_t id) { npcId = id; }
 
 void DecompoundWnd::OnOkClick() {
     if (slotFilled == 0 || itemId == 0) return;
@@ -92,19 +89,19 @@ int DecompoundWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         if (b->state != kButtonDisabled) wndkit::PressButton(b, keyState, point);
         return 1;
     }
-    Cursor* cursor = tradekit::GameCursor();
-    Bag* bag = tradekit::GameBag();
-    if (cursor != nullptr && cursor->mode == kDecompoundCarryMode && bag != nullptr) {
+    CursorState& cursor = context_.cursor();
+    if (cursor.Is(CursorMode::kCarryItem)) {
+        const Bag& bag = context_.trade().GameBag();
         // Only a bag item goes in; a worn one is refused and the slot keeps what it held.
-        const int position = bag->carriedSlot;
-        if (position >= 0 && position < kDecompoundBagPositions && bag->HasItem(position)) {
-            itemId = bag->GetItemId(position);
+        const int position = bag.carriedSlot;
+        if (position >= 0 && position < kDecompoundBagPositions && bag.HasItem(position)) {
+            itemId = bag.GetItemId(position);
             bagPosition = position;
             slotFilled = 1;
             ok_->state = kButtonNormal;
             cancel_->state = kButtonNormal;
         }
-        cursor->SetMode(0);
+        cursor.SetMode(CursorMode::kNormal);
         dirty = 1;
     }
     SetDraggedWindow(this);
@@ -135,8 +132,8 @@ void DecompoundWnd::Draw(WCanvas* canvas) {
     wndkit::DrawPlain(canvas, x + 70, y + 70, "装备分解", 0xFFFFFF);
     for (ImageButton* b : {ok_.get(), cancel_.get()})
         if (b != nullptr) b->DrawAt(canvas, x, y, 140);
-    const Bag* bag = tradekit::GameBag();
-    if (slotFilled != 0 && bag != nullptr && bagPosition >= 0 && bag->GetItemId(bagPosition) == itemId)
-        DrawItemCell(canvas, x + kSlotX, y + kSlotY, bag->GetItemIcon(bagPosition), 0);
+    const Bag& bag = context_.trade().GameBag();
+    if (slotFilled != 0 && bagPosition >= 0 && bag.GetItemId(bagPosition) == itemId)
+        DrawItemCell(canvas, x + kSlotX, y + kSlotY, bag.GetItemIcon(bagPosition), 0);
     PackWindow::Draw(canvas);
 }

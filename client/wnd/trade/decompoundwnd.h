@@ -5,7 +5,7 @@
 #include "game/gamewindowtable.h"
 #include "wnd/packwindow.h"
 
-class RecordReader;
+class WindowContext;
 
 // The dismantling window an NPC opens: one bag item dropped into its slot, OK asks the NPC
 // to take it apart.
@@ -13,8 +13,7 @@ class DecompoundWnd : public PackWindow {
 public:
     static constexpr int kSlotX = 85, kSlotY = 18;
 
-    DecompoundWnd(void* instance, int x, int y, int w, int h);
-    DecompoundWnd() : DecompoundWnd(nullptr, 0, 0, 0, 0) {}
+    explicit DecompoundWnd(const WindowContext& context);
     ~DecompoundWnd() override;
 
     void Show(bool on) override;
@@ -26,8 +25,8 @@ public:
     int OnKey(uint32_t, uint32_t) override { return 1; }
     int Reset(int unused) override;
 
-    // Message 96/10, read from its type byte: the NPC id at +2.
-    void SetNpc(const RecordReader& r);
+    // The NPC that opened the window (message 96/10).
+    void SetNpc(int32_t id);
     // OK sends "pf4 NPC# 6502 ITEM#" for the item in the slot; both empty the slot.
     void OnOkClick();
     void OnCancelClick();
@@ -44,6 +43,7 @@ public:
 private:
     ImageButton* ButtonAt(int px, int py) const;
 
+    const WindowContext& context_;
     std::unique_ptr<ImageButton> ok_, cancel_;
 };
 

@@ -5,7 +5,7 @@
 #include "commands/gamecommands.h"
 #include "core/itemicons.h"
 #include "core/textconv.h"
-#include "game/wingame.h"
+#include "game/windowcontext.h"
 #include "platform/clock.h"
 #include "ui/inputcount.h"
 #include "wnd/slotgrid.h"
@@ -33,7 +33,7 @@ void BetClicked(void* user) { static_cast<DiceWnd*>(user)->OnBetClick(); }
 
 }  // namespace
 
-DiceWnd::DiceWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, DiceLook()) {
+DiceWnd::DiceWnd(const WindowContext& context) : PackWindow(0, 0, 0, 0, DiceLook()), context_(context) {
     {
         WindowPackScope pack("throwsice");
         bet_ = wndkit::MakeButton(this, kBetX, kBetY, "menu/share/newbutton.tca", "投掷", nullptr, BetClicked, this);
@@ -69,18 +69,16 @@ void DiceWnd::Show(bool on) {
     PackWindow::Show(on);
 }
 
-bool DiceWnd::SetItem(const RecordReader& item) {
-    if (!item.Has(0, 12)) return false;
-    itemId = item.I32(0);
-    pictureId = item.I32(4);
-    countdownSeconds = item.I32(8);
-    std::memset(text, 0, sizeof text);
-    item.Text(12, text, sizeof text, sizeof text - 1);
+void DiceWnd::SetItem(const DiceItem& item) {
+    itemId = item.itemId;
+    pictureId = item.pictureId;
+    countdownSeconds = item.countdownSeconds;
+    std::memcpy(text, item.text, sizeof text);
+    text[sizeof text - 1] = '\0';
     WrapText(wrapped_, sizeof wrapped_, text, 14, 2);
     description.Clear();
     icon_ = LoadItemBagIcon(pictureId);
     dirty = 1;
-    return true;
 }
 
 int DiceWnd::StepCountdown(uint32_t now) {
@@ -134,8 +132,8 @@ int DiceWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
 int DiceWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     CancelUntargetedCursorMode();
     const int px = PackedX(point), py = PackedY(point);
-    TooltipBox* tip = g_WinGame != nullptr ? g_WinGame->tooltip.get() : nullptr;
-    if (tip != nullptr) tip->subject = 0;
+    TooltipBox& tip = context_.tooltip();
+    tip.subject = 0;
     ImageButton* button = bet_.get();
     if (wndkit::ButtonAt(&button, 1, *this, px, py) != nullptr) {
         if (button->state != kButtonPressed) wndkit::HoverButton(button, *this, keyState, point);
@@ -144,10 +142,8 @@ int DiceWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     bet_->LeaveHover(keyState, point);
     const int wx = px - x, wy = py - y;
     if (itemId != 0 && wx >= kIconLeft && wx <= kIconRight && wy >= kIconTop && wy <= kIconBottom) {
-        if (tip != nullptr) {
-            tip->Pin(y + kIconBottom, y + kIconTop - 2, x + (kIconLeft + kIconRight) / 2, 1);
-            tip->subject = 1;
-        }
+        tip.Pin(y + kIconBottom, y + kIconTop - 2, x + (kIconLeft + kIconRight) / 2, 1);
+        tip.subject = 1;
         const int32_t id = itemId;
         description.AskIfDue(CalendarTime(), [id] { SendDescribeLootItem(id); });
         return 1;

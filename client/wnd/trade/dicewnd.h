@@ -4,13 +4,21 @@
 #include <memory>
 
 #include "game/gamewindowtable.h"
-#include "net/recordreader.h"
 #include "ui/buttons.h"
 #include "ui/tooltip.h"
 #include "wnd/itemtext.h"
 #include "wnd/packwindow.h"
 
 class TcbImage;
+class WindowContext;
+
+// The item the team throws dice for (message 84/25): its ids, the countdown and its text.
+struct DiceItem {
+    int32_t itemId = 0;
+    int32_t pictureId = 0;
+    int32_t countdownSeconds = 0;
+    char text[500] = {};
+};
 
 // The team members throw dice for a dropped item before its countdown ends: the item, a
 // bar that grows one pixel for each of its 78 steps, the throw button "投掷" and the close
@@ -24,8 +32,7 @@ public:
     static constexpr int kIconX = 29, kIconY = 29;
     static constexpr int kIconLeft = 9, kIconTop = 7, kIconRight = 42, kIconBottom = 42;
 
-    DiceWnd(void* instance, int x, int y, int w, int h);
-    DiceWnd() : DiceWnd(nullptr, 0, 0, 0, 0) {}
+    explicit DiceWnd(const WindowContext& context);
     ~DiceWnd() override;
 
     int Reset(int unused) override;
@@ -49,10 +56,8 @@ public:
     void OnBetClick();
     ImageButton* BetButton() const { return bet_.get(); }
 
-    // Message 84/25 from its item: +0 item id, +4 picture id, +8 countdown seconds (signed
-    // 32-bit each), +12 the item text (499 bytes at most). False for a record too short for
-    // the numbers, which leaves the window as it was.
-    bool SetItem(const RecordReader& item);
+    // The item thrown for.
+    void SetItem(const DiceItem& item);
     // The item text as the window draws it: broken after 14 bytes, two lines at most.
     const char* ShownText() const { return wrapped_; }
 
@@ -70,6 +75,7 @@ public:
     ItemDescText description;
 
 private:
+    const WindowContext& context_;
     char wrapped_[500] = {};
     std::unique_ptr<ImageButton> bet_;
     TcbImage* icon_ = nullptr;     // from the shared icon cache

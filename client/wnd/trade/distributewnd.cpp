@@ -5,7 +5,8 @@
 #include "commands/gamecommands.h"
 #include "core/itemicons.h"
 #include "core/textconv.h"
-#include "game/wingame.h"
+#include "game/windowcontext.h"
+#include "model/teamroster.h"
 #include "platform/clock.h"
 #include "ui/inputcount.h"
 #include "wnd/slotgrid.h"
@@ -35,7 +36,8 @@ bool OverIcon(int wx, int wy) {
 
 }  // namespace
 
-DistributeWnd::DistributeWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, DistributeLook()) {
+DistributeWnd::DistributeWnd(const WindowContext& context)
+    : PackWindow(0, 0, 0, 0, DistributeLook()), context_(context) {
     {
         WindowPackScope pack("distribute");
         ok_ = wndkit::MakeButton(this, kButtonX, kButtonY, "menu/share/new_button.tca", "分配道具", nullptr, DistributeOkClicked,
@@ -66,40 +68,32 @@ int DistributeWnd::Reset(int unused) {
     return 1;
 }
 
-bool DistributeWnd::AddItem(const RecordReader& item) {
-    if (!item.Has(0, 4)) return false;
-    const int32_t count = item.I32(0);
-    if (count < 0) return false;
-    // The ids and the two item numbers after them must all be there; the name may be cut.
-    const size_t itemAt = 4 + static_cast<size_t>(count) * 4;
-    if (!item.Has(itemAt, 8)) return false;
-
+void DistributeWnd::AddItem(const LootShare& share, const TeamRoster& roster) {
     for (Member& m : members) m = Member();
     memberCount_ = 0;
     chosenRow = -1;
-    itemId = item.I32(itemAt);
-    pictureId = item.I32(itemAt + 4);
-    std::memset(itemName, 0, sizeof itemName);
-    item.Text(itemAt + 8, itemName, sizeof itemName, sizeof itemName - 1);
+    itemId = share.itemId;
+    pictureId = share.pictureId;
+    std::memcpy(itemName, share.itemName, sizeof itemName);
+    itemName[sizeof itemName - 1] = '\0';
     description.Clear();
     icon_ = LoadItemBagIcon(pictureId);
 
     // Only members the roster lists can be chosen: they are the rows, in the record's order.
     list_->Clear();
-    const TeamRoster* roster = g_WinGame != nullptr ? &g_WinGame->roster : nullptr;
-    const int kept = count < kMembers ? count : kMembers;
-    for (int k = 0; k < kept && roster != nullptr; ++k) {
-        const int32_t id = item.I32(4 + static_cast<size_t>(k) * 4);
-        const int slot = id > 0 ? roster->FindMember(id) : -1;
+    const int kept = share.memberIds.size() < static_cast<size_t>(kMembers) ? static_cast<int>(share.memberIds.size())
+                                                                           : kMembers;
+    for (int k = 0; k < kept; ++k) {
+        const int32_t id = share.memberIds[static_cast<size_t>(k)];
+        const int slot = id > 0 ? roster.FindMember(id) : -1;
         if (slot < 0) continue;
         Member& m = members[memberCount_++];
         m.id = id;
-        CopyGbkText(m.name, sizeof m.name, roster->name[slot]);
+        CopyGbkText(m.name, sizeof m.name, roster.name[slot]);
         // The roster's names are display text already (converted as they arrived).
         list_->AddRow(m.name);
     }
     dirty = 1;
-    return true;
 }
 
 void DistributeWnd::OnOkClick() {
@@ -139,8 +133,8 @@ int DistributeWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
 int DistributeWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     CancelUntargetedCursorMode();
     const int px = PackedX(point), py = PackedY(point);
-    TooltipBox* tip = g_WinGame != nullptr ? g_WinGame->tooltip.get() : nullptr;
-    if (tip != nullptr) tip->subject = 0;
+    TooltipBox& tip = context_.tooltip();
+    tip.subject = 0;
     ImageButton* button = ok_.get();
     if (wndkit::ButtonAt(&button, 1, *this, px, py) != nullptr) {
         if (button->state != kButtonPressed) wndkit::HoverButton(button, *this, keyState, point);
@@ -149,10 +143,8 @@ int DistributeWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     ok_->LeaveHover(keyState, point);
     list_->HoverAt(keyState, point);
     if (itemId != 0 && OverIcon(px - x, py - y)) {
-        if (tip != nullptr) {
-            tip->Pin(y + kIconBottom, y + kIconTop - 2, x + (kIconLeft + kIconRight) / 2, 1);
-            tip->subject = 1;
-        }
+        tip.Pin(y + kIconBottom, y + kIconTop - 2, x + (kIconLeft + kIconRight) / 2, 1);
+        tip.subject = 1;
         const int32_t id = itemId;
         description.AskIfDue(CalendarTime(), [id] { SendDescribeLootItem(id); });
     }

@@ -1,9 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "game/gamewindowtable.h"
-#include "net/recordreader.h"
 #include "ui/buttons.h"
 #include "ui/listctrl.h"
 #include "ui/tooltip.h"
@@ -11,6 +11,17 @@
 #include "wnd/packwindow.h"
 
 class TcbImage;
+class TeamRoster;
+class WindowContext;
+
+// The item the team leader gives away (message 84/26): the member ids offered (at most 12
+// kept), the item's ids and its name.
+struct LootShare {
+    std::vector<int32_t> memberIds;
+    int32_t itemId = 0;
+    int32_t pictureId = 0;
+    char itemName[20] = {};
+};
 
 // The team leader hands a dropped item to one of the members: the members the party
 // roster lists, a chosen row and the one button "分配道具".
@@ -28,8 +39,7 @@ public:
         char name[20] = {};
     };
 
-    DistributeWnd(void* instance, int x, int y, int w, int h);
-    DistributeWnd() : DistributeWnd(nullptr, 0, 0, 0, 0) {}
+    explicit DistributeWnd(const WindowContext& context);
     ~DistributeWnd() override;
 
     int Reset(int unused) override;
@@ -40,13 +50,10 @@ public:
     int OnRButtonDown(uint32_t keyState, PackedPoint point) override;
     TooltipAnswer TooltipFor(int subject, TooltipContent* out) override;
 
-    // Message 84/26 from its member count: +0 the count n, +4 the n member ids (signed
-    // 32-bit each), then the item id, the picture id and the name (19 bytes). The first 12
-    // ids are kept and those the party roster lists become the rows, named from it. A
-    // negative count, or a record too short for the ids and the two item numbers, is
-    // refused and leaves the window as it was. A new item clears the chosen row, so the
-    // next press cannot give it to the member chosen for the last one.
-    bool AddItem(const RecordReader& item);
+    // The item to give away: of its first 12 member ids, those the party roster lists
+    // become the rows, named from it. A new item clears the chosen row, so the next press
+    // cannot give it to the member chosen for the last one.
+    void AddItem(const LootShare& share, const TeamRoster& roster);
     // With a chosen row: "team give MEMBER ITEM#" and the window hides; without, nothing.
     void OnOkClick();
     // A left pick (flag 0) of a list row makes it the chosen row.
@@ -64,6 +71,7 @@ public:
     ItemDescText description;
 
 private:
+    const WindowContext& context_;
     std::unique_ptr<ListCtrl> list_;
     std::unique_ptr<ImageButton> ok_;
     TcbImage* icon_ = nullptr;  // from the shared icon cache

@@ -21,8 +21,8 @@ WindowLook EquipRefineLook() {
 
 }  // namespace
 
-EquipRefineWnd::EquipRefineWnd(void*, int x0, int y0, int w, int h)
-    : TwoSlotWnd(x0, y0, w, h, EquipRefineLook(), 61, 136, "menu/share/newbutton.tca", "合成") {
+EquipRefineWnd::EquipRefineWnd(const WindowContext& context)
+    : TwoSlotWnd(context, EquipRefineLook(), 61, 136, "menu/share/newbutton.tca", "合成") {
     Reset(0);
 }
 

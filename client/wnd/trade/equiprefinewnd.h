@@ -8,8 +8,7 @@
 // rate the server reports (asked on each click while both are in), "合成" refines.
 class EquipRefineWnd : public TwoSlotWnd {
 public:
-    EquipRefineWnd(void* instance, int x, int y, int w, int h);
-    EquipRefineWnd() : EquipRefineWnd(nullptr, 0, 0, 0, 0) {}
+    explicit EquipRefineWnd(const WindowContext& context);
 
     void OnRefineClick() { Act(); }
     // Message 37/0: the rate, also while the window is hidden.

@@ -10,12 +10,13 @@
 #include "core/itemicons.h"
 #include "core/textconv.h"
 #include "engine/wcanvas.h"
-#include "game/cursor.h"
-#include "net/recordreader.h"
+#include "game/windowcontext.h"
+#include "model/gamestores.h"
 #include "platform/clock.h"
 #include "platform/openurl.h"
 #include "platform/profile.h"
 #include "ui/cursorstate.h"
+#include "wnd/itemtext.h"
 #include "wnd/windowkit.h"
 #include "wnd/wndcolours.h"
 #include "wnd/trade/dicewnd.h"
@@ -39,21 +40,6 @@ WindowLook ItemMallLook() {
 
 ItemMallWnd* ItemMallSelf(void* user) { return static_cast<ItemMallWnd*>(user); }
 
-// Twenty received bytes with the trailing blanks gone.
-void TrimmedName(char* out, size_t size, const RecordReader& r, size_t at) {
-    r.Text(at, out, size, 20);
-    size_t n = std::strlen(out);
-    while (n > 0 && out[n - 1] == ' ') out[--n] = '\0';
-}
-
-// A received text without its CR and LF bytes.
-void WithoutLineEnds(char* text) {
-    char* w = text;
-    for (char* p = text; *p != '\0'; ++p)
-        if (*p != '\r' && *p != '\n') *w++ = *p;
-    *w = '\0';
-}
-
 void ItemMallDrawFrame(WCanvas* canvas, const TcaAnimation& anim, int frame, int x, int y) {
     if (FrameSprite* f = anim.Frame(frame); f != nullptr && f->IsValid()) canvas->SetPos(x, y)->Draw(f, 0);
 }
@@ -71,7 +57,7 @@ void DrawCentred(WCanvas* canvas, int left, int width, int y, const char* text, 
 
 }  // namespace
 
-ItemMallWnd::ItemMallWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, ItemMallLook()) {
+ItemMallWnd::ItemMallWnd(const WindowContext& context) : PackWindow(0, 0, 0, 0, ItemMallLook()), context_(context) {
     GetPrivateProfileStringA("URLLINK", "Shop", "http://", topUpAddress_, sizeof topUpAddress_, "\\play.ini");
     {
         WindowPackScope pack("shop");
@@ -202,128 +188,16 @@ void ItemMallWnd::SetActive() {
 
 // ---- the server's records ----
 
-void ItemMallWnd::OnServerMessage(const RecordReader& r) {
-    if (!r.Has(2, 1)) return;
-    switch (r.U8(2)) {
-    case 1:
-        Show(true);
-        break;
-    case 2:
-        if (!r.Has(3, 8)) return;
-        header[0] = r.I32(3);
-        header[1] = r.I32(7);
-        if (header[1] >= 1)
-            std::snprintf(headerText_, sizeof headerText_, "%d / %d", header[0], header[1]);
-        else
-            std::snprintf(headerText_, sizeof headerText_, "%d", header[0]);
-        break;
-    case 3:
-        PutItem(r);
-        break;
-    case 4:
-        PutDetail(r);
-        break;
-    case 5:
-        PutBulletinTitle(r);
-        break;
-    case 6:
-        PutBulletinBody(r);
-        break;
-    default:
-        return;
-    }
+const MallAccount& ItemMallWnd::Account() const { return context_.stores().mall; }
+
+void ItemMallWnd::OnAccountChanged(int t) {
+    if (t >= 1 && t <= kTabs) tab = t;
+    // A bulletin taken away may have been the one shown.
+    if (chosenBulletin >= static_cast<int32_t>(Account().Bulletins().size())) chosenBulletin = -1;
     dirty = 1;
 }
 
-void ItemMallWnd::PutItem(const RecordReader& r) {
-    if (!r.Has(3, 1)) return;
-    const int t = r.U8(3);
-    if (t == 0) {
-        // The lists keep their length; every record goes back to nothing.
-        for (auto& list : catalogues_)
-            for (MallItem& item : list) item = MallItem();
-        ClearChoice();
-        return;
-    }
-    if (t > kTabs || !r.Has(4, 39)) return;
-    tab = t;
-    MallItem fresh;
-    fresh.index = r.U8(4);
-    for (int k = 0; k < 3; ++k) fresh.price[k] = r.I32(5 + 4 * k);
-    fresh.pictureId = r.U16(17);
-    fresh.value = r.I16(19);
-    fresh.bytes[0] = r.U8(21);
-    fresh.bytes[1] = r.U8(22);
-    TrimmedName(fresh.name, sizeof fresh.name, r, 23);
-    ToDisplayTextInPlace(fresh.name);
-    r.Text(43, fresh.shortText, sizeof fresh.shortText, 499);
-    WithoutLineEnds(fresh.shortText);
-    ToDisplayTextInPlace(fresh.shortText);
-    fresh.hasIcon = true;
-    // A record sits at the place its index names, so a row's number is the server's number
-    // for the good in every command, also when a refresh re-sends the goods of emptied rows.
-    std::deque<MallItem>& list = catalogues_[t - 1];
-    const size_t at = static_cast<size_t>(fresh.index);
-    if (at < list.size()) {
-        fresh.detail = list[at].detail;
-        list[at] = fresh;
-        return;
-    }
-    list.resize(at);  // places the server skipped stay empty rows
-    list.push_back(fresh);
-}
-
-void ItemMallWnd::PutDetail(const RecordReader& r) {
-    if (!r.Has(3, 2)) return;
-    const int t = r.U8(3);
-    if (t < 1 || t > kTabs) return;
-    tab = t;
-    const size_t index = r.U8(4);
-    std::deque<MallItem>& list = catalogues_[t - 1];
-    // The detail was asked for by the row's place in its tab.
-    if (index >= list.size()) return;
-    char text[ItemDescText::kSize];
-    r.Text(5, text, sizeof text, 499);
-    ToDisplayTextInPlace(text);
-    list[index].detail.Set(text[0] != '\0' ? text : " ");
-}
-
-void ItemMallWnd::PutBulletinTitle(const RecordReader& r) {
-    if (!r.Has(3, 1)) return;
-    const int number = r.U8(3);
-    if (number < 1) return;
-    char title[100];
-    r.Text(4, title, sizeof title, 99);
-    if (title[0] == '\0') {
-        for (size_t i = 0; i < bulletins_.size(); ++i)
-            if (bulletins_[i].number == number - 1) {
-                bulletins_.erase(bulletins_.begin() + static_cast<std::ptrdiff_t>(i));
-                if (chosenBulletin >= static_cast<int32_t>(bulletins_.size())) chosenBulletin = -1;
-                return;
-            }
-        return;
-    }
-    for (const Bulletin& b : bulletins_)
-        if (b.number == number - 1) return;
-    Bulletin b;
-    b.number = number - 1;
-    ToDisplayTextInPlace(title);
-    std::memcpy(b.title, title, sizeof b.title);
-    bulletins_.push_back(b);
-    if (bulletins_.size() > kMaxRows) bulletins_.erase(bulletins_.begin());
-}
-
-void ItemMallWnd::PutBulletinBody(const RecordReader& r) {
-    if (!r.Has(3, 1)) return;
-    const int number = r.U8(3);
-    for (Bulletin& b : bulletins_)
-        if (b.number == number - 1) {
-            if (b.body[0] != '\0') return;
-            r.Text(4, b.body, sizeof b.body, 499);
-            ToDisplayTextInPlace(b.body);
-            return;
-        }
-}
+void ItemMallWnd::OnGoodsEmptied() { ClearChoice(); }
 
 // ---- the player's choices ----
 
@@ -361,13 +235,18 @@ void ItemMallWnd::OnCatalogueClick() {
     SetActive();
 }
 
-const ItemMallWnd::MallItem* ItemMallWnd::ChosenItem() const {
-    const std::deque<MallItem>& list = catalogues_[Clamp(tab)];
+const MallGood* ItemMallWnd::ChosenItem() const {
+    const std::deque<MallGood>& list = Catalogue(tab);
     return chosenItem >= 0 && static_cast<size_t>(chosenItem) < list.size() ? &list[chosenItem] : nullptr;
 }
 
+const char* ItemMallWnd::ChosenDetail() const {
+    const MallGood* item = ChosenItem();
+    return item != nullptr && DescriptionKnown(item->detail) ? item->detail : "";
+}
+
 void ItemMallWnd::Recount() {
-    const MallItem* item = ChosenItem();
+    const MallGood* item = ChosenItem();
     for (int k = 0; k < 3; ++k) totals_[k] = item != nullptr ? int64_t(count) * item->price[k] : 0;
     for (int k = 0; k < 3; ++k)
         if (buy_[k]) buy_[k]->state = totals_[k] != 0 ? kButtonNormal : kButtonDisabled;
@@ -379,7 +258,7 @@ bool ItemMallWnd::BuyEnabled(int k) const { return k >= 0 && k < 3 && buy_[k] &&
 void ItemMallWnd::ChooseRow(int row) {
     if (row < 0 || row >= kRowsPerPage) return;
     const int index = page * kRowsPerPage + row;
-    const std::deque<MallItem>& list = catalogues_[Clamp(tab)];
+    const std::deque<MallGood>& list = Catalogue(tab);
     // An emptied or skipped row holds no good to ask for or buy.
     if (index >= static_cast<int>(list.size()) || !list[index].hasIcon) {
         chosenItem = chosenRow = -1;
@@ -419,7 +298,8 @@ void ItemMallWnd::OnCountUp() {
         Recount();
     } else if (panel == kBulletinList) {
         // The last page holds what is left after full pages of 18.
-        const int last = bulletins_.empty() ? 0 : static_cast<int>(bulletins_.size() - 1) / kBulletinsPerPage;
+        const std::vector<MallBulletin>& bulletins = Account().Bulletins();
+        const int last = bulletins.empty() ? 0 : static_cast<int>(bulletins.size() - 1) / kBulletinsPerPage;
         if (bulletinPage < last) {
             ++bulletinPage;
             bulletinSelection_ = -1;
@@ -434,7 +314,7 @@ void ItemMallWnd::OnPageUp() {
 }
 
 void ItemMallWnd::OnPageDown() {
-    const int n = static_cast<int>(catalogues_[Clamp(tab)].size());
+    const int n = static_cast<int>(Catalogue(tab).size());
     const int last = n > kRowsPerPage ? (n - 1) / kRowsPerPage : 0;
     if (page < last) ++page;
     dirty = 1;
@@ -444,8 +324,8 @@ std::vector<const char*> ItemMallWnd::BulletinRows() const {
     std::vector<const char*> rows;
     for (int k = 0; k < kBulletinsPerPage; ++k) {
         const size_t i = static_cast<size_t>(bulletinPage) * kBulletinsPerPage + k;
-        if (i >= bulletins_.size()) break;
-        rows.push_back(bulletins_[i].title);
+        if (i >= Account().Bulletins().size()) break;
+        rows.push_back(Account().Bulletins()[i].title);
     }
     return rows;
 }
@@ -453,14 +333,15 @@ std::vector<const char*> ItemMallWnd::BulletinRows() const {
 void ItemMallWnd::PressBulletinRow(int row, int64_t now) {
     if (row < 0 || row >= kBulletinsPerPage) return;
     // A press on a title selects it; one below the titles keeps the selection.
-    if (bulletinPage * kBulletinsPerPage + row < static_cast<int>(bulletins_.size())) bulletinSelection_ = row;
+    const int shown = static_cast<int>(Account().Bulletins().size());
+    if (bulletinPage * kBulletinsPerPage + row < shown) bulletinSelection_ = row;
     const bool second = lastBulletinPress_ >= 0 && now - lastBulletinPress_ <= 1;
     lastBulletinPress_ = now;
     if (!second || bulletinSelection_ < 0) return;
     const int index = bulletinPage * kBulletinsPerPage + bulletinSelection_;
     bulletinSelection_ = -1;
     lastBulletinPress_ = -1;
-    if (index >= static_cast<int>(bulletins_.size())) return;
+    if (index >= shown) return;
     chosenBulletin = index;
     panel = kBulletin;
     SetActive();
@@ -506,7 +387,7 @@ int ItemMallWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
 }
 
 int ItemMallWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
-    if (!Cursor::IsHeldMode(ScreenCursorMode())) CancelScreenCursorMode();
+    if (!IsHeld(context_.cursor().Mode())) context_.cursor().CancelMode();
     const int px = PackedX(point), py = PackedY(point);
     const int lx = px - x, ly = py - y;
     hoveredRow = -1;
@@ -529,14 +410,14 @@ int ItemMallWnd::OnRButtonDown(uint32_t, PackedPoint point) {
 // ---- drawing ----
 
 void ItemMallWnd::DrawRows(WCanvas* canvas) {
-    const std::deque<MallItem>& list = catalogues_[Clamp(tab)];
+    const std::deque<MallGood>& list = Catalogue(tab);
     char text[32];
     std::snprintf(text, sizeof text, "%d", page + 1);
     DrawCentred(canvas, x + 176, 150, y + 463, text, wndkit::kWhite);
     for (int r = 0; r < kRowsPerPage; ++r) {
         const size_t i = static_cast<size_t>(page) * kRowsPerPage + r;
         if (i >= list.size()) break;
-        const MallItem& item = list[i];
+        const MallGood& item = list[i];
         const int ry = 48 * r;
         DrawWrapped(canvas, x + 83, y + 122 + ry, item.name, 8, 2, wndkit::kWhite);
         std::snprintf(text, sizeof text, "%d", item.price[0]);
@@ -564,14 +445,14 @@ void ItemMallWnd::DrawPanel(WCanvas* canvas) {
         break;
     }
     case kBulletin:
-        if (chosenBulletin >= 0 && static_cast<size_t>(chosenBulletin) < bulletins_.size()) {
-            const Bulletin& b = bulletins_[chosenBulletin];
+        if (chosenBulletin >= 0 && static_cast<size_t>(chosenBulletin) < Account().Bulletins().size()) {
+            const MallBulletin& b = Account().Bulletins()[chosenBulletin];
             DrawCentred(canvas, x + 492, 244, y + 165, b.title, kYellow);
             DrawWrapped(canvas, x + 500, y + 200, b.body, 30, 0, wndkit::kWhite);
         }
         break;
     case kItemDetail:
-        if (const MallItem* item = ChosenItem()) {
+        if (const MallGood* item = ChosenItem()) {
             if (TcbImage* icon = LoadItemBagIcon(item->pictureId); icon != nullptr && icon->IsLoaded() && item->hasIcon)
                 DrawPicture(canvas, *icon, x + 519 - icon->width / 2, y + 133 - icon->height / 2);
             wndkit::DrawText12(canvas, x + 590, y + 116, item->name, kYellow);
@@ -579,7 +460,7 @@ void ItemMallWnd::DrawPanel(WCanvas* canvas) {
             wndkit::DrawText12(canvas, x + 590, y + 133, text, wndkit::kWhite);
             std::snprintf(text, sizeof text, "%d", item->price[2]);
             wndkit::DrawText12(canvas, x + 625, y + 148, text, wndkit::kWhite);
-            DrawWrapped(canvas, x + 500, y + 180, item->detail.Shown(), 32, 8, wndkit::kWhite);
+            DrawWrapped(canvas, x + 500, y + 180, ChosenDetail(), 32, 8, wndkit::kWhite);
         }
         std::snprintf(text, sizeof text, "%d", count);
         DrawCentred(canvas, x + 610, 53, y + 353, text, wndkit::kWhite);
@@ -598,7 +479,7 @@ void ItemMallWnd::DrawPanel(WCanvas* canvas) {
 void ItemMallWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     ++animation_;
-    wndkit::DrawText12(canvas, x + 578, y + 53, headerText_, kYellow);
+    wndkit::DrawText12(canvas, x + 578, y + 53, Account().HeaderText(), kYellow);
     if (panel == kItemDetail && chosenRow >= 0 && chosenItem / kRowsPerPage == page && sel_.frameCount > 0)
         ItemMallDrawFrame(canvas, sel_, animation_ / 3 % sel_.frameCount, x + 23, y + 114 + 48 * chosenRow);
     for (ImageButton* b : active_) {

@@ -7,10 +7,10 @@
 
 #include "core/tcimage.h"
 #include "game/gamewindowtable.h"
-#include "wnd/itemtext.h"
+#include "model/mallaccount.h"
 #include "wnd/packwindow.h"
 
-class RecordReader;
+class WindowContext;
 
 // The item mall: six catalogues the server fills, the bulletin board, an item's prices
 // with the count to buy, the use help and the top-up link. Every purchase is a command.
@@ -19,30 +19,9 @@ public:
     static constexpr int kTabs = 6;
     static constexpr int kRowsPerPage = 7;
     static constexpr int kBulletinsPerPage = 18;
-    // The bulletins keep this many rows; the oldest go first. A catalogue holds a row per
-    // item index (one byte), so at most 256.
-    static constexpr size_t kMaxRows = 1000;
     enum Panel : int32_t { kBulletinList = 0, kBulletin = 1, kItemDetail = 2, kUseHelp = 3 };
 
-    struct MallItem {
-        int32_t index = 0;
-        char name[21] = {};
-        int32_t price[3] = {};
-        int32_t value = 0;
-        uint8_t bytes[2] = {};
-        char shortText[200] = {};
-        ItemDescText detail;
-        uint16_t pictureId = 0;
-        bool hasIcon = false;  // false for a row emptied by a refresh or never sent
-    };
-    struct Bulletin {
-        int32_t number = 0;  // the server's number - 1
-        char title[100] = {};
-        char body[500] = {};
-    };
-
-    ItemMallWnd(void* instance, int x, int y, int w, int h);
-    ItemMallWnd() : ItemMallWnd(nullptr, 0, 0, 0, 0) {}
+    explicit ItemMallWnd(const WindowContext& context);
     ~ItemMallWnd() override;
 
     void Show(bool on) override;
@@ -54,8 +33,11 @@ public:
     int OnKey(uint32_t, uint32_t) override { return 1; }
     int Reset(int unused) override;
 
-    // Message 69, sub-types 1 to 6 (byte 1 the type, byte 2 the sub-type).
-    void OnServerMessage(const RecordReader& r);
+    // The mall's records changed the account; a good or detail of tab 1..6 makes that tab
+    // the shown one.
+    void OnAccountChanged(int tab);
+    // The catalogues were emptied: nothing stays chosen.
+    void OnGoodsEmptied();
 
     void SelectTab(int tab);
     void OnBulletinClick();
@@ -73,15 +55,14 @@ public:
     // on the list within a second open the title last pressed.
     void PressBulletinRow(int row, int64_t now);
 
-    const std::deque<MallItem>& Catalogue(int tab) const { return catalogues_[Clamp(tab)]; }
-    const std::vector<Bulletin>& Bulletins() const { return bulletins_; }
-    // The text of the header numbers of message 69/2.
-    const char* HeaderText() const { return headerText_; }
+    const std::deque<MallGood>& Catalogue(int tab) const { return Account().Catalogue(tab); }
     const char* TopUpAddress() const { return topUpAddress_; }
     int64_t Total(int k) const { return k >= 0 && k < 3 ? totals_[k] : 0; }
     // Whether buy button k (0..2) takes presses.
     bool BuyEnabled(int k) const;
-    const MallItem* ChosenItem() const;
+    const MallGood* ChosenItem() const;
+    // The chosen good's detail as shown (empty until it is known).
+    const char* ChosenDetail() const;
     // Titles of the bulletin list as shown.
     std::vector<const char*> BulletinRows() const;
 
@@ -95,29 +76,23 @@ public:
     int32_t hoveredRow = -1;
     int32_t chosenBulletin = -1;
     int32_t count = 1;
-    int32_t header[2] = {};
     char helpText[2][1024] = {};
 
 private:
-    static int Clamp(int tab) { return tab >= 1 && tab <= kTabs ? tab - 1 : 0; }
+    static int Clamp(int tab) { return MallAccount::TabIndex(tab); }
+    const MallAccount& Account() const;
     // The bulletin list's first page, nothing chosen and no totals.
     void StartAtBulletins();
     void ClearChoice();
     void Recount();
     void SetActive();
-    void PutItem(const RecordReader& r);
-    void PutDetail(const RecordReader& r);
-    void PutBulletinTitle(const RecordReader& r);
-    void PutBulletinBody(const RecordReader& r);
     ImageButton* ActiveButtonAt(int px, int py) const;
     std::vector<ImageButton*> Buttons() const;
     void DrawRows(WCanvas* canvas);
     void DrawPanel(WCanvas* canvas);
 
-    std::deque<MallItem> catalogues_[kTabs];
-    std::vector<Bulletin> bulletins_;
+    const WindowContext& context_;
     int64_t totals_[3] = {};
-    char headerText_[64] = {};
     char topUpAddress_[256] = {};
     int64_t lastBulletinPress_ = -1;
     int32_t bulletinSelection_ = -1;

@@ -9,7 +9,8 @@
 #include "engine/wfile.h"
 #include "game/bag.h"
 #include "game/shortcutbar.h"
-#include "game/wingame.h"
+#include "game/hudimages.h"
+#include "game/windowcontext.h"
 #include "model/herodata.h"
 #include "net/recordreader.h"
 #include "ui/cursorstate.h"
@@ -20,11 +21,10 @@
 #include "wnd/slotgrid.h"
 #include "wnd/windowkit.h"
 #include "wnd/wndcolours.h"
-#include "wnd/trade/tradekit.h"
+#include "wnd/trade/traderequests.h"
 
 namespace {
 
-constexpr int32_t kLifeMakeCarryMode = 16;
 constexpr uint32_t kLifeMakeRed = 0xFF0000;
 constexpr int kColumnLeft = 35, kColumnPitch = 41;
 
@@ -95,7 +95,7 @@ int LoadLifeMakeProducts(LifeProductTable& table) {
 
 // ---- the window ----
 
-LifeMakeWnd::LifeMakeWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, LifeMakeLook()) {
+LifeMakeWnd::LifeMakeWnd(const WindowContext& context) : PackWindow(0, 0, 0, 0, LifeMakeLook()), context_(context) {
     WindowPackScope pack("lifemake");
     ok_ = wndkit::MakeButton(this, 170, 272, "menu/share/newbutton.tca", "确定", nullptr, LifeMakeOkClicked, this);
     cancel_ = wndkit::MakeButton(this, 170, 297, "menu/share/newbutton.tca", "取消", nullptr, LifeMakeCancelClicked, this);
@@ -160,9 +160,9 @@ void LifeMakeWnd::SetRecipe(const RecordReader& r, int pairCount) {
 }
 
 int32_t LifeMakeWnd::HeldOf(int index) const {
-    const Bag* bag = tradekit::GameBag();
-    if (bag == nullptr || index < 0 || index >= products.count) return 0;
-    return bag->TotalCountByName(products.entries[index].name);
+    const Bag& bag = context_.trade().GameBag();
+    if (index < 0 || index >= products.count) return 0;
+    return bag.TotalCountByName(products.entries[index].name);
 }
 
 bool LifeMakeWnd::FollowBag() {
@@ -179,10 +179,9 @@ bool LifeMakeWnd::FollowBag() {
 }
 
 void LifeMakeWnd::DropOnAdvancedRow() {
-    if (g_WinGame == nullptr) return;
-    Cursor& cursor = g_WinGame->cursor;
-    Bag* bag = tradekit::GameBag();
-    if (cursor.mode == kLifeMakeCarryMode && bag != nullptr && advancedIndex >= 0) {
+    CursorState& cursor = context_.cursor();
+    Bag* bag = &context_.trade().GameBag();
+    if (cursor.Is(CursorMode::kCarryItem) && advancedIndex >= 0) {
         const char* name = bag->GetItemName(bag->carriedSlot);
         const char* wanted = products.entries[advancedIndex].name;
         if (name != nullptr && bag->HasItem(bag->carriedSlot) && std::strcmp(name, wanted) == 0) {
@@ -190,7 +189,7 @@ void LifeMakeWnd::DropOnAdvancedRow() {
             if (held >= piecesPlaced + 1 && piecesPlaced < kMaxPieces) ++piecesPlaced;
         }
     }
-    cursor.SetMode(0);
+    cursor.SetMode(CursorMode::kNormal);
     dirty = 1;
 }
 
@@ -277,7 +276,7 @@ void LifeMakeWnd::Draw(WCanvas* canvas) {
     }
     if (canvas == nullptr) return;
     const bool alt = wndkit::AltHeld();
-    const TcaAnimation* mask = g_WinGame != nullptr ? &g_WinGame->hud.freeze : nullptr;
+    const TcaAnimation* mask = &context_.trade().Hud().freeze;
     for (ImageButton* b : {ok_.get(), cancel_.get()})
         if (b != nullptr) b->DrawAt(canvas, x, y, 140);
     wndkit::DrawPlain(canvas, x + 88, y + 14, "打造合成", wndkit::kWhite);

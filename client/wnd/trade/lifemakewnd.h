@@ -8,6 +8,7 @@
 #include "wnd/packwindow.h"
 
 class RecordReader;
+class WindowContext;
 
 // One line of the life crafts' product table: id, picture id and a one-word name.
 struct LifeProductEntry {
@@ -52,8 +53,7 @@ public:
         int32_t count = 0;       // needed
     };
 
-    LifeMakeWnd(void* instance, int x, int y, int w, int h);
-    LifeMakeWnd() : LifeMakeWnd(nullptr, 0, 0, 0, 0) {}
+    explicit LifeMakeWnd(const WindowContext& context);
     ~LifeMakeWnd() override;
 
     // The keyboard goes back to the chat line as the window shows or hides.
@@ -102,6 +102,7 @@ public:
     LifeProductTable products;
 
 private:
+    const WindowContext& context_;
     ImageButton* ButtonUnder(int px, int py) const;
 
     std::unique_ptr<ImageButton> ok_, cancel_;

@@ -7,15 +7,12 @@
 #include "core/appsound.h"
 #include "core/textconv.h"
 #include "engine/wcanvas.h"
-#include "game/cursor.h"
 #include "game/inventorylinks.h"
-#include "game/wingame.h"
+#include "game/windowcontext.h"
 #include "model/itemrecord.h"
-#include "net/recordreader.h"
 #include "platform/clock.h"
 #include "platform/winrand.h"
 #include "ui/cursorstate.h"
-#include "ui/gamescreenparts.h"
 #include "wnd/windowkit.h"
 #include "wnd/wndcolours.h"
 #include "wnd/itemtext.h"
@@ -42,7 +39,7 @@ void LotteryDrawFrame(WCanvas* canvas, const TcaAnimation& anim, int frame, int 
 
 }  // namespace
 
-LotteryWnd::LotteryWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, LotteryLook()) {
+LotteryWnd::LotteryWnd(const WindowContext& context) : PackWindow(0, 0, 0, 0, LotteryLook()), context_(context) {
     {
         WindowPackScope pack("ernie");
         back_.Load("menu/ernie/back.tcb");
@@ -123,85 +120,75 @@ void LotteryWnd::Show(bool on) {
 
 // ---- the server's records ----
 
-void LotteryWnd::LoadPrizes(const RecordReader& r) {
-    if (!r.Has(2, 1)) return;
-    switch (r.U8(2)) {
-    case 2: {
-        if (!r.Has(3, 15)) return;
-        const int start = win::rand() % kPrizes;
-        int slot = start;
-        for (int k = 0; k < kPrizes; ++k) {
-            const int s = (start + k) % kPrizes;
-            if (prizes[s].key == 0) {
-                slot = s;
-                break;
-            }
+void LotteryWnd::PlacePrize(const LotteryPrize& prize) {
+    const int start = win::rand() % kPrizes;
+    int slot = start;
+    for (int k = 0; k < kPrizes; ++k) {
+        const int s = (start + k) % kPrizes;
+        if (prizes[s].key == 0) {
+            slot = s;
+            break;
         }
-        PrizeRecord& p = prizes[slot];
-        p.key = r.U8(3);
-        p.itemId = r.I32(4);
-        p.pictureId = r.I32(8);
-        p.value = r.I16(12);
-        for (int k = 0; k < 4; ++k) p.bytes[k] = r.U8(14 + k);
-        r.Text(18, p.name, sizeof p.name, 19);
-        p.description.Clear();
-        if (!p.icon) p.icon = std::make_unique<TcbImage>();
-        char path[40];
-        std::snprintf(path, sizeof path, "item/bag/%06d.tcb", p.pictureId);
-        if (p.pictureId < 0 || p.pictureId > 999999 || p.icon->Load(path) != 0 || !p.icon->IsLoaded())
-            p.icon->Load("item/bag/01.tcb");
-        break;
     }
-    case 3: {
-        if (!r.Has(3, 4)) return;
-        const int32_t id = r.I32(3);
-        for (PrizeRecord& p : prizes)
-            if (p.key != 0 && p.itemId == id) {
-                char text[ItemDescText::kSize];
-                r.Text(7, text, sizeof text, 499);
-                ToDisplayTextInPlace(text);
-                // An empty answer keeps the asked mark: no blank tooltip, asked again after
-                // the usual wait.
-                if (text[0] != '\0') p.description.Set(text);
-                break;
-            }
-        break;
-    }
-    case 4:
-        // A draw that has its result keeps its highlight; a late or repeated start is ignored.
-        if (firstLayout == 0 && finished == 0 && resultKnown == 0) StartRoll();
-        break;
-    case 5: {
-        if (!r.Has(3, 1)) return;
-        const uint8_t key = r.U8(3);
-        winningSlot = kPrizes + 1;
-        for (int s = 0; s < kPrizes; ++s)
-            if (key != 0 && prizes[s].key == key) {
-                winningSlot = s + 1;
-                break;
-            }
-        resultKnown = 1;
-        awaitingRoll = 0;
-        lastStep = timeGetTime();
-        PlaySoundEffect(kResultSound);
-        // Only a running highlight stops on the prize; a result naming no prize, or one
-        // without a roll, ends the draw now and holds nothing back.
-        if (rolling != 0 && winningSlot <= kPrizes) {
-            holding = 1;
-        } else {
-            Finish();
+    PrizeRecord& p = prizes[slot];
+    p.key = prize.key;
+    p.itemId = prize.itemId;
+    p.pictureId = prize.pictureId;
+    p.value = prize.value;
+    for (int k = 0; k < 4; ++k) p.bytes[k] = prize.bytes[k];
+    CopyGbkText(p.name, sizeof p.name, prize.name);
+    p.description.Clear();
+    if (!p.icon) p.icon = std::make_unique<TcbImage>();
+    char path[40];
+    std::snprintf(path, sizeof path, "item/bag/%06d.tcb", p.pictureId);
+    if (p.pictureId < 0 || p.pictureId > 999999 || p.icon->Load(path) != 0 || !p.icon->IsLoaded())
+        p.icon->Load("item/bag/01.tcb");
+    dirty = 1;
+}
+
+void LotteryWnd::SetPrizeText(int32_t itemId, const char* text) {
+    for (PrizeRecord& p : prizes)
+        if (p.key != 0 && p.itemId == itemId) {
+            // An empty answer keeps the asked mark: no blank tooltip, asked again after the
+            // usual wait.
+            if (text != nullptr && text[0] != '\0') p.description.Set(text);
+            break;
         }
-        break;
+    dirty = 1;
+}
+
+void LotteryWnd::OnRollStart() {
+    // A draw that has its result keeps its highlight; a late or repeated start is ignored.
+    if (firstLayout == 0 && finished == 0 && resultKnown == 0) StartRoll();
+    dirty = 1;
+}
+
+void LotteryWnd::OnResult(uint8_t key) {
+    winningSlot = kPrizes + 1;
+    for (int s = 0; s < kPrizes; ++s)
+        if (key != 0 && prizes[s].key == key) {
+            winningSlot = s + 1;
+            break;
+        }
+    resultKnown = 1;
+    awaitingRoll = 0;
+    lastStep = timeGetTime();
+    PlaySoundEffect(kResultSound);
+    // Only a running highlight stops on the prize; a result naming no prize, or one
+    // without a roll, ends the draw now and holds nothing back.
+    if (rolling != 0 && winningSlot <= kPrizes) {
+        holding = 1;
+    } else {
+        Finish();
     }
-    case 7:
-        Show(true);
-        finished = 0;
-        awaitingRoll = 0;
-        if (play_) play_->state = kButtonNormal;
-        break;
-    default:
-        return;
-    }
+    dirty = 1;
+}
+
+void LotteryWnd::OnOpened() {
+    Show(true);
+    finished = 0;
+    awaitingRoll = 0;
+    if (play_) play_->state = kButtonNormal;
     dirty = 1;
 }
 
@@ -229,34 +216,30 @@ void LotteryWnd::DropPlayHover() {
     play_->LeaveHover(0, MakePackedPoint(0, 0));
     play_->state = kButtonDisabled;
     // The button's hint would stay pinned over the ring while the mouse rests.
-    TooltipBox* tip = g_GameScreenParts.tooltip;
-    if (tip != nullptr && std::strcmp(tip->text, play_->tooltip) == 0) tip->SetText(nullptr);
+    TooltipBox& tip = context_.tooltip();
+    if (std::strcmp(tip.text, play_->tooltip) == 0) tip.SetText(nullptr);
 }
 
 // ---- the held bag records ----
 
-void LotteryWnd::QueueResult(const uint8_t* record, size_t length) {
-    if (record == nullptr || length == 0) return;
-    held_.emplace_back(record, record + length);
+void LotteryWnd::QueueResult(const HeldBagItem& record) {
+    held_.push_back(record);
     while (held_.size() > kMaxHeld) {
         ApplyHeld(held_.front());
         held_.pop_front();
     }
 }
 
-void LotteryWnd::ApplyHeld(const std::vector<uint8_t>& record) {
-    const RecordReader r(record.data(), record.size());
-    // The id, the server slot and at least the fixed part of the item record.
-    if (!r.Has(2, 4 + 1 + 10)) return;
-    SetBagItem(r.I32(2), r.U8(6), ItemRecord::Read(r, 7));
+void LotteryWnd::ApplyHeld(const HeldBagItem& record) {
+    if (record.valid) SetBagItem(record.itemId, record.serverSlot, record.item);
 }
 
 void LotteryWnd::FlushResults() {
     if (holding == 0) return;
     holding = 0;
-    std::deque<std::vector<uint8_t>> records;
+    std::deque<HeldBagItem> records;
     records.swap(held_);
-    for (const std::vector<uint8_t>& record : records) ApplyHeld(record);
+    for (const HeldBagItem& record : records) ApplyHeld(record);
 }
 
 // ---- the buttons ----
@@ -338,10 +321,9 @@ int LotteryWnd::SlotAt(int lx, int ly) const {
 
 void LotteryWnd::HoverSlot(int slot) {
     if (slot < 0 || slot >= kPrizes || !IsReady()) return;
-    if (TooltipBox* tip = g_WinGame != nullptr ? g_WinGame->tooltip.get() : nullptr) {
-        tip->subject = slot + 1;
-        tip->Pin(y + kSlotY[slot] + 30, y + kSlotY[slot] + 30, x + kSlotX[slot] + 30, 1);
-    }
+    TooltipBox& tip = context_.tooltip();
+    tip.subject = slot + 1;
+    tip.Pin(y + kSlotY[slot] + 30, y + kSlotY[slot] + 30, x + kSlotX[slot] + 30, 1);
     PrizeRecord& p = prizes[slot];
     if (p.key == 0) return;
     p.description.AskIfDue(CalendarTime(), [&] { SendLotteryPrizeQuestion(p.itemId); });
@@ -359,7 +341,7 @@ int LotteryWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
 }
 
 int LotteryWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
-    if (!Cursor::IsHeldMode(ScreenCursorMode())) CancelScreenCursorMode();
+    if (!IsHeld(context_.cursor().Mode())) context_.cursor().CancelMode();
     const int px = PackedX(point), py = PackedY(point);
     const int slot = SlotAt(px - x, py - y);
     if (slot >= 0) {

@@ -11,7 +11,28 @@
 #include "wnd/itemtext.h"
 #include "wnd/packwindow.h"
 
-class RecordReader;
+#include "model/itemrecord.h"
+
+class WindowContext;
+
+// A prize of the ring (message 145/2) as the server placed it.
+struct LotteryPrize {
+    uint8_t key = 0;
+    int32_t itemId = 0;
+    int32_t pictureId = 0;
+    int16_t value = 0;
+    uint8_t bytes[4] = {};
+    char name[20] = {};
+};
+
+// A bag record (message 43) held until the highlight stops; one too short for its item
+// is held too and then changes nothing.
+struct HeldBagItem {
+    bool valid = false;
+    int32_t itemId = 0;
+    int serverSlot = 0;
+    ItemRecord item;
+};
 
 // The reward lottery: eight prizes on a ring that a highlight runs round until the
 // server's result stops it. The bag records that deliver the prize wait until then.
@@ -37,8 +58,7 @@ public:
         ItemDescText description;
     };
 
-    LotteryWnd(void* instance, int x, int y, int w, int h);
-    LotteryWnd() : LotteryWnd(nullptr, 0, 0, 0, 0) {}
+    explicit LotteryWnd(const WindowContext& context);
     ~LotteryWnd() override;
 
     void Show(bool on) override;
@@ -52,8 +72,14 @@ public:
     int Reset(int unused) override;
     TooltipAnswer TooltipFor(int subject, TooltipContent* out) override;
 
-    // Message 145 (byte 1 the type, byte 2 the sub-type; 6 already made 7).
-    void LoadPrizes(const RecordReader& r);
+    // The server's draw: a prize placed on a free slot (from a random one on), a prize's
+    // description (display text; an empty one changes nothing), the highlight's start, the
+    // result by the prize's key, and the window opened for a draw.
+    void PlacePrize(const LotteryPrize& prize);
+    void SetPrizeText(int32_t itemId, const char* text);
+    void OnRollStart();
+    void OnResult(uint8_t key);
+    void OnOpened();
     // First layout (the large one with its three buttons) or the server's small one.
     void SetMode(bool first);
 
@@ -64,8 +90,8 @@ public:
     bool IsIdle() const;
     // Whether a bag record (message 43) is to wait for the highlight to stop.
     bool IsHolding() { return IsVisible() && finished == 0 && holding != 0; }
-    // Keeps a copy of a bag record at its real length.
-    void QueueResult(const uint8_t* record, size_t length);
+    // Keeps a bag record until the highlight stops.
+    void QueueResult(const HeldBagItem& record);
     // Hands the held bag records to the bag in their order and stops holding.
     void FlushResults();
     size_t HeldCount() const { return held_.size(); }
@@ -116,10 +142,11 @@ private:
     void Finish();
     // The play button no longer answers: its hover and its hint go.
     void DropPlayHover();
-    void ApplyHeld(const std::vector<uint8_t>& record);
+    static void ApplyHeld(const HeldBagItem& record);
     std::vector<ImageButton*> Active() const;
 
-    std::deque<std::vector<uint8_t>> held_;
+    const WindowContext& context_;
+    std::deque<HeldBagItem> held_;
     TcbImage back_, back2_;
     TcaAnimation sel_;
     std::unique_ptr<ImageButton> play_, stop_, cancel_;

@@ -6,18 +6,18 @@
 #include "core/itemicons.h"
 #include "core/textconv.h"
 #include "game/bag.h"
-#include "game/wingame.h"
+#include "game/windowcontext.h"
+#include "ui/cursorstate.h"
 #include "ui/gamescreenparts.h"
 #include "ui/inputcount.h"
 #include "wnd/slotgrid.h"
 #include "wnd/windowkit.h"
 #include "wnd/wndcolours.h"
 #include "wnd/itemtext.h"
-#include "wnd/trade/tradekit.h"
+#include "wnd/trade/traderequests.h"
 
 namespace {
 
-constexpr int32_t kMetCompCarryMode = 16;
 constexpr uint32_t kMetCompBlack = 0x000000;
 
 // A bag icon stands centred on its point, as in the bag's cells, so it keeps to its slot.
@@ -48,7 +48,7 @@ void ClearClicked(void* user) { static_cast<MetCompWnd*>(user)->Clear(); }
 
 }  // namespace
 
-MetCompWnd::MetCompWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, MetCompLook()) {
+MetCompWnd::MetCompWnd(const WindowContext& context) : PackWindow(0, 0, 0, 0, MetCompLook()), context_(context) {
     WindowPackScope pack("metcomp");
     WindowPackScope table("lifemake");
     compound_ = wndkit::MakeButton(this, 139, 128, "menu/share/newbutton.tca", "合成", nullptr, CompoundClicked, this);
@@ -91,7 +91,7 @@ void MetCompWnd::EnableCompound(bool on) {
 }
 
 void MetCompWnd::EndCarry() {
-    if (g_WinGame != nullptr) g_WinGame->cursor.SetMode(0);
+    context_.cursor().SetMode(CursorMode::kNormal);
 }
 
 int32_t MetCompWnd::FindIdByName(const char* name) const {
@@ -111,9 +111,9 @@ int MetCompWnd::SlotAt(int lx, int ly) const {
 }
 
 bool MetCompWnd::DropCarried(int slot) {
-    Bag* bag = tradekit::GameBag();
-    if (g_WinGame == nullptr || bag == nullptr || slot < 0 || slot >= kSlots || slots[slot].content != 0) return false;
-    if (g_WinGame->cursor.mode != kMetCompCarryMode || !bag->HasItem(bag->carriedSlot)) return false;
+    Bag* bag = &context_.trade().GameBag();
+    if (slot < 0 || slot >= kSlots || slots[slot].content != 0) return false;
+    if (!context_.cursor().Is(CursorMode::kCarryItem) || !bag->HasItem(bag->carriedSlot)) return false;
     const int carried = bag->carriedSlot;
     const int32_t picture = bag->GetItemPicture(carried);
     const int32_t itemId = bag->GetItemId(carried);
@@ -245,7 +245,7 @@ int MetCompWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     if (buttons_.Press(keyState, point) != nullptr) return 1;
     if (CloseButtonAt(px, py) != nullptr) return PackWindow::OnLButtonDown(keyState, point);
     dirty = 1;
-    if (g_WinGame != nullptr && g_WinGame->cursor.mode == kMetCompCarryMode) {
+    if (context_.cursor().Is(CursorMode::kCarryItem)) {
         const int slot = SlotAt(px - x, py - y);
         if (slot >= 0 && slots[slot].content == 0) {
             DropCarried(slot);
@@ -275,7 +275,7 @@ void MetCompWnd::Draw(WCanvas* canvas) {
     wndkit::DrawPlain(canvas, x + 92, y + 14, "材料合成", wndkit::kWhite);
     if (const char* rate = RateText()) wndkit::DrawPlain(canvas, x + 144, y + 60, rate, wndkit::kWhite);
     buttons_.Draw(canvas, x, y);
-    const Bag* bag = tradekit::GameBag();
+    const Bag* bag = &context_.trade().GameBag();
     const bool alt = wndkit::AltHeld();
     for (const Slot& s : slots) {
         if (s.content <= 0) continue;
@@ -283,7 +283,7 @@ void MetCompWnd::Draw(WCanvas* canvas) {
             if (TcbImage* icon = LoadItemBagIcon(s.content)) MetCompDrawIcon(canvas, *icon, x + s.x + 15, y + s.y + 15);
         } else if (materialPicture > 0) {
             if (alt) {
-                const int quality = bag != nullptr ? bag->GetItemQuality(materialBagPosition) : 0;
+                const int quality = bag->GetItemQuality(materialBagPosition);
                 wndkit::DrawText12(canvas, x + s.x, y + s.y, firstName, ListedQualityColour(quality), 40);
                 wndkit::DrawText12(canvas, x + s.x + 1, y + s.y + 1, firstName, kMetCompBlack, 40);
             }

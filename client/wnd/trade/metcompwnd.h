@@ -24,8 +24,7 @@ public:
         int32_t itemId = -1;
     };
 
-    MetCompWnd(void* instance, int x, int y, int w, int h);
-    MetCompWnd() : MetCompWnd(nullptr, 0, 0, 0, 0) {}
+    explicit MetCompWnd(const WindowContext& context);
     ~MetCompWnd() override;
 
     // Hiding empties the window: it always opens empty and centred.
@@ -67,6 +66,7 @@ public:
     LifeProductTable products;
 
 private:
+    const WindowContext& context_;
     void EnableCompound(bool on);
     void EndCarry();
 

@@ -21,8 +21,8 @@ WindowLook SparCompoundLook() {
 
 }  // namespace
 
-SparCompoundWnd::SparCompoundWnd(void*, int x0, int y0, int w, int h)
-    : TwoSlotWnd(x0, y0, w, h, SparCompoundLook(), 38, 102, "menu/sparcompound/compound.tca", nullptr) {
+SparCompoundWnd::SparCompoundWnd(const WindowContext& context)
+    : TwoSlotWnd(context, SparCompoundLook(), 38, 102, "menu/sparcompound/compound.tca", nullptr) {
     Reset(0);
 }
 

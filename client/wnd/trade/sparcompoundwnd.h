@@ -7,8 +7,7 @@
 // The spar compounding window: two spars from the bag, 100 % once both are in.
 class SparCompoundWnd : public TwoSlotWnd {
 public:
-    SparCompoundWnd(void* instance, int x, int y, int w, int h);
-    SparCompoundWnd() : SparCompoundWnd(nullptr, 0, 0, 0, 0) {}
+    explicit SparCompoundWnd(const WindowContext& context);
 
     void OnCompoundClick() { Act(); }
 

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "net/recordreader.h"
 
 namespace {
 
@@ -46,10 +45,10 @@ bool TreasureBoxWnd::HasPrize(int slot) const { return slot >= 1 && slot <= kPri
 
 bool TreasureBoxWnd::HoldsBagUpdates() { return IsVisible() && waiting != 0 && busy == 0; }
 
-bool TreasureBoxWnd::QueueResult(const RecordReader& r) {
-    if (r.Length() == 0 || queued >= kQueue) return false;
-    const size_t kept = r.Length() < kRecordBytes ? r.Length() : kRecordBytes;
-    r.Bytes(0, queue[queued], kept);
+bool TreasureBoxWnd::QueueResult(const uint8_t* record, size_t length) {
+    if (record == nullptr || length == 0 || queued >= kQueue) return false;
+    const size_t kept = length < kRecordBytes ? length : kRecordBytes;
+    std::memcpy(queue[queued], record, kept);
     queuedLength[queued] = static_cast<uint16_t>(kept);
     ++queued;
     return true;

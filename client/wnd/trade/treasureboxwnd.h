@@ -5,8 +5,6 @@
 #include "ui/gamewindow.h"
 #include "wnd/itemtext.h"
 
-class RecordReader;
-
 // The treasure chest: opening a chest item shows eight prizes and plays a draw. While the
 // draw waits for the server's result the bag update that delivers the prize is held
 // back, so that the item reaches the bag when the draw ends on screen.
@@ -33,7 +31,7 @@ public:
     bool HoldsBagUpdates();
     // Keeps a bag update (at most 500 bytes) until the draw ends; false when the queue is
     // full or the record empty.
-    bool QueueResult(const RecordReader& record);
+    bool QueueResult(const uint8_t* record, size_t length);
 
     uint8_t firstMode = 1;     // the mode value is 0 while this is set
     uint8_t waiting = 0;       // the result has not come yet

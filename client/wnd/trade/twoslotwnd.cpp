@@ -2,23 +2,23 @@
 
 #include "core/globals.h"
 #include "game/bag.h"
-#include "game/cursor.h"
+#include "game/windowcontext.h"
+#include "ui/cursorstate.h"
 #include "ui/inputcount.h"
 #include "wnd/slotgrid.h"
 #include "wnd/windowkit.h"
-#include "wnd/trade/tradekit.h"
+#include "wnd/trade/traderequests.h"
 
 namespace {
 
-constexpr int32_t kTwoSlotCarryMode = 16;
 constexpr int kTwoSlotBagPositions = 96;
 constexpr int kFirstSlotX = 14, kSecondSlotX = 74;
 
 }  // namespace
 
-TwoSlotWnd::TwoSlotWnd(int x0, int y0, int w, int h, const WindowLook& look, int actionX, int actionY,
+TwoSlotWnd::TwoSlotWnd(const WindowContext& context, const WindowLook& look, int actionX, int actionY,
                        const char* actionImage, const char* actionLabel)
-    : PackWindow(x0, y0, w, h, look) {
+    : PackWindow(0, 0, 0, 0, look), context_(context) {
     {
         WindowPackScope pack(look.pack);
         action_ = wndkit::MakeButton(this, actionX, actionY, actionImage, actionLabel, nullptr, ActionClicked, this);
@@ -68,19 +68,19 @@ int TwoSlotWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         return 1;
     }
     const int lx = px - x, ly = py - y;
-    Cursor* cursor = tradekit::GameCursor();
-    Bag* bag = tradekit::GameBag();
-    if (cursor != nullptr && bag != nullptr && cursor->mode == kTwoSlotCarryMode && ly >= kSlotTop && ly <= kSlotBottom) {
+    CursorState& cursor = context_.cursor();
+    Bag& bag = context_.trade().GameBag();
+    if (cursor.Is(CursorMode::kCarryItem) && ly >= kSlotTop && ly <= kSlotBottom) {
         for (Slot& slot : slots) {
             if (lx < slot.x || lx > slot.x + kSlotWidth) continue;
             // Only a bag item goes in (read from the bag's carried position); a worn one
             // leaves the slot as it was.
-            const int position = bag->carriedSlot;
-            if (position >= 0 && position < kTwoSlotBagPositions && bag->HasItem(position)) {
+            const int position = bag.carriedSlot;
+            if (position >= 0 && position < kTwoSlotBagPositions && bag.HasItem(position)) {
                 slot.bagPosition = position;
-                slot.itemId = bag->GetItemId(position);
+                slot.itemId = bag.GetItemId(position);
             }
-            cursor->SetMode(0);
+            cursor.SetMode(CursorMode::kNormal);
         }
     }
     if (BothFilled()) OnBothFilled();
@@ -106,9 +106,9 @@ void TwoSlotWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     DrawTexts(canvas);
     if (action_) action_->DrawAt(canvas, x, y, 140);
-    const Bag* bag = tradekit::GameBag();
+    const Bag& bag = context_.trade().GameBag();
     for (const Slot& slot : slots)
-        if (slot.itemId > 0 && bag != nullptr && bag->GetItemId(slot.bagPosition) == slot.itemId)
-            DrawItemCell(canvas, x + slot.x, y + kSlotTop, bag->GetItemIcon(slot.bagPosition), 0);
+        if (slot.itemId > 0 && bag.GetItemId(slot.bagPosition) == slot.itemId)
+            DrawItemCell(canvas, x + slot.x, y + kSlotTop, bag.GetItemIcon(slot.bagPosition), 0);
     PackWindow::Draw(canvas);
 }

@@ -4,6 +4,8 @@
 
 #include "wnd/packwindow.h"
 
+class WindowContext;
+
 // What the refining and the spar windows share: two slots filled from the bag, a success
 // rate and one action button that sends the two ids.
 class TwoSlotWnd : public PackWindow {
@@ -35,8 +37,10 @@ public:
     Slot slots[2];
 
 protected:
-    TwoSlotWnd(int x, int y, int w, int h, const WindowLook& look, int actionX, int actionY, const char* actionImage,
+    TwoSlotWnd(const WindowContext& context, const WindowLook& look, int actionX, int actionY, const char* actionImage,
                const char* actionLabel);
+
+    const WindowContext& context_;
 
     // The action's press with both slots filled: its command goes, the slots empty.
     void Act();

@@ -22,6 +22,7 @@
 #include "net/recordreader.h"
 #include "platform/clock.h"
 #include "support/payload.h"
+#include "support/traderequestsfake.h"
 #include "support/sentlines.h"
 #include "support/shots.h"
 #include "support/tempdir.h"
@@ -42,6 +43,8 @@ protected:
         g_HeroData = &hero_;
         game_ = std::make_unique<WinGame>();
         g_WinGame = game_.get();
+        trade_.useBag = game_->bag.get();
+        game_->windowContext.trade_ = &trade_;
         Put(0, 0x1391, 50, 208, "木材");
         Put(1, 0x1392, 1, 209, "宝石");
         Put(2, 0x1393, 1, 209, "宝石");
@@ -105,6 +108,7 @@ protected:
     ScopedCwd cwd_{ZV_GAME_DIR};
     HeroData hero_;
     std::unique_ptr<WinGame> game_;
+    FakeTradeRequests trade_;
 };
 
 TEST_F(RecipeBook, MessagesBuildTheThreeLevelsAndTellTheProfessions) {

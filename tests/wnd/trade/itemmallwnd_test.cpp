@@ -8,6 +8,7 @@
 
 #include "platform/openurl.h"
 #include "support/tempdir.h"
+#include "support/windowcontext.h"
 #include "wnd/trade/itemmallwnd.h"
 
 namespace {
@@ -43,7 +44,8 @@ TEST_F(TopUp, OnlyWebAddressesReachTheOpener) {
         ScopedCwd cwd(dir.path());
         if (c.configured != nullptr) std::ofstream(dir.path() / "play.ini") << "[URLLINK]\nShop=" << c.configured << "\n";
         started.clear();
-        ItemMallWnd mall;
+        TestWindowContext context;
+        ItemMallWnd mall(context.context);
         mall.OnTopUpClick();
         if (c.opened) EXPECT_EQ(started, (std::vector<std::vector<std::string>>{{"xdg-open", c.configured}}));
         else EXPECT_TRUE(started.empty());
@@ -53,7 +55,8 @@ TEST_F(TopUp, OnlyWebAddressesReachTheOpener) {
 // The sample game's play.ini names a top-up address, so the button opens it in the demo.
 TEST_F(TopUp, TheSampleGameOpensItsShopAddress) {
     ScopedCwd cwd(ZV_GAME_DIR);
-    ItemMallWnd mall;
+    TestWindowContext context;
+    ItemMallWnd mall(context.context);
     mall.OnTopUpClick();
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0][1].rfind("https://", 0), 0u) << started[0][1];

@@ -19,6 +19,7 @@
 #include "model/herodata.h"
 #include "net/recordreader.h"
 #include "support/screenparts.h"
+#include "support/traderequestsfake.h"
 #include "support/sentlines.h"
 #include "support/tempdir.h"
 #include "ui/inputfocus.h"
@@ -41,6 +42,8 @@ protected:
         g_HeroData = &hero_;
         game_ = std::make_unique<WinGame>();
         g_WinGame = game_.get();
+        trade_.useBag = game_->bag.get();
+        game_->windowContext.trade_ = &trade_;
         SentCommandLines().clear();
     }
     void TearDown() override {
@@ -114,6 +117,7 @@ protected:
     ScopedCwd cwd_{ZV_GAME_DIR};
     HeroData hero_{};
     std::unique_ptr<WinGame> game_;
+    FakeTradeRequests trade_;
 };
 
 }  // namespace

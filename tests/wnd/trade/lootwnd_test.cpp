@@ -2,6 +2,7 @@
 // row, "team give") and the throw window (its 78-step countdown, "team bet").
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,7 +13,6 @@
 #include "engine/wcanvas.h"
 #include "game/wingame.h"
 #include "platform/clock.h"
-#include "support/payload.h"
 #include "support/sentlines.h"
 #include "support/tempdir.h"
 #include "ui/gamewindow.h"
@@ -49,21 +49,25 @@ protected:
         return out;
     }
     DistributeWnd& Share(const std::vector<int32_t>& ids, int32_t item = kLootSword) {
-        Payload p;
-        p.i32(static_cast<int32_t>(ids.size()));
-        for (int32_t id : ids) p.i32(id);
-        p.i32(item).i32(204).field("铁剑", 19);
-        bytes_ = p.bytes;
+        LootShare share;
+        share.memberIds = ids;
+        share.itemId = item;
+        share.pictureId = 204;
+        std::strcpy(share.itemName, "铁剑");
         DistributeWnd& w = game_->windows.Get<DistributeWnd>();
-        EXPECT_TRUE(w.AddItem(RecordReader(bytes_.data(), bytes_.size())));
+        w.AddItem(share, game_->roster);
         w.Show(true);
         return w;
     }
     DiceWnd& Dice(int32_t seconds) {
-        bytes_ = Payload().i32(kLootGem).i32(209).i32(seconds).text("宝石").bytes;
+        DiceItem item;
+        item.itemId = kLootGem;
+        item.pictureId = 209;
+        item.countdownSeconds = seconds;
+        std::strcpy(item.text, "宝石");
         DiceWnd& w = game_->windows.Get<DiceWnd>();
         w.Show(true);
-        EXPECT_TRUE(w.SetItem(RecordReader(bytes_.data(), bytes_.size())));
+        w.SetItem(item);
         return w;
     }
     static PackedPoint At(const GameWindowBase& w, int lx, int ly) { return MakePackedPoint(w.x + lx, w.y + ly); }
@@ -74,7 +78,6 @@ protected:
     TestClock clock_{100000};
     ScopedCwd cwd_{ZV_GAME_DIR};
     std::unique_ptr<WinGame> game_;
-    std::vector<uint8_t> bytes_;
 };
 
 TEST_F(LootWindows, TheLeaderGivesTheItemToTheChosenMemberOnly) {

@@ -16,6 +16,7 @@
 #include "model/herodata.h"
 #include "net/recordreader.h"
 #include "support/sentlines.h"
+#include "support/traderequestsfake.h"
 #include "support/shots.h"
 #include "support/tempdir.h"
 #include "wnd/trade/decompoundwnd.h"
@@ -36,6 +37,8 @@ protected:
         g_HeroData = &hero_;
         game_ = std::make_unique<WinGame>();
         g_WinGame = game_.get();
+        trade_.useBag = game_->bag.get();
+        game_->windowContext.trade_ = &trade_;
         Put(kSwordAt, kRefineSword, 1, 204, "铁剑");
         Put(kGemAt, kRefineGem, 2, 209, "宝石");
         Put(kRefineWornHelm, kRefineHelm, 1, 205, "铁盔");
@@ -62,8 +65,7 @@ protected:
     }
     DecompoundWnd& Dismantle() {
         DecompoundWnd& w = game_->windows.Get<DecompoundWnd>();
-        const uint8_t record[] = {96, 10, 0xA0, 0x0C, 0, 0};
-        w.SetNpc(RecordReader(record, sizeof record));
+        w.SetNpc(0x0CA0);
         w.Show(true);
         return w;
     }
@@ -71,6 +73,7 @@ protected:
     ScopedCwd cwd_{ZV_GAME_DIR};
     HeroData hero_;
     std::unique_ptr<WinGame> game_;
+    FakeTradeRequests trade_;
 };
 
 TEST_F(Crafting, DismantlingTakesABagItemAndSendsItOnce) {

@@ -17,6 +17,7 @@
 #include "support/sentlines.h"
 #include "support/shots.h"
 #include "support/screenparts.h"
+#include "support/traderequestsfake.h"
 #include "world/person.h"
 #include "wnd/trade/compoundwnd.h"
 #include "wnd/trade/consignwnd.h"
@@ -46,6 +47,23 @@ using wndtest::OnReset;
 
 namespace {
 
+// The windows made from a window context get one of fakes that outlives them all.
+TradeWindowContext& SharedContext() {
+    static TradeWindowContext context;
+    return context;
+}
+
+template <class W>
+wndtest::WindowCase ContextCase(const char* name, int width, int height, OnReset reset = OnReset::kHides) {
+    wndtest::WindowCase c;
+    c.name = name;
+    c.make = [] { return std::unique_ptr<GameWindowBase>(new W(SharedContext().context)); };
+    c.width = width;
+    c.height = height;
+    c.reset = reset;
+    return c;
+}
+
 // The windows over the sample game, with a clean stack around each test.
 class TradeWindows : public ::testing::Test {
 protected:
@@ -67,18 +85,18 @@ TEST(TradeWindowTable, EveryWindowShowsHidesAndResets) {
         Case<MakeWnd>("MakeWnd", 240, 300),
         Case<StealWnd>("StealWnd", 250, 390),
         Case<ItemWnd>("ItemWnd", 252, 345),
-        Case<CompoundWnd>("CompoundWnd", 240, 345),
-        Case<DecompoundWnd>("DecompoundWnd", 195, 160),
-        Case<ItemMallWnd>("ItemMallWnd", 730, 520),
-        Case<EquipRefineWnd>("EquipRefineWnd", 128, 165),
-        Case<SparCompoundWnd>("SparCompoundWnd", 120, 140),
-        Case<DistributeWnd>("DistributeWnd", 120, 200),
-        Case<DiceWnd>("DiceWnd", 180, 90),
+        ContextCase<CompoundWnd>("CompoundWnd", 240, 345),
+        ContextCase<DecompoundWnd>("DecompoundWnd", 195, 160),
+        ContextCase<ItemMallWnd>("ItemMallWnd", 730, 520),
+        ContextCase<EquipRefineWnd>("EquipRefineWnd", 128, 165),
+        ContextCase<SparCompoundWnd>("SparCompoundWnd", 120, 140),
+        ContextCase<DistributeWnd>("DistributeWnd", 120, 200),
+        ContextCase<DiceWnd>("DiceWnd", 180, 90),
         Case<ConsignWnd>("ConsignWnd", 410, 455),
-        Case<LotteryWnd>("LotteryWnd", 200, 260, OnReset::kHidesInPlace),
+        ContextCase<LotteryWnd>("LotteryWnd", 200, 260, OnReset::kHidesInPlace),
         Case<LifeCsWnd>("LifeCsWnd", 240, 200),
-        Case<LifeMakeWnd>("LifeMakeWnd", 250, 330),
-        Case<MetCompWnd>("MetCompWnd", 260, 170),
+        ContextCase<LifeMakeWnd>("LifeMakeWnd", 250, 330),
+        ContextCase<MetCompWnd>("MetCompWnd", 260, 170),
     };
     wndtest::CheckAll(cases, ZV_GAME_DIR);
 }
@@ -365,7 +383,7 @@ TEST_F(TradeWindows, CraftingAsksTheRateOfItsExtraMaterials) {
 }
 
 TEST_F(TradeWindows, TheRecipeBookOpensAtAProfessionByName) {
-    CompoundWnd book;
+    CompoundWnd book(SharedContext().context);
     auto profession = std::make_unique<TreeNode>("铁匠");
     TreeNode* smith = profession.get();
     book.tree.AddNode(nullptr, std::move(profession));
@@ -423,12 +441,12 @@ TEST(TreasureBox, HoldsBagUpdatesOnlyWhileWaitingForItsResult) {
     EXPECT_FALSE(box.HoldsBagUpdates());
 
     const uint8_t record[600] = {43, 1, 2, 3};
-    for (int i = 0; i < TreasureBoxWnd::kQueue; ++i) EXPECT_TRUE(box.QueueResult(RecordReader(record, sizeof record)));
-    EXPECT_FALSE(box.QueueResult(RecordReader(record, sizeof record)));  // the eleventh is lost
+    for (int i = 0; i < TreasureBoxWnd::kQueue; ++i) EXPECT_TRUE(box.QueueResult(record, sizeof record));
+    EXPECT_FALSE(box.QueueResult(record, sizeof record));  // the eleventh is lost
     EXPECT_EQ(box.queued, TreasureBoxWnd::kQueue);
     EXPECT_EQ(box.queuedLength[0], TreasureBoxWnd::kRecordBytes);
     EXPECT_EQ(box.queue[9][1], 1);
-    EXPECT_FALSE(box.QueueResult(RecordReader(nullptr, 4)));
+    EXPECT_FALSE(box.QueueResult(nullptr, 4));
 
     box.prizes[2].Set("X100");
     box.prizes[3].Set("金币");
@@ -443,7 +461,8 @@ TEST(TreasureBox, HoldsBagUpdatesOnlyWhileWaitingForItsResult) {
 }
 
 TEST_F(TradeWindows, TheLotteryIsIdleUntilItsResultIsKnown) {
-    LotteryWnd lottery;
+    TestWindowContext context;
+    LotteryWnd lottery(context.context);
     EXPECT_TRUE(lottery.IsIdle());  // nothing to roll
     lottery.Show(true);
 

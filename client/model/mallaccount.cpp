@@ -1,0 +1,84 @@
+#include "model/mallaccount.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/textconv.h"
+
+void MallAccount::Apply(const MallHeaderRecord& record) {
+    header_[0] = record.first;
+    header_[1] = record.second;
+    if (header_[1] >= 1)
+        std::snprintf(headerText_, sizeof headerText_, "%d / %d", header_[0], header_[1]);
+    else
+        std::snprintf(headerText_, sizeof headerText_, "%d", header_[0]);
+    Changed();
+}
+
+void MallAccount::Apply(const MallGoodRecord& record) {
+    if (record.tab == 0) {
+        // The lists keep their length; every row goes back to nothing.
+        for (auto& list : catalogues_)
+            for (MallGood& good : list) good = MallGood();
+        Changed();
+        return;
+    }
+    if (record.tab < 1 || record.tab > kTabs) return;
+    MallGood fresh = record.good;
+    fresh.hasIcon = true;
+    // A good sits at the place its index names, so a row's number is the server's number
+    // for the good in every command, also when a refresh re-sends the goods of emptied rows.
+    std::deque<MallGood>& list = catalogues_[record.tab - 1];
+    const size_t at = static_cast<size_t>(fresh.index);
+    if (at < list.size()) {
+        std::memcpy(fresh.detail, list[at].detail, sizeof fresh.detail);
+        list[at] = fresh;
+    } else {
+        list.resize(at);  // places the server skipped stay empty rows
+        list.push_back(fresh);
+    }
+    Changed();
+}
+
+void MallAccount::Apply(const MallDetailRecord& record) {
+    if (record.tab < 1 || record.tab > kTabs) return;
+    std::deque<MallGood>& list = catalogues_[record.tab - 1];
+    // The detail was asked for by the row's place in its tab.
+    if (record.index >= list.size()) return;
+    CopyGbkText(list[record.index].detail, sizeof list[record.index].detail,
+                record.text[0] != '\0' ? record.text : " ");
+    Changed();
+}
+
+void MallAccount::Apply(const MallBulletinTitleRecord& record) {
+    if (record.number < 1) return;
+    const int32_t number = record.number - 1;
+    if (record.title[0] == '\0') {
+        for (size_t i = 0; i < bulletins_.size(); ++i)
+            if (bulletins_[i].number == number) {
+                bulletins_.erase(bulletins_.begin() + static_cast<std::ptrdiff_t>(i));
+                Changed();
+                return;
+            }
+        return;
+    }
+    for (const MallBulletin& b : bulletins_)
+        if (b.number == number) return;
+    MallBulletin b;
+    b.number = number;
+    std::memcpy(b.title, record.title, sizeof b.title);
+    bulletins_.push_back(b);
+    if (bulletins_.size() > kMaxBulletins) bulletins_.erase(bulletins_.begin());
+    Changed();
+}
+
+void MallAccount::Apply(const MallBulletinBodyRecord& record) {
+    for (MallBulletin& b : bulletins_)
+        if (b.number == record.number - 1) {
+            // The first body stays.
+            if (b.body[0] != '\0') return;
+            std::memcpy(b.body, record.body, sizeof b.body);
+            Changed();
+            return;
+        }
+}
