@@ -17,6 +17,7 @@
 #include "support/sentlines.h"
 #include "support/shots.h"
 #include "support/screenparts.h"
+#include "support/traderequestsfake.h"
 #include "world/person.h"
 #include "wnd/trade/compoundwnd.h"
 #include "wnd/trade/consignwnd.h"
@@ -46,6 +47,22 @@ using wndtest::OnReset;
 
 namespace {
 
+// The windows made from a window context get one of fakes that outlives them all.
+TradeWindowContext& SharedContext() {
+    static TradeWindowContext context;
+    return context;
+}
+
+template <class W>
+wndtest::WindowCase ContextCase(const char* name, int width, int height) {
+    wndtest::WindowCase c;
+    c.name = name;
+    c.make = [] { return std::unique_ptr<GameWindowBase>(new W(SharedContext().context)); };
+    c.width = width;
+    c.height = height;
+    return c;
+}
+
 // The windows over the sample game, with a clean stack around each test.
 class TradeWindows : public ::testing::Test {
 protected:
@@ -61,12 +78,12 @@ TEST(TradeWindowTable, EveryWindowShowsHidesAndResets) {
         Case<ExchangeWnd>("ExchangeWnd", 240, 340),
         Case<ShopWnd>("ShopWnd", 240, 345),
         Case<StallWnd>("StallWnd", 256, 345),
-        Case<PawnWnd>("PawnWnd", 250, 340),
+        ContextCase<PawnWnd>("PawnWnd", 250, 340),
         Case<GiveWnd>("GiveWnd", 160, 165),
         Case<RepairWnd>("RepairWnd", 262, 470),
         Case<MakeWnd>("MakeWnd", 240, 300),
         Case<StealWnd>("StealWnd", 250, 390),
-        Case<ItemWnd>("ItemWnd", 252, 345),
+        ContextCase<ItemWnd>("ItemWnd", 252, 345),
         Case<CompoundWnd>("CompoundWnd", 240, 345),
         Case<DecompoundWnd>("DecompoundWnd", 195, 160),
         Case<ItemMallWnd>("ItemMallWnd", 730, 520),
@@ -85,7 +102,8 @@ TEST(TradeWindowTable, EveryWindowShowsHidesAndResets) {
 
 TEST_F(TradeWindows, TradeCancelTellsThePartnerAndClosesTheBagToo) {
     ExchangeWnd trade;
-    ItemWnd bag;
+    TradeWindowContext context;
+    ItemWnd bag(context.context);
     trade.partnerNumber = 1002;
     trade.Show(true);
     bag.Show(true);
@@ -239,7 +257,8 @@ TEST_F(TradeWindows, AnOrdinaryShopWantsTheMoneyFirst) {
 }
 
 TEST_F(TradeWindows, BagPagesAndCellsUnderThePoint) {
-    ItemWnd bag;
+    TradeWindowContext context;
+    ItemWnd bag(context.context);
     bag.SetPageFlags(4030201);  // pages 0..3: 1, 2, 3, 4 (two decimal digits each)
     for (int page = 0; page < ItemWnd::kPages; ++page) EXPECT_EQ(bag.PageValue(page), page + 1);
     EXPECT_EQ(bag.PageValue(4), 0);
@@ -273,7 +292,8 @@ TEST_F(TradeWindows, BagPagesAndCellsUnderThePoint) {
 }
 
 TEST_F(TradeWindows, ThePetTabOpensTheBagInPetModeUntilItHides) {
-    ItemWnd bag;
+    TradeWindowContext context;
+    ItemWnd bag(context.context);
     bag.ShowOtherPlayer("青青");
     EXPECT_TRUE(bag.IsVisible());
     EXPECT_EQ(bag.petMode, 1);
@@ -331,13 +351,16 @@ TEST_F(TradeWindows, StallPetRowsCloseUpAndStorageCarriesEnd) {
     stall.SetName("杂货铺");
     EXPECT_STREQ(stall.Name(), "杂货铺");
 
-    PawnWnd storage;
-    storage.SetDragSlot(2);
-    storage.slots[2].hidden = 1;
+    TradeWindowContext context;
+    StorageStore& box = context.base.stores.storage;
+    PawnWnd storage(context.context);
+    box.Apply(StorageSlotRecord{1, 3, 204, 1, 0, 1, "x"});
+    box.PickUp(3);
     EXPECT_TRUE(storage.IsCarrying());
+    EXPECT_EQ(box.At(2).hidden, 1);
     storage.ClearCarried();
     EXPECT_FALSE(storage.IsCarrying());
-    EXPECT_EQ(storage.slots[2].hidden, 0);
+    EXPECT_EQ(box.At(2).hidden, 0);
 }
 
 TEST_F(TradeWindows, CraftingAsksTheRateOfItsExtraMaterials) {
@@ -470,7 +493,8 @@ TEST_F(TradeWindows, TheLotteryIsIdleUntilItsResultIsKnown) {
 TEST_F(TradeWindows, WindowsDrawTheirPanelsWhereTheyStand) {
     ExchangeWnd trade;
     ShopWnd shop;
-    ItemWnd bag;
+    TradeWindowContext context;
+    ItemWnd bag(context.context);
     WCanvas canvas(800, 600);
     WCanvas plain(800, 600);
     for (GameWindowBase* w : std::initializer_list<GameWindowBase*>{&shop, &trade, &bag}) {

@@ -1,0 +1,17 @@
+#pragma once
+#include "wnd/trade/traderequests.h"
+
+class WinGame;
+
+// The game screen's answers to what the trade windows ask of it.
+class GameTradeRequests final : public TradeRequests {
+public:
+    explicit GameTradeRequests(WinGame& screen) : screen_(screen) {}
+    Bag& GameBag() override;
+    const HudImages& Hud() override;
+    void PlaceBagBesideStorage() override;
+    void HideBag() override;
+
+private:
+    WinGame& screen_;
+};

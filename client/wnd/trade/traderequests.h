@@ -1,0 +1,21 @@
+#pragma once
+
+class Bag;
+struct HudImages;
+
+// What the trade windows ask of the game screen; the game screen answers, tests hand the
+// windows a recording fake.
+class TradeRequests {
+public:
+    virtual ~TradeRequests() = default;
+
+    // ---- the bag and the storage box ----
+    // The hero's bag that items move between.
+    virtual Bag& GameBag() = 0;
+    // The screen's shared pictures (the cell marks).
+    virtual const HudImages& Hud() = 0;
+    // The storage box opens: a shown bag window moves to the right-hand side.
+    virtual void PlaceBagBesideStorage() = 0;
+    // The storage box closes by its button: a shown bag window hides too.
+    virtual void HideBag() = 0;
+};

@@ -1,0 +1,30 @@
+#pragma once
+#include "game/bag.h"
+#include "game/hudimages.h"
+#include "support/windowcontext.h"
+#include "wnd/trade/traderequests.h"
+
+// What the game screen answers the trade windows, recorded: a bag of its own, unloaded
+// pictures (or another bag), and how often the bag window was placed or hidden.
+struct FakeTradeRequests final : TradeRequests {
+    Bag& GameBag() override { return useBag != nullptr ? *useBag : bag; }
+    const HudImages& Hud() override { return hud; }
+    void PlaceBagBesideStorage() override { ++bagPlaced; }
+    void HideBag() override { ++bagHidden; }
+
+    Bag bag;
+    Bag* useBag = nullptr;  // another bag answered instead (a game screen's)
+    HudImages hud;
+    int bagPlaced = 0, bagHidden = 0;
+};
+
+// A window context of fakes for the trade windows: the recording screen and trade requests.
+struct TradeWindowContext {
+    TestWindowContext base;
+    FakeTradeRequests trade;
+    const WindowContext& context = base.context;
+
+    TradeWindowContext() { base.context.trade_ = &trade; }
+    TradeWindowContext(const TradeWindowContext&) = delete;
+    TradeWindowContext& operator=(const TradeWindowContext&) = delete;
+};
