@@ -169,6 +169,12 @@ bool ItemWnd::UsableAt(int position) const {
     return petMode == 0 || PetItemType(bag->GetItemType(position));
 }
 
+void ItemWnd::StandAside() {
+    x = 760 - width;
+    y = (600 - height) / 2 - 10;
+    dirty = 1;
+}
+
 void ItemWnd::ShowOtherPlayer(const char*) {
     Show(true);
     petMode = 1;

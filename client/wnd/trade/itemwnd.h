@@ -69,6 +69,8 @@ public:
     // Whether a bag position holds an item the window offers now (in pet mode only the
     // items a pet takes: types 9, 10, 11 and 26).
     bool UsableAt(int position) const;
+    // Beside a window that items move to: the right-hand side of the screen.
+    void StandAside();
     // The character sheet's pet tab: the window shows, offering what the pet can use.
     void ShowOtherPlayer(const char* petName);
     // The number dialog's OK function: a shop good dropped on the bag is bought.

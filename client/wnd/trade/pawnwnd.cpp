@@ -117,7 +117,7 @@ void PawnWnd::Show(bool on) {
         return;
     }
     // The bag window stands at the right-hand side while the box is open.
-    if (!wasShown) context_.trade().PlaceBagBesideStorage();
+    if (!wasShown) context_.trade().PlaceBagAside();
     Store().SetOpen(true);
     PackWindow::Show(true);
 }

@@ -79,7 +79,7 @@ TEST(TradeWindowTable, EveryWindowShowsHidesAndResets) {
         Case<ShopWnd>("ShopWnd", 240, 345),
         Case<StallWnd>("StallWnd", 256, 345),
         ContextCase<PawnWnd>("PawnWnd", 250, 340),
-        Case<GiveWnd>("GiveWnd", 160, 165),
+        ContextCase<GiveWnd>("GiveWnd", 160, 165),
         Case<RepairWnd>("RepairWnd", 262, 470),
         Case<MakeWnd>("MakeWnd", 240, 300),
         Case<StealWnd>("StealWnd", 250, 390),
@@ -309,7 +309,8 @@ TEST_F(TradeWindows, GivingOpensEmptyOnAPlayerOrAnNpc) {
     HeroData hero;
     hero.money = 777;
     g_HeroData = &hero;
-    GiveWnd give;
+    TradeWindowContext context;
+    GiveWnd give(context.context);
     give.slots[3].itemId = 9;
     give.countBoxes[3]->SetText("5");
     Person player;
