@@ -9,7 +9,7 @@ public:
     explicit GameTradeRequests(WinGame& screen) : screen_(screen) {}
     Bag& GameBag() override;
     const HudImages& Hud() override;
-    void PlaceBagBesideStorage() override;
+    void PlaceBagAside() override;
     void HideBag() override;
 
 private:

@@ -1,3 +1,5 @@
 #include "model/gamestores.h"
 
-void GameStores::Clear() {}
+void GameStores::Clear() {
+    storage.Clear();
+}

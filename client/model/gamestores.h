@@ -1,5 +1,6 @@
 #pragma once
 #include "model/mallaccount.h"
+#include "model/storagestore.h"
 
 // What the server said about the hero's surroundings, one store per topic. The protocol's
 // rows fill them from the received records; the windows draw from them and change them only
@@ -13,4 +14,5 @@ struct GameStores {
     void Clear();
 
     MallAccount mall;
+    StorageStore storage;
 };

@@ -17,6 +17,7 @@
 #include "support/demoscript.h"
 #include "ui/chatlog.h"
 #include "ui/inputfocus.h"
+#include "wnd/itemtext.h"
 #include "wnd/trade/pawnwnd.h"
 
 namespace {
@@ -46,13 +47,13 @@ protected:
         SetChatLineFocus(false);
         SetGameChatLine(GameChatLine::kClosed);
         SendDialogAnswer("pawn open");
-        ASSERT_TRUE(Pump([&] { return Box().IsVisible() && Box().slots[0].count == 10 && g_HeroData->deposit == 5000; }))
+        ASSERT_TRUE(Pump([&] { return Box().IsVisible() && Slot(1).count == 10 && g_HeroData->deposit == 5000; }))
             << server.Log();
     }
     PawnWnd& Box() { return g_WinGame->windows.Get<PawnWnd>(); }
     // The bag by the server's slot number; the box by its slot number on the page shown.
     const BagSlot& Bag(int serverSlot) const { return g_WinGame->bag->slots[serverSlot - 1]; }
-    const PawnWnd::StorageSlot& Slot(int s) { return Box().slots[s - 1]; }
+    const StorageStore::Slot& Slot(int s) { return g_WinGame->stores.storage.At(s - 1); }
     bool Holds(int s, const char* name, int count) { return Slot(s).number == s && std::strcmp(Slot(s).name, name) == 0 && Slot(s).count == count; }
     bool ChatHas(const std::string& text) const {
         for (const ChatLogBox::Line& line : g_WinGame->chatLog->Lines())
@@ -92,7 +93,7 @@ TEST_F(DemoStorage, AnyItemGoesInAndComesOutOnThePageShown) {
 
     // Page 2: its own slots, not page 1's.
     SendStoragePage(kBox, 2);
-    ASSERT_TRUE(Pump([&] { return Box().currentPage == 1 && Holds(2, "回气散", 15) && Holds(24, "宠物药", 12); }))
+    ASSERT_TRUE(Pump([&] { return g_WinGame->stores.storage.CurrentPage() == 1 && Holds(2, "回气散", 15) && Holds(24, "宠物药", 12); }))
         << server.Log();
     SendStorageTake(kBox, 2, 15, 14);
     ASSERT_TRUE(Pump([&] { return Slot(2).number == 0 && Bag(2).count == 30; })) << server.Log();
@@ -103,7 +104,7 @@ TEST_F(DemoStorage, AnyItemGoesInAndComesOutOnThePageShown) {
     SendStorageToPage(kBox, 4, 3);
     ASSERT_TRUE(Pump([&] { return Slot(4).number == 0; })) << server.Log();
     SendStoragePage(kBox, 1);
-    ASSERT_TRUE(Pump([&] { return Box().currentPage == 0 && Holds(8, "小还丹", 8) && Holds(1, "木材", 6); })) << server.Log();
+    ASSERT_TRUE(Pump([&] { return g_WinGame->stores.storage.CurrentPage() == 0 && Holds(8, "小还丹", 8) && Holds(1, "木材", 6); })) << server.Log();
     SendStorageToPage(kBox, 8, 2);
     ASSERT_TRUE(Pump([&] { return Slot(8).number == 0; })) << server.Log();
     SendStorageToPage(kBox, 1, 2);
@@ -113,8 +114,8 @@ TEST_F(DemoStorage, AnyItemGoesInAndComesOutOnThePageShown) {
     EXPECT_TRUE(Holds(3, "宝石", 3));
     // Every filled slot is described.
     SendStorageDescribe(kBox, 9);
-    ASSERT_TRUE(Pump([&] { return Slot(9).description.HasText(); })) << server.Log();
-    EXPECT_NE(std::string(Slot(9).description.Raw()).find("皮帽"), std::string::npos);
+    ASSERT_TRUE(Pump([&] { return DescriptionKnown(Slot(9).description); })) << server.Log();
+    EXPECT_NE(std::string(Slot(9).description).find("皮帽"), std::string::npos);
 }
 
 TEST_F(DemoStorage, SavingsMoveByTheAmountEntered) {

@@ -245,14 +245,13 @@ TEST_F(MouseRouting, HudButtonsClickAndTakeTheKeyboard) {
 // In the storage carry mode a press outside the storage window puts the carried slot back.
 TEST_F(MouseRouting, APressOutsideTheStorageEndsItsCarry) {
     PawnWnd& pawn = game_->windows.Get<PawnWnd>();
-    pawn.slots[2].number = 3;
-    pawn.SetDragSlot(2);
-    pawn.selectedSlot = 3;
-    pawn.slots[2].hidden = 1;
-    game_->cursor.SetMode(23, "");
+    StorageStore& box = game_->stores.storage;
+    box.Apply(StorageSlotRecord{1, 3, 209, 3, 0, 1, "宝石"});
+    box.PickUp(3);
+    game_->cursor.SetMode(CursorMode::kCarryStorage, "");
     EXPECT_EQ(game_->OnLButtonDown(0, CellAt(103, 103)), 1);
     EXPECT_FALSE(pawn.IsCarrying());
-    EXPECT_EQ(pawn.slots[2].hidden, 0);
+    EXPECT_EQ(box.At(2).hidden, 0);
     EXPECT_EQ(game_->cursor.mode, 0);
     EXPECT_TRUE(Sent().empty()) << "no walk";
 }
@@ -261,9 +260,8 @@ TEST_F(MouseRouting, APressOutsideTheStorageEndsItsCarry) {
 // its cell again and leave the box open.
 TEST_F(MouseRouting, EveryEndOfAStorageDragShowsTheItemAgain) {
     PawnWnd& pawn = game_->windows.Get<PawnWnd>();
-    pawn.slots[2].number = 3;
-    pawn.slots[2].pictureId = 209;
-    pawn.slots[2].count = 3;
+    StorageStore& box = game_->stores.storage;
+    box.Apply(StorageSlotRecord{1, 3, 209, 3, 0, 1, "宝石"});
     pawn.Show(true);
     SentLines();
     const PackedPoint cell = At(pawn.x + PawnWnd::kGridX + 2 * PawnWnd::kCell + 19, pawn.y + PawnWnd::kGridY + 19);
@@ -279,11 +277,11 @@ TEST_F(MouseRouting, EveryEndOfAStorageDragShowsTheItemAgain) {
         game_->cursor.SetMode(0);
         EXPECT_EQ(game_->OnLButtonDown(0, cell), 1);
         ASSERT_EQ(game_->cursor.mode, PawnWnd::kDragMode);
-        ASSERT_EQ(pawn.slots[2].hidden, 1);
+        ASSERT_EQ(box.At(2).hidden, 1);
         c.end();
         EXPECT_NE(game_->cursor.mode, PawnWnd::kDragMode);
         EXPECT_FALSE(pawn.IsCarrying());
-        EXPECT_EQ(pawn.slots[2].hidden, 0) << "the item is drawn again";
+        EXPECT_EQ(box.At(2).hidden, 0) << "the item is drawn again";
         EXPECT_TRUE(pawn.IsVisible());
     }
     EXPECT_TRUE(Sent().empty());
@@ -292,8 +290,10 @@ TEST_F(MouseRouting, EveryEndOfAStorageDragShowsTheItemAgain) {
 // The storage box's hovered cell and tab lose their marks once the mouse is elsewhere.
 TEST_F(MouseRouting, TheStorageHoverMarksGoWhenTheMouseLeaves) {
     PawnWnd& pawn = game_->windows.Get<PawnWnd>();
-    pawn.pageCount = 3;
-    pawn.slots[2].number = 3;
+    StorageStore& box = game_->stores.storage;
+    box.Apply(StorageOpenRecord{1, 0xc8b, 3});
+    pawn.Opened();
+    box.Apply(StorageSlotRecord{1, 3, 209, 3, 0, 1, "宝石"});
     pawn.Show(true);
     const PackedPoint cell = At(pawn.x + PawnWnd::kGridX + 2 * PawnWnd::kCell + 19, pawn.y + PawnWnd::kGridY + 19);
     const PackedPoint tab = At(pawn.x + PawnWnd::kTabX + PawnWnd::kTabStep + 20, pawn.y + PawnWnd::kTabY + 8);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "game/bag.h"
 #include "game/skillbook.h"
 #include "game/wingame.h"
+#include "gamescreen/screenrequests.h"
+#include "gamescreen/traderequests.h"
 #include "model/herodata.h"
 #include "model/session.h"
 #include "net/netclient.h"
@@ -217,9 +220,9 @@ protected:
             game_ = std::make_unique<WinGame>();
         }
         g_WinGame = game_.get();
-        // The trade windows reach the screen's bag as the game screen would hand it.
-        trade_.useBag = game_->bag.get();
-        game_->windowContext.trade_ = &trade_;
+        // The screen's answers to its windows, as the game screen installs them.
+        game_->windowContext.screen_ = &screenRequests_.emplace(*game_);
+        game_->windowContext.trade_ = &tradeRequests_.emplace(*game_);
     }
 
     void TearDown() override {
@@ -346,7 +349,8 @@ protected:
     ClientConfig savedConfig_;
     // A hidden game screen made in the sample game folder, as g_WinGame.
     std::unique_ptr<WinGame> game_;
-    FakeTradeRequests trade_;
+    std::optional<GameScreenRequests> screenRequests_;
+    std::optional<GameTradeRequests> tradeRequests_;
 };
 
 // The dispatch fixture with what the inventory and system records change on its screen:

@@ -9,7 +9,7 @@
 struct FakeTradeRequests final : TradeRequests {
     Bag& GameBag() override { return useBag != nullptr ? *useBag : bag; }
     const HudImages& Hud() override { return hud; }
-    void PlaceBagBesideStorage() override { ++bagPlaced; }
+    void PlaceBagAside() override { ++bagPlaced; }
     void HideBag() override { ++bagHidden; }
 
     Bag bag;

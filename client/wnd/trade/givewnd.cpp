@@ -8,19 +8,17 @@
 #include "core/globals.h"
 #include "core/itemicons.h"
 #include "game/bag.h"
-#include "game/cursor.h"
-#include "game/wingame.h"
+#include "game/hudimages.h"
+#include "game/screenrequests.h"
 #include "model/herodata.h"
 #include "platform/clock.h"
 #include "ui/cursorstate.h"
-#include "ui/inputcount.h"
 #include "ui/inputfocus.h"
 #include "ui/noticebox.h"
 #include "wnd/slotgrid.h"
 #include "wnd/windowkit.h"
 #include "wnd/wndcolours.h"
-#include "wnd/trade/itemwnd.h"
-#include "wnd/trade/tradekit.h"
+#include "wnd/trade/traderequests.h"
 #include "world/person.h"
 #include "wnd/itemtext.h"
 
@@ -30,7 +28,6 @@ constexpr int kGiveMoneyX = 19, kGiveMoneyY = 115, kGiveMoneyW = 114, kGiveMoney
 constexpr int kGiveX = 54, kGiveY = 134;
 // The slots take presses from x 21 to 121 and 33 rows of pixels from a row's top + 1.
 constexpr int kSlotRight = 121, kRowPressHeight = 33;
-constexpr int32_t kGiveCarryMode = 16, kGiveHoverMode = 31, kGiveHoverActive = 43;
 
 WindowLook GiveLook() {
     WindowLook look;
@@ -55,8 +52,10 @@ bool Inside(int lx, int ly, int left, int top, int w, int h) {
 
 }  // namespace
 
-GiveWnd::GiveWnd(void*, int x0, int y0, int w, int h)
-    : PackWindow(x0, y0, w, h, GiveLook()), moneyBox(this, kGiveMoneyX, kGiveMoneyY, kGiveMoneyW, kGiveMoneyH, 1) {
+GiveWnd::GiveWnd(const WindowContext& context)
+    : PackWindow(0, 0, 0, 0, GiveLook()),
+      moneyBox(this, kGiveMoneyX, kGiveMoneyY, kGiveMoneyW, kGiveMoneyH, 1),
+      context_(context) {
     moneyBox.SetNumeric(1);
     for (int k = 0; k < kSlots; ++k) {
         int cx, cy;
@@ -124,13 +123,8 @@ void GiveWnd::OpenFor(const Person& person) {
 
 void GiveWnd::Show(bool on) {
     const bool wasShown = shown != 0;
-    ItemWnd* items = g_WinGame != nullptr ? g_WinGame->windows.Find<ItemWnd>() : nullptr;
     if (on) {
-        if (!wasShown && items != nullptr && items->IsVisible()) {
-            items->x = 760 - items->width;
-            items->y = (WCanvas::kViewHeight - items->height) / 2 - 10;
-            items->dirty = 1;
-        }
+        if (!wasShown) context_.trade().PlaceBagAside();
         PackWindow::Show(true);
         return;
     }
@@ -146,15 +140,11 @@ void GiveWnd::Show(bool on) {
     hoveredSlot = 0;
     if (give_ && give_->state == kButtonPressed) give_->state = kButtonNormal;
     PackWindow::Show(false);
-    if (items != nullptr) items->Show(false);
+    context_.trade().HideBag();
     HideOwnCountDialog();
 }
 
-void GiveWnd::HideOwnCountDialog() {
-    if (g_WinGame == nullptr) return;
-    InputCountWnd* dialog = g_WinGame->windows.Find<InputCountWnd>();
-    if (dialog != nullptr && dialog->IsVisible() && dialog->OkIs(&CountDialogOk)) dialog->Show(false);
-}
+void GiveWnd::HideOwnCountDialog() { context_.screen().CloseNumberPromptOf(this); }
 
 // ---- the slots ----
 
@@ -199,9 +189,9 @@ void GiveWnd::FocusCount(int slot) {
 }
 
 bool GiveWnd::DropBagItem(int slot, int position) {
-    Bag* bag = tradekit::GameBag();
+    Bag* bag = &context_.trade().GameBag();
     // Any position holding an item counts, the equipped ones (96..104) too.
-    if (bag == nullptr || slot < 0 || slot >= kSlots || position < 0 || position >= Bag::kSlots ||
+    if (slot < 0 || slot >= kSlots || position < 0 || position >= Bag::kSlots ||
         !bag->HasItem(position))
         return false;
     const int32_t itemId = bag->GetItemId(position);
@@ -213,14 +203,9 @@ bool GiveWnd::DropBagItem(int slot, int position) {
         slot = 0;
     }
     const int32_t stack = bag->GetItemCount(position);
-    if (stack >= 2 && g_WinGame != nullptr) {
-        InputCountWnd& dialog = g_WinGame->windows.Get<InputCountWnd>();
+    if (stack >= 2) {
         countSlot_ = slot;
-        dialog.SetMax(stack);
-        dialog.okFn = &CountDialogOk;
-        dialog.closedFn = nullptr;
-        dialog.SetValue(1);
-        dialog.Show(true);
+        context_.screen().AskNumber(this, stack, [this](int count) { OnCountEntered(count); }, {}, 1);
     }
     GiveSlot& s = slots[slot];
     s = GiveSlot();
@@ -231,10 +216,8 @@ bool GiveWnd::DropBagItem(int slot, int position) {
     if (const char* text = bag->GetItemDescription(position); DescriptionKnown(text)) s.description.Set(text);
     countBoxes[slot]->SetText("1");
     FocusCount(slot);
-    if (Cursor* cursor = tradekit::GameCursor()) {
-        cursor->SetMode(0);
-        cursor->dragValue = 0;
-    }
+    context_.cursor().SetMode(CursorMode::kNormal);
+    context_.cursor().dragValue = 0;
     return true;
 }
 
@@ -246,11 +229,6 @@ void GiveWnd::OnCountEntered(int count) {
     countBoxes[countSlot_]->SetText(text);
     slots[countSlot_].count = CountAmount(countSlot_);
     dirty = 1;
-}
-
-void GiveWnd::CountDialogOk(int count) {
-    if (g_WinGame == nullptr) return;
-    if (GiveWnd* give = g_WinGame->windows.Find<GiveWnd>()) give->OnCountEntered(count);
 }
 
 void GiveWnd::OnGiveClick() {
@@ -280,10 +258,8 @@ int GiveWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         SetDraggedWindow(this);
         return 1;
     }
-    Cursor* cursor = tradekit::GameCursor();
-    Bag* bag = tradekit::GameBag();
-    if (cursor != nullptr && cursor->mode == kGiveCarryMode && bag != nullptr && slots[slot].itemId == 0)
-        DropBagItem(slot, bag->carriedSlot);
+    if (context_.cursor().Is(CursorMode::kCarryItem) && slots[slot].itemId == 0)
+        DropBagItem(slot, context_.trade().GameBag().carriedSlot);
     return 1;
 }
 
@@ -297,8 +273,8 @@ int GiveWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
 
 void GiveWnd::AskDescription(int slot) {
     GiveSlot& s = slots[slot];
-    Bag* bag = tradekit::GameBag();
-    if (s.itemId == 0 || s.description.HasText() || bag == nullptr) return;
+    Bag* bag = &context_.trade().GameBag();
+    if (s.itemId == 0 || s.description.HasText()) return;
     // The bag keeps the item's text: its request rule is the one asked, its answer is
     // what the slot then shows.
     const int position = bag->FindItem(s.itemId);
@@ -309,7 +285,7 @@ void GiveWnd::AskDescription(int slot) {
 }
 
 int GiveWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
-    if (!Cursor::IsHeldMode(ScreenCursorMode())) CancelScreenCursorMode();
+    if (!CursorState::IsHeldMode(ScreenCursorMode())) CancelScreenCursorMode();
     const int px = PackedX(point), py = PackedY(point);
     ImageButton* button = give_.get();
     if (wndkit::ButtonAt(&button, 1, *this, px, py) != nullptr) {
@@ -320,7 +296,8 @@ int GiveWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     const int slot = SlotAt(px - x, py - y);
     hoveredSlot = slot + 1;
     if (slot < 0) return 1;
-    if (TooltipBox* tip = g_WinGame != nullptr ? g_WinGame->tooltip.get() : nullptr) {
+    {
+        TooltipBox* tip = &context_.tooltip();
         int cx, cy;
         SlotCorner(slot, &cx, &cy);
         tip->Pin(y + cy + kCell, y + cy - 2, x + cx + kCell / 2, 1);
@@ -329,9 +306,9 @@ int GiveWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     if (slots[slot].itemId == 0) return 1;
     AskDescription(slot);
     // A filled cell is a clickable entry: the pointer says so.
-    if (Cursor* cursor = tradekit::GameCursor();
-        cursor != nullptr && !Cursor::IsHeldMode(cursor->mode) && cursor->mode != kGiveHoverActive && cursor->mode != kGiveHoverMode)
-        cursor->SetMode(kGiveHoverActive);
+    if (CursorState& cursor = context_.cursor(); !CursorState::IsHeldMode(cursor.mode) &&
+                                                 !cursor.Is(CursorMode::kLinkHandStart) && !cursor.Is(CursorMode::kLinkHand))
+        cursor.SetMode(CursorMode::kLinkHandStart);
     return 1;
 }
 
@@ -359,9 +336,9 @@ TooltipAnswer GiveWnd::TooltipFor(int subject, TooltipContent* out) {
     const GiveSlot& s = slots[slot];
     const char* text = s.description.HasText() ? s.description.Raw() : nullptr;
     if (text == nullptr) {
-        const Bag* bag = tradekit::GameBag();
-        const int position = bag != nullptr ? bag->FindItem(s.itemId) : -1;
-        if (position >= 0 && DescriptionKnown(bag->slots[position].description)) text = bag->slots[position].description;
+        const Bag& bag = context_.trade().GameBag();
+        const int position = bag.FindItem(s.itemId);
+        if (position >= 0 && DescriptionKnown(bag.slots[position].description)) text = bag.slots[position].description;
     }
     if (text == nullptr) return TooltipAnswer::Hidden;
     return ShowItemTooltip(text, s.pictureId, out);
@@ -385,8 +362,8 @@ void GiveWnd::Draw(WCanvas* canvas) {
     int pointerX = 0, pointerY = 0;
     ScreenCursorPosition(&pointerX, &pointerY);
     const int pointed = IsVisible() ? SlotAt(pointerX - x, pointerY - y) : -1;
-    const TcbImage* frame = g_WinGame != nullptr ? &g_WinGame->hud.select : nullptr;
-    const TcbImage* forbid = g_WinGame != nullptr ? &g_WinGame->hud.forbid : nullptr;
+    const TcbImage* frame = &context_.trade().Hud().select;
+    const TcbImage* forbid = &context_.trade().Hud().forbid;
     for (int k = 0; k < kSlots; ++k) {
         int cx, cy;
         SlotCorner(k, &cx, &cy);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/gamewindowtable.h"
+#include "game/windowcontext.h"
 #include "game/offeredcounts.h"
 #include "ui/buttons.h"
 #include "ui/editbox.h"
@@ -37,8 +38,7 @@ public:
         ItemDescText description;
     };
 
-    GiveWnd(void* instance, int x, int y, int w, int h);
-    GiveWnd() : GiveWnd(nullptr, 0, 0, 0, 0) {}
+    explicit GiveWnd(const WindowContext& context);
     ~GiveWnd() override;
 
     // Showing a hidden window moves a shown bag to the right-hand side; hiding takes the
@@ -68,7 +68,6 @@ public:
     bool DropBagItem(int slot, int position);
     // The number dialog's OK: the count goes into the box of the slot it was opened for.
     void OnCountEntered(int count);
-    static void CountDialogOk(int count);
     // The give button: the give line to the target, then the window closes (an NPC's slot
     // is emptied first).
     void OnGiveClick();
@@ -105,6 +104,7 @@ private:
     void AskDescription(int slot);
     void HideOwnCountDialog();
 
+    const WindowContext& context_;
     std::unique_ptr<ImageButton> give_;
     bool moneyCaret_ = false;
     int countSlot_ = -1;         // the slot the number dialog was opened for

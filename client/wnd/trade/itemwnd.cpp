@@ -17,9 +17,12 @@
 #include "game/bag.h"
 #include "game/cursor.h"
 #include "game/inventorylinks.h"
+#include "game/screenrequests.h"
 #include "game/shortcutbar.h"
+#include "game/storagemoves.h"
 #include "game/wingame.h"
 #include "game/worldmapwnd.h"
+#include "model/gamestores.h"
 #include "model/herodata.h"
 #include "model/itemtype.h"
 #include "platform/clock.h"
@@ -29,7 +32,6 @@
 #include "ui/inputfocus.h"
 #include "world/person.h"
 #include "wnd/slotgrid.h"
-#include "wnd/trade/pawnwnd.h"
 #include "wnd/trade/shopwnd.h"
 #include "wnd/trade/tradekit.h"
 #include "wnd/wndcolours.h"
@@ -46,7 +48,6 @@ constexpr SlotGrid kItemGrid{ItemWnd::kGridX, ItemWnd::kGridY, ItemWnd::kColumns
 enum : int32_t {
     kCarryMode = 16,
     kShortcutKeyMode = 19,
-    kStorageMode = 23,
     kHoverMode = 31,
     kHotkeySlotMode = 33,
     kHoverActive = 43,
@@ -109,8 +110,9 @@ void ItemCentred12(WCanvas* canvas, int x, int width, int y, int value, uint32_t
 
 }  // namespace
 
-ItemWnd::ItemWnd(void*, int x0, int y0, int w, int h)
-    : PackWindow(x0, y0, w, h, ItemLook()),
+ItemWnd::ItemWnd(const WindowContext& context)
+    : PackWindow(0, 0, 0, 0, ItemLook()),
+      context_(context),
       tabs_(this, kPages, kTabX, kTabY, kTabStep, "menu/share/newbutton.tca", kItemTabLabels) {
     {
         WindowPackScope pack("itemwnd");
@@ -168,22 +170,18 @@ bool ItemWnd::UsableAt(int position) const {
     return petMode == 0 || PetItemType(bag->GetItemType(position));
 }
 
+void ItemWnd::StandAside() {
+    x = 760 - width;
+    y = (600 - height) / 2 - 10;
+    dirty = 1;
+}
+
 void ItemWnd::ShowOtherPlayer(const char*) {
     Show(true);
     petMode = 1;
 }
 
 void ItemWnd::OnShopBuyCount(int count) { ShopWnd::OnBuyCount(count); }
-
-void ItemWnd::OnPawnTakeCount(int count) {
-    if (g_WinGame == nullptr || count <= 0) return;
-    PawnWnd* pawn = g_WinGame->windows.Find<PawnWnd>();
-    Bag* bag = tradekit::GameBag();
-    if (pawn == nullptr || !pawn->IsVisible() || bag == nullptr || bag->countRequestSlot < 0) return;
-    const int32_t slot = pawn->GetSlotNumber(pawn->TakeIndex());
-    if (slot <= 0) return;
-    SendStorageTake(pawn->boxId, slot, count, bag->countRequestSlot + 1);
-}
 
 // ---- drawing ----
 
@@ -332,32 +330,15 @@ void ItemWnd::PressCellCarrying(Bag& bag, Cursor& cursor, int position) {
 }
 
 void ItemWnd::PressCellEmptyHanded(Bag& bag, Cursor& cursor, int position, uint32_t keyState) {
-    PawnWnd* pawn = g_WinGame != nullptr ? g_WinGame->windows.Find<PawnWnd>() : nullptr;
-    const bool storageDrag = cursor.mode == kStorageMode && pawn != nullptr && pawn->IsVisible();
+    StorageStore& box = context_.stores().storage;
+    const bool storageDrag = cursor.Is(CursorMode::kCarryStorage) && box.IsOpen();
     if (!UsableAt(position) || bag.slots[position].flags != 0) {
         if (!storageDrag) {
             SetDraggedWindow(this);
             return;
         }
-        // A storage item taken out into this cell: a single piece at once, a stack after
-        // the number dialog says how many. An empty slot's pick-up takes nothing out.
-        const int index = pawn->DragIndex();
-        const int32_t count = pawn->GetSlotCount(index);
-        if (pawn->GetSlotNumber(index) <= 0) {
-            pawn->ClearCarried();
-        } else if (pawn->GetSlotFlag(index) != 0 || count < 2) {
-            SendStorageTake(pawn->boxId, index + 1, 1, position + 1);
-            pawn->ClearCarried();
-        } else if (g_WinGame != nullptr) {
-            bag.countRequestSlot = position;
-            pawn->SetTakeSlot(index);
-            InputCountWnd& dialog = g_WinGame->windows.Get<InputCountWnd>();
-            dialog.SetMax(count);
-            dialog.okFn = &ItemWnd::OnPawnTakeCount;
-            dialog.closedFn = &PawnWnd::OnCountCancel;
-            dialog.SetValue(1);
-            dialog.Show(true);
-        }
+        // A storage item taken out into this cell.
+        TakeFromStorage(box, bag, position, context_.screen());
         cursor.SetMode(0);
         cursor.dragValue = 0;
         return;
@@ -376,7 +357,7 @@ void ItemWnd::PressCellEmptyHanded(Bag& bag, Cursor& cursor, int position, uint3
     }
     if (StallOpen()) return;
     if (storageDrag) {
-        pawn->ClearCarried();
+        box.ClearCarried();
         cursor.SetMode(0);
         cursor.dragValue = 0;
         return;

@@ -3,6 +3,7 @@
 
 #include "core/tcimage.h"
 #include "game/gamewindowtable.h"
+#include "game/windowcontext.h"
 #include "ui/tooltip.h"
 #include "wnd/bagpages.h"
 #include "wnd/itemtext.h"
@@ -38,8 +39,7 @@ public:
     // The picture of the pet-catching rope: used on a target it opens the catching window.
     static constexpr int32_t kCatchRopePicture = 150010;
 
-    ItemWnd(void* instance, int x, int y, int w, int h);
-    ItemWnd() : ItemWnd(nullptr, 0, 0, 0, 0) {}
+    explicit ItemWnd(const WindowContext& context);
 
     // Showing starts on page 0; showing and hiding leave pet mode.
     void Show(bool on) override;
@@ -69,12 +69,12 @@ public:
     // Whether a bag position holds an item the window offers now (in pet mode only the
     // items a pet takes: types 9, 10, 11 and 26).
     bool UsableAt(int position) const;
+    // Beside a window that items move to: the right-hand side of the screen.
+    void StandAside();
     // The character sheet's pet tab: the window shows, offering what the pet can use.
     void ShowOtherPlayer(const char* petName);
-    // The number dialog's OK functions: a shop good dropped on the bag is bought, part of a
-    // storage stack is taken out into the remembered cell.
+    // The number dialog's OK function: a shop good dropped on the bag is bought.
     static void OnShopBuyCount(int count);
-    static void OnPawnTakeCount(int count);
     // The tab strip (the tests read its buttons).
     const TabStrip& Tabs() const { return tabs_; }
 
@@ -93,6 +93,7 @@ private:
     // The tab strip follows the page values and the current page.
     void SettleTabs();
 
+    const WindowContext& context_;
     BagPageFlags pages_;
     TabStrip tabs_;
     TcbImage selection_;

@@ -14,8 +14,9 @@ public:
     virtual Bag& GameBag() = 0;
     // The screen's shared pictures (the cell marks).
     virtual const HudImages& Hud() = 0;
-    // The storage box opens: a shown bag window moves to the right-hand side.
-    virtual void PlaceBagBesideStorage() = 0;
-    // The storage box closes by its button: a shown bag window hides too.
+    // The storage box or the give window opens: a shown bag window moves to the
+    // right-hand side.
+    virtual void PlaceBagAside() = 0;
+    // The storage box or the give window closes: a shown bag window hides too.
     virtual void HideBag() = 0;
 };

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "model/herodata.h"
 #include "support/screenparts.h"
 #include "support/sentlines.h"
+#include "support/tablerequests.h"
 #include "support/tempdir.h"
 #include "ui/inputcount.h"
 #include "ui/inputfocus.h"
@@ -40,6 +42,7 @@ protected:
         g_HeroData = &hero_;
         game_ = std::make_unique<WinGame>();
         g_WinGame = game_.get();
+        requests_.emplace(*game_);
         ReleaseItemIcons();
         Put(6, kCap, 1, 206, "皮帽");
         Put(0, kGivePill, 5, 201, "小还丹");
@@ -109,6 +112,7 @@ protected:
     ScopedCwd cwd_{ZV_GAME_DIR};
     HeroData hero_{};
     std::unique_ptr<WinGame> game_;
+    std::optional<TableRequests> requests_;
 };
 
 }  // namespace

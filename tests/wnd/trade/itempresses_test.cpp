@@ -24,6 +24,8 @@
 #include "support/sentlines.h"
 #include "support/shots.h"
 #include "support/tempdir.h"
+#include "support/traderequestsfake.h"
+#include "support/windowcontext.h"
 #include "ui/chatedit.h"
 #include "ui/inputcount.h"
 #include "world/person.h"
@@ -377,39 +379,40 @@ TEST_F(ItemPresses, TabHintsAreAskedForOnceAndTheFirstTabHasNone) {
 }
 
 TEST_F(ItemPresses, AStorageStackTakenOutAsksHowManyAndNamesTheBagPosition) {
+    FakeScreenRequests screen;
+    FakeTradeRequests trade;
+    trade.useBag = game_->bag.get();
+    game_->windowContext.screen_ = &screen;
+    game_->windowContext.trade_ = &trade;
+    StorageStore& box = game_->stores.storage;
     PawnWnd& pawn = game_->windows.Get<PawnWnd>();
     pawn.Show(true);  // the take-out works only while the box is open
-    pawn.boxId = 0xab;
-    pawn.slots[2].number = 3;
-    pawn.slots[2].pictureId = 208;
-    pawn.slots[2].count = 5;
-    pawn.SetDragSlot(2);
-    pawn.slots[2].hidden = 1;
+    box.Apply(StorageOpenRecord{1, 0xab, 1});
+    box.Apply(StorageSlotRecord{1, 3, 208, 5, 0, 1, "木材"});
+    box.PickUp(3);
     Window().SetPageFlags(24242424);
     Window().OnLButtonDown(0, Tab(2));
-    Pointer().SetMode(23);
+    Pointer().SetMode(CursorMode::kCarryStorage);
     Window().OnLButtonDown(0, Cell(3));  // page 2, cell 3
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Pointer().mode, 0);
-    InputCountWnd* dialog = game_->windows.Find<InputCountWnd>();
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_TRUE(dialog->IsVisible());
-    EXPECT_EQ(dialog->GetMax(), 5);
-    EXPECT_EQ(dialog->GetValue(), 1);
-    dialog->SetValue(4);
-    dialog->OnOk();
+    ASSERT_TRUE(screen.NumberPromptShownFor(&box));
+    EXPECT_EQ(screen.askedMaximum, 5);
+    EXPECT_EQ(screen.askedInitial, 1);
+    screen.numberOk(4);
+    screen.CloseNumberPromptOf(&box);
     EXPECT_EQ(Sent(), Lines{"pawn - ab# 3#4 52"});
-    EXPECT_EQ(pawn.TakeIndex(), -1) << "the dialog's close ends the take";
-    EXPECT_EQ(pawn.slots[2].hidden, 0) << "the slot shows until the server answers";
+    EXPECT_EQ(box.TakeIndex(), -1) << "the dialog's close ends the take";
+    EXPECT_EQ(box.At(2).hidden, 0) << "the slot shows until the server answers";
     // A single piece goes at once; a drag let go on an item is only dropped.
-    pawn.slots[2].count = 1;
-    pawn.SetDragSlot(2);
-    Pointer().SetMode(23);
+    box.Apply(StorageSlotRecord{1, 3, 208, 1, 0, 1, "木材"});
+    box.SetDragged(2);
+    Pointer().SetMode(CursorMode::kCarryStorage);
     Window().OnLButtonDown(0, Cell(4));
     EXPECT_EQ(Sent(), Lines{"pawn - ab# 3#1 53"});
     Window().OnLButtonDown(0, Tab(0));
-    pawn.SetDragSlot(2);
-    Pointer().SetMode(23);
+    box.SetDragged(2);
+    Pointer().SetMode(CursorMode::kCarryStorage);
     Window().OnLButtonDown(0, Cell(kPotion));
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Pointer().mode, 0);

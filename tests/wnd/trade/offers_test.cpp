@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "game/wingame.h"
 #include "support/sentlines.h"
 #include "support/shots.h"
+#include "support/tablerequests.h"
 #include "support/tempdir.h"
 #include "support/screenparts.h"
 #include "wnd/trade/dicewnd.h"
@@ -31,6 +33,7 @@ protected:
     void SetUp() override {
         game_ = std::make_unique<WinGame>();
         g_WinGame = game_.get();
+        requests_.emplace(*game_);
         ActiveWindowStack().Clear();
         SentCommandLines().clear();
     }
@@ -47,6 +50,7 @@ protected:
     }
     ScopedCwd cwd_{ZV_GAME_DIR};
     std::unique_ptr<WinGame> game_;
+    std::optional<TableRequests> requests_;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 // while the mouse rests on a slot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -14,12 +15,12 @@
 #include "game/bag.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
-#include "net/recordreader.h"
+#include "model/storagestore.h"
 #include "platform/clock.h"
-#include "support/payload.h"
 #include "support/sentlines.h"
+#include "support/traderequestsfake.h"
 #include "support/tempdir.h"
-#include "ui/inputcount.h"
+#include "support/windowcontext.h"
 #include "wnd/trade/itemwnd.h"
 #include "wnd/trade/pawnwnd.h"
 
@@ -38,13 +39,6 @@ ItemRecord PawnItem(const char* name, int32_t picture, int32_t count) {
     return r;
 }
 
-// A record read from its type byte, as the dispatcher hands it to the window.
-std::vector<uint8_t> Fields(const Payload& p) {
-    std::vector<uint8_t> out{91};
-    out.insert(out.end(), p.bytes.begin(), p.bytes.end());
-    return out;
-}
-
 class Storage : public ::testing::Test {
 protected:
     static constexpr int kStack = 2, kSingle = 3, kEmptyBag = 10;  // bag positions
@@ -56,6 +50,10 @@ protected:
         g_HeroData = &hero_;
         game_ = std::make_unique<WinGame>();
         g_WinGame = game_.get();
+        // The windows ask the screen through the recording fakes.
+        trade_.useBag = game_->bag.get();
+        game_->windowContext.screen_ = &screen_;
+        game_->windowContext.trade_ = &trade_;
         game_->bag->SetItem(0x1389, kStack + 1, PawnItem("小还丹", 201, 7));
         game_->bag->SetItem(0x138a, kSingle + 1, PawnItem("宝石", 209, 1));
         Open(1, 5);
@@ -76,16 +74,35 @@ protected:
     PawnWnd& Box() { return game_->windows.Get<PawnWnd>(); }
     ItemWnd& Items() { return game_->windows.Get<ItemWnd>(); }
     Cursor& Pointer() { return game_->cursor; }
-    InputCountWnd& Dialog() { return game_->windows.Get<InputCountWnd>(); }
+    StorageStore& Store() { return game_->stores.storage; }
+    const StorageStore::Slot& At(int index) { return Store().At(index); }
+    // The number prompt as the player meets it: shown for the box, its OK with a number
+    // (the box holds no more than the prompt's maximum), its cancel.
+    bool Asking() { return screen_.NumberPromptShownFor(&Store()); }
+    int FirstShown() { return std::min(screen_.askedInitial, screen_.askedMaximum); }
+    void Choose(int n) {
+        const auto ok = screen_.numberOk;
+        ok(n < screen_.askedMaximum ? n : screen_.askedMaximum);
+        screen_.CloseNumberPromptOf(screen_.asker);
+    }
+    void Cancel() { screen_.CloseNumberPromptOf(screen_.asker); }
 
+    // The open record as the protocol hands it over.
     bool Open(int page, int count) {
-        const std::vector<uint8_t> r = Fields(Payload().u8(page).u8(0).i32(kBox).u8(count));
-        return Box().OnOpen(RecordReader(r.data(), r.size()));
+        if (!Store().Apply(StorageOpenRecord{page, kBox, count})) return false;
+        Box().Opened();
+        return true;
     }
     void Fill(int page, int slot, int32_t picture, int count, int flag, const char* name) {
-        const std::vector<uint8_t> r =
-            Fields(Payload().u8(page).u8(slot).i32(picture).u16(count).u8(flag).u8(1).text(name));
-        Box().OnSlot(RecordReader(r.data(), r.size()));
+        StorageSlotRecord r;
+        r.page = page;
+        r.slot = slot;
+        r.pictureId = picture;
+        r.count = count;
+        r.flag = flag;
+        r.quality = 1;
+        std::strncpy(r.name, name, sizeof r.name - 1);
+        Store().Apply(r);
     }
     // The middle of a slot (1..24), of the strip's tab k, of a button.
     PackedPoint Slot(int s) {
@@ -130,6 +147,8 @@ protected:
     }
 
     HeroData hero_{};
+    FakeScreenRequests screen_;
+    FakeTradeRequests trade_;
     // The windows load their pictures from the sample game as they are made.
     ScopedCwd gameFolder_{ZV_GAME_DIR};
     std::unique_ptr<WinGame> game_;
@@ -157,17 +176,15 @@ TEST_F(Storage, AnOpenRecordKeepsItsPageInTheStrip) {
         EXPECT_EQ(Open(c.page, c.count), c.opened);
         EXPECT_EQ(Strip(), c.strip);
         EXPECT_EQ(Box().firstTab, c.first);
-        EXPECT_EQ(Box().currentPage, c.current);
-        EXPECT_EQ(Box().pageCount, c.pages);
+        EXPECT_EQ(Store().CurrentPage(), c.current);
+        EXPECT_EQ(Store().PageCount(), c.pages);
     }
-    // A record too short for its page count is refused; an open one empties the grid.
-    const std::vector<uint8_t> cut = Fields(Payload().u8(1).u8(0).i32(kBox));
-    EXPECT_FALSE(Box().OnOpen(RecordReader(cut.data(), cut.size())));
+    // An open record empties the grid.
     Open(1, 5);
     Fill(1, 3, 209, 3, 0, "宝石");
     Open(2, 5);
-    EXPECT_EQ(Box().slots[2].number, 0);
-    EXPECT_EQ(Box().boxId, kBox);
+    EXPECT_EQ(At(2).number, 0);
+    EXPECT_EQ(Store().BoxId(), kBox);
 }
 
 TEST_F(Storage, SlotRecordsFillOnlyTheCurrentPage) {
@@ -175,19 +192,14 @@ TEST_F(Storage, SlotRecordsFillOnlyTheCurrentPage) {
     Fill(1, 0, 204, 1, 0, "铁剑");   // slot 0 and 25 are no slots
     Fill(1, 25, 204, 1, 0, "铁剑");
     int filled = 0;
-    for (const PawnWnd::StorageSlot& s : Box().slots) filled += s.number != 0 ? 1 : 0;
+    for (int k = 0; k < PawnWnd::kSlots; ++k) filled += At(k).number != 0 ? 1 : 0;
     EXPECT_EQ(filled, 2);
-    // A name is cut to 31 bytes on a character boundary.
-    Fill(1, 7, 204, 1, 0, "一二三四五六七八九十一二三四五六七八");
-    EXPECT_STREQ(Box().slots[6].name, "一二三四五六七八九十一二三四五");
     // A removal for another page or a number no slot holds changes nothing.
-    const std::vector<uint8_t> other = Fields(Payload().u8(2).u8(3));
-    Box().OnSlotRemoved(RecordReader(other.data(), other.size()));
-    EXPECT_EQ(Box().slots[2].number, 3);
-    const std::vector<uint8_t> gone = Fields(Payload().u8(1).u8(3));
-    Box().OnSlotRemoved(RecordReader(gone.data(), gone.size()));
-    EXPECT_EQ(Box().slots[2].number, 0);
-    EXPECT_EQ(Box().slots[2].pictureId, 0);
+    Store().Apply(StorageSlotRemovedRecord{2, 3});
+    EXPECT_EQ(At(2).number, 3);
+    Store().Apply(StorageSlotRemovedRecord{1, 3});
+    EXPECT_EQ(At(2).number, 0);
+    EXPECT_EQ(At(2).pictureId, 0);
 }
 
 TEST_F(Storage, ArrowsAndTabsAskForPages) {
@@ -198,13 +210,13 @@ TEST_F(Storage, ArrowsAndTabsAskForPages) {
     Press(Middle(Box().PrevButton()));
     EXPECT_EQ(Strip(), "壹 贰 叁 肆* ");
     EXPECT_EQ(Sent(), Lines{"pawn c8b# 4"});
-    EXPECT_EQ(Box().slots[0].number, 0);
+    EXPECT_EQ(At(0).number, 0);
     Press(Middle(Box().PrevButton()));  // already at the first page
     EXPECT_TRUE(Sent().empty());
     // Tabs: another page is asked for; the current page's tab does nothing.
     Press(Tab(1));
     EXPECT_EQ(Sent(), Lines{"pawn c8b# 2"});
-    EXPECT_EQ(Box().currentPage, 3) << "the page switches when the server sends it";
+    EXPECT_EQ(Store().CurrentPage(), 3) << "the page switches when the server sends it";
     Press(Tab(3));
     EXPECT_TRUE(Sent().empty());
     // The right arrow: page 1 falls off the left end while current.
@@ -228,21 +240,20 @@ TEST_F(Storage, BagItemsGoInOneAtOnceOrAfterTheNumberDialog) {
     Press(Slot(8));
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Pointer().mode, 0);
-    ASSERT_TRUE(Dialog().IsVisible());
-    EXPECT_EQ(Dialog().GetMax(), 7);
-    EXPECT_EQ(Dialog().GetValue(), 7);
-    Dialog().SetValue(3);
-    Dialog().OnOk();
+    ASSERT_TRUE(Asking());
+    EXPECT_EQ(screen_.askedMaximum, 7);
+    EXPECT_EQ(screen_.askedInitial, 7);
+    Choose(3);
     EXPECT_EQ(Sent(), Lines{"pawn + c8b# 1389#3 8"});
     // A single item goes at once.
     Hold(kSingle);
     Press(Slot(9));
     EXPECT_EQ(Sent(), Lines{"pawn + c8b# 138a#1 9"});
-    EXPECT_FALSE(Dialog().IsVisible());
+    EXPECT_FALSE(Asking());
     // A cancelled dialog sends nothing.
     Hold(kStack);
     Press(Slot(8));
-    Dialog().OnCancel();
+    Cancel();
     EXPECT_TRUE(Sent().empty());
 }
 
@@ -265,14 +276,14 @@ TEST_F(Storage, DragsMoveWithinThePageOrOntoATab) {
         SCOPED_TRACE(c.what);
         Press(Slot(c.from));
         EXPECT_EQ(Pointer().mode, PawnWnd::kDragMode);
-        EXPECT_EQ(Box().DragIndex(), c.from - 1);
-        EXPECT_EQ(Box().slots[c.from - 1].hidden, 1);
-        EXPECT_EQ(Pointer().dragValue, Box().slots[c.from - 1].pictureId);
+        EXPECT_EQ(Store().Dragged(), c.from - 1);
+        EXPECT_EQ(At(c.from - 1).hidden, 1);
+        EXPECT_EQ(Pointer().dragValue, At(c.from - 1).pictureId);
         Press(c.toTab ? Tab(c.to) : Slot(c.to));
         EXPECT_EQ(Sent(), c.sent);
         EXPECT_EQ(Pointer().mode, 0);
         EXPECT_FALSE(Box().IsCarrying());
-        EXPECT_EQ(Box().slots[c.from - 1].hidden, 0) << "shown where it is until the server moves it";
+        EXPECT_EQ(At(c.from - 1).hidden, 0) << "shown where it is until the server moves it";
     }
     // A slot taken out whole carries its flag's picture.
     Fill(1, 5, 204, 1, 30, "铁剑");
@@ -281,7 +292,7 @@ TEST_F(Storage, DragsMoveWithinThePageOrOntoATab) {
     // A right press puts the drag back without closing the box.
     Box().OnRButtonDown(0, Tab(3));
     EXPECT_EQ(Pointer().mode, 0);
-    EXPECT_EQ(Box().slots[4].hidden, 0);
+    EXPECT_EQ(At(4).hidden, 0);
     EXPECT_TRUE(Box().IsVisible());
     EXPECT_TRUE(Sent().empty());
 }
@@ -293,21 +304,20 @@ TEST_F(Storage, ItemsComeOutThroughTheBagWindow) {
     Items().OnLButtonDown(0, BagCell(kEmptyBag));
     EXPECT_EQ(Sent(), Lines{"pawn - c8b# 5#1 11"});
     EXPECT_EQ(Pointer().mode, 0);
-    EXPECT_EQ(Box().slots[4].hidden, 0);
+    EXPECT_EQ(At(4).hidden, 0);
     // A stack asks how many, from 1 up to the stack.
     Press(Slot(4));
     Items().OnLButtonDown(0, BagCell(kEmptyBag));
-    ASSERT_TRUE(Dialog().IsVisible());
-    EXPECT_EQ(Dialog().GetMax(), 10);
-    EXPECT_EQ(Dialog().GetValue(), 1);
-    Dialog().SetValue(6);
-    Dialog().OnOk();
+    ASSERT_TRUE(Asking());
+    EXPECT_EQ(screen_.askedMaximum, 10);
+    EXPECT_EQ(screen_.askedInitial, 1);
+    Choose(6);
     EXPECT_EQ(Sent(), Lines{"pawn - c8b# 4#6 11"});
     // A piece taken out whole never asks, whatever its count.
     Fill(1, 6, 208, 9, 1, "木材");
     Press(Slot(6));
     Items().OnLButtonDown(0, BagCell(kEmptyBag));
-    EXPECT_FALSE(Dialog().IsVisible());
+    EXPECT_FALSE(Asking());
     EXPECT_EQ(Sent(), Lines{"pawn - c8b# 6#1 11"});
 }
 
@@ -333,11 +343,10 @@ TEST_F(Storage, SavingsStayWithinTheMoneyAndTheSavings) {
         hero_.money = c.money;
         hero_.deposit = c.savings;
         Press(Middle(c.deposit ? Box().DepositButton() : Box().WithdrawButton()));
-        ASSERT_TRUE(Dialog().IsVisible());
-        EXPECT_EQ(Dialog().GetMax(), c.max);
-        EXPECT_EQ(Dialog().GetValue(), c.first);
-        if (c.chosen >= 0) Dialog().SetValue(c.chosen);
-        Dialog().OnOk();
+        ASSERT_TRUE(Asking());
+        EXPECT_EQ(screen_.askedMaximum, c.max);
+        EXPECT_EQ(FirstShown(), c.first);
+        Choose(c.chosen >= 0 ? c.chosen : FirstShown());
         EXPECT_EQ(Sent(), c.sent);
     }
 }
@@ -346,7 +355,7 @@ TEST_F(Storage, EveryHideOfAShownBoxSaysPawnClose) {
     // The close button: the box and the bag window go.
     Press(Middle(Box().CloseButton()));
     EXPECT_FALSE(Box().IsVisible());
-    EXPECT_FALSE(Items().IsVisible());
+    EXPECT_EQ(trade_.bagHidden, 1);
     EXPECT_EQ(Sent(), Lines{"pawn close"});
     Box().Show(false);  // hidden already
     EXPECT_TRUE(Sent().empty());
@@ -362,14 +371,14 @@ TEST_F(Storage, EveryHideOfAShownBoxSaysPawnClose) {
     EXPECT_TRUE(Sent().empty());
     Box().OnRButtonDown(0, Tab(1));
     EXPECT_FALSE(Box().IsVisible());
-    EXPECT_FALSE(Items().IsVisible());
+    EXPECT_EQ(trade_.bagHidden, 2);
     EXPECT_EQ(Sent(), Lines{"pawn close"});
-    // Showing a hidden box puts a shown bag window at the right-hand side.
-    Items().Show(true);
-    Items().x = 0;
+    // Showing a hidden box puts a shown bag window at the right-hand side; showing a shown
+    // one leaves it.
+    const int placed = trade_.bagPlaced;
     Box().Show(true);
-    EXPECT_EQ(Items().x, 760 - Items().width);
-    EXPECT_EQ(Items().y, (600 - Items().height) / 2 - 10);
+    Box().Show(true);
+    EXPECT_EQ(trade_.bagPlaced, placed + 1);
 }
 
 TEST_F(Storage, ARestingMouseAsksASlotsTextOncePerTenSeconds) {
@@ -391,9 +400,10 @@ TEST_F(Storage, ARestingMouseAsksASlotsTextOncePerTenSeconds) {
     Box().OnHover(PackedX(p), PackedY(p));
     EXPECT_EQ(Sent(), Lines{"desc c8b# 3"});
     // The answer, for the slot holding that number.
-    std::vector<uint8_t> text{52, 3};
-    for (char ch : std::string("宝石：镶嵌用。")) text.push_back(static_cast<uint8_t>(ch));
-    Box().OnSlotText(RecordReader(text.data(), text.size()));
+    StorageSlotTextRecord text;
+    text.slot = 3;
+    std::strncpy(text.text, "宝石：镶嵌用。", sizeof text.text - 1);
+    Store().Apply(text);
     ASSERT_EQ(Box().TooltipFor(3, &content), TooltipAnswer::Show);
     EXPECT_STREQ(content.text, "宝石：镶嵌用。");
     clock.Advance(20000);
@@ -416,12 +426,12 @@ TEST_F(Storage, ClosingTheBoxEndsItsDragAndItsQuestions) {
     Press(Middle(Box().CloseButton()));
     EXPECT_EQ(Pointer().mode, 0);
     EXPECT_FALSE(Box().IsCarrying());
-    EXPECT_EQ(Box().slots[3].hidden, 0);
+    EXPECT_EQ(At(3).hidden, 0);
     EXPECT_EQ(Sent(), Lines{"pawn close"});
     // A storage carry left over from a box that is gone takes nothing ou
     Items().Show(true);
     Pointer().SetMode(PawnWnd::kDragMode);
-    Box().SetDragSlot(3);
+    Store().SetDragged(3);
     Items().OnLButtonDown(0, BagCell(kEmptyBag));
     EXPECT_TRUE(Sent().empty());
 
@@ -448,14 +458,14 @@ TEST_F(Storage, ClosingTheBoxEndsItsDragAndItsQuestions) {
         Box().Show(true);
         Pointer().SetMode(0);
         c.ask();
-        ASSERT_TRUE(Dialog().IsVisible());
-        const InputCountWnd::OkFn ok = Dialog().okFn;
-        ASSERT_NE(ok, nullptr);
+        ASSERT_TRUE(Asking());
+        const std::function<void(int)> ok = screen_.numberOk;
+        ASSERT_TRUE(ok);
         EXPECT_TRUE(Sent().empty());
         Box().Show(false);
-        EXPECT_FALSE(Dialog().IsVisible());
+        EXPECT_FALSE(Asking());
         EXPECT_FALSE(Box().IsCarrying());
-        EXPECT_EQ(Box().slots[3].hidden, 0);
+        EXPECT_EQ(At(3).hidden, 0);
         ok(1);
         EXPECT_EQ(Sent(), Lines{"pawn close"});
     }

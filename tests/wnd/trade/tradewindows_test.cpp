@@ -79,12 +79,12 @@ TEST(TradeWindowTable, EveryWindowShowsHidesAndResets) {
         Case<ExchangeWnd>("ExchangeWnd", 240, 340),
         Case<ShopWnd>("ShopWnd", 240, 345),
         Case<StallWnd>("StallWnd", 256, 345),
-        Case<PawnWnd>("PawnWnd", 250, 340),
-        Case<GiveWnd>("GiveWnd", 160, 165),
+        ContextCase<PawnWnd>("PawnWnd", 250, 340),
+        ContextCase<GiveWnd>("GiveWnd", 160, 165),
         Case<RepairWnd>("RepairWnd", 262, 470),
         Case<MakeWnd>("MakeWnd", 240, 300),
         Case<StealWnd>("StealWnd", 250, 390),
-        Case<ItemWnd>("ItemWnd", 252, 345),
+        ContextCase<ItemWnd>("ItemWnd", 252, 345),
         ContextCase<CompoundWnd>("CompoundWnd", 240, 345),
         ContextCase<DecompoundWnd>("DecompoundWnd", 195, 160),
         ContextCase<ItemMallWnd>("ItemMallWnd", 730, 520),
@@ -103,7 +103,8 @@ TEST(TradeWindowTable, EveryWindowShowsHidesAndResets) {
 
 TEST_F(TradeWindows, TradeCancelTellsThePartnerAndClosesTheBagToo) {
     ExchangeWnd trade;
-    ItemWnd bag;
+    TradeWindowContext context;
+    ItemWnd bag(context.context);
     trade.partnerNumber = 1002;
     trade.Show(true);
     bag.Show(true);
@@ -257,7 +258,8 @@ TEST_F(TradeWindows, AnOrdinaryShopWantsTheMoneyFirst) {
 }
 
 TEST_F(TradeWindows, BagPagesAndCellsUnderThePoint) {
-    ItemWnd bag;
+    TradeWindowContext context;
+    ItemWnd bag(context.context);
     bag.SetPageFlags(4030201);  // pages 0..3: 1, 2, 3, 4 (two decimal digits each)
     for (int page = 0; page < ItemWnd::kPages; ++page) EXPECT_EQ(bag.PageValue(page), page + 1);
     EXPECT_EQ(bag.PageValue(4), 0);
@@ -291,7 +293,8 @@ TEST_F(TradeWindows, BagPagesAndCellsUnderThePoint) {
 }
 
 TEST_F(TradeWindows, ThePetTabOpensTheBagInPetModeUntilItHides) {
-    ItemWnd bag;
+    TradeWindowContext context;
+    ItemWnd bag(context.context);
     bag.ShowOtherPlayer("青青");
     EXPECT_TRUE(bag.IsVisible());
     EXPECT_EQ(bag.petMode, 1);
@@ -307,7 +310,8 @@ TEST_F(TradeWindows, GivingOpensEmptyOnAPlayerOrAnNpc) {
     HeroData hero;
     hero.money = 777;
     g_HeroData = &hero;
-    GiveWnd give;
+    TradeWindowContext context;
+    GiveWnd give(context.context);
     give.slots[3].itemId = 9;
     give.countBoxes[3]->SetText("5");
     Person player;
@@ -349,13 +353,16 @@ TEST_F(TradeWindows, StallPetRowsCloseUpAndStorageCarriesEnd) {
     stall.SetName("杂货铺");
     EXPECT_STREQ(stall.Name(), "杂货铺");
 
-    PawnWnd storage;
-    storage.SetDragSlot(2);
-    storage.slots[2].hidden = 1;
+    TradeWindowContext context;
+    StorageStore& box = context.base.stores.storage;
+    PawnWnd storage(context.context);
+    box.Apply(StorageSlotRecord{1, 3, 204, 1, 0, 1, "x"});
+    box.PickUp(3);
     EXPECT_TRUE(storage.IsCarrying());
+    EXPECT_EQ(box.At(2).hidden, 1);
     storage.ClearCarried();
     EXPECT_FALSE(storage.IsCarrying());
-    EXPECT_EQ(storage.slots[2].hidden, 0);
+    EXPECT_EQ(box.At(2).hidden, 0);
 }
 
 TEST_F(TradeWindows, CraftingAsksTheRateOfItsExtraMaterials) {
@@ -489,7 +496,8 @@ TEST_F(TradeWindows, TheLotteryIsIdleUntilItsResultIsKnown) {
 TEST_F(TradeWindows, WindowsDrawTheirPanelsWhereTheyStand) {
     ExchangeWnd trade;
     ShopWnd shop;
-    ItemWnd bag;
+    TradeWindowContext context;
+    ItemWnd bag(context.context);
     WCanvas canvas(800, 600);
     WCanvas plain(800, 600);
     for (GameWindowBase* w : std::initializer_list<GameWindowBase*>{&shop, &trade, &bag}) {

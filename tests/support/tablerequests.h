@@ -1,0 +1,49 @@
+#pragma once
+#include <functional>
+#include <utility>
+
+#include "game/screenrequests.h"
+#include "game/wingame.h"
+#include "ui/inputcount.h"
+#include "wnd/trade/itemwnd.h"
+#include "wnd/trade/traderequests.h"
+
+// The game screen's answers for a game screen under test without the screen library: the
+// number prompt is the table's number dialog, the bag and pictures are the screen's, the
+// bag window is the table's. Installs itself in the screen's window context.
+struct TableRequests final : ScreenRequests, TradeRequests {
+    explicit TableRequests(WinGame& g) : game(g) {
+        game.windowContext.screen_ = this;
+        game.windowContext.trade_ = this;
+    }
+    void AskNumber(const void* asker, int maximum, std::function<void(int)> ok, std::function<void()> closed,
+                   int initial) override {
+        InputCountWnd& dialog = game.windows.Get<InputCountWnd>();
+        dialog.SetMax(maximum);
+        dialog.okFn = std::move(ok);
+        dialog.closedFn = std::move(closed);
+        dialog.asker = asker;
+        if (initial >= 0) dialog.SetValue(initial);
+        dialog.Show(true);
+    }
+    bool NumberPromptShownFor(const void* asker) const override {
+        const InputCountWnd* dialog = game.windows.Find<InputCountWnd>();
+        return dialog != nullptr && asker != nullptr && dialog->shown != 0 && dialog->asker == asker;
+    }
+    void CloseNumberPromptOf(const void* asker) override {
+        if (NumberPromptShownFor(asker)) game.windows.Get<InputCountWnd>().Show(false);
+    }
+    void ConfirmThenSend(const char*, const char*) override {}
+    void ConfirmThenRun(const char*, std::function<void()>) override {}
+
+    Bag& GameBag() override { return *game.bag; }
+    const HudImages& Hud() override { return game.hud; }
+    void PlaceBagAside() override {
+        if (ItemWnd* items = game.windows.Find<ItemWnd>(); items != nullptr && items->IsVisible()) items->StandAside();
+    }
+    void HideBag() override {
+        if (ItemWnd* items = game.windows.Find<ItemWnd>(); items != nullptr && items->IsVisible()) items->Show(false);
+    }
+
+    WinGame& game;
+};
