@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "commands/gamecommands.h"
+#include "commands/socialcommands.h"
 #include "core/textconv.h"
 #include "game/wingame.h"
 #include "net/recordreader.h"
@@ -81,9 +81,7 @@ void ApprenticeRewardWnd::OnServerData(const RecordReader& r) {
 void ApprenticeRewardWnd::OnClaim() {
     long long v = 0;
     if (!amount_.Typed(1, minutes, "请输入领取时间!", v)) return;
-    char line[24];
-    std::snprintf(line, sizeof line, "%lld", v);
-    SendCommandText(line);
+    SendRewardClaim(v);
     ReleaseInputFocus();
 }
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "commands/gamecommands.h"
+#include "commands/socialcommands.h"
 #include "core/textconv.h"
 #include "game/wingame.h"
 #include "ui/inputfocus.h"
@@ -81,9 +81,7 @@ int MeritWnd::StarsDrawn() const {
 void MeritWnd::OnExchange() {
     long long v = 0;
     if (!amount_.Typed(0, meritPoints, "请输入兑换功德点!", v)) return;
-    char line[32];
-    std::snprintf(line, sizeof line, "teacher 5 %lld", v);
-    SendCommandText(line);
+    SendMeritExchange(v);
     ReleaseInputFocus();
     Show(false);
     if (g_WinGame != nullptr)
