@@ -5,6 +5,7 @@
 #include "game/wingame.h"
 #include "gamescreen/contextmenus.h"
 #include "gamescreen/screenrequests.h"
+#include "gamescreen/socialrequests.h"
 
 class PetCmdWnd;
 class QuitWnd;
@@ -105,6 +106,7 @@ public:
 private:
     // What the windows ask of the screen (their context's requests).
     GameScreenRequests screenRequests_{*this};
+    GameSocialRequests socialRequests_{*this};
     // The right-click menus once made (the mouse's moves reach them only then).
     std::unique_ptr<ContextMenus> menus_;
     // The last key a shown window used (0 for none): its character is no shortcut.

@@ -26,6 +26,7 @@
 #include "screens/newloginwnd.h"
 #include "screens/selpersonwnd.h"
 #include "screens/serverwnd.h"
+#include "support/socialrequestsfake.h"
 #include "support/net/testserver.h"
 #include "support/netfakes.h"
 #include "support/payload.h"
@@ -214,6 +215,7 @@ protected:
         {
             ScopedCwd gameFolder(ZV_GAME_DIR);
             game_ = std::make_unique<WinGame>();
+            social_ = std::make_unique<TableSocialRequests>(*game_);
         }
         g_WinGame = game_.get();
     }
@@ -342,6 +344,7 @@ protected:
     ClientConfig savedConfig_;
     // A hidden game screen made in the sample game folder, as g_WinGame.
     std::unique_ptr<WinGame> game_;
+    std::unique_ptr<TableSocialRequests> social_;
 };
 
 // The dispatch fixture with what the inventory and system records change on its screen:
@@ -391,5 +394,5 @@ protected:
         return n;
     }
     // A player number on the friend window's black list.
-    void Blacklist(int32_t number) { game_->windows.Get<FriendWnd>().blacklist.push_back({number, "x"}); }
+    void Blacklist(int32_t number) { game_->stores.contacts.blacklist.push_back({number, "x"}); }
 };
