@@ -305,7 +305,8 @@ std::string WindowsLoadMismatch(const WindowsLoad& load) {
 WindowsLoad ReadWindowLists(WinGame& game) {
     GameWindowTable& t = game.windows;
     WindowsLoad load;
-    FriendWnd& friends = t.Get<FriendWnd>();
+    t.Get<FriendWnd>();
+    const Contacts& friends = game.stores.contacts;
     load.friends = static_cast<int>(friends.friends.size());
     load.strangers = static_cast<int>(friends.strangers.size());
     load.blacklist = static_cast<int>(friends.blacklist.size());

@@ -100,13 +100,11 @@ void ContextMenus::Add(PopupMenu& menu, const char* text, int code, int arrow) {
 }
 
 bool ContextMenus::IsFriend(int32_t playerId) const {
-    const FriendWnd* friends = game_.windows.Find<FriendWnd>();
-    return friends != nullptr && friends->IsFriend(playerId);
+    return game_.windows.Find<FriendWnd>() != nullptr && game_.stores.contacts.IsFriend(playerId);
 }
 
 bool ContextMenus::IsBlacklisted(int32_t playerId) const {
-    const FriendWnd* friends = game_.windows.Find<FriendWnd>();
-    return friends != nullptr && (friends->FindBlacklisted(playerId) & 0xFF) != 0;
+    return game_.windows.Find<FriendWnd>() != nullptr && game_.stores.contacts.IsBlacklisted(playerId);
 }
 
 // The give window opens with the item window beside it to drag from.

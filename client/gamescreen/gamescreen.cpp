@@ -64,6 +64,7 @@ GameScreen::GameScreen() {
     g_GameScreen = this;
     windowContext.screen_ = &screenRequests_;
     windowContext.trade_ = &tradeRequests_;
+    windowContext.social_ = &socialRequests_;
     chatEdit->SetEnterFunction(RunScreenChatLine);
     // The windows that stand from the start: the friend list, the chat windows, the shop
     // and the tutorial helper, which the tutorial's flag switches on.

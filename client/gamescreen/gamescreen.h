@@ -8,6 +8,7 @@
 #include "gamescreen/contextmenus.h"
 #include "gamescreen/screenrequests.h"
 #include "gamescreen/traderequests.h"
+#include "gamescreen/socialrequests.h"
 
 class PetCmdWnd;
 class QuitWnd;
@@ -109,6 +110,7 @@ private:
     // What the windows ask of the screen (their context's requests).
     GameScreenRequests screenRequests_{*this};
     GameTradeRequests tradeRequests_{*this};
+    GameSocialRequests socialRequests_{*this};
     // The right-click menus once made (the mouse's moves reach them only then).
     std::unique_ptr<ContextMenus> menus_;
     // The last key a shown window used (0 for none): its character is no shortcut.

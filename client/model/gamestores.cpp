@@ -2,4 +2,5 @@
 
 void GameStores::Clear() {
     storage.Clear();
+    contacts.Clear();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "model/mallaccount.h"
 #include "model/storagestore.h"
+#include "model/contacts.h"
 
 // What the server said about the hero's surroundings, one store per topic. The protocol's
 // rows fill them from the received records; the windows draw from them and change them only
@@ -15,4 +16,5 @@ struct GameStores {
 
     MallAccount mall;
     StorageStore storage;
+    Contacts contacts;
 };

@@ -37,7 +37,8 @@ constexpr char kEsc = 0x1B;
 
 void OnBareNotice(WinGame& game) {
     if (game.mailWaiting == 0) return;
-    game.windows.Get<FriendWnd>().FindPendingMessage();
+    game.windows.Get<FriendWnd>();
+    game.stores.contacts.FindPendingMessage(ChatViewOf(game.windows.Find<ChatWnd>()));
     game.hudExtraButtons = 6;
     game.mailFlag = 1;
     game.mailForced = 1;
@@ -56,9 +57,10 @@ void MarkSystemMessage(WinGame& game) {
 void OnOnlineNotice(WinGame& game, const RecordReader& r) {
     game.mailWaiting = 0;
     const int32_t sender = r.I32(kSender);
-    FriendWnd& friends = game.windows.Get<FriendWnd>();
+    game.windows.Get<FriendWnd>();
+    const Contacts& friends = game.stores.contacts;
     const bool isFriend = friends.IsFriend(sender);
-    if ((friends.FindBlacklisted(sender) & 0xFF) != 0 ||
+    if (friends.IsBlacklisted(sender) ||
         (game.settings.Value(GameSettings::kRefuseStrangersRow) != 0 && friends.IsStranger(sender)) ||
         (game.settings.Value(GameSettings::kRefuseFriendsRow) != 0 && isFriend)) {
         // Refused: the message stays on the server, only the mail button follows.

@@ -38,7 +38,7 @@ TEST_F(ChatMenuWindowsTest, MenusReadAndOpenTheRealWindows) {
     ASSERT_NE(friends, nullptr);
     BlacklistEntry bad;
     bad.id = 88;
-    friends->blacklist.push_back(bad);
+    g.stores.contacts.blacklist.push_back(bad);
 
     ContextMenus& menus = g.Menus();
     menus.ShowChatNameMenu(88);

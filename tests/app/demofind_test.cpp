@@ -22,7 +22,10 @@ protected:
         g_LoginScreens.selPerson->EnterGame();
         ASSERT_TRUE(Pump([&] { return g_WinGame->IsVisible(); })) << server.Log();
     }
-    FriendWnd& Friends() { return g_WinGame->windows.Get<FriendWnd>(); }
+    Contacts& Friends() {
+        g_WinGame->windows.Get<FriendWnd>();
+        return g_WinGame->stores.contacts;
+    }
     std::string BlackName(int32_t id) {
         for (const BlacklistEntry& b : Friends().blacklist)
             if (b.id == id) return b.name;

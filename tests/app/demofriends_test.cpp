@@ -44,8 +44,11 @@ protected:
             if (line.text.find(text) != std::string::npos) return true;
         return false;
     }
-    FriendWnd& Friends() { return g_WinGame->windows.Get<FriendWnd>(); }
-    const FriendEntry* Friend(int32_t id) { return Friends().GetFriendEntry(Friends().FindFriendIndex(id)); }
+    Contacts& Friends() {
+        g_WinGame->windows.Get<FriendWnd>();
+        return g_WinGame->stores.contacts;
+    }
+    const FriendEntry* Friend(int32_t id) { return Friends().FriendAt(Friends().FindFriendIndex(id)); }
     bool Named(int32_t id, const char* name) {
         const FriendEntry* f = Friend(id);
         return f != nullptr && std::strcmp(f->name, ToDisplayText(name)) == 0;

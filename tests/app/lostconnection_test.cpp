@@ -59,7 +59,7 @@ protected:
         OpenSession();
         g_LoginScreens.selPerson->EnterGame();
         ASSERT_TRUE(Pump([&] {
-            return g_WinGame->IsVisible() && Windows().Get<FriendWnd>().IsFriend(2001) &&
+            return g_WinGame->IsVisible() && g_WinGame->stores.contacts.IsFriend(2001) &&
                    g_WinGame->roster.memberId[1] != 0;
         })) << server.Log();
     }
@@ -110,8 +110,8 @@ TEST_F(LostConnection, EveryWindowResetsAsItsOwnRulesSayAndTheServerListComesBac
     answer.historyWrite = 1;
     std::snprintf(w.Get<ExchangeWnd>().partnerName, ExchangeWnd::kNameBytes, "%s", "阿明");
     w.Get<CheckOrgStateWnd>().rowCount = 2;
-    ASSERT_GT(w.Get<FriendWnd>().friends.size(), 0u);
-    ASSERT_GT(w.Get<FriendWnd>().blacklist.size(), 0u);
+    ASSERT_GT(g_WinGame->stores.contacts.friends.size(), 0u);
+    ASSERT_GT(g_WinGame->stores.contacts.blacklist.size(), 0u);
 
     SessionWindows::OpenAll(w);
     for (auto& [name, window] : SessionWindows::All(w)) ASSERT_TRUE(window->IsVisible()) << name;
@@ -147,8 +147,9 @@ TEST_F(LostConnection, EveryWindowResetsAsItsOwnRulesSayAndTheServerListComesBac
         {"auto reply kept on with its text",
          [&] { return autoReply.active == 1 && std::strcmp(autoReply.replies[0], "稍后回复") == 0; }},
         {"contacts emptied", [&] {
-             FriendWnd& f = w.Get<FriendWnd>();
-             return f.friends.empty() && f.strangers.empty() && f.blacklist.empty() && f.selectedFriend == -1;
+             const Contacts& f = g_WinGame->stores.contacts;
+             return f.friends.empty() && f.strangers.empty() && f.blacklist.empty() &&
+                    w.Get<FriendWnd>().SelectedFriendRow() == -1;
          }},
         {"chat without partner or lines", [&] {
              return chat.partnerId == 0 && chat.conversation.LineCount() == 0 && chat.history.LineCount() == 0 &&

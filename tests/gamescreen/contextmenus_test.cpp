@@ -82,12 +82,12 @@ protected:
         game_->OnLButtonDown(0, p);
     }
     void Befriend(int32_t id) {
-        game_->windows.Get<FriendWnd>().friends.push_back(std::make_unique<FriendEntry>(id, "友"));
+        game_->stores.contacts.friends.push_back(std::make_unique<FriendEntry>(id, "友"));
     }
     void Blacklist(int32_t id) {
         BlacklistEntry bad;
         bad.id = id;
-        game_->windows.Get<FriendWnd>().blacklist.push_back(bad);
+        game_->stores.contacts.blacklist.push_back(bad);
     }
     // Whether the screen's window of that class exists and shows.
     template <class W>

@@ -492,9 +492,10 @@ TEST_F(HudWindowButtons, MailButtonWithoutMailOpensTheFirstUnreadConversation) {
     g.OnHudMailButton();
     ASSERT_NE(g.windows.Find<ChatWnd>(), nullptr) << "made with the screen";
     EXPECT_FALSE(g.windows.Find<ChatWnd>()->IsVisible());
-    FriendWnd& friends = g.windows.Get<FriendWnd>();
-    friends.AddMessage(501, "Lin", "seen", true);
-    friends.AddMessage(502, "Mo", "hello", false);
+    g.windows.Get<FriendWnd>();
+    Contacts& friends = g.stores.contacts;
+    friends.AddMessage(501, "Lin", "seen", true, ChatViewOf(g.windows.Find<ChatWnd>()));
+    friends.AddMessage(502, "Mo", "hello", false, ChatViewOf(g.windows.Find<ChatWnd>()));
     g.OnHudMailButton();
     ChatWnd* chat = g.windows.Find<ChatWnd>();
     ASSERT_NE(chat, nullptr);

@@ -243,7 +243,8 @@ TEST_F(GameKeys, CtrlZIsTheMailButton) {
     GameScreen& g = Screen();
     ChatWnd& chat = g.windows.Get<ChatWnd>();
     SetKeyDown(VK_CONTROL, true);
-    g.windows.Get<FriendWnd>().AddMessage(55, "路人", "在吗", false);
+    g.windows.Get<FriendWnd>();
+    g.stores.contacts.AddMessage(55, "路人", "在吗", false, ChatViewOf(&chat));
     ASSERT_EQ(g.mailWaiting, 1);
     EXPECT_EQ(g.OnKey('Z', 0), 1);
     EXPECT_EQ(Sent(), std::vector<std::string>{"mail"});
@@ -368,7 +369,7 @@ TEST_F(GameKeys, FRechecksThePendingMessagesForTheMailButton) {
     GameScreen& g = Screen();
     g.mailWaiting = 0;
     FriendWnd& friends = g.windows.Get<FriendWnd>();
-    friends.AddMessage(55, "路人", "在吗", false);
+    g.stores.contacts.AddMessage(55, "路人", "在吗", false, ChatViewOf(g.windows.Find<ChatWnd>()));
     g.OnShortcutChar('f');
     EXPECT_TRUE(friends.IsVisible());
     EXPECT_FALSE(g.hudButtons->SecondaryShown(HudButtons::kMail)) << "no notice yet";

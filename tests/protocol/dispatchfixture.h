@@ -29,6 +29,7 @@
 #include "screens/newloginwnd.h"
 #include "screens/selpersonwnd.h"
 #include "screens/serverwnd.h"
+#include "support/socialrequestsfake.h"
 #include "support/net/testserver.h"
 #include "support/netfakes.h"
 #include "support/traderequestsfake.h"
@@ -218,6 +219,7 @@ protected:
         {
             ScopedCwd gameFolder(ZV_GAME_DIR);
             game_ = std::make_unique<WinGame>();
+            social_ = std::make_unique<TableSocialRequests>(*game_);
         }
         g_WinGame = game_.get();
         // The screen's answers to its windows, as the game screen installs them.
@@ -351,6 +353,7 @@ protected:
     std::unique_ptr<WinGame> game_;
     std::optional<GameScreenRequests> screenRequests_;
     std::optional<GameTradeRequests> tradeRequests_;
+    std::unique_ptr<TableSocialRequests> social_;
 };
 
 // The dispatch fixture with what the inventory and system records change on its screen:
@@ -400,5 +403,5 @@ protected:
         return n;
     }
     // A player number on the friend window's black list.
-    void Blacklist(int32_t number) { game_->windows.Get<FriendWnd>().blacklist.push_back({number, "x"}); }
+    void Blacklist(int32_t number) { game_->stores.contacts.blacklist.push_back({number, "x"}); }
 };

@@ -71,6 +71,7 @@ protected:
         game_->windows.Get<FriendWnd>();
     }
     FriendWnd& Friends() { return game_->windows.Get<FriendWnd>(); }
+    Contacts& C() { return game_->stores.contacts; }
     // The friend rows as the list shows them: "name colour icon".
     std::vector<std::string> ShownRows() {
         IconListCtrl& list = Friends().FriendList();
@@ -84,7 +85,7 @@ protected:
     }
     std::vector<std::string> BlackNames() {
         std::vector<std::string> out;
-        for (const BlacklistEntry& b : Friends().blacklist) out.emplace_back(b.name);
+        for (const BlacklistEntry& b : C().blacklist) out.emplace_back(b.name);
         return out;
     }
     void RouteAll(const std::vector<Record>& records) {
@@ -140,12 +141,12 @@ TEST_F(FriendDispatch, FriendRecordsLeaveTheRowsInOrderAndColour) {
 
 TEST_F(FriendDispatch, SortingKeepsTheSelectedFriendAndDetailsFillTheCard) {
     RouteAll({FriendAdded({21, "甲"}), FriendAdded({22, "乙", 0, 2, 45, "法师", "青龙部落"})});
-    Friends().selectedFriend = 1;
+    Friends().SelectFriendRow(1);
     Route(FriendSub(F::kOnline, 22));
-    EXPECT_EQ(Friends().selectedFriend, 0);
+    EXPECT_EQ(Friends().SelectedFriendRow(), 0);
     EXPECT_EQ(Friends().FriendList().GetSelectedRow(), 0);
     Route(Short(M::kFriend, Payload().u8(F::kDetails).i32(22).i32(120).i32(1000).field("挚友", 9)));
-    const FriendEntry* f = Friends().GetFriendEntry(0);
+    const FriendEntry* f = C().FriendAt(0);
     ASSERT_NE(f, nullptr);
     EXPECT_STREQ(f->profession, "法师");
     EXPECT_STREQ(f->tribe, "青龙部落");
@@ -167,20 +168,20 @@ TEST_F(FriendDispatch, SortingKeepsTheSelectedFriendAndDetailsFillTheCard) {
 // order; the stranger goes and the mail indicator is worked out again.
 TEST_F(FriendDispatch, AStrangerWhoBecomesAFriendBringsHisLines) {
     FriendWnd& w = Friends();
-    w.AddMessage(50, "路人", "早", true);
-    w.AddMessage(50, "路人", "在吗", false);
-    w.AddMessage(51, "甲", "hi", false);
-    ASSERT_TRUE(w.IsStranger(50));
+    C().AddMessage(50, "路人", "早", true, social_->Chat());
+    C().AddMessage(50, "路人", "在吗", false, social_->Chat());
+    C().AddMessage(51, "甲", "hi", false, social_->Chat());
+    ASSERT_TRUE(C().IsStranger(50));
     game_->mailFlag = 1;
     Route(FriendAdded({50, "路人"}));
-    EXPECT_FALSE(w.IsStranger(50));
-    ASSERT_TRUE(w.IsFriend(50));
-    const FriendEntry& f = *w.GetFriendEntry(w.FindFriendIndex(50));
+    EXPECT_FALSE(C().IsStranger(50));
+    ASSERT_TRUE(C().IsFriend(50));
+    const FriendEntry& f = *C().FriendAt(C().FindFriendIndex(50));
     EXPECT_EQ(std::vector<std::string>(f.read.begin(), f.read.end()), (std::vector<std::string>{"早", "在吗"}));
     EXPECT_TRUE(f.unread.empty());
     EXPECT_EQ(w.StrangerList().GetRowCount(), 1);
     EXPECT_EQ(game_->mailFlag, 1);  // 甲 still has his unread line
-    EXPECT_EQ(w.pendingId, 51);
+    EXPECT_EQ(C().pendingId, 51);
 }
 
 // A friend's update (every friend answers a refresh) keeps the letter on his row while his
@@ -188,13 +189,13 @@ TEST_F(FriendDispatch, AStrangerWhoBecomesAFriendBringsHisLines) {
 TEST_F(FriendDispatch, AnUpdateKeepsTheLetterOfUnreadLines) {
     FriendWnd& w = Friends();
     RouteAll({FriendAdded({41, "甲", 1}), FriendAdded({42, "乙", 0})});
-    w.AddMessage(41, "甲", "在吗", false);
-    w.AddMessage(42, "乙", "喂", false);
+    C().AddMessage(41, "甲", "在吗", false, social_->Chat());
+    C().AddMessage(42, "乙", "喂", false, social_->Chat());
     RouteAll({FriendAdded({41, "甲", 1}), FriendAdded({42, "乙", 0})});
     EXPECT_EQ(ShownRows(), (Rows{"甲 A0A0A0 1", "乙 A0A0A0 1"}));
-    w.selectedFriend = w.FindFriendIndex(41);
+    w.SelectFriendRow(C().FindFriendIndex(41));
     w.ChatWithFriend();
-    w.AddMessage(41, "甲", "还在", false);  // shown: the chat window is on him
+    C().AddMessage(41, "甲", "还在", false, social_->Chat());  // shown: the chat window is on him
     RouteAll({FriendAdded({41, "甲", 1}), FriendAdded({42, "乙", 0})});
     EXPECT_EQ(ShownRows(), (Rows{"甲 A0A0A0 0", "乙 A0A0A0 1"}));
 }
@@ -204,14 +205,14 @@ TEST_F(FriendDispatch, AnUpdateKeepsTheLetterOfUnreadLines) {
 TEST_F(FriendDispatch, TheBlackListAndTheFriendsExcludeEachOther) {
     RouteAll({FriendAdded({31, "甲"}), FriendAdded({32, "乙"})});
     Route(Blacklisted(31, "甲"));
-    EXPECT_FALSE(Friends().IsFriend(31));
+    EXPECT_FALSE(C().IsFriend(31));
     EXPECT_EQ(BlackNames(), (std::vector<std::string>{"甲"}));
     Route(Blacklisted(31, "别名"));
     EXPECT_EQ(ShownNotice(), "此人已在黑名单中!");
     EXPECT_EQ(BlackNames(), (std::vector<std::string>{"甲"}));
     Route(FriendAdded({31, "甲"}));
     EXPECT_TRUE(BlackNames().empty());
-    EXPECT_TRUE(Friends().IsFriend(31));
+    EXPECT_TRUE(C().IsFriend(31));
     RouteAll({Blacklisted(40, "丙"), Blacklisted(41, "丁"), Unblacklisted(40), Unblacklisted(77)});
     EXPECT_EQ(BlackNames(), (std::vector<std::string>{"丁"}));
     EXPECT_EQ(Friends().BlacklistList().GetRowCount(), 1);
@@ -237,7 +238,7 @@ TEST_F(FriendDispatch, TheBlackListRequestStopsAtFifty) {
     Route(Blacklisted(60, "甲"));
     EXPECT_EQ(ShownNotice(), "");
     RouteAll({FriendAdded({62, "丙"})});
-    w.BlacklistFriend(w.FindFriendIndex(62));
+    w.BlacklistFriend(C().FindFriendIndex(62));
     EXPECT_EQ(ShownNotice(), "您的黑名单人数已经达到上限。");
     EXPECT_EQ(SentCommandLines().size(), 1u);
     w.BlacklistFriend(-1);
@@ -251,7 +252,7 @@ TEST_F(FriendDispatch, TheSearchAnswerGoesToThePlayerSearch) {
     ASSERT_NE(find, nullptr);
     EXPECT_EQ(find->foundId, 4321);
     EXPECT_STREQ(find->foundName, "找到的人");
-    EXPECT_TRUE(Friends().friends.empty());
+    EXPECT_TRUE(C().friends.empty());
 }
 
 // An answer that arrives while the search is closed fills nothing the player sees when he
@@ -316,32 +317,32 @@ TEST_F(FriendDispatch, RecordsThatChangeTheFriendsDropTheFilteredResults) {
 // strangers the oldest without unread lines goes, or the oldest of all.
 TEST_F(FriendDispatch, LinesAndStrangersStopAtTheirCaps) {
     FriendWnd& w = Friends();
-    w.AddMessage(7, "甲", std::string(400, 'x').c_str(), false);
-    ASSERT_EQ(w.strangers.size(), 1u);
-    EXPECT_EQ(w.strangers[0]->unread.front().size(), 299u);
+    C().AddMessage(7, "甲", std::string(400, 'x').c_str(), false, social_->Chat());
+    ASSERT_EQ(C().strangers.size(), 1u);
+    EXPECT_EQ(C().strangers[0]->unread.front().size(), 299u);
     for (int k = 0; k < 310; ++k) {
-        w.AddMessage(7, "甲", ("u" + std::to_string(k)).c_str(), false);
-        w.AddMessage(7, "甲", ("r" + std::to_string(k)).c_str(), true);
+        C().AddMessage(7, "甲", ("u" + std::to_string(k)).c_str(), false, social_->Chat());
+        C().AddMessage(7, "甲", ("r" + std::to_string(k)).c_str(), true, social_->Chat());
     }
-    EXPECT_EQ(w.strangers[0]->unread.size(), 300u);
-    EXPECT_EQ(w.strangers[0]->read.size(), 300u);
-    EXPECT_EQ(w.strangers[0]->unread.front(), "u10");
-    EXPECT_EQ(w.strangers[0]->read.back(), "r309");
+    EXPECT_EQ(C().strangers[0]->unread.size(), 300u);
+    EXPECT_EQ(C().strangers[0]->read.size(), 300u);
+    EXPECT_EQ(C().strangers[0]->unread.front(), "u10");
+    EXPECT_EQ(C().strangers[0]->read.back(), "r309");
 
     // 7 has unread lines; 8 .. 206 only read ones, so the first to go is 8.
-    for (int id = 8; id < 8 + 199; ++id) w.AddMessage(id, "乙", "read", true);
-    ASSERT_EQ(w.strangers.size(), 200u);
-    w.selectedStranger = 5;  // stranger 12
-    w.AddMessage(500, "丙", "new", false);
-    EXPECT_EQ(w.strangers.size(), 200u);
-    EXPECT_TRUE(w.IsStranger(7));
-    EXPECT_FALSE(w.IsStranger(8));
-    EXPECT_TRUE(w.IsStranger(500));
-    EXPECT_EQ(w.strangers[w.selectedStranger]->id, 12);
+    for (int id = 8; id < 8 + 199; ++id) C().AddMessage(id, "乙", "read", true, social_->Chat());
+    ASSERT_EQ(C().strangers.size(), 200u);
+    w.SelectStrangerRow(5);  // stranger 12
+    C().AddMessage(500, "丙", "new", false, social_->Chat());
+    EXPECT_EQ(C().strangers.size(), 200u);
+    EXPECT_TRUE(C().IsStranger(7));
+    EXPECT_FALSE(C().IsStranger(8));
+    EXPECT_TRUE(C().IsStranger(500));
+    EXPECT_EQ(C().strangers[w.SelectedStrangerRow()]->id, 12);
     // With every stranger holding unread lines the oldest goes.
-    for (auto& s : w.strangers) s->AddUnread("x");
-    w.AddMessage(501, "丁", "new", false);
-    EXPECT_FALSE(w.IsStranger(7));
+    for (auto& s : C().strangers) s->AddUnread("x");
+    C().AddMessage(501, "丁", "new", false, social_->Chat());
+    EXPECT_FALSE(C().IsStranger(7));
     EXPECT_EQ(w.StrangerList().GetRowCount(), 200);
 }
 
@@ -349,30 +350,30 @@ TEST_F(FriendDispatch, LinesAndStrangersStopAtTheirCaps) {
 // they are the only ones without unread lines; a pending stranger who goes leaves the
 // next one pending.
 TEST_F(FriendDispatch, EvictionSparesThePartnerAndTheNewcomer) {
-    FriendWnd& w = Friends();
-    w.AddMessage(1, "伙伴", "read", true);
-    for (int id = 2; id <= 200; ++id) w.AddMessage(id, "乙", "unread", false);
+    Friends();
+    C().AddMessage(1, "伙伴", "read", true, social_->Chat());
+    for (int id = 2; id <= 200; ++id) C().AddMessage(id, "乙", "unread", false, social_->Chat());
     ChatWnd& chat = game_->windows.Get<ChatWnd>();
     chat.OpenWith(1, "伙伴");
-    w.AddMessage(1, "伙伴", "shown", true);
-    ASSERT_TRUE(w.FindPendingMessage());
-    ASSERT_EQ(w.pendingId, 2);
+    C().AddMessage(1, "伙伴", "shown", true, social_->Chat());
+    ASSERT_TRUE(C().FindPendingMessage(social_->Chat()));
+    ASSERT_EQ(C().pendingId, 2);
     // The newcomer's line was shown (the chat window was turned to him): he stays too.
-    w.AddMessage(300, "丙", "shown", true);
-    EXPECT_EQ(w.strangers.size(), 200u);
-    EXPECT_TRUE(w.IsStranger(1));
-    EXPECT_TRUE(w.IsStranger(300));
-    EXPECT_FALSE(w.IsStranger(2));
-    EXPECT_EQ(w.pendingKind, FriendWnd::kPendingStranger);
-    EXPECT_EQ(w.pendingId, 3);
+    C().AddMessage(300, "丙", "shown", true, social_->Chat());
+    EXPECT_EQ(C().strangers.size(), 200u);
+    EXPECT_TRUE(C().IsStranger(1));
+    EXPECT_TRUE(C().IsStranger(300));
+    EXPECT_FALSE(C().IsStranger(2));
+    EXPECT_EQ(C().pendingKind, FriendWnd::kPendingStranger);
+    EXPECT_EQ(C().pendingId, 3);
     // With the chat window hidden its partner is still spared; no longer the newest, the
     // earlier newcomer is the oldest without unread lines.
     chat.Show(false);
-    w.AddMessage(301, "丁", "new", false);
-    EXPECT_TRUE(w.IsStranger(1));
-    EXPECT_FALSE(w.IsStranger(300));
-    EXPECT_TRUE(w.IsStranger(3));
-    EXPECT_EQ(w.pendingId, 3);
+    C().AddMessage(301, "丁", "new", false, social_->Chat());
+    EXPECT_TRUE(C().IsStranger(1));
+    EXPECT_FALSE(C().IsStranger(300));
+    EXPECT_TRUE(C().IsStranger(3));
+    EXPECT_EQ(C().pendingId, 3);
 }
 
 // Random records of messages 32 and 70, short and long, in buffers of exactly their size
@@ -394,17 +395,17 @@ TEST_F(FriendDispatch, RandomContactRecordsStayInBounds) {
         if (!isLong && pick(3) == 0) r.bytes[r.end] = 0xA1;
         RouteWholeOrCut(r.bytes, run.rng);
         FriendWnd& w = Friends();
-        if (pick(50) == 0) w.AddMessage(pick(8), "路人", "line", pick(2) == 0);
-        for (const auto& f : w.friends) {
+        if (pick(50) == 0) C().AddMessage(pick(8), "路人", "line", pick(2) == 0, social_->Chat());
+        for (const auto& f : C().friends) {
             ASSERT_LT(std::strlen(f->name), sizeof f->name);
             ASSERT_LT(std::strlen(f->profession), sizeof f->profession);
             ASSERT_LT(std::strlen(f->tribe), sizeof f->tribe);
             ASSERT_LT(strnlen(f->relation, sizeof f->relation), sizeof f->relation);
-            ASSERT_EQ(w.FindFriendIndex(f->id), &f - &w.friends[0]) << "an id twice";
+            ASSERT_EQ(C().FindFriendIndex(f->id), &f - &C().friends[0]) << "an id twice";
         }
-        for (const BlacklistEntry& b : w.blacklist) ASSERT_LT(strnlen(b.name, sizeof b.name), sizeof b.name);
-        ASSERT_EQ(w.FriendList().GetRowCount(), static_cast<int>(w.friends.size()));
-        ASSERT_EQ(w.BlacklistList().GetRowCount(), static_cast<int>(w.blacklist.size()));
+        for (const BlacklistEntry& b : C().blacklist) ASSERT_LT(strnlen(b.name, sizeof b.name), sizeof b.name);
+        ASSERT_EQ(w.FriendList().GetRowCount(), static_cast<int>(C().friends.size()));
+        ASSERT_EQ(w.BlacklistList().GetRowCount(), static_cast<int>(C().blacklist.size()));
         if (FindWnd* find = game_->windows.Find<FindWnd>()) {
             ASSERT_LT(std::strlen(find->foundName), sizeof find->foundName);
         }

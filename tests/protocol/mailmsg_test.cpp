@@ -44,8 +44,9 @@ protected:
         SentCommandLines().clear();
     }
     FriendWnd& Friends() { return game_->windows.Get<FriendWnd>(); }
+    Contacts& C() { return game_->stores.contacts; }
     ChatWnd& Chat() { return game_->windows.Get<ChatWnd>(); }
-    void AddFriend(int32_t id, const char* name) { Friends().friends.push_back(std::make_unique<FriendEntry>(id, name)); }
+    void AddFriend(int32_t id, const char* name) { C().friends.push_back(std::make_unique<FriendEntry>(id, name)); }
     std::vector<std::string> Sent() {
         std::vector<std::string> out = SentCommandLines();
         SentCommandLines().clear();
@@ -57,9 +58,9 @@ protected:
     }
     bool MailButton() { return game_->hudExtraButtons == 6; }
     size_t Unread(int32_t id) {
-        FriendWnd& f = Friends();
-        if (int i = f.FindFriendIndex(id); i >= 0) return f.friends[i]->unread.size();
-        if (int i = f.FindStrangerIndex(id); i >= 0) return f.strangers[i]->unread.size();
+        Friends();
+        if (int i = C().FindFriendIndex(id); i >= 0) return C().friends[i]->unread.size();
+        if (int i = C().FindStrangerIndex(id); i >= 0) return C().strangers[i]->unread.size();
         return 0;
     }
 };
@@ -86,7 +87,7 @@ TEST_F(MailDispatch, ABareNoticeForcesTheMailButtonOnlyWhileMailWaits) {
 
 TEST_F(MailDispatch, OnlineNoticesAreRefusedOrAnnouncedAndFetched) {
     AddFriend(11, "阿友");
-    Friends().AddMessage(22, "路人", "早", true);  // a stranger
+    C().AddMessage(22, "路人", "早", true, social_->Chat());  // a stranger
     Blacklist(33);
     const struct {
         const char* what;
@@ -230,29 +231,29 @@ TEST_F(MailDispatch, PrivateMessagesReachTheContactsAndTheChatWindow) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const size_t before = c.contact >= 0 ? Unread(c.contact) : 0;
-        const size_t strangers = Friends().strangers.size();
+        const size_t strangers = C().strangers.size();
         Route(c.record);
         if (c.contact >= 0) {
             EXPECT_EQ(Unread(c.contact), before + 1);
             EXPECT_TRUE(MailButton());
         } else {
-            EXPECT_EQ(Friends().strangers.size(), strangers) << "dropped";
+            EXPECT_EQ(C().strangers.size(), strangers) << "dropped";
         }
         EXPECT_EQ(Sent(), c.asksAgain ? std::vector<std::string>{"mail\r\n"} : std::vector<std::string>{});
     }
     // The line: name, time, a line break and the text without TABs and emote codes 88 to 99.
     Route(Short(M::kMail, MailRecordBytes(0, 57, "#91新人", "你\t好#88#12")));
-    const int s = Friends().FindStrangerIndex(57);
+    const int s = C().FindStrangerIndex(57);
     ASSERT_GE(s, 0);
-    EXPECT_EQ(Friends().strangers[s]->unread.back(), "   新人 2026-12-14 10:00:00\n你好#12");
+    EXPECT_EQ(C().strangers[s]->unread.back(), "   新人 2026-12-14 10:00:00\n你好#12");
 
     // From the partner while the window shows him: both views, stored as read.
     ChatWnd& chat = Chat();
     chat.OpenWith(11, "阿友");
-    const size_t read = Friends().friends[0]->read.size();
+    const size_t read = C().friends[0]->read.size();
     const int lines = chat.conversation.LineCount();
     Route(Short(M::kMail, MailRecordBytes(0, 11, "阿友", "又来了")));
-    EXPECT_EQ(Friends().friends[0]->read.size(), read + 1);
+    EXPECT_EQ(C().friends[0]->read.size(), read + 1);
     EXPECT_GT(chat.conversation.LineCount(), lines);
     EXPECT_GT(chat.history.LineCount(), 0);
 }
@@ -278,12 +279,12 @@ TEST_F(MailDispatch, TheMailButtonFollowsTheUnreadLinesEverywhere) {
     } ways[] = {
         {"a stranger's row", 55,
          [&] {
-             friends.selectedStranger = friends.FindStrangerIndex(55);
+             friends.SelectStrangerRow(C().FindStrangerIndex(55));
              friends.ChatWithStranger();
          }},
         {"a friend's chat entry", 11,
          [&] {
-             friends.selectedFriend = friends.FindFriendIndex(11);
+             friends.SelectFriendRow(C().FindFriendIndex(11));
              friends.ChatWithFriend();
          }},
         {"the pending entry", 55, [&] { friends.SelectPendingEntry(); }},
@@ -302,13 +303,13 @@ TEST_F(MailDispatch, TheMailButtonFollowsTheUnreadLinesEverywhere) {
 
     // A bare notice while mail waits: the whole button, kept when a stranger with no
     // unread line becomes a friend.
-    Friends().AddMessage(66, "路人", "早", true);
+    C().AddMessage(66, "路人", "早", true, social_->Chat());
     game_->mailWaiting = 1;
     Route(Short(M::kMail, {}));
     expectButton(true);
     Route(Short(M::kFriend, Payload().u8(1).i32(66).u8(0).u8(0).u8(1).u8(7).u16(30).text("刀客  ").text(
                                 std::string(10, ' ')).field("路人", 19)));
-    ASSERT_GE(friends.FindFriendIndex(66), 0);
+    ASSERT_GE(C().FindFriendIndex(66), 0);
     expectButton(true);
 
     Chat().Show(false);
@@ -324,6 +325,7 @@ TEST_F(MailDispatch, TheMailButtonFollowsTheUnreadLinesEverywhere) {
 TEST(MailRandom, RandomRecordsStayInBounds) {
     RandomRouting routing;
     WinGame game;
+    TableSocialRequests social(game);
     g_WinGame = &game;
     HeroData hero{};
     g_HeroData = &hero;
@@ -338,8 +340,8 @@ TEST(MailRandom, RandomRecordsStayInBounds) {
         RouteWholeOrCut(r.bytes, routing.rng);
         routing.DropSent();
     }
-    FriendWnd& friends = game.windows.Get<FriendWnd>();
-    for (const auto& s : friends.strangers)
+    game.windows.Get<FriendWnd>();
+    for (const auto& s : game.stores.contacts.strangers)
         for (const std::string& line : s->unread) EXPECT_LE(line.size(), MessageHistory::kLineBytes);
     g_HeroData = nullptr;
     g_WinGame = nullptr;

@@ -51,6 +51,25 @@ TEST_F(MeritDispatch, OtherRelationRecordsAndShortRewardsMakeNoRewardWindow) {
     EXPECT_EQ(Reward()->minutes, 0);
 }
 
+// A shown reward keeps its values against every shorter reward record and against the
+// other sub-types of 169.
+TEST_F(MeritDispatch, ARewardRecordShorterThanItsValuesChangesNothing) {
+    Route(Short(M::kRelations, Payload().u8(MasterRewardMessage::kReward).i32(60).i32(1).i32(2).i32(3)));
+    ASSERT_NE(Reward(), nullptr);
+    const std::vector<uint8_t> whole =
+        Short(M::kRelations, Payload().u8(MasterRewardMessage::kReward).i32(999).i32(999).i32(999).i32(999));
+    for (size_t cut = 1; cut < 17; ++cut) {
+        SCOPED_TRACE(cut);
+        std::vector<uint8_t> r = whole;
+        r[0] = static_cast<uint8_t>(2 + cut);
+        Route(r);
+        EXPECT_EQ(Reward()->minutes, 60);
+        EXPECT_EQ(Merit()->meritPoints, 2);
+    }
+    Route(Short(M::kRelations, Payload().u8(15).i32(7).i32(7).i32(7).i32(7)));
+    EXPECT_EQ(Reward()->minutes, 60);
+}
+
 TEST_F(MeritDispatch, TheElectionRecordsReachTheElectionWindow) {
     Route(Short(M::kCompete, Payload().u8(CompeteMessage::kCandidate).i32(5101).i32(0xcc8).u16(45).u16(25).text("李逍遥")));
     ASSERT_NE(Compete(), nullptr);

@@ -8,9 +8,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "support/tempdir.h"
+#include "support/windowcontext.h"
 #include "ui/gamewindow.h"
 #include "wnd/packwindow.h"
 
@@ -34,7 +36,14 @@ template <class W>
 WindowCase Case(const char* name, int width, int height, OnReset reset = OnReset::kHides, bool stacked = true) {
     WindowCase c;
     c.name = name;
-    c.make = [] { return std::unique_ptr<GameWindowBase>(new W(nullptr, 0, 0, 0, 0)); };
+    c.make = [] {
+        if constexpr (std::is_constructible_v<W, const WindowContext&>) {
+            static TestWindowContext context;
+            return std::unique_ptr<GameWindowBase>(new W(context.context));
+        } else {
+            return std::unique_ptr<GameWindowBase>(new W(nullptr, 0, 0, 0, 0));
+        }
+    };
     c.width = width;
     c.height = height;
     c.reset = reset;

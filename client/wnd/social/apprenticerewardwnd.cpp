@@ -2,12 +2,11 @@
 
 #include <cstdio>
 
-#include "commands/gamecommands.h"
+#include "commands/socialcommands.h"
 #include "core/textconv.h"
-#include "game/wingame.h"
-#include "net/recordreader.h"
+#include "game/windowcontext.h"
 #include "ui/inputfocus.h"
-#include "wnd/social/meritwnd.h"
+#include "wnd/social/socialrequests.h"
 #include "wnd/windowkit.h"
 #include "wnd/wndcolours.h"
 
@@ -33,8 +32,8 @@ void MeritClicked(void* user) { ApprenticeRewardSelf(user)->OpenMerit(); }
 
 }  // namespace
 
-ApprenticeRewardWnd::ApprenticeRewardWnd(void*, int x0, int y0, int w, int h)
-    : PackWindow(x0, y0, w, h, ApprenticeRewardLook()), minutesBox(this, 119, 85, 40, 18, 0) {
+ApprenticeRewardWnd::ApprenticeRewardWnd(const WindowContext& context)
+    : PackWindow(0, 0, 0, 0, ApprenticeRewardLook()), minutesBox(this, 119, 85, 40, 18, 0), context_(context) {
     {
         WindowPackScope pack("Encouragement");
         claimButton = wndkit::MakeButton(this, 220, 78, "menu/share/newbutton.tca", "领取", nullptr, ApprenticeRewardClaimClicked, this);
@@ -67,12 +66,10 @@ void ApprenticeRewardWnd::Show(bool on) {
     ApplyShow(on, 0);
 }
 
-void ApprenticeRewardWnd::OnServerData(const RecordReader& r) {
-    if (r.U8(0) != kRewardRecord || !r.Has(1, 16)) return;
+void ApprenticeRewardWnd::ShowReward(int32_t unclaimedMinutes, int32_t upgrade) {
     Show(true);
-    minutes = r.I32(1);
-    upgradeContribution = r.I32(5);
-    if (g_WinGame != nullptr) g_WinGame->windows.Get<MeritWnd>().SetValues(r.I32(9), r.I32(13));
+    minutes = unclaimedMinutes;
+    upgradeContribution = upgrade;
     // The claim button follows the minutes: with none left it has nothing to claim.
     if (claimButton) claimButton->state = minutes != 0 ? kButtonNormal : kButtonDisabled;
     dirty = 1;
@@ -81,15 +78,11 @@ void ApprenticeRewardWnd::OnServerData(const RecordReader& r) {
 void ApprenticeRewardWnd::OnClaim() {
     long long v = 0;
     if (!amount_.Typed(1, minutes, "请输入领取时间!", v)) return;
-    char line[24];
-    std::snprintf(line, sizeof line, "%lld", v);
-    SendCommandText(line);
+    SendRewardClaim(v);
     ReleaseInputFocus();
 }
 
-void ApprenticeRewardWnd::OpenMerit() {
-    if (g_WinGame != nullptr) g_WinGame->windows.Get<MeritWnd>().Show(true);
-}
+void ApprenticeRewardWnd::OpenMerit() { context_.social().ShowMeritExchange(); }
 
 int ApprenticeRewardWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     return amount_.LButtonDown(keyState, point);

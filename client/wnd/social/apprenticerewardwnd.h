@@ -9,17 +9,13 @@
 #include "wnd/packwindow.h"
 #include "wnd/social/amountbox.h"
 
-class RecordReader;
+class WindowContext;
 
 // A master collects the minutes and the experience the apprentices earned him, and opens
 // the merit exchange.
 class ApprenticeRewardWnd : public PackWindow {
 public:
-    // The reward record's sub-type.
-    static constexpr uint8_t kRewardRecord = 16;
-
-    ApprenticeRewardWnd(void* instance, int x, int y, int w, int h);
-    ApprenticeRewardWnd() : ApprenticeRewardWnd(nullptr, 0, 0, 0, 0) {}
+    explicit ApprenticeRewardWnd(const WindowContext& context);
     ~ApprenticeRewardWnd() override;
 
     // Shows silently.
@@ -32,10 +28,9 @@ public:
     int OnKey(uint32_t, uint32_t) override { return 1; }
     int Reset(int unused) override;
 
-    // The reward record from its sub-type byte on: the minutes and the upgrade experience
-    // here, the merit points and the star level into the merit window. A record shorter
-    // than its four values is refused.
-    void OnServerData(const RecordReader& r);
+    // The reward record's minutes and upgrade experience: the window shows with them, its
+    // claim button enabled while minutes are left.
+    void ShowReward(int32_t unclaimedMinutes, int32_t upgrade);
     // The first claim button: the minutes in the box, checked against the unclaimed ones.
     void OnClaim();
     // The second claim button: the merit window.
@@ -49,6 +44,7 @@ public:
     EditBox minutesBox;
 
 private:
+    const WindowContext& context_;
     TcbImage dot_, dotMarked_;
     AmountBox amount_{*this, minutesBox, {114, 85, 164, 103}};
 };

@@ -10,12 +10,13 @@
 #include "core/globals.h"
 #include "core/localclock.h"
 #include "core/textconv.h"
-#include "game/wingame.h"
+#include "game/windowcontext.h"
+#include "model/gamestores.h"
 #include "model/herodata.h"
+#include "ui/gamescreenparts.h"
 #include "ui/inputcount.h"
 #include "ui/inputfocus.h"
-#include "wnd/social/autoreplywnd.h"
-#include "wnd/social/friendwnd.h"
+#include "wnd/social/socialrequests.h"
 #include "wnd/windowkit.h"
 #include "world/person.h"
 
@@ -66,11 +67,12 @@ void InputBarMoved(void*, int, int) {}
 
 }  // namespace
 
-ChatWnd::ChatWnd(void*, int x0, int y0, int w, int h)
-    : PackWindow(x0, y0, w, h, ChatLook()),
-      conversation(this, 16, 62, 210, 125, g_WinGame != nullptr ? g_WinGame->emotes.get() : nullptr),
-      history(this, 16, height + 16, 210, 130, g_WinGame != nullptr ? g_WinGame->emotes.get() : nullptr),
-      input(this, 16, 238, 205, 66) {
+ChatWnd::ChatWnd(const WindowContext& context)
+    : PackWindow(0, 0, 0, 0, ChatLook()),
+      conversation(this, 16, 62, 210, 125, g_GameScreenParts.emotes),
+      history(this, 16, height + 16, 210, 130, g_GameScreenParts.emotes),
+      input(this, 16, 238, 205, 66),
+      context_(context) {
     backHeight_ = height;
     {
         WindowPackScope pack("chatwnd");
@@ -171,25 +173,19 @@ void ChatWnd::ToggleHistory(bool show) {
     if (historyContact != 0 && historyContact == partnerId) return;
     history.Clear();
     historyContact = partnerId;
-    FriendWnd* friends = g_WinGame != nullptr ? g_WinGame->windows.Find<FriendWnd>() : nullptr;
-    if (friends != nullptr) {
-        for (const auto& f : friends->friends)
-            if (f->id == partnerId)
-                for (const std::string& line : f->read) AppendHistory(partnerId, f->name, line.c_str());
-        for (const auto& s : friends->strangers)
-            if (s->id == partnerId)
-                for (const std::string& line : s->read) AppendHistory(partnerId, s->name, line.c_str());
-    }
+    const Contacts& contacts = context_.stores().contacts;
+    for (const auto& f : contacts.friends)
+        if (f->id == partnerId)
+            for (const std::string& line : f->read) AppendHistory(partnerId, f->name, line.c_str());
+    for (const auto& s : contacts.strangers)
+        if (s->id == partnerId)
+            for (const std::string& line : s->read) AppendHistory(partnerId, s->name, line.c_str());
     FollowEnd(history, *bars_[2]);
 }
 
 void ChatWnd::OnAddFriend() { SendFriendAdd(partnerId); }
 
-void ChatWnd::ToggleAutoReply() {
-    if (g_WinGame == nullptr) return;
-    AutoReplyWnd& reply = g_WinGame->windows.Get<AutoReplyWnd>();
-    reply.Show(!reply.IsVisible());
-}
+void ChatWnd::ToggleAutoReply() { context_.social().ToggleAutoReply(); }
 
 void ChatWnd::FormatOwnHeader(char* out, size_t size, const char* ownName, std::time_t now) {
     if (out == nullptr || size == 0) return;
@@ -230,21 +226,38 @@ void ChatWnd::SendLine() {
     }
     FollowEnd(conversation, *bars_[0]);
     FollowEnd(history, *bars_[2]);
-    if (g_WinGame != nullptr) {
-        if (FriendWnd* friends = g_WinGame->windows.Find<FriendWnd>()) {
-            // The whole input goes to the history; the contact keeps what its lines hold.
-            const std::string line = std::string(header) + "\n" + typed;
-            for (auto& f : friends->friends)
-                if (f->id == partnerId) f->AddRead(line.c_str());
-            for (auto& s : friends->strangers)
-                if (s->id == partnerId) s->AddRead(line.c_str());
-        }
-    }
+    // The whole input goes to the history; the contact keeps what its lines hold.
+    const std::string line = std::string(header) + "\n" + typed;
+    context_.stores().contacts.AddOwnLine(partnerId, line.c_str());
     input.Clear();
     dirty = 1;
 }
 
 void ChatWnd::SetTitle(const char* title) { CopyGbkText(title_, sizeof title_, title); }
+
+bool ChatWnd::OpenConversation(int32_t id, const char* name) {
+    Contacts& contacts = context_.stores().contacts;
+    MessageHistory* contact = contacts.Find(id);
+    ClearViews();
+    if (contact == nullptr) {
+        OpenWith(id, name);
+        return false;
+    }
+    partnerId = contact->id;
+    for (const std::string& line : contact->unread) AppendConversation(contact->id, contact->name, line.c_str());
+    contacts.MarkAllRead(*contact);
+    for (const std::string& line : contact->read) AppendHistory(contact->id, contact->name, line.c_str());
+    OpenWith(contact->id, contact->name);
+    return true;
+}
+
+ChatView ChatViewOf(ChatWnd* chat) {
+    ChatView view;
+    if (chat == nullptr) return view;
+    view.partner = chat->partnerId;
+    view.shown = chat->IsVisible();
+    return view;
+}
 
 void ChatWnd::OpenWith(int32_t id, const char* name) {
     partnerId = id;

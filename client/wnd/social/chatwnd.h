@@ -7,11 +7,14 @@
 
 #include "core/tcimage.h"
 #include "game/gamewindowtable.h"
+#include "model/contacts.h"
 #include "ui/buttons.h"
 #include "ui/chatedit.h"
 #include "ui/messagelog.h"
 #include "ui/scrollbar.h"
 #include "wnd/packwindow.h"
+
+class WindowContext;
 
 // The private conversation with one partner: what both said, the input box, and under the
 // window, on demand, the partner's whole history.
@@ -23,8 +26,7 @@ public:
     // The buttons, in the order of the window's row.
     enum Button { kAutoReply, kHistory, kCloseLabel, kSend, kCloseMark, kAddFriend, kButtons };
 
-    ChatWnd(void* instance, int x, int y, int w, int h);
-    ChatWnd() : ChatWnd(nullptr, 0, 0, 0, 0) {}
+    explicit ChatWnd(const WindowContext& context);
     ~ChatWnd() override;
 
     // Title, bars, buttons, the views and the input box, then the back (and the history
@@ -51,6 +53,10 @@ public:
     void AppendHistory(int32_t id, const char* name, const char* line);
     // Empties the views and the input box; the bars go to 0.
     void ClearViews();
+    // Opens the window on this player's conversation: a contact's with his unread lines in
+    // the conversation (read now) and all his read lines in the history (true), anyone
+    // else's on empty views (false).
+    bool OpenConversation(int32_t id, const char* name);
     // Opens the window on a partner, titled "与%s聊天中"; the views stay as they are.
     void OpenWith(int32_t id, const char* name);
     const char* Title() const { return title_; }
@@ -88,6 +94,7 @@ public:
     MultiLineEditBox input;
 
 private:
+    const WindowContext& context_;
     ImageButton* ButtonAt(int px, int py) const;
     // The view's bar spans its lines less the shown ones plus one and stands at the end.
     static void FollowEnd(MessageLogBox& view, ScrollBar& bar);
@@ -102,6 +109,10 @@ private:
     ImageButton* buttons_[kButtons] = {};
     std::unique_ptr<ScrollBar> bars_[3];  // conversation, input, history
 };
+
+// What the contacts see of the chat window: its partner and whether it shows (no partner
+// when there is no window).
+ChatView ChatViewOf(ChatWnd* chat);
 
 template <>
 struct WindowSlotOf<ChatWnd> {

@@ -9,8 +9,8 @@
 #include "core/textconv.h"
 #include "engine/wbitmap.h"
 #include "engine/wcanvas.h"
-#include "game/cursor.h"
-#include "game/wingame.h"
+#include "game/windowcontext.h"
+#include "ui/cursorstate.h"
 #include "net/recordreader.h"
 #include "wnd/windowkit.h"
 
@@ -55,7 +55,7 @@ void SortRows(TribeTableRow* rows, int count, Key key, Tie tie) {
 
 }  // namespace
 
-CheckOrgStateWnd::CheckOrgStateWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, CheckOrgStateLook()) {
+CheckOrgStateWnd::CheckOrgStateWnd(const WindowContext& context) : PackWindow(0, 0, 0, 0, CheckOrgStateLook()), context_(context) {
     {
         WindowPackScope pack("checkorgstate");
         const char* image = "menu/share/newbutton.tca";
@@ -192,7 +192,7 @@ int CheckOrgStateWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         topRow = bar_->GetPos();
         dirty = 1;
     }
-    if (g_WinGame != nullptr && !Cursor::IsHeldMode(g_WinGame->cursor.mode)) g_WinGame->cursor.CancelMode();
+    if (!CursorState::IsHeldMode(context_.cursor().mode)) context_.cursor().CancelMode();
     if (ImageButton* b = ButtonAt(PackedX(point), PackedY(point)))
         if (b->state != kButtonPressed) wndkit::HoverButton(b, *this, keyState, point);
     return 1;

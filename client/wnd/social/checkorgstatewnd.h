@@ -7,6 +7,7 @@
 #include "wnd/packwindow.h"
 
 class RecordReader;
+class WindowContext;
 
 // A tribe of the table, its texts as the server sent them.
 struct TribeTableRow {
@@ -25,8 +26,7 @@ public:
     static constexpr int kRows = 200;
     static constexpr int kShownRows = 12;
 
-    CheckOrgStateWnd(void* instance, int x, int y, int w, int h);
-    CheckOrgStateWnd() : CheckOrgStateWnd(nullptr, 0, 0, 0, 0) {}
+    explicit CheckOrgStateWnd(const WindowContext& context);
     ~CheckOrgStateWnd() override;
 
     void Show(bool on) override;
@@ -60,6 +60,7 @@ public:
     int32_t topRow = 0;
 
 private:
+    const WindowContext& context_;
     ImageButton* ButtonAt(int px, int py) const;
 
     std::unique_ptr<ImageButton> sorts_[4];

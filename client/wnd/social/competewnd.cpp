@@ -4,8 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "commands/commandtext.h"
-#include "commands/gamecommands.h"
+#include "commands/socialcommands.h"
 #include "core/globals.h"
 #include "core/textconv.h"
 #include "game/wingame.h"
@@ -195,9 +194,7 @@ void CompeteWnd::SelectRow(int row) {
     if (row < 0 || row >= candidateCount) return;
     list_.SetSelectedRow(row);
     const CandidateRecord& c = candidates[row];
-    char line[64];
-    std::snprintf(line, sizeof line, "talk %s info.1.%d", HexIdText(npcId).c_str(), c.id);
-    SendCommandText(line);
+    SendCandidateInfoRequest(npcId, c.id);
     statementBox.Clear();
     const int32_t own = CompeteOwnId();
     if (own != 0 && c.id == own) {
@@ -212,9 +209,7 @@ void CompeteWnd::SelectRow(int row) {
 void CompeteWnd::OnVote() {
     const CandidateRecord* c = Selected();
     if (c == nullptr) return;
-    char line[64];
-    std::snprintf(line, sizeof line, "talk %s vote.%d", HexIdText(npcId).c_str(), c->id);
-    SendCommandText(line);
+    SendCandidateVote(npcId, c->id);
 }
 
 void CompeteWnd::OnEditStatement() {
@@ -227,22 +222,12 @@ void CompeteWnd::OnEditStatement() {
 }
 
 std::string CompeteWnd::StatementLine() const {
-    char head[64];
-    std::snprintf(head, sizeof head, "talk %s info.2.%d.", HexIdText(npcId).c_str(), CompeteOwnId());
-    std::string line = head;
-    const size_t room = kStatementLineBytes > line.size() ? kStatementLineBytes - line.size() : 0;
-    std::string text = CommandArgText(statementBox.GetText(), room, LineBreak::kCaretN);
-    // A cut between the two characters of a line break takes the whole break.
-    const std::string whole = CommandArgText(statementBox.GetText(), SIZE_MAX, LineBreak::kCaretN);
-    if (text.size() < whole.size() && !text.empty() && text.back() == '^' && whole[text.size()] == 'N')
-        text.pop_back();
-    return line + text;
+    return CandidateStatementLine(npcId, CompeteOwnId(), statementBox.GetText());
 }
 
 void CompeteWnd::OnSaveStatement() {
     EndEditing();
-    const std::string line = StatementLine();
-    SendCommandText(line.c_str(), kStatementLineBytes);
+    SendCandidateStatement(npcId, CompeteOwnId(), statementBox.GetText());
     dirty = 1;
 }
 

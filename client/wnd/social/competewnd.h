@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "commands/socialcommands.h"
 #include "game/gamewindowtable.h"
 #include "ui/buttons.h"
 #include "ui/chatedit.h"
@@ -27,7 +28,7 @@ public:
     static constexpr int kMaxCandidates = 20;
     static constexpr uint8_t kCandidateRecord = 1, kStatementRecord = 2;
     // The whole statement line, CR LF aside.
-    static constexpr size_t kStatementLineBytes = 199;
+    static constexpr size_t kStatementLineBytes = ::kStatementLineBytes;
     // Buttons by their place in the button list; the first kBaseButtons are always active.
     enum Button { kHelp, kClose, kVote, kEdit, kConfirm, kButtonCount };
     static constexpr int kBaseButtons = 3;

@@ -5,10 +5,10 @@
 
 #include "core/branding.h"
 #include "core/textconv.h"
-#include "game/wingame.h"
+#include "game/windowcontext.h"
+#include "model/gamestores.h"
 #include "ui/inputcount.h"
 #include "ui/inputfocus.h"
-#include "wnd/social/friendwnd.h"
 #include "wnd/windowkit.h"
 
 namespace {
@@ -54,13 +54,14 @@ void DrawChoice(WCanvas* canvas, int wx, int wy, const char* text) {
 
 }  // namespace
 
-FindFriendWnd::FindFriendWnd(void*, int x0, int y0, int w, int h)
-    : PackWindow(x0, y0, w, h, FindFriendLook()),
+FindFriendWnd::FindFriendWnd(const WindowContext& context)
+    : PackWindow(0, 0, 0, 0, FindFriendLook()),
       levelBox(this, 71, 112, 72, 10, 0),
       resultList(this, 28, 141, 143, 143, nullptr, 0),
       resultBar(this, 179, 138, 7, 145, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr),
       sexMenu(this, 1),
-      classMenu(this, 1) {
+      classMenu(this, 1),
+      context_(context) {
     {
         WindowPackScope pack("findfriend");
         searchButton = wndkit::MakeButton(this, 70, 299, "menu/share/newbutton.tca", "查找", nullptr, FindFriendSearchClicked, this);
@@ -121,9 +122,7 @@ void FindFriendWnd::Show(bool on) {
     PackWindow::Show(on);
 }
 
-FriendWnd* FindFriendWnd::Friends() const {
-    return g_WinGame != nullptr ? &g_WinGame->windows.Get<FriendWnd>() : nullptr;
-}
+const Contacts& FindFriendWnd::Friends() const { return context_.stores().contacts; }
 
 void FindFriendWnd::ClearResults() {
     results_.clear();
@@ -136,9 +135,9 @@ void FindFriendWnd::ClearResults() {
 
 void FindFriendWnd::DropStaleResults() {
     if (results_.empty()) return;
-    const FriendWnd* friends = Friends();
-    bool stale = friends == nullptr || friends->ListRevision() != revision_;
-    for (size_t i = 0; !stale && i < results_.size(); ++i) stale = !friends->IsFriend(results_[i]);
+    const Contacts& friends = Friends();
+    bool stale = friends.Revision() != revision_;
+    for (size_t i = 0; !stale && i < results_.size(); ++i) stale = !friends.IsFriend(results_[i]);
     if (stale) ClearResults();
 }
 
@@ -151,12 +150,11 @@ void FindFriendWnd::Search() {
     ClearResults();
     const int level = levelBox.GetText()[0] != '\0' ? static_cast<int>(TypedNumber(levelBox.GetText(), 0, INT32_MAX)) : -1;
     GiveKeyboardBack();
-    FriendWnd* friends = Friends();
-    if (friends == nullptr) return;
-    revision_ = friends->ListRevision();
+    const Contacts& friends = Friends();
+    revision_ = friends.Revision();
     const char* className = classFilter != 0 ? ClassText(classFilter) : nullptr;
     // The first entry is the system contact's place: it is never a match.
-    for (int i = 1; const FriendEntry* f = friends->GetFriendEntry(i); ++i) {
+    for (int i = 1; const FriendEntry* f = friends.FriendAt(i); ++i) {
         if (sexFilter != 0 && sexFilter != f->sex) continue;
         if (className != nullptr && std::strcmp(f->profession, className) != 0) continue;
         if (level != -1 && f->level <= level) continue;

@@ -11,15 +11,15 @@
 #include "ui/scrollbar.h"
 #include "wnd/packwindow.h"
 
-class FriendWnd;
+class Contacts;
+class WindowContext;
 
 // Filters the player's friends by sex, class and level; nothing goes to the server.
 class FindFriendWnd : public PackWindow {
 public:
     static constexpr int kSexChoices = 3, kClassChoices = 6;
 
-    FindFriendWnd(void* instance, int x, int y, int w, int h);
-    FindFriendWnd() : FindFriendWnd(nullptr, 0, 0, 0, 0) {}
+    explicit FindFriendWnd(const WindowContext& context);
     ~FindFriendWnd() override;
 
     // Hiding forgets the filters, the level and the results.
@@ -53,13 +53,14 @@ public:
     PopupMenu classMenu;
 
 private:
-    FriendWnd* Friends() const;
+    const Contacts& Friends() const;
     // Results of an older friend list are dropped whole.
     void DropStaleResults();
     void ClearResults();
     void GiveKeyboardBack();
     ImageButton* ButtonAt(int px, int py) const;
 
+    const WindowContext& context_;
     std::vector<int32_t> results_;
     uint32_t revision_ = 0;
 };

@@ -9,18 +9,15 @@
 #include "core/shellscreens.h"
 #include "core/textconv.h"
 #include "game/firsttips.h"
-#include "game/wingame.h"
+#include "game/windowcontext.h"
+#include "model/gamestores.h"
 #include "model/herodata.h"
-#include "net/recordreader.h"
 #include "platform/clock.h"
-#include "ui/noticebox.h"
 #include "ui/inputcount.h"
-#include "wnd/social/autoreplywnd.h"
-#include "wnd/social/chatwnd.h"
-#include "wnd/social/findfriendwnd.h"
+#include "ui/noticebox.h"
 #include "wnd/social/findwnd.h"
-#include "wnd/social/incomingmail.h"
 #include "wnd/social/playeractions.h"
+#include "wnd/social/socialrequests.h"
 #include "wnd/windowkit.h"
 
 namespace {
@@ -52,40 +49,12 @@ void FriendChatClicked(void* w) { static_cast<FriendWnd*>(w)->ChatWithFriend(); 
 void BreakClicked(void* w) { static_cast<FriendWnd*>(w)->BreakWithSelected(); }
 void PartyClicked(void* w) { static_cast<FriendWnd*>(w)->InviteSelected(); }
 
-// The chat window when it shows the conversation with this id.
-bool ChatShows(int32_t id) {
-    if (g_WinGame == nullptr) return false;
-    ChatWnd* chat = g_WinGame->windows.Find<ChatWnd>();
-    return chat != nullptr && chat->IsVisible() && chat->partnerId == id;
-}
-
 template <class List>
-int IndexOf(const List& list, int32_t id) {
+int RowOf(const List& list, int32_t id) {
+    if (id < 0) return -1;
     for (size_t i = 0; i < list.size(); ++i)
         if (list[i]->id == id) return static_cast<int>(i);
     return -1;
-}
-
-void Store(MessageHistory& contact, const char* text, bool shown) {
-    if (shown) contact.AddRead(text);
-    else contact.AddUnread(text);
-}
-
-// Control bytes in a server's name or label could only break the rows and the card's lines.
-void DropControls(char* text) {
-    char* out = text;
-    for (const char* in = text; *in != '\0'; ++in)
-        if (static_cast<unsigned char>(*in) >= 0x20) *out++ = *in;
-    *out = '\0';
-}
-
-// A blank-padded server field: its bytes up to the first blank.
-void CopyBlankPadded(char* out, size_t size, const RecordReader& r, size_t offset, size_t width) {
-    char raw[32] = {};
-    r.Bytes(offset, raw, std::min(width, sizeof raw - 1));
-    if (char* blank = std::strchr(raw, ' ')) *blank = '\0';
-    DropControls(raw);
-    CopyGbkText(out, size, raw);
 }
 
 // The notice box turns its texts into the display's form itself.
@@ -95,8 +64,9 @@ int32_t OwnNumber() { return g_HeroData != nullptr ? g_HeroData->heroNumber : 0;
 
 }  // namespace
 
-FriendWnd::FriendWnd(void*, int x0, int y0, int w, int h)
-    : PackWindow(x0, y0, w, h, FriendLook()),
+FriendWnd::FriendWnd(const WindowContext& context)
+    : PackWindow(0, 0, 0, 0, FriendLook()),
+      context_(context),
       friendMenu_(this, 1),
       noRowMenu_(this, 1),
       blacklistMenu_(this, 1),
@@ -155,7 +125,14 @@ FriendWnd::FriendWnd(void*, int x0, int y0, int w, int h)
     AddMenuEntry(blacklistMenu_, "删除", kMenuBlackRemove);
     AddMenuEntry(blacklistMenu_, "加为好友", kMenuBlackAdd);
     AddMenuEntry(blacklistMenu_, "取消", 0);
-    Reset(0);
+    // The contacts may have come before the window: they stay.
+    PackWindow::Reset(0);
+    for (auto& bar : bars_) {
+        bar->SetRange(0);
+        bar->SetPos(0);
+    }
+    CloseMenus();
+    SelectTab(kFriendsTab);
 }
 
 FriendWnd::~FriendWnd() {
@@ -163,307 +140,81 @@ FriendWnd::~FriendWnd() {
 
 int FriendWnd::Reset(int unused) {
     PackWindow::Reset(unused);
-    friends.clear();
-    strangers.clear();
-    blacklist.clear();
-    selectedFriend = selectedStranger = selectedBlacklisted = -1;
+    contacts().Clear();
+    selectedFriendId_ = selectedStrangerId_ = selectedBlacklistedId_ = -1;
     for (auto& bar : bars_) {
         bar->SetRange(0);
         bar->SetPos(0);
     }
     CloseMenus();
-    FriendListChanged();
     SelectTab(kFriendsTab);
     return 1;
 }
 
-// ---- the server's records ----
+Contacts& FriendWnd::contacts() const { return context_.stores().contacts; }
 
-void FriendWnd::OnBlacklistMessage(const RecordReader& r) {
-    const int32_t id = r.I32(1);
-    switch (r.U8(0)) {
-    case 0: RemoveFromBlacklist(id); break;
-    case 1: {
-        if ((FindBlacklisted(id) & 0xFF) != 0) {
-            Notice("此人已在黑名单中!");
-            return;
-        }
-        BlacklistEntry entry;
-        entry.id = id;
-        r.Text(5, entry.name, sizeof entry.name, 19);
-        AddToBlacklist(entry);
-        break;
-    }
-    default: break;
-    }
+int FriendWnd::SelectedFriendRow() const { return RowOf(contacts().friends, selectedFriendId_); }
+int FriendWnd::SelectedStrangerRow() const { return RowOf(contacts().strangers, selectedStrangerId_); }
+
+int FriendWnd::SelectedBlacklistRow() const {
+    if (selectedBlacklistedId_ < 0) return -1;
+    const std::vector<BlacklistEntry>& list = contacts().blacklist;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].id == selectedBlacklistedId_) return static_cast<int>(i);
+    return -1;
 }
 
-void FriendWnd::RemoveFriend(int32_t id) {
-    const int i = FindFriendIndex(id);
-    if (i < 0) return;
-    const int32_t selectedId = RowInside(selectedFriend, friends.size()) ? friends[selectedFriend]->id : -1;
-    friends.erase(friends.begin() + i);
-    if (selectedFriend >= 0) selectedFriend = selectedId == id ? -1 : FindFriendIndex(selectedId);
-    FriendListChanged();
-    SyncRows();
+void FriendWnd::SelectFriendRow(int row) {
+    const FriendEntry* f = contacts().FriendAt(row);
+    selectedFriendId_ = f != nullptr ? f->id : -1;
 }
 
-void FriendWnd::AddOrUpdateFriend(int32_t id, const RecordReader& p) {
-    FriendEntry* f = GetFriendEntry(FindFriendIndex(id));
-    const bool added = f == nullptr;
-    std::unique_ptr<FriendEntry> made;
-    if (added) {
-        made = std::make_unique<FriendEntry>(id, "");
-        f = made.get();
-        f->rowColour = kOfflineColour;
-    }
-    f->notify = p.U8(1);
-    f->sex = p.U8(2);
-    f->extra = p.U8(3);
-    f->level = p.I16(4);
-    CopyBlankPadded(f->profession, sizeof f->profession, p, 6, 6);
-    CopyBlankPadded(f->tribe, sizeof f->tribe, p, 12, 10);
-    p.Text(22, f->name, sizeof f->name, 19);
-    DropControls(f->name);
-    ToDisplayTextInPlace(f->name);
-    // Unread lines keep their letter: a refresh answers with an update of every friend.
-    if (!f->unread.empty() && !ChatShows(id)) f->rowIcon = kMessageIcon;
-    else f->rowIcon = f->notify != 0 ? kNoticeIcon : kNoIcon;
-    if (added) {
-        friends.push_back(std::move(made));
-        // A stranger who becomes a friend brings his lines along, all read now.
-        if (const int s = FindStrangerIndex(id); s >= 0) {
-            StrangerEntry& st = *strangers[s];
-            for (std::string& line : st.read) f->read.push_back(std::move(line));
-            for (std::string& line : st.unread) f->read.push_back(std::move(line));
-            while (f->read.size() > MessageHistory::kQueueLines) f->read.pop_front();
-            st.read.clear();
-            st.unread.clear();
-            RemoveStranger(s);
-            if (g_WinGame != nullptr) FollowMailIndicator(*g_WinGame);
-        }
-    }
-    FriendListChanged();
-    SyncRows();
+void FriendWnd::SelectStrangerRow(int row) {
+    const StrangerEntry* s = contacts().StrangerAt(row);
+    selectedStrangerId_ = s != nullptr ? s->id : -1;
 }
 
-void FriendWnd::SetFriendFlag(int32_t id, bool on) {
-    if (FriendEntry* f = GetFriendEntry(FindFriendIndex(id))) f->online = on ? 1 : 0;
-    SortFriends();
-}
-
-void FriendWnd::SetFriendMark(int32_t id, bool on) {
-    if (FriendEntry* f = GetFriendEntry(FindFriendIndex(id))) f->mark = on ? 1 : 0;
-    SortFriends();
-}
-
-void FriendWnd::SetFriendDetails(int32_t id, const RecordReader& p) {
-    FriendEntry* f = GetFriendEntry(FindFriendIndex(id));
-    if (f == nullptr) return;
-    f->friendliness = p.I32(0);
-    f->friendlinessBound = p.I32(4);
-    std::memset(f->relation, 0, sizeof f->relation);
-    p.Text(8, f->relation, sizeof f->relation, 9);
-    DropControls(f->relation);
-    FriendListChanged();
-}
-
-// ---- queries ----
-
-int FriendWnd::FindFriendIndex(int32_t id) const { return IndexOf(friends, id); }
-int FriendWnd::FindStrangerIndex(int32_t id) const { return IndexOf(strangers, id); }
-
-FriendEntry* FriendWnd::GetFriendEntry(int index) const {
-    return RowInside(index, friends.size()) ? friends[index].get() : nullptr;
-}
-
-int32_t FriendWnd::FindBlacklisted(int32_t id) const {
-    for (size_t i = 0; i < blacklist.size(); ++i)
-        if (blacklist[i].id == id) return static_cast<int32_t>(i << 8) | 1;
-    return 0;
-}
-
-// ---- changes ----
-
-void FriendWnd::AddMessage(int32_t senderId, const char* name, const char* text, bool shownInChat) {
-    const char* line = text != nullptr ? text : "";
-    if (int i = FindFriendIndex(senderId); i >= 0) {
-        Store(*friends[i], line, shownInChat);
-        friends[i]->rowIcon = ChatShows(senderId) ? kNoIcon : kMessageIcon;
-        SyncRows();
-        return;
-    }
-    if (int i = FindStrangerIndex(senderId); i >= 0) {
-        Store(*strangers[i], line, shownInChat);
-        strangers[i]->rowIcon = ChatShows(senderId) ? kNoIcon : kStrangerMessageIcon;
-        SyncRows();
-        return;
-    }
-    auto stranger = std::make_unique<StrangerEntry>(senderId, name != nullptr ? name : "");
-    Store(*stranger, line, shownInChat);
-    stranger->rowIcon = kStrangerMessageIcon;
-    AddStranger(std::move(stranger));
-}
-
-void FriendWnd::AddStranger(std::unique_ptr<StrangerEntry> stranger) {
-    if (!stranger) return;
-    strangers.push_back(std::move(stranger));
-    while (strangers.size() > kStrangerLimit) EvictStranger();
-    SyncRows();
-}
-
-void FriendWnd::EvictStranger() {
-    // Never the chat window's partner nor the newest, whose line would be lost at once.
-    ChatWnd* chat = g_WinGame != nullptr ? g_WinGame->windows.Find<ChatWnd>() : nullptr;
-    const int32_t partner = chat != nullptr ? chat->partnerId : -1;
-    auto spared = [&](size_t i) { return i + 1 == strangers.size() || strangers[i]->id == partner; };
-    int victim = -1, oldest = -1;
-    for (size_t i = 0; i < strangers.size() && victim < 0; ++i) {
-        if (spared(i)) continue;
-        if (oldest < 0) oldest = static_cast<int>(i);
-        if (strangers[i]->unread.empty()) victim = static_cast<int>(i);
-    }
-    if (victim < 0) victim = oldest;
-    if (victim < 0) return;
-    const bool wasPending = pendingKind == kPendingStranger && strangers[victim]->id == pendingId;
-    RemoveStranger(victim);
-    if (wasPending) FindPendingMessage();
-}
-
-void FriendWnd::RemoveStranger(int index) {
-    if (!RowInside(index, strangers.size())) return;
-    strangers.erase(strangers.begin() + index);
-    if (selectedStranger == index) selectedStranger = -1;
-    else if (selectedStranger > index) --selectedStranger;
-    SyncRows();
-}
-
-void FriendWnd::AddToBlacklist(const BlacklistEntry& entry) {
-    BlacklistEntry kept = entry;
-    kept.name[sizeof kept.name - 1] = '\0';
-    DropControls(kept.name);
-    ToDisplayTextInPlace(kept.name);
-    blacklist.push_back(kept);
-    RemoveFriend(entry.id);
-    SyncRows();
-}
-
-void FriendWnd::RemoveFromBlacklist(int32_t id) {
-    for (size_t i = 0; i < blacklist.size(); ++i)
-        if (blacklist[i].id == id) {
-            blacklist.erase(blacklist.begin() + static_cast<std::ptrdiff_t>(i));
-            const int row = static_cast<int>(i);
-            if (selectedBlacklisted == row) selectedBlacklisted = -1;
-            else if (selectedBlacklisted > row) --selectedBlacklisted;
-            SyncRows();
-            return;
-        }
+void FriendWnd::SelectBlacklistRow(int row) {
+    const std::vector<BlacklistEntry>& list = contacts().blacklist;
+    selectedBlacklistedId_ = row >= 0 && static_cast<size_t>(row) < list.size() ? list[row].id : -1;
 }
 
 void FriendWnd::BlacklistFriend(int index) {
-    const FriendEntry* f = GetFriendEntry(index);
+    const Contacts& c = contacts();
+    const FriendEntry* f = c.FriendAt(index);
     if (f == nullptr) return;
     if (f->id == OwnNumber()) Notice("不能把自己加入黑名单中");
-    else if ((FindBlacklisted(f->id) & 0xFF) != 0) Notice("这个玩家已经在黑名单中了");
-    else if (blacklist.size() >= static_cast<size_t>(kBlacklistLimit)) Notice("您的黑名单人数已经达到上限。");
+    else if (c.IsBlacklisted(f->id)) Notice("这个玩家已经在黑名单中了");
+    else if (c.blacklist.size() >= static_cast<size_t>(kBlacklistLimit)) Notice("您的黑名单人数已经达到上限。");
     else playeractions::Blacklist(f->id, f->name);
 }
 
-void FriendWnd::SortFriends() {
-    const int32_t selectedId = RowInside(selectedFriend, friends.size()) ? friends[selectedFriend]->id : -1;
-    std::vector<std::unique_ptr<FriendEntry>> snapshot = std::move(friends);
-    friends.clear();
-    std::vector<bool> taken(snapshot.size(), false);
-    auto place = [&](size_t i, uint32_t colour) {
-        FriendEntry* f = snapshot[i].get();
-        f->rowColour = colour;
-        friends.push_back(std::move(snapshot[i]));
-        taken[i] = true;
-    };
-    if (!snapshot.empty() && snapshot[0]->online != 0 && snapshot[0]->id == 0) place(0, kSystemColour);
-    // Groups: online and marked, online, marked, the rest. Only the first row of the list
-    // keeps the list's default colour in the online groups.
-    for (int group = 0; group < 4; ++group)
-        for (size_t i = 0; i < snapshot.size(); ++i) {
-            if (taken[i]) continue;
-            const FriendEntry& f = *snapshot[i];
-            const bool fits = group == 0 ? f.online != 0 && f.mark != 0
-                              : group == 1 ? f.online != 0
-                              : group == 2 ? f.mark != 0
-                                           : true;
-            if (!fits) continue;
-            const bool online = group < 2;
-            place(i, online ? (friends.empty() ? 0 : (group == 0 ? kMarkedOnlineColour : kOnlineColour))
-                            : kOfflineColour);
-        }
-    if (selectedFriend >= 0) selectedFriend = FindFriendIndex(selectedId);
-    FriendListChanged();
-    SyncRows();
-}
-
-bool FriendWnd::FindPendingMessage() {
-    pendingKind = kPendingNone;
-    pendingId = -1;
-    for (const auto& f : friends)
-        if (!f->unread.empty() && !ChatShows(f->id)) {
-            pendingKind = kPendingFriend;
-            pendingId = f->id;
-            return true;
-        }
-    for (const auto& s : strangers)
-        if (!s->unread.empty() && !ChatShows(s->id)) {
-            pendingKind = kPendingStranger;
-            pendingId = s->id;
-            return true;
-        }
-    return false;
-}
-
 void FriendWnd::SelectPendingEntry() {
-    if (pendingKind == kPendingFriend) {
-        const int row = FindFriendIndex(pendingId);
+    const Contacts& c = contacts();
+    if (c.pendingKind == kPendingFriend) {
+        const int row = c.FindFriendIndex(c.pendingId);
         if (row < 0) return;
-        selectedFriend = row;
+        selectedFriendId_ = c.pendingId;
         ChatWithFriend();
-    } else if (pendingKind == kPendingStranger) {
-        const int row = FindStrangerIndex(pendingId);
+    } else if (c.pendingKind == kPendingStranger) {
+        const int row = c.FindStrangerIndex(c.pendingId);
         if (row < 0) return;
-        selectedStranger = row;
+        selectedStrangerId_ = c.pendingId;
         ChatWithStranger();
     }
 }
 
 void FriendWnd::ChatWithFriend() {
-    if (RowInside(selectedFriend, friends.size())) OpenConversation(*friends[selectedFriend]);
+    if (const FriendEntry* f = contacts().FriendAt(SelectedFriendRow())) OpenConversation(*f);
 }
 
 void FriendWnd::ChatWithStranger() {
-    if (RowInside(selectedStranger, strangers.size())) OpenConversation(*strangers[selectedStranger]);
+    if (const StrangerEntry* s = contacts().StrangerAt(SelectedStrangerRow())) OpenConversation(*s);
 }
 
-void FriendWnd::OpenConversation(MessageHistory& contact) {
-    if (g_WinGame == nullptr) return;
-    ChatWnd& chat = g_WinGame->windows.Get<ChatWnd>();
-    chat.ClearViews();
-    chat.partnerId = contact.id;
-    for (const std::string& line : contact.unread) chat.AppendConversation(contact.id, contact.name, line.c_str());
-    while (!contact.unread.empty()) contact.MarkOneRead();
-    for (const std::string& line : contact.read) chat.AppendHistory(contact.id, contact.name, line.c_str());
-    // The message icon goes; a friend's row shows his notice icon again.
-    const auto* f = dynamic_cast<const FriendEntry*>(&contact);
-    contact.rowIcon = f != nullptr && f->notify != 0 ? kNoticeIcon : kNoIcon;
+void FriendWnd::OpenConversation(const MessageHistory& contact) {
+    context_.social().OpenConversation(contact.id, contact.name);
     SyncRows();
-    chat.OpenWith(contact.id, contact.name);
-    UpdateMailIndicator(*g_WinGame);
-}
-
-void FriendWnd::OpenConversationWith(int32_t id, const char* name) {
-    if (g_WinGame == nullptr) return;
-    if (const int i = FindFriendIndex(id); i >= 0) return OpenConversation(*friends[i]);
-    if (const int i = FindStrangerIndex(id); i >= 0) return OpenConversation(*strangers[i]);
-    ChatWnd& chat = g_WinGame->windows.Get<ChatWnd>();
-    chat.ClearViews();
-    chat.OpenWith(id, name);
 }
 
 // ---- the window ----
@@ -497,23 +248,24 @@ void FriendWnd::SyncRows() {
         list.SetSelectedRow(selected >= 0 && selected < rows ? selected : -1);
         list.SetTopRow(bar.GetPos());
     };
+    const Contacts& c = contacts();
     friendList_->Clear();
-    for (size_t i = 0; i < friends.size(); ++i) {
-        const FriendEntry& f = *friends[i];
+    for (size_t i = 0; i < c.friends.size(); ++i) {
+        const FriendEntry& f = *c.friends[i];
         friendList_->AddRow(f.name);
         if (f.rowIcon >= 0) friendList_->SetRowIcon(static_cast<int>(i), f.rowIcon);
         if (f.rowColour != 0) friendList_->SetRowColor(static_cast<int>(i), f.rowColour);
     }
-    follow(*friendList_, kFriendsTab, selectedFriend);
+    follow(*friendList_, kFriendsTab, SelectedFriendRow());
     strangerList_->Clear();
-    for (size_t i = 0; i < strangers.size(); ++i) {
-        strangerList_->AddRow(strangers[i]->name);
-        if (strangers[i]->rowIcon >= 0) strangerList_->SetRowIcon(static_cast<int>(i), strangers[i]->rowIcon);
+    for (size_t i = 0; i < c.strangers.size(); ++i) {
+        strangerList_->AddRow(c.strangers[i]->name);
+        if (c.strangers[i]->rowIcon >= 0) strangerList_->SetRowIcon(static_cast<int>(i), c.strangers[i]->rowIcon);
     }
-    follow(*strangerList_, kStrangersTab, selectedStranger);
+    follow(*strangerList_, kStrangersTab, SelectedStrangerRow());
     blacklistList_->Clear();
-    for (const BlacklistEntry& b : blacklist) blacklistList_->AddRow(b.name);
-    follow(*blacklistList_, kBlacklistTab, selectedBlacklisted);
+    for (const BlacklistEntry& b : c.blacklist) blacklistList_->AddRow(b.name);
+    follow(*blacklistList_, kBlacklistTab, SelectedBlacklistRow());
     dirty = 1;
 }
 
@@ -558,37 +310,21 @@ void FriendWnd::LayoutButtons() {
     dirty = 1;
 }
 
-void FriendWnd::OpenAddFriendSearch() {
-    if (g_WinGame == nullptr) return;
-    FindWnd& find = g_WinGame->windows.Get<FindWnd>();
-    if (find.IsVisible()) find.Show(false);
-    else find.OpenWithMode(FindWnd::kAddFriend);
-}
+void FriendWnd::OpenAddFriendSearch() { context_.social().TogglePlayerSearch(FindWnd::kAddFriend); }
 
-void FriendWnd::ToggleAutoReply() {
-    if (g_WinGame == nullptr) return;
-    AutoReplyWnd& reply = g_WinGame->windows.Get<AutoReplyWnd>();
-    reply.Show(!reply.IsVisible());
-}
+void FriendWnd::ToggleAutoReply() { context_.social().ToggleAutoReply(); }
 
 void FriendWnd::SearchOrBlacklist() {
-    if (g_WinGame == nullptr) return;
-    if (currentTab_ == kFriendsTab) {
-        FindFriendWnd& search = g_WinGame->windows.Get<FindFriendWnd>();
-        search.Show(!search.IsVisible());
-    } else if (currentTab_ == kBlacklistTab) {
-        FindWnd& find = g_WinGame->windows.Get<FindWnd>();
-        if (find.IsVisible()) find.Show(false);
-        else find.OpenWithMode(FindWnd::kBlacklist);
-    }
+    if (currentTab_ == kFriendsTab) context_.social().ToggleFriendFilter();
+    else if (currentTab_ == kBlacklistTab) context_.social().TogglePlayerSearch(FindWnd::kBlacklist);
 }
 
 void FriendWnd::BreakWithSelected() {
-    if (const FriendEntry* f = GetFriendEntry(selectedFriend)) SendFriendRemove(f->id);
+    if (const FriendEntry* f = contacts().FriendAt(SelectedFriendRow())) SendFriendRemove(f->id);
 }
 
 void FriendWnd::InviteSelected() {
-    if (const FriendEntry* f = GetFriendEntry(selectedFriend)) playeractions::InviteToTeam(f->id);
+    if (const FriendEntry* f = contacts().FriendAt(SelectedFriendRow())) playeractions::InviteToTeam(f->id);
 }
 
 void FriendWnd::AddMenuEntry(PopupMenu& menu, const char* text, int action) {
@@ -609,9 +345,11 @@ void FriendWnd::BuildFriendMenu(bool withTribe) {
 
 void FriendWnd::RunMenu(int action) {
     for (PopupMenu* m : {&friendMenu_, &noRowMenu_, &blacklistMenu_, &strangerMenu_}) m->open = 0;
-    const FriendEntry* f = GetFriendEntry(selectedFriend);
-    const StrangerEntry* s = RowInside(selectedStranger, strangers.size()) ? strangers[selectedStranger].get() : nullptr;
-    const BlacklistEntry* b = RowInside(selectedBlacklisted, blacklist.size()) ? &blacklist[selectedBlacklisted] : nullptr;
+    Contacts& c = contacts();
+    const FriendEntry* f = c.FriendAt(SelectedFriendRow());
+    const StrangerEntry* s = c.StrangerAt(SelectedStrangerRow());
+    const int blackRow = SelectedBlacklistRow();
+    const BlacklistEntry* b = blackRow >= 0 ? &c.blacklist[blackRow] : nullptr;
     switch (action) {
     case kMenuChat: ChatWithFriend(); break;
     case kMenuInvite:
@@ -626,7 +364,7 @@ void FriendWnd::RunMenu(int action) {
     case kMenuRefreshInfo:
         if (f) playeractions::AddFriend(f->id);
         break;
-    case kMenuBlacklist: BlacklistFriend(selectedFriend); break;
+    case kMenuBlacklist: BlacklistFriend(SelectedFriendRow()); break;
     case kMenuRemove:
         if (f) SendFriendRemove(f->id);
         break;
@@ -635,22 +373,13 @@ void FriendWnd::RunMenu(int action) {
     case kMenuStrangerAdd:
         if (s) playeractions::AddFriend(s->id);
         break;
-    case kMenuStrangerRemove: RemoveStranger(selectedStranger); break;
+    case kMenuStrangerRemove: c.RemoveStranger(SelectedStrangerRow()); break;
     case kMenuStrangerInvite:
         if (s) playeractions::InviteToTeam(s->id);
         break;
     case kMenuStrangerBlacklist:
         // Kept locally only: the server hears nothing and the limit does not apply.
-        if (s) {
-            BlacklistEntry entry;
-            entry.id = s->id;
-            CopyGbkText(entry.name, sizeof entry.name, s->name);
-            if ((FindBlacklisted(entry.id) & 0xFF) == 0) {
-                blacklist.push_back(entry);
-                RemoveFriend(entry.id);
-            }
-            RemoveStranger(selectedStranger);
-        }
+        if (s) c.BlacklistStranger(SelectedStrangerRow());
         break;
     case kMenuBlackRemove:
         if (b) SendBlacklistRemove(b->id);
@@ -706,13 +435,13 @@ int FriendWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     if (list.ClickAt(keyState, point)) {
         const int selected = list.GetSelectedRow();
         if (currentTab_ == kFriendsTab) {
-            selectedFriend = selected;
+            SelectFriendRow(selected);
             if (g_DoubleClick) ChatWithFriend();
         } else if (currentTab_ == kStrangersTab) {
-            selectedStranger = selected;
+            SelectStrangerRow(selected);
             if (g_DoubleClick) ChatWithStranger();
         } else {
-            selectedBlacklisted = selected;
+            SelectBlacklistRow(selected);
         }
         dirty = 1;
         return 1;
@@ -760,8 +489,8 @@ int FriendWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     list.HoverAt(keyState, point);
     if (currentTab_ != kFriendsTab) return 1;
     const int hovered = list.GetHoveredRow();
-    TooltipBox* tip = g_WinGame != nullptr ? g_WinGame->tooltip.get() : nullptr;
-    if (tip == nullptr || hovered < 0 || hovered >= kCardRows) return 1;
+    TooltipBox* tip = &context_.tooltip();
+    if (hovered < 0 || hovered >= kCardRows) return 1;
     const int top = list.GetScreenY() + list.GetMargin() + (hovered - list.GetTopRow()) * list.GetRowHeight();
     tip->subject = hovered + 1;
     tip->Pin(top, top, x - 40, 1);
@@ -791,7 +520,7 @@ int FriendWnd::OnRButtonDown(uint32_t keyState, PackedPoint point) {
     }();
     if (currentTab_ == kFriendsTab) {
         if (under >= 0) {
-            selectedFriend = under;
+            SelectFriendRow(under);
             BuildFriendMenu(CanInviteToTribe());
             friendMenu_.Show(px, py);
         } else {
@@ -799,11 +528,11 @@ int FriendWnd::OnRButtonDown(uint32_t keyState, PackedPoint point) {
         }
     } else if (currentTab_ == kStrangersTab) {
         if (under >= 0) {
-            selectedStranger = under;
+            SelectStrangerRow(under);
             strangerMenu_.Show(px, py);
         }
     } else {
-        if (under >= 0) selectedBlacklisted = under;
+        if (under >= 0) SelectBlacklistRow(under);
         blacklistMenu_.Show(px, py);
     }
     SyncRows();
@@ -812,7 +541,7 @@ int FriendWnd::OnRButtonDown(uint32_t keyState, PackedPoint point) {
 
 TooltipAnswer FriendWnd::TooltipFor(int subject, TooltipContent* out) {
     if (subject < 1 || subject > kCardRows || out == nullptr) return TooltipAnswer::None;
-    const FriendEntry* f = GetFriendEntry(subject - 1);
+    const FriendEntry* f = contacts().FriendAt(subject - 1);
     if (f == nullptr) return TooltipAnswer::None;
     FriendCard card;
     card.id = f->id;

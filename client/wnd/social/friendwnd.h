@@ -10,9 +10,9 @@
 #include "ui/scrollbar.h"
 #include "ui/tooltip.h"
 #include "wnd/packwindow.h"
-#include "wnd/social/contacts.h"
+#include "model/contacts.h"
 
-class RecordReader;
+class WindowContext;
 
 // The player's contacts on three tabs: the friends and the black list as the server keeps
 // them, and the strangers who sent a private message. Friends and strangers carry their
@@ -20,18 +20,20 @@ class RecordReader;
 // key F toggle it.
 class FriendWnd : public PackWindow, public TooltipSource {
 public:
-    static constexpr int kBlacklistLimit = 50;
-    // The strangers kept: past it the oldest stranger without unread lines goes (the
-    // oldest of all when every one has some).
-    static constexpr size_t kStrangerLimit = 200;
+    static constexpr int kBlacklistLimit = Contacts::kBlacklistLimit;
+    static constexpr size_t kStrangerLimit = Contacts::kStrangerLimit;
     static constexpr uint32_t kRefreshMs = 10000;
     static constexpr int kCardRows = 50;  // friend rows that show a card
     // Row colours of the friend list.
-    static constexpr uint32_t kSystemColour = 0xFB3919, kMarkedOnlineColour = 0xC49F00, kOnlineColour = 0x297A11,
-                              kOfflineColour = 0xA0A0A0, kBarColour = 0xEF8B45;
-    // Friend row icons (the stranger list has only the message icon, its 0).
-    enum RowIcon : int32_t { kNoIcon = -1, kNoticeIcon = 0, kMessageIcon = 1, kStrangerMessageIcon = 0 };
-    enum PendingKind : int32_t { kPendingNone = 0, kPendingFriend = 1, kPendingStranger = 2 };
+    static constexpr uint32_t kSystemColour = Contacts::kSystemColour,
+                              kMarkedOnlineColour = Contacts::kMarkedOnlineColour,
+                              kOnlineColour = Contacts::kOnlineColour, kOfflineColour = Contacts::kOfflineColour,
+                              kBarColour = 0xEF8B45;
+    static constexpr int32_t kNoIcon = Contacts::kNoIcon, kNoticeIcon = Contacts::kNoticeIcon,
+                             kMessageIcon = Contacts::kMessageIcon,
+                             kStrangerMessageIcon = Contacts::kStrangerMessageIcon;
+    static constexpr int32_t kPendingNone = Contacts::kPendingNone, kPendingFriend = Contacts::kPendingFriend,
+                             kPendingStranger = Contacts::kPendingStranger;
     enum Tab : int32_t { kFriendsTab = 0, kStrangersTab = 1, kBlacklistTab = 2, kTabCount = 3 };
     enum ButtonId : int { kAdd, kAutoReply, kSearch, kBlack, kChat, kBreak, kParty, kClose, kButtonCount };
     // The list area, the tab header and the scroll bars, in window coordinates.
@@ -56,8 +58,7 @@ public:
         kMenuBlackAdd,
     };
 
-    FriendWnd(void* instance, int x, int y, int w, int h);
-    FriendWnd() : FriendWnd(nullptr, 0, 0, 0, 0) {}
+    explicit FriendWnd(const WindowContext& context);
     ~FriendWnd() override;
 
     // Forgets every contact, hides, tab 0; the pending contact stays.
@@ -73,58 +74,26 @@ public:
     // Subjects 1 to 50: the card of friend subject - 1.
     TooltipAnswer TooltipFor(int subject, TooltipContent* out) override;
 
-    // ---- the server's records ----
-    // Message 32 from its sub-type byte: 0 removes the id, 1 adds id and name.
-    void OnBlacklistMessage(const RecordReader& record);
-    // Message 70/0.
-    void RemoveFriend(int32_t id);
-    // Message 70/1 with the record from the byte after the id (offset 0: unread byte,
-    // 1 notify, 2 sex, 3 extra, 4 level, 6 profession, 12 tribe, 22 name).
-    void AddOrUpdateFriend(int32_t id, const RecordReader& payload);
-    // Messages 70/8, 70/9 (online) and 70/10, 70/11 (mark); both re-sort.
-    void SetFriendFlag(int32_t id, bool on);
-    void SetFriendMark(int32_t id, bool on);
-    // Message 70/12 (offset 0 friendliness, 4 its bound, 8 the relation text).
-    void SetFriendDetails(int32_t id, const RecordReader& payload);
+    // What the window shows.
+    Contacts& contacts() const;
+    // The rows picked on each tab (-1 none); the pick follows its contact when rows move.
+    int SelectedFriendRow() const;
+    int SelectedStrangerRow() const;
+    int SelectedBlacklistRow() const;
+    void SelectFriendRow(int row);
+    void SelectStrangerRow(int row);
+    void SelectBlacklistRow(int row);
 
-    // ---- queries ----
-    int FindFriendIndex(int32_t id) const;
-    int FindStrangerIndex(int32_t id) const;
-    // The friend at a list index, null outside the list.
-    FriendEntry* GetFriendEntry(int index) const;
-    // Whether the id is black-listed (the low byte) and where (the bits above it).
-    int32_t FindBlacklisted(int32_t id) const;
-    bool IsFriend(int32_t id) const { return FindFriendIndex(id) >= 0; }
-    bool IsStranger(int32_t id) const { return FindStrangerIndex(id) >= 0; }
-    // Changes with every change of the friend list: whoever keeps friend ids drops them.
-    uint32_t ListRevision() const { return listRevision_; }
-
-    // ---- changes ----
-    // Stores a private message line (at most 299 bytes) with its sender: as read when the
-    // chat window showed it, else unread. An unknown sender becomes a stranger.
-    void AddMessage(int32_t senderId, const char* name, const char* text, bool shownInChat);
-    void AddStranger(std::unique_ptr<StrangerEntry> stranger);
-    void RemoveStranger(int index);
-    // Appends the entry (its name shown in display form) and drops the id from the friends.
-    void AddToBlacklist(const BlacklistEntry& entry);
-    void RemoveFromBlacklist(int32_t id);
     // The player's request to black-list a friend: "black + %d %s", or a notice refusing it
     // (himself, already listed, 50 listed).
     void BlacklistFriend(int index);
-    // Online friends first (marked before unmarked), then the others; colours the rows.
-    void SortFriends();
-    // Whether a friend or else a stranger has unread lines that the chat window does not
-    // show right now; remembers the first such contact.
-    bool FindPendingMessage();
-    // Selects the remembered contact's row and opens the conversation with it.
+    // Selects the contact with unread lines the contacts remembered and opens the
+    // conversation with it.
     void SelectPendingEntry();
     // Opens the conversation with the selected friend or stranger: its unread lines go to
     // the chat window's conversation and become read, all its read lines to the history.
     void ChatWithFriend();
     void ChatWithStranger();
-    // The chat window on this player's conversation: a contact's as above, anyone else's
-    // on empty views.
-    void OpenConversationWith(int32_t id, const char* name);
 
     // ---- the window ----
     void SelectTab(int tab);
@@ -150,33 +119,25 @@ public:
     ListCtrl& BlacklistList();
     uint32_t LastRefresh() const { return lastRefresh_; }
 
-    std::vector<std::unique_ptr<FriendEntry>> friends;
-    std::vector<std::unique_ptr<StrangerEntry>> strangers;
-    std::vector<BlacklistEntry> blacklist;
-    int32_t selectedFriend = -1;
-    int32_t selectedStranger = -1;
-    int32_t selectedBlacklisted = -1;
-    int32_t pendingKind = kPendingNone;
-    int32_t pendingId = -1;
-
 private:
-    void OpenConversation(MessageHistory& contact);
+    void OpenConversation(const MessageHistory& contact);
     void CloseMenus();
     void BuildFriendMenu(bool withTribe);
     void AddMenuEntry(PopupMenu& menu, const char* text, int action);
     // The three controls follow the contact lists, the selections and the scroll bars.
     void SyncRows();
-    void FriendListChanged() { ++listRevision_; }
-    void EvictStranger();
     ScrollBar& Bar(int tab) { return *bars_[tab]; }
     ListCtrl& List(int tab);
-    bool RowInside(int row, size_t size) const { return row >= 0 && static_cast<size_t>(row) < size; }
     std::vector<ImageButton*> RowButtons() const;
 
+    const WindowContext& context_;
+    // The picked contacts by id (-1 none).
+    int32_t selectedFriendId_ = -1;
+    int32_t selectedStrangerId_ = -1;
+    int32_t selectedBlacklistedId_ = -1;
     int32_t currentTab_ = kFriendsTab;
     uint32_t lastRefresh_ = 0;
     bool refreshSent_ = false;
-    uint32_t listRevision_ = 0;
     TcbImage backs_[kTabCount];
     std::unique_ptr<IconListCtrl> friendList_;
     std::unique_ptr<IconListCtrl> strangerList_;

@@ -28,8 +28,8 @@ bool IsSystemSenderName(const char* nameBytes) {
 }
 
 bool UpdateMailIndicator(WinGame& game) {
-    FriendWnd& friends = game.windows.Get<FriendWnd>();
-    const bool pending = friends.FindPendingMessage();
+    game.windows.Get<FriendWnd>();
+    const bool pending = game.stores.contacts.FindPendingMessage(ChatViewOf(game.windows.Find<ChatWnd>()));
     game.hudExtraButtons = pending ? 6 : 5;
     game.mailFlag = pending ? 1 : 0;
     if (!pending) game.mailForced = 0;
@@ -51,9 +51,10 @@ void ShowIncomingMail(const MailRecord& record) {
     record.Reader().Bytes(MailRecord::kName, nameBytes, sizeof nameBytes);
     if (IsSystemSenderName(nameBytes)) id = 0;
     else if (id == 0) return;
-    FriendWnd& friends = game->windows.Get<FriendWnd>();
+    game->windows.Get<FriendWnd>();
     ChatWnd& chat = game->windows.Get<ChatWnd>();
-    if ((friends.FindBlacklisted(id) & 0xFF) != 0) return;
+    Contacts& contacts = game->stores.contacts;
+    if (contacts.IsBlacklisted(id)) return;
     char name[40], time[40], text[600];
     GetMailSenderName(record, name, sizeof name);
     GetMailTime(record, time, sizeof time);
@@ -62,9 +63,13 @@ void ShowIncomingMail(const MailRecord& record) {
     std::snprintf(line, sizeof line, "%s %s\n%s", name, time, text);
     if (game->chatFilter) game->chatFilter->Mask(line);
     const bool shown = chat.OnIncomingMail(id, name, line);
-    friends.AddMessage(id, name, line, shown);
+    contacts.AddMessage(id, name, line, shown, ChatViewOf(&chat));
     UpdateMailIndicator(*game);
     if (kind != 0) SendOpenMailbox();
+}
+
+void OpenConversationWith(WinGame& game, int32_t id, const char* name) {
+    if (game.windows.Get<ChatWnd>().OpenConversation(id, name)) UpdateMailIndicator(game);
 }
 
 void RunMailShortcut(WinGame& game) {

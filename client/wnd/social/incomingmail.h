@@ -23,6 +23,10 @@ bool UpdateMailIndicator(WinGame& game);
 // the contacts.
 void FollowMailIndicator(WinGame& game);
 
+// The chat window on this player's conversation: a contact's (its unread lines read now,
+// the mail button following), anyone else's on empty views.
+void OpenConversationWith(WinGame& game, int32_t id, const char* name);
+
 // Ctrl+Z and the HUD's mail button: asks for the mail while the server may hold some; the
 // button then follows the contacts, and the conversation with unread lines opens.
 void RunMailShortcut(WinGame& game);

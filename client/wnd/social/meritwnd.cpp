@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "commands/gamecommands.h"
+#include "commands/socialcommands.h"
 #include "core/textconv.h"
-#include "game/wingame.h"
+#include "game/windowcontext.h"
 #include "ui/inputfocus.h"
-#include "wnd/social/apprenticerewardwnd.h"
+#include "wnd/social/socialrequests.h"
 #include "wnd/windowkit.h"
 #include "wnd/wndcolours.h"
 
@@ -28,8 +28,8 @@ void ExchangeClicked(void* user) { static_cast<MeritWnd*>(user)->OnExchange(); }
 
 }  // namespace
 
-MeritWnd::MeritWnd(void*, int x0, int y0, int w, int h)
-    : PackWindow(x0, y0, w, h, MeritLook()), meritBox(this, 180, 115, 40, 18, 0) {
+MeritWnd::MeritWnd(const WindowContext& context)
+    : PackWindow(0, 0, 0, 0, MeritLook()), meritBox(this, 180, 115, 40, 18, 0), context_(context) {
     {
         WindowPackScope pack("Encouragement");
         exchangeButton =
@@ -81,13 +81,10 @@ int MeritWnd::StarsDrawn() const {
 void MeritWnd::OnExchange() {
     long long v = 0;
     if (!amount_.Typed(0, meritPoints, "请输入兑换功德点!", v)) return;
-    char line[32];
-    std::snprintf(line, sizeof line, "teacher 5 %lld", v);
-    SendCommandText(line);
+    SendMeritExchange(v);
     ReleaseInputFocus();
     Show(false);
-    if (g_WinGame != nullptr)
-        if (ApprenticeRewardWnd* reward = g_WinGame->windows.Find<ApprenticeRewardWnd>()) reward->Show(false);
+    context_.social().HideApprenticeReward();
 }
 
 int MeritWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) { return amount_.LButtonDown(keyState, point); }

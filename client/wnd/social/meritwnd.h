@@ -10,14 +10,15 @@
 #include "wnd/packwindow.h"
 #include "wnd/social/amountbox.h"
 
+class WindowContext;
+
 // A master exchanges merit points for experience at the rate of his star level.
 class MeritWnd : public PackWindow {
 public:
     // Stars drawn at most: the row ends inside the window.
     static constexpr int kMaxStarsDrawn = 10;
 
-    MeritWnd(void* instance, int x, int y, int w, int h);
-    MeritWnd() : MeritWnd(nullptr, 0, 0, 0, 0) {}
+    explicit MeritWnd(const WindowContext& context);
     ~MeritWnd() override;
 
     // Hiding empties the merit box; showing plays the window sound.
@@ -46,6 +47,7 @@ public:
     EditBox meritBox;
 
 private:
+    const WindowContext& context_;
     TcbImage star_;
     AmountBox amount_{*this, meritBox, {170, 115, 220, 133}};
 };

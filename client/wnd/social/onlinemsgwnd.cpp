@@ -1,7 +1,8 @@
 #include "wnd/social/onlinemsgwnd.h"
 
 #include "core/textconv.h"
-#include "game/wingame.h"
+#include "core/globals.h"
+#include "ui/gamescreenparts.h"
 #include "ui/inputcount.h"
 #include "wnd/windowkit.h"
 
@@ -34,7 +35,7 @@ void OnLineMsgBarMoved(void* user, int position, int) {
 
 OnLineMsgWnd::OnLineMsgWnd(void*, int x0, int y0, int w, int h)
     : PackWindow(x0, y0, w, h, OnLineMsgLook()),
-      text(this, 32, 65, 362, 240, g_WinGame != nullptr ? g_WinGame->emotes.get() : nullptr),
+      text(this, 32, 65, 362, 240, g_GameScreenParts.emotes),
       scrollBar(this, 406, 56, 10, 271, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr) {
     {
         WindowPackScope pack("OnLineMsg");

@@ -5,8 +5,8 @@
 #include "commands/commandtext.h"
 #include "commands/sendline.h"
 #include "core/textconv.h"
-#include "game/cursor.h"
-#include "game/wingame.h"
+#include "game/windowcontext.h"
+#include "ui/cursorstate.h"
 #include "net/recordreader.h"
 #include "wnd/windowkit.h"
 #include "wnd/wndcolours.h"
@@ -30,7 +30,7 @@ void UpgradeClicked(void* o) { static_cast<OrgStateWnd*>(o)->OnUpgrade(); }
 
 }  // namespace
 
-OrgStateWnd::OrgStateWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, OrgStateLook()) {
+OrgStateWnd::OrgStateWnd(const WindowContext& context) : PackWindow(0, 0, 0, 0, OrgStateLook()), context_(context) {
     {
         WindowPackScope pack("orgstate");
         upgrade_ = wndkit::MakeButton(this, 210, 450, "menu/share/new_button.tca", "提升规模", nullptr, UpgradeClicked, this);
@@ -91,7 +91,7 @@ int OrgStateWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         if (b->state != kButtonPressed) wndkit::HoverButton(b, *this, keyState, point);
         return 1;
     }
-    if (g_WinGame != nullptr && !Cursor::IsHeldMode(g_WinGame->cursor.mode)) g_WinGame->cursor.CancelMode();
+    if (!CursorState::IsHeldMode(context_.cursor().mode)) context_.cursor().CancelMode();
     return 1;
 }
 

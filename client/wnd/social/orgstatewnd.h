@@ -7,12 +7,12 @@
 #include "wnd/packwindow.h"
 
 class RecordReader;
+class WindowContext;
 
 // The state of the reader's tribe: its name, the reader's office and the tribe's figures.
 class OrgStateWnd : public PackWindow {
 public:
-    OrgStateWnd(void* instance, int x, int y, int w, int h);
-    OrgStateWnd() : OrgStateWnd(nullptr, 0, 0, 0, 0) {}
+    explicit OrgStateWnd(const WindowContext& context);
 
     ~OrgStateWnd() override;
 
@@ -43,6 +43,7 @@ public:
     int32_t figures[8] = {};  // scale, technology, military, strength, prosperity, security, supplies, funds
 
 private:
+    const WindowContext& context_;
     ImageButton* ButtonAt(int px, int py) const;
 
     std::unique_ptr<ImageButton> upgrade_;

@@ -7,7 +7,7 @@
 #include "game/wingame.h"
 #include "ui/chatedit.h"
 #include "wnd/social/chatwnd.h"
-#include "wnd/social/friendwnd.h"
+#include "wnd/social/incomingmail.h"
 
 namespace playeractions {
 
@@ -33,7 +33,7 @@ void ChatWith(int32_t playerId, const char* name) {
     // The conversation already showing stays as it is; another partner's views would
     // show the wrong player's lines.
     if (chat.IsVisible() && chat.partnerId == playerId) chat.OpenWith(playerId, name);
-    else g_WinGame->windows.Get<FriendWnd>().OpenConversationWith(playerId, name);
+    else OpenConversationWith(*g_WinGame, playerId, name);
 }
 
 }  // namespace playeractions

@@ -6,7 +6,8 @@
 
 bool IsBlacklisted(int32_t sender) {
     if (g_WinGame == nullptr) return false;
-    return (g_WinGame->windows.Get<FriendWnd>().FindBlacklisted(sender) & 0xFF) != 0;
+    g_WinGame->windows.Get<FriendWnd>();
+    return g_WinGame->stores.contacts.IsBlacklisted(sender);
 }
 
 void AddSystemNotice(const char* text) {

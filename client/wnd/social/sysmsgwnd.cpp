@@ -5,7 +5,8 @@
 
 #include "core/localclock.h"
 #include "core/textconv.h"
-#include "game/wingame.h"
+#include "core/globals.h"
+#include "ui/gamescreenparts.h"
 #include "ui/inputcount.h"
 #include "wnd/windowkit.h"
 
@@ -40,7 +41,7 @@ SysMsgWnd::SysMsgWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w
             backs_[k].Load(path);
         }
     }
-    EmoteTable* emotes = g_WinGame != nullptr ? g_WinGame->emotes.get() : nullptr;
+    EmoteTable* emotes = g_GameScreenParts.emotes;
     for (int k = 0; k < kTabs; ++k) {
         views_[k] = std::make_unique<MessageLogBox>(this, 28, 70, 370, 244, emotes);
         views_[k]->SetCapacity(kViewLines, kViewLineBytes);

@@ -18,6 +18,7 @@
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "platform/profile.h"
+#include "support/socialrequestsfake.h"
 #include "support/screenparts.h"
 #include "support/sentlines.h"
 #include "support/tempdir.h"
@@ -34,6 +35,7 @@ protected:
         {
             ScopedCwd game(ZV_GAME_DIR);
             game_ = std::make_unique<WinGame>();
+            social_ = std::make_unique<TableSocialRequests>(*game_);
         }
         g_WinGame = game_.get();
         std::strcpy(hero_.name, "我");
@@ -52,8 +54,8 @@ protected:
     ChatWnd& Chat() { return game_->windows.Get<ChatWnd>(); }
     AutoReplyWnd& Reply() { return game_->windows.Get<AutoReplyWnd>(); }
     FriendEntry& AddFriend(int32_t id, const char* name) {
-        Friends().friends.push_back(std::make_unique<FriendEntry>(id, name));
-        return *Friends().friends.back();
+        game_->stores.contacts.friends.push_back(std::make_unique<FriendEntry>(id, name));
+        return *game_->stores.contacts.friends.back();
     }
     static std::string ViewText(const MessageLogBox& view) {
         std::string all;
@@ -75,6 +77,7 @@ protected:
     ScopedCwd cwd_{dir_.path()};
     HeroData hero_{};
     std::unique_ptr<WinGame> game_;
+    std::unique_ptr<TableSocialRequests> social_;
 };
 
 }  // namespace

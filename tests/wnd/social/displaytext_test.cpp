@@ -18,6 +18,7 @@
 #include "engine/wcanvas.h"
 #include "game/wingame.h"
 #include "net/recordreader.h"
+#include "support/socialrequestsfake.h"
 #include "support/payload.h"
 #include "support/tempdir.h"
 #include "ui/inputfocus.h"
@@ -43,6 +44,7 @@ protected:
         ASSERT_TRUE(fonts_.Create(false));
         g_AppFonts = &fonts_;
         game_ = std::make_unique<WinGame>();
+        social_ = std::make_unique<TableSocialRequests>(*game_);
         g_WinGame = game_.get();
         table_ = std::make_unique<GbkBig5Table>();
         g_GbkBig5Table = table_.get();
@@ -64,6 +66,7 @@ protected:
     AppFonts fonts_;
     std::unique_ptr<GbkBig5Table> table_;
     std::unique_ptr<WinGame> game_;
+    std::unique_ptr<TableSocialRequests> social_;
 };
 
 std::vector<uint8_t> MasterRecord(int subType, const Payload& body) {
@@ -155,6 +158,7 @@ TEST_F(DisplayTexts, CaptionsAndNamesAreConvertedOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         game_ = std::make_unique<WinGame>();
+        social_ = std::make_unique<TableSocialRequests>(*game_);
         g_WinGame = game_.get();
         ActiveWindowStack().Clear();
         SetTraditionalDisplay(true);

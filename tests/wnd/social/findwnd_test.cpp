@@ -14,6 +14,8 @@
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
 #include "game/wingame.h"
+#include "support/socialrequestsfake.h"
+#include "support/windowcontext.h"
 #include "support/screenparts.h"
 #include "support/sentlines.h"
 #include "support/shots.h"
@@ -31,6 +33,7 @@ protected:
     void SetUp() override {
         ActiveWindowStack().Clear();
         game_ = std::make_unique<WinGame>();
+        social_ = std::make_unique<TableSocialRequests>(*game_);
         g_WinGame = game_.get();
         SentCommandLines().clear();
     }
@@ -63,13 +66,14 @@ protected:
         f->sex = sex;
         f->level = level;
         std::strncpy(f->profession, profession, sizeof f->profession - 1);
-        Friends().friends.push_back(std::move(f));
-        return *Friends().friends.back();
+        game_->stores.contacts.friends.push_back(std::move(f));
+        return *game_->stores.contacts.friends.back();
     }
     std::vector<std::string> Sent() { return SentCommandLines(); }
 
     ScopedCwd cwd_{ZV_GAME_DIR};
     std::unique_ptr<WinGame> game_;
+    std::unique_ptr<TableSocialRequests> social_;
 };
 
 // A name of n bytes of two-byte characters (and one letter when n is odd).
@@ -273,7 +277,7 @@ TEST_F(FindScreen, TheFilterListsFriendsBySexClassAndLevel) {
         ASSERT_EQ(w.resultList.GetRowCount(), static_cast<int>(c.ids.size()));
         for (size_t i = 0; i < c.ids.size(); ++i)
             EXPECT_STREQ(w.resultList.GetCellText(static_cast<int>(i), 0),
-                         Friends().GetFriendEntry(Friends().FindFriendIndex(c.ids[i]))->name);
+                         game_->stores.contacts.FriendAt(game_->stores.contacts.FindFriendIndex(c.ids[i]))->name);
         w.Show(false);
         EXPECT_TRUE(w.Results().empty());
         EXPECT_EQ(w.sexFilter, 0);
@@ -293,7 +297,8 @@ TEST_F(FindScreen, TheClassMenuNamesTheBrandingsClasses) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.branding.programName);
         SetCurrentBranding(c.branding);
-        FindFriendWnd w;
+        TestWindowContext context;
+        FindFriendWnd w(context.context);
         ASSERT_EQ(w.classMenu.Count(), 6);
         for (int i = 0; i < 6; ++i) EXPECT_EQ(std::string(w.classMenu.Text(i)), c.names[i]);
         ASSERT_EQ(w.sexMenu.Count(), 3);
@@ -329,7 +334,7 @@ TEST_F(FindScreen, AChangedFriendListDropsTheShownResults) {
         w.Show(true);
         w.Search();
         ASSERT_EQ(w.Results().size(), 2u);
-        if (how == 0) Friends().friends.erase(Friends().friends.begin() + 1);
+        if (how == 0) game_->stores.contacts.friends.erase(game_->stores.contacts.friends.begin() + 1);
         else Friends().Reset(0);
         w.OnMouseMove(0, At(w, w.resultList.rect.x + 10, w.resultList.rect.y + 5));
         w.OnLButtonDown(0, At(w, w.resultList.rect.x + 10, w.resultList.rect.y + 5));

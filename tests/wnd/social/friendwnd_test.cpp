@@ -20,6 +20,8 @@
 #include "model/herodata.h"
 #include "net/recordreader.h"
 #include "platform/clock.h"
+#include "support/socialrequestsfake.h"
+#include "support/windowcontext.h"
 #include "support/screenparts.h"
 #include "support/sentlines.h"
 #include "support/tempdir.h"
@@ -57,14 +59,15 @@ protected:
         hero_.tribePosition = 0;
         g_HeroData = &hero_;
         game_ = std::make_unique<WinGame>();
+        social_ = std::make_unique<TableSocialRequests>(*game_);
         g_WinGame = game_.get();
         ActiveWindowStack().Clear();
         g_DoubleClick = 0;
         FriendWnd& w = Window();
         Add(11, "甲", 1);
         Add(12, "乙", 0);
-        w.AddMessage(50, "路人", "你好", true);
-        w.OnBlacklistMessage(BlackRecord(60, "恶霸"));
+        Message(50, "路人", "你好", true);
+        Black(60, "恶霸");
         w.Show(true);
         SentCommandLines().clear();
         ClearRecentSoundEffects();
@@ -80,16 +83,20 @@ protected:
         ActiveWindowStack().Clear();
     }
     FriendWnd& Window() { return game_->windows.Get<FriendWnd>(); }
+    Contacts& C() { return game_->stores.contacts; }
     void Add(int32_t id, const std::string& name, int notify, const std::string& profession = "刀客",
              const std::string& tribe = "") {
         const std::vector<uint8_t> p = FriendPayload(name, notify, profession, tribe);
-        Window().AddOrUpdateFriend(id, RecordReader(p.data(), p.size()));
+        C().AddOrUpdateFriend(ReadFriendRecord(id, RecordReader(p.data(), p.size())), social_->Chat());
     }
-    RecordReader BlackRecord(int32_t id, const std::string& name) {
-        black_ = {1, static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8), 0, 0};
-        black_.insert(black_.end(), name.begin(), name.end());
-        black_.resize(5 + 19, 0);
-        return RecordReader(black_.data(), black_.size());
+    void Message(int32_t id, const char* name, const char* text, bool shown) {
+        C().AddMessage(id, name, text, shown, social_->Chat());
+    }
+    void Black(int32_t id, const char* name) {
+        BlacklistEntry entry;
+        entry.id = id;
+        CopyGbkText(entry.name, sizeof entry.name, name);
+        C().AddToBlacklist(entry);
     }
     // The middle of a list row, or of the space below the rows, as a screen point.
     PackedPoint Row(int row) {
@@ -128,7 +135,7 @@ protected:
     ScopedCwd cwd_{ZV_GAME_DIR};
     HeroData hero_{};
     std::unique_ptr<WinGame> game_;
-    std::vector<uint8_t> black_;
+    std::unique_ptr<TableSocialRequests> social_;
 };
 
 using Lines = std::vector<std::string>;
@@ -137,7 +144,8 @@ using Lines = std::vector<std::string>;
 
 TEST_F(FriendWindow, TheRefreshGoesOutAtMostOnceInTenSeconds) {
     TestClock clock(1000);
-    FriendWnd w;
+    TestWindowContext context;
+    FriendWnd w(context.context);
     // The first showing asks even within ten seconds of the clock's start.
     w.Show(true);
     EXPECT_EQ(Sent(), (Lines{"friend refresh\r\n"}));
@@ -217,18 +225,18 @@ TEST_F(FriendWindow, TheFriendMenuOffersTheTribeInvitationOnlyToThoseWhoMayInvit
 // the player's own requests stop at) without a line to the server.
 TEST_F(FriendWindow, StrangersAreRemovedAndBlackListedLocally) {
     FriendWnd& w = Window();
-    for (int k = 0; k < 60; ++k) w.OnBlacklistMessage(BlackRecord(200 + k, "名"));
-    w.AddMessage(51, "过客", "嗨", true);
+    for (int k = 0; k < 60; ++k) Black(200 + k, "名");
+    Message(51, "过客", "嗨", true);
     w.SelectTab(FriendWnd::kStrangersTab);
     w.OnRButtonDown(0, Row(0));
     ASSERT_TRUE(Choose(w.StrangerMenu(), "黑名单"));
-    EXPECT_FALSE(w.IsStranger(50));
-    EXPECT_EQ(w.FindBlacklisted(50) & 0xFF, 1);
-    EXPECT_STREQ(w.blacklist.back().name, "路人");
+    EXPECT_FALSE(C().IsStranger(50));
+    EXPECT_EQ(C().FindBlacklisted(50) & 0xFF, 1);
+    EXPECT_STREQ(C().blacklist.back().name, "路人");
     EXPECT_EQ(w.BlacklistList().GetRowCount(), 62);
     w.OnRButtonDown(0, Row(0));
     ASSERT_TRUE(Choose(w.StrangerMenu(), "删除"));
-    EXPECT_TRUE(w.strangers.empty());
+    EXPECT_TRUE(C().strangers.empty());
     EXPECT_EQ(w.StrangerList().GetRowCount(), 0);
     EXPECT_TRUE(Sent().empty());
 }
@@ -261,7 +269,7 @@ TEST_F(FriendWindow, TheButtonRowFollowsTheTab) {
     w.OnLButtonDown(0, At(28 + 44 + 5, 55));  // the strangers' tab header
     EXPECT_EQ(w.CurrentTab(), FriendWnd::kStrangersTab);
     EXPECT_EQ(greyed(), (Lines{"添加", "回复", "查找", "聊天", "断交", "组队"}));
-    w.selectedFriend = 0;
+    w.SelectFriendRow(0);
     for (int id : w.ButtonRow()) {
         if (id == FriendWnd::kClose) continue;
         ClearRecentSoundEffects();
@@ -314,6 +322,7 @@ TEST_F(FriendWindow, GreyedButtonsShowTheWindowThrough) {
     g_WinGame = nullptr;
     game_.reset();
     game_ = std::make_unique<WinGame>();
+    social_ = std::make_unique<TableSocialRequests>(*game_);
     g_WinGame = game_.get();
     FriendWnd& w = Window();
     w.Show(true);
@@ -338,13 +347,15 @@ TEST_F(FriendWindow, NoticesReadConvertedOnceInTheTraditionalDisplay) {
     ScopedCwd cwd(ZV_GAME_DIR);
     GbkBig5Table table;
     g_GbkBig5Table = &table;
-    std::string once = "此人已在黑名单中!", twice = once;
+    std::string once = "这个玩家已经在黑名单中了", twice = once;
     table.ToBig5(once.data());
     table.ToBig5(twice.data());
     table.ToBig5(twice.data());
     ASSERT_NE(once, twice) << "the sample game's conversion table";
     SetTraditionalDisplay(true);
-    Window().OnBlacklistMessage(BlackRecord(60, "恶霸"));  // already on the black list
+    Black(11, "甲");  // a friend already on the black list
+    Add(11, "甲", 1);
+    Window().BlacklistFriend(C().FindFriendIndex(11));
     SetTraditionalDisplay(false);
     g_GbkBig5Table = nullptr;
     ASSERT_TRUE(game_->notice->IsShown());
@@ -353,10 +364,10 @@ TEST_F(FriendWindow, NoticesReadConvertedOnceInTheTraditionalDisplay) {
 
 TEST_F(FriendWindow, ADoubleClickOnAFriendOpensTheConversation) {
     FriendWnd& w = Window();
-    w.AddMessage(12, "乙", "在吗", false);
+    Message(12, "乙", "在吗", false);
     EXPECT_EQ(w.FriendList().GetRowIcon(1), FriendWnd::kMessageIcon);
     w.OnLButtonDown(0, Row(1));
-    EXPECT_EQ(w.selectedFriend, 1);
+    EXPECT_EQ(w.SelectedFriendRow(), 1);
     EXPECT_EQ(game_->windows.Find<ChatWnd>(), nullptr);
     g_DoubleClick = 1;
     w.OnLButtonDown(0, Row(1));
@@ -366,7 +377,7 @@ TEST_F(FriendWindow, ADoubleClickOnAFriendOpensTheConversation) {
     EXPECT_EQ(chat->partnerId, 12);
     EXPECT_STREQ(chat->Title(), "与乙聊天中");
     EXPECT_EQ(w.FriendList().GetRowIcon(1), -1);
-    EXPECT_TRUE(w.friends[1]->unread.empty());
+    EXPECT_TRUE(C().friends[1]->unread.empty());
 }
 
 // Server texts stay arguments of the card: a profession or tribe of format codes shows as
@@ -374,7 +385,7 @@ TEST_F(FriendWindow, ADoubleClickOnAFriendOpensTheConversation) {
 TEST_F(FriendWindow, TheCardShowsHostileTextsAsTheyCame) {
     FriendWnd& w = Window();
     Add(13, "%s%n", 0, "%s%n", "%n%n%s%x");
-    const int row = w.FindFriendIndex(13);
+    const int row = C().FindFriendIndex(13);
     TooltipContent card;
     ASSERT_EQ(w.TooltipFor(row + 1, &card), TooltipAnswer::Show);
     const std::string text = card.text;
@@ -402,28 +413,28 @@ TEST_F(FriendWindow, HoveringAFriendRowPinsHisCard) {
 
 TEST_F(FriendWindow, ResetEmptiesTheListsAndComesBackToTheFriends) {
     FriendWnd& w = Window();
-    const uint32_t revision = w.ListRevision();
+    const uint32_t revision = C().Revision();
     w.SelectTab(FriendWnd::kBlacklistTab);
     w.Reset(0);
-    EXPECT_NE(w.ListRevision(), revision);
+    EXPECT_NE(C().Revision(), revision);
     EXPECT_FALSE(w.IsVisible());
     EXPECT_EQ(w.CurrentTab(), FriendWnd::kFriendsTab);
-    EXPECT_TRUE(w.friends.empty() && w.strangers.empty() && w.blacklist.empty());
+    EXPECT_TRUE(C().friends.empty() && C().strangers.empty() && C().blacklist.empty());
     EXPECT_EQ(w.FriendList().GetRowCount() + w.StrangerList().GetRowCount() + w.BlacklistList().GetRowCount(), 0);
     EXPECT_EQ(w.x, 800 - w.width);  // against the view's right edge
     EXPECT_EQ(w.y, 177);
     EXPECT_EQ(w.homeX, w.x);
     EXPECT_EQ(w.homeY, 177);
     // Adding, re-sorting and removing friends each move the revision.
-    uint32_t before = w.ListRevision();
+    uint32_t before = C().Revision();
     Add(14, "丙", 0);
-    EXPECT_NE(w.ListRevision(), before);
-    before = w.ListRevision();
-    w.SetFriendFlag(14, true);
-    EXPECT_NE(w.ListRevision(), before);
-    before = w.ListRevision();
-    w.RemoveFriend(14);
-    EXPECT_NE(w.ListRevision(), before);
+    EXPECT_NE(C().Revision(), before);
+    before = C().Revision();
+    C().SetFriendOnline(14, true);
+    EXPECT_NE(C().Revision(), before);
+    before = C().Revision();
+    C().RemoveFriend(14);
+    EXPECT_NE(C().Revision(), before);
 }
 
 // A menu left open goes with a tab switch, by header or by call, and with a press on the
@@ -457,9 +468,9 @@ TEST_F(FriendWindow, AnOpenMenuClosesWithTheTabAndTheButtons) {
 // lines of the partner shown before. The conversation already showing stays.
 TEST_F(FriendWindow, ChatFromAPersonMenuShowsThatPlayersConversation) {
     FriendWnd& w = Window();
-    w.AddMessage(11, "甲", "甲的旧话", true);
-    w.AddMessage(11, "甲", "甲的新话", false);
-    w.AddMessage(50, "路人", "路人的新话", false);
+    Message(11, "甲", "甲的旧话", true);
+    Message(11, "甲", "甲的新话", false);
+    Message(50, "路人", "路人的新话", false);
     auto lines = [](const MessageLogBox& view) {
         std::string all;
         for (int i = 0; i < view.LineCount(); ++i) all += std::string(view.LineText(i)) + "|";
@@ -469,8 +480,8 @@ TEST_F(FriendWindow, ChatFromAPersonMenuShowsThatPlayersConversation) {
     playeractions::ChatWith(11, "甲");
     EXPECT_EQ(chat.partnerId, 11);
     EXPECT_NE(lines(chat.conversation).find("甲的新话"), std::string::npos) << lines(chat.conversation);
-    EXPECT_TRUE(w.friends[w.FindFriendIndex(11)]->unread.empty());
-    EXPECT_NE(w.FriendList().GetRowIcon(w.FindFriendIndex(11)), FriendWnd::kMessageIcon);
+    EXPECT_TRUE(C().friends[C().FindFriendIndex(11)]->unread.empty());
+    EXPECT_NE(w.FriendList().GetRowIcon(C().FindFriendIndex(11)), FriendWnd::kMessageIcon);
 
     PlayerActionMenu actions(&w);
     actions.OpenFor(50, "路人", 300, 200);
@@ -480,8 +491,8 @@ TEST_F(FriendWindow, ChatFromAPersonMenuShowsThatPlayersConversation) {
     EXPECT_EQ(lines(chat.conversation).find("甲的"), std::string::npos) << lines(chat.conversation);
     EXPECT_EQ(lines(chat.history).find("甲的"), std::string::npos) << lines(chat.history);
     EXPECT_NE(lines(chat.conversation).find("路人的新话"), std::string::npos) << lines(chat.conversation);
-    EXPECT_TRUE(w.strangers[w.FindStrangerIndex(50)]->unread.empty());
-    EXPECT_FALSE(w.FindPendingMessage());
+    EXPECT_TRUE(C().strangers[C().FindStrangerIndex(50)]->unread.empty());
+    EXPECT_FALSE(C().FindPendingMessage(social_->Chat()));
 
     // The same partner again: the views stay.
     const std::string shown = lines(chat.conversation);
@@ -539,11 +550,13 @@ TEST_F(FriendWindow, RandomFriendRecordsMakeWholeCards) {
         std::vector<uint8_t> payload(6 + 6 + 10 + 19 + static_cast<size_t>(rng() % 8));
         for (uint8_t& b : payload) b = rng() % 3 == 0 ? static_cast<uint8_t>(rng()) : pieces[rng() % (sizeof pieces - 1)];
         const int32_t id = static_cast<int32_t>(rng() % 60);
-        w.AddOrUpdateFriend(id, RecordReader(payload.data(), rng() % 4 == 0 ? rng() % payload.size() : payload.size()));
+        C().AddOrUpdateFriend(
+            ReadFriendRecord(id, RecordReader(payload.data(), rng() % 4 == 0 ? rng() % payload.size() : payload.size())),
+            social_->Chat());
         std::vector<uint8_t> details(8 + 9);
         for (uint8_t& b : details) b = static_cast<uint8_t>(rng());
-        if (rng() % 2 == 0) w.SetFriendDetails(id, RecordReader(details.data(), details.size()));
-        const int row = w.FindFriendIndex(id);
+        if (rng() % 2 == 0) C().SetFriendDetails(id, ReadFriendDetails(RecordReader(details.data(), details.size())));
+        const int row = C().FindFriendIndex(id);
         TooltipContent card;
         if (row >= FriendWnd::kCardRows) {
             EXPECT_EQ(w.TooltipFor(row + 1, &card), TooltipAnswer::None);
@@ -553,7 +566,7 @@ TEST_F(FriendWindow, RandomFriendRecordsMakeWholeCards) {
         const std::string text = card.text;
         ASSERT_LT(text.size(), 1024u);
         // The card's own lines and no others: six, and two more with the friendliness.
-        const FriendEntry& f = *w.GetFriendEntry(row);
+        const FriendEntry& f = *C().FriendAt(row);
         ASSERT_EQ(text.rfind(std::string("ID：") + std::to_string(f.id) + "\n姓名：", 0), 0u) << text;
         ASSERT_EQ(std::count(text.begin(), text.end(), '\n'), f.friendlinessBound >= 1 ? 8 : 6) << text;
         ASSERT_EQ(text.back(), '\n') << text;

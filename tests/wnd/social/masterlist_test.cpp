@@ -10,6 +10,7 @@
 #include "engine/wcanvas.h"
 #include "game/wingame.h"
 #include "net/recordreader.h"
+#include "support/socialrequestsfake.h"
 #include "support/payload.h"
 #include "support/screenparts.h"
 #include "support/sentlines.h"
@@ -54,6 +55,7 @@ protected:
     void SetUp() override {
         ActiveWindowStack().Clear();
         game_ = std::make_unique<WinGame>();
+        social_ = std::make_unique<TableSocialRequests>(*game_);
         g_WinGame = game_.get();
         own_.real_id = kOwnId;
         OwnPerson = &own_;
@@ -94,6 +96,7 @@ protected:
 
     ScopedCwd cwd_{ZV_GAME_DIR};
     std::unique_ptr<WinGame> game_;
+    std::unique_ptr<TableSocialRequests> social_;
     Person own_;
 };
 

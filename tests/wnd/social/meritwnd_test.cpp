@@ -15,6 +15,7 @@
 #include "engine/wfile.h"
 #include "game/wingame.h"
 #include "net/recordreader.h"
+#include "support/socialrequestsfake.h"
 #include "support/payload.h"
 #include "support/screenparts.h"
 #include "support/sentlines.h"
@@ -46,6 +47,7 @@ protected:
     void SetUp() override {
         ActiveWindowStack().Clear();
         game_ = std::make_unique<WinGame>();
+    social_ = std::make_unique<TableSocialRequests>(*game_);
         g_WinGame = game_.get();
         own_.real_id = kOwnId;
         OwnPerson = &own_;
@@ -63,11 +65,10 @@ protected:
     MeritWnd& Merit() { return game_->windows.Get<MeritWnd>(); }
     CompeteWnd& Compete() { return game_->windows.Get<CompeteWnd>(); }
 
-    // 169/16 as the dispatcher hands it: from the sub-type byte on.
+    // What the reward record (169/16) brings to the two windows.
     void RewardRecord(int32_t minutes, int32_t upgrade, int32_t merit, int32_t stars) {
-        const std::vector<uint8_t> r =
-            ShortRecord(169, Payload().u8(16).i32(minutes).i32(upgrade).i32(merit).i32(stars));
-        Reward().OnServerData(RecordReader::ForRecord(r.data(), r.size()).From(2));
+        Reward().ShowReward(minutes, upgrade);
+        Merit().SetValues(merit, stars);
     }
     void Candidate(int32_t id, int votes, const std::string& name, int second = 30) {
         const std::vector<uint8_t> r =
@@ -105,6 +106,7 @@ protected:
     ScopedCwd cwd_{ZV_GAME_DIR};
     Person own_;
     std::unique_ptr<WinGame> game_;
+    std::unique_ptr<TableSocialRequests> social_;
 };
 
 }  // namespace
@@ -129,22 +131,6 @@ TEST_F(MeritScreen, TheRewardRecordShowsTheWindowAndFillsBoth) {
         EXPECT_EQ(Merit().starLevel, 2);
         EXPECT_FALSE(Merit().IsVisible()) << "the merit window opens from its button only";
     }
-}
-
-TEST_F(MeritScreen, ARewardRecordShorterThanItsValuesIsRefused) {
-    RewardRecord(60, 1, 2, 3);
-    for (size_t cut = 1; cut < 17; ++cut) {
-        SCOPED_TRACE(cut);
-        std::vector<uint8_t> r = ShortRecord(169, Payload().u8(16).i32(999).i32(999).i32(999).i32(999));
-        r[0] = static_cast<uint8_t>(2 + cut);
-        Reward().OnServerData(RecordReader::ForRecord(r.data(), r.size()).From(2));
-        EXPECT_EQ(Reward().minutes, 60);
-        EXPECT_EQ(Merit().meritPoints, 2);
-    }
-    // Another sub-type is not the reward.
-    const std::vector<uint8_t> other = ShortRecord(169, Payload().u8(15).i32(7).i32(7).i32(7).i32(7));
-    Reward().OnServerData(RecordReader::ForRecord(other.data(), other.size()).From(2));
-    EXPECT_EQ(Reward().minutes, 60);
 }
 
 // ---------------------------------------------------------------- the claim

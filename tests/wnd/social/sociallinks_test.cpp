@@ -7,6 +7,7 @@
 
 #include "core/unhandled.h"
 #include "game/wingame.h"
+#include "support/socialrequestsfake.h"
 #include "support/screenparts.h"
 #include "support/tempdir.h"
 #include "wnd/social/friendwnd.h"
@@ -19,6 +20,7 @@ class SocialWindowCalls : public ::testing::Test {
 protected:
     void SetUp() override {
         game_ = std::make_unique<WinGame>();
+        social_ = std::make_unique<TableSocialRequests>(*game_);
         g_WinGame = game_.get();
         ResetUnhandledCounts();
     }
@@ -27,6 +29,7 @@ protected:
 
     ScopedCwd cwd_{ZV_GAME_DIR};
     std::unique_ptr<WinGame> game_;
+    std::unique_ptr<TableSocialRequests> social_;
 };
 
 }  // namespace
@@ -59,7 +62,8 @@ TEST_F(SocialWindowCalls, NothingWithoutAGameScreenOrAText) {
 
 TEST_F(SocialWindowCalls, SendersOnTheFriendWindowsBlacklistAreRefused) {
     EXPECT_FALSE(IsBlacklisted(5));
-    game_->windows.Get<FriendWnd>().blacklist.push_back({5, "甲"});
+    game_->windows.Get<FriendWnd>();
+    game_->stores.contacts.blacklist.push_back({5, "甲"});
     EXPECT_TRUE(IsBlacklisted(5));
     EXPECT_FALSE(IsBlacklisted(6));
     EXPECT_EQ(UnhandledCount("FriendWnd::FindBlacklisted"), 0);

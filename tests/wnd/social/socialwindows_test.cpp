@@ -13,6 +13,7 @@
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "platform/clock.h"
+#include "support/socialrequestsfake.h"
 #include "support/sentlines.h"
 #include "support/screenparts.h"
 #include "ui/inputfocus.h"
@@ -51,6 +52,7 @@ class SocialScreen : public ::testing::Test {
 protected:
     void SetUp() override {
         game_ = std::make_unique<WinGame>();
+        social_ = std::make_unique<TableSocialRequests>(*game_);
         g_WinGame = game_.get();
         ActiveWindowStack().Clear();
     }
@@ -63,10 +65,12 @@ protected:
     }
     FriendWnd& Friends() { return game_->windows.Get<FriendWnd>(); }
     ChatWnd& Chat() { return game_->windows.Get<ChatWnd>(); }
-    void AddFriend(int32_t id, const char* name) { Friends().friends.push_back(std::make_unique<FriendEntry>(id, name)); }
+    Contacts& C() { return game_->stores.contacts; }
+    void AddFriend(int32_t id, const char* name) { C().friends.push_back(std::make_unique<FriendEntry>(id, name)); }
 
     ScopedCwd cwd_{ZV_GAME_DIR};
     std::unique_ptr<WinGame> game_;
+    std::unique_ptr<TableSocialRequests> social_;
 };
 
 }  // namespace
@@ -105,26 +109,27 @@ TEST(SocialWindowTable, EveryWindowShowsHidesAndResets) {
 
 TEST_F(SocialScreen, MessagesFileUnderTheirContactAndWaitUnlessShown) {
     AddFriend(1002, "青青");
-    FriendWnd& friends = Friends();
-    EXPECT_FALSE(friends.FindPendingMessage());
+    FriendWnd& window = Friends();
+    Contacts& friends = C();
+    EXPECT_FALSE(friends.FindPendingMessage(social_->Chat()));
 
     // A stranger's message makes him a stranger; a friend's goes to the friend.
-    friends.AddMessage(2001, "路人", "你好", false);
+    friends.AddMessage(2001, "路人", "你好", false, social_->Chat());
     ASSERT_EQ(friends.strangers.size(), 1u);
     EXPECT_STREQ(friends.strangers[0]->name, "路人");
     EXPECT_TRUE(friends.IsStranger(2001));
     EXPECT_FALSE(friends.IsFriend(2001));
-    friends.AddMessage(1002, "青青", "在吗", false);
+    friends.AddMessage(1002, "青青", "在吗", false, social_->Chat());
     EXPECT_EQ(friends.friends[0]->unread.size(), 1u);
     EXPECT_EQ(friends.strangers.size(), 1u);
 
     // Friends come before strangers.
-    EXPECT_TRUE(friends.FindPendingMessage());
+    EXPECT_TRUE(friends.FindPendingMessage(social_->Chat()));
     EXPECT_EQ(friends.pendingKind, FriendWnd::kPendingFriend);
     EXPECT_EQ(friends.pendingId, 1002);
 
     // Opening the friend's conversation reads his lines into the chat window.
-    friends.SelectPendingEntry();
+    window.SelectPendingEntry();
     ChatWnd& chat = Chat();
     EXPECT_TRUE(chat.IsVisible());
     EXPECT_EQ(chat.partnerId, 1002);
@@ -134,14 +139,14 @@ TEST_F(SocialScreen, MessagesFileUnderTheirContactAndWaitUnlessShown) {
     EXPECT_GT(chat.conversation.LineCount(), 0);
 
     // The stranger is next; the friend shown in the chat window waits no more.
-    friends.AddMessage(1002, "青青", "再说一句", chat.OnIncomingMail(1002, "青青", "再说一句"));
+    friends.AddMessage(1002, "青青", "再说一句", chat.OnIncomingMail(1002, "青青", "再说一句"), social_->Chat());
     EXPECT_TRUE(friends.friends[0]->unread.empty());
-    EXPECT_TRUE(friends.FindPendingMessage());
+    EXPECT_TRUE(friends.FindPendingMessage(social_->Chat()));
     EXPECT_EQ(friends.pendingKind, FriendWnd::kPendingStranger);
     EXPECT_EQ(friends.pendingId, 2001);
-    friends.SelectPendingEntry();
+    window.SelectPendingEntry();
     EXPECT_EQ(chat.partnerId, 2001);
-    EXPECT_FALSE(friends.FindPendingMessage());
+    EXPECT_FALSE(friends.FindPendingMessage(social_->Chat()));
 
     // A message from someone not shown is not shown.
     EXPECT_FALSE(chat.OnIncomingMail(1002, "青青", "x"));
@@ -150,20 +155,21 @@ TEST_F(SocialScreen, MessagesFileUnderTheirContactAndWaitUnlessShown) {
 }
 
 TEST_F(SocialScreen, TheBlacklistAnswersWithAFlagAndAnIndex) {
-    FriendWnd& friends = Friends();
+    FriendWnd& window = Friends();
+    Contacts& friends = C();
     friends.blacklist.push_back({301, "甲"});
     friends.blacklist.push_back({302, "乙"});
     EXPECT_EQ(friends.FindBlacklisted(302), (1 << 8) | 1);
     EXPECT_EQ(friends.FindBlacklisted(301) & 0xFF, 1);
     EXPECT_EQ(friends.FindBlacklisted(303), 0);
-    EXPECT_EQ(friends.GetFriendEntry(0), nullptr);
+    EXPECT_EQ(friends.FriendAt(0), nullptr);
     AddFriend(5, "丙");
-    ASSERT_NE(friends.GetFriendEntry(0), nullptr);
-    EXPECT_EQ(friends.GetFriendEntry(0)->id, 5);
-    EXPECT_EQ(friends.GetFriendEntry(1), nullptr);
-    EXPECT_EQ(friends.GetFriendEntry(-1), nullptr);
+    ASSERT_NE(friends.FriendAt(0), nullptr);
+    EXPECT_EQ(friends.FriendAt(0)->id, 5);
+    EXPECT_EQ(friends.FriendAt(1), nullptr);
+    EXPECT_EQ(friends.FriendAt(-1), nullptr);
     // A lost connection forgets every contact.
-    friends.Reset(0);
+    window.Reset(0);
     EXPECT_TRUE(friends.friends.empty());
     EXPECT_TRUE(friends.blacklist.empty());
 }
@@ -191,8 +197,8 @@ TEST_F(SocialScreen, ALineSentInTheChatWindowGoesOutAndIntoTheHistories) {
     EXPECT_GT(chat.conversation.LineCount(), 0);
     EXPECT_GT(chat.history.LineCount(), 0);
     // The friend's history keeps the line under the own header, without colour codes.
-    ASSERT_EQ(Friends().friends[0]->read.size(), 1u);
-    const std::string kept = Friends().friends[0]->read[0];
+    ASSERT_EQ(C().friends[0]->read.size(), 1u);
+    const std::string kept = C().friends[0]->read[0];
     EXPECT_EQ(kept.rfind("   我自己 ", 0), 0u) << kept;
     EXPECT_NE(kept.find("\n你好\n   明天见"), std::string::npos) << kept;
 

@@ -1,0 +1,48 @@
+#include "commands/socialcommands.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "commands/commandtext.h"
+#include "commands/gamecommands.h"
+
+void SendCandidateInfoRequest(int32_t npcId, int32_t candidateId) {
+    char line[64];
+    std::snprintf(line, sizeof line, "talk %s info.1.%d", HexIdText(npcId).c_str(), candidateId);
+    SendCommandText(line);
+}
+
+void SendCandidateVote(int32_t npcId, int32_t candidateId) {
+    char line[64];
+    std::snprintf(line, sizeof line, "talk %s vote.%d", HexIdText(npcId).c_str(), candidateId);
+    SendCommandText(line);
+}
+
+std::string CandidateStatementLine(int32_t npcId, int32_t ownId, const char* typed) {
+    char head[64];
+    std::snprintf(head, sizeof head, "talk %s info.2.%d.", HexIdText(npcId).c_str(), ownId);
+    std::string line = head;
+    const size_t room = kStatementLineBytes > line.size() ? kStatementLineBytes - line.size() : 0;
+    std::string text = CommandArgText(typed, room, LineBreak::kCaretN);
+    const std::string whole = CommandArgText(typed, SIZE_MAX, LineBreak::kCaretN);
+    if (text.size() < whole.size() && !text.empty() && text.back() == '^' && whole[text.size()] == 'N')
+        text.pop_back();
+    return line + text;
+}
+
+void SendCandidateStatement(int32_t npcId, int32_t ownId, const char* typed) {
+    const std::string line = CandidateStatementLine(npcId, ownId, typed);
+    SendCommandText(line.c_str(), kStatementLineBytes);
+}
+
+void SendRewardClaim(long long minutes) {
+    char line[24];
+    std::snprintf(line, sizeof line, "%lld", minutes);
+    SendCommandText(line);
+}
+
+void SendMeritExchange(long long points) {
+    char line[32];
+    std::snprintf(line, sizeof line, "teacher 5 %lld", points);
+    SendCommandText(line);
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+
+#include "model/contacts.h"
+
+// What the social windows ask of the game screen: the chat window's state as the contacts
+// see it, and the windows one of them opens for another.
+class SocialRequests {
+public:
+    virtual ~SocialRequests() = default;
+    // The chat window's partner and whether it shows.
+    virtual ChatView Chat() const = 0;
+    // The chat window on this player's conversation: a contact's (its unread lines read
+    // now, the mail button following), anyone else's on empty views.
+    virtual void OpenConversation(int32_t id, const char* name) = 0;
+    // Shows or hides the auto-reply window, the friend filter, the player search in a mode
+    // (a FindWnd::Mode; a shown search just hides).
+    virtual void ToggleAutoReply() = 0;
+    virtual void ToggleFriendFilter() = 0;
+    virtual void TogglePlayerSearch(int32_t mode) = 0;
+    // The merit exchange shown; the apprentice reward window hidden when it was made.
+    virtual void ShowMeritExchange() = 0;
+    virtual void HideApprenticeReward() = 0;
+};

@@ -1,0 +1,44 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "game/wingame.h"
+#include "wnd/social/apprenticerewardwnd.h"
+#include "wnd/social/autoreplywnd.h"
+#include "wnd/social/chatwnd.h"
+#include "wnd/social/findfriendwnd.h"
+#include "wnd/social/findwnd.h"
+#include "wnd/social/incomingmail.h"
+#include "wnd/social/meritwnd.h"
+#include "wnd/social/socialrequests.h"
+
+// The social windows' requests answered from a bare game screen's window table, as the
+// game screen answers them; each request is also counted. Installs itself in the screen's
+// window context; outlive the windows that ask.
+struct TableSocialRequests final : SocialRequests {
+    explicit TableSocialRequests(WinGame& screen) : game(screen) { game.windowContext.social_ = this; }
+    ChatView Chat() const override { return ChatViewOf(game.windows.Find<ChatWnd>()); }
+    void OpenConversation(int32_t id, const char* name) override {
+        ++conversations;
+        OpenConversationWith(game, id, name);
+    }
+    void ToggleAutoReply() override {
+        AutoReplyWnd& reply = game.windows.Get<AutoReplyWnd>();
+        reply.Show(!reply.IsVisible());
+    }
+    void ToggleFriendFilter() override {
+        FindFriendWnd& filter = game.windows.Get<FindFriendWnd>();
+        filter.Show(!filter.IsVisible());
+    }
+    void TogglePlayerSearch(int32_t mode) override {
+        FindWnd& find = game.windows.Get<FindWnd>();
+        if (find.IsVisible()) find.Show(false);
+        else find.OpenWithMode(mode);
+    }
+    void ShowMeritExchange() override { game.windows.Get<MeritWnd>().Show(true); }
+    void HideApprenticeReward() override {
+        if (ApprenticeRewardWnd* reward = game.windows.Find<ApprenticeRewardWnd>()) reward->Show(false);
+    }
+    WinGame& game;
+    int conversations = 0;
+};
