@@ -1,4 +1,5 @@
 #pragma once
+#include "model/petrecords.h"
 
 // What the server said about the hero's surroundings, one store per topic. The protocol's
 // rows fill them from the received records; the windows draw from them and change them only
@@ -10,4 +11,7 @@ struct GameStores {
 
     // Forgets everything the server said (a lost connection).
     void Clear();
+
+    // The own pets and the trade partner's and the shop's pets (message 161).
+    PetBook pets;
 };

@@ -29,6 +29,7 @@
 #include "support/net/testserver.h"
 #include "support/netfakes.h"
 #include "support/payload.h"
+#include "support/screenanswers.h"
 #include "support/sentlines.h"
 #include "support/tempdir.h"
 #include "ui/chatlog.h"
@@ -216,11 +217,13 @@ protected:
             game_ = std::make_unique<WinGame>();
         }
         g_WinGame = game_.get();
+        answers_ = std::make_unique<ScreenAnswers>(*game_);
     }
 
     void TearDown() override {
         ActiveWindowStack().Clear();
         game_.reset();
+        answers_.reset();
         g_WinGame = nullptr;
         DeleteLoginScreens();
         g_GameSound = {};
@@ -342,6 +345,7 @@ protected:
     ClientConfig savedConfig_;
     // A hidden game screen made in the sample game folder, as g_WinGame.
     std::unique_ptr<WinGame> game_;
+    std::unique_ptr<ScreenAnswers> answers_;
 };
 
 // The dispatch fixture with what the inventory and system records change on its screen:

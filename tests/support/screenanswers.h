@@ -1,0 +1,18 @@
+#pragma once
+// The game screen's own answers to what its windows ask, installed on a WinGame made
+// without the program's screen around it (the GameScreen installs the same ones).
+#include "game/wingame.h"
+#include "gamescreen/characterrequests.h"
+#include "gamescreen/screenrequests.h"
+
+struct ScreenAnswers {
+    explicit ScreenAnswers(WinGame& game) : screen(game), character(game) {
+        game.windowContext.screen_ = &screen;
+        game.windowContext.character_ = &character;
+    }
+    ScreenAnswers(const ScreenAnswers&) = delete;
+    ScreenAnswers& operator=(const ScreenAnswers&) = delete;
+
+    GameScreenRequests screen;
+    GameCharacterRequests character;
+};
