@@ -14,10 +14,9 @@ class CharacterRequests;
 class Person;
 class WindowContext;
 
-// The pets the client knows of (the own ones, the trade partner's and the shop's, from
-// message 161) and the character sheet's pets tab, which shows the own ones. The sheet
-// owns it and hands it the tab's drawing and input; points are screen points and
-// (ox, oy) the sheet's origin.
+// The character sheet's pets tab: it shows the own pets of the pet store and follows what
+// each pet record (message 161) did to the store. The sheet owns it and hands it the tab's
+// drawing and input; points are screen points and (ox, oy) the sheet's origin.
 class PetsTab {
 public:
     // The tab's buttons, window-relative.
