@@ -417,7 +417,6 @@ public:
     // HUD pictures, the ground canvases and the chat channel tables.
     HudImages hud;
     std::unique_ptr<HudButtons> hudButtons;  // the buttons, minimap and shortcut bar of the HUD
-    SkillCostTable skillCosts;
     CanvasPool canvasPool;
     GroundCanvas* groundCanvas[2] = {};
     int32_t currentGroundCanvas = 0;

@@ -33,8 +33,6 @@ SkillBook& GameCharacterRequests::Skills() { return screen_.skills; }
 
 HotkeyBar* GameCharacterRequests::Hotkeys() { return &screen_.hotkeys; }
 
-const SkillCostTable* GameCharacterRequests::SkillCosts() { return &screen_.skillCosts; }
-
 void GameCharacterRequests::MaskSensitiveWords(char* text) {
     if (screen_.chatFilter) screen_.chatFilter->Mask(text);
 }

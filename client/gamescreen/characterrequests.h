@@ -13,7 +13,6 @@ public:
     const HudImages* HudPictures() override;
     SkillBook& Skills() override;
     HotkeyBar* Hotkeys() override;
-    const SkillCostTable* SkillCosts() override;
     void MaskSensitiveWords(char* text) override;
     bool ChatTakesKeysFirst() override;
     int ShortcutPage() override;

@@ -1,5 +1,6 @@
 #pragma once
 #include "model/petrecords.h"
+#include "model/skillcosts.h"
 
 // What the server said about the hero's surroundings, one store per topic. The protocol's
 // rows fill them from the received records; the windows draw from them and change them only
@@ -14,4 +15,6 @@ struct GameStores {
 
     // The own pets and the trade partner's and the shop's pets (message 161).
     PetBook pets;
+    // What raising a skill costs, from the game's table: kept across connections.
+    SkillCostTable skillCosts;
 };

@@ -17,3 +17,12 @@ TEST(GameStores, ALostConnectionForgetsEveryPet) {
     EXPECT_EQ(stores.pets.At(PetBook::kTradeBase).id, 0);
     EXPECT_EQ(stores.pets.tradeCount, 0);
 }
+
+TEST(GameStores, ALostConnectionKeepsTheGamesSkillCosts) {
+    GameStores stores;
+    const uint8_t table[] = "111,7\r\n222,8\r\n";
+    ASSERT_EQ(stores.skillCosts.Parse(table, sizeof table - 1), 2);
+    stores.Clear();
+    EXPECT_EQ(stores.skillCosts.filled, 2);
+    EXPECT_EQ(stores.skillCosts.rows[1].experience, 222);
+}

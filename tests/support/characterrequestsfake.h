@@ -17,7 +17,6 @@ struct FakeCharacterRequests final : CharacterRequests {
     const HudImages* HudPictures() override { return nullptr; }
     SkillBook& Skills() override { return skills; }
     HotkeyBar* Hotkeys() override { return nullptr; }
-    const SkillCostTable* SkillCosts() override { return nullptr; }
     void MaskSensitiveWords(char*) override {}
     bool ChatTakesKeysFirst() override { return false; }
     int ShortcutPage() override { return 0; }

@@ -9,7 +9,6 @@ class Person;
 class PetQualityWnd;
 struct HudImages;
 class SkillBook;
-struct SkillCostTable;
 
 // What the character windows (the sheet and its tabs, the pet windows, the skill, look and
 // learning windows) ask of the game screen: its parts they show or change, and the other
@@ -19,12 +18,11 @@ public:
     virtual ~CharacterRequests() = default;
 
     // The screen's parts: the bag (null without one), the HUD's pictures (null without
-    // them), the skills, the hotkey bar (null without one) and the skill cost table.
+    // them), the skills and the hotkey bar (null without one).
     virtual Bag* HeroBag() = 0;
     virtual const HudImages* HudPictures() = 0;
     virtual SkillBook& Skills() = 0;
     virtual HotkeyBar* Hotkeys() = 0;
-    virtual const SkillCostTable* SkillCosts() = 0;
     // The chat word filter's stars over the sensitive words of text (nothing without it).
     virtual void MaskSensitiveWords(char* text) = 0;
     // Digits go to the chat line first (the setting); the shortcut page shown.

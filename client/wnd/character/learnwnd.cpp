@@ -9,6 +9,7 @@
 #include "core/globals.h"
 #include "core/textconv.h"
 #include "game/windowcontext.h"
+#include "model/gamestores.h"
 #include "model/herodata.h"
 #include "net/recordreader.h"
 #include "platform/clock.h"
@@ -243,7 +244,7 @@ bool LearnWnd::CanStudySelected() const {
     if (level >= kMaxLevel) return false;
     const int64_t experience = g_HeroData != nullptr ? g_HeroData->experience : 0;
     const int64_t money = g_HeroData != nullptr ? g_HeroData->money : 0;
-    const SkillCostTable* costs = context_.character().SkillCosts();
+    const SkillCostTable* costs = &context_.stores().skillCosts;
     return experience >= charwnd::ExperienceCost(costs, level) && money >= charwnd::MoneyCost(costs, level);
 }
 
@@ -304,7 +305,7 @@ void LearnWnd::Draw(WCanvas* canvas) {
                 std::snprintf(text, sizeof text, "当前等级为：%d 级", row.level);
                 wndkit::DrawText12(canvas, x + 28, y + 297, text, 0xFFFFFF, 205);
                 wndkit::DrawText12(canvas, x + 28, y + 312, "提升一级需要", 0xFFFFFF, 205);
-                const SkillCostTable* costs = context_.character().SkillCosts();
+                const SkillCostTable* costs = &context_.stores().skillCosts;
                 std::snprintf(text, sizeof text, " %ld 点经验，%ld银", static_cast<long>(charwnd::ExperienceCost(costs, row.level)),
                               static_cast<long>(charwnd::MoneyCost(costs, row.level)));
                 wndkit::DrawText12(canvas, x + 28, y + 327, text, payable ? 0xFFFFFF : 0xFF0000, 205);

@@ -15,6 +15,7 @@
 #include "game/hotkeybar.h"
 #include "game/hudimages.h"
 #include "game/windowcontext.h"
+#include "model/gamestores.h"
 #include "platform/clock.h"
 #include "ui/inputcount.h"
 #include "ui/inputfocus.h"
@@ -159,7 +160,7 @@ void SkillWnd::DrawList(WCanvas* canvas, const SkillRowTable& t, bool lifeTable)
     std::snprintf(text, sizeof text, "%.190s 我的等级为：%d 级", t.names[row], level);
     wndkit::DrawText12(canvas, x + 20, y + (lifeTable ? 285 : 297), text, 0xFFFFFF);
     wndkit::DrawText12(canvas, x + 20, y + (lifeTable ? 300 : 312), "提升一级需要 :", 0xFFFFFF);
-    const SkillCostTable* costs = context_.character().SkillCosts();
+    const SkillCostTable* costs = &context_.stores().skillCosts;
     if (lifeTable) {
         std::snprintf(text, sizeof text, " %ld 点潜能", static_cast<long>(SkillPotentialCost(level)));
         wndkit::DrawText12(canvas, x + 80, y + 315, text, 0xFFFFFF);

@@ -4,7 +4,7 @@
 
 #include "core/formulas.h"
 #include "engine/wcanvas.h"
-#include "game/skillcosts.h"
+#include "model/skillcosts.h"
 
 namespace charwnd {
 

@@ -129,13 +129,13 @@ TEST_F(LearnWndTest, FamilyLevelsFollowTheSkillRecords) {
 }
 
 TEST_F(LearnWndTest, CostsClampTheLevelAndPreferTheGameTable) {
-    const SkillCostTable* costs = &game_->skillCosts;
+    const SkillCostTable* costs = &game_->stores.skillCosts;
     EXPECT_EQ(charwnd::ExperienceCost(costs, -5), SkillExpCost(0));
     EXPECT_EQ(charwnd::ExperienceCost(costs, 999), SkillExpCost(150));
     EXPECT_EQ(charwnd::MoneyCost(costs, -1), SkillMoneyCost(0));
     EXPECT_EQ(charwnd::MoneyCost(costs, 151), SkillMoneyCost(150));
     const uint8_t table[] = "111,7\r\n222,8\r\n";
-    game_->skillCosts.Parse(table, sizeof table - 1);
+    game_->stores.skillCosts.Parse(table, sizeof table - 1);
     EXPECT_EQ(charwnd::ExperienceCost(costs, 1), 222);
     EXPECT_EQ(charwnd::MoneyCost(costs, 0), 7);
     EXPECT_EQ(charwnd::ExperienceCost(costs, 2), SkillExpCost(2)) << "a level the table lacks";
