@@ -47,9 +47,9 @@ void WinGame::DrawBanners(WCanvas* canvas) {
 void WinGame::DrawPetBars(WCanvas* canvas) {
     if (canvas == nullptr || g_HeroData == nullptr) return;
     panels.DrawPetPanel(canvas, canvas->GetViewX(), canvas->GetViewY(), hud, *g_HeroData, [this](int32_t id, int32_t gauges[4]) {
-        const int i = petBook.FindOwn(id);
+        const int i = stores.pets.FindOwn(id);
         if (i < 0) return false;
-        const PetRecord& pet = petBook.At(i);
+        const PetRecord& pet = stores.pets.At(i);
         gauges[0] = pet.hp;
         gauges[1] = pet.hpMax;
         gauges[2] = pet.mp;

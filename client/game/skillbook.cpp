@@ -498,7 +498,7 @@ void SkillBook::BindShortcut(int key, const char* text, const Bag* bag, int page
     shortcuts.BindItem(slot, text, bag, page);
 }
 
-void CastAssistantSkill(SkillBook& skills, int index, Cursor* cursor) {
+void CastAssistantSkill(SkillBook& skills, int index, CursorState* cursor) {
     const SkillEntry* e = skills.BasicEntry(index);
     if (e == nullptr || e->id < 1) return;
     switch (e->targetMode) {

@@ -6,7 +6,7 @@
 #include "game/shortcutslots.h"
 
 class Bag;
-class Cursor;
+class CursorState;
 
 // One skill of the own character.
 struct SkillEntry {
@@ -231,4 +231,4 @@ private:
 // A cast of basic entry `index` by its target mode: on the selected target or the person
 // under the mouse, at the mouse's cell, or plain; mode 13 without a target leaves the
 // cursor (when given) waiting for one.
-void CastAssistantSkill(SkillBook& skills, int index, Cursor* cursor);
+void CastAssistantSkill(SkillBook& skills, int index, CursorState* cursor);

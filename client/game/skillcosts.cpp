@@ -1,36 +1,12 @@
 #include "game/skillcosts.h"
 
-#include <cstdio>
-
 #include "engine/wfile.h"
 
-int SkillCostTable::Parse(const uint8_t* data, size_t size) {
-    for (Row& r : rows) r = Row();
-    filled = 0;
-    size_t i = 0;
-    while (i < size) {
-        // One line, at most 1000 bytes; the rest of a longer line counts as the next.
-        char line[1001];
-        size_t n = 0;
-        while (i < size && data[i] != '\r' && data[i] != '\n' && data[i] != 0xFF && n < sizeof line - 1)
-            line[n++] = static_cast<char>(data[i++]);
-        line[n] = 0;
-        while (i < size && (data[i] == '\r' || data[i] == '\n' || data[i] == 0xFF)) ++i;
-        int experience = 0, money = 0;
-        if (std::sscanf(line, "%d,%d", &experience, &money) != 2) continue;
-        if (filled >= kRows) continue;
-        rows[filled].experience = experience;
-        rows[filled].money = money;
-        ++filled;
-    }
-    return filled;
-}
-
-int SkillCostTable::Load(const char* path) {
+int LoadSkillCosts(SkillCostTable& table, const char* path) {
     WFile file;
     if (file.Load(path) != 0) {
-        Parse(nullptr, 0);
+        table.Parse(nullptr, 0);
         return 0;
     }
-    return Parse(file.Data().data(), file.Data().size());
+    return table.Parse(file.Data().data(), file.Data().size());
 }

@@ -1,23 +1,6 @@
 #pragma once
-#include <cstddef>
-#include <cstdint>
+#include "model/skillcosts.h"
 
-// The skill cost table of the game screen: experience and money for raising a skill from
-// each level 0..150 to the next, read from "menu/main/cashexp.biao" at construction.
-struct SkillCostTable {
-    static constexpr int kRows = 151;
-    struct Row {
-        int32_t experience = 0;
-        int32_t money = 0;
-    };
-
-    // Lines "%d,%d" (experience, money) end at CR, LF or the byte 0xFF and are at most
-    // 1000 bytes; a line that does not give both numbers uses no row; lines past the
-    // 151st are dropped. Returns the rows filled.
-    int Parse(const uint8_t* data, size_t size);
-    // Reads the member; a missing one leaves every row 0. Returns the rows filled.
-    int Load(const char* path);
-
-    Row rows[kRows];
-    int filled = 0;
-};
+// Reads the table from the game's member; a missing one leaves every row 0. Returns the
+// rows filled.
+int LoadSkillCosts(SkillCostTable& table, const char* path);

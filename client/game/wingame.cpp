@@ -124,7 +124,7 @@ WinGame::WinGame(void*, int x0, int y0, int w, int h) : GameWindowBase(x0, y0, w
 
     const bool shareOpened = WFile::OpenDataFile("menu/share.dat") == 0;
     const bool mainOpened = WFile::OpenDataFile("menu/main.dat") == 0;
-    skillCosts.Load("menu/main/cashexp.biao");
+    LoadSkillCosts(stores.skillCosts, "menu/main/cashexp.biao");
 
     notice = std::make_unique<TimedNoticeBox>(this, 0, 0, 0, 0);
     hud.LoadBlindArea();

@@ -20,7 +20,7 @@
 #include "game/hudtips.h"
 #include "game/keyboard.h"
 #include "game/mapclick.h"
-#include "game/petrecords.h"
+#include "model/petrecords.h"
 #include "game/screenworker.h"
 #include "game/seasonal.h"
 #include "game/settings.h"
@@ -379,17 +379,13 @@ public:
     uint8_t mailWaiting = 1;
     // A bare mail notice forced the mail button up; the next system message sets it right.
     uint8_t mailForced = 0;
-    // The own pets and the trade partner's and shop's pets as message 161 wrote them: the
-    // character sheet's pets tab shows them, the HUD's pet bars read their gauges.
-    PetBook petBook;
-    // The tab the character sheet opens on when the C or B key or a HUD button shows it
-    // (PersonWnd::Tab); -1: the sheet keeps its own.
-    int32_t sheetTabAsked = -1;
     // The window table, the chat panel's size, and the objects of the table's rows that
     // are no windows.
     // What the server said, by topic, and what the windows use of the screen; the table
     // hands the context to every window it makes.
     GameStores stores;
+    // The pet store, under the name the trade windows know it by.
+    PetBook& petBook = stores.pets;
     WindowContext windowContext;
     GameWindowTable windows{&windowContext};
     int32_t chatPanelMode = 6;
@@ -421,7 +417,6 @@ public:
     // HUD pictures, the ground canvases and the chat channel tables.
     HudImages hud;
     std::unique_ptr<HudButtons> hudButtons;  // the buttons, minimap and shortcut bar of the HUD
-    SkillCostTable skillCosts;
     CanvasPool canvasPool;
     GroundCanvas* groundCanvas[2] = {};
     int32_t currentGroundCanvas = 0;

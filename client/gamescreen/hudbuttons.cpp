@@ -80,8 +80,7 @@ void GameScreen::OpenSheetTab(int tab) {
         sheet.Show(false);
         return;
     }
-    sheetTabAsked = tab;
-    sheet.Show(true);
+    sheet.ShowOnTab(tab);
 }
 
 void GameScreen::OnHudMailButton() { RunMailShortcut(*this); }

@@ -3,4 +3,5 @@
 void GameStores::Clear() {
     storage.Clear();
     contacts.Clear();
+    pets.ClearAll();
 }

@@ -2,6 +2,8 @@
 #include "model/mallaccount.h"
 #include "model/storagestore.h"
 #include "model/contacts.h"
+#include "model/petrecords.h"
+#include "model/skillcosts.h"
 
 // What the server said about the hero's surroundings, one store per topic. The protocol's
 // rows fill them from the received records; the windows draw from them and change them only
@@ -17,4 +19,8 @@ struct GameStores {
     MallAccount mall;
     StorageStore storage;
     Contacts contacts;
+    // The own pets and the trade partner's and the shop's pets (message 161).
+    PetBook pets;
+    // What raising a skill costs, from the game's table: kept across connections.
+    SkillCostTable skillCosts;
 };

@@ -19,7 +19,6 @@
 #include "protocol/charactermsg.h"
 #include "protocol/messagetable.h"
 #include "ui/linktag.h"
-#include "wnd/character/personwnd.h"
 #include "wnd/social/socialwindows.h"
 #include "wnd/trade/tradewindows.h"
 #include "world/personaction.h"
@@ -76,7 +75,7 @@ struct NumberAttribute {
     void (*after)(HeroData&);   // null: nothing further
 };
 
-void AllocationChanged(HeroData&) { PersonWnd::ResetAllocation(); }
+void AllocationChanged(HeroData&) { ResetSheetAllocation(); }
 void MoneyChanged(HeroData& hero) { ShopMoneyChanged(hero.money); }
 
 #define ZV_FIELD(member) [](HeroData& h) { return &h.member; }
@@ -455,7 +454,7 @@ void SetInitialExperience(AttributeRecord& a) {
     hero.money = r.I32(29);
     hero.deposit = r.I32(33);
     RebuildExpBar(hero);
-    PersonWnd::ResetAllocation();
+    ResetSheetAllocation();
     ShopMoneyChanged(hero.money);
     a.Describe("初始化4:经验:%d, 潜能:%d, 属性:%d, 等级:%d,  金钱:%d", hero.experience, hero.potential,
                hero.attributePoints, hero.level, hero.money);

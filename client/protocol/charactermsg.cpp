@@ -8,6 +8,7 @@
 #include "protocol/dispatch.h"
 #include "protocol/messagetable.h"
 #include "protocol/petmsg.h"
+#include "wnd/character/characterrequests.h"
 #include "wnd/character/hairchangewnd.h"
 #include "wnd/character/learnwnd.h"
 #include "wnd/character/lookwnd.h"
@@ -269,6 +270,27 @@ void FollowSheetRecord(const PetBook& book, int index, int32_t gain) {
 
 }  // namespace
 
+void SetSkillDescriptionText(int32_t id, const char* text) {
+    if (g_WinGame == nullptr || text == nullptr) return;
+    g_WinGame->skills.SetSkillText(id, text);
+    if (LearnWnd* learn = LearnWindow()) learn->SetFamilyDescription(id, text);
+}
+
+void SetSkillLevelDescriptionText(int32_t id, const char* text) {
+    if (g_WinGame == nullptr || text == nullptr || id == 0) return;
+    // The learning window lists no pet skills.
+    if (!SkillBook::IsPetSkill(id))
+        if (LearnWnd* learn = LearnWindow()) learn->SetSkillDescription(id, text);
+    g_WinGame->skills.SetSkillLevelText(id, text);
+}
+
+void ResetSheetAllocation() {
+    if (PersonWnd* sheet = g_WinGame != nullptr ? g_WinGame->windows.Find<PersonWnd>() : nullptr)
+        sheet->ResetAllocation();
+    else
+        HeroAllocation::Take();
+}
+
 void OnPetList(const RecordReader& r) {
     PersonWnd* sheet = CharacterSheet();
     if (sheet == nullptr) return;
@@ -294,7 +316,7 @@ void OnPetSheet(const RecordReader& r) {
     if (sheet == nullptr || !r.Has(0, 3)) return;
     PetsTab& pets = sheet->Pets();
     const int target = static_cast<PetMessage>(r.U8(2)) == PetMessage::kSkillText ? pets.DescriptionTarget() : -1;
-    const PetBook::Result res = ApplyPetRecord(pets.book, r, target, PetsTab::Markets());
+    const PetBook::Result res = ApplyPetRecord(pets.book, r, target, g_WinGame->windowContext.character().PetMarkets());
     pets.OnPetChange(res);
     using E = PetBook::Effect;
     if (res.effect != E::kRemoved && res.effect != E::kRefused && res.effect != E::kUnknownPet)

@@ -17,6 +17,13 @@ void OnAssistantSkills(const RecordReader& r);
 // The skill window (made on first use) starts the skill's cooldown.
 void StartSkillWindowCooldown(int32_t skillId);
 
+// The texts of messages 53 (a family's description) and 55 (a skill's) for the skill and
+// learning windows (already display-converted).
+void SetSkillDescriptionText(int32_t id, const char* text);
+void SetSkillLevelDescriptionText(int32_t id, const char* text);
+// HeroData's talents and points become the sheet's pending allocation again (also before
+// the sheet exists).
+void ResetSheetAllocation();
 // The pets tab: the summoned pet list (44) and the pet records (161).
 void OnPetList(const RecordReader& r);
 void OnPetSheet(const RecordReader& r);

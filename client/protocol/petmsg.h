@@ -1,5 +1,5 @@
 #pragma once
-#include "game/petrecords.h"
+#include "model/petrecords.h"
 
 class RecordReader;
 

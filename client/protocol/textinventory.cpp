@@ -12,7 +12,7 @@
 #include "gamescreen/screeninventory.h"
 #include "model/itemrecord.h"
 #include "net/recordreader.h"
-#include "wnd/character/charactermessages.h"
+#include "protocol/charactermsg.h"
 #include "wnd/social/orgwnd.h"
 #include "wnd/social/socialwindows.h"
 #include "wnd/trade/tradewindows.h"

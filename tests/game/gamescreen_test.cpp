@@ -203,10 +203,10 @@ TEST_F(WinGameScreen, ConstructionInTheSampleGameLoadsEveryPictureAndMakesTheEag
     EXPECT_EQ(g.hud.Loaded(), g.hud.Asked());
     EXPECT_FALSE(g.hud.itemBlockFallback || g.hud.itemBlock2Fallback || g.hud.itemFrameFallback);
     EXPECT_GT(g.hud.mouseTrackLength, 0);
-    EXPECT_EQ(g.skillCosts.filled, 151);
-    EXPECT_EQ(g.skillCosts.rows[0].experience, 20);
-    EXPECT_EQ(g.skillCosts.rows[0].money, 2);
-    EXPECT_GT(g.skillCosts.rows[150].experience, g.skillCosts.rows[149].experience);
+    EXPECT_EQ(g.stores.skillCosts.filled, 151);
+    EXPECT_EQ(g.stores.skillCosts.rows[0].experience, 20);
+    EXPECT_EQ(g.stores.skillCosts.rows[0].money, 2);
+    EXPECT_GT(g.stores.skillCosts.rows[150].experience, g.stores.skillCosts.rows[149].experience);
 
     // The chat controls where the screen puts them, 23 characters wide.
     EXPECT_EQ(g.chatEdit->rect.x, 102);
@@ -286,8 +286,8 @@ TEST_F(GameScreenInFolder, ConstructionWithoutAnyPictureUsesTheStandInsAndStillW
     EXPECT_EQ(g.hud.itemFrame.GetW(), 64);
     EXPECT_EQ(g.hud.itemFrame.GetPixel(0, 0), 0xF800);
     EXPECT_EQ(g.hud.mouseTrackLength, 0);
-    EXPECT_EQ(g.skillCosts.filled, 0);
-    EXPECT_EQ(g.skillCosts.rows[42].money, 0);
+    EXPECT_EQ(g.stores.skillCosts.filled, 0);
+    EXPECT_EQ(g.stores.skillCosts.rows[42].money, 0);
     EXPECT_EQ(g.cursor.ModeAnimation(0)->frameCount, 0);
     // The screen is whole: its controls, the others bar, the canvases, the defaults.
     EXPECT_NE(g.chatEdit, nullptr);

@@ -34,6 +34,7 @@
 #include "support/netfakes.h"
 #include "support/traderequestsfake.h"
 #include "support/payload.h"
+#include "support/screenanswers.h"
 #include "support/sentlines.h"
 #include "support/tempdir.h"
 #include "ui/chatlog.h"
@@ -222,14 +223,13 @@ protected:
             social_ = std::make_unique<TableSocialRequests>(*game_);
         }
         g_WinGame = game_.get();
-        // The screen's answers to its windows, as the game screen installs them.
-        game_->windowContext.screen_ = &screenRequests_.emplace(*game_);
-        game_->windowContext.trade_ = &tradeRequests_.emplace(*game_);
+        answers_ = std::make_unique<ScreenAnswers>(*game_);
     }
 
     void TearDown() override {
         ActiveWindowStack().Clear();
         game_.reset();
+        answers_.reset();
         g_WinGame = nullptr;
         DeleteLoginScreens();
         g_GameSound = {};
@@ -351,9 +351,8 @@ protected:
     ClientConfig savedConfig_;
     // A hidden game screen made in the sample game folder, as g_WinGame.
     std::unique_ptr<WinGame> game_;
-    std::optional<GameScreenRequests> screenRequests_;
-    std::optional<GameTradeRequests> tradeRequests_;
     std::unique_ptr<TableSocialRequests> social_;
+    std::unique_ptr<ScreenAnswers> answers_;
 };
 
 // The dispatch fixture with what the inventory and system records change on its screen:

@@ -19,6 +19,7 @@
 #include "protocol/router.h"
 #include "support/net/testserver.h"
 #include "support/netfakes.h"
+#include "support/screenanswers.h"
 #include "support/tempdir.h"
 #include "ui/chatlog.h"
 #include "ui/gamewindow.h"
@@ -75,10 +76,12 @@ struct TraceTest : ::testing::Test {
             game = std::make_unique<WinGame>();
         }
         g_WinGame = game.get();
+        answers = std::make_unique<ScreenAnswers>(*game);
     }
     void TearDown() override {
         ActiveWindowStack().Clear();
         game.reset();
+        answers.reset();
         g_WinGame = nullptr;
         g_ClientConfig = saved;
         g_Session = NetSession();
@@ -150,6 +153,7 @@ struct TraceTest : ::testing::Test {
     ScopedCwd cwd;
     ClientConfig saved;
     std::unique_ptr<WinGame> game;
+    std::unique_ptr<ScreenAnswers> answers;
 };
 
 // The descriptors of this process that are open on a file.

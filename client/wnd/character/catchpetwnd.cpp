@@ -6,7 +6,9 @@
 #include "core/globals.h"
 #include "engine/wobject.h"
 #include "game/bag.h"
-#include "game/wingame.h"
+#include "game/windowcontext.h"
+#include "ui/cursorstate.h"
+#include "wnd/character/characterrequests.h"
 #include "platform/clock.h"
 #include "core/appsound.h"
 #include "ui/noticebox.h"
@@ -24,7 +26,7 @@ void DrawFrame(WCanvas* canvas, const TcaAnimation& a, int frame, int x, int y) 
 
 }  // namespace
 
-CatchPetWnd::CatchPetWnd() : GameWindowBase(0, 0, 120, 130) {
+CatchPetWnd::CatchPetWnd(const WindowContext& context) : GameWindowBase(0, 0, 120, 130), context_(context) {
     WindowPackScope pack("catchpet");
     char path[48];
     for (int k = 0; k < 4; ++k) {
@@ -74,7 +76,7 @@ void CatchPetWnd::Catch() {
     phase = kVerdict;
     round = 2;
     waiting = 1;
-    Bag* bag = g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr;
+    Bag* bag = context_.character().HeroBag();
     Person* target = IsSelectedTargetValid() ? SelectedTarget.Get() : nullptr;
     if (bag != nullptr && target != nullptr && target->id > 0) {
         for (int i = 0; i < 96 && i < Bag::kBagSlots; ++i) {
@@ -142,6 +144,6 @@ int CatchPetWnd::OnRButtonDown(uint32_t, PackedPoint) {
 }
 
 int CatchPetWnd::OnMouseMove(uint32_t, PackedPoint) {
-    if (g_WinGame != nullptr && !Cursor::IsHeldMode(g_WinGame->cursor.mode)) g_WinGame->cursor.CancelMode();
+    if (!IsHeld(context_.cursor().Mode())) context_.cursor().CancelMode();
     return 1;
 }

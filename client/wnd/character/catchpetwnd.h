@@ -13,7 +13,7 @@ public:
     enum Phase : int32_t { kCatching = 0, kVerdict = 3 };
     static constexpr int32_t kCatchPicture = 150010;
 
-    CatchPetWnd();
+    explicit CatchPetWnd(const WindowContext& context);
     ~CatchPetWnd() override;
 
     bool IsVisible() override { return shown != 0; }
@@ -39,6 +39,7 @@ public:
 private:
     TcbImage back_[4];
     TcaAnimation good_, bad_;
+    const WindowContext& context_;
 };
 
 template <>

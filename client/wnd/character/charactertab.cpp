@@ -13,11 +13,15 @@
 #include "engine/wapp.h"
 #include "engine/wbitmap.h"
 #include "engine/wcanvas.h"
-#include "game/wingame.h"
+#include "game/bag.h"
+#include "game/hudimages.h"
+#include "game/windowcontext.h"
+#include "model/gamestores.h"
 #include "model/herodata.h"
 #include "model/itemtype.h"
 #include "net/recordreader.h"
 #include "platform/clock.h"
+#include "ui/cursorstate.h"
 #include "ui/gamewindow.h"
 #include "ui/inputfocus.h"
 #include "ui/noticebox.h"
@@ -25,10 +29,10 @@
 #include "ui/gamescreenparts.h"
 #include "world/person.h"
 #include "world/persondraw.h"
+#include "wnd/character/characterrequests.h"
 #include "wnd/character/personwnd.h"
 #include "wnd/itemtext.h"
 #include "wnd/slotgrid.h"
-#include "wnd/trade/itemwnd.h"
 
 int32_t HeroAllocation::pending[5] = {};
 int32_t HeroAllocation::points = 0;
@@ -60,11 +64,10 @@ void CharacterTabText12(WCanvas* canvas, int x, int y, const char* text, uint32_
     if (g_AppFonts != nullptr) DrawColorText12(canvas, *g_AppFonts, x, y, text, colour, 0, false);
 }
 
-Cursor* CharacterTabGameCursor() { return g_WinGame != nullptr ? &g_WinGame->cursor : nullptr; }
-Bag* TheBag() { return g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr; }
-
-// Over a described item the window's own hover modes (31, 43) stay as well.
-bool IsKeptMode(int32_t mode) { return Cursor::IsHeldMode(mode) || mode == 31 || mode == 43; }
+// Over a described item the window's own hover modes stay as well.
+bool IsKeptMode(CursorMode mode) {
+    return IsHeld(mode) || mode == CursorMode::kLinkHand || mode == CursorMode::kLinkHandStart;
+}
 
 int CountStars(const char* text) {
     int n = 0;
@@ -75,7 +78,7 @@ int CountStars(const char* text) {
 
 }  // namespace
 
-CharacterTab::CharacterTab(GameWindowBase* owner)
+CharacterTab::CharacterTab(GameWindowBase* owner, const WindowContext& context)
     : signBox(owner, 181, 386, 99, 38),
       preview(std::make_unique<Person>()),
       titleButton(owner, 280, 75, 0, 0, nullptr, nullptr, 700, 12, 6, 0, 0),
@@ -86,7 +89,8 @@ CharacterTab::CharacterTab(GameWindowBase* owner)
       upgradeButton(owner, 236, 431, 0, 0, "升级", nullptr, 700, 12, 6, 0, 0),
       signButton(owner, 183, 431, 0, 0, "签名", nullptr, 700, 12, 6, 0, 0),
       hideSignButton(owner, 183, 431, 0, 0, "隐藏", nullptr, 700, 12, 6, 0, 0),
-      owner_(owner) {
+      owner_(owner),
+      context_(context) {
     titleButton.SetImage("menu/person/showtitle.tca");
     turnLeftButton.SetImage("menu/person/left.tca");
     turnRightButton.SetImage("menu/person/right.tca");
@@ -283,11 +287,11 @@ bool CharacterTab::SendSign() {
         TimedNotice("请不要超过14个中文字符!");
         return false;
     }
-    if (!TraditionalDisplay() && g_WinGame != nullptr && g_WinGame->chatFilter) {
+    if (!TraditionalDisplay()) {
         char masked[MultiLineEditBox::kTextSize];
         CopyField(masked, sizeof masked, typed);
         const int before = CountStars(masked);
-        g_WinGame->chatFilter->Mask(masked);
+        context_.character().MaskSensitiveWords(masked);
         if (CountStars(masked) > before) {
             TimedNotice("签名不能包含敏感词汇!");
             return false;
@@ -350,21 +354,17 @@ int CharacterTab::ActiveButtons(ImageButton** out, int room) {
 }
 
 void CharacterTab::UseCarriedItem() {
-    Cursor* cursor = CharacterTabGameCursor();
-    Bag* bag = TheBag();
-    if (cursor == nullptr || bag == nullptr) return;
+    CursorState* cursor = &context_.cursor();
+    Bag* bag = context_.character().HeroBag();
+    if (bag == nullptr) return;
     const uint32_t now = timeGetTime();
     // A second drop within a second is the same drop.
     if (dropped_ && now - lastDropTime_ <= 999) return;
     dropped_ = true;
     lastDropTime_ = now;
     const int slot = bag->carriedSlot;
-    if (g_WinGame != nullptr) {
-        // An item dropped while the bag shows a pet's belongings is meant for the pet.
-        const ItemWnd* items = g_WinGame->windows.Find<ItemWnd>();
-        PersonWnd* sheet = g_WinGame->windows.Find<PersonWnd>();
-        if (items != nullptr && items->petMode != 0 && sheet != nullptr && sheet->Pets().selected >= 0) return;
-    }
+    // An item dropped while the bag shows a pet's belongings is meant for the pet.
+    if (context_.character().BagShowsPetBelongings() && context_.stores().pets.sheetSelected >= 0) return;
     const int type = bag->GetItemType(slot);
     if (ToItemType(type) == ItemType::kSellable || ToItemType(type) == ItemType::kUsedOnTarget ||
         ToItemType(type) == ItemType::kWorldMapItem)
@@ -372,7 +372,7 @@ void CharacterTab::UseCarriedItem() {
     int32_t picture = 0, itemId = bag->GetItemId(slot);
     if (itemId <= 0) ParseCarriedItemText(cursor->Carried(), &picture, &itemId);
     if (itemId <= 0) return;
-    cursor->SetMode(0);
+    cursor->SetMode(CursorMode::kNormal);
     SendUseItem(itemId);
 }
 
@@ -393,18 +393,18 @@ int CharacterTab::OnLButtonDown(uint32_t, PackedPoint point, int ox, int oy) {
             return 1;
         }
     }
-    Cursor* cursor = CharacterTabGameCursor();
-    Bag* bag = TheBag();
-    const bool carrying = cursor != nullptr && cursor->mode == 16;
+    CursorState* cursor = &context_.cursor();
+    Bag* bag = context_.character().HeroBag();
+    const bool carrying = cursor->Is(CursorMode::kCarryItem);
     const int slot = EquipSlotAt(rx, ry);
-    if (slot >= 0 && !carrying && bag != nullptr && cursor != nullptr) {
+    if (slot >= 0 && !carrying && bag != nullptr) {
         const int index = kSlotBag[slot];
         if (!bag->HasItem(index)) return 0;
         bag->carriedSlot = index;
-        char text[Cursor::kCarriedSize];
+        char text[CursorState::kCarriedSize];
         FormatCarriedItemText(text, sizeof text, bag->GetItemPicture(index), bag->GetItemName(index),
                               bag->GetItemId(index));
-        cursor->SetMode(16, text);
+        cursor->SetMode(CursorMode::kCarryItem, text);
         cursor->dragValue = bag->GetItemPicture(index);
         return 0;
     }
@@ -420,7 +420,7 @@ int CharacterTab::OnRButtonDown(uint32_t, PackedPoint point, int ox, int oy) {
     const int slot = EquipSlotAt(PackedX(point) - ox, PackedY(point) - oy);
     if (slot < 0) return -1;
     const int index = kSlotBag[slot];
-    if (Bag* bag = TheBag(); bag != nullptr && bag->HasItem(index)) SendTakeOff(index - 95);
+    if (Bag* bag = context_.character().HeroBag(); bag != nullptr && bag->HasItem(index)) SendTakeOff(index - 95);
     return 0;
 }
 
@@ -432,13 +432,13 @@ int CharacterTab::OnMouseMove(uint32_t, PackedPoint point, int ox, int oy) {
         int sx, sy;
         SlotPosition(slot, &sx, &sy);
         const int index = kSlotBag[slot];
-        Bag* bag = TheBag();
-        Cursor* cursor = CharacterTabGameCursor();
+        Bag* bag = context_.character().HeroBag();
+        CursorState* cursor = &context_.cursor();
         if (bag != nullptr && bag->HasItem(index)) {
             hoveredEquipSlot = index;
             TooltipBox::RequestDescription(bag->slots[index].description, sizeof bag->slots[index].description,
                                            index - 95, static_cast<uint32_t>(CalendarTime()));
-            if (cursor != nullptr && !IsKeptMode(cursor->mode)) cursor->SetMode(43);
+            if (!IsKeptMode(cursor->Mode())) cursor->SetMode(CursorMode::kLinkHandStart);
             ShowGameTooltip(bag->GetItemName(index), ox + sx + 20, oy + sy + 41);
         } else {
             static const char* const kSlotNames[kEquipSlots] = {"时装", "头饰", "项链", "防具", "武器",
@@ -447,7 +447,8 @@ int CharacterTab::OnMouseMove(uint32_t, PackedPoint point, int ox, int oy) {
             CopyField(name, sizeof name, kSlotNames[slot]);
             if (TraditionalDisplay()) ToBig5InPlace(name);
             ShowGameTooltip(name, ox + sx + 20, oy + sy + 41);
-            if (cursor != nullptr && (cursor->mode == 31 || cursor->mode == 43)) cursor->SetMode(44);
+            if (cursor->Is(CursorMode::kLinkHand) || cursor->Is(CursorMode::kLinkHandStart))
+                cursor->SetMode(CursorMode::kLinkHandEnd);
         }
         return 1;
     }
@@ -467,8 +468,8 @@ void CharacterTab::Draw(WCanvas* canvas, int ox, int oy) {
         for (int i = 0; i < titleRowCount_; ++i)
             CharacterTabText12(canvas, ox + 200, oy + 100 + kTitleRowHeight * i + 2, titleRows_[i], 0xFFFFFF);
         // The nine pieces of the game screen's word frame, round the rows with 4 and 6 pixels to spare.
-        if (g_WinGame != nullptr) {
-            const TooltipFrame& f = g_WinGame->hud.TooltipFrameSet();
+        if (const HudImages* hud = context_.character().HudPictures()) {
+            const TooltipFrame& f = hud->TooltipFrameSet();
             TcbImage* const pieces[9] = {f.corners[0], f.top,    f.corners[1], f.left,       f.fill,
                                          f.right,      f.corners[3], f.bottom, f.corners[2]};
             int w = titleWidth_ + 16, h = titleRowCount_ * kTitleRowHeight + 12;
@@ -533,7 +534,7 @@ void CharacterTab::Draw(WCanvas* canvas, int ox, int oy) {
         std::snprintf(text, sizeof text, "经验：%10d/%10d", h.experience, h.experienceToNext);
         CharacterTabText12(canvas, ox + 19, oy + 453, text, 0xFFFFFF);
     }
-    if (Bag* bag = TheBag()) {
+    if (Bag* bag = context_.character().HeroBag()) {
         const bool alt = (GetKeyState(VK_MENU) & 0x8000) != 0;
         for (int k = 0; k < kEquipSlots; ++k) {
             const int index = kSlotBag[k];
@@ -551,8 +552,9 @@ void CharacterTab::Draw(WCanvas* canvas, int ox, int oy) {
                 CharacterTabText12(canvas, ox + sx + 3, oy + sy + 27, text, 0);
             }
             // The canvas keeps what is drawn first in front: the hover frame lies over the icon.
-            if (index == hoveredEquipSlot && g_WinGame != nullptr)
-                DrawPicture(canvas, g_WinGame->hud.shortcutSelect, ox + sx, oy + sy);
+            if (index == hoveredEquipSlot)
+                if (const HudImages* hud = context_.character().HudPictures())
+                    DrawPicture(canvas, hud->shortcutSelect, ox + sx, oy + sy);
             if (TcbImage* icon = LoadItemBagIcon(bag->GetItemPicture(index)))
                 DrawIconCentred(canvas, *icon, ox + sx + 16, oy + sy + 16);
         }

@@ -7,6 +7,7 @@
 #include "ui/chatedit.h"
 #include "ui/widget.h"
 
+class WindowContext;
 class GameWindowBase;
 class Person;
 class WCanvas;
@@ -36,7 +37,7 @@ public:
     static constexpr int kRowTalent[5] = {0, 1, 4, 2, 3};
     static constexpr int kSlotBag[kEquipSlots] = {100, 96, 97, 99, 98, 101, 102, 104, 103};
 
-    explicit CharacterTab(GameWindowBase* owner);
+    CharacterTab(GameWindowBase* owner, const WindowContext& context);
     ~CharacterTab();
     CharacterTab(const CharacterTab&) = delete;
     CharacterTab& operator=(const CharacterTab&) = delete;
@@ -97,6 +98,7 @@ private:
 
     RowClick rowClicks_[5] = {};
     GameWindowBase* owner_;
+    const WindowContext& context_;
     char titleRows_[21][40] = {};
     int titleRowCount_ = 0;
     int titleWidth_ = 0;

@@ -44,7 +44,7 @@ int Wrap(int value, int count) { return count > 0 ? ((value % count) + count) % 
 
 }  // namespace
 
-HairChangeWnd::HairChangeWnd() : GameWindowBase(0, 0, 360, 300) {
+HairChangeWnd::HairChangeWnd(const WindowContext& context) : GameWindowBase(0, 0, 360, 300), context_(context) {
     {
         WindowPackScope pack("HairChange");
         LoadWindowBackground(*this, background_, "menu/HairChange/back.tcb");

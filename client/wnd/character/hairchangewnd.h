@@ -16,7 +16,7 @@ public:
                   kButtons };
     static constexpr int kPortraits = 5;
 
-    HairChangeWnd();
+    explicit HairChangeWnd(const WindowContext& context);
     ~HairChangeWnd() override;
 
     bool IsVisible() override { return shown != 0; }
@@ -47,6 +47,7 @@ public:
 private:
     TcbImage background_;
     TcbImage boys_[kPortraits], girls_[kPortraits];
+    const WindowContext& context_;
 };
 
 template <>

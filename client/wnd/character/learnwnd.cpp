@@ -8,6 +8,8 @@
 #include "core/formulas.h"
 #include "core/globals.h"
 #include "core/textconv.h"
+#include "game/windowcontext.h"
+#include "model/gamestores.h"
 #include "model/herodata.h"
 #include "net/recordreader.h"
 #include "platform/clock.h"
@@ -16,6 +18,7 @@
 #include "core/appsound.h"
 #include "core/clientconfig.h"
 #include "ui/gamescreenparts.h"
+#include "wnd/character/characterrequests.h"
 #include "wnd/character/skillwnd.h"
 #include "wnd/character/windowkit.h"
 #include "wnd/itemtext.h"
@@ -46,11 +49,12 @@ void StoreName(char* field, size_t size, const char* text) {
 
 }  // namespace
 
-LearnWnd::LearnWnd()
+LearnWnd::LearnWnd(const WindowContext& context)
     : GameWindowBase(0, 0, 276, 480),
       families(kShownRows, kLearnListY, kLearnRowStep),
       number(nullptr, 105, 325, 80, 18, 1),
-      scroll(this, kScrollX, kScrollY, kScrollW, kScrollH, nullptr, ScrollBar::kVertical, nullptr) {
+      scroll(this, kScrollX, kScrollY, kScrollW, kScrollH, nullptr, ScrollBar::kVertical, nullptr),
+      context_(context) {
     number.SetNumeric(1);
     number.SetMaxValue(999999);
     scroll.SetChangeTarget(this);
@@ -238,7 +242,8 @@ bool LearnWnd::CanStudySelected() const {
     if (level >= kMaxLevel) return false;
     const int64_t experience = g_HeroData != nullptr ? g_HeroData->experience : 0;
     const int64_t money = g_HeroData != nullptr ? g_HeroData->money : 0;
-    return experience >= charwnd::ExperienceCost(level) && money >= charwnd::MoneyCost(level);
+    const SkillCostTable* costs = &context_.stores().skillCosts;
+    return experience >= charwnd::ExperienceCost(costs, level) && money >= charwnd::MoneyCost(costs, level);
 }
 
 void LearnWnd::Study() {
@@ -295,8 +300,9 @@ void LearnWnd::Draw(WCanvas* canvas) {
                 std::snprintf(text, sizeof text, "当前等级为：%d 级", row.level);
                 wndkit::DrawText12(canvas, x + 28, y + 297, text, 0xFFFFFF, 205);
                 wndkit::DrawText12(canvas, x + 28, y + 312, "提升一级需要", 0xFFFFFF, 205);
-                std::snprintf(text, sizeof text, " %ld 点经验，%ld银", static_cast<long>(charwnd::ExperienceCost(row.level)),
-                              static_cast<long>(charwnd::MoneyCost(row.level)));
+                const SkillCostTable* costs = &context_.stores().skillCosts;
+                std::snprintf(text, sizeof text, " %ld 点经验，%ld银", static_cast<long>(charwnd::ExperienceCost(costs, row.level)),
+                              static_cast<long>(charwnd::MoneyCost(costs, row.level)));
                 wndkit::DrawText12(canvas, x + 28, y + 327, text, payable ? 0xFFFFFF : 0xFF0000, 205);
             }
         }

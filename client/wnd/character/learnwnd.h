@@ -33,7 +33,7 @@ public:
         char learnText[500] = {};
     };
 
-    LearnWnd();
+    explicit LearnWnd(const WindowContext& context);
     ~LearnWnd() override;
 
     // Message 115: a teacher opens the window, or a family's row (the name as sent).
@@ -83,6 +83,7 @@ private:
 
     TcbImage background_, highlight_;
     charwnd::LevelGauge gauge_;
+    const WindowContext& context_;
 };
 
 template <>

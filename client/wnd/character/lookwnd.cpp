@@ -8,8 +8,7 @@
 #include "core/itemicons.h"
 #include "core/itemquality.h"
 #include "core/textconv.h"
-#include "game/cursor.h"
-#include "game/wingame.h"
+#include "game/windowcontext.h"
 #include "core/appsound.h"
 #include "ui/inputcount.h"
 #include "ui/cursorstate.h"
@@ -25,7 +24,7 @@ constexpr int kCellSize = 40;
 constexpr int kNameX = 20, kNameY = 44, kWordsY = 62, kWordsWrap = 240;
 constexpr uint32_t kNameColour = 0xFFFF8E;
 // The cursor's start state of the item-description mode, taken over a worn item.
-constexpr int32_t kItemLookCursor = 43;
+constexpr CursorMode kItemLookCursor = CursorMode::kLinkHandStart;
 
 LookWnd* LookWndSelf(void* user) { return static_cast<LookWnd*>(user); }
 void TurnLeftClicked(void* user) { LookWndSelf(user)->preview.Turn(1); }
@@ -48,7 +47,7 @@ void SetTint(PreviewFigure& p, int layer, uint16_t rgb565) { p.tint[layer] = Rgb
 
 }  // namespace
 
-LookWnd::LookWnd() : GameWindowBase(0, 0, 300, 260) {
+LookWnd::LookWnd(const WindowContext& context) : GameWindowBase(0, 0, 300, 260), context_(context) {
     {
         WindowPackScope pack("look");
         LoadWindowBackground(*this, background_, "menu/look/back.tcb");
@@ -227,9 +226,9 @@ int LookWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     if (item.name[0] != 0) {
         ShowGameTooltip(item.description[0] != 0 ? item.description : item.name, x + kCellX[k] + 20,
                              y + kCellY[k] + 60);
-        const int32_t mode = ScreenCursorMode();
-        if (g_WinGame != nullptr && !Cursor::IsHeldMode(mode) && mode != 31 && mode != kItemLookCursor)
-            g_WinGame->cursor.SetMode(kItemLookCursor);
+        const CursorMode mode = context_.cursor().Mode();
+        if (!IsHeld(mode) && mode != CursorMode::kLinkHand && mode != kItemLookCursor)
+            context_.cursor().SetMode(kItemLookCursor);
     }
     return 1;
 }

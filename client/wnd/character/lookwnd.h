@@ -38,7 +38,7 @@ public:
         char text[200] = {};
     };
 
-    LookWnd();
+    explicit LookWnd(const WindowContext& context);
     ~LookWnd() override;
 
     // What message 86 says of the player looked at: the words (name and four texts), an
@@ -69,6 +69,7 @@ public:
 
 private:
     TcbImage background_;
+    const WindowContext& context_;
 };
 
 template <>

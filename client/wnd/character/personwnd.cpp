@@ -7,7 +7,6 @@
 #include "core/globals.h"
 #include "engine/wcanvas.h"
 #include "game/firsttips.h"
-#include "game/wingame.h"
 #include "ui/cursorstate.h"
 #include "ui/inputcount.h"
 #include "ui/inputfocus.h"
@@ -25,13 +24,13 @@ void PersonCloseClicked(void* object) { static_cast<PersonWnd*>(object)->Show(fa
 
 }  // namespace
 
-PersonWnd::PersonWnd()
+PersonWnd::PersonWnd(const WindowContext& context)
     : GameWindowBase(0, 0, 300, 480),
       loading_(std::make_unique<WindowPackScope>("person")),
       close_(std::make_unique<ImageButton>(this, 253, 15, 0, 0, nullptr, nullptr, 700, 12, 6, 0, 0)),
-      character_(this),
-      pets_(g_WinGame->petBook),
-      tribe_(this) {
+      character_(this, context),
+      pets_(context),
+      tribe_(this, context) {
     close_->SetImage("menu/share/close.tca");
     close_->SetTooltip("关闭");
     close_->SetClick(PersonCloseClicked, this);
@@ -61,21 +60,19 @@ void PersonWnd::Show(bool on) {
         ShowTipPersonWindow();
         PlaySoundEffect(kSoundWindowOpen);
         RefreshTabButtons(tab);
-        // Shown by a key or a HUD button: on the tab it asked for.
-        if (g_WinGame != nullptr && g_WinGame->sheetTabAsked >= 0) {
-            const int32_t asked = g_WinGame->sheetTabAsked;
-            g_WinGame->sheetTabAsked = -1;
-            SelectTab(asked);
-        }
         return;
     }
     character_.OnHide();
 }
 
+void PersonWnd::ShowOnTab(int32_t which) {
+    Show(true);
+    if (which >= 0) SelectTab(which);
+}
+
 void PersonWnd::ResetAllocation() {
     HeroAllocation::Take();
-    if (g_WinGame == nullptr) return;
-    if (PersonWnd* sheet = g_WinGame->windows.Find<PersonWnd>()) sheet->UpdateHeroAllocButtons();
+    UpdateHeroAllocButtons();
 }
 
 int PersonWnd::Reset(int) {

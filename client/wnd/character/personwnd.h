@@ -11,14 +11,16 @@
 #include "wnd/character/petstab.h"
 #include "wnd/character/tribetab.h"
 
-// The character sheet: the character, pets and tribe tabs. It also keeps the pet records,
-// so it is made whenever they are first needed, not only when the player opens it.
+class WindowContext;
+
+// The character sheet: the character, pets and tribe tabs. Its pets tab answers the pet
+// records, so it is made whenever they are first needed, not only when the player opens it.
 class PersonWnd final : public GameWindowBase {
 public:
     enum Tab : int32_t { kCharacterTab = 0, kPetsTab = 1, kTribeTab = 2 };
     static constexpr int kMaxActiveButtons = 30;
 
-    PersonWnd();
+    explicit PersonWnd(const WindowContext& context);
     ~PersonWnd() override;
 
     bool IsVisible() override;
@@ -32,11 +34,12 @@ public:
     int Reset(int unused) override;
 
     void SelectTab(int32_t tab);
+    // Shown by a key or a HUD button: on that tab.
+    void ShowOnTab(int32_t tab);
     // The buttons the tab draws and offers clicks to.
     void RefreshTabButtons(int32_t tab);
-    // HeroData's talents and points become the pending allocation again (also before the
-    // sheet exists).
-    static void ResetAllocation();
+    // HeroData's talents and points become the pending allocation again.
+    void ResetAllocation();
     void UpdateHeroAllocButtons() { character_.UpdateHeroAllocButtons(); }
 
     PetsTab& Pets() { return pets_; }

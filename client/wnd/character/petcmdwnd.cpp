@@ -15,7 +15,11 @@
 #include "engine/wprim.h"
 #include "engine/wobject.h"
 #include "game/shortcutbar.h"
-#include "game/wingame.h"
+#include "game/hudimages.h"
+#include "game/windowcontext.h"
+#include "model/gamestores.h"
+#include "ui/cursorstate.h"
+#include "wnd/character/characterrequests.h"
 #include "model/herodata.h"
 #include "platform/clock.h"
 #include "ui/inputfocus.h"
@@ -23,9 +27,8 @@
 #include "core/appsound.h"
 #include "ui/gamescreenparts.h"
 #include "ui/noticebox.h"
-#include "wnd/character/personwnd.h"
 #include "wnd/itemtext.h"
-#include "game/petrecords.h"
+#include "model/petrecords.h"
 #include "world/person.h"
 
 namespace {
@@ -56,12 +59,6 @@ void PetCmdBox(WCanvas* canvas, int x, int y, int w, int h, uint16_t colour, int
     canvas->SetPos(x, y)->Draw(&box, kDrawAlpha);
 }
 
-PetsTab* Pets() {
-    if (g_WinGame == nullptr) return nullptr;
-    PersonWnd* sheet = g_WinGame->windows.Find<PersonWnd>();
-    return sheet != nullptr ? &sheet->Pets() : nullptr;
-}
-
 // The number the hero is named by in commands.
 int32_t HeroNumber() {
     if (OwnPerson != nullptr && OwnPerson->real_id != 0) return OwnPerson->real_id;
@@ -76,7 +73,7 @@ int SummonedEntry(const PetRecord* record) {
 
 }  // namespace
 
-PetCmdWnd::PetCmdWnd() : GameWindowBase(0, 0, kWidth, kCell) {
+PetCmdWnd::PetCmdWnd(const WindowContext& context) : GameWindowBase(0, 0, kWidth, kCell), context_(context) {
     WindowPackScope pack("petcmd");
     LoadWindowBackground(*this, back_, "menu/petcmd/back0.tcb");
     for (int k = 0; k < 9; ++k) buttons_[k].Load(kImages[k]);
@@ -118,7 +115,7 @@ void PetCmdWnd::Show(bool on) {
 }
 
 // The bar sits lower while the skill bar is slid away.
-int PetCmdWnd::HomeY() { return g_WinGame != nullptr && g_WinGame->frame.skillBar.state == 0 ? 547 : 502; }
+int PetCmdWnd::HomeY() { return context_.character().SkillBarDown() ? 547 : 502; }
 
 // The strip above the bar is its own only over the hide and show button: elsewhere it lies
 // over the windows behind the bar, which keep their presses and hovers there.
@@ -137,9 +134,9 @@ void PetCmdWnd::Refresh() {
 }
 
 PetRecord* PetCmdWnd::SummonedRecord() const {
-    PetsTab* pets = Pets();
-    if (pets == nullptr || pets->book.summoned < 0 || pets->book.summoned >= pets->book.OwnCount()) return nullptr;
-    return &pets->book.At(pets->book.summoned);
+    PetBook& book = context_.stores().pets;
+    if (book.summoned < 0 || book.summoned >= book.OwnCount()) return nullptr;
+    return &book.At(book.summoned);
 }
 
 PetSkillBlock* PetCmdWnd::SlotBlock(int slot) const {
@@ -234,15 +231,13 @@ void PetCmdWnd::RightOrder(int button) {
 }
 
 // The bar sits on the skill bar; it stays put while that one slides away.
-static bool SkillBarHiding() { return g_WinGame != nullptr && g_WinGame->frame.skillBar.hiding != 0; }
-
 void PetCmdWnd::PressHide() {
-    if (showing || hidden || hiding || SkillBarHiding()) return;
+    if (showing || hidden || hiding || context_.character().SkillBarHiding()) return;
     hiding = 1;
 }
 
 void PetCmdWnd::PressShow() {
-    if (!hidden || showing || SkillBarHiding()) return;
+    if (!hidden || showing || context_.character().SkillBarHiding()) return;
     showing = 1;
     hidden = 0;
 }
@@ -273,10 +268,10 @@ void PetCmdWnd::CastSlot(int slot) {
     case 1: {
         Person* t = IsSelectedTargetValid() ? SelectedTarget.Get() : nullptr;
         if (t == nullptr) {
-            if (g_WinGame != nullptr) g_WinGame->cursor.SetMode(2, PendingPetCast(b->skillId));
+            context_.cursor().SetMode(CursorMode::kTargeted, PendingPetCast(b->skillId));
             return;
         }
-        if (t->if_die != 0 || t->id <= 0 || g_WinGame == nullptr || !g_WinGame->IsAttackable(*t)) return;
+        if (t->if_die != 0 || t->id <= 0 || !context_.character().IsAttackable(*t)) return;
         if (t->is_player != 0) SendPetCastOnPlayer(b->skillId, t->real_id);
         else SendPetCastOn(b->skillId, t->id);
         break;
@@ -285,7 +280,7 @@ void PetCmdWnd::CastSlot(int slot) {
         SendPetCast(b->skillId);
         break;
     case 3:
-        if (g_WinGame != nullptr) g_WinGame->cursor.SetMode(14, PendingPetCast(b->skillId));
+        context_.cursor().SetMode(CursorMode::kGroundTarget, PendingPetCast(b->skillId));
         return;
     default: return;
     }
@@ -374,7 +369,7 @@ int PetCmdWnd::OnKey(uint32_t key, uint32_t) {
 int PetCmdWnd::OnMouseMove(uint32_t, PackedPoint point) {
     const int wx = PackedX(point) - x, wy = PackedY(point) - y;
     const bool inside = wy >= 0 && wy <= height && wx >= 0 && wx <= 323;
-    if (inside && g_WinGame != nullptr && !Cursor::IsHeldMode(g_WinGame->cursor.mode)) g_WinGame->cursor.CancelMode();
+    if (inside && !IsHeld(context_.cursor().Mode())) context_.cursor().CancelMode();
     PetRecord* p = SummonedRecord();
     if (inside && !hidden && p != nullptr && wx >= kSkillLeft && wx <= kSkillRight && g_HeroData != nullptr &&
         g_HeroData->selectedPet == SummonedEntry(p)) {
@@ -445,7 +440,8 @@ void PetCmdWnd::Draw(WCanvas* canvas) {
                 DrawColorText14(canvas, *g_AppFonts, cx + 10, y + 10, text, 0xFF0000, 0, true);
                 DrawColorText14(canvas, *g_AppFonts, cx + 11, y + 11, text, 0x000000, 0, true);
             }
-            if (g_WinGame != nullptr) DrawFreeze(canvas, g_WinGame->hud.freeze, std::min(frame, 146), cx, y, 255);
+            if (const HudImages* hud = context_.character().HudPictures())
+                DrawFreeze(canvas, hud->freeze, std::min(frame, 146), cx, y, 255);
         }
     }
     for (int k = 0; k < 9; ++k) {

@@ -17,7 +17,7 @@ public:
     enum Order { kAttack, kFollow, kWait, kSkill1, kSkill2, kSkill3, kAttackMode, kDefenceMode, kPassiveMode };
     static constexpr int kCell = 36, kWidth = 324;
 
-    PetCmdWnd();
+    explicit PetCmdWnd(const WindowContext& context);
     ~PetCmdWnd() override;
 
     bool IsVisible() override { return shown != 0; }
@@ -69,11 +69,12 @@ private:
     template <class F>
     void ForSelected(F f);
     void CastSlot(int slot);
-    static int HomeY();
+    int HomeY();
     int pressed_ = -1;
     TcbImage back_;
     TcaAnimation buttons_[9];
     TcaAnimation hideImage_, showImage_, marker_;
+    const WindowContext& context_;
 };
 
 template <>

@@ -6,8 +6,8 @@
 #include "core/appsound.h"
 #include "core/colortext.h"
 #include "core/globals.h"
-#include "game/petrecords.h"
-#include "game/wingame.h"
+#include "model/petrecords.h"
+#include "game/windowcontext.h"
 #include "ui/cursorstate.h"
 #include "wnd/wndcolours.h"
 #include "world/persondraw.h"
@@ -21,7 +21,7 @@ void Text12(WCanvas* canvas, int x, int y, const char* text) {
 
 }  // namespace
 
-PetExchangeWnd::PetExchangeWnd() : GameWindowBase(0, 0, 250, 345) {
+PetExchangeWnd::PetExchangeWnd(const WindowContext& context) : GameWindowBase(0, 0, 250, 345), context_(context) {
     WindowPackScope pack("exchange");
     LoadWindowBackground(*this, back_, "menu/exchange/petexchangeback.tcb");
     Reset(0);
@@ -120,6 +120,6 @@ int PetExchangeWnd::OnRButtonDown(uint32_t, PackedPoint) {
 }
 
 int PetExchangeWnd::OnMouseMove(uint32_t, PackedPoint) {
-    if (g_WinGame != nullptr && !Cursor::IsHeldMode(g_WinGame->cursor.mode)) g_WinGame->cursor.CancelMode();
+    if (!IsHeld(context_.cursor().Mode())) context_.cursor().CancelMode();
     return 1;
 }

@@ -14,7 +14,7 @@ class PetExchangeWnd final : public GameWindowBase {
 public:
     static constexpr int kPreviewX = 193, kPreviewY = 155;
 
-    PetExchangeWnd();
+    explicit PetExchangeWnd(const WindowContext& context);
     ~PetExchangeWnd() override;
 
     bool IsVisible() override { return shown != 0; }
@@ -37,6 +37,7 @@ public:
 
 private:
     TcbImage back_;
+    const WindowContext& context_;
 };
 
 template <>

@@ -11,12 +11,15 @@
 #include "engine/wobject.h"
 #include "engine/wprim.h"
 #include "game/shortcutbar.h"
-#include "game/wingame.h"
+#include "game/hudimages.h"
+#include "game/windowcontext.h"
+#include "ui/cursorstate.h"
+#include "wnd/character/characterrequests.h"
 #include "platform/clock.h"
 #include "core/appsound.h"
 #include "ui/gamescreenparts.h"
 #include "wnd/itemtext.h"
-#include "game/petrecords.h"
+#include "model/petrecords.h"
 
 namespace {
 
@@ -34,7 +37,7 @@ int Centred(int left, int band, const char* text, int size) {
 
 }  // namespace
 
-PetQualityWnd::PetQualityWnd() : GameWindowBase(0, 0, 250, 350) {
+PetQualityWnd::PetQualityWnd(const WindowContext& context) : GameWindowBase(0, 0, 250, 350), context_(context) {
     WindowPackScope pack("PetQuality");
     LoadWindowBackground(*this, back_, "menu/PetQuality/back.tcb");
     Reset(0);
@@ -116,8 +119,8 @@ void PetQualityWnd::Draw(WCanvas* canvas) {
             std::snprintf(line, sizeof line, "%d", seconds);
             Text(canvas, cx, cy + 3, line, 0xFF0000, 14);
             Text(canvas, cx + 1, cy + 4, line, 0x000000, 14);
-            if (canvas != nullptr && g_WinGame != nullptr)
-                DrawFreeze(canvas, g_WinGame->hud.freeze, std::min(frame, 146), cx, cy, 255);
+            if (const HudImages* hud = context_.character().HudPictures(); canvas != nullptr && hud != nullptr)
+                DrawFreeze(canvas, hud->freeze, std::min(frame, 146), cx, cy, 255);
         }
         for (int k = 0; k < 10; ++k)
             if (icons[k] != nullptr && icons[k]->IsLoaded())
@@ -140,7 +143,7 @@ int PetQualityWnd::OnRButtonDown(uint32_t, PackedPoint) {
 }
 
 int PetQualityWnd::OnMouseMove(uint32_t, PackedPoint point) {
-    if (g_WinGame != nullptr && !Cursor::IsHeldMode(g_WinGame->cursor.mode)) g_WinGame->cursor.CancelMode();
+    if (!IsHeld(context_.cursor().Mode())) context_.cursor().CancelMode();
     if (record == nullptr) return 0;
     const int wx = PackedX(point) - x, wy = PackedY(point) - y;
     const int cell = CellAt(wx, wy);

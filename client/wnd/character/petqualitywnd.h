@@ -13,7 +13,7 @@ class PetQualityWnd final : public GameWindowBase {
 public:
     static constexpr int kCellX = 21, kCellY = 258, kPitchX = 44, kPitchY = 38, kCellSize = 35;
 
-    PetQualityWnd();
+    explicit PetQualityWnd(const WindowContext& context);
     ~PetQualityWnd() override;
 
     bool IsVisible() override { return shown != 0; }
@@ -38,6 +38,7 @@ public:
 
 private:
     TcbImage back_;
+    const WindowContext& context_;
 };
 
 template <>

@@ -9,24 +9,18 @@
 #include "core/globals.h"
 #include "engine/wobject.h"
 #include "engine/wprim.h"
-#include "core/wordfilter.h"
-#include "game/wingame.h"
 #include "model/itemtype.h"
+#include "game/bag.h"
+#include "game/screenrequests.h"
+#include "game/windowcontext.h"
+#include "model/gamestores.h"
 #include "platform/clock.h"
+#include "ui/cursorstate.h"
 #include "ui/inputfocus.h"
-#include "ui/messagewnd.h"
 #include "ui/gamescreenparts.h"
-#include "wnd/character/catchpetwnd.h"
-#include "wnd/character/personwnd.h"
-#include "wnd/character/petcmdwnd.h"
-#include "wnd/character/petexchangewnd.h"
+#include "wnd/character/characterrequests.h"
 #include "wnd/character/petqualitywnd.h"
-#include "wnd/confirm.h"
 #include "wnd/wndcolours.h"
-#include "wnd/trade/exchangewnd.h"
-#include "wnd/trade/itemwnd.h"
-#include "wnd/trade/shopwnd.h"
-#include "wnd/trade/stallwnd.h"
 #include "world/persondraw.h"
 #include "world/previewfigure.h"
 
@@ -49,43 +43,6 @@ void PetsTabBox(WCanvas* canvas, int x, int y, int w, int h, uint16_t colour, in
 
 uint32_t RangeColour(int32_t max, int32_t base) { return max > base ? kGreen : max < base ? kRed : wndkit::kWhite; }
 
-template <class W>
-W* Existing() {
-    return g_WinGame != nullptr ? g_WinGame->windows.Find<W>() : nullptr;
-}
-
-template <class W>
-W* Shown() {
-    W* w = Existing<W>();
-    return w != nullptr && w->IsVisible() ? w : nullptr;
-}
-
-static_assert(ExchangeWnd::kPets == sizeof PetMarketView::tradeIds / sizeof PetMarketView::tradeIds[0]);
-static_assert(ShopWnd::kPets == PetBook::kRecords - PetBook::kBuyBase);
-
-// The partner's and the shop's pets as the trade and shop windows shown list them.
-PetMarketView ShownMarkets() {
-    PetMarketView v;
-    if (ExchangeWnd* trade = Shown<ExchangeWnd>()) {
-        v.tradeShown = true;
-        v.tradeCount = trade->partnerPetCount;
-        for (int k = 0; k < ExchangeWnd::kPets; ++k) v.tradeIds[k] = trade->partnerPets[k].petId;
-    }
-    if (ShopWnd* shop = Shown<ShopWnd>()) {
-        v.buyShown = true;
-        v.buyCount = shop->petCount;
-        v.buySelected = shop->selectedPet;
-    }
-    return v;
-}
-
-// The trade window's own list follows the own pets; a removed pet also leaves the stall's.
-void OwnPetChanged(ExchangeWnd::PetAction action, int index, const char* name) {
-    if (ExchangeWnd* trade = Existing<ExchangeWnd>()) trade->SelectPet(action, index, name);
-    if (action == ExchangeWnd::kPetRemoved)
-        if (StallWnd* stall = Existing<StallWnd>()) stall->RemovePetRow(index);
-}
-
 }  // namespace
 
 const PetsTab::ButtonPlace PetsTab::kButtons[kButtonCount] = {
@@ -100,14 +57,17 @@ const PetsTab::ButtonPlace PetsTab::kButtons[kButtonCount] = {
 
 constexpr int kPetsTabPreviewX = 165, kPetsTabPreviewY = 205;
 
-PetsTab::PetsTab(PetBook& records)
-    : book(records),
+PetsTab::PetsTab(const WindowContext& context)
+    : context_(context),
+      book(context.stores().pets),
       nameBox(nullptr, 19, 79, 72, 12, 1),
       preview(std::make_unique<Person>()),
       otherPreview(std::make_unique<Person>()) {
     nameBox.SetMaxValue(12);
 }
 PetsTab::~PetsTab() = default;
+
+CharacterRequests& PetsTab::Requests() const { return context_.character(); }
 
 void PetsTab::Reset() {
     book.ClearAll();
@@ -137,33 +97,25 @@ void PetsTab::PetSummoned(int32_t id) {
     if (j >= 0) book.summoned = j;
 }
 
-void PetsTab::RefreshCommandBar() {
-    if (g_WinGame != nullptr) g_WinGame->windows.Get<PetCmdWnd>().Refresh();
-}
+void PetsTab::RefreshCommandBar() { Requests().RefreshPetCommandBar(); }
 
 int PetsTab::DescriptionTarget() {
-    if (g_WinGame == nullptr) return -1;
-    PetQualityWnd& quality = g_WinGame->windows.Get<PetQualityWnd>();
+    PetQualityWnd& quality = *Requests().PetAptitudes(true);
     if (selected >= 0 && selected < book.OwnCount()) quality.record = &book.At(selected);
     // Without a selected pet the command bar's hover asked for it: the summoned pet's skill.
     int target = selected >= 0 ? selected : book.summoned;
-    // A shop listing its pets, or else a trade, asked for the pet chosen in it; the window
-    // need not be in front, but a hidden shop describes nothing.
-    const ShopWnd* shop = Shown<ShopWnd>();
-    const ExchangeWnd* trade = Existing<ExchangeWnd>();
-    if (shop != nullptr && shop->petsListed != 0 && shop->selectedPet >= 0 && shop->selectedPet < ShopWnd::kPets)
-        target = PetBook::kBuyBase + shop->selectedPet;
-    else if (trade != nullptr && trade->selectedPartnerPet >= 0 && trade->selectedPartnerPet < ExchangeWnd::kPets)
-        target = PetBook::kTradeBase + trade->selectedPartnerPet;
+    // A shop listing its pets, or else a trade, asked for the pet chosen in it.
+    if (const int shopPet = Requests().ShopPetChosen(); shopPet >= 0)
+        target = PetBook::kBuyBase + shopPet;
+    else if (const int tradePet = Requests().TradePartnerPetChosen(); tradePet >= 0)
+        target = PetBook::kTradeBase + tradePet;
     return target;
 }
 
-PetMarketView PetsTab::Markets() { return ShownMarkets(); }
-
 void PetsTab::OnPetChange(const PetBook::Result& res) {
-    PetQualityWnd* quality = g_WinGame != nullptr ? g_WinGame->windows.Find<PetQualityWnd>() : nullptr;
-    PetCmdWnd* bar = g_WinGame != nullptr ? g_WinGame->windows.Find<PetCmdWnd>() : nullptr;
+    CharacterRequests& ask = Requests();
     using E = PetBook::Effect;
+    using Own = CharacterRequests::OwnPetChange;
     switch (res.effect) {
     case E::kAdded:
         // A pet put in before others: their countdown stamps move up with them.
@@ -172,28 +124,26 @@ void PetsTab::OnPetChange(const PetBook::Result& res) {
             stamps[res.index] = 0;
         }
         if (selected >= res.index && selected >= 0) ++selected;
-        OwnPetChanged(ExchangeWnd::kPetChanged, res.index, book.At(res.index).name);
+        ask.OwnPetChanged(Own::kChanged, res.index, book.At(res.index).name);
         break;
     case E::kUpdated:
         if (selected == res.index) DressPreview(book.At(res.index));
-        OwnPetChanged(ExchangeWnd::kPetChanged, res.index, book.At(res.index).name);
+        ask.OwnPetChanged(Own::kChanged, res.index, book.At(res.index).name);
         break;
     case E::kOtherPet: {
         const PetRecord& pet = book.At(res.index);
         if (res.index < PetBook::kBuyBase) {
             // The partner's pets with this id are drawn yellow while marked.
-            if (ExchangeWnd* trade = Existing<ExchangeWnd>())
-                for (int k = 0; k < trade->partnerPetCount && k < ExchangeWnd::kPets; ++k)
-                    if (trade->partnerPets[k].petId == pet.id) trade->MarkPartnerPet(k, pet.marked != 0);
-        } else if (ShopWnd* shop = Existing<ShopWnd>()) {
-            shop->pets[res.index - PetBook::kBuyBase].petId = pet.id;
+            ask.MarkTradePartnerPet(pet.id, pet.marked != 0);
+        } else {
+            ask.SetShopPetId(res.index - PetBook::kBuyBase, pet.id);
         }
         break;
     }
     case E::kOutChanged:
         if (book.At(res.index).out != 0) book.summoned = res.index;
         else if (book.summoned == res.index) book.summoned = -1;
-        if (bar != nullptr) bar->LoadSkillSlots();
+        ask.ReloadPetCommandSkills();
         break;
     case E::kCountdown:
         stamps[res.index] = CalendarTime();
@@ -202,12 +152,12 @@ void PetsTab::OnPetChange(const PetBook::Result& res) {
         if (selected == res.index) ResetPetAllocation();
         break;
     case E::kLifespan:
-        if (quality != nullptr && quality->IsVisible() && selected >= 0)
+        if (PetQualityWnd* quality = ask.PetAptitudes(false); quality != nullptr && quality->IsVisible() && selected >= 0)
             quality->lifespan = book.At(selected).aptitudes.lifespan;
         break;
     case E::kRenamed:
         if (selected == res.index) nameBox.SetText(book.At(selected).name);
-        OwnPetChanged(ExchangeWnd::kPetRenamed, res.index, book.At(res.index).name);
+        ask.OwnPetChanged(Own::kRenamed, res.index, book.At(res.index).name);
         break;
     case E::kRemoved: {
         for (int k = res.index; k + 1 < PetBook::kOwn; ++k) stamps[k] = stamps[k + 1];
@@ -217,31 +167,31 @@ void PetsTab::OnPetChange(const PetBook::Result& res) {
         else if (keep > res.index) --keep;
         if (firstRow > book.ScrollRange()) firstRow = book.ScrollRange();
         SelectPet(keep);
-        OwnPetChanged(ExchangeWnd::kPetRemoved, res.index, "");
+        ask.OwnPetChanged(Own::kRemoved, res.index, "");
         break;
     }
     case E::kSkillsChanged:
         if (selected >= 0 && selected < book.OwnCount()) SelectPet(selected);
-        if (bar != nullptr) bar->LoadSkillSlots();
+        ask.ReloadPetCommandSkills();
         break;
     case E::kAutoCast:
-        if (bar != nullptr) bar->autoCastFlag = res.flag;
+        ask.SetPetAutoCast(res.flag);
         break;
     case E::kOtherAptitudes:
-        if (g_WinGame != nullptr) {
-            PetQualityWnd& q = g_WinGame->windows.Get<PetQualityWnd>();
-            q.Fill(&book.At(res.index));
-            if (!q.IsVisible()) q.Show(true);
-            ShowOtherPet(res.index);
-        }
+    {
+        PetQualityWnd& q = *ask.PetAptitudes(true);
+        q.Fill(&book.At(res.index));
+        if (!q.IsVisible()) q.Show(true);
+        ShowOtherPet(res.index);
         break;
+    }
     case E::kOtherSkills:
         // A shop's pet is shown again at once with its skills; a trade partner's waits
         // for its aptitudes.
         if (res.index >= PetBook::kBuyBase) ShowOtherPet(res.index);
         break;
     case E::kVerdict:
-        if (g_WinGame != nullptr) g_WinGame->windows.Get<CatchPetWnd>().SetVerdict(res.flag);
+        ask.CatchVerdict(res.flag);
         break;
     default:
         break;
@@ -260,7 +210,7 @@ void PetsTab::SelectPet(int index) {
     FillAptitudeWindow(false);
     ResetPetAllocation();
     // An own pet chosen: the shop's pet is no longer the one described.
-    if (ShopWnd* shop = Existing<ShopWnd>()) shop->selectedPet = -1;
+    Requests().ForgetShopPetChoice();
 }
 
 void PetsTab::DressPreview(const PetRecord& pet) {
@@ -283,20 +233,18 @@ void PetsTab::Dress(Person& p, const PetRecord& pet) {
 }
 
 void PetsTab::ShowOtherPet(int index) {
-    if (g_WinGame == nullptr || index < PetBook::kTradeBase || index >= PetBook::kRecords) return;
+    if (index < PetBook::kTradeBase || index >= PetBook::kRecords) return;
     PetRecord& pet = book.At(index);
-    PetQualityWnd* quality = g_WinGame->windows.Find<PetQualityWnd>();
+    PetQualityWnd* quality = Requests().PetAptitudes(false);
     if (pet.id == 0 || quality == nullptr || !quality->IsVisible()) return;
     quality->Fill(&pet);
     Dress(*otherPreview, pet);
-    PetExchangeWnd& panel = g_WinGame->windows.Get<PetExchangeWnd>();
-    if (!panel.IsVisible()) panel.Show(true);
-    panel.Take(&pet, otherPreview.get());
+    Requests().ShowOtherPetPanel(&pet, otherPreview.get());
 }
 
 void PetsTab::FillAptitudeWindow(bool show) {
-    if (g_WinGame == nullptr || selected < 0) return;
-    PetQualityWnd* q = show ? &g_WinGame->windows.Get<PetQualityWnd>() : g_WinGame->windows.Find<PetQualityWnd>();
+    if (selected < 0) return;
+    PetQualityWnd* q = Requests().PetAptitudes(show);
     if (q == nullptr || (!show && !q->IsVisible())) return;
     q->Fill(&book.At(selected));
     if (show && !q->IsVisible()) q->Show(true);
@@ -337,20 +285,15 @@ void PetsTab::Press(Button b) {
         SendPetRecall(p.id);
         break;
     case kTame:
-        if (g_WinGame != nullptr) g_WinGame->windows.Get<ItemWnd>().ShowOtherPlayer(p.name);
+        Requests().ShowPetBelongings(p.name);
         break;
     case kRelease:
-        if (g_WinGame != nullptr) {
-            std::snprintf(line, sizeof line, "你是否要放生 %s，一旦放生，你将永远失去它哦～！?", p.name);
-            ConfirmThenSend(g_WinGame->windows.Get<MessageWnd>(), line, PetReleaseLine(p.id).c_str());
-        }
+        std::snprintf(line, sizeof line, "你是否要放生 %s，一旦放生，你将永远失去它哦～！?", p.name);
+        context_.screen().ConfirmThenSend(line, PetReleaseLine(p.id).c_str());
         break;
     case kAptitudes:
-        if (g_WinGame != nullptr) {
-            PetQualityWnd& q = g_WinGame->windows.Get<PetQualityWnd>();
-            if (q.IsVisible()) q.Show(false);
-            else FillAptitudeWindow(true);
-        }
+        if (PetQualityWnd& q = *Requests().PetAptitudes(true); q.IsVisible()) q.Show(false);
+        else FillAptitudeWindow(true);
         break;
     case kRename: {
         char text[EditBox::kTextSize];
@@ -359,7 +302,7 @@ void PetsTab::Press(Button b) {
         std::snprintf(text, sizeof text, "%s", s);
         size_t n = std::strlen(text);
         while (n > 0 && text[n - 1] == ' ') text[--n] = 0;
-        if (g_WinGame != nullptr && g_WinGame->chatFilter) g_WinGame->chatFilter->Mask(text);
+        Requests().MaskSensitiveWords(text);
         SendPetRename(p.id, text);
         ReleaseInputFocus();
         break;
@@ -530,14 +473,14 @@ int PetsTab::OnLButtonDown(uint32_t keyState, PackedPoint point, int ox, int oy)
         }
     }
     if (wx >= 50 && wx <= 137 && wy >= 232 && wy <= 260) return 1;
-    if (selected >= 0 && g_WinGame != nullptr && g_WinGame->cursor.mode == 16 && wx >= 118 && wx <= 214 &&
-        wy >= 116 && wy <= 219) {
-        Bag* bag = g_WinGame->bag.get();
+    if (selected >= 0 && context_.cursor().Is(CursorMode::kCarryItem) && wx >= 118 && wx <= 214 && wy >= 116 &&
+        wy <= 219) {
+        Bag* bag = Requests().HeroBag();
         if (bag == nullptr || bag->carriedSlot < 0 || bag->carriedSlot >= Bag::kBagSlots) return 1;
         const BagSlot& item = bag->slots[bag->carriedSlot];
         if (IsPetItem(item.type)) {
             SendUseItemOnPet(item.itemId, book.At(selected).id);
-            g_WinGame->cursor.SetMode(0);
+            context_.cursor().SetMode(CursorMode::kNormal);
         }
         return 1;
     }

@@ -8,14 +8,15 @@
 #include "model/herodata.h"
 #include "ui/editbox.h"
 #include "ui/widget.h"
-#include "game/petrecords.h"
+#include "model/petrecords.h"
 
+class CharacterRequests;
 class Person;
+class WindowContext;
 
-// The pets the client knows of (the own ones, the trade partner's and the shop's, from
-// message 161) and the character sheet's pets tab, which shows the own ones. The sheet
-// owns it and hands it the tab's drawing and input; points are screen points and
-// (ox, oy) the sheet's origin.
+// The character sheet's pets tab: it shows the own pets of the pet store and follows what
+// each pet record (message 161) did to the store. The sheet owns it and hands it the tab's
+// drawing and input; points are screen points and (ox, oy) the sheet's origin.
 class PetsTab {
 public:
     // The tab's buttons, window-relative.
@@ -32,8 +33,8 @@ public:
     };
     static const ButtonPlace kButtons[kButtonCount];
 
-    // The records are the game screen's (the HUD's pet bars read them too).
-    explicit PetsTab(PetBook& records);
+    // The records are the context's pet store (the HUD's pet bars read them too).
+    explicit PetsTab(const WindowContext& context);
     ~PetsTab();
     PetsTab(const PetsTab&) = delete;
     PetsTab& operator=(const PetsTab&) = delete;
@@ -46,8 +47,6 @@ public:
     // and shows the selected pet): the selected pet, the summoned one, or the pet chosen in
     // the shop's pet list or else in the trade partner's.
     int DescriptionTarget();
-    // The trade partner's and the shop's pets as their shown windows list them.
-    static PetMarketView Markets();
     // What a pet record did to the book, for the tab, the command bar and the windows.
     void OnPetChange(const PetBook::Result& result);
 
@@ -80,6 +79,7 @@ public:
     // The row of the pet list under a window-relative point, or -1.
     int RowAt(int wx, int wy) const;
 
+    const WindowContext& context_;
     PetBook& book;
     // Kept in the book, where the bag's pet mode reads it.
     int32_t& selected = book.sheetSelected;
@@ -95,6 +95,7 @@ public:
     std::unique_ptr<Person> otherPreview;
 
 private:
+    CharacterRequests& Requests() const;
     int ButtonAt(int wx, int wy) const;
     const PetRecord* Selected() const { return selected >= 0 ? &book.At(selected) : nullptr; }
     void DressPreview(const PetRecord& pet);

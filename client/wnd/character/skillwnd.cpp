@@ -7,32 +7,20 @@
 #include "commands/gamecommands.h"
 #include "core/globals.h"
 #include "game/inventorylinks.h"
-#include "game/wingame.h"
+#include "game/hotkeybar.h"
+#include "game/windowcontext.h"
+#include "wnd/character/characterrequests.h"
 #include "platform/clock.h"
 #include "ui/inputfocus.h"
 #include "ui/cursorstate.h"
 
-namespace {
-
-// The game screen's skills: the table makes the window only under a game screen.
-SkillBook& ScreenSkills() {
-    if (g_WinGame == nullptr) {
-        std::fprintf(stderr, "the skill window is made without a game screen\n");
-        std::abort();
-    }
-    return g_WinGame->skills;
-}
-
-}  // namespace
-
-SkillWnd::SkillWnd() : SkillWnd(ScreenSkills()) {}
-
-SkillWnd::SkillWnd(SkillBook& book)
+SkillWnd::SkillWnd(const WindowContext& context)
     : GameWindowBase(0, 0, 276, 480),
-      skills(book),
+      skills(context.character().Skills()),
       scrolls_{{this, 240, 74, 10, 143, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr},
                {this, 240, 74, 10, 143, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr},
-               {this, 240, 74, 10, 143, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr}} {
+               {this, 240, 74, 10, 143, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr}},
+      context_(context) {
     tooltipSource = this;
     for (ScrollBar& bar : scrolls_) {
         bar.SetChangeTarget(this);
@@ -94,8 +82,7 @@ SkillEntry* SkillWnd::EntryAt(int wx, int wy, bool* onGrid, int* place) {
 }
 
 int SkillWnd::OnKey(uint32_t key, uint32_t) {
-    WinGame* game = g_WinGame;
-    const bool chatFirst = game != nullptr && game->switches.useChatFirst != 0;
+    const bool chatFirst = context_.character().ChatTakesKeysFirst();
     const bool digit = key >= 0x30 && key <= 0x39;
     if (chatFirst) return digit ? 0 : 1;
     if (digit && (ChatLineHasFocus() || InputFocusTarget() != nullptr)) return 0;
@@ -105,7 +92,7 @@ int SkillWnd::OnKey(uint32_t key, uint32_t) {
     int place = -1;
     SkillEntry* e = EntryAt(mx - x, my - y, &onGrid, &place);
     if (!digit || !onGrid) return BindHotkey(key, e, onGrid, place);
-    const int page = game != nullptr ? game->shortcutPage : 0;
+    const int page = context_.character().ShortcutPage();
     const int slot = page * 10 + (key == 0x30 ? 9 : static_cast<int>(key) - 0x31);
     ShortcutSlot* s = skills.shortcuts.At(slot);
     if (s == nullptr) return 0;
@@ -136,8 +123,9 @@ int SkillWnd::OnKey(uint32_t key, uint32_t) {
 }
 
 int SkillWnd::BindHotkey(uint32_t key, const SkillEntry* e, bool onGrid, int place) {
-    if (g_WinGame == nullptr) return 1;
-    HotkeyBar& bar = g_WinGame->hotkeys;
+    HotkeyBar* hotkeys = context_.character().Hotkeys();
+    if (hotkeys == nullptr) return 1;
+    HotkeyBar& bar = *hotkeys;
     const int slot = bar.MapKey(static_cast<int>(key));
     // The pet slots take pet items alone.
     if (slot < 0 || slot == HotkeyBar::kPetSlotA || slot == HotkeyBar::kPetSlotB || !onGrid) return 1;

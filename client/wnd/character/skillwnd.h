@@ -20,9 +20,8 @@ class SkillWnd final : public GameWindowBase, public TooltipSource {
 public:
     enum Tab { kProfessionTab = 1, kLifeTab = 2, kBasicTab = 3 };
 
-    // The game screen's skills (made by the window table of the screen in g_WinGame).
-    SkillWnd();
-    explicit SkillWnd(SkillBook& book);
+    // The game screen's skills, which the context's requests give.
+    explicit SkillWnd(const WindowContext& context);
     ~SkillWnd() override;
 
     // TooltipSource: the description of the grid entry the mouse rests on (subject: its
@@ -89,6 +88,7 @@ private:
     // A key the hotkey bar maps (keys 41..60) binds the entry under the mouse; 1 when not
     // handled.
     int BindHotkey(uint32_t key, const SkillEntry* e, bool onGrid, int place);
+    const WindowContext& context_;
 };
 
 template <>

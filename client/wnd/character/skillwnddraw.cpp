@@ -12,14 +12,17 @@
 #include "engine/wfile.h"
 #include "game/firsttips.h"
 #include "game/shortcutbar.h"
-#include "game/wingame.h"
+#include "game/hotkeybar.h"
+#include "game/hudimages.h"
+#include "game/windowcontext.h"
+#include "model/gamestores.h"
 #include "platform/clock.h"
 #include "ui/inputcount.h"
 #include "ui/inputfocus.h"
 #include "core/appsound.h"
 #include "core/clientconfig.h"
 #include "ui/cursorstate.h"
-#include "wnd/trade/compoundwnd.h"
+#include "wnd/character/characterrequests.h"
 #include "wnd/character/skillwnd.h"
 #include "wnd/character/windowkit.h"
 #include "wnd/itemtext.h"
@@ -37,12 +40,6 @@ constexpr int kBasicSubject = 1000;
 
 void SkillDrawCloseClicked(void* user) { static_cast<SkillWnd*>(user)->Show(false); }
 
-Cursor* SkillDrawGameCursor() { return g_WinGame != nullptr ? &g_WinGame->cursor : nullptr; }
-
-int32_t CursorModeNow() {
-    if (Cursor* c = SkillDrawGameCursor()) return c->mode;
-    return ScreenCursorMode();
-}
 
 // Whether the basic table is grouped into categories.
 bool HasCategories(const BasicSkillTable& b) { return b.highest != 0 || b.members[0][0] != 0; }
@@ -162,15 +159,16 @@ void SkillWnd::DrawList(WCanvas* canvas, const SkillRowTable& t, bool lifeTable)
     std::snprintf(text, sizeof text, "%.190s 我的等级为：%d 级", t.names[row], level);
     wndkit::DrawText12(canvas, x + 20, y + (lifeTable ? 285 : 297), text, 0xFFFFFF);
     wndkit::DrawText12(canvas, x + 20, y + (lifeTable ? 300 : 312), "提升一级需要 :", 0xFFFFFF);
+    const SkillCostTable* costs = &context_.stores().skillCosts;
     if (lifeTable) {
         std::snprintf(text, sizeof text, " %ld 点潜能", static_cast<long>(SkillPotentialCost(level)));
         wndkit::DrawText12(canvas, x + 80, y + 315, text, 0xFFFFFF);
-        std::snprintf(text, sizeof text, " %ld  银币", static_cast<long>(charwnd::MoneyCost(level)));
+        std::snprintf(text, sizeof text, " %ld  银币", static_cast<long>(charwnd::MoneyCost(costs, level)));
         wndkit::DrawText12(canvas, x + 80, y + 330, text, 0xFFFFFF);
     } else {
-        std::snprintf(text, sizeof text, " %ld 点经验", static_cast<long>(charwnd::ExperienceCost(level)));
+        std::snprintf(text, sizeof text, " %ld 点经验", static_cast<long>(charwnd::ExperienceCost(costs, level)));
         wndkit::DrawText12(canvas, x + 80, y + 327, text, 0xFFFFFF);
-        std::snprintf(text, sizeof text, " %ld  银币", static_cast<long>(charwnd::MoneyCost(level)));
+        std::snprintf(text, sizeof text, " %ld  银币", static_cast<long>(charwnd::MoneyCost(costs, level)));
         wndkit::DrawText12(canvas, x + 80, y + 342, text, 0xFFFFFF);
     }
 }
@@ -204,7 +202,8 @@ void SkillWnd::DrawGrid(WCanvas* canvas) {
             if (frame >= 0) {
                 wndkit::DrawText12(canvas, ix + 10, iy + 10, seconds, colour);
                 wndkit::DrawText12(canvas, ix + 11, iy + 11, seconds, 0x000001);
-                if (g_WinGame != nullptr) DrawFreeze(canvas, g_WinGame->hud.freeze, frame, ix, iy, 255);
+                if (const HudImages* hud = context_.character().HudPictures())
+                    DrawFreeze(canvas, hud->freeze, frame, ix, iy, 255);
             }
         }
         if (g_ClientConfig.debug != 0) {
@@ -281,11 +280,8 @@ void SkillWnd::Draw(WCanvas* canvas) {
 // ---- the mouse ----
 
 void SkillWnd::OpenRecipeBook(const char* profession) {
-    if (g_WinGame == nullptr || profession == nullptr) return;
-    CompoundWnd& book = g_WinGame->windows.Get<CompoundWnd>();
-    book.SelectNode(profession);
-    book.SelectCategoryByName(profession);
-    book.Show(true);
+    if (profession == nullptr) return;
+    context_.character().OpenRecipeBook(profession);
 }
 
 int SkillWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
@@ -300,15 +296,15 @@ int SkillWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         SelectTab(which);
         return 1;
     }
-    Cursor* cursor = SkillDrawGameCursor();
-    const int32_t mode = CursorModeNow();
-    if (mode == 17 || mode == 21) {
-        if (cursor != nullptr) cursor->SetMode(0);
+    CursorState* cursor = &context_.cursor();
+    const CursorMode mode = cursor->Mode();
+    if (mode == CursorMode::kDragSkill || mode == CursorMode::kDragThirdSkill) {
+        cursor->SetMode(CursorMode::kNormal);
         dragSource = 0;
         return 1;
     }
-    if (mode == 20 || mode == 22) {
-        const int key = cursor != nullptr ? std::atoi(cursor->Carried()) : 0;
+    if (mode == CursorMode::kDragSlotSkill || mode == CursorMode::kDragSlotThirdSkill) {
+        const int key = std::atoi(cursor->Carried());
         if (key >= 1 && key <= 40) {
             SendClearKey(key);
             // The binding "0" empties the slot, as the server's own answer would.
@@ -316,13 +312,12 @@ int SkillWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         }
         return 1;
     }
-    if (mode == 34 || mode == 35) {
-        const int slot = cursor != nullptr ? cursor->dragValue : -1;
-        if (slot >= 0 && slot <= 19 && g_WinGame != nullptr) g_WinGame->hotkeys.ClearSlot(slot);
-        if (cursor != nullptr) {
-            cursor->SetMode(0);
-            cursor->dragValue = 0;
-        }
+    if (mode == CursorMode::kDragHotkeySkill || mode == CursorMode::kDragHotkeyThirdSkill) {
+        const int slot = cursor->dragValue;
+        if (HotkeyBar* bar = context_.character().Hotkeys(); bar != nullptr && slot >= 0 && slot <= 19)
+            bar->ClearSlot(slot);
+        cursor->SetMode(CursorMode::kNormal);
+        cursor->dragValue = 0;
         return 1;
     }
     if (wx >= kSkillDrawListX && wx <= kSkillDrawListRight && wy >= kSkillDrawListY && wy <= kSkillDrawListBottom) {
@@ -347,15 +342,15 @@ int SkillWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     if (e != nullptr) {
         if (tab == kBasicTab) {
             const int index = BasicIndexAt(skills.basic, place);
-            if (index >= 0 && skills.basic.entries[index].id > 0 && cursor != nullptr) {
-                cursor->SetMode(21);
+            if (index >= 0 && skills.basic.entries[index].id > 0) {
+                cursor->SetMode(CursorMode::kDragThirdSkill);
                 cursor->dragValue = index;
             }
             return 0;
         }
-        if (e->icon != 0 && e->targetMode >= 1 && cursor != nullptr) {
+        if (e->icon != 0 && e->targetMode >= 1) {
             const SkillRowTable& t = tab == kLifeTab ? skills.life : skills.profession;
-            cursor->SetMode(17);
+            cursor->SetMode(CursorMode::kDragSkill);
             dragSource = tab == kLifeTab ? 2 : 1;
             cursor->dragValue = t.selected * 100 + place;
         }
@@ -374,14 +369,14 @@ int SkillWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
 void SkillWnd::CastAt(int place) {
     if (tab == kBasicTab) {
         const int index = BasicIndexAt(skills.basic, place);
-        if (index >= 0 && skills.basic.entries[index].id > 0) CastAssistantSkill(skills, index, SkillDrawGameCursor());
+        if (index >= 0 && skills.basic.entries[index].id > 0) CastAssistantSkill(skills, index, &context_.cursor());
         return;
     }
     const SkillRowTable& t = tab == kLifeTab ? skills.life : skills.profession;
     if (t.selected < 0 || t.selected >= SkillRowTable::kRows || place < 0 || place >= SkillRowTable::kPlaces) return;
     const SkillEntry& e = t.entries[t.selected][place];
-    if (e.icon == 0 || e.targetMode < 1 || e.pendingCooldown != 0 || g_WinGame == nullptr) return;
-    g_WinGame->SendCastCommand(e.id, e.targetMode);
+    if (e.icon == 0 || e.targetMode < 1 || e.pendingCooldown != 0) return;
+    context_.character().CastSkill(e.id, e.targetMode);
 }
 
 int SkillWnd::OnRButtonDown(uint32_t, PackedPoint point) {
@@ -407,14 +402,13 @@ void SkillWnd::AskDescriptions(int wx, int wy) {
         AskDescriptionIfDue(e->description, sizeof e->description, now, [e] { SendDescribePetSkill(e->id); });
         // The panel shows the entry's description once it is there (TooltipFor).
         const int line = place / 6, column = place % 6;
-        if (TooltipBox* tip = g_WinGame != nullptr ? g_WinGame->tooltip.get() : nullptr) {
-            if (tab == kBasicTab) {
-                tip->Pin(y + 426 + 38 * line, y + 388 + 38 * line, x + 49 + 38 * column, 1);
-                tip->subject = kBasicSubject + place;
-            } else {
-                tip->Pin(y + 360 + 39 * line, y + 360 + 39 * line, x + 38 + 39 * column, 1);
-                tip->subject = place + 1;
-            }
+        TooltipBox& tip = context_.tooltip();
+        if (tab == kBasicTab) {
+            tip.Pin(y + 426 + 38 * line, y + 388 + 38 * line, x + 49 + 38 * column, 1);
+            tip.subject = kBasicSubject + place;
+        } else {
+            tip.Pin(y + 360 + 39 * line, y + 360 + 39 * line, x + 38 + 39 * column, 1);
+            tip.subject = place + 1;
         }
         return;
     }

@@ -9,10 +9,10 @@
 #include "core/globals.h"
 #include "core/textconv.h"
 #include "engine/wcanvas.h"
-#include "game/wingame.h"
+#include "game/screenrequests.h"
+#include "game/windowcontext.h"
 #include "net/recordreader.h"
-#include "ui/messagewnd.h"
-#include "wnd/confirm.h"
+#include "ui/gamewindow.h"
 #include "world/person.h"
 
 namespace {
@@ -47,7 +47,7 @@ void TribeTabText12(WCanvas* canvas, int x, int y, const char* text, uint32_t co
 
 }  // namespace
 
-TribeTab::TribeTab(GameWindowBase* owner)
+TribeTab::TribeTab(GameWindowBase* owner, const WindowContext& context)
     : noticeBox(owner, 20, 312, 256, 127),
       memberScroll(owner, 284, 308, 10, 136, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr),
       applicantScroll(owner, 284, 308, 10, 136, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr),
@@ -59,7 +59,8 @@ TribeTab::TribeTab(GameWindowBase* owner)
       leaveButton(owner, 205, 450, 0, 0, "脱离部落", nullptr, 700, 12, 6, 0, 0),
       acceptButton(owner, 48, 450, 0, 0, "接受申请", nullptr, 700, 12, 6, 0, 0),
       refuseButton(owner, 205, 450, 0, 0, "拒绝申请", nullptr, 700, 12, 6, 0, 0),
-      owner_(owner) {
+      owner_(owner),
+      context_(context) {
     noticeBox.readOnly = 1;
     actionMenu.rowHeight = 20;
     rankMenu.rowHeight = 17;
@@ -308,7 +309,7 @@ void TribeTab::BuildRankMenu(const char* position) {
 }
 
 void TribeTab::Confirm(const char* command, const char* question) {
-    if (g_WinGame != nullptr) ConfirmThenSend(g_WinGame->windows.Get<MessageWnd>(), question, command);
+    context_.screen().ConfirmThenSend(question, command);
 }
 
 void TribeTab::OnRankMenu(int value) {

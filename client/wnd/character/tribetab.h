@@ -11,6 +11,7 @@
 
 class GameWindowBase;
 class WCanvas;
+class WindowContext;
 
 struct TribeMember {
     int32_t id = 0;
@@ -60,7 +61,7 @@ public:
     enum SubTab : int32_t { kMemberList = 0, kApplicantList = 1, kNotice = 2 };
     enum List : int { kMemberScroll = 1, kApplicantScroll = 2 };
 
-    explicit TribeTab(GameWindowBase* owner);
+    TribeTab(GameWindowBase* owner, const WindowContext& context);
     ~TribeTab();
     TribeTab(const TribeTab&) = delete;
     TribeTab& operator=(const TribeTab&) = delete;
@@ -140,4 +141,5 @@ private:
     ScrollBar* CurrentScroll();
 
     GameWindowBase* owner_;
+    const WindowContext& context_;
 };

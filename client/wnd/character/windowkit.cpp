@@ -4,7 +4,7 @@
 
 #include "core/formulas.h"
 #include "engine/wcanvas.h"
-#include "game/wingame.h"
+#include "model/skillcosts.h"
 
 namespace charwnd {
 
@@ -20,15 +20,15 @@ void LevelGauge::Draw(WCanvas* canvas, int x, int y, int length) const {
     canvas->ResetClip();
 }
 
-int32_t ExperienceCost(int level) {
+int32_t ExperienceCost(const SkillCostTable* costs, int level) {
     const int at = std::clamp(level, 0, kMaxSkillLevel);
-    if (g_WinGame != nullptr && at < g_WinGame->skillCosts.filled) return g_WinGame->skillCosts.rows[at].experience;
+    if (costs != nullptr && at < costs->filled) return costs->rows[at].experience;
     return SkillExpCost(at);
 }
 
-int32_t MoneyCost(int level) {
+int32_t MoneyCost(const SkillCostTable* costs, int level) {
     const int at = std::clamp(level, 0, kMaxSkillLevel);
-    if (g_WinGame != nullptr && at < g_WinGame->skillCosts.filled) return g_WinGame->skillCosts.rows[at].money;
+    if (costs != nullptr && at < costs->filled) return costs->rows[at].money;
     return SkillMoneyCost(at);
 }
 

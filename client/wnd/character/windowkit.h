@@ -6,6 +6,7 @@
 #include "wnd/windowkit.h"
 
 class WCanvas;
+struct SkillCostTable;
 
 // What only the character windows share: the skill level gauge and the skill costs. The
 // buttons and text drawing are the window kit's (wnd/windowkit.h).
@@ -24,8 +25,8 @@ private:
     TcaAnimation picture_;
 };
 // The experience and money a skill's next level costs, by the game screen's cost table
-// when it holds the level, else by the built-in table; levels are clamped to 0..150.
-int32_t ExperienceCost(int level);
-int32_t MoneyCost(int level);
+// (costs) when it holds the level, else by the built-in table; levels are clamped to 0..150.
+int32_t ExperienceCost(const SkillCostTable* costs, int level);
+int32_t MoneyCost(const SkillCostTable* costs, int level);
 
 }  // namespace charwnd

@@ -13,7 +13,7 @@
 #include "core/formulas.h"
 #include "ui/inputfocus.h"
 #include "charfixture.h"
-#include "wnd/character/charactermessages.h"
+#include "protocol/charactermsg.h"
 #include "support/sentlines.h"
 #include "wnd/character/learnwnd.h"
 #include "wnd/character/windowkit.h"
@@ -129,15 +129,17 @@ TEST_F(LearnWndTest, FamilyLevelsFollowTheSkillRecords) {
 }
 
 TEST_F(LearnWndTest, CostsClampTheLevelAndPreferTheGameTable) {
-    EXPECT_EQ(charwnd::ExperienceCost(-5), SkillExpCost(0));
-    EXPECT_EQ(charwnd::ExperienceCost(999), SkillExpCost(150));
-    EXPECT_EQ(charwnd::MoneyCost(-1), SkillMoneyCost(0));
-    EXPECT_EQ(charwnd::MoneyCost(151), SkillMoneyCost(150));
+    const SkillCostTable* costs = &game_->stores.skillCosts;
+    EXPECT_EQ(charwnd::ExperienceCost(costs, -5), SkillExpCost(0));
+    EXPECT_EQ(charwnd::ExperienceCost(costs, 999), SkillExpCost(150));
+    EXPECT_EQ(charwnd::MoneyCost(costs, -1), SkillMoneyCost(0));
+    EXPECT_EQ(charwnd::MoneyCost(costs, 151), SkillMoneyCost(150));
     const uint8_t table[] = "111,7\r\n222,8\r\n";
-    game_->skillCosts.Parse(table, sizeof table - 1);
-    EXPECT_EQ(charwnd::ExperienceCost(1), 222);
-    EXPECT_EQ(charwnd::MoneyCost(0), 7);
-    EXPECT_EQ(charwnd::ExperienceCost(2), SkillExpCost(2)) << "a level the table lacks";
+    game_->stores.skillCosts.Parse(table, sizeof table - 1);
+    EXPECT_EQ(charwnd::ExperienceCost(costs, 1), 222);
+    EXPECT_EQ(charwnd::MoneyCost(costs, 0), 7);
+    EXPECT_EQ(charwnd::ExperienceCost(costs, 2), SkillExpCost(2)) << "a level the table lacks";
+    EXPECT_EQ(charwnd::ExperienceCost(nullptr, 1), SkillExpCost(1)) << "without the screen's table";
 }
 
 TEST_F(LearnWndTest, StudySendsTheLineOnlyWhenTheHeroCanPay) {

@@ -20,6 +20,7 @@
 #include "engine/wfile.h"
 #include "engine/wmsg.h"
 #include "game/wingame.h"
+#include "wnd/character/screenfixture.h"
 #include "model/herodata.h"
 #include "platform/clock.h"
 #include "platform/winrand.h"
@@ -36,7 +37,7 @@
 #include "wnd/character/petcmdwnd.h"
 #include "wnd/character/petexchangewnd.h"
 #include "wnd/character/petqualitywnd.h"
-#include "game/petrecords.h"
+#include "model/petrecords.h"
 #include "wnd/character/petstab.h"
 #include "wnd/trade/exchangewnd.h"
 #include "wnd/trade/itemwnd.h"
@@ -88,6 +89,7 @@ protected:
         g_HeroData = &hero_;
         game_ = std::make_unique<WinGame>();
         g_WinGame = game_.get();
+        answers_ = std::make_unique<ScreenAnswers>(*game_);
         // The sheet's first-time tip is given: it would write the sample game's "kq.ini".
         game_->PersonWindow = 1;
         ForgetShown();
@@ -97,6 +99,7 @@ protected:
     }
     void TearDown() override {
         game_.reset();
+        answers_.reset();
         g_WinGame = nullptr;
         g_HeroData = nullptr;
         ActiveWindowStack().Clear();
@@ -136,6 +139,7 @@ protected:
     TestClock clock_{100000};
     HeroData hero_;
     std::unique_ptr<WinGame> game_;
+    std::unique_ptr<ScreenAnswers> answers_;
 };
 
 }  // namespace

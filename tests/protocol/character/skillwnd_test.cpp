@@ -15,6 +15,7 @@
 #include "engine/wmsg.h"
 #include "game/hotkeybar.h"
 #include "game/wingame.h"
+#include "wnd/character/screenfixture.h"
 #include "model/herodata.h"
 #include "platform/clock.h"
 #include "platform/winrand.h"
@@ -55,6 +56,7 @@ protected:
         g_HeroData = &hero_;
         game_ = std::make_unique<WinGame>();
         g_WinGame = game_.get();
+        answers_ = std::make_unique<ScreenAnswers>(*game_);
         TheSkillIconCache().Clear();
         ForgetShown();
         SentCommandLines().clear();
@@ -63,6 +65,7 @@ protected:
     }
     void TearDown() override {
         game_.reset();
+        answers_.reset();
         g_WinGame = nullptr;
         g_HeroData = nullptr;
         TheSkillIconCache().Clear();
@@ -88,6 +91,7 @@ protected:
     TestClock clock_{100000};
     HeroData hero_;
     std::unique_ptr<WinGame> game_;
+    std::unique_ptr<ScreenAnswers> answers_;
 };
 
 }  // namespace
@@ -204,6 +208,7 @@ TEST_F(SkillBookTest, RemovingALifeProfessionKeepsTheHighlightAndScrollInStep) {
         ActiveWindowStack().Clear();
         game_ = std::make_unique<WinGame>();
         g_WinGame = game_.get();
+        answers_ = std::make_unique<ScreenAnswers>(*game_);
         SkillRowTable& life = Skills().life;
         for (int i = 0; i < c.rows; ++i) Skills().SetLifeSkillEntry(1000 + i, "行", nullptr, 1, 0, 1);
         life.selected = c.selected;

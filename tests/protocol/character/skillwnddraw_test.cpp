@@ -9,7 +9,7 @@
 #include "core/clientconfig.h"
 #include "core/globals.h"
 #include "charfixture.h"
-#include "wnd/character/charactermessages.h"
+#include "protocol/charactermsg.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
 #include "engine/wobject.h"

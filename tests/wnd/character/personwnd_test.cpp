@@ -12,7 +12,7 @@
 #include "engine/wcanvas.h"
 #include "engine/wbitmap.h"
 #include "core/itemicons.h"
-#include "wnd/character/charactermessages.h"
+#include "protocol/charactermsg.h"
 #include "net/recordreader.h"
 #include "wnd/itemtext.h"
 #include "wnd/trade/itemwnd.h"
@@ -90,7 +90,7 @@ TEST_F(CharacterTabTest, TheSheetRowsMapOntoTheTalentsOfTheGiftLine) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
         Click(Tab().cancelButton);
-        PersonWnd::ResetAllocation();
+        ResetSheetAllocation();
         Click(Plus(c.row));
         Click(Tab().okButton);
         EXPECT_EQ(Sent(), std::vector<std::string>{c.line});
@@ -122,7 +122,7 @@ TEST_F(CharacterTabTest, TheAllocationResetTakesHeroDataAgain) {
     Click(Plus(0));
     hero_.talents[0] = 11;
     hero_.attributePoints = 1;
-    PersonWnd::ResetAllocation();
+    ResetSheetAllocation();
     EXPECT_EQ(HeroAllocation::pending[0], 11);
     EXPECT_EQ(HeroAllocation::points, 1);
     EXPECT_FALSE(Enabled(Minus(0)));
@@ -131,7 +131,7 @@ TEST_F(CharacterTabTest, TheAllocationResetTakesHeroDataAgain) {
     game_.reset();
     g_WinGame = nullptr;
     hero_.attributePoints = 5;
-    PersonWnd::ResetAllocation();
+    ResetSheetAllocation();
     EXPECT_EQ(HeroAllocation::points, 5);
 }
 

@@ -2,7 +2,7 @@
 // A game screen over the sample game with the hero's data and the own person, as the tests
 // of the character, skill and pet windows need it: the windows' first-time tips count as
 // given (they would write the sample game's "kq.ini") and commands go to the recording
-// sink.
+// sink. The windows ask the screen's own requests over that game screen.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "support/sentlines.h"
 #include "support/tempdir.h"
+#include "support/screenanswers.h"
 #include "support/screenparts.h"
 #include "ui/gamewindow.h"
 #include "ui/inputfocus.h"
@@ -29,6 +30,7 @@ protected:
         OwnPerson = &own_;
         game_ = std::make_unique<WinGame>();
         g_WinGame = game_.get();
+        answers_ = std::make_unique<ScreenAnswers>(*game_);
         game_->PersonWindow = 1;
         game_->SkillWindow = 1;
         TheSkillIconCache().Clear();
@@ -39,6 +41,7 @@ protected:
     }
     void TearDown() override {
         game_.reset();
+        answers_.reset();
         g_WinGame = nullptr;
         g_HeroData = nullptr;
         OwnPerson = nullptr;
@@ -54,4 +57,5 @@ protected:
     HeroData hero_;
     Person own_;
     std::unique_ptr<WinGame> game_;
+    std::unique_ptr<ScreenAnswers> answers_;
 };

@@ -11,7 +11,7 @@
 
 #include "core/wordfilter.h"
 #include "game/bag.h"
-#include "game/petrecords.h"
+#include "model/petrecords.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "net/recordreader.h"

@@ -1,4 +1,4 @@
-#include "game/petrecords.h"
+#include "model/petrecords.h"
 
 #include <cstdio>
 #include <cstring>
