@@ -1,5 +1,7 @@
 #include "benchsetup.h"
 
+#include "gamescreen/windowanswers.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -70,6 +72,7 @@ GameScreen::GameScreen(const char* gameDir) {
     g_HeroData = &hero;
     game = std::make_unique<WinGame>(nullptr, 0, 0, 800, 600);
     g_WinGame = game.get();
+    answers = std::make_unique<WindowAnswers>(*game);
     game->Show(true);
     game->partyPanelShown = 1;
     game->panels.heroPanelMode = 1;

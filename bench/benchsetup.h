@@ -19,6 +19,7 @@ class ChatLogBox;
 class EmoteTable;
 class GameMap;
 class WinGame;
+struct WindowAnswers;
 class WCanvas;
 class WDC;
 class SkillBook;
@@ -158,6 +159,7 @@ public:
     AppFonts fonts;
     HeroData hero;
     std::unique_ptr<WinGame> game;
+    std::unique_ptr<WindowAnswers> answers;  // what the windows ask of the screen
     std::unique_ptr<WCanvas> canvas;
     Person* target = nullptr;
     SkillBook* skills = nullptr;

@@ -128,7 +128,7 @@ void FillStorage() {
 // Every catalogue of the item mall (69/3), a row for each item index.
 void FillMall() {
     char name[32];
-    for (int tab = 1; tab <= ItemMallWnd::kTabs; ++tab)
+    for (int tab = 1; tab <= MallAccount::kTabs; ++tab)
         for (int i = 0; i < benchload::kWindowMallRows; ++i) {
             std::snprintf(name, sizeof name, "珍宝%d-%d", tab, i);
             Record(69).U8(3).U8(tab).U8(i).I32(3000 + i).I32(0).I32(2700 + i).I16(304 + i % 5).I16(0).U8(0).U8(0)
@@ -315,12 +315,12 @@ WindowsLoad ReadWindowLists(WinGame& game) {
     load.tribeTable = t.Get<CheckOrgStateWnd>().rowCount;
     load.consignRows = static_cast<int>(t.Get<ConsignWnd>().Market().size());
     load.shopGoods = t.Get<ShopWnd>().goodsCount;
-    PawnWnd& storage = t.Get<PawnWnd>();
-    load.storagePages = storage.pageCount;
-    for (const PawnWnd::StorageSlot& slot : storage.slots) load.storageSlots += slot.number != 0 ? 1 : 0;
-    ItemMallWnd& mall = t.Get<ItemMallWnd>();
+    const StorageStore& storage = game.stores.storage;
+    load.storagePages = storage.PageCount();
+    for (int i = 0; i < StorageStore::kSlots; ++i) load.storageSlots += storage.Filled(i) ? 1 : 0;
+    const MallAccount& mall = game.stores.mall;
     load.mallRows = static_cast<int>(mall.Catalogue(1).size());
-    for (int tab = 2; tab <= ItemMallWnd::kTabs; ++tab)
+    for (int tab = 2; tab <= MallAccount::kTabs; ++tab)
         load.mallRows = std::min(load.mallRows, static_cast<int>(mall.Catalogue(tab).size()));
     load.masters = static_cast<int>(t.Get<MasterListWnd>().Entries().size());
     load.rookies = static_cast<int>(t.Get<RookieListWnd>().Entries().size());

@@ -62,10 +62,6 @@ void SystemMessagesClicked(void* screen) {
 
 GameScreen::GameScreen() {
     g_GameScreen = this;
-    windowContext.screen_ = &screenRequests_;
-    windowContext.trade_ = &tradeRequests_;
-    windowContext.social_ = &socialRequests_;
-    windowContext.character_ = &characterRequests_;
     chatEdit->SetEnterFunction(RunScreenChatLine);
     // The windows that stand from the start: the friend list, the chat windows, the shop
     // and the tutorial helper, which the tutorial's flag switches on.

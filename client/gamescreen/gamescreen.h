@@ -6,10 +6,7 @@
 #include "game/gamewindowtable.h"
 #include "game/wingame.h"
 #include "gamescreen/contextmenus.h"
-#include "gamescreen/characterrequests.h"
-#include "gamescreen/screenrequests.h"
-#include "gamescreen/traderequests.h"
-#include "gamescreen/socialrequests.h"
+#include "gamescreen/windowanswers.h"
 
 class PetCmdWnd;
 class QuitWnd;
@@ -109,10 +106,7 @@ public:
 
 private:
     // What the windows ask of the screen (their context's requests).
-    GameScreenRequests screenRequests_{*this};
-    GameTradeRequests tradeRequests_{*this};
-    GameSocialRequests socialRequests_{*this};
-    GameCharacterRequests characterRequests_{*this};
+    WindowAnswers answers_{*this};
     // The right-click menus once made (the mouse's moves reach them only then).
     std::unique_ptr<ContextMenus> menus_;
     // The last key a shown window used (0 for none): its character is no shortcut.

@@ -13,10 +13,9 @@
 
 MultiImageButton* HoveredMultiImageButton = nullptr;
 TextButton* HoveredTextButton = nullptr;
+ImageButton* HoveredImageButton = nullptr;
 
 namespace {
-
-ImageButton* HoveredImageButton = nullptr;
 
 // MingLiU in Big5.
 const char kButtonsBig5Face[] = "\xB2\xD3\xA9\xFA\xC5\xE9";
