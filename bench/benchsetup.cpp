@@ -14,6 +14,7 @@
 #include "engine/wfile.h"
 #include "game/skillbook.h"
 #include "game/wingame.h"
+#include "gamescreen/guiderequests.h"
 #include "model/teamroster.h"
 #include "platform/clock.h"
 #include "ui/chatlog.h"
@@ -69,6 +70,8 @@ GameScreen::GameScreen(const char* gameDir) {
     hero.stateIndex = -1;
     g_HeroData = &hero;
     game = std::make_unique<WinGame>(nullptr, 0, 0, 800, 600);
+    guide = std::make_unique<GameGuideRequests>(*game);
+    game->windowContext.guide_ = guide.get();
     g_WinGame = game.get();
     game->Show(true);
     game->partyPanelShown = 1;

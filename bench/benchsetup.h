@@ -17,6 +17,7 @@
 
 class ChatLogBox;
 class EmoteTable;
+class GuideRequests;
 class GameMap;
 class WinGame;
 class WCanvas;
@@ -157,6 +158,7 @@ public:
 
     AppFonts fonts;
     HeroData hero;
+    std::unique_ptr<GuideRequests> guide;  // the program's answers to the guide windows
     std::unique_ptr<WinGame> game;
     std::unique_ptr<WCanvas> canvas;
     Person* target = nullptr;

@@ -63,6 +63,7 @@ void SystemMessagesClicked(void* screen) {
 GameScreen::GameScreen() {
     g_GameScreen = this;
     windowContext.screen_ = &screenRequests_;
+    windowContext.guide_ = &guideRequests_;
     chatEdit->SetEnterFunction(RunScreenChatLine);
     // The windows that stand from the start: the friend list, the chat windows, the shop
     // and the tutorial helper, which the tutorial's flag switches on.

@@ -4,6 +4,7 @@
 #include "game/gamewindowtable.h"
 #include "game/wingame.h"
 #include "gamescreen/contextmenus.h"
+#include "gamescreen/guiderequests.h"
 #include "gamescreen/screenrequests.h"
 
 class PetCmdWnd;
@@ -105,6 +106,7 @@ public:
 private:
     // What the windows ask of the screen (their context's requests).
     GameScreenRequests screenRequests_{*this};
+    GameGuideRequests guideRequests_{*this};
     // The right-click menus once made (the mouse's moves reach them only then).
     std::unique_ptr<ContextMenus> menus_;
     // The last key a shown window used (0 for none): its character is no shortcut.

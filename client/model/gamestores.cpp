@@ -1,3 +1,3 @@
 #include "model/gamestores.h"
 
-void GameStores::Clear() {}
+void GameStores::Clear() { quests.Clear(); }

@@ -26,6 +26,7 @@
 #include "screens/newloginwnd.h"
 #include "screens/selpersonwnd.h"
 #include "screens/serverwnd.h"
+#include "support/guiderequestsfake.h"
 #include "support/net/testserver.h"
 #include "support/netfakes.h"
 #include "support/payload.h"
@@ -216,6 +217,7 @@ protected:
             game_ = std::make_unique<WinGame>();
         }
         g_WinGame = game_.get();
+        game_->windowContext.guide_ = &guide_;
     }
 
     void TearDown() override {
@@ -341,6 +343,7 @@ protected:
     std::vector<uint8_t> buffer_;
     ClientConfig savedConfig_;
     // A hidden game screen made in the sample game folder, as g_WinGame.
+    FakeGuideRequests guide_;
     std::unique_ptr<WinGame> game_;
 };
 
