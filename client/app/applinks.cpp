@@ -39,7 +39,12 @@ void AppShellLinks::PlaceGameView() {
     g_App->CurrentCanvas()->MoveTo(g_App->viewX, g_App->viewY);
 }
 
-void AppHelpLinks::OpenHelpPage(std::string_view name, std::string_view title) { ::OpenHelpPage(name, title); }
+void AppHelpLinks::OpenHelpPage(std::string_view name, std::string_view title) {
+    if (g_GameScreen == nullptr) return;
+    HelpWnd& help = g_GameScreen->windows.Get<HelpWnd>();
+    help.OpenPage(name, title);
+    help.Show(true);
+}
 
 void AppTradeLogLink::OpenTradeLog() {
     if (g_GameScreen == nullptr) return;

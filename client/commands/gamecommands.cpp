@@ -145,6 +145,8 @@ SendOutcome SendTalkChoice(const char* text, size_t limit) {
     return GameCommandsSendLine("%s\r\n", CommandArgText(text, limit).c_str());
 }
 
+SendOutcome SendTaskCommand(const char* text) { return SendCommandText(text, kTaskCommandLimit); }
+
 SendOutcome SendDialogAnswer(const char* line) {
     char copy[kDialogAnswerLimit + 3];
     size_t n = strnlen(OrEmpty(line), kDialogAnswerLimit);

@@ -43,6 +43,9 @@ SendOutcome SendCommandText(const char* text, size_t limit = kCommandTextLimit);
 // A dialogue option's command, as SendCommandText sends it, except that an empty one still
 // goes out as a bare CR LF: the server takes the line itself as the player's choice.
 SendOutcome SendTalkChoice(const char* text, size_t limit);
+// A task offer's command as the server gave it: at most kTaskCommandLimit bytes, then CR LF.
+constexpr size_t kTaskCommandLimit = 200;
+SendOutcome SendTaskCommand(const char* text);
 // A player's typed command line as it is, cut on a character boundary to 317 bytes (as
 // every chat-line command is cut).
 SendOutcome SendTypedCommand(const char* text);

@@ -18,6 +18,8 @@
 #include "model/session.h"
 #include "platform/clock.h"
 #include "ui/chatlog.h"
+#include "ui/cursorstate.h"
+#include "ui/gamescreenparts.h"
 #include "ui/messagelog.h"
 #include "ui/noticebox.h"
 #include "world/gamemap.h"
@@ -206,7 +208,7 @@ void StartNavigation(int mapId, int x, int y) {
     g_WinGame->NavigateTo(mapId, x, y);
     char line[32];
     std::snprintf(line, sizeof line, "%cY开始寻路", 27);
-    if (g_WinGame->chatLog) g_WinGame->chatLog->AddMessage(ToDisplayText(line), 0);
+    AddGameChatLine(ToDisplayText(line));
 }
 
 bool PlaceLinkAt(const MessageLogBox& text, int lx, int ly, int* map, int* cellX, int* cellY) {
@@ -216,8 +218,9 @@ bool PlaceLinkAt(const MessageLogBox& text, int lx, int ly, int* map, int* cellX
 bool HoverPlaceLink(const MessageLogBox& text, int lx, int ly) {
     int map = 0, cellX = 0, cellY = 0;
     if (!PlaceLinkAt(text, lx, ly, &map, &cellX, &cellY)) return false;
-    if (g_WinGame != nullptr && !IsHeld(g_WinGame->cursor.Mode()) && !g_WinGame->cursor.Is(CursorMode::kLinkHandStart))
-        g_WinGame->cursor.SetMode(CursorMode::kLinkHandStart);
+    if (CursorState* cursor = g_GameScreenParts.cursor;
+        cursor != nullptr && !IsHeld(cursor->Mode()) && !cursor->Is(CursorMode::kLinkHandStart))
+        cursor->SetMode(CursorMode::kLinkHandStart);
     return true;
 }
 

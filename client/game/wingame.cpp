@@ -85,8 +85,8 @@ int ReadSwitch(const char* section, const char* key, const char* fallback) {
 }
 
 // Enter in the whisper-target box: the number stays, typing goes back to the chat line.
-void OnWhisperTargetEnter(const char*, void*) {
-    if (g_WinGame != nullptr && g_WinGame->whisperTarget) g_WinGame->whisperTarget->focus = 0;
+void OnWhisperTargetEnter(const char*, void* user) {
+    if (WinGame* game = static_cast<WinGame*>(user); game != nullptr && game->whisperTarget) game->whisperTarget->focus = 0;
     ReleaseInputFocus();
 }
 
@@ -263,7 +263,7 @@ void WinGame::MakeChannelTables() {
         CopyField(channelNames[i].get(), 10, ToDisplayText(kChannelNames[i]));
     }
     whisperTarget = std::make_unique<EditBox>(this, 33, 570, 35, 18, 1);
-    whisperTarget->SetEnterFunction(OnWhisperTargetEnter);
+    whisperTarget->SetEnterFunction(OnWhisperTargetEnter, this);
     whisperTarget->Clear();
     for (int i = 0; i < kChannelSlots; ++i) {
         channelPrefixes[i] = kChatChannelVerbs[i];

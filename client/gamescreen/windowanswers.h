@@ -1,5 +1,6 @@
 #pragma once
 #include "gamescreen/characterrequests.h"
+#include "gamescreen/guiderequests.h"
 #include "gamescreen/screenrequests.h"
 #include "gamescreen/socialrequests.h"
 #include "gamescreen/traderequests.h"
@@ -18,4 +19,5 @@ struct WindowAnswers {
     GameTradeRequests trade;
     GameSocialRequests social;
     GameCharacterRequests character;
+    GameGuideRequests guide;
 };

@@ -4,4 +4,5 @@ void GameStores::Clear() {
     storage.Clear();
     contacts.Clear();
     pets.ClearAll();
+    quests.Clear();
 }

@@ -4,6 +4,7 @@
 #include "model/contacts.h"
 #include "model/petrecords.h"
 #include "model/skillcosts.h"
+#include "model/questlog.h"
 
 // What the server said about the hero's surroundings, one store per topic. The protocol's
 // rows fill them from the received records; the windows draw from them and change them only
@@ -12,6 +13,8 @@ struct GameStores {
     GameStores() = default;
     GameStores(const GameStores&) = delete;
     GameStores& operator=(const GameStores&) = delete;
+
+    QuestLog quests;
 
     // Forgets everything the server said (a lost connection).
     void Clear();

@@ -30,6 +30,8 @@
 #include "ui/inputfocus.h"
 #include "ui/noticebox.h"
 #include "support/sentlines.h"
+#include "wnd/guide/helpwnd.h"
+#include "wnd/helplink.h"
 #include "wnd/social/gmhelpwnd.h"
 
 namespace fs = std::filesystem;
@@ -333,6 +335,17 @@ TEST_F(ClientAppTest, EnterThatOpenedTheChatLineTypesNoCharacter) {
 // The GM form's text box has the keyboard: Enter with no words sends nothing and, its
 // character kept by the form, leaves no empty line; letters still type; Enter with words
 // sends the one line and hides the form.
+TEST_F(ClientAppTest, AHelpButtonOpensTheHelpWindowOnItsPage) {
+    WindowHelp().OpenHelpPage("help\\0029.dat", "帮派界面");  // no game screen: nothing happens
+    Play();
+    EXPECT_EQ(g_WinGame->windows.Find<HelpWnd>(), nullptr);
+    WindowHelp().OpenHelpPage("help\\0029.dat", "帮派界面");
+    HelpWnd* help = g_WinGame->windows.Find<HelpWnd>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->IsVisible());
+    EXPECT_EQ(help->Tree().pageTitle, "帮派界面");
+}
+
 TEST_F(ClientAppTest, EnterOnAnEmptyGmFormAddsNoLine) {
     Play();
     SentCommandLines().clear();

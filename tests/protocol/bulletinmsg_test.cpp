@@ -111,7 +111,7 @@ TEST_F(GameScreenDispatchTest, RandomTipBulletinAndNoticeRecordsStayInBounds) {
     }
     // What the helper wrote reads back as its list.
     ASSERT_TRUE(helper.SaveTips());
-    TutorialHelper reread;
+    TutorialHelper reread(game_->windowContext);
     ASSERT_EQ(reread.Tips().size(), helper.Tips().size());
     for (size_t i = 0; i < helper.Tips().size(); ++i) {
         EXPECT_EQ(reread.Tips()[i].id, helper.Tips()[i].id);

@@ -30,6 +30,7 @@
 #include "screens/selpersonwnd.h"
 #include "screens/serverwnd.h"
 #include "support/socialrequestsfake.h"
+#include "support/guiderequestsfake.h"
 #include "support/net/testserver.h"
 #include "support/netfakes.h"
 #include "support/traderequestsfake.h"
@@ -224,6 +225,7 @@ protected:
         }
         g_WinGame = game_.get();
         answers_ = std::make_unique<ScreenAnswers>(*game_);
+        game_->windowContext.guide_ = &guide_;
     }
 
     void TearDown() override {
@@ -350,6 +352,7 @@ protected:
     std::vector<uint8_t> buffer_;
     ClientConfig savedConfig_;
     // A hidden game screen made in the sample game folder, as g_WinGame.
+    FakeGuideRequests guide_;
     std::unique_ptr<WinGame> game_;
     std::unique_ptr<TableSocialRequests> social_;
     std::unique_ptr<ScreenAnswers> answers_;

@@ -7,6 +7,7 @@
 
 #include "core/globals.h"
 #include "core/textconv.h"
+#include "gamescreen/guiderequests.h"
 #include "platform/clock.h"
 #include "protocol/dispatchfixture.h"
 #include "support/sentlines.h"
@@ -79,6 +80,14 @@ TEST_F(GuideDispatch, ThePromptRecordOpensEachMode) {
 // A typed text with a listed word is masked in the box and refused: nothing goes out and
 // the prompt stays open.
 TEST_F(GuideDispatch, AListedWordIsRefused) {
+    // The game screen's own answers, with its list of words, for this test only.
+    GameGuideRequests screenAnswers(*game_);
+    struct Restore {
+        WindowContext& context;
+        GuideRequests* was;
+        ~Restore() { context.guide_ = was; }
+    } restore{game_->windowContext, game_->windowContext.guide_};
+    game_->windowContext.guide_ = &screenAnswers;
     Send(Short(MessageType::kAnswer, Payload().u8(32).i32(0).text("名字\x1bherb name %s")));
     AnswerWnd& answer = *Window<AnswerWnd>();
     answer.edit.SetText("mybadword");

@@ -46,12 +46,12 @@ TEST_F(QuestDispatch, AShortQuestRecordChoosesTheSecondRowOfAShownLog) {
     EXPECT_EQ(log->List(1).GetSelectedRow(), 1);
     EXPECT_EQ(log->selected, 1);
     // Each step came after the header and went right behind it: row 1 is step 2.
-    EXPECT_EQ(log->EntryAt(1).stepKey, 2);
+    EXPECT_EQ(game_->stores.quests.At(1).stepKey, 2);
     EXPECT_EQ(log->ShownText(), "二的说明");
     EXPECT_TRUE(SentCommandLines().empty());
     // Step 2 goes: row 1 is step 1, whose text is asked for.
     Route(Short(M::kQuestList, QuestTitle(1, 7, 2, "")));
-    EXPECT_EQ(log->EntryAt(1).stepKey, 1);
+    EXPECT_EQ(game_->stores.quests.At(1).stepKey, 1);
     EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"quest intro 1 7 1\r\n"});
 }
 
@@ -71,7 +71,7 @@ TEST_F(QuestDispatch, AShortQuestRecordMovesThePlayersChoiceToTheSecondRowAndAsk
     // The header's text comes in the short form: the second row is chosen and asked for.
     Route(Short(M::kQuestList, Payload().u8(1).u8(3).u16(401).u16(0).text("南郊的史莱姆越来越多了。")));
     EXPECT_EQ(log.List(1).GetSelectedRow(), 1);
-    EXPECT_EQ(log.EntryAt(log.selected).stepKey, 1);
+    EXPECT_EQ(game_->stores.quests.At(log.selected).stepKey, 1);
     EXPECT_EQ(log.ShownText(), "");
     EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"quest intro 1 401 1\r\n"});
     SentCommandLines().clear();
@@ -92,7 +92,7 @@ TEST_F(QuestDispatch, AShortQuestRecordMovesThePlayersChoiceToTheSecondRowAndAsk
     SentCommandLines().clear();
     Route(Short(M::kQuestList, QuestTitle(1, 401, 3, "回报")));
     EXPECT_EQ(log.List(1).GetSelectedRow(), 1);
-    EXPECT_EQ(log.EntryAt(log.selected).stepKey, 3);
+    EXPECT_EQ(game_->stores.quests.At(log.selected).stepKey, 3);
     EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"quest intro 1 401 3\r\n"});
     // A tab of one row has no second row: nothing is chosen or asked.
     SentCommandLines().clear();
@@ -105,14 +105,14 @@ TEST_F(QuestDispatch, AShortQuestRecordMovesThePlayersChoiceToTheSecondRowAndAsk
 TEST_F(QuestDispatch, DictionaryRecordsReachTheWindowInBothForms) {
     Route(Short(M::kBook, Payload().u8(6).i32(0).i32(0)));
     ASSERT_NE(game_->windows.Find<BookWnd>(), nullptr);
-    EXPECT_EQ(game_->bookFlag, 1);
+    EXPECT_TRUE(guide_.dictionaryNews);
     Route(Long(L::kBook, Payload().u8(8).u8(0).text("第一页&&第二页&&")));
     BookWnd& book = game_->windows.Get<BookWnd>();
     EXPECT_EQ(book.PageCount(0), 2);
     Route(Short(M::kBook, Payload().u8(1).u8(0).u8(1).u8(20)));
     EXPECT_TRUE(book.IsVisible());
     EXPECT_EQ(book.level, 20);
-    EXPECT_EQ(game_->bookFlag, 0);
+    EXPECT_FALSE(guide_.dictionaryNews);
 }
 
 TEST_F(GameScreenDispatchTest, RandomQuestAndDictionaryRecordsStayInBounds) {
@@ -140,9 +140,9 @@ TEST_F(GameScreenDispatchTest, RandomQuestAndDictionaryRecordsStayInBounds) {
             if (pick(20) == 0) log->Show(pick(2) == 0);
             for (int tab : {1, 2}) ASSERT_LE(log->List(tab).GetRowCount(), QuestWnd::kTabSlots);
             if (log->selected >= 0) {
-                const QuestWnd::Entry& e = log->EntryAt(log->selected);
-                ASSERT_LE(e.title.size(), QuestWnd::kTitleBytes + 2);
-                ASSERT_LE(e.text.size(), QuestWnd::kTextBytes);
+                const QuestLog::Entry& e = game_->stores.quests.At(log->selected);
+                ASSERT_LE(e.title.size(), QuestRecord::kTitleBytes + 2);
+                ASSERT_LE(e.text.size(), QuestRecord::kTextBytes);
                 ASSERT_TRUE(WholeCharacters(e.title));
             }
         }

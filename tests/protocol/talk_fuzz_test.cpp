@@ -9,6 +9,7 @@
 
 #include "protocol/dispatchfixture.h"
 #include "protocol/router.h"
+#include "support/guiderequestsfake.h"
 #include "support/tempdir.h"
 #include "wnd/guide/talkwnd.h"
 
@@ -78,7 +79,8 @@ TEST_F(GameScreenDispatchTest, RandomTalkAndItemTextRecordsStayInBounds) {
 }
 
 TEST(TalkParserFuzz, RandomDialoguesKeepTheirLimits) {
-    TalkWnd talk;
+    TestGuideContext talkContext;
+    TalkWnd talk(talkContext.context);
     std::mt19937 rng(41);
     for (int round = 0; round < 20000; ++round) {
         std::string text(rng() % 5000, '\0');

@@ -16,6 +16,7 @@
 #include "screens/loginscreens.h"
 #include "screens/screenstest.h"
 #include "screens/selpersonwnd.h"
+#include "support/guiderequestsfake.h"
 #include "support/shots.h"
 #include "support/tempdir.h"
 #include "ui/inputfocus.h"
@@ -41,6 +42,7 @@ protected:
         WFile::OpenDataFile("menu/share.dat");
         if (fonts.Create(false)) g_AppFonts = &fonts;
         g_WinGame = new WinGame();
+        g_WinGame->windowContext.guide_ = &guide;
         ConnectScreenLinks();
         NetStopFlag.store(0);
         ClearLastLoginNotice();
@@ -84,6 +86,7 @@ protected:
     TempDir dir;
     std::unique_ptr<ScopedCwd> cwd;
     AppFonts fonts;
+    FakeGuideRequests guide;
 };
 
 TEST_F(DeletePrompt, NameThenConfirmationThenTheDeleteConnection) {

@@ -10,29 +10,34 @@
 #include "core/textconv.h"
 #include "engine/wcanvas.h"
 #include "game/chatcommands.h"
-#include "game/wingame.h"
 #include "core/wordfilter.h"
 #include "ui/noticebox.h"
 #include "model/herodata.h"
 #include "model/session.h"
-#include "net/recordreader.h"
 #include "ui/fontcache.h"
 #include "ui/inputcount.h"
 #include "ui/inputfocus.h"
 #include "core/appsound.h"
 #include "ui/gamescreenparts.h"
+#include "wnd/guide/guiderequests.h"
 #include "wnd/itemtext.h"
 #include "wnd/servertext.h"
 
 namespace {
 
-constexpr char kEsc = 0x1B;
 constexpr int kPromptX = 28, kPromptY = 28;
 constexpr uint32_t kKeyUp = 38, kKeyDown = 40;
 // What the player sees when the server's format cannot take the answer.
 constexpr char kFormatRefused[] = "指令格式错误";
 // What the player sees when the typed text holds a listed word.
 constexpr char kListedWord[] = "帮派名字包含敏感词汇!";
+
+// At most size - 1 bytes of a text, always terminated.
+void CopyText(char* out, size_t size, const char* text) {
+    const size_t n = strnlen(text, size - 1);
+    std::memcpy(out, text, n);
+    out[n] = '\0';
+}
 
 int CountStars(const char* text) {
     int n = 0;
@@ -54,13 +59,14 @@ WFont* PromptFont() {
 
 }  // namespace
 
-AnswerWnd::AnswerWnd(void*, int x0, int y0, int w, int h)
-    : GameWindowBase(x0, y0, w, h),
+AnswerWnd::AnswerWnd(const WindowContext& context)
+    : GameWindowBase(0, 0, 0, 0),
       edit(this, 28, 104, 133, 18, 1),
       okButton(this, 42, 128, 0, 0, "确定", nullptr, 700, 12, 6, 0, 0),
       cancelButton(this, 126, 128, 0, 0, "取消", nullptr, 700, 12, 6, 0, 0),
       closeButton(this, 174, 6, 0, 0, nullptr, nullptr, 700, 12, 6, 0, 0),
-      lines(this, 14, 100, 125, 100, nullptr, 0) {
+      lines(this, 14, 100, 125, 100, nullptr, 0),
+      context_(context) {
     {
         WindowPackScope pack("answer");
         LoadWindowBackground(*this, back_, "menu/answer/back.tcb");
@@ -136,42 +142,6 @@ int AnswerWnd::OnKey(uint32_t key, uint32_t) {
     return 0;
 }
 
-std::optional<AnswerPrompt> AnswerPrompt::Read(const RecordReader& r) {
-    if (!r.Has(0, 1)) return std::nullopt;
-    AnswerPrompt p;
-    size_t at = 0;  // no mode: the prompt starts at its first byte
-    switch (const uint8_t mode = r.U8(0)) {
-    case AnswerWnd::kNumber:
-    case AnswerWnd::kText:
-    case AnswerWnd::kName:
-    case AnswerWnd::kSecret:
-        if (!r.Has(1, 4)) return std::nullopt;
-        p.mode = mode;
-        p.limit = r.I32(1);
-        at = 5;
-        break;
-    case AnswerWnd::kQuantity:
-    case AnswerWnd::kRemembered:
-        if (!r.Has(1, 8)) return std::nullopt;
-        p.mode = mode;
-        p.limit = r.I32(1);
-        p.value = r.I32(5);
-        at = 9;
-        break;
-    default:
-        break;
-    }
-    // The prompt runs to the first ESC, the format after it; both end at their terminator
-    // or at the record's end. A longer prompt is cut and the rest of it skipped, so no
-    // prompt text ever becomes the format.
-    if (!r.Has(at, 1)) return p;
-    const char* text = reinterpret_cast<const char*>(r.Data() + at);
-    const size_t esc = ServerTextBodyEnd(text, r.Length() - at, BodyRule::kFirstEsc);
-    r.Text(at, p.prompt, sizeof p.prompt, esc < kTextBytes ? esc : kTextBytes);
-    if (r.U8(at + esc) == kEsc) r.Text(at + esc + 1, p.format, sizeof p.format);
-    return p;
-}
-
 void AnswerWnd::Open(const AnswerPrompt& p) {
     // A new prompt answers to nobody else: an earlier caller's handler, list or borrow
     // would otherwise take this answer too.
@@ -213,8 +183,8 @@ void AnswerWnd::Open(const AnswerPrompt& p) {
     default:
         break;
     }
-    CopyField(prompt_, sizeof prompt_, p.prompt);
-    CopyField(format_, sizeof format_, p.format);
+    CopyText(prompt_, sizeof prompt_, p.prompt);
+    CopyText(format_, sizeof format_, p.format);
     Show(true);
     ToBig5InPlace(prompt_);
 }
@@ -228,9 +198,9 @@ void AnswerWnd::OnOk() {
     }
     char text[kTextBytes + 1];
     CopyGbkText(text, sizeof text, typed);
-    if (!TraditionalDisplay() && g_WinGame != nullptr && g_WinGame->chatFilter) {
+    if (!TraditionalDisplay()) {
         const int before = CountStars(text);
-        g_WinGame->chatFilter->Mask(text);
+        context_.guide().MaskListedWords(text);
         if (CountStars(text) > before) {
             edit.SetText(text);
             TimedNotice(kListedWord);

@@ -5,12 +5,11 @@
 
 #include "core/tcimage.h"
 #include "game/gamewindowtable.h"
+#include "game/windowcontext.h"
 #include "ui/buttons.h"
 #include "ui/editbox.h"
 #include "ui/gamewindow.h"
 #include "ui/listctrl.h"
-
-class RecordReader;
 
 // A prompt as its record carries it: the mode byte, one number (four for the text modes,
 // eight for the quantity and remembered ones) and the prompt, then after an ESC the
@@ -22,9 +21,6 @@ struct AnswerPrompt {
     int32_t value = 0;  // the quantity's unit price, or the remembered number
     char prompt[kTextBytes + 1] = {};
     char format[kTextBytes + 1] = {};
-
-    // Nothing when the record is too short for its mode's numbers.
-    static std::optional<AnswerPrompt> Read(const RecordReader& r);
 };
 
 // The small prompt through which a value is asked for: a prompt text, one edit box, OK and
@@ -42,8 +38,7 @@ public:
     // Called with the typed text after the line was sent.
     using AnswerFn = void (*)(const char* typed);
 
-    AnswerWnd(void* instance, int x, int y, int w, int h);
-    AnswerWnd() : AnswerWnd(nullptr, 0, 0, 0, 0) {}
+    explicit AnswerWnd(const WindowContext& context);
     ~AnswerWnd() override;
 
     // Starts a prompt and shows the window. Numeric modes take digits only up to their
@@ -114,6 +109,7 @@ private:
     TcbImage back_;
     char prompt_[kTextBytes + 1] = {};
     char format_[kTextBytes + 1] = {};
+    const WindowContext& context_;
 };
 
 template <>

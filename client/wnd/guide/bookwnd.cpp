@@ -5,17 +5,16 @@
 
 #include "commands/gamecommands.h"
 #include "core/appsound.h"
+#include "core/globals.h"
 #include "core/textconv.h"
 #include "game/followpath.h"
-#include "game/wingame.h"
-#include "net/recordreader.h"
 #include "ui/inputcount.h"
+#include "ui/gamescreenparts.h"
 #include "ui/inputfocus.h"
+#include "wnd/guide/guiderequests.h"
 #include "wnd/windowkit.h"
 
 namespace {
-
-enum BookMessage : uint8_t { kHide = 0, kOpen = 1, kSomethingNew = 6, kPages = 8 };
 
 constexpr int kBookTextX = 24, kBookTextY = 157, kBookTextW = 371, kBookTextH = 90;
 constexpr int kBoxX = 219, kBoxY = 310, kBoxW = 62, kBoxH = 12;
@@ -58,11 +57,12 @@ std::vector<std::string> SplitDictionaryPages(std::string_view text, bool* tooLo
     return pages;
 }
 
-BookWnd::BookWnd(void*, int x0, int y0, int w, int h)
-    : PackWindow(x0, y0, w, h, BookLook()),
+BookWnd::BookWnd(const WindowContext& context)
+    : PackWindow(0, 0, 0, 0, BookLook()),
       levelBox(this, kBoxX, kBoxY, kBoxW, kBoxH, 0),
-      text(this, kBookTextX, kBookTextY, kBookTextW, kBookTextH, g_WinGame != nullptr ? g_WinGame->emotes.get() : nullptr),
-      scrollBar(this, 408, 123, 12, 180, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr) {
+      text(this, kBookTextX, kBookTextY, kBookTextW, kBookTextH, g_GameScreenParts.emotes),
+      scrollBar(this, 408, 123, 12, 180, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr),
+      context_(context) {
     {
         WindowPackScope pack("book");
         for (int k = 0; k < kTabs; ++k) {
@@ -102,13 +102,13 @@ int BookWnd::Reset(int unused) {
 }
 
 void BookWnd::NoteSomethingNew() {
-    if (g_WinGame != nullptr) g_WinGame->bookFlag = 1;
+    context_.guide().NoteDictionaryNews(true);
 }
 
 void BookWnd::Show(bool on) {
     PackWindow::Show(on);
     levelUp = 0;
-    if (g_WinGame != nullptr) g_WinGame->bookFlag = 0;
+    context_.guide().NoteDictionaryNews(false);
     if (!on && levelBox.focus) ReleaseInputFocus();
 }
 
@@ -139,25 +139,20 @@ void BookWnd::SelectTab(int tab) {
     ShowCurrentPage();
 }
 
-void BookWnd::OnServerData(const RecordReader& r) {
-    if (!r.Has(0, 1)) return;
-    switch (r.U8(0)) {
-    case kHide: Show(false); return;
-    case kOpen:
-        if (!r.Has(2, 2)) return;
-        level = r.U8(3);
+void BookWnd::OnServerData(const DictionaryRecord& record) {
+    switch (record.kind) {
+    case DictionaryRecord::kHide: Show(false); return;
+    case DictionaryRecord::kOpen:
+        level = record.level;
         Show(true);
-        levelUp = r.U8(2);
+        levelUp = record.levelUp;
         return;
-    case kSomethingNew: NoteSomethingNew(); return;
-    case kPages: {
-        if (!r.Has(1, 1)) return;
-        const int tab = r.U8(1);
-        if (tab >= kTabs) return;
-        std::string body = r.TextString(2);
-        if (body.size() > kTextBytes) body.resize(kTextBytes);
+    case DictionaryRecord::kSomethingNew: NoteSomethingNew(); return;
+    case DictionaryRecord::kPages: {
+        const int tab = record.tab;
+        if (tab < 0 || tab >= kTabs) return;
         bool tooLong = false;
-        pages_[tab] = SplitDictionaryPages(body, &tooLong);
+        pages_[tab] = SplitDictionaryPages(record.text, &tooLong);
         // A page too long keeps the pages before it and leaves the view as it was.
         if (tooLong) return;
         // Both the tab that changed and the one shown start again at their first page.

@@ -7,13 +7,14 @@
 
 #include "core/tcimage.h"
 #include "game/gamewindowtable.h"
+#include "game/windowcontext.h"
 #include "ui/buttons.h"
 #include "ui/editbox.h"
 #include "ui/messagelog.h"
 #include "ui/scrollbar.h"
 #include "wnd/packwindow.h"
 
-class RecordReader;
+#include "model/guiderecords.h"
 
 // The dictionary's pages of one tab: each piece of the text before a "&&" (the text after
 // the last "&&" is no page). A piece of 300 bytes or more ends the pages there, and then
@@ -26,15 +27,14 @@ class BookWnd : public PackWindow {
 public:
     static constexpr int kTabs = 4;
     static constexpr size_t kPageBytes = 299;
-    static constexpr size_t kTextBytes = 5119;
+    static constexpr size_t kTextBytes = DictionaryRecord::kTextBytes;
     static constexpr int kMaxLevel = 150;
 
-    BookWnd(void* instance, int x, int y, int w, int h);
-    BookWnd() : BookWnd(nullptr, 0, 0, 0, 0) {}
+    explicit BookWnd(const WindowContext& context);
     ~BookWnd() override;
 
-    // Message 166, read from its sub-type byte on.
-    void OnServerData(const RecordReader& r);
+    // Message 166: hide, open on a level, something new, or a tab's pages.
+    void OnServerData(const DictionaryRecord& record);
     // Something new arrived for the dictionary: sets the game screen's book flag, which
     // its frame animates.
     void NoteSomethingNew();
@@ -78,6 +78,7 @@ private:
     TcbImage backs_[kTabs];
     std::vector<std::string> pages_[kTabs];
     int32_t pageIndex_[kTabs] = {};
+    const WindowContext& context_;
 };
 
 template <>

@@ -10,7 +10,7 @@
 #include "core/textconv.h"
 #include "engine/wfile.h"
 #include "game/followpath.h"
-#include "game/wingame.h"
+#include "ui/cursorstate.h"
 #include "ui/gamescreenparts.h"
 #include "ui/inputcount.h"
 
@@ -43,10 +43,11 @@ std::string DisplayForm(const std::string& text) {
 
 }  // namespace
 
-HelpWnd::HelpWnd(void*, int x0, int y0, int w, int h)
-    : PackWindow(x0, y0, w, h, HelpLook()),
+HelpWnd::HelpWnd(const WindowContext& context)
+    : PackWindow(0, 0, 0, 0, HelpLook()),
       treeBar_(this, 130, 47, 12, 339, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr),
-      pageBar_(this, 361, 76, 12, 310, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr) {
+      pageBar_(this, 361, 76, 12, 310, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr),
+      context_(context) {
     // The help texts stay readable for as long as the window exists.
     helpPack_ = WFile::OpenOptionalDataFile("help.dat") == 0;
     {
@@ -205,7 +206,7 @@ int HelpWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         return 1;
     }
     if (LinkAt(px, py) != nullptr) {
-        if (g_WinGame != nullptr && g_WinGame->cursor.mode != 43) g_WinGame->cursor.SetMode(43);
+        if (!context_.cursor().Is(CursorMode::kLinkHandStart)) context_.cursor().SetMode(CursorMode::kLinkHandStart);
         return 1;
     }
     CancelUntargetedCursorMode();
@@ -230,11 +231,4 @@ void HelpWnd::Draw(WCanvas* canvas) {
         DrawColorText12(canvas, *g_AppFonts, x + 155, y + 51, title.c_str(), 0xC0C0C0, 0, true);
     }
     PackWindow::Draw(canvas);
-}
-
-void OpenHelpPage(std::string_view name, std::string_view title) {
-    if (g_WinGame == nullptr) return;
-    HelpWnd& help = g_WinGame->windows.Get<HelpWnd>();
-    help.OpenPage(name, title);
-    help.Show(true);
 }

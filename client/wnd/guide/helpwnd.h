@@ -5,6 +5,7 @@
 
 #include "core/tcimage.h"
 #include "game/gamewindowtable.h"
+#include "game/windowcontext.h"
 #include "ui/scrollbar.h"
 #include "wnd/guide/helppage.h"
 #include "wnd/guide/helptopics.h"
@@ -29,8 +30,7 @@ public:
     // Lines the page shows without scrolling.
     static constexpr int kPageLines = 17;
 
-    HelpWnd(void* instance, int x, int y, int w, int h);
-    HelpWnd() : HelpWnd(nullptr, 0, 0, 0, 0) {}
+    explicit HelpWnd(const WindowContext& context);
     ~HelpWnd() override;
 
     // Hides it where it stands.
@@ -69,13 +69,10 @@ private:
     std::unique_ptr<HelpTopicTree> tree_;
     HelpPageView page_;
     bool helpPack_ = false;
+    const WindowContext& context_;
 };
 
 template <>
 struct WindowSlotOf<HelpWnd> {
     static constexpr WindowSlot value = WindowSlot::kHelpWnd;
 };
-
-// A window's help button: the help window (made in its slot when missing) opens on the
-// named page under the title and shows. Nothing without a game screen.
-void OpenHelpPage(std::string_view name, std::string_view title);

@@ -40,7 +40,7 @@ void CutWithDots(char* text, int cut) {
 
 }  // namespace
 
-NoticeWnd::NoticeWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, NoticeLook()) {
+NoticeWnd::NoticeWnd(const WindowContext& context) : PackWindow(0, 0, 0, 0, NoticeLook()), context_(context) {
     {
         WindowPackScope pack("notice");
         for (int i = 0; i < kPieces; ++i) {

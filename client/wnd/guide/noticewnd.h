@@ -3,6 +3,7 @@
 
 #include "core/tcimage.h"
 #include "game/gamewindowtable.h"
+#include "game/windowcontext.h"
 #include "wnd/packwindow.h"
 
 // The corner notice: an incoming private or system message shown for a while in the
@@ -23,8 +24,7 @@ public:
         int widest = 0;
     };
 
-    NoticeWnd(void* instance, int x, int y, int w, int h);
-    NoticeWnd() : NoticeWnd(nullptr, 0, 0, 0, 0) {}
+    explicit NoticeWnd(const WindowContext& context);
 
     // Shown while the countdown is above 0.
     bool IsVisible() override { return countdown > 0; }
@@ -65,6 +65,7 @@ private:
     char text_[kTextBytes + 1] = {};
     Layout layout_;
     TcbImage pieces_[kPieces];   // top-left, top, top-right, right, bottom-right, bottom, bottom-left, left, middle
+    const WindowContext& context_;
 };
 
 template <>

@@ -6,10 +6,9 @@
 #include <utility>
 
 #include "core/textconv.h"
-#include "game/cursor.h"
 #include "game/followpath.h"
-#include "game/wingame.h"
 #include "model/herodata.h"
+#include "ui/cursorstate.h"
 #include "ui/inputcount.h"
 #include "ui/inputfocus.h"
 #include "wnd/itemtext.h"
@@ -17,7 +16,6 @@
 
 namespace {
 
-constexpr int32_t kHoverActive = 43;
 constexpr uint32_t kTabColour = 0xFFB63C, kCurrentTabColour = 0xFFFF8E;
 
 WindowLook NpcFindLook() {
@@ -38,14 +36,10 @@ void NpcBarMoved(void* user, int position, int) { NpcFindSelf(user)->OnNpcScroll
 void JumpBarMoved(void* user, int position, int) { NpcFindSelf(user)->OnJumpScroll(position); }
 void ResultBarMoved(void* user, int position, int) { NpcFindSelf(user)->OnResultScroll(position); }
 
-Cursor* TheCursor() { return g_WinGame != nullptr ? &g_WinGame->cursor : nullptr; }
-
 // Over a walkable entry the pointer shows the link; elsewhere a free mode ends.
-void PointAtLink(bool link) {
-    Cursor* cursor = TheCursor();
-    if (cursor == nullptr) return;
+void PointAtLink(CursorState& cursor, bool link) {
     if (link) {
-        if (!Cursor::IsHeldMode(cursor->mode) && cursor->mode != kHoverActive) cursor->SetMode(kHoverActive);
+        if (!IsHeld(cursor.Mode()) && !cursor.Is(CursorMode::kLinkHandStart)) cursor.SetMode(CursorMode::kLinkHandStart);
         return;
     }
     CancelUntargetedCursorMode();
@@ -83,11 +77,11 @@ bool NpcFindTree::OnClick(int px, int py) {
     return true;
 }
 
-bool NpcFindTree::OnHover(int px, int py) {
+bool NpcFindTree::OnHover(int px, int py, CursorState& cursor) {
     const int row = rows.RowUnder(px, py);
     if (row <= 0) return false;
     const HelpTreeRow shown = rows.RowAt(row);
-    PointAtLink(shown.node != nullptr && shown.node->HasPlace());
+    PointAtLink(cursor, shown.node != nullptr && shown.node->HasPlace());
     return true;
 }
 
@@ -115,13 +109,14 @@ bool NpcFindTree::OpenOnArea(const char* title) {
 
 // -------------------------------------------------------------------------- the window
 
-NpcFindWnd::NpcFindWnd(void*, int x0, int y0, int w, int h)
-    : PackWindow(x0, y0, w, h, NpcFindLook()),
+NpcFindWnd::NpcFindWnd(const WindowContext& context)
+    : PackWindow(0, 0, 0, 0, NpcFindLook()),
       searchBox(this, 33, 76, 140, 12, 0),
       npcBar(this, 176, 75, 12, 300, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr),
       jumpBar(this, 176, 75, 12, 300, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr),
       resultList(this, 20, 127, 142, 256, nullptr, 0),
-      resultBar(this, 176, 121, 12, 256, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr) {
+      resultBar(this, 176, 121, 12, 256, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr),
+      context_(context) {
     {
         WindowPackScope pack("NpcFind");
         backs[0].Load("menu/NpcFind/back1.tcb");
@@ -325,16 +320,16 @@ int NpcFindWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point);
     PlaceTrees();
     if (tab == kNpcTab) {
-        if (npcBar.OnMouseMove(keyState, point) || npcTree->OnHover(px, py)) return 1;
+        if (npcBar.OnMouseMove(keyState, point) || npcTree->OnHover(px, py, context_.cursor())) return 1;
     } else if (tab == kExitTab) {
-        if (jumpBar.OnMouseMove(keyState, point) || jumpTree->OnHover(px, py)) return 1;
+        if (jumpBar.OnMouseMove(keyState, point) || jumpTree->OnHover(px, py, context_.cursor())) return 1;
     } else {
         if (resultBar.OnMouseMove(keyState, point)) {
             dirty = 1;
             return 1;
         }
         if (resultList.HoverAt(keyState, point)) {
-            PointAtLink(resultList.GetHoveredRow() >= 0);
+            PointAtLink(context_.cursor(), resultList.GetHoveredRow() >= 0);
             dirty = 1;
             return 1;
         }

@@ -4,6 +4,7 @@
 
 #include "core/tcimage.h"
 #include "game/gamewindowtable.h"
+#include "game/windowcontext.h"
 #include "ui/buttons.h"
 #include "ui/editbox.h"
 #include "ui/listctrl.h"
@@ -11,6 +12,7 @@
 #include "wnd/guide/helptree.h"
 #include "wnd/packwindow.h"
 
+class CursorState;
 class WCanvas;
 
 // A finder tree (NPCs or exits, region > area > entry) read from its complemented file;
@@ -27,7 +29,7 @@ public:
     // walk. False outside the rows.
     bool OnClick(int px, int py);
     // The link pointer over an entry with a place. False outside the rows.
-    bool OnHover(int px, int py);
+    bool OnHover(int px, int py, CursorState& cursor);
     void Draw(WCanvas* canvas);
     int ContentHeight() const { return rows.ContentHeight(); }
     void SetFirstRow(int row) { rows.firstRow = row < 0 ? 0 : row; }
@@ -63,8 +65,7 @@ public:
     static constexpr int kTabLeft = 28, kTabTop = 49, kTabRight = 160, kTabBottom = 64, kTabStep = 44;
     static constexpr int kTreeX = 21, kTreeY = 85, kTreeW = 106, kTreeH = 290;
 
-    NpcFindWnd(void* instance, int x, int y, int w, int h);
-    NpcFindWnd() : NpcFindWnd(nullptr, 0, 0, 0, 0) {}
+    explicit NpcFindWnd(const WindowContext& context);
     ~NpcFindWnd() override;
 
     // Hidden, the search box gives the keyboard back.
@@ -116,6 +117,7 @@ private:
     void GiveKeyboardBack();
 
     char area_[kAreaBytes + 1] = {};
+    const WindowContext& context_;
 };
 
 template <>

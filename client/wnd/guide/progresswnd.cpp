@@ -2,12 +2,8 @@
 
 #include <cstring>
 
-#include "core/globals.h"
 #include "core/textconv.h"
 #include "engine/wcanvas.h"
-#include "game/wingame.h"
-#include "model/herodata.h"
-#include "net/recordreader.h"
 #include "platform/clock.h"
 #include "wnd/windowkit.h"
 
@@ -34,7 +30,7 @@ void DrawFrame(WCanvas* canvas, const TcaAnimation& animation, int frame, int x,
 
 }  // namespace
 
-ProgressWnd::ProgressWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, ProgressLook()) {
+ProgressWnd::ProgressWnd(const WindowContext& context) : PackWindow(0, 0, 0, 0, ProgressLook()), context_(context) {
     {
         WindowPackScope pack("progress");
         bar_.Load("menu/progress/bar.tcb");
@@ -53,28 +49,22 @@ void ProgressWnd::ClearState() {
     caption_[0] = '\0';
 }
 
-void ProgressWnd::OnServerMessage(const RecordReader& r) {
-    if (!r.Has(2, 1)) return;
-    switch (r.U8(2)) {
-    case kStart: {
+void ProgressWnd::OnRecord(const ProgressRecord& record) {
+    switch (record.message) {
+    case ProgressRecord::kStart:
         ClearState();
         state = kRunning;
         startTime = timeGetTime();
-        const uint32_t seconds = r.U16(3);
-        duration = seconds == 0 ? 1000u : seconds * 1000u;
-        r.Text(5, caption_, sizeof caption_, kCaptionBytes);
+        duration = record.seconds == 0 ? 1000u : record.seconds * 1000u;
+        std::memcpy(caption_, record.caption, sizeof caption_);
         ToDisplayTextInPlace(caption_);
         Show(true);
-        // Under the game screen's hold the hero does not go after its pending target.
-        if (g_WinGame != nullptr && g_WinGame->progressHold != 0 && g_HeroData != nullptr)
-            g_HeroData->pendingTarget = nullptr;
         break;
-    }
-    case kResult:
-        if (r.Has(3, 1) && r.U8(3) == 1) state = kSucceeded;
-        else if (r.Has(3, 1) && r.U8(3) == 0) state = kFailed;
+    case ProgressRecord::kResult:
+        if (record.result == ProgressRecord::kSuccess) state = kSucceeded;
+        else if (record.result == ProgressRecord::kFailure) state = kFailed;
         break;
-    case kHide: Show(false); break;
+    case ProgressRecord::kHide: Show(false); break;
     default: break;
     }
 }

@@ -3,9 +3,10 @@
 
 #include "core/tcimage.h"
 #include "game/gamewindowtable.h"
+#include "game/windowcontext.h"
 #include "wnd/packwindow.h"
 
-class RecordReader;
+#include "model/guiderecords.h"
 
 // The casting bar the server raises while the hero performs a timed action: a caption over
 // a bar that fills in the given time, then a short success or failure animation. The game
@@ -14,20 +15,15 @@ class RecordReader;
 class ProgressWnd : public PackWindow {
 public:
     enum State : int32_t { kIdle = 0, kRunning = 1, kSucceeded = 2, kFailed = 3 };
-    // The record's sub-type: start, result, hide.
-    enum Message : uint8_t { kStart = 0, kResult = 1, kHide = 255 };
-    static constexpr int kCaptionBytes = 20;
+    static constexpr int kCaptionBytes = ProgressRecord::kCaptionBytes;
     static constexpr int kBarX = 15, kBarY = 1, kBarLength = 108;
     // Each frame of an ending animation stays this many draws.
     static constexpr int kDrawsPerFrame = 8;
 
-    ProgressWnd(void* instance, int x, int y, int w, int h);
-    ProgressWnd() : ProgressWnd(nullptr, 0, 0, 0, 0) {}
+    explicit ProgressWnd(const WindowContext& context);
 
-    // A record from its type byte on: 0 starts the bar (16-bit seconds, 0 for one second,
-    // and the caption's first 20 bytes), 1 ends it with the result's animation (1 success,
-    // 0 failure, any other nothing), 255 hides it.
-    void OnServerMessage(const RecordReader& r);
+    // Start runs the bar from empty, a result ends it with its animation, hide hides it.
+    void OnRecord(const ProgressRecord& record);
     // Stores the shown byte only (no stack, no sound); hiding clears the bar.
     void Show(bool on) override;
     void Draw(WCanvas* canvas) override;
@@ -57,6 +53,7 @@ private:
     TcbImage bar_;
     TcaAnimation ball_, succeed_, fail_;
     char caption_[kCaptionBytes + 1] = {};
+    const WindowContext& context_;
 };
 
 template <>

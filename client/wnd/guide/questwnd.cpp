@@ -9,21 +9,15 @@
 #include "core/textconv.h"
 #include "core/textfill.h"
 #include "game/followpath.h"
-#include "game/wingame.h"
-#include "net/recordreader.h"
+#include "game/screenrequests.h"
+#include "model/gamestores.h"
 #include "platform/clock.h"
-#include "ui/chatlog.h"
+#include "ui/gamescreenparts.h"
 #include "ui/inputcount.h"
-#include "ui/messagewnd.h"
-#include "wnd/confirm.h"
-#include "wnd/guide/helpwnd.h"
+#include "wnd/helplink.h"
 #include "wnd/windowkit.h"
 
 namespace {
-
-// Record offsets from the tab byte.
-constexpr size_t kOpAt = 1, kQuestAt = 2, kStepAt = 4, kHeaderTitleAt = 4, kQuestTextAt = 6, kSecondsAt = 6,
-                 kTimedTextAt = 10;
 
 constexpr int kListX = 16, kListY = 85, kListW = 107, kListH = 270;
 constexpr int kQuestTextX = 149, kQuestTextY = 82, kQuestTextW = 206, kQuestTextH = 277;
@@ -48,24 +42,15 @@ void GiveUpClicked(void* user) { QuestSelf(user)->OnGiveUp(); }
 void ListScrolled(void* user, int position, int) { QuestSelf(user)->OnListScroll(position); }
 void TextScrolled(void* user, int position, int) { QuestSelf(user)->OnTextScroll(position); }
 
-// A received text as the window keeps it: whole characters, display form.
-std::string Kept(const RecordReader& r, size_t at, size_t limit) {
-    std::string s = r.TextString(at);
-    s.resize(GbkCutLength(s.c_str(), limit));
-    if (!s.empty()) ToDisplayTextInPlace(s.data());
-    s.resize(std::strlen(s.c_str()));
-    return s;
-}
-
 int RemainingMinutes(uint32_t expiry, uint32_t now) {
     const int32_t left = static_cast<int32_t>(expiry - now);
     return left > 0 ? left / 60000 : 0;
 }
 
-bool Expired(const QuestWnd::Entry& e, uint32_t now) { return static_cast<int32_t>(e.expiry - now) <= 0; }
+bool Expired(const QuestLog::Entry& e, uint32_t now) { return static_cast<int32_t>(e.expiry - now) <= 0; }
 
 // An entry whose text the window asks the server for.
-bool NeedsText(const QuestWnd::Entry& e, uint32_t now) { return e.text.empty() || (e.timed && Expired(e, now)); }
+bool NeedsText(const QuestLog::Entry& e, uint32_t now) { return e.text.empty() || (e.timed && Expired(e, now)); }
 
 }  // namespace
 
@@ -81,15 +66,16 @@ std::string TimedQuestText(const std::string& text, int minutes) {
     return out;
 }
 
-QuestWnd::QuestWnd(void*, int x0, int y0, int w, int h)
-    : PackWindow(x0, y0, w, h, QuestLook()),
+QuestWnd::QuestWnd(const WindowContext& context)
+    : PackWindow(0, 0, 0, 0, QuestLook()),
       normal(this, kListX, kListY, kListW, kListH, nullptr, 0),
       story(this, kListX, kListY, kListW, kListH, nullptr, 0),
       normalListBar(this, 126, 75, 10, 288, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr),
       storyListBar(this, 126, 75, 10, 288, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr),
       text(this, kQuestTextX, kQuestTextY, kQuestTextW, kQuestTextH, nullptr),
       normalTextBar(this, 361, 77, 11, 286, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr),
-      storyTextBar(this, 361, 77, 11, 286, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr) {
+      storyTextBar(this, 361, 77, 11, 286, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr),
+      context_(context) {
     {
         WindowPackScope pack("quest");
         storyBack_.Load("menu/quest/gutback.tcb");
@@ -125,7 +111,7 @@ int QuestWnd::Reset(int unused) {
 }
 
 void QuestWnd::Clear() {
-    for (Entry& e : entries_) e = Entry();
+    Log().Clear();
     normal.Clear();
     story.Clear();
     text.Clear();
@@ -141,29 +127,24 @@ void QuestWnd::MoveBar(ScrollBar& bar, int range, int position) {
     bar.MoveQuietly(range, position);
 }
 
-int QuestWnd::FindEntry(int tab, int questKey, int stepKey) const {
-    const int start = RangeStart(tab);
-    for (int i = start; i < start + kTabSlots; ++i)
-        if (!entries_[i].Free() && entries_[i].questKey == questKey && entries_[i].stepKey == stepKey) return i;
-    return -1;
-}
+QuestLog& QuestWnd::Log() const { return context_.stores().quests; }
 
-std::array<QuestWnd::Keys, 2> QuestWnd::ChosenRows() const {
+std::array<QuestWnd::Keys, 2> QuestWnd::ChosenRows(const std::array<QuestLog::Keys, QuestLog::kSlots>& before) const {
     std::array<Keys, 2> chosen;
     for (int tab : {1, 2}) {
         const ListCtrl& list = tab == 2 ? story : normal;
         const int row = list.GetSelectedRow();
         if (row < 0 || row >= kTabSlots) continue;
-        const Entry& e = entries_[RangeStart(tab) + row];
-        if (!e.Free()) chosen[tab - 1] = {true, e.questKey, e.stepKey};
+        const QuestLog::Keys& e = before[RangeStart(tab) + row];
+        if (e.questKey != 0 || e.stepKey != 0) chosen[tab - 1] = {true, e.questKey, e.stepKey};
     }
     return chosen;
 }
 
 void QuestWnd::NoteSelected() {
     selectedCount = selected >= 0 ? 1 : 0;
-    selectedMark = selected >= 0 ? static_cast<int32_t>((static_cast<uint32_t>(entries_[selected].questKey) << 16) |
-                                                        static_cast<uint16_t>(entries_[selected].stepKey))
+    selectedMark = selected >= 0 ? static_cast<int32_t>((static_cast<uint32_t>(Log().At(selected).questKey) << 16) |
+                                                        static_cast<uint16_t>(Log().At(selected).stepKey))
                                  : 0;
 }
 
@@ -175,7 +156,7 @@ void QuestWnd::RefindSelected() {
     }
     const int questKey = static_cast<int16_t>(static_cast<uint32_t>(selectedMark) >> 16);
     const int stepKey = static_cast<int16_t>(selectedMark & 0xFFFF);
-    selected = FindEntry(selected >= kTabSlots ? 2 : 1, questKey, stepKey);
+    selected = Log().Find(selected >= kTabSlots ? 2 : 1, questKey, stepKey);
     NoteSelected();
 }
 
@@ -185,57 +166,23 @@ void QuestWnd::RebuildList(int tab, const Keys& chosen) {
     const int top = list.GetTopRow();
     list.Clear();
     int rows = 0;
-    while (rows < kTabSlots && !entries_[start + rows].Free()) {
-        list.AddRow(entries_[start + rows].title.c_str());
+    while (rows < kTabSlots && !Log().At(start + rows).Free()) {
+        list.AddRow(Log().At(start + rows).title.c_str());
         ++rows;
     }
     list.SetTopRow(top);
     const int range = rows - list.GetVisibleRows() + 1;
     MoveBar(ListBar(tab), range > 0 ? range : 0, list.GetTopRow());
     if (chosen.held) {
-        const int again = FindEntry(tab, chosen.questKey, chosen.stepKey);
+        const int again = Log().Find(tab, chosen.questKey, chosen.stepKey);
         list.SetSelectedRow(again >= 0 ? again - start : -1);
     }
     dirty = 1;
 }
 
-void QuestWnd::RemoveSlot(int slot) {
-    const int end = RangeStart(slot >= kTabSlots ? 2 : 1) + kTabSlots;
-    for (int i = slot; i + 1 < end; ++i) entries_[i] = std::move(entries_[i + 1]);
-    entries_[end - 1] = Entry();
-}
-
-void QuestWnd::RemoveQuestHeader(int questKey) {
-    const std::array<Keys, 2> chosen = ChosenRows();
-    const int touched = RemoveHeaders(questKey);
-    for (int tab : {1, 2})
-        if (touched & tab) RebuildList(tab, chosen[tab - 1]);
-    RefindSelected();
-}
-
-int QuestWnd::RemoveHeaders(int questKey) {
-    int touched = 0;
-    if (questKey == 0) return touched;
-    for (int i = 0; i < kSlots;) {
-        const Entry& e = entries_[i];
-        const int end = i < kTabSlots ? kTabSlots : kSlots;
-        const bool stepFollows = i + 1 < end && !entries_[i + 1].Free() && entries_[i + 1].questKey == questKey;
-        if (!e.Free() && e.questKey == questKey && e.stepKey == 0 && !stepFollows) {
-            RemoveSlot(i);
-            text.Clear();
-            touched |= i < kTabSlots ? 1 : 2;
-            continue;
-        }
-        ++i;
-    }
-    return touched;
-}
-
-void QuestWnd::OnQuestList(const RecordReader& r) {
-    if (!r.Has(0, 2)) return;
-    const int tab = r.I8(0);
-    const int op = r.U8(kOpAt);
-    if (op == 0) {
+void QuestWnd::OnQuestRecord(const QuestRecord& record, const QuestLog::Change& change) {
+    const int tab = record.tab;
+    if (record.op == 0) {
         if (tab == 1 || tab == 2) currentTab = tab;
         else if (tab == 0) currentTab = 1;
         Clear();
@@ -245,76 +192,22 @@ void QuestWnd::OnQuestList(const RecordReader& r) {
         currentTab = 1;
         return;
     }
-    if ((tab != 1 && tab != 2) || op > 5) return;
-    const bool hasStep = op >= 2;
-    if (!r.Has(kQuestAt, 2) || (hasStep && !r.Has(kStepAt, 2)) || (op == 4 && !r.Has(kSecondsAt, 4))) return;
     currentTab = tab;
-    const int questKey = r.I16(kQuestAt);
-    const int stepKey = hasStep ? r.I16(kStepAt) : 0;
-    if (questKey == 0 && stepKey == 0) return;  // the mark of a free slot names no entry
-    ListCtrl& list = List(tab);
-    const int start = RangeStart(tab), end = start + kTabSlots;
-
-    // The chosen rows' entries, found again after the slots move.
-    const std::array<Keys, 2> chosen = ChosenRows();
-
-    int slot = FindEntry(tab, questKey, stepKey);
-    if (op == 5 && slot >= 0) {
-        list.SetSelectedRow(slot - start);
+    if (change.shownSlot >= 0) {
+        List(tab).SetSelectedRow(change.shownSlot - RangeStart(tab));
         ShowSelected();
         Show(true);
         return;
     }
-    const size_t textAt = op == 1 ? kHeaderTitleAt : op == 4 ? kTimedTextAt : kQuestTextAt;
-    const size_t limit = op <= 2 || op == 5 ? kTitleBytes : kTextBytes;
-    const std::string received = Kept(r, textAt, limit);
-    if (slot >= 0 && (op == 1 || op == 2) && !received.empty()) text.Clear();
-    if (slot < 0) {
-        if (received.empty()) return;
-        const int header = stepKey != 0 ? FindEntry(tab, questKey, 0) : -1;
-        if (header >= 0 && header != end - 1) {
-            for (int i = end - 1; i > header + 1; --i) entries_[i] = std::move(entries_[i - 1]);
-            slot = header + 1;
-        } else {
-            for (int i = start; i < end && slot < 0; ++i)
-                if (entries_[i].Free()) slot = i;
-            if (slot < 0) return;  // a full tab
-        }
-        entries_[slot] = Entry();
-        entries_[slot].questKey = static_cast<int16_t>(questKey);
-        entries_[slot].stepKey = static_cast<int16_t>(stepKey);
-    }
-    Entry& e = entries_[slot];
-    bool removed = false;
-    int touched = tab;
-    if (op == 1 || op == 2) {
-        if (received.empty()) {
-            if (stepKey != 0) {
-                text.Clear();
-                RemoveSlot(slot);
-            }
-            // Its header may go from either tab, and every tab it left is listed again.
-            touched |= RemoveHeaders(questKey);
-            removed = true;
-        } else {
-            e.title = stepKey != 0 ? "  " + received : received;
-        }
-    } else if (op == 3) {
-        e.text = received;
-        e.timed = false;
-        e.expiry = 0;
-    } else if (op == 4) {
-        e.text = received;
-        e.timed = true;
-        e.expiry = timeGetTime() + r.U32(kSecondsAt) * 1000u;
-    }
-
+    if (change.clearText) text.Clear();
+    if (change.touched == 0) return;
     // The rows follow the slots; a chosen entry keeps its row wherever it went.
+    const std::array<Keys, 2> chosen = ChosenRows(change.before);
     for (int t : {1, 2})
-        if (touched & t) RebuildList(t, chosen[t - 1]);
+        if (change.touched & t) RebuildList(t, chosen[t - 1]);
     RefindSelected();
-    if (removed) return;
-    if (selected >= 0 && !entries_[selected].text.empty()) ShowEntryText(selected);
+    if (change.removed) return;
+    if (selected >= 0 && !Log().At(selected).text.empty()) ShowEntryText(selected);
 }
 
 void QuestWnd::SelectAfterList() {
@@ -323,13 +216,13 @@ void QuestWnd::SelectAfterList() {
     ListCtrl& list = List(tab);
     if (list.GetRowCount() < 2) return;
     list.SetSelectedRow(1);
-    const Entry& row = entries_[RangeStart(tab) + 1];
+    const QuestLog::Entry& row = Log().At(RangeStart(tab) + 1);
     const bool askedAlready = followUpTab_ == tab && followUpAsked_.questKey == row.questKey &&
                               followUpAsked_.stepKey == row.stepKey;
     ShowChosen(!askedAlready);
-    if (selected >= 0 && NeedsText(entries_[selected], timeGetTime())) {
+    if (selected >= 0 && NeedsText(Log().At(selected), timeGetTime())) {
         followUpTab_ = tab;
-        followUpAsked_ = {true, entries_[selected].questKey, entries_[selected].stepKey};
+        followUpAsked_ = {true, Log().At(selected).questKey, Log().At(selected).stepKey};
     } else {
         followUpTab_ = 0;
         followUpAsked_ = Keys();
@@ -342,7 +235,7 @@ void QuestWnd::SetTextRange() {
 }
 
 void QuestWnd::ShowEntryText(int slot) {
-    const Entry& e = entries_[slot];
+    const QuestLog::Entry& e = Log().At(slot);
     text.Clear();
     if (e.timed) {
         const std::string shown = TimedQuestText(e.text, RemainingMinutes(e.expiry, timeGetTime()));
@@ -362,7 +255,7 @@ void QuestWnd::ShowChosen(bool ask) {
     dirty = 1;
     const int tab = currentTab == 2 ? 2 : 1;
     const int row = List(tab).GetSelectedRow();
-    if (row < 0 || row >= kTabSlots || entries_[RangeStart(tab) + row].Free()) {
+    if (row < 0 || row >= kTabSlots || Log().At(RangeStart(tab) + row).Free()) {
         selected = -1;
         NoteSelected();
         SetTextRange();
@@ -370,7 +263,7 @@ void QuestWnd::ShowChosen(bool ask) {
     }
     selected = RangeStart(tab) + row;
     NoteSelected();
-    const Entry& e = entries_[selected];
+    const QuestLog::Entry& e = Log().At(selected);
     if (NeedsText(e, timeGetTime())) {
         if (ask) SendQuestIntro(tab, e.questKey, e.stepKey);
         SetTextRange();
@@ -389,7 +282,7 @@ void QuestWnd::RefreshTimedText() {
     if (now - lastRefresh_ < kRefreshMs) return;
     lastRefresh_ = now;
     if (selected < 0) return;
-    const Entry& e = entries_[selected];
+    const QuestLog::Entry& e = Log().At(selected);
     if (!e.timed || e.text.empty()) return;
     // The server has the step's next state: ask for it; meanwhile the text stands at 0 minutes.
     if (Expired(e, now)) SendQuestIntro(selected >= kTabSlots ? 2 : 1, e.questKey, e.stepKey);
@@ -409,14 +302,14 @@ void QuestWnd::ShowStoryTab() {
 }
 
 void QuestWnd::OnHelp() {
-    if (currentTab == 2) OpenHelpPage("help\\0024.dat", "剧情任务");
-    else OpenHelpPage("help\\0023.dat", "一般任务");
+    if (currentTab == 2) WindowHelp().OpenHelpPage("help\\0024.dat", "剧情任务");
+    else WindowHelp().OpenHelpPage("help\\0023.dat", "一般任务");
 }
 
 void QuestWnd::OnGiveUp() {
-    if (selected < 0 || g_WinGame == nullptr) return;
-    const Entry& e = entries_[selected];
-    ConfirmThenSend(g_WinGame->windows.Get<MessageWnd>(), "你确定放弃此任务吗？",
+    if (selected < 0) return;
+    const QuestLog::Entry& e = Log().At(selected);
+    context_.screen().ConfirmThenSend("你确定放弃此任务吗？",
                     QuestGiveUpLine(selected >= kTabSlots ? 2 : 1, e.questKey, e.stepKey).c_str());
 }
 
@@ -433,12 +326,11 @@ void QuestWnd::OnTextScroll(int position) {
 }
 
 void QuestWnd::FollowPlaceLink(int map, int cellX, int cellY) {
-    if (const char* form = CurrentBranding().placeLinkLine; form != nullptr && g_WinGame != nullptr &&
-                                                             g_WinGame->chatLog) {
+    if (const char* form = CurrentBranding().placeLinkLine; form != nullptr) {
         char line[96];
         if (FillTemplate(line, sizeof line, form, "d", {map, cellX, cellY}) > 0) {
             ToDisplayTextInPlace(line);
-            g_WinGame->chatLog->AddMessage(line, 0);
+            AddGameChatLine(line);
         }
     }
     StartNavigation(map, cellX, cellY);

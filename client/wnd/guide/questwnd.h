@@ -6,13 +6,14 @@
 
 #include "core/tcimage.h"
 #include "game/gamewindowtable.h"
+#include "game/windowcontext.h"
 #include "ui/buttons.h"
 #include "ui/listctrl.h"
 #include "ui/messagelog.h"
 #include "ui/scrollbar.h"
 #include "wnd/packwindow.h"
 
-class RecordReader;
+#include "model/questlog.h"
 
 // A timed step's text with the remaining minutes in place of its first "%d": every other
 // byte is kept as it came (a "%s" or "%n" stays text), at most 1999 bytes, whole characters.
@@ -23,38 +24,24 @@ std::string TimedQuestText(const std::string& text, int minutes);
 // window asks for a missing text and gives quests up.
 class QuestWnd : public PackWindow {
 public:
-    static constexpr int kSlots = 500;
-    static constexpr int kTabSlots = 250;
-    static constexpr size_t kTitleBytes = 127;
-    static constexpr size_t kTextBytes = 8191;
+    static constexpr int kTabSlots = QuestLog::kTabSlots;
     static constexpr size_t kTimedTextBytes = 1999;
     static constexpr uint32_t kRefreshMs = 60000;
 
-    struct Entry {
-        std::string title;      // display form; a step's with two leading blanks
-        std::string text;       // display form; a timed one holds the minutes' "%d"
-        bool timed = false;
-        uint32_t expiry = 0;    // timeGetTime at which a timed entry runs out
-        int16_t questKey = 0;
-        int16_t stepKey = 0;    // 0: the quest's header
-        bool Free() const { return questKey == 0 && stepKey == 0; }
-    };
-
-    QuestWnd(void* instance, int x, int y, int w, int h);
-    QuestWnd() : QuestWnd(nullptr, 0, 0, 0, 0) {}
+    explicit QuestWnd(const WindowContext& context);
     ~QuestWnd() override;
 
-    // Message 81, read from its sub-type (tab) byte on.
-    void OnQuestList(const RecordReader& r);
+    // A quest record and what it did to the quest log: the tab it names becomes the
+    // current one, the rows follow the entries and a chosen entry keeps its row.
+    void OnQuestRecord(const QuestRecord& record, const QuestLog::Change& change);
     // The short form's follow-up while the log is shown: the current tab's second row is
     // chosen and shown, its missing text asked for. A record that answers that request
     // without the text is not asked about again, so such a server is not asked in a loop.
     void SelectAfterList();
     // Shows the chosen row's text, or asks the server for it.
     void ShowSelected();
+    // Empties the log and its view.
     void Clear();
-    // Removes the header of a quest none of whose steps follows it, in either tab.
-    void RemoveQuestHeader(int questKey);
     void ShowNormalTab();
     void ShowStoryTab();
     void OnHelp();
@@ -74,7 +61,6 @@ public:
     int OnRButtonDown(uint32_t keyState, PackedPoint point) override;
     int Reset(int unused) override;
 
-    const Entry& EntryAt(int slot) const { return entries_[slot]; }
     ListCtrl& List(int tab) { return tab == 2 ? story : normal; }
     ScrollBar& ListBar(int tab) { return tab == 2 ? storyListBar : normalListBar; }
     ScrollBar& TextBar(int tab) { return tab == 2 ? storyTextBar : normalTextBar; }
@@ -94,22 +80,19 @@ public:
     std::unique_ptr<ImageButton> help, leave, giveUp;
 
 private:
-    static int RangeStart(int tab) { return tab == 2 ? kTabSlots : 0; }
+    static int RangeStart(int tab) { return QuestLog::RangeStart(tab); }
     struct Keys {
         bool held = false;
         int questKey = 0, stepKey = 0;
     };
-    int FindEntry(int tab, int questKey, int stepKey) const;
-    // The entry of each tab's chosen row, taken before the slots move.
-    std::array<Keys, 2> ChosenRows() const;
+    QuestLog& Log() const;
+    // The entry of each tab's chosen row, by the keys the slots held before they moved.
+    std::array<Keys, 2> ChosenRows(const std::array<QuestLog::Keys, QuestLog::kSlots>& before) const;
     // Lays the tab's list out again from its slots; the entry chosen before stays chosen.
     void RebuildList(int tab, const Keys& chosen);
     // Finds the chosen entry again after the slots moved.
     void RefindSelected();
     void NoteSelected();
-    void RemoveSlot(int slot);
-    // Removes the headers left without steps; the tabs touched as bits 1 and 2.
-    int RemoveHeaders(int questKey);
     // Shows the chosen row's text; asks the server for a missing one only when told to.
     void ShowChosen(bool ask);
     // Shows an entry's text from the top (a timed one with its minutes).
@@ -118,13 +101,13 @@ private:
     void MoveBar(ScrollBar& bar, int range, int position);
     ImageButton* ButtonAt(int px, int py) const;
 
-    std::array<Entry, kSlots> entries_;
     // The entry whose text the follow-up last asked for (tab 0: none).
     int followUpTab_ = 0;
     Keys followUpAsked_;
     TcbImage storyBack_;
     uint32_t lastRefresh_ = 0;
     bool refreshStarted_ = false;
+    const WindowContext& context_;
 };
 
 template <>

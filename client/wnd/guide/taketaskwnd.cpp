@@ -5,7 +5,6 @@
 
 #include "commands/gamecommands.h"
 #include "core/appsound.h"
-#include "net/recordreader.h"
 #include "ui/gamescreenparts.h"
 #include "ui/inputcount.h"
 #include "wnd/servertext.h"
@@ -34,10 +33,11 @@ void TakeTaskBarMoved(void* user, int position, int) { TakeTaskSelf(user)->OnScr
 
 }  // namespace
 
-TakeTaskWnd::TakeTaskWnd(void*, int x0, int y0, int w, int h)
-    : PackWindow(x0, y0, w, h, TakeTaskLook()),
+TakeTaskWnd::TakeTaskWnd(const WindowContext& context)
+    : PackWindow(0, 0, 0, 0, TakeTaskLook()),
       text(this, kTakeTaskTextX, kTakeTaskTextY, kTakeTaskTextW, kTakeTaskTextH, nullptr),
-      scrollBar(this, 188, 61, 8, 245, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr) {
+      scrollBar(this, 188, 61, 8, 245, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr),
+      context_(context) {
     {
         WindowPackScope pack("taketask");
         helpButton = wndkit::MakeButton(this, 152, 12, "menu/taketask/help.tca", nullptr, nullptr, TakeTaskHelpClicked, this);
@@ -68,18 +68,15 @@ int TakeTaskWnd::Reset(int unused) {
     return 1;
 }
 
-void TakeTaskWnd::SetData(const RecordReader& offer) {
-    if (!offer.Has(0, 1)) return;
-    const uint8_t mode = offer.U8(0);
-    if (mode == kHide) {
+void TakeTaskWnd::SetData(const TaskOffer& offer) {
+    if (offer.mode == TaskOffer::kHide) {
         Show(false);
         return;
     }
-    value = offer.U16(2);
-    if (mode == kTake) action_ = takeButton.get();
-    else if (mode == kComplete) action_ = completeButton.get();
-    // The text reads no further than the body, its ESC and one line of command.
-    const std::string offered = offer.TextString(4).substr(0, kBodyBytes + kCommandBytes + 2);
+    value = offer.value;
+    if (offer.mode == TaskOffer::kTake) action_ = takeButton.get();
+    else if (offer.mode == TaskOffer::kComplete) action_ = completeButton.get();
+    const std::string& offered = offer.text;
     if (offered.empty()) return;
     ServerTextLimits limits;
     limits.body = kBodyBytes;
@@ -108,7 +105,7 @@ void TakeTaskWnd::SetData(const RecordReader& offer) {
 void TakeTaskWnd::OnCommand() {
     // The server's command goes back as it is; an offer without one sends the empty line.
     if (command_[0] == '\0') SendKeepAlive();
-    else NoticeSensitiveWord(SendCommandText(command_, kCommandBytes));
+    else NoticeSensitiveWord(SendTaskCommand(command_));
     Show(false);
 }
 

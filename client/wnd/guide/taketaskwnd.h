@@ -3,31 +3,27 @@
 #include <memory>
 
 #include "game/gamewindowtable.h"
+#include "game/windowcontext.h"
 #include "ui/buttons.h"
 #include "ui/messagelog.h"
 #include "ui/scrollbar.h"
 #include "wnd/packwindow.h"
 
-class RecordReader;
+#include "model/guiderecords.h"
 
 // A task offered by the server: its text with a scroll bar and the button that takes or
 // completes it, which sends the command line the server gave with the text as it is.
 class TakeTaskWnd : public PackWindow {
 public:
-    static constexpr int kBodyBytes = 4096;
-    static constexpr int kCommandBytes = 200;
-    // The offer's mode byte: 0 hides the window; 1 and 3 choose the action button; any
-    // other keeps the one chosen before.
-    enum Mode : uint8_t { kHide = 0, kTake = 1, kComplete = 3 };
+    static constexpr int kBodyBytes = TaskOffer::kBodyBytes;
+    static constexpr int kCommandBytes = TaskOffer::kCommandBytes;
 
-    TakeTaskWnd(void* instance, int x, int y, int w, int h);
-    TakeTaskWnd() : TakeTaskWnd(nullptr, 0, 0, 0, 0) {}
+    explicit TakeTaskWnd(const WindowContext& context);
     ~TakeTaskWnd() override;
 
-    // An offer from its mode byte on: the mode, an unused byte, a 16-bit value, then the
-    // text (the body, an ESC and the command line). An offer without a text changes the
-    // action button only and is not shown.
-    void SetData(const RecordReader& offer);
+    // An offer: hide, or the action button, the value and the text. An offer without a
+    // text changes the action button only and is not shown.
+    void SetData(const TaskOffer& offer);
     // The take and complete buttons: the stored command with CR LF, and the window hides.
     void OnCommand();
     // The scroll bar moved: its position becomes the text view's first line.
@@ -59,6 +55,7 @@ private:
     ImageButton* action_ = nullptr;
     char body_[kBodyBytes + 1] = {};
     char command_[kCommandBytes + 1] = {};
+    const WindowContext& context_;
 };
 
 template <>

@@ -6,11 +6,10 @@
 #include "commands/gamecommands.h"
 #include "engine/wcanvas.h"
 #include "game/chatcommands.h"
-#include "game/dakmap.h"
-#include "game/wingame.h"
 #include "ui/inputcount.h"
 #include "ui/inputfocus.h"
 #include "core/appsound.h"
+#include "wnd/guide/guiderequests.h"
 #include "wnd/servertext.h"
 
 namespace {
@@ -34,11 +33,12 @@ void TalkBarMoved(void* user, int position, int) { TalkSelf(user)->OnScrollBar(p
 
 }  // namespace
 
-TalkWnd::TalkWnd(void*, int x0, int y0, int w, int h)
-    : GameWindowBase(x0, y0, w, h),
+TalkWnd::TalkWnd(const WindowContext& context)
+    : GameWindowBase(0, 0, 0, 0),
       text(this, 33, 49, 360, kVisibleRows * MessageLogBox::kLinePitch, nullptr),
       closeButton(this, 382, 16, 0, 0, nullptr, nullptr, 700, 12, 6, 0, 0),
-      scrollBar(this, 417, 47, 10, 101, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr) {
+      scrollBar(this, 417, 47, 10, 101, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr),
+      context_(context) {
     {
         WindowPackScope pack("talk");
         LoadWindowBackground(*this, back_, "menu/talk/back.tcb");
@@ -212,8 +212,7 @@ void TalkWnd::OnOptionClicked() {
         SetDialogue("");
         Show(false);
         // The country map the dialogue was opened over ends with the conversation.
-        if (g_WinGame != nullptr)
-            if (DakMap* dak = g_WinGame->windows.Find<DakMap>(); dak != nullptr && dak->IsVisible()) dak->Open(0);
+        context_.guide().CloseConversationMap();
         return;
     }
     // The command is the server's: it may hold a sensitive word.

@@ -4,6 +4,7 @@
 
 #include "core/tcimage.h"
 #include "game/gamewindowtable.h"
+#include "game/windowcontext.h"
 #include "ui/buttons.h"
 #include "ui/gamewindow.h"
 #include "ui/messagelog.h"
@@ -22,8 +23,7 @@ public:
     static constexpr int kVisibleRows = 6;
     static constexpr int kPortraitCache = 10;
 
-    TalkWnd(void* instance, int x, int y, int w, int h);
-    TalkWnd() : TalkWnd(nullptr, 0, 0, 0, 0) {}
+    explicit TalkWnd(const WindowContext& context);
     ~TalkWnd() override;
 
     // Parses a dialogue text into the window and hides it; callers show it afterwards. An
@@ -89,6 +89,7 @@ private:
     int32_t optionCount_ = 0;
     bool laidOut_ = false;
     void MoveBar(int range, int position);
+    const WindowContext& context_;
 };
 
 template <>

@@ -19,8 +19,9 @@ WindowLook TipsLook() {
 
 }  // namespace
 
-TipsWnd::TipsWnd(void*, int x0, int y0, int w, int h)
-    : PackWindow(x0, y0, w, h, TipsLook()), text(this, 12, 12, 364, kRows * MessageLogBox::kLinePitch, nullptr) {
+TipsWnd::TipsWnd(const WindowContext& context)
+    : PackWindow(0, 0, 0, 0, TipsLook()), text(this, 12, 12, 364, kRows * MessageLogBox::kLinePitch, nullptr),
+      context_(context) {
     text.SetCapacity(300, 300);
     text.keepFirst = 1;
     text.colour = 0xFFFFFF;

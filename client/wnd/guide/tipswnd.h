@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "game/gamewindowtable.h"
+#include "game/windowcontext.h"
 #include "ui/messagelog.h"
 #include "wnd/packwindow.h"
 
@@ -17,8 +18,7 @@ public:
     // Below this alpha the fading box shows its background only.
     static constexpr int kTextAlpha = 80;
 
-    TipsWnd(void* instance, int x, int y, int w, int h);
-    TipsWnd() : TipsWnd(nullptr, 0, 0, 0, 0) {}
+    explicit TipsWnd(const WindowContext& context);
 
     // The tip's body into the text view, scrolled to its top; an empty text changes nothing.
     void SetText(const char* text);
@@ -45,6 +45,7 @@ public:
 private:
     char body_[kBodyBytes + 1] = {};
     bool textDrawn_ = false;
+    const WindowContext& context_;
 };
 
 template <>

@@ -11,8 +11,8 @@
 #include "platform/winpath.h"
 #include "ui/gamescreenparts.h"
 
-#include "game/wingame.h"
 #include "ui/inputcount.h"
+#include "wnd/guide/guiderequests.h"
 #include "wnd/itemtext.h"
 
 namespace {
@@ -25,8 +25,8 @@ const char kSaveFailedText[] = "\x1bY教学提示无法保存，请检查游戏�
 
 }  // namespace
 
-TutorialHelper::TutorialHelper(int sprites)
-    : GameWindowBase(kRestX, kY, kWidth, kHeight), spriteCount(sprites), fileBacked_(sprites != 0) {
+TutorialHelper::TutorialHelper(const WindowContext& context, int sprites)
+    : GameWindowBase(kRestX, kY, kWidth, kHeight), spriteCount(sprites), fileBacked_(sprites != 0), context_(context) {
     if (fileBacked_) LoadTips();
 }
 
@@ -41,7 +41,7 @@ void TutorialHelper::SetActive(bool on) {
 }
 
 int TutorialHelper::Reset(int) {
-    if (g_WinGame != nullptr && g_WinGame->tutorialShow == 1) SetActive(true);
+    if (context_.guide().TutorialHelperWanted()) SetActive(true);
     if (fileBacked_ && unsaved_) SaveTips();
     return 1;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/gamewindowtable.h"
+#include "game/windowcontext.h"
 #include "ui/gamewindow.h"
 
 // One tutorial tip: the server's tips and the client's first-time hints.
@@ -38,8 +39,7 @@ public:
 
     // With a sprite count the helper keeps its tips in the tips file (read now, written
     // once a burst of changes has passed); with 0 it keeps them in memory only.
-    explicit TutorialHelper(int spriteCount);
-    TutorialHelper() : TutorialHelper(kSprites) {}
+    explicit TutorialHelper(const WindowContext& context, int spriteCount = kSprites);
     // Writes the tips not written yet.
     ~TutorialHelper() override;
 
@@ -93,6 +93,7 @@ private:
     bool unsaved_ = false;
     uint32_t firstChangeAt_ = 0, lastChangeAt_ = 0;
     bool saveFailReported_ = false;
+    const WindowContext& context_;
 };
 
 template <>

@@ -16,7 +16,9 @@ using Pages = std::vector<std::string>;
 class Dictionary : public GuideScreenTest {
 protected:
     BookWnd& Book() { return game_->windows.Get<BookWnd>(); }
-    void Send(Bytes b) { Book().OnServerData(b.Reader()); }
+    void Send(Bytes b) {
+        if (const auto record = DictionaryRecord::Read(b.Reader())) Book().OnServerData(*record);
+    }
     void SendPages(int tab, const std::string& text) { Send(Bytes().u8(8).u8(tab).text(text)); }
     // A press at a point of the window.
     void PressAt(int lx, int ly) { Click(Book(), Book().x + lx, Book().y + ly); }
@@ -161,10 +163,10 @@ TEST_F(Dictionary, TheCongratulationLastsUntilTheWindowHidesOrShowsAgain) {
 
 TEST_F(Dictionary, TheIndicatorRisesOnSixAndShowingClearsIt) {
     Send(Bytes().u8(6).u32(0).u32(0));
-    EXPECT_EQ(game_->bookFlag, 1);
+    EXPECT_TRUE(guide_.dictionaryNews);
     EXPECT_FALSE(Book().IsVisible());
     Book().Show(true);
-    EXPECT_EQ(game_->bookFlag, 0);
+    EXPECT_FALSE(guide_.dictionaryNews);
 }
 
 TEST_F(Dictionary, APlaceLinkWalksThere) {

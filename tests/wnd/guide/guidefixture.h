@@ -2,6 +2,7 @@
 // The dialogue and prompt windows over test packs of plain pictures.
 #include <gtest/gtest.h>
 
+#include "support/guiderequestsfake.h"
 #include "support/screenparts.h"
 #include "ui/gamewindow.h"
 #include "ui/inputfocus.h"
@@ -33,4 +34,5 @@ protected:
     }
 
     uitest::GameFolder game;
+    TestGuideContext guideContext;
 };

@@ -16,6 +16,7 @@
 #include "core/textconv.h"
 #include "engine/wcanvas.h"
 #include "model/herodata.h"
+#include "support/guiderequestsfake.h"
 #include "support/shots.h"
 #include "support/screenparts.h"
 #include "tiprecord.h"
@@ -35,6 +36,21 @@ using wndtest::OnReset;
 
 namespace {
 
+// A lifecycle case of a window made with a guide context of recording requests.
+template <class W>
+wndtest::WindowCase ContextCase(const char* name, int width, int height, OnReset reset = OnReset::kHides,
+                                bool stacked = true) {
+    static TestGuideContext context;
+    wndtest::WindowCase c;
+    c.name = name;
+    c.make = [] { return std::unique_ptr<GameWindowBase>(new W(context.context)); };
+    c.width = width;
+    c.height = height;
+    c.reset = reset;
+    c.stacked = stacked;
+    return c;
+}
+
 class GuideWindows : public ::testing::Test {
 protected:
     void SetUp() override { ActiveWindowStack().Clear(); }
@@ -45,18 +61,18 @@ protected:
 }  // namespace
 
 TEST(GuideWindowTable, EveryWindowShowsHidesAndResets) {
-    wndtest::WindowCase notice = Case<NoticeWnd>("NoticeWnd", 380, 64, OnReset::kKeeps);
+    wndtest::WindowCase notice = ContextCase<NoticeWnd>("NoticeWnd", 380, 64, OnReset::kKeeps);
     notice.show = [](GameWindowBase& w) { static_cast<NoticeWnd&>(w).ShowNotice(7, "你有新消息"); };
     const std::vector<wndtest::WindowCase> cases = {
-        Case<QuestWnd>("QuestWnd", 390, 400),
+        ContextCase<QuestWnd>("QuestWnd", 390, 400),
         notice,
-        Case<ProgressWnd>("ProgressWnd", 140, 24, OnReset::kKeeps, false),
-        Case<TipsWnd>("TipsWnd", 388, 120, OnReset::kKeeps, false),
-        Case<TakeTaskWnd>("TakeTaskWnd", 200, 350),
-        Case<HelpWnd>("HelpWnd", 380, 400, OnReset::kHidesInPlace),
+        ContextCase<ProgressWnd>("ProgressWnd", 140, 24, OnReset::kKeeps, false),
+        ContextCase<TipsWnd>("TipsWnd", 388, 120, OnReset::kKeeps, false),
+        ContextCase<TakeTaskWnd>("TakeTaskWnd", 200, 350),
+        ContextCase<HelpWnd>("HelpWnd", 380, 400, OnReset::kHidesInPlace),
         Case<TutorialHistoryWnd>("TutorialHistoryWnd", 300, 300),
-        Case<BookWnd>("BookWnd", 420, 340),
-        Case<NpcFindWnd>("NpcFindWnd", 200, 400, OnReset::kHidesInPlace),
+        ContextCase<BookWnd>("BookWnd", 420, 340),
+        ContextCase<NpcFindWnd>("NpcFindWnd", 200, 400, OnReset::kHidesInPlace),
     };
     wndtest::CheckAll(cases, ZV_GAME_DIR);
 }
@@ -98,7 +114,8 @@ TEST(CornerNotice, LaysTextOutInThreeLinesOfFortyTwoColumns) {
 }
 
 TEST_F(GuideWindows, TheNoticeStaysItsTimeAndFadesOut) {
-    NoticeWnd notice;
+    TestGuideContext noticeContext;
+    NoticeWnd notice(noticeContext.context);
     EXPECT_TRUE(notice.HasFramePieces());
     EXPECT_EQ(notice.x, 760 - 380);
     EXPECT_EQ(notice.y, 540 - 64);
@@ -148,7 +165,8 @@ TEST_F(GuideWindows, TheNoticeStaysItsTimeAndFadesOut) {
 }
 
 TEST_F(GuideWindows, TheTipBoxFadesInStaysAndFadesOut) {
-    TipsWnd tips;
+    TestGuideContext tipsContext;
+    TipsWnd tips(tipsContext.context);
     tips.Show(true);
     EXPECT_FALSE(ActiveWindowStack().Contains(&tips));
     std::vector<int> alphas;
@@ -173,7 +191,8 @@ TEST_F(GuideWindows, TheTipBoxFadesInStaysAndFadesOut) {
 }
 
 TEST_F(GuideWindows, TheCastingBarIsClearedWhenItHides) {
-    ProgressWnd bar;
+    TestGuideContext barContext;
+    ProgressWnd bar(barContext.context);
     bar.state = ProgressWnd::kRunning;
     bar.startTime = 5;
     bar.duration = 3000;
@@ -191,7 +210,8 @@ TEST_F(GuideWindows, TheCastingBarIsClearedWhenItHides) {
 TEST_F(GuideWindows, TheFinderOpensOnTheHerosMap) {
     HeroData hero;
     g_HeroData = &hero;
-    NpcFindWnd finder;
+    TestGuideContext finderContext;
+    NpcFindWnd finder(finderContext.context);
     std::snprintf(hero.mapName, sizeof hero.mapName, "%s", "长安城");
     finder.OpenOnMap();
     EXPECT_TRUE(finder.IsVisible());
@@ -214,13 +234,20 @@ TEST_F(GuideWindows, TheFinderOpensOnTheHerosMap) {
 }
 
 TEST_F(GuideWindows, TheTutorialHelperTakesTheMouseOnlyWhileActive) {
-    TutorialHelper helper;
+    TestGuideContext helperContext;
+    TutorialHelper helper(helperContext.context);
     EXPECT_EQ(helper.spriteCount, TutorialHelper::kSprites);
     const PackedPoint onArea = MakePackedPoint(792 + 10, 142 + 10);
     ScreenParts().cursor.mode = 1;
     EXPECT_EQ(helper.OnMouseMove(0, onArea), 0);
     EXPECT_FALSE(helper.HitTest(792 + 10, 142 + 10));
+    helper.Reset(0);
+    EXPECT_EQ(helper.state, TutorialHelper::kInactive) << "the player's setting does not ask for it";
 
+    helperContext.guide.tutorialWanted = true;
+    helper.Reset(0);  // the game screen's reset puts it out again
+    EXPECT_EQ(helper.x, 792);
+    EXPECT_EQ(helper.state, TutorialHelper::kActive);
     helper.SetActive(true);
     EXPECT_EQ(helper.x, 792);
     EXPECT_EQ(helper.state, TutorialHelper::kActive);
@@ -242,7 +269,8 @@ TEST_F(GuideWindows, TheTutorialHelperTakesTheMouseOnlyWhileActive) {
 }
 
 TEST(TutorialTips, ATipWithAKnownIdIsReplaced) {
-    TutorialHelper helper(0);  // no tips file
+    TestGuideContext helperContext;
+    TutorialHelper helper(helperContext.context, 0);  // no tips file
     auto add = [&](const std::vector<uint8_t>& r) { helper.AddTip(r.data(), r.size()); };
     add(Tip(3, "移动", "点击地面\r\n即可移动"));
     add(Tip(-2, "战斗", "按住Ctrl攻击"));
@@ -278,7 +306,8 @@ TEST(TutorialTips, ATipWithAKnownIdIsReplaced) {
 // Random tip records and notice texts of random bytes in buffers of their exact size.
 TEST(TutorialTips, RandomRecordsAndNoticeTextsStayInBounds) {
     std::mt19937 rng(9110);
-    TutorialHelper helper(0);
+    TestGuideContext helperContext;
+    TutorialHelper helper(helperContext.context, 0);
     for (int round = 0; round < 20000; ++round) {
         const size_t length = rng() % 700;
         std::unique_ptr<uint8_t[]> record(new uint8_t[length == 0 ? 1 : length]);
@@ -311,7 +340,8 @@ TEST(TutorialTips, RandomRecordsAndNoticeTextsStayInBounds) {
 TEST_F(GuideWindows, TheNoticeDrawsItsFrameAndText) {
     AppFonts fonts;
     if (fonts.Create(false)) g_AppFonts = &fonts;
-    NoticeWnd notice;
+    TestGuideContext noticeContext;
+    NoticeWnd notice(noticeContext.context);
     notice.ShowNotice(1002, "青青：明天一起去长安城打怪吧，记得带上药。\n好的！");
     WCanvas canvas(800, 600);
     notice.Draw(&canvas);
@@ -329,7 +359,8 @@ TEST_F(GuideWindows, TheNoticeDrawsItsFrameAndText) {
 TEST_F(GuideWindows, TheNoticeShowsHeaderAndTextInBig5WhileTheTraditionalDisplayIsOn) {
     auto table = std::make_unique<GbkBig5Table>();
     g_GbkBig5Table = table.get();
-    NoticeWnd notice;
+    TestGuideContext noticeContext;
+    NoticeWnd notice(noticeContext.context);
     SetTraditionalDisplay(true);
     notice.ShowNotice(3, "中a中", "中中");
     SetTraditionalDisplay(false);

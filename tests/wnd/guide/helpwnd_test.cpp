@@ -12,6 +12,7 @@
 #include "engine/wcanvas.h"
 #include "game/wingame.h"
 #include "world/worldmap.h"
+#include "support/guiderequestsfake.h"
 #include "support/screenparts.h"
 #include "support/tempdir.h"
 #include "ui/chatlog.h"
@@ -263,7 +264,8 @@ protected:
                                               {"menu/share/scroll.tca", uitest::Tca(6, 12, 12, 0x8410)}});
         folder_->Register("menu/share.dat");
         ActiveWindowStack().Clear();
-        window_ = std::make_unique<HelpWnd>();
+        context_.context.cursor_ = &game_->cursor;
+        window_ = std::make_unique<HelpWnd>(context_.context);
     }
     void TearDown() override {
         window_.reset();
@@ -292,6 +294,7 @@ protected:
 
     ScopedCwd cwd_{ZV_GAME_DIR};
     std::unique_ptr<WinGame> game_;
+    TestGuideContext context_;
     std::unique_ptr<uitest::GameFolder> folder_;
     std::unique_ptr<HelpWnd> window_;
 };
@@ -445,18 +448,6 @@ TEST_F(HelpWindow, ATreeTallerThanItsAreaKeepsItsShownRowAfterAClick) {
     EXPECT_FALSE(window_->Tree().rows.Root()->children[0]->expanded);
     EXPECT_EQ(window_->Tree().rows.firstRow, 0);
     EXPECT_EQ(window_->TreeBar().GetRange(), 0);
-}
-
-TEST_F(HelpWindow, OtherWindowsOpenItOnTheirPage) {
-    window_.reset();
-    EXPECT_EQ(game_->windows.Find<HelpWnd>(), nullptr);
-    OpenHelpPage("help\\0029.dat", "帮派界面");
-    HelpWnd* help = game_->windows.Find<HelpWnd>();
-    ASSERT_NE(help, nullptr);
-    EXPECT_TRUE(help->IsVisible());
-    EXPECT_EQ(help->Tree().pageText, "Tribe help.\r\n");
-    EXPECT_EQ(help->Tree().pageTitle, "帮派界面");
-    help->Show(false);
 }
 
 TEST_F(HelpWindow, TheTraditionalDisplayShowsRowsTitleAndTheWalkLineInBig5) {

@@ -59,7 +59,8 @@ protected:
         if (!screen_->chatLog) screen_->chatLog = std::make_unique<ChatLogBox>();
         g_WinGame = screen_.get();
         g_HeroData = &hero_;
-        finder_ = std::make_unique<NpcFindWnd>();
+        guideContext.context.cursor_ = &screen_->cursor;
+        finder_ = std::make_unique<NpcFindWnd>(guideContext.context);
     }
     void TearDown() override {
         finder_.reset();

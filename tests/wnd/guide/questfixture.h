@@ -1,6 +1,6 @@
 #pragma once
 // A game screen for the quest log and the level dictionary: the hero's data, the window
-// table, the chat log, the driven clock and the recording command sink.
+// table, the chat log, the driven clock, the recording command sink and requests.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,6 +15,7 @@
 #include "model/herodata.h"
 #include "net/recordreader.h"
 #include "platform/clock.h"
+#include "support/guiderequestsfake.h"
 #include "support/sentlines.h"
 #include "support/tempdir.h"
 #include "ui/chatlog.h"
@@ -49,6 +50,8 @@ protected:
         g_HeroData = &hero_;
         game_ = std::make_unique<WinGame>();
         g_WinGame = game_.get();
+        game_->windowContext.screen_ = &screen_;
+        game_->windowContext.guide_ = &guide_;
         ActiveWindowStack().Clear();
         SentCommandLines().clear();
         ReleaseInputFocus();
@@ -78,5 +81,7 @@ protected:
     ScopedCwd cwd_{ZV_GAME_DIR};
     TestClock clock_{100000};
     HeroData hero_;
+    FakeScreenRequests screen_;
+    FakeGuideRequests guide_;
     std::unique_ptr<WinGame> game_;
 };

@@ -10,11 +10,18 @@
 #include <vector>
 
 #include "questfixture.h"
-#include "ui/messagewnd.h"
-#include "wnd/guide/helpwnd.h"
 #include "wnd/guide/questwnd.h"
+#include "wnd/helplink.h"
 
 namespace {
+
+struct RecordingHelp : HelpLink {
+    void OpenHelpPage(std::string_view name, std::string_view title) override {
+        opened.emplace_back(name);
+        titles.emplace_back(title);
+    }
+    std::vector<std::string> opened, titles;
+};
 
 // Message 81 from its tab byte: operation 1 names a header, 2 a step's title, 3 a text,
 // 4 a timed text, 5 opens an entry.
@@ -29,13 +36,14 @@ std::vector<uint8_t> Timed(int tab, int quest, int step, uint32_t seconds, const
 }
 std::vector<uint8_t> ClearAll(int tab) { return Bytes().u8(tab).u8(0).b; }
 
-class QuestLog : public GuideScreenTest {
+class QuestLogWindow : public GuideScreenTest {
 protected:
     QuestWnd& Log() { return game_->windows.Get<QuestWnd>(); }
     void Send(std::vector<uint8_t> record) {
         Bytes b;
         b.b = std::move(record);
-        Log().OnQuestList(b.Reader());
+        QuestWnd& log = Log();
+        if (const auto r = QuestRecord::Read(b.Reader())) log.OnQuestRecord(*r, game_->stores.quests.Apply(*r));
     }
     std::vector<std::string> Rows(int tab) {
         std::vector<std::string> rows;
@@ -56,7 +64,7 @@ protected:
     }
 };
 
-TEST_F(QuestLog, OperationsLeaveTheTwoTabs) {
+TEST_F(QuestLogWindow, OperationsLeaveTheTwoTabs) {
     struct Case {
         const char* what;
         std::vector<std::vector<uint8_t>> records;
@@ -99,7 +107,7 @@ TEST_F(QuestLog, OperationsLeaveTheTwoTabs) {
     }
 }
 
-TEST_F(QuestLog, AFullTabDropsNewEntriesAndAStepBehindItsHeaderDropsTheLast) {
+TEST_F(QuestLogWindow, AFullTabDropsNewEntriesAndAStepBehindItsHeaderDropsTheLast) {
     for (int q = 1; q <= QuestWnd::kTabSlots; ++q) Send(Header(1, q, "Q" + std::to_string(q)));
     ASSERT_EQ(Rows(1).size(), 250u);
     Send(Header(1, 999, "late"));
@@ -113,7 +121,7 @@ TEST_F(QuestLog, AFullTabDropsNewEntriesAndAStepBehindItsHeaderDropsTheLast) {
     EXPECT_TRUE(Rows(2).empty());
 }
 
-TEST_F(QuestLog, AnEntryWithoutTextIsAskedForOnSelectionShowAndTabSwitch) {
+TEST_F(QuestLogWindow, AnEntryWithoutTextIsAskedForOnSelectionShowAndTabSwitch) {
     // A record turns the log to its tab: the normal tab's comes last.
     Send(Header(2, 8, "剧"));
     Send(Header(1, 7, "甲"));
@@ -142,7 +150,7 @@ TEST_F(QuestLog, AnEntryWithoutTextIsAskedForOnSelectionShowAndTabSwitch) {
     EXPECT_TRUE(SentCommandLines().empty());
 }
 
-TEST_F(QuestLog, AClearTurnsTheLogToItsTab) {
+TEST_F(QuestLogWindow, AClearTurnsTheLogToItsTab) {
     for (int tab : {2, 1, 0}) {
         Log().currentTab = tab == 1 ? 2 : 1;
         Send(ClearAll(tab));
@@ -150,7 +158,7 @@ TEST_F(QuestLog, AClearTurnsTheLogToItsTab) {
     }
 }
 
-TEST_F(QuestLog, AHeaderGoingFromBothTabsKeepsTheOtherTabsChoiceOnItsEntry) {
+TEST_F(QuestLogWindow, AHeaderGoingFromBothTabsKeepsTheOtherTabsChoiceOnItsEntry) {
     Send(Header(1, 7, "A"));
     Send(Header(2, 7, "B"));
     Send(Header(2, 9, "C"));
@@ -164,13 +172,11 @@ TEST_F(QuestLog, AHeaderGoingFromBothTabsKeepsTheOtherTabsChoiceOnItsEntry) {
     EXPECT_EQ(Log().selected, QuestWnd::kTabSlots);
     Log().ShowStoryTab();
     EXPECT_EQ(Log().ShownText(), "C的说明");
-    SentCommandLines().clear();
     Log().OnGiveUp();
-    game_->windows.Get<MessageWnd>().OnOk();
-    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"quest giveup 2 9 0\r\n"}) << "the quest shown is given up";
+    EXPECT_EQ(screen_.confirmLine, "quest giveup 2 9 0") << "the quest shown is given up";
 }
 
-TEST_F(QuestLog, OperationFiveOpensTheLogOnAKnownEntry) {
+TEST_F(QuestLogWindow, OperationFiveOpensTheLogOnAKnownEntry) {
     Send(Header(1, 7, "甲"));
     Send(Step(1, 7, 1, "一"));
     Send(Step(1, 7, 1, "去城里", 3));
@@ -182,7 +188,7 @@ TEST_F(QuestLog, OperationFiveOpensTheLogOnAKnownEntry) {
     EXPECT_EQ(Log().ShownText(), "去城里");
 }
 
-TEST_F(QuestLog, TimedTextsCountDownEachMinuteAndAskAgainWhenRunOut) {
+TEST_F(QuestLogWindow, TimedTextsCountDownEachMinuteAndAskAgainWhenRunOut) {
     Send(Header(1, 7, "甲"));
     Send(Step(1, 7, 2, "限时"));
     Send(Timed(1, 7, 2, 180, "还有%d分钟"));
@@ -232,7 +238,7 @@ TEST(TimedQuestTextTest, OnlyTheFirstPercentDIsFilled) {
     EXPECT_EQ(cut.substr(0, 4), "12字");
 }
 
-TEST_F(QuestLog, PlaceLinksWalkThereAndTheSecondBrandingSaysWhereFirst) {
+TEST_F(QuestLogWindow, PlaceLinksWalkThereAndTheSecondBrandingSaysWhereFirst) {
     const std::string link = "去\t#65280,[城中]=100,33,25\t/报到";
     for (bool second : {false, true}) {
         SCOPED_TRACE(second ? "vorlek" : "zvmain");
@@ -260,39 +266,33 @@ TEST_F(QuestLog, PlaceLinksWalkThereAndTheSecondBrandingSaysWhereFirst) {
     }
 }
 
-TEST_F(QuestLog, GivingUpAsksFirstAndSendsOnlyOnOk) {
+TEST_F(QuestLogWindow, GivingUpAsksFirstAndSendsOnlyOnOk) {
     Send(Header(1, 7, "甲"));
     Send(Step(1, 7, 2, "二"));
     Send(Step(1, 7, 2, "说明", 3));
+    SentCommandLines().clear();
     Log().OnGiveUp();
-    EXPECT_EQ(game_->windows.Find<MessageWnd>(), nullptr) << "nothing chosen: no question";
+    EXPECT_EQ(screen_.confirmQuestion, "") << "nothing chosen: no question";
     Log().Show(true);
     PressRow(1);
-    for (bool ok : {false, true}) {
-        SentCommandLines().clear();
-        Log().OnGiveUp();
-        MessageWnd& box = game_->windows.Get<MessageWnd>();
-        ASSERT_TRUE(box.IsVisible());
-        EXPECT_EQ(box.Text(), "你确定放弃此任务吗？");
-        if (ok) box.OnOk();
-        else box.OnCancel();
-        EXPECT_EQ(SentCommandLines(), ok ? std::vector<std::string>{"quest giveup 1 7 2\r\n"}
-                                         : std::vector<std::string>{});
-    }
+    Log().OnGiveUp();
+    EXPECT_EQ(screen_.confirmQuestion, "你确定放弃此任务吗？");
+    EXPECT_EQ(screen_.confirmLine, "quest giveup 1 7 2") << "the line waits for OK";
+    EXPECT_TRUE(SentCommandLines().empty());
 }
 
-TEST_F(QuestLog, HelpOpensThePageOfTheTabShown) {
+TEST_F(QuestLogWindow, HelpOpensThePageOfTheTabShown) {
+    RecordingHelp help;
+    ConnectHelp(help);
     Log().Show(true);
     Log().OnHelp();
-    HelpWnd& help = game_->windows.Get<HelpWnd>();
-    EXPECT_TRUE(help.IsVisible());
-    EXPECT_EQ(help.Tree().pageTitle, "一般任务");
     Log().ShowStoryTab();
     Log().OnHelp();
-    EXPECT_EQ(help.Tree().pageTitle, "剧情任务");
+    EXPECT_EQ(help.opened, (std::vector<std::string>{"help\\0023.dat", "help\\0024.dat"}));
+    EXPECT_EQ(help.titles, (std::vector<std::string>{"一般任务", "剧情任务"}));
 }
 
-TEST_F(QuestLog, TabLabelsSwitchAndARightPressHides) {
+TEST_F(QuestLogWindow, TabLabelsSwitchAndARightPressHides) {
     Send(Header(2, 8, "剧"));
     Log().Show(true);
     Click(Log(), Log().x + 80, Log().y + 56);
@@ -306,7 +306,9 @@ TEST_F(QuestLog, TabLabelsSwitchAndARightPressHides) {
 TEST(QuestRecordsFuzz, RandomRecordsKeepTheTabsWhole) {
     ScopedCwd cwd(ZV_GAME_DIR);
     TestClock clock(5000);
-    QuestWnd log;
+    TestGuideContext logContext;
+    QuestWnd log(logContext.context);
+    QuestLog& quests = logContext.stores.quests;
     std::mt19937 rng(81);
     for (int round = 0; round < 20000; ++round) {
         std::vector<uint8_t> r(rng() % 40);
@@ -318,27 +320,28 @@ TEST(QuestRecordsFuzz, RandomRecordsKeepTheTabsWhole) {
         if (rng() % 500 == 0) r = {1, 0};
         std::unique_ptr<uint8_t[]> copy(new uint8_t[r.size() + 1]);
         if (!r.empty()) std::memcpy(copy.get(), r.data(), r.size());
-        log.OnQuestList(RecordReader(copy.get(), r.size()));
+        if (const auto record = QuestRecord::Read(RecordReader(copy.get(), r.size())))
+            log.OnQuestRecord(*record, quests.Apply(*record));
         if (rng() % 50 == 0) log.Draw(nullptr);
         for (int tab : {1, 2}) {
             const int rows = log.List(tab).GetRowCount();
             ASSERT_LE(rows, QuestWnd::kTabSlots);
             const int start = tab == 2 ? QuestWnd::kTabSlots : 0;
             for (int s = start; s < start + QuestWnd::kTabSlots; ++s)
-                ASSERT_EQ(log.EntryAt(s).Free(), s - start >= rows) << "entries lie together from the tab's start";
+                ASSERT_EQ(quests.At(s).Free(), s - start >= rows) << "entries lie together from the tab's start";
         }
         for (int tab : {1, 2}) {
             const int start = tab == 2 ? QuestWnd::kTabSlots : 0;
             ListCtrl& list = log.List(tab);
             for (int row = 0; row < list.GetRowCount(); ++row) {
                 const char* shown = list.GetCellText(row, 0);
-                ASSERT_EQ(shown != nullptr ? std::string(shown) : std::string(), log.EntryAt(start + row).title)
+                ASSERT_EQ(shown != nullptr ? std::string(shown) : std::string(), quests.At(start + row).title)
                     << "row " << row << " of tab " << tab << " shows its own slot";
             }
             ASSERT_LT(list.GetSelectedRow(), std::max(list.GetRowCount(), 0) + (list.GetSelectedRow() < 0 ? 1 : 0));
         }
         if (log.selected >= 0) {
-            ASSERT_FALSE(log.EntryAt(log.selected).Free());
+            ASSERT_FALSE(quests.At(log.selected).Free());
             const int tab = log.selected >= QuestWnd::kTabSlots ? 2 : 1;
             ASSERT_EQ(log.List(tab).GetSelectedRow(), log.selected - (tab == 2 ? QuestWnd::kTabSlots : 0));
         }

@@ -31,7 +31,7 @@ protected:
                                           {"menu/share/close.tca", uitest::Tca(4, 16, 16, 0xF800)},
                                           {"menu/share/scroll.tca", uitest::Tca(3, 10, 10, 0x8410)}});
         game.Register("menu/share.dat");
-        talk = std::make_unique<TalkWnd>();
+        talk = std::make_unique<TalkWnd>(guideContext.context);
     }
     void TearDown() override {
         talk.reset();
@@ -251,6 +251,7 @@ TEST_F(TalkTest, OptionsSendTheirCommands) {
     Press(Option(1));  // NONE: nothing, the window stays
     EXPECT_TRUE(SentCommandLines().empty());
     EXPECT_TRUE(talk->IsVisible());
+    EXPECT_EQ(guideContext.guide.mapsClosed, 0);
     Press(Option(0));
     EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"buy 3\r\n"});
     EXPECT_FALSE(talk->IsVisible());
@@ -262,6 +263,7 @@ TEST_F(TalkTest, OptionsSendTheirCommands) {
     Press(Option(1));  // CLOSE sends nothing and hides it
     EXPECT_EQ(SentCommandLines().size(), 2u);
     EXPECT_FALSE(talk->IsVisible());
+    EXPECT_EQ(guideContext.guide.mapsClosed, 1) << "the country map it was opened over closes too";
     EXPECT_EQ(talk->OptionCount(), 0);
 }
 

@@ -2,6 +2,7 @@
 // start, fill and endings, and the pictures of the prompt, the tip, the offer and the bar.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "engine/wcanvas.h"
 #include "net/recordreader.h"
 #include "platform/clock.h"
+#include "support/guiderequestsfake.h"
 #include "support/screenparts.h"
 #include "support/sentlines.h"
 #include "support/shots.h"
@@ -26,6 +28,16 @@
 namespace {
 
 const std::string kTipsTaskEsc = "\x1b";
+
+AnswerPrompt Prompt(uint8_t mode, int32_t limit, int32_t value, const char* prompt, const char* format) {
+    AnswerPrompt p;
+    p.mode = mode;
+    p.limit = limit;
+    p.value = value;
+    std::snprintf(p.prompt, sizeof p.prompt, "%s", prompt);
+    std::snprintf(p.format, sizeof p.format, "%s", format);
+    return p;
+}
 
 class GuideBoxes : public ::testing::Test {
 protected:
@@ -44,7 +56,7 @@ protected:
         return r;
     }
     static void SetOffer(TakeTaskWnd& task, const std::vector<uint8_t>& r) {
-        task.SetData(RecordReader(r.data(), r.size()));
+        if (const auto offer = TaskOffer::Read(RecordReader(r.data(), r.size()))) task.SetData(*offer);
     }
     // A bar record as the reader frames it: [n][90][sub-type and fields][0 at byte n].
     static std::vector<uint8_t> Bar(const std::vector<uint8_t>& fields) {
@@ -54,7 +66,8 @@ protected:
         return r;
     }
     static void Send(ProgressWnd& bar, const std::vector<uint8_t>& r) {
-        bar.OnServerMessage(RecordReader::ForRecord(r.data(), r.size()));
+        if (const auto record = ProgressRecord::Read(RecordReader::ForRecord(r.data(), r.size()).From(2)))
+            bar.OnRecord(*record);
     }
     static std::vector<uint8_t> Start(int seconds, const std::string& caption) {
         std::vector<uint8_t> f = {0, static_cast<uint8_t>(seconds & 0xFF), static_cast<uint8_t>(seconds >> 8)};
@@ -83,10 +96,12 @@ TEST_F(GuideBoxes, TipAndTaskBodiesEndByTheirOwnRules) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TipsWnd tips;
+        TestGuideContext tipsContext;
+        TipsWnd tips(tipsContext.context);
         tips.SetText(c.text.c_str());
         EXPECT_EQ(tips.Body(), c.tip);
-        TakeTaskWnd task;
+        TestGuideContext taskContext;
+        TakeTaskWnd task(taskContext.context);
         SetOffer(task, Offer(1, c.text));
         EXPECT_EQ(task.Body(), c.task);
         EXPECT_EQ(task.Command(), c.command);
@@ -97,7 +112,8 @@ TEST_F(GuideBoxes, TipAndTaskBodiesEndByTheirOwnRules) {
 // A tip's text shows while the box is there and leaves before the background fades out;
 // an empty text keeps the last tip.
 TEST_F(GuideBoxes, TheTipTextFadesBeforeItsBox) {
-    TipsWnd tips;
+    TestGuideContext tipsContext;
+    TipsWnd tips(tipsContext.context);
     tips.SetText("采药人：草药已记下。");
     tips.SetText("");
     EXPECT_STREQ(tips.Body(), "采药人：草药已记下。");
@@ -116,7 +132,8 @@ TEST_F(GuideBoxes, TheTipTextFadesBeforeItsBox) {
 // again: during the fade-in it goes on fading in, later it is fully there at once and its
 // whole display time starts over.
 TEST_F(GuideBoxes, ASecondTipRestartsTheDisplayTimeWithoutFadingIn) {
-    TipsWnd tips;
+    TestGuideContext tipsContext;
+    TipsWnd tips(tipsContext.context);
     tips.SetText("第一条");
     const auto drawsUntilHidden = [&tips] {
         int draws = 0;
@@ -152,7 +169,8 @@ TEST_F(GuideBoxes, ASecondTipRestartsTheDisplayTimeWithoutFadingIn) {
 // choice; an offer without text chooses the button only; the button sends the stored
 // command as it is, whole and alone.
 TEST_F(GuideBoxes, TheOfferSendsItsStoredCommand) {
-    TakeTaskWnd task;
+    TestGuideContext taskContext;
+    TakeTaskWnd task(taskContext.context);
     EXPECT_EQ(task.ActionButton(), nullptr);
     SetOffer(task, Offer(3, "送信\n" + kTipsTaskEsc + "task done 2\n", 0x1234));
     EXPECT_TRUE(task.IsVisible());
@@ -203,7 +221,8 @@ TEST_F(GuideBoxes, TheOfferSendsItsStoredCommand) {
 // A long task text scrolls: the bar's range is the text's line count, its position the
 // first line shown.
 TEST_F(GuideBoxes, TheOfferScrollsItsText) {
-    TakeTaskWnd task;
+    TestGuideContext taskContext;
+    TakeTaskWnd task(taskContext.context);
     std::string text;
     for (int i = 0; i < 40; ++i) text += "第" + std::to_string(i) + "行\n";
     SetOffer(task, Offer(1, text + kTipsTaskEsc + "task take 1\n"));
@@ -218,7 +237,8 @@ TEST_F(GuideBoxes, TheOfferScrollsItsText) {
 // draws per frame; other results and sub-types change nothing; 255 hides at once.
 TEST_F(GuideBoxes, TheBarFillsEndsAndHides) {
     TestClock clock(100000);
-    ProgressWnd bar;
+    TestGuideContext barContext;
+    ProgressWnd bar(barContext.context);
     EXPECT_EQ(bar.x, (800 - bar.width) / 2);
     EXPECT_EQ(bar.y, 480);
     Send(bar, Start(0, "采集草药中"));
@@ -286,33 +306,30 @@ TEST_F(GuideBoxes, ThePromptTipOfferAndBarAreDrawn) {
             for (int px = w.x; px < w.x + w.width; px += 2) changed += canvas.GetPixel(px, py) != plain.GetPixel(px, py);
         return changed;
     };
-    AnswerWnd answer;
-    const std::string quantity = std::string("\x02") + std::string("\x14\x00\x00\x00", 4) +
-                                 std::string("\x0f\x00\x00\x00", 4) + "要采几株草药？每株" + kTipsTaskEsc + "herb count %d";
-    std::vector<uint8_t> r(quantity.begin(), quantity.end());
-    r.push_back(0);
-    answer.Open(*AnswerPrompt::Read(RecordReader(r.data(), r.size())));
+    TestGuideContext answerContext;
+    AnswerWnd answer(answerContext.context);
+    answer.Open(Prompt(AnswerWnd::kQuantity, 20, 15, "要采几株草药？每株", "herb count %d"));
     answer.edit.SetText("3");
     EXPECT_GT(shoot(answer, "prompt_quantity.bmp"), 1000);
 
-    const std::string secret = std::string("\x40") + std::string("\x10\x00\x00\x00", 4) + "请输入密码" + kTipsTaskEsc + "pass %s";
-    std::vector<uint8_t> s(secret.begin(), secret.end());
-    s.push_back(0);
-    answer.Open(*AnswerPrompt::Read(RecordReader(s.data(), s.size())));
+    answer.Open(Prompt(AnswerWnd::kSecret, 16, 0, "请输入密码", "pass %s"));
     answer.edit.SetText("secret");
     EXPECT_GT(shoot(answer, "prompt_secret.bmp"), 1000);
 
-    TipsWnd tips;
+    TestGuideContext tipsContext;
+    TipsWnd tips(tipsContext.context);
     tips.SetText(("采药人：草药已记下，去城外采吧。\n小心南郊的史莱姆。\n" + kTipsTaskEsc + "Y提示").c_str());
     tips.Show(true);
     for (int i = 0; i < 40; ++i) tips.Draw(nullptr);  // fully there
     EXPECT_GT(shoot(tips, "tips_box.bmp"), 1000);
 
-    TakeTaskWnd task;
+    TestGuideContext taskContext;
+    TakeTaskWnd task(taskContext.context);
     SetOffer(task, Offer(1, "采药\n去南郊采三株草药，交给采药人。\n报酬：经验100，银两50。\n" + kTipsTaskEsc + "task take 8\n"));
     EXPECT_GT(shoot(task, "task_offer.bmp"), 1000);
 
-    ProgressWnd bar;
+    TestGuideContext barContext;
+    ProgressWnd bar(barContext.context);
     Send(bar, Start(4, "采集草药中"));
     clock.Set(7000);
     EXPECT_EQ(bar.Filled(7000), 54);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "support/guiderequestsfake.h"
 #include "support/screenparts.h"
 #include "support/tempdir.h"
 #include "tiprecord.h"
@@ -49,7 +50,8 @@ protected:
 
 TEST_F(TipsFile, TipsAreWrittenOnceTheyHaveSettledAndReadByTheNextHelper) {
     {
-        TutorialHelper helper;
+        TestGuideContext helperContext;
+        TutorialHelper helper(helperContext.context);
         EXPECT_TRUE(helper.Tips().empty());  // no file yet
         Add(helper, Tip(2, "移动", "点击地面\r\n即可移动"));
         Frames(helper, 990);
@@ -73,14 +75,16 @@ TEST_F(TipsFile, TipsAreWrittenOnceTheyHaveSettledAndReadByTheNextHelper) {
         EXPECT_EQ(entry.path().filename(), "info.dat");
     }
     EXPECT_EQ(files, 1u);
-    TutorialHelper next;
+    TestGuideContext nextContext;
+    TutorialHelper next(nextContext.context);
     EXPECT_EQ(Describe(next.Tips()), "2|行走|新的说明;-7|战斗|攻击怪物;9|末|最后;");
 }
 
 // Tips that never stop coming are written every ten seconds; the reset after a lost
 // connection writes at once.
 TEST_F(TipsFile, AnEndlessTrickleIsWrittenAtIntervalsAndAResetWrites) {
-    TutorialHelper helper;
+    TestGuideContext helperContext;
+    TutorialHelper helper(helperContext.context);
     int16_t id = 1;
     Add(helper, Tip(id++, "t", "x"));
     for (int i = 0; i < 11; ++i) {
@@ -104,7 +108,8 @@ TEST_F(TipsFile, TheListHoldsOneTipForEachIdAtMost) {
     std::string lines;
     for (size_t i = 0; i < TutorialHelper::kMaxTips + 100; ++i) lines += std::to_string(i + 1) + "$$$\n";
     folder_.Write("menu/tutorial/info.dat", lines);
-    TutorialHelper helper;
+    TestGuideContext helperContext;
+    TutorialHelper helper(helperContext.context);
     ASSERT_EQ(helper.Tips().size(), TutorialHelper::kMaxTips);
     EXPECT_EQ(helper.Tips().back().id, static_cast<int32_t>(TutorialHelper::kMaxTips));
     Add(helper, Tip(-1, "新", "不留"));
@@ -128,7 +133,8 @@ TEST_F(TipsFile, TemporariesOfKilledSavesGoAtTheStart) {
     for (const std::string& name : {".info.dat.tmp" + std::to_string(ended) + "_3", "info.dat.tmp" + std::to_string(ended),
                                     std::string("info.dat.tmp"), live, std::string("info.dat.txt")})
         folder_.Write("menu/tutorial/" + name, "9$stale$tip$\n");
-    TutorialHelper helper;
+    TestGuideContext helperContext;
+    TutorialHelper helper(helperContext.context);
     EXPECT_EQ(Describe(helper.Tips()), "1|a|b;");
     std::vector<std::string> left;
     for (const auto& entry : std::filesystem::directory_iterator(folder_.path() / "menu" / "tutorial"))
@@ -138,11 +144,13 @@ TEST_F(TipsFile, TemporariesOfKilledSavesGoAtTheStart) {
 }
 
 TEST_F(TipsFile, ServerDollarsNeverSplitALine) {
-    TutorialHelper helper;
+    TestGuideContext helperContext;
+    TutorialHelper helper(helperContext.context);
     Add(helper, Tip(5, "a$b", "x$y$z$\n$"));
     ASSERT_TRUE(helper.SaveTips());
     EXPECT_EQ(File(), "5$ab$xyz$\n");
-    TutorialHelper next;
+    TestGuideContext nextContext;
+    TutorialHelper next(nextContext.context);
     EXPECT_EQ(Describe(next.Tips()), "5|ab|xyz;");
 }
 
@@ -203,7 +211,8 @@ TEST(TipsFileFailures, AFailedSaveIsSaidOnceAndTheTipsStay) {
         ForgetShown();
         ScreenParts().chatLog->Clear();
         TestClock clock;
-        TutorialHelper helper;
+        TestGuideContext helperContext;
+        TutorialHelper helper(helperContext.context);
         Add(helper, Tip(1, "一", "甲"));
         Add(helper, Tip(2, "二", "乙"));
         clock.Advance(TutorialHelper::kQuietMs);

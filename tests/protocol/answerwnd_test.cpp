@@ -1,5 +1,5 @@
-// The input prompt: the prompt records, what OK does with the typed text, and how the
-// prompt closes.
+// The input prompt: the prompt records as the protocol reads them, what OK does with the
+// typed text, and how the prompt closes.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,13 +10,14 @@
 
 #include "core/clientconfig.h"
 #include "core/globals.h"
-#include "guidefixture.h"
 #include "model/herodata.h"
 #include "model/session.h"
 #include "net/recordreader.h"
 #include "platform/clock.h"
+#include "protocol/guidemsg.h"
 #include "support/sentlines.h"
 #include "wnd/guide/answerwnd.h"
+#include "wnd/guide/guidefixture.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ class AnswerTest : public GuideTest {
 protected:
     void SetUp() override {
         GuideTest::SetUp();
-        answer = std::make_unique<AnswerWnd>();
+        answer = std::make_unique<AnswerWnd>(guideContext.context);
     }
     void TearDown() override {
         answer.reset();
@@ -42,7 +43,7 @@ protected:
     }
     // A prompt record as read for the window; a record too short for its mode opens nothing.
     void Open(const std::vector<uint8_t>& r) {
-        if (const auto prompt = AnswerPrompt::Read(RecordReader(r.data(), r.size()))) answer->Open(*prompt);
+        if (const auto prompt = ReadAnswerPrompt(RecordReader(r.data(), r.size()))) answer->Open(*prompt);
     }
     void Type(const std::string& text) {
         for (unsigned char c : text) answer->edit.OnChar(c, 0);
@@ -120,7 +121,7 @@ TEST_F(AnswerTest, DamagedRecordsOpenNothingOrStopAtTheirEnd) {
         // The record alone in a buffer of its size, so that nothing past it is there to read.
         std::unique_ptr<uint8_t[]> exact(new uint8_t[c.record.size() + 1]);
         if (!c.record.empty()) std::memcpy(exact.get(), c.record.data(), c.record.size());
-        if (const auto prompt = AnswerPrompt::Read(RecordReader(exact.get(), c.record.size()))) answer->Open(*prompt);
+        if (const auto prompt = ReadAnswerPrompt(RecordReader(exact.get(), c.record.size()))) answer->Open(*prompt);
         EXPECT_EQ(answer->IsVisible(), c.shown);
         if (!c.shown) continue;
         EXPECT_EQ(answer->Prompt(), c.prompt);
@@ -155,6 +156,20 @@ TEST_F(AnswerTest, OkSendsTheLineOrMarksTheBorrowedAnswer) {
     // Hidden, the window is no longer borrowed: the next prompt sends again.
     answer->Show(false);
     EXPECT_FALSE(answer->borrowed);
+}
+
+TEST_F(AnswerTest, AListedWordIsMaskedInTheBoxAndNothingIsSent) {
+    ScreenParts();
+    guideContext.guide.listedWord = "bad";
+    Open(Record(16, 0, "name\x1bname %s"));
+    Type("a bad one");
+    answer->OnOk();
+    EXPECT_STREQ(answer->edit.GetText(), "a *** one");
+    EXPECT_EQ(ShownNotice(), "帮派名字包含敏感词汇!");
+    EXPECT_TRUE(SentCommandLines().empty());
+    EXPECT_TRUE(answer->IsVisible());
+    answer->OnOk();  // already masked: the line goes
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"name a *** one\r\n"});
 }
 
 TEST_F(AnswerTest, CancelCloseAndARightClickBesideTheControlsClose) {
