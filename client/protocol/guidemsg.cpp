@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr uint8_t kEsc = 0x1B;
+constexpr uint8_t kPromptFormatMark = 0x1B;  // ESC: the format field follows
 
 }  // namespace
 
@@ -52,7 +52,7 @@ std::optional<AnswerPrompt> ReadAnswerPrompt(const RecordReader& r) {
     const char* text = reinterpret_cast<const char*>(r.Data() + at);
     const size_t esc = ServerTextBodyEnd(text, r.Length() - at, BodyRule::kFirstEsc);
     r.Text(at, p.prompt, sizeof p.prompt, esc < AnswerPrompt::kTextBytes ? esc : AnswerPrompt::kTextBytes);
-    if (r.U8(at + esc) == kEsc) r.Text(at + esc + 1, p.format, sizeof p.format);
+    if (r.U8(at + esc) == kPromptFormatMark) r.Text(at + esc + 1, p.format, sizeof p.format);
     return p;
 }
 
