@@ -88,18 +88,16 @@ RULES = [
          matcher=regex_matcher(r"^[ \t]*extern\b[^;{]*")),
     Rule("SendCommandText", "SendCommandText outside client/commands (a line leaves through a verb of "
          "client/commands)",
-         allowed=("commands",), enforced=("app", "app/programs", "core", "engine", "game", "gamescreen", "model",
-                                          "net", "platform", "protocol", "screens", "ui", "world", "wnd",
-                                          "wnd/character", "wnd/trade"),
+         allowed=("commands",), enforced=("*",),
          matcher=regex_matcher(r"\bSendCommandText\b")),
     Rule("g_WinGame", "g_WinGame outside client/app, client/gamescreen and client/protocol (a window "
          "takes what it uses from its WindowContext)",
          allowed=("app", "gamescreen", "protocol"), allowed_files=("client/core/globals.h",),
-         enforced=("commands", "core", "engine", "model", "net", "platform", "ui", "world", "wnd"),
+         enforced=("commands", "core", "engine", "model", "net", "platform", "ui", "world", "wnd",
+                   "wnd/character", "wnd/guide"),
          matcher=regex_matcher(r"\bg_WinGame\b")),
     Rule("cursor mode", "a cursor mode written as a number (name it with CursorMode)",
-         allowed=(), enforced=("app", "app/programs", "commands", "core", "engine", "model", "net", "platform",
-                               "protocol", "screens", "ui", "world", "wnd", "wnd/social"),
+         allowed=(), enforced=("*",),
          matcher=cursor_mode_numbers),
 ]
 

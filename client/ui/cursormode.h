@@ -134,6 +134,10 @@ constexpr bool IsWaitingLook(CursorMode mode) {
     return mode == CursorMode::kWaiting || mode == CursorMode::kWaitingStart || mode == CursorMode::kWaitingEnd;
 }
 // The start and end states of the steady modes (41..70), which play once and move on.
+// The link hand shows, or is starting to (over a link or a described item).
+constexpr bool ShowsLinkHand(CursorMode mode) {
+    return mode == CursorMode::kLinkHand || mode == CursorMode::kLinkHandStart;
+}
 constexpr bool IsStartOrEndState(CursorMode mode) {
     return ToInt(mode) >= ToInt(CursorMode::kDeadSelfStart) && ToInt(mode) <= ToInt(CursorMode::kGiveEnd);
 }

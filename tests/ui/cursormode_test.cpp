@@ -24,6 +24,7 @@ TEST(CursorModePredicates, EachListHoldsExactlyItsModes) {
         {"waiting look", IsWaitingLook, {15, 49, 50}},
         {"carrying", IsCarrying, {16, 23, 32}},
         {"dragging a shortcut", IsDraggingShortcut, {17, 19, 20, 21, 22, 33, 34, 35}},
+        {"link hand", ShowsLinkHand, {31, 43}},
     };
     for (const ModeList& list : lists) {
         for (int32_t m = 0; m < CursorState::kModes; ++m)

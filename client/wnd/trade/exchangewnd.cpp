@@ -616,7 +616,7 @@ bool ExchangeWnd::DropBagItem(int slot) {
     if (ownPlaced != 0) return false;
     if (slot < 0 || slot >= kOwnSlots || slots[slot].itemId != 0) return true;
     Bag* bag = tradekit::GameBag();
-    if (bag == nullptr || g_WinGame == nullptr || g_WinGame->cursor.mode != 16) return true;
+    if (bag == nullptr || g_WinGame == nullptr || !g_WinGame->cursor.Is(CursorMode::kCarryItem)) return true;
     const int position = bag->carriedSlot;
     if (position < 0 || !bag->HasItem(position)) return true;
     const int32_t id = bag->GetItemId(position);
@@ -645,7 +645,7 @@ bool ExchangeWnd::DropBagItem(int slot) {
     // never changes the count: only the number dialog does.
     ReleaseInputFocus();
     SetInputFocus(countBoxes[slot].get());
-    g_WinGame->cursor.SetMode(0);
+    g_WinGame->cursor.SetMode(CursorMode::kNormal);
     g_WinGame->cursor.dragValue = 0;
     dirty = 1;
     return true;
@@ -836,15 +836,15 @@ int ExchangeWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     Cursor* cursor = tradekit::GameCursor();
     if (slot >= 0 && slots[slot].itemId > 0) {
         PinTooltip(slot);
-        if (cursor != nullptr && !Cursor::IsHeldMode(cursor->mode) && cursor->mode != 43 && cursor->mode != 31)
-            cursor->SetMode(43);
+        if (cursor != nullptr && !IsHeld(cursor->Mode()) && !ShowsLinkHand(cursor->Mode()))
+            cursor->SetMode(CursorMode::kLinkHandStart);
         return 1;
     }
     if (TooltipBox* tip = g_WinGame != nullptr ? g_WinGame->tooltip.get() : nullptr; tip != nullptr && tip->hoverOwner == this)
         tip->subject = 0;
     const int lx = px - x;
-    if (cursor != nullptr && lx >= kCellsX && lx <= kItemsRight && (cursor->mode == 31 || cursor->mode == 43)) {
-        cursor->SetMode(44);
+    if (cursor != nullptr && lx >= kCellsX && lx <= kItemsRight && ShowsLinkHand(cursor->Mode())) {
+        cursor->SetMode(CursorMode::kLinkHandEnd);
         return 1;
     }
     if (!Cursor::IsHeldMode(ScreenCursorMode())) CancelScreenCursorMode();

@@ -255,7 +255,7 @@ void ItemWnd::OnPageTab(int page) {
     if (cursor != nullptr && cursor->mode == kCarryMode) {
         if (page != currentPage && !StallOpen() && bag != nullptr && bag->HasItem(bag->carriedSlot))
             SendMoveItemToPage(bag->GetItemId(bag->carriedSlot), page + 1);
-        cursor->SetMode(0);
+        cursor->SetMode(CursorMode::kNormal);
         cursor->dragValue = 0;
         return;
     }
@@ -283,7 +283,7 @@ int ItemWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
             cursor->dragValue = 0;
             ApplyHotkeyBinding(key, "0");
         }
-        cursor->SetMode(0);
+        cursor->SetMode(CursorMode::kNormal);
         return 1;
     }
     if (cursor != nullptr && cursor->mode == kHotkeySlotMode) {
@@ -292,7 +292,7 @@ int ItemWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
             // Emptying the slot tells the server its key is free.
             g_WinGame->hotkeys.EmptySlot(index);
             cursor->dragValue = 0;
-            cursor->SetMode(0);
+            cursor->SetMode(CursorMode::kNormal);
         }
         return 1;
     }
@@ -325,7 +325,7 @@ void ItemWnd::PressCellCarrying(Bag& bag, Cursor& cursor, int position) {
     } else if (position != carried && bag.HasItem(carried)) {
         SendMoveItem(bag.GetItemId(carried), position + 1);
     }
-    cursor.SetMode(0);
+    cursor.SetMode(CursorMode::kNormal);
     cursor.dragValue = 0;
 }
 
@@ -339,7 +339,7 @@ void ItemWnd::PressCellEmptyHanded(Bag& bag, Cursor& cursor, int position, uint3
         }
         // A storage item taken out into this cell.
         TakeFromStorage(box, bag, position, context_.screen());
-        cursor.SetMode(0);
+        cursor.SetMode(CursorMode::kNormal);
         cursor.dragValue = 0;
         return;
     }
@@ -358,7 +358,7 @@ void ItemWnd::PressCellEmptyHanded(Bag& bag, Cursor& cursor, int position, uint3
     if (StallOpen()) return;
     if (storageDrag) {
         box.ClearCarried();
-        cursor.SetMode(0);
+        cursor.SetMode(CursorMode::kNormal);
         cursor.dragValue = 0;
         return;
     }
@@ -465,7 +465,7 @@ int ItemWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         tip->subject = position + 1;
     }
     AskDescription(bag->slots[position]);
-    if (cursor != nullptr && !Cursor::IsHeldMode(cursor->mode) && cursor->mode != kHoverMode &&
+    if (cursor != nullptr && !IsHeld(cursor->Mode()) && cursor->mode != kHoverMode &&
         cursor->mode != kHoverActive)
         cursor->SetMode(kHoverActive);
     return 1;

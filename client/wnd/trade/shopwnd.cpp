@@ -474,7 +474,7 @@ void ShopWnd::AskBuyCount(InputCountWnd& dialog) {
 bool ShopWnd::SellBagItem(int position) {
     Bag* bag = tradekit::GameBag();
     if (g_WinGame != nullptr) {
-        g_WinGame->cursor.SetMode(0);
+        g_WinGame->cursor.SetMode(CursorMode::kNormal);
         g_WinGame->cursor.dragValue = 0;
     }
     if (bag == nullptr || position < 0 || position >= ItemWnd::kCellsPerPage || !bag->HasItem(position)) return false;
@@ -613,7 +613,7 @@ int ShopWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     }
     Cursor* cursor = tradekit::GameCursor();
     Bag* bag = tradekit::GameBag();
-    if (cursor != nullptr && cursor->mode == 16) {
+    if (cursor != nullptr && cursor->Is(CursorMode::kCarryItem)) {
         SellBagItem(bag != nullptr ? bag->carriedSlot : -1);
         return 1;
     }
@@ -665,7 +665,7 @@ int ShopWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     // A filled cell is a clickable entry: the pointer says so.
     if (g_WinGame != nullptr) {
         Cursor& cursor = g_WinGame->cursor;
-        if (!Cursor::IsHeldMode(cursor.mode) && cursor.mode != 43 && cursor.mode != 31) cursor.SetMode(43);
+        if (!IsHeld(cursor.Mode()) && !ShowsLinkHand(cursor.Mode())) cursor.SetMode(CursorMode::kLinkHandStart);
     }
     return 1;
 }
@@ -680,7 +680,7 @@ int ShopWnd::OnRButtonDown(uint32_t, PackedPoint point) {
         }
     } else if (g_WinGame != nullptr && g_WinGame->cursor.mode == kGoodsDragMode) {
         // The good let go: the drag ends here.
-        g_WinGame->cursor.SetMode(0);
+        g_WinGame->cursor.SetMode(CursorMode::kNormal);
         g_WinGame->cursor.dragValue = 0;
         dragSlot = 0;
         return 1;
