@@ -21,7 +21,7 @@
 
 namespace {
 
-std::vector<uint8_t> Record(int mode, uint32_t a, const std::string& prompt, int extra = -1) {
+std::vector<uint8_t> PromptRecord(int mode, uint32_t a, const std::string& prompt, int extra = -1) {
     std::vector<uint8_t> r = {static_cast<uint8_t>(mode)};
     for (int i = 0; i < 4; ++i) r.push_back(static_cast<uint8_t>(a >> (8 * i)));
     if (extra >= 0)
@@ -65,13 +65,13 @@ TEST_F(AnswerTest, RecordsSetTheKindOfInput) {
         bool masked;
     };
     const Case cases[] = {
-        {Record(32, 20, "请输入删除人物名称"), "请输入删除人物名称", "", "12ab34", false},
+        {PromptRecord(32, 20, "请输入删除人物名称"), "请输入删除人物名称", "", "12ab34", false},
         // Another mode byte is the prompt's first byte; the kind of input stays as it was.
         {{'H', 'i', '!', 0x1b, 'g', 'o', 0}, "Hi!", "go", "12ab34", false},
-        {Record(16, 3, "short\x1bsay %s"), "short", "say %s", "12a", false},
-        {Record(64, 0, "pw"), "pw", "", "12ab34", true},
-        {Record(1, 500, "how many"), "how many", "", "500", false},  // digits only, up to 500
-        {Record(2, 99, "count", 150), "count", "", "99", false},     // starts at "1"
+        {PromptRecord(16, 3, "short\x1bsay %s"), "short", "say %s", "12a", false},
+        {PromptRecord(64, 0, "pw"), "pw", "", "12ab34", true},
+        {PromptRecord(1, 500, "how many"), "how many", "", "500", false},  // digits only, up to 500
+        {PromptRecord(2, 99, "count", 150), "count", "", "99", false},     // starts at "1"
         {{'H', 'i', 0}, "Hi", "", "99", false},                         // still digits up to 99
     };
     for (const Case& c : cases) {
@@ -87,7 +87,7 @@ TEST_F(AnswerTest, RecordsSetTheKindOfInput) {
         EXPECT_EQ(answer->edit.mask != 0, c.masked);
     }
     // The name prompt stops at its 20 bytes.
-    Open(Record(32, 20, "name"));
+    Open(PromptRecord(32, 20, "name"));
     Type(std::string(30, 'n'));
     EXPECT_EQ(std::strlen(answer->edit.GetText()), 20u);
 }
@@ -111,8 +111,8 @@ TEST_F(AnswerTest, DamagedRecordsOpenNothingOrStopAtTheirEnd) {
         {"format without a terminator", {16, 0, 0, 0, 0, 'p', 0x1b, 'f', 'm'}, true, "p", "fm"},
         {"ESC as the last byte", {16, 0, 0, 0, 0, 'p', 0x1b}, true, "p", ""},
         // Cut at 255 bytes; the rest of the prompt is skipped, never read as the format.
-        {"prompt past its limit", Record(32, 20, longPrompt), true, std::string(255, 'p'), ""},
-        {"prompt past its limit with a format", Record(32, 20, longPrompt + "\x1bsay %s"), true, std::string(255, 'p'),
+        {"prompt past its limit", PromptRecord(32, 20, longPrompt), true, std::string(255, 'p'), ""},
+        {"prompt past its limit with a format", PromptRecord(32, 20, longPrompt + "\x1bsay %s"), true, std::string(255, 'p'),
          "say %s"},
     };
     for (const Case& c : cases) {
@@ -130,7 +130,7 @@ TEST_F(AnswerTest, DamagedRecordsOpenNothingOrStopAtTheirEnd) {
 }
 
 TEST_F(AnswerTest, OkSendsTheLineOrMarksTheBorrowedAnswer) {
-    Open(Record(16, 0, "give\x1bgive %s gold"));
+    Open(PromptRecord(16, 0, "give\x1bgive %s gold"));
     answer->OnOk();  // an empty box does nothing
     EXPECT_TRUE(answer->IsVisible());
     EXPECT_TRUE(SentCommandLines().empty());
@@ -140,7 +140,7 @@ TEST_F(AnswerTest, OkSendsTheLineOrMarksTheBorrowedAnswer) {
     EXPECT_FALSE(answer->IsVisible());
     EXPECT_EQ(InputFocusTarget(), nullptr);
     // Borrowed by the character selection, the typed name stays for it to check.
-    Open(Record(32, 20, "请输入删除人物名称"));
+    Open(PromptRecord(32, 20, "请输入删除人物名称"));
     answer->borrowed = true;
     Type("abc");
     answer->edit.OnChar(13, 0);  // Enter in the box is OK
@@ -161,7 +161,7 @@ TEST_F(AnswerTest, OkSendsTheLineOrMarksTheBorrowedAnswer) {
 TEST_F(AnswerTest, AListedWordIsMaskedInTheBoxAndNothingIsSent) {
     ScreenParts();
     guideContext.guide.listedWord = "bad";
-    Open(Record(16, 0, "name\x1bname %s"));
+    Open(PromptRecord(16, 0, "name\x1bname %s"));
     Type("a bad one");
     answer->OnOk();
     EXPECT_STREQ(answer->edit.GetText(), "a *** one");
@@ -175,14 +175,14 @@ TEST_F(AnswerTest, AListedWordIsMaskedInTheBoxAndNothingIsSent) {
 TEST_F(AnswerTest, CancelCloseAndARightClickBesideTheControlsClose) {
     const PackedPoint ways[] = {At(126 + 32, 128 + 11), At(174 + 8, 6 + 8)};
     for (PackedPoint p : ways) {
-        Open(Record(32, 20, "name"));
+        Open(PromptRecord(32, 20, "name"));
         Type("x");
         answer->OnLButtonDown(0, p);
         EXPECT_FALSE(answer->IsVisible());
         EXPECT_EQ(InputFocusTarget(), nullptr);  // the box gave the keyboard back
         EXPECT_TRUE(SentCommandLines().empty());
     }
-    Open(Record(32, 20, "name"));
+    Open(PromptRecord(32, 20, "name"));
     answer->OnRButtonDown(0, At(28 + 10, 104 + 9));  // on the box: stays
     EXPECT_TRUE(answer->IsVisible());
     answer->OnRButtonDown(0, At(100, 60));
@@ -191,18 +191,18 @@ TEST_F(AnswerTest, CancelCloseAndARightClickBesideTheControlsClose) {
 }
 
 TEST_F(AnswerTest, ThePromptBreaksAtLineFeedsAndTheRightMargin) {
-    Open(Record(32, 20, "first\nsecond"));
+    Open(PromptRecord(32, 20, "first\nsecond"));
     char lines[6][AnswerWnd::kTextBytes + 1];
     ASSERT_EQ(answer->PromptLines(lines, 6, 12), 2);
     EXPECT_STREQ(lines[0], "first");
     EXPECT_STREQ(lines[1], "second");
     // 200 - 10 - 28 = 162 pixels of room: 13 wide characters of 12 (the 14th would reach it).
-    Open(Record(32, 20, std::string(20, 'a').replace(0, 0, "请输入删除人物名称请输入删除人物名称")));
+    Open(PromptRecord(32, 20, std::string(20, 'a').replace(0, 0, "请输入删除人物名称请输入删除人物名称")));
     ASSERT_EQ(answer->PromptLines(lines, 6, 12), 3);
     EXPECT_EQ(std::strlen(lines[0]), 26u);
     EXPECT_EQ(std::string(lines[1]).substr(0, 10), "除人物名称");
     // The quantity form shows the running product.
-    Open(Record(2, 999, "单价", 150));
+    Open(PromptRecord(2, 999, "单价", 150));
     answer->edit.SetText("3");
     ASSERT_EQ(answer->PromptLines(lines, 6, 12), 1);
     EXPECT_STREQ(lines[0], "单价 150 × 3 ＝ 450");
@@ -296,7 +296,7 @@ TEST_F(AnswerTest, TheFormatTakesOnlyItsOneValue) {
         SCOPED_TRACE(c.format);
         g_ClientConfig.local_action = c.localAction;
         answer->Show(false);
-        Open(Record(c.mode, c.mode == 2 ? 999 : 999, std::string("p\x1b") + c.format, c.mode == 2 ? 5 : -1));
+        Open(PromptRecord(c.mode, c.mode == 2 ? 999 : 999, std::string("p\x1b") + c.format, c.mode == 2 ? 5 : -1));
         answer->edit.SetText(c.typed);
         answer->OnOk();
         if (c.sent != nullptr) {
@@ -314,7 +314,7 @@ TEST_F(AnswerTest, TheFormatTakesOnlyItsOneValue) {
 // The typed text is made fit for a line; the whole line stops at 246 bytes, never in a
 // character; a prompt without a format sends the empty line.
 TEST_F(AnswerTest, TheLineIsCleanAndCutOnACharacter) {
-    Open(Record(16, 0, "p\x1bsay %s!"));
+    Open(PromptRecord(16, 0, "p\x1bsay %s!"));
     answer->edit.SetText("a\tb");
     answer->OnOk();
     EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"say ab!\r\n"});
@@ -322,7 +322,7 @@ TEST_F(AnswerTest, TheLineIsCleanAndCutOnACharacter) {
 
     std::string han;
     for (int i = 0; i < 127; ++i) han += "字";
-    Open(Record(16, 0, "p\x1bsay %s"));
+    Open(PromptRecord(16, 0, "p\x1bsay %s"));
     answer->edit.SetText(han.c_str());
     answer->OnOk();
     ASSERT_EQ(SentCommandLines().size(), 1u);
@@ -331,7 +331,7 @@ TEST_F(AnswerTest, TheLineIsCleanAndCutOnACharacter) {
     EXPECT_EQ(line.substr(0, 4 + 242), "say " + han.substr(0, 242));
     SentCommandLines().clear();
 
-    Open(Record(16, 0, "no format"));
+    Open(PromptRecord(16, 0, "no format"));
     answer->edit.SetText("x");
     answer->OnOk();
     EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"\r\n"});
@@ -344,7 +344,7 @@ TEST_F(AnswerTest, TheLineIsCleanAndCutOnACharacter) {
 TEST_F(AnswerTest, TheRememberedNumbersFormARing) {
     const uint32_t up = 38, down = 40;
     // The first prompt's offered number is the only one: neither key replaces it.
-    Open(Record(3, 999, "who", 7));
+    Open(PromptRecord(3, 999, "who", 7));
     for (uint32_t key : {up, down, up}) {
         EXPECT_EQ(answer->OnKey(key, 0), 0);
         EXPECT_STREQ(answer->edit.GetText(), "7");
@@ -352,7 +352,7 @@ TEST_F(AnswerTest, TheRememberedNumbersFormARing) {
     }
     answer->Reset(0);
 
-    for (int v : {11, 22, 11, 33}) Open(Record(3, 999, "who", v));
+    for (int v : {11, 22, 11, 33}) Open(PromptRecord(3, 999, "who", v));
     EXPECT_STREQ(answer->edit.GetText(), "33");
     EXPECT_EQ(answer->edit.marked, 1);
     EXPECT_EQ(answer->historyMode, 1);
@@ -377,10 +377,10 @@ TEST_F(AnswerTest, TheRememberedNumbersFormARing) {
     EXPECT_EQ(answer->OnKey('A', 0), 1);
 
     // A default of 0 is typed but not kept; the ring wraps after 20.
-    Open(Record(3, 999, "who", 0));
+    Open(PromptRecord(3, 999, "who", 0));
     EXPECT_STREQ(answer->edit.GetText(), "0");
     EXPECT_EQ(answer->historyWrite, 4);
-    for (int v = 100; v < 120; ++v) Open(Record(3, 999, "who", v));
+    for (int v = 100; v < 120; ++v) Open(PromptRecord(3, 999, "who", v));
     EXPECT_EQ(answer->historyWrite, 4);
     EXPECT_EQ(answer->history[3], 119);
     // A full ring: the write index holds the oldest number, one Down from the newest.
@@ -388,7 +388,7 @@ TEST_F(AnswerTest, TheRememberedNumbersFormARing) {
     EXPECT_STREQ(answer->edit.GetText(), "100");
     EXPECT_EQ(answer->historyCursor, 4);
     // Another mode: the keys go on.
-    Open(Record(1, 999, "n"));
+    Open(PromptRecord(1, 999, "n"));
     EXPECT_EQ(answer->OnKey(up, 0), 1);
     answer->Reset(0);
     for (int32_t h : answer->history) EXPECT_EQ(h, 0);
@@ -397,18 +397,18 @@ TEST_F(AnswerTest, TheRememberedNumbersFormARing) {
 // The quantity line's product needs more than 32 bits; a secret answer leaves the box
 // when the prompt hides.
 TEST_F(AnswerTest, TheQuantityProductAndTheSecretAnswer) {
-    Open(Record(2, 99999, "单价", 1000000));
+    Open(PromptRecord(2, 99999, "单价", 1000000));
     answer->edit.SetText("99999");
     char lines[6][AnswerWnd::kTextBytes + 1];
     ASSERT_EQ(answer->PromptLines(lines, 6, 12), 2);
     EXPECT_EQ(std::string(lines[0]) + lines[1], "单价 1000000 × 99999 ＝ 99999000000");
 
-    Open(Record(64, 0, "pw\x1bpass %s"));
+    Open(PromptRecord(64, 0, "pw\x1bpass %s"));
     Type("secret");
     EXPECT_STREQ(answer->edit.GetText(), "secret");
     answer->Show(false);
     EXPECT_STREQ(answer->edit.GetText(), "");
-    Open(Record(64, 0, "pw\x1bpass %s"));
+    Open(PromptRecord(64, 0, "pw\x1bpass %s"));
     Type("s2");
     answer->OnOk();
     EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"pass s2\r\n"});
@@ -426,12 +426,12 @@ TEST_F(AnswerTest, EachPromptStartsFromItsOwnKindOfBox) {
         std::vector<uint8_t> before;
     };
     const Case cases[] = {
-        {"number", Record(1, 5, "n")},
-        {"quantity", Record(2, 99, "count", 150)},
-        {"remembered", Record(3, 999, "who", 77)},
-        {"short text", Record(16, 3, "say")},
-        {"name", Record(32, 2, "name")},
-        {"secret", Record(64, 0, "pw")},
+        {"number", PromptRecord(1, 5, "n")},
+        {"quantity", PromptRecord(2, 99, "count", 150)},
+        {"remembered", PromptRecord(3, 999, "who", 77)},
+        {"short text", PromptRecord(16, 3, "say")},
+        {"name", PromptRecord(32, 2, "name")},
+        {"secret", PromptRecord(64, 0, "pw")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -450,7 +450,7 @@ TEST_F(AnswerTest, EachPromptStartsFromItsOwnKindOfBox) {
         EXPECT_EQ(answer->OnKey(38, 0), 1) << "Up is not the history's";
         EXPECT_STREQ(answer->edit.GetText(), "1002345");
         // The server's next prompt answers to the server alone.
-        Open(Record(1, 50, "how many\x1b" "buy %s"));
+        Open(PromptRecord(1, 50, "how many\x1b" "buy %s"));
         EXPECT_EQ(answer->listMode, 0);
         Type("7");
         answer->OnOk();
@@ -470,7 +470,7 @@ TEST_F(AnswerTest, EachPromptStartsFromItsOwnKindOfBox) {
 
 // A prompt without a mode after a quantity keeps the digits-only box but shows no product.
 TEST_F(AnswerTest, AnUnmodedPromptAfterAQuantityShowsNoProduct) {
-    Open(Record(2, 99, "count", 15));
+    Open(PromptRecord(2, 99, "count", 15));
     Open({'H', 'i', 0});
     Type("3");
     char lines[6][AnswerWnd::kTextBytes + 1];
@@ -505,7 +505,7 @@ TEST_F(AnswerTest, TypedQuantitiesAreHeldToTheirFieldInTheProductAndTheLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         SentCommandLines().clear();
-        Open(Record(2, static_cast<uint32_t>(c.limit), "x\x1bherb count %d", c.unit));
+        Open(PromptRecord(2, static_cast<uint32_t>(c.limit), "x\x1bherb count %d", c.unit));
         answer->edit.Clear();
         Type(c.typed);
         EXPECT_STREQ(answer->edit.GetText(), c.box);

@@ -14,8 +14,8 @@
 
 namespace {
 
-int g_clicks = 0;
-void CountClick(void*) { ++g_clicks; }
+int g_setClicks = 0;
+void CountSetClick(void*) { ++g_setClicks; }
 
 constexpr uint16_t kNormalFrame = 0xF800, kOtherFrame = 0x07E0;
 
@@ -27,10 +27,10 @@ protected:
         game.Register("menu/share.dat");
         game.Register("menu/t.dat");
         ClearHoveredButtons();
-        g_clicks = 0;
+        g_setClicks = 0;
         for (auto* b : {&left, &right}) {
             b->SetImage("menu/t/two.tca");
-            b->click = CountClick;
+            b->click = CountSetClick;
         }
         right.SetTooltip("right");
         right.SetPos(50, 10);
@@ -77,12 +77,12 @@ TEST_F(ButtonSetTest, TheMouseHoversOneButtonAtATimeAndShowsItsTooltipBelowIt) {
 
 TEST_F(ButtonSetTest, PressClicksWithItsSoundAndReleaseLeavesNoButtonPressed) {
     EXPECT_EQ(set.Press(0, At(5, 5)), nullptr);
-    EXPECT_EQ(g_clicks, 0);
+    EXPECT_EQ(g_setClicks, 0);
     EXPECT_TRUE(TakeSounds().empty());
 
     set.Move(0, At(115, 65));
     EXPECT_EQ(set.Press(0, At(115, 65)), &left);
-    EXPECT_EQ(g_clicks, 1);
+    EXPECT_EQ(g_setClicks, 1);
     EXPECT_EQ(left.state, kButtonPressed);
     EXPECT_EQ(TakeSounds(), std::vector<int>{kSoundButton});
     // Released away from it: it is normal again, not stuck pressed.
@@ -96,7 +96,7 @@ TEST_F(ButtonSetTest, PressClicksWithItsSoundAndReleaseLeavesNoButtonPressed) {
     // A disabled button takes no click.
     left.SetEnabled(false);
     set.Press(0, At(115, 65));
-    EXPECT_EQ(g_clicks, 2);
+    EXPECT_EQ(g_setClicks, 2);
     EXPECT_EQ(left.state, kButtonDisabled);
     left.SetEnabled(true);
     EXPECT_EQ(left.state, kButtonNormal);
