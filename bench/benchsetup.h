@@ -158,8 +158,9 @@ public:
 
     AppFonts fonts;
     HeroData hero;
+    // What the windows ask of the screen: made after the screen, gone after it.
+    std::unique_ptr<WindowAnswers> answers;
     std::unique_ptr<WinGame> game;
-    std::unique_ptr<WindowAnswers> answers;  // what the windows ask of the screen
     std::unique_ptr<WCanvas> canvas;
     Person* target = nullptr;
     SkillBook* skills = nullptr;

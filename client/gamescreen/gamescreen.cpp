@@ -94,6 +94,9 @@ void GameScreen::ApplySettings() {
 
 GameScreen::~GameScreen() {
     if (g_GameScreen == this) g_GameScreen = nullptr;
+    // A window that hides may still ask the screen (a close line, a prompt of its own): the
+    // open ones hide while the screen's answers exist, before the game library's part goes.
+    StackHideAll(ActiveWindowStack());
 }
 
 QuitWnd& GameScreen::QuitWindow() {
