@@ -15,8 +15,8 @@
 #include "engine/wcanvas.h"
 #include "engine/wmsg.h"
 #include "game/cursor.h"
-#include "game/gamewindowtable.h"
 #include "game/wingame.h"
+#include "gamescreen/windowclasses.h"
 #include "model/herodata.h"
 #include "platform/charset.h"
 #include "protocol/dispatch.h"
@@ -129,7 +129,10 @@ bool WaitOver(const DiagnosticInput& e) {
     case T::kNotice: return g_noticeCount > g_waitNoticeBase;
     case T::kReady: return g_WinGame != nullptr && !g_WinGame->cursor.Waiting();
     case T::kShown: {
-        GameWindowBase* w = g_WinGame != nullptr ? g_WinGame->windows.Find(static_cast<WindowSlot>(e.number)) : nullptr;
+        const size_t row = static_cast<size_t>(e.number);
+        GameWindowBase* w = g_WinGame != nullptr && row < kGameScreenWindowCount
+                                ? g_WinGame->windows.Find(kGameScreenWindows[row].id)
+                                : nullptr;
         return w != nullptr && w->IsVisible();
     }
     case T::kPerson: return FindPersonById(e.number) != nullptr;
@@ -317,15 +320,11 @@ bool ReadAnswerTarget(const std::string& s, DiagnosticInput* e) {
     const std::string word = s.substr(0, space), arg = Trim(s.substr(space));
     long n = 0;
     if (word == "shown") {
-        for (size_t i = 0; i < GameWindowTable::kSlots; ++i) {
-            const WindowSlot slot = static_cast<WindowSlot>(i);
-            if (IsWindowSlot(slot) && arg == WindowSlotName(slot)) {
-                e->target = DiagnosticInput::kShown;
-                e->number = static_cast<int32_t>(i);
-                return true;
-            }
-        }
-        return false;
+        const size_t row = GameScreenWindowNamed(arg);
+        if (row == kGameScreenWindowCount) return false;
+        e->target = DiagnosticInput::kShown;
+        e->number = static_cast<int32_t>(row);
+        return true;
     }
     if (word == "person" && ReadNumber(arg, 0, 0x7FFFFFFF, &n)) {
         e->target = DiagnosticInput::kPerson;

@@ -90,8 +90,8 @@ int ParseDiagnosticChars(const char* text, unsigned out[64]);
 //                  with none of them shown), notice (the notice box starts to show a
 //                  text after the wait began) or ready (the cursor does not wait for
 //                  the server); or until what the server's answers bring is there:
-//                  "shown NAME" (the game window of that class, as WindowSlotName names
-//                  it, e.g. LookWnd, is shown), "person ID" (a person with that server id
+//                  "shown NAME" (the game window of that class, as the game screen's
+//                  list names it, e.g. LookWnd, is shown), "person ID" (a person with that server id
 //                  is in view), "map N" (the hero is on map N) or "at X,Y" (the hero
 //                  stands on cell X,Y: its steps taken, its walk answered) or "slots N"
 //                  (the character selection is in front holding N characters) or
@@ -113,8 +113,8 @@ struct DiagnosticInput {
     int x = 0, y = 0;    // click; wait: the hero's cell (kAt)
     uint32_t code = 0;   // key
     Target target = kServer;  // wait
-    int32_t number = 0;  // wait: the window's slot (kShown), the person's id, the map, the characters,
-                         // the record's type
+    int32_t number = 0;  // wait: the window's row in the game screen's list (kShown), the person's
+                         // id, the map, the characters, the record's type
     std::string text;    // chars (GBK), shot (the path)
 };
 std::vector<DiagnosticInput> ParseDiagnosticInput(const char* text);

@@ -16,12 +16,14 @@
 #include "ui/gamescreenparts.h"
 #include "ui/tooltip.h"
 
+class ProgressWnd;  // a window of the library above, reached by its table row
+
 namespace {
 
 // The casting bar of the game screen: while it shows, the map takes clicks and ignores them.
 bool ProgressBarShown() {
     if (g_WinGame == nullptr) return false;
-    GameWindowBase* bar = g_WinGame->windows.Find(WindowSlot::kProgressWnd);
+    GameWindowBase* bar = g_WinGame->windows.FindAsBase<ProgressWnd>();
     return bar != nullptr && bar->IsVisible();
 }
 

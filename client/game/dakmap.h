@@ -91,8 +91,3 @@ private:
     TcaAnimation close_;
     TcbImage buttons_[kPlaces];
 };
-
-template <>
-struct WindowSlotOf<DakMap> {
-    static constexpr WindowSlot value = WindowSlot::kDakMap;
-};

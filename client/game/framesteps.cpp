@@ -15,6 +15,10 @@
 #include "world/person.h"
 #include "world/personaction.h"
 
+// Windows of the libraries above, reached by their table rows.
+class ProgressWnd;
+class TalkWnd;
+
 namespace {
 
 // The mouse must rest this long before the window under it is asked for its hover.
@@ -37,7 +41,7 @@ void WinGame::DrawDakMapLayer(WCanvas* canvas, DakMap& map) {
     const bool repaint = fullRedraw != 0 || dirty == 1;
     // The place's hint stands in front of the map.
     if (tooltip) tooltip->Draw(canvas);
-    if (GameWindowBase* talk = windows.Find(WindowSlot::kTalkWnd); talk != nullptr && talk->IsVisible()) {
+    if (GameWindowBase* talk = windows.FindAsBase<TalkWnd>(); talk != nullptr && talk->IsVisible()) {
         if (repaint) talk->dirty = 1;
         talk->DrawAt(canvas, ox, oy);
     }
@@ -51,12 +55,12 @@ void WinGame::DrawDakMapLayer(WCanvas* canvas, DakMap& map) {
 }
 
 bool WinGame::ProgressBarShown() {
-    GameWindowBase* bar = windows.Find(WindowSlot::kProgressWnd);
+    GameWindowBase* bar = windows.FindAsBase<ProgressWnd>();
     return bar != nullptr && bar->IsVisible();
 }
 
 bool WinGame::DrawProgressBar(WCanvas* canvas, int ox, int oy) {
-    GameWindowBase* bar = windows.Find(WindowSlot::kProgressWnd);
+    GameWindowBase* bar = windows.FindAsBase<ProgressWnd>();
     if (bar == nullptr || !bar->IsVisible()) return false;
     if (fullRedraw != 0 || dirty == 1) bar->dirty = 1;
     bar->DrawAt(canvas, ox, oy);

@@ -41,6 +41,10 @@
 #include "world/personaction.h"
 #include "world/persondraw.h"
 
+// Windows of the libraries above, reached by their table rows.
+class PetCmdWnd;
+class TipsWnd;
+
 namespace {
 
 // The subtitle: white, red after ESC 'R', yellow after ESC 'Y' (codes are not drawn); its
@@ -279,12 +283,12 @@ void WinGame::DrawFrameWindows(WCanvas* canvas, int ox, int oy, uint32_t now) {
     // and the pet command bar behind the shortcut bar. The tip box fades by itself outside
     // the stack, in front of the windows and the casting bar: a tip that comes with an
     // offer stays readable over it.
-    if (GameWindowBase* tips = windows.Find(WindowSlot::kTipsWnd); tips != nullptr && tips->IsVisible())
+    if (GameWindowBase* tips = windows.FindAsBase<TipsWnd>(); tips != nullptr && tips->IsVisible())
         tips->DrawAt(canvas, ox, oy);
     DrawOthersPanel(*this, canvas, ox, oy);
     DrawPetBars(canvas);
     // The pet command bar stays out of the stack's pass: it lies behind the shortcut bar.
-    GameWindowBase* petCommands = windows.Find(WindowSlot::kPetCmdWnd);
+    GameWindowBase* petCommands = windows.FindAsBase<PetCmdWnd>();
     OpenWindowStack& stack = ActiveWindowStack();
     for (int i = 0; i < stack.count; ++i) {
         GameWindowBase* w = stack.entries[i];

@@ -1,63 +1,71 @@
 #include "game/gamewindowtable.h"
 
-namespace {
+#include <algorithm>
 
-constexpr const char* kSlotNames[GameWindowTable::kSlots] = {
-    "ChatEditBox", "ChatLogBox", "MessageLogBox", "TimedNoticeBox", "TalkWnd", "Bag", "ExchangeWnd", "ShopWnd",
-    "StallWnd", "PawnWnd", "AnswerWnd", "GiveWnd", "RepairWnd", "FriendWnd", "FindWnd", "SettingWnd", "TeamRoster",
-    "Cursor", "QuestWnd", "OthersWnd", "LookWnd", "MakeWnd", "StealWnd", "OrgWnd", "QuitWnd", "NoticeWnd",
-    "LearnWnd", "AutoReplyWnd", "SysMsgWnd", "PersonWnd", "ApprenticeRewardWnd", "MeritWnd", "UnchainRelationWnd",
-    "PetCmdWnd", "ProgressWnd", "WorldMapWnd", "BanWordFilter", "TipsWnd", "InputCountWnd", "FindFriendWnd", "ItemWnd",
-    "MessageWnd", "ChatWnd", "SkillWnd", "TakeTaskWnd", "CompoundWnd", "CompeteWnd", "DecompoundWnd", "OrgStateWnd",
-    "LookOrgTravelWnd", "LookOrgWnd", "PetQualityWnd", "ItemMallWnd", "EquipRefineWnd", "SparCompoundWnd",
-    "PetExchangeWnd", "HelpWnd", "DistributeWnd", "DiceWnd", "TutorialHistoryWnd", "GourdWnd", "GourdListWnd",
-    "GourdLevelWnd", "CheckOrgStateWnd", "ConsignWnd", "BookWnd", "LotteryWnd", "MasterListWnd", "RookieListWnd",
-    "PartnerInfoWnd", "DeclarationWnd", "StarPromoteWnd", "CatchPetWnd", "TutorialHelper", "ParticleEmitter",
-    "DeerCarEffect", "DakMap", "HairChangeWnd", "UIMakerWnd", "GmHelpWnd", "NpcFindWnd", "OnLineMsgWnd", "LifeCsWnd",
-    "LifeMakeWnd", "MetCompWnd"};
+GameWindowTable::Row& GameWindowTable::RowOf(WindowClassId id) {
+    for (Row& row : rows_)
+        if (row.id == id) return row;
+    rows_.emplace_back();
+    rows_.back().id = id;
+    return rows_.back();
+}
 
-}  // namespace
+GameWindowBase* GameWindowTable::Find(WindowClassId id) const {
+    for (const Row& row : rows_)
+        if (row.id == id) return row.window;
+    return nullptr;
+}
 
-bool IsWindowSlot(WindowSlot slot) {
-    switch (slot) {
-    case WindowSlot::kChatEditBox:
-    case WindowSlot::kChatLogBox:
-    case WindowSlot::kMessageLogBox:
-    case WindowSlot::kTimedNoticeBox:
-    case WindowSlot::kBag:
-    case WindowSlot::kTeamRoster:
-    case WindowSlot::kCursor:
-    case WindowSlot::kBanWordFilter:
-    case WindowSlot::kParticleEmitter:
-    case WindowSlot::kDeerCarEffect:
-    case WindowSlot::kCount:
-        return false;
-    default:
-        return static_cast<size_t>(slot) < GameWindowTable::kSlots;
+void GameWindowTable::Lend(WindowClassId id, GameWindowBase& window) {
+    Row& row = RowOf(id);
+    if (row.window == nullptr) row.window = &window;
+}
+
+bool GameWindowTable::AdoptWindow(WindowClassId id, std::unique_ptr<GameWindowBase> window) {
+    Row& row = RowOf(id);
+    if (row.window != nullptr || window == nullptr) return false;
+    row.owned = std::move(window);
+    row.window = row.owned.get();
+    return true;
+}
+
+void GameWindowTable::UseOrder(const WindowClassId* ids, size_t count) {
+    std::vector<Row> ordered;
+    ordered.reserve(std::max(count, rows_.size()));
+    for (size_t i = 0; i < count; ++i) {
+        Row row;
+        row.id = ids[i];
+        auto old = std::find_if(rows_.begin(), rows_.end(), [&](const Row& r) { return r.id == ids[i]; });
+        if (old != rows_.end()) {
+            row = std::move(*old);
+            old->id = nullptr;
+        }
+        ordered.push_back(std::move(row));
     }
+    for (Row& row : rows_)
+        if (row.id != nullptr) ordered.push_back(std::move(row));
+    rows_ = std::move(ordered);
 }
 
-const char* WindowSlotName(WindowSlot slot) {
-    const size_t i = static_cast<size_t>(slot);
-    return i < GameWindowTable::kSlots ? kSlotNames[i] : "";
+std::vector<WindowClassId> GameWindowTable::MadeInOrder() const {
+    std::vector<WindowClassId> ids;
+    for (const Row& row : rows_)
+        if (row.window != nullptr) ids.push_back(row.id);
+    return ids;
 }
 
-GameWindowBase* GameWindowTable::Find(WindowSlot slot) const {
-    return InRange(slot) ? rows_[static_cast<size_t>(slot)].window : nullptr;
-}
-
+// The loops go by index: a window that hides or resets may ask the table for another one.
 void GameWindowTable::HideAll() {
-    for (Row& row : rows_) {
-        if (row.window != nullptr) row.window->Show(false);
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        if (GameWindowBase* w = rows_[i].window) w->Show(false);
     }
 }
 
-void GameWindowTable::ResetAllExcept(const WindowSlot* kept, size_t keptCount) {
-    for (size_t i = 0; i < kSlots; ++i) {
-        if (rows_[i].window == nullptr) continue;
-        bool keep = false;
-        for (size_t k = 0; k < keptCount && !keep; ++k) keep = static_cast<size_t>(kept[k]) == i;
-        if (!keep) rows_[i].window->Reset(0);
+void GameWindowTable::ResetAllExcept(const WindowClassId* kept, size_t keptCount) {
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        GameWindowBase* w = rows_[i].window;
+        if (w == nullptr || std::find(kept, kept + keptCount, rows_[i].id) != kept + keptCount) continue;
+        w->Reset(0);
     }
 }
 
@@ -68,8 +76,9 @@ int GameWindowTable::Count() const {
 }
 
 void GameWindowTable::DeleteAll() {
-    for (Row& row : rows_) {
-        row.window = nullptr;
-        row.owned.reset();
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        rows_[i].window = nullptr;
+        std::unique_ptr<GameWindowBase> gone = std::move(rows_[i].owned);
+        gone.reset();
     }
 }

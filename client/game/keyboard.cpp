@@ -35,6 +35,8 @@
 #include "world/person.h"
 #include "world/personaction.h"
 
+class PetCmdWnd;  // a window of the library above, reached by its table row
+
 namespace {
 
 bool KeyboardHeld(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
@@ -48,7 +50,7 @@ void Toggle(GameWindowBase& w) { w.Show(!w.IsVisible()); }
 
 // Windows Esc never closes: the others bar, the pet command bar and the one the caller names.
 bool EscapeKeepsOpen(const WinGame& g, const GameWindowBase* w, const GameWindowBase* kept) {
-    return w == g.windows.Find<OthersWnd>() || w == g.windows.Find(WindowSlot::kPetCmdWnd) || (kept != nullptr && w == kept);
+    return w == g.windows.Find<OthersWnd>() || w == g.windows.FindAsBase<PetCmdWnd>() || (kept != nullptr && w == kept);
 }
 
 // The key left of 1 (the grave accent on a US layout).

@@ -104,8 +104,3 @@ private:
     int textEmoteCount_ = 0;
     int blinkCounter_ = 0;
 };
-
-template <>
-struct WindowSlotOf<OthersWnd> {
-    static constexpr WindowSlot value = WindowSlot::kOthersWnd;
-};

@@ -75,8 +75,3 @@ private:
 // The quit window's settings button (the quit window closes itself first): the dialog
 // (made when missing) closes when shown, else opens.
 void OnSettingsButton();
-
-template <>
-struct WindowSlotOf<SettingWnd> {
-    static constexpr WindowSlot value = WindowSlot::kSettingWnd;
-};

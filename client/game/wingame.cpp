@@ -50,6 +50,12 @@ GameScreenPointerState g_GameScreenPointers;
 int32_t MouseButtonConvention = 0;
 WinGame* g_WinGame = nullptr;
 
+// Windows of the libraries above, reached by their table rows.
+class AutoReplyWnd;
+class HairChangeWnd;
+class PetCmdWnd;
+class UIMakerWnd;
+
 namespace {
 
 constexpr const char* kWinGameConfig = "\\kq.ini";
@@ -63,9 +69,9 @@ constexpr int32_t kChannelTargets[WinGame::kChannelSlots] = {0, 4, 5, 7, 1, 6};
 
 // Windows a lost connection leaves as they are: they keep state of their own across a
 // new login, or are no windows of the session.
-constexpr WindowSlot kKeptOnReset[] = {WindowSlot::kAutoReplyWnd, WindowSlot::kPetCmdWnd,  WindowSlot::kHairChangeWnd,
-                                       WindowSlot::kUIMakerWnd,   WindowSlot::kWorldMap,   WindowSlot::kDakMap,
-                                       WindowSlot::kParticleEmitter, WindowSlot::kDeerCarEffect};
+constexpr WindowClassId kKeptOnReset[] = {WindowClassIdOf<AutoReplyWnd>(), WindowClassIdOf<PetCmdWnd>(),
+                                          WindowClassIdOf<HairChangeWnd>(), WindowClassIdOf<UIMakerWnd>(),
+                                          WindowClassIdOf<WorldMapWnd>(),   WindowClassIdOf<DakMap>()};
 
 // Each emitter of the winter scene: its Init step and LoadImages (count, first).
 struct EmitterSetup {

@@ -134,8 +134,3 @@ private:
     int32_t animFrame_ = 0, animDraws_ = 0;
     int32_t mapPictureId_ = -1;
 };
-
-template <>
-struct WindowSlotOf<WorldMapWnd> {
-    static constexpr WindowSlot value = WindowSlot::kWorldMap;
-};

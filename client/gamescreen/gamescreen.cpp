@@ -11,23 +11,6 @@
 #include "ui/popupmenu.h"
 #include "world/person.h"
 
-namespace {
-
-// Every slot of the table names one class the screen makes, or is listed as holding none:
-// a slot added without a class (or a class put in another's slot) stops the build here.
-constexpr bool EverySlotNamedOnce() {
-    for (size_t i = 0; i < GameWindowTable::kSlots; ++i) {
-        const auto slot = static_cast<WindowSlot>(i);
-        int names = GameScreenWindowClasses::Naming(slot);
-        for (WindowSlot none : kSlotsWithoutMadeWindow) names += none == slot ? 1 : 0;
-        if (names != 1) return false;
-    }
-    return true;
-}
-static_assert(EverySlotNamedOnce(), "a slot of the window table without its one class");
-
-}  // namespace
-
 GameScreen* g_GameScreen = nullptr;
 
 namespace {
@@ -62,6 +45,7 @@ void SystemMessagesClicked(void* screen) {
 
 GameScreen::GameScreen() {
     g_GameScreen = this;
+    windows.UseOrder(kGameScreenWindowOrder.ids, kGameScreenWindowCount);
     chatEdit->SetEnterFunction(RunScreenChatLine);
     // The windows that stand from the start: the friend list, the chat windows, the shop
     // and the tutorial helper, which the tutorial's flag switches on.

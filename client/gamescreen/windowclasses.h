@@ -1,7 +1,10 @@
 #pragma once
-// Every window class the program's game screen holds in its table, by library; with the
-// rows that hold no window of this program, every slot of the table is named once
-// (checked where the game screen is built).
+// Every window class the game screen holds in its table, in the table's order: the order the
+// windows are hidden together, reset and deleted in. A new window is one line of this list
+// (and its header below); the game library's table knows none of them.
+#include <cstddef>
+#include <string>
+
 #include "game/dakmap.h"
 #include "game/gamewindowtable.h"
 #include "game/otherswnd.h"
@@ -79,42 +82,133 @@
 #include "wnd/trade/stallwnd.h"
 #include "wnd/trade/stealwnd.h"
 
-// A list of window classes: each made (or found) in turn, and how many of them name a slot.
-template <class... W>
-struct WindowClassList {
-    // f(static_cast<W*>(nullptr)) for each class, in the list's order.
-    template <class F>
-    static void ForEach(F&& f) {
-        (f(static_cast<W*>(nullptr)), ...);
-    }
-    static constexpr int Naming(WindowSlot slot) { return ((WindowSlotOf<W>::value == slot ? 1 : 0) + ... + 0); }
+#define GAME_SCREEN_WINDOWS(X) \
+    X(TalkWnd) \
+    X(ExchangeWnd) \
+    X(ShopWnd) \
+    X(StallWnd) \
+    X(PawnWnd) \
+    X(AnswerWnd) \
+    X(GiveWnd) \
+    X(RepairWnd) \
+    X(FriendWnd) \
+    X(FindWnd) \
+    X(SettingWnd) \
+    X(QuestWnd) \
+    X(OthersWnd) \
+    X(LookWnd) \
+    X(MakeWnd) \
+    X(StealWnd) \
+    X(OrgWnd) \
+    X(QuitWnd) \
+    X(NoticeWnd) \
+    X(LearnWnd) \
+    X(AutoReplyWnd) \
+    X(SysMsgWnd) \
+    X(PersonWnd) \
+    X(ApprenticeRewardWnd) \
+    X(MeritWnd) \
+    X(UnchainRelationWnd) \
+    X(PetCmdWnd) \
+    X(ProgressWnd) \
+    X(WorldMapWnd) \
+    X(TipsWnd) \
+    X(InputCountWnd) \
+    X(FindFriendWnd) \
+    X(ItemWnd) \
+    X(MessageWnd) \
+    X(ChatWnd) \
+    X(SkillWnd) \
+    X(TakeTaskWnd) \
+    X(CompoundWnd) \
+    X(CompeteWnd) \
+    X(DecompoundWnd) \
+    X(OrgStateWnd) \
+    X(LookOrgTravelWnd) \
+    X(LookOrgWnd) \
+    X(PetQualityWnd) \
+    X(ItemMallWnd) \
+    X(EquipRefineWnd) \
+    X(SparCompoundWnd) \
+    X(PetExchangeWnd) \
+    X(HelpWnd) \
+    X(DistributeWnd) \
+    X(DiceWnd) \
+    X(TutorialHistoryWnd) \
+    X(GourdWnd) \
+    X(GourdListWnd) \
+    X(GourdLevelWnd) \
+    X(CheckOrgStateWnd) \
+    X(ConsignWnd) \
+    X(BookWnd) \
+    X(LotteryWnd) \
+    X(MasterListWnd) \
+    X(RookieListWnd) \
+    X(PartnerInfoWnd) \
+    X(DeclarationWnd) \
+    X(StarPromoteWnd) \
+    X(CatchPetWnd) \
+    X(TutorialHelper) \
+    X(DakMap) \
+    X(HairChangeWnd) \
+    X(UIMakerWnd) \
+    X(GmHelpWnd) \
+    X(NpcFindWnd) \
+    X(OnLineMsgWnd) \
+    X(LifeCsWnd) \
+    X(LifeMakeWnd) \
+    X(MetCompWnd)
+
+// One row of the list: the class's key in the table and its name ("ShopWnd"), for messages,
+// the diagnostic waits and tests.
+struct GameScreenWindow {
+    WindowClassId id;
+    const char* name;
 };
 
-// The windows the game screen makes by class: the game library's own and the toolkit's
-// dialogs, then those of the window libraries above it. The quit window is lent by the
-// login phase and is not among them.
-using GameScreenWindowClasses = WindowClassList<
-    // The game library's own windows and the toolkit's dialogs.
-    InputCountWnd, MessageWnd, UIMakerWnd, OthersWnd, SettingWnd, WorldMapWnd, DakMap,
-    // Trade, crafting and economy windows.
-    ExchangeWnd, ShopWnd, StallWnd, PawnWnd, GiveWnd, RepairWnd, MakeWnd, StealWnd, ItemWnd, CompoundWnd,
-    DecompoundWnd, ItemMallWnd, EquipRefineWnd, SparCompoundWnd, DistributeWnd, DiceWnd, ConsignWnd,
-    LotteryWnd, LifeCsWnd, LifeMakeWnd, MetCompWnd,
-    // Social and organisation windows.
-    FriendWnd, FindWnd, OrgWnd, AutoReplyWnd, SysMsgWnd, ApprenticeRewardWnd, MeritWnd, UnchainRelationWnd,
-    FindFriendWnd, ChatWnd, CompeteWnd, OrgStateWnd, LookOrgTravelWnd, LookOrgWnd, GourdWnd, GourdListWnd,
-    GourdLevelWnd, CheckOrgStateWnd, MasterListWnd, RookieListWnd, PartnerInfoWnd, DeclarationWnd,
-    StarPromoteWnd, GmHelpWnd, OnLineMsgWnd,
-    // Quests, NPC dialogue and guides.
-    TalkWnd, AnswerWnd, QuestWnd, NoticeWnd, ProgressWnd, TipsWnd, TakeTaskWnd, HelpWnd,
-    TutorialHistoryWnd, BookWnd, NpcFindWnd, TutorialHelper,
-    // Character, skill and pet windows.
-    SkillWnd, PersonWnd, PetCmdWnd, PetQualityWnd, CatchPetWnd, LookWnd, HairChangeWnd, LearnWnd, PetExchangeWnd>;
+#define GAME_SCREEN_WINDOW_ROW(W) {WindowClassIdOf<W>(), #W},
+inline constexpr GameScreenWindow kGameScreenWindows[] = {GAME_SCREEN_WINDOWS(GAME_SCREEN_WINDOW_ROW)};
+#undef GAME_SCREEN_WINDOW_ROW
+inline constexpr size_t kGameScreenWindowCount = sizeof kGameScreenWindows / sizeof kGameScreenWindows[0];
 
-// The rows that hold no window made by class: the game screen keeps the controls, the bag,
-// the roster, the cursor, the word filter and the seasonal effects itself; the quit window
-// is lent.
-inline constexpr WindowSlot kSlotsWithoutMadeWindow[] = {
-    WindowSlot::kChatEditBox,     WindowSlot::kChatLogBox, WindowSlot::kMessageLogBox, WindowSlot::kTimedNoticeBox,
-    WindowSlot::kBag,             WindowSlot::kTeamRoster, WindowSlot::kCursor,        WindowSlot::kBanWordFilter,
-    WindowSlot::kParticleEmitter, WindowSlot::kDeerCarEffect, WindowSlot::kQuitWnd};
+// The class keys in the list's order, as the table takes them.
+struct GameScreenWindowOrder {
+    WindowClassId ids[kGameScreenWindowCount];
+};
+constexpr GameScreenWindowOrder MakeGameScreenWindowOrder() {
+    GameScreenWindowOrder order{};
+    for (size_t i = 0; i < kGameScreenWindowCount; ++i) order.ids[i] = kGameScreenWindows[i].id;
+    return order;
+}
+inline constexpr GameScreenWindowOrder kGameScreenWindowOrder = MakeGameScreenWindowOrder();
+
+// Each class has one row: a class listed twice stops the build.
+constexpr bool EachGameScreenWindowListedOnce() {
+    for (size_t i = 0; i < kGameScreenWindowCount; ++i)
+        for (size_t j = i + 1; j < kGameScreenWindowCount; ++j)
+            if (kGameScreenWindows[i].id == kGameScreenWindows[j].id) return false;
+    return true;
+}
+static_assert(EachGameScreenWindowListedOnce(), "a window class listed twice");
+
+// The list's row of a class name, or kGameScreenWindowCount when none is called so.
+inline size_t GameScreenWindowNamed(const std::string& name) {
+    for (size_t i = 0; i < kGameScreenWindowCount; ++i)
+        if (name == kGameScreenWindows[i].name) return i;
+    return kGameScreenWindowCount;
+}
+
+// The list's name of a class key, "" for a class it does not hold.
+inline const char* GameScreenWindowName(WindowClassId id) {
+    for (const GameScreenWindow& w : kGameScreenWindows)
+        if (w.id == id) return w.name;
+    return "";
+}
+
+// f(static_cast<W*>(nullptr)) for each class of the list, in its order (the lent ones too).
+template <class F>
+void ForEachGameScreenWindowClass(F&& f) {
+#define GAME_SCREEN_WINDOW_CALL(W) f(static_cast<W*>(nullptr));
+    GAME_SCREEN_WINDOWS(GAME_SCREEN_WINDOW_CALL)
+#undef GAME_SCREEN_WINDOW_CALL
+}

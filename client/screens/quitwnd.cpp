@@ -23,6 +23,10 @@
 #include "ui/gamescreenparts.h"
 #include "world/person.h"
 
+class LotteryWnd;
+class OthersWnd;
+class PetCmdWnd;
+
 namespace {
 
 QuitWnd* g_quitWnd = nullptr;
@@ -50,12 +54,12 @@ void SettingsClicked(void* user) {
     settings.Show(true);
 }
 
-// The bars and draws that stay up behind the dialog (looked up by slot: the screens sit
-// below their window libraries).
+// The bars and draws that stay up behind the dialog (looked up by class key: the screens
+// sit below their window libraries).
 bool StaysBehindDialog(const GameWindowBase* w) {
     if (g_WinGame == nullptr) return false;
-    for (WindowSlot slot : {WindowSlot::kOthersWnd, WindowSlot::kPetCmdWnd, WindowSlot::kLotteryWnd})
-        if (w == g_WinGame->windows.Find(slot)) return true;
+    for (WindowClassId id : {WindowClassIdOf<OthersWnd>(), WindowClassIdOf<PetCmdWnd>(), WindowClassIdOf<LotteryWnd>()})
+        if (w == g_WinGame->windows.Find(id)) return true;
     return false;
 }
 

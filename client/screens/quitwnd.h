@@ -33,10 +33,7 @@ private:
 };
 
 template <>
-struct WindowSlotOf<QuitWnd> {
-    static constexpr WindowSlot value = WindowSlot::kQuitWnd;
-    static constexpr bool lent = true;  // the login phase keeps it
-};
+struct IsLentWindow<QuitWnd> : std::true_type {};  // the login phase keeps it
 
 // The login phase's dialog (made on first use); the game screen lends it to its table.
 QuitWnd* GetQuitWnd();

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/diagswitches.h"
-#include "game/gamewindowtable.h"
+#include "gamescreen/windowclasses.h"
 
 TEST(DiagnosticChars, ReadsListsAndSkipsWhatIsNotACharacter) {
     struct Case {
@@ -103,7 +103,8 @@ TEST(DiagnosticInput, ReadsEveryActionAndSkipsBadEntries) {
         "wait shown  LearnWnd ;wait record 38;wait record 256;wait record;wait record -1");
     ASSERT_EQ(answers.size(), 6u);
     EXPECT_EQ(answers[0].target, DiagnosticInput::kShown);
-    EXPECT_EQ(answers[0].number, static_cast<int32_t>(WindowSlot::kLookWnd));
+    ASSERT_LT(static_cast<size_t>(answers[0].number), kGameScreenWindowCount);
+    EXPECT_STREQ(kGameScreenWindows[answers[0].number].name, "LookWnd");
     EXPECT_EQ(answers[1].target, DiagnosticInput::kPerson);
     EXPECT_EQ(answers[1].frame, 3u);
     EXPECT_EQ(answers[1].number, 3101);
@@ -113,7 +114,8 @@ TEST(DiagnosticInput, ReadsEveryActionAndSkipsBadEntries) {
     EXPECT_EQ(answers[3].x, 47);
     EXPECT_EQ(answers[3].y, 17);
     EXPECT_EQ(answers[4].target, DiagnosticInput::kShown);
-    EXPECT_EQ(answers[4].number, static_cast<int32_t>(WindowSlot::kLearnWnd));
+    ASSERT_LT(static_cast<size_t>(answers[4].number), kGameScreenWindowCount);
+    EXPECT_STREQ(kGameScreenWindows[answers[4].number].name, "LearnWnd");
     EXPECT_EQ(answers[5].target, DiagnosticInput::kRecord);
     EXPECT_EQ(answers[5].number, 38);
     // The right button and a bare move take a point like a click.

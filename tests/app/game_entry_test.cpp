@@ -11,6 +11,7 @@
 #include "app/serverfixture.h"
 #include "game/otherswnd.h"
 #include "game/settingwnd.h"
+#include "gamescreen/windowclasses.h"
 #include "model/teamroster.h"
 #include "ui/chatedit.h"
 #include "ui/chatlog.h"
@@ -102,10 +103,10 @@ TEST_F(GameEntry, EnterTheGameLoseTheConnectionAndEnterAgain) {
     ASSERT_TRUE(Pump([&] { return g_LoginScreens.server != nullptr && g_LoginScreens.server->IsVisible(); }))
         << server.Log();
     EXPECT_FALSE(game.IsVisible());
-    for (size_t i = 0; i < GameWindowTable::kSlots; ++i) {
-        GameWindowBase* w = game.windows.Find(static_cast<WindowSlot>(i));
-        if (w != nullptr && w != game.windows.Find<OthersWnd>()) {
-            EXPECT_FALSE(w->IsVisible()) << WindowSlotName(static_cast<WindowSlot>(i));
+    for (WindowClassId id : game.windows.MadeInOrder()) {
+        GameWindowBase* w = game.windows.Find(id);
+        if (w != game.windows.Find<OthersWnd>()) {
+            EXPECT_FALSE(w->IsVisible()) << GameScreenWindowName(id);
         }
     }
     ASSERT_EQ(ActiveWindowStack().count, 1);
@@ -125,11 +126,11 @@ TEST_F(GameEntry, EnterTheGameLoseTheConnectionAndEnterAgain) {
     g_LoginScreens.selPerson->EnterGame();
     ASSERT_TRUE(Pump([&] { return g_WinGame->IsVisible() && GameEntryChatHolds("欢迎来到游戏世界，青青"); })) << server.Log();
     EXPECT_EQ(g_WinGame, &game);
-    const WindowSlot again[] = {WindowSlot::kTalkWnd, WindowSlot::kExchangeWnd, WindowSlot::kFriendWnd,
-                                WindowSlot::kQuestWnd};
+    const WindowClassId again[] = {WindowClassIdOf<TalkWnd>(), WindowClassIdOf<ExchangeWnd>(),
+                                   WindowClassIdOf<FriendWnd>(), WindowClassIdOf<QuestWnd>()};
     for (size_t i = 0; i < opened.size(); ++i) {
-        EXPECT_EQ(game.windows.Find(again[i]), opened[i]) << WindowSlotName(again[i]);
-        EXPECT_FALSE(opened[i]->IsVisible()) << WindowSlotName(again[i]);
+        EXPECT_EQ(game.windows.Find(again[i]), opened[i]) << GameScreenWindowName(again[i]);
+        EXPECT_FALSE(opened[i]->IsVisible()) << GameScreenWindowName(again[i]);
     }
     // The second character this time.
     EXPECT_EQ(OwnPerson->id, 1002);

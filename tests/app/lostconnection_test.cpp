@@ -39,7 +39,7 @@ template <class... W>
 struct WindowList {
     static void OpenAll(GameWindowTable& t) { (t.Get<W>().Show(true), ...); }
     static std::vector<std::pair<const char*, GameWindowBase*>> All(GameWindowTable& t) {
-        return {{WindowSlotName(WindowSlotOf<W>::value), t.Find<W>()}...};
+        return {{GameScreenWindowName(WindowClassIdOf<W>()), t.Find<W>()}...};
     }
 };
 using SessionWindows =

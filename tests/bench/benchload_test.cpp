@@ -29,6 +29,8 @@
 #include "protocol/dispatch.h"
 #include "support/mappack.h"
 
+class ConsignWnd;  // looked up by its table row
+
 namespace {
 
 using benchsetup::FigurePacks;
@@ -97,7 +99,7 @@ TEST(BenchLoad, TheWindowsHoldTheListsTheAllWindowsFrameStates) {
     // As the benchmark measures them: taken out of the frame and back by their shown byte.
     benchsetup::SetAllWindowsShown(*screen.game, false);
     benchsetup::SetAllWindowsShown(*screen.game, true);
-    GameWindowBase* consign = screen.game->windows.Find(WindowSlot::kConsignWnd);
+    GameWindowBase* consign = screen.game->windows.FindAsBase<ConsignWnd>();
     ASSERT_NE(consign, nullptr);
     EXPECT_TRUE(consign->IsVisible());
     const benchsetup::WindowsLoad load = benchsetup::ReadWindowLists(*screen.game);

@@ -35,6 +35,8 @@
 #include "world/personmessages.h"
 #include "world/worldmap.h"
 
+class ProgressWnd;  // the casting bar of the library above, known here by its table row
+
 namespace {
 
 constexpr uint32_t kFollowPathStart = 50000;
@@ -313,20 +315,11 @@ TEST_F(FollowPathTest, ABusyHeroHoldsBackOnlyTheAttack) {
 
 namespace {
 
-// The casting bar in its slot of the window table, as the path follower sees it.
+// The casting bar in its row of the window table, as the path follower sees it.
 class CastingBarStandIn : public GameWindowBase {
 public:
     CastingBarStandIn() : GameWindowBase(330, 480, 140, 24) {}
 };
-
-}  // namespace
-
-template <>
-struct WindowSlotOf<CastingBarStandIn> {
-    static constexpr WindowSlot value = WindowSlot::kProgressWnd;
-};
-
-namespace {
 
 class ProgressHoldTest : public FollowPathTest {
 protected:
@@ -338,7 +331,7 @@ protected:
 // Under the progress hold a shown casting bar keeps the pick-up walk and a long walk's rest
 // waiting; without the hold, or once the bar is gone, they go on.
 TEST_F(ProgressHoldTest, TheHoldKeepsTheFollowUpsWaitingOnlyWhileTheBarShows) {
-    game_->windows.Lend(bar_);
+    game_->windows.Lend(WindowClassIdOf<ProgressWnd>(), bar_);
     struct Row {
         const char* what;
         uint8_t hold;

@@ -1,5 +1,5 @@
-// The game screen object: its window table (one slot per row, made by class on first use,
-// lent windows let go of), construction against the sample game and against a folder without
+// The game screen object: its window table (one row per class, made on first use, in the
+// order given, lent windows let go of), construction against the sample game and against a folder without
 // any picture, the reset on a lost connection, the ordered destruction with windows
 // shown and a worker running, and the small operations beside them.
 #include <atomic>
@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <typeinfo>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -42,6 +43,10 @@
 #include "world/performfx.h"
 #include "world/person.h"
 
+// Windows of the libraries above, known here only by their table rows.
+class QuitWnd;
+class TalkWnd;
+
 namespace {
 
 // What the test's windows, objects and workers did, in order.
@@ -49,6 +54,20 @@ std::vector<std::string>& Events() {
     static std::vector<std::string> events;
     return events;
 }
+
+// A window of the table's order test: says when it hides, is reset and goes.
+template <char Name>
+struct OrderedWnd : GameWindowBase {
+    OrderedWnd() : GameWindowBase(0, 0, 0, 0) {}
+    ~OrderedWnd() override { Events().push_back(std::string("delete ") + Name); }
+    void Show(bool on) override {
+        if (!on) Events().push_back(std::string("hide ") + Name);
+    }
+    int Reset(int) override {
+        Events().push_back(std::string("reset ") + Name);
+        return 0;
+    }
+};
 
 // A game screen made in a folder (the sample game unless told), as g_WinGame, with a
 // character record.
@@ -102,43 +121,9 @@ protected:
     TempDir dir_;
 };
 
-int RowsNamed(const char* name) {
-    int n = 0;
-    for (size_t i = 0; i < GameWindowTable::kSlots; ++i)
-        n += std::strcmp(WindowSlotName(static_cast<WindowSlot>(i)), name) == 0 ? 1 : 0;
-    return n;
-}
-
 }  // namespace
 
 // ---- the table ----
-
-TEST(GameWindowTableRows, OneSlotPerRowInTheTablesOrder) {
-    EXPECT_EQ(GameWindowTable::kSlots, 85u);
-    EXPECT_STREQ(WindowSlotName(WindowSlot::kChatEditBox), "ChatEditBox");
-    EXPECT_STREQ(WindowSlotName(WindowSlot::kTalkWnd), "TalkWnd");
-    EXPECT_STREQ(WindowSlotName(WindowSlot::kQuitWnd), "QuitWnd");
-    EXPECT_STREQ(WindowSlotName(WindowSlot::kUIMakerWnd), "UIMakerWnd");
-    EXPECT_STREQ(WindowSlotName(WindowSlot::kMetCompWnd), "MetCompWnd");
-    EXPECT_STREQ(WindowSlotName(WindowSlot::kCount), "");
-    const std::set<std::string> notWindows = {"ChatEditBox", "ChatLogBox",    "MessageLogBox",   "TimedNoticeBox",
-                                              "Bag",         "TeamRoster",    "Cursor",          "BanWordFilter",
-                                              "ParticleEmitter", "DeerCarEffect"};
-    for (size_t i = 0; i < GameWindowTable::kSlots; ++i) {
-        const auto slot = static_cast<WindowSlot>(i);
-        const std::string name = WindowSlotName(slot);
-        EXPECT_FALSE(name.empty()) << i;
-        EXPECT_EQ(RowsNamed(name.c_str()), 1) << name;
-        EXPECT_EQ(IsWindowSlot(slot), notWindows.count(name) == 0) << name;
-    }
-    EXPECT_FALSE(IsWindowSlot(WindowSlot::kCount));
-    // The game library's windows name their own rows.
-    EXPECT_STREQ(WindowSlotName(WindowSlotOf<OthersWnd>::value), "OthersWnd");
-    EXPECT_STREQ(WindowSlotName(WindowSlotOf<SettingWnd>::value), "SettingWnd");
-    EXPECT_STREQ(WindowSlotName(WindowSlotOf<InputCountWnd>::value), "InputCountWnd");
-    EXPECT_STREQ(WindowSlotName(WindowSlotOf<MessageWnd>::value), "MessageWnd");
-    EXPECT_STREQ(WindowSlotName(WindowSlotOf<UIMakerWnd>::value), "UIMakerWnd");
-}
 
 TEST_F(WinGameScreen, TableMakesEachWindowOnFirstUseOnlyAndLetsGoOfLentOnes) {
     MessageWnd lent(nullptr, 0, 0, 0, 0);
@@ -149,12 +134,12 @@ TEST_F(WinGameScreen, TableMakesEachWindowOnFirstUseOnlyAndLetsGoOfLentOnes) {
         OthersWnd& others = table.Get<OthersWnd>();
         EXPECT_EQ(&table.Get<OthersWnd>(), &others);
         EXPECT_EQ(table.Find<OthersWnd>(), &others);
-        // By row the same window, for the code that does not know the class.
-        EXPECT_EQ(table.Find(WindowSlot::kOthersWnd), &others);
+        // By class key the same window, for the code that only declares the class.
+        EXPECT_EQ(table.Find(WindowClassIdOf<OthersWnd>()), &others);
+        EXPECT_EQ(table.FindAsBase<OthersWnd>(), &others);
         EXPECT_EQ(table.Count(), 1);
-        // Rows that are no windows have no window.
-        EXPECT_EQ(table.Find(WindowSlot::kBag), nullptr);
-        EXPECT_EQ(table.Find(WindowSlot::kCount), nullptr);
+        EXPECT_EQ(table.FindAsBase<SettingWnd>(), nullptr);
+        EXPECT_EQ(table.Find(nullptr), nullptr);
         // A lent window stands in its slot; nothing replaces it afterwards.
         table.Lend(lent);
         MessageWnd second(nullptr, 0, 0, 0, 0);
@@ -170,7 +155,7 @@ TEST_F(WinGameScreen, TableMakesEachWindowOnFirstUseOnlyAndLetsGoOfLentOnes) {
         world.tipsExpanded = 1;
         others.Show(true);
         lent.Show(true);
-        const WindowSlot kept[] = {WindowSlot::kWorldMap};
+        const WindowClassId kept[] = {WindowClassIdOf<WorldMapWnd>()};
         table.ResetAllExcept(kept, 1);
         EXPECT_EQ(lent.Text(), "");
         EXPECT_EQ(others.x, othersHomeX);
@@ -184,6 +169,35 @@ TEST_F(WinGameScreen, TableMakesEachWindowOnFirstUseOnlyAndLetsGoOfLentOnes) {
     lent.SetText("still here");
     EXPECT_EQ(lent.Text(), "still here");
     ActiveWindowStack().Clear();
+}
+
+// The game screen gives the table its order after the game library made its eager windows:
+// windows made before and after, and a class it does not list, hide, reset and go in that
+// order.
+TEST(GameWindowTableOrder, WindowsHideResetAndGoInTheGivenOrderThenTheUnlistedOnes) {
+    using A = OrderedWnd<'a'>;
+    using B = OrderedWnd<'b'>;
+    using C = OrderedWnd<'c'>;
+    using D = OrderedWnd<'d'>;
+    Events().clear();
+    {
+        GameWindowTable table;
+        table.Get<D>();
+        table.Get<B>();
+        const WindowClassId order[] = {WindowClassIdOf<C>(), WindowClassIdOf<A>(), WindowClassIdOf<B>()};
+        table.UseOrder(order, 3);
+        EXPECT_EQ(table.Count(), 2) << "the order makes no window";
+        table.Get<A>();
+        table.Get<C>();
+        EXPECT_EQ(table.MadeInOrder(), (std::vector<WindowClassId>{WindowClassIdOf<C>(), WindowClassIdOf<A>(),
+                                                                    WindowClassIdOf<B>(), WindowClassIdOf<D>()}));
+        table.HideAll();
+        const WindowClassId kept[] = {WindowClassIdOf<A>()};
+        table.ResetAllExcept(kept, 1);
+    }
+    EXPECT_EQ(Events(), (std::vector<std::string>{"hide c", "hide a", "hide b", "hide d", "reset c", "reset b",
+                                                  "reset d", "delete c", "delete a", "delete b", "delete d"}));
+    Events().clear();
 }
 
 // ---- construction ----
@@ -236,8 +250,10 @@ TEST_F(WinGameScreen, ConstructionInTheSampleGameLoadsEveryPictureAndMakesTheEag
     EXPECT_NE(g.windows.Find<SettingWnd>(), nullptr);
     EXPECT_NE(g.windows.Find<OthersWnd>(), nullptr);
     EXPECT_EQ(g.windows.Count(), 2);
-    for (WindowSlot s : {WindowSlot::kTalkWnd, WindowSlot::kQuitWnd, WindowSlot::kWorldMap, WindowSlot::kUIMakerWnd})
-        EXPECT_EQ(g.windows.Find(s), nullptr) << WindowSlotName(s);
+    EXPECT_EQ(g.windows.FindAsBase<TalkWnd>(), nullptr);
+    EXPECT_EQ(g.windows.FindAsBase<QuitWnd>(), nullptr);
+    EXPECT_EQ(g.windows.Find<WorldMapWnd>(), nullptr);
+    EXPECT_EQ(g.windows.Find<UIMakerWnd>(), nullptr);
     // Of them only the others bar is shown.
     ASSERT_EQ(ActiveWindowStack().count, 1);
     EXPECT_EQ(ActiveWindowStack().entries[0], g.windows.Find<OthersWnd>());
@@ -443,10 +459,10 @@ TEST_F(WinGameScreen, ResetOnALostConnectionHidesEveryWindowEmptiesTheScreenAndT
 
     // Every window is hidden but the others bar, alone on the stack; the same objects stay
     // in their slots; all but the kept ones were reset.
-    for (size_t i = 0; i < GameWindowTable::kSlots; ++i) {
-        GameWindowBase* w = g.windows.Find(static_cast<WindowSlot>(i));
-        if (w != nullptr && w != g.windows.Find<OthersWnd>()) {
-            EXPECT_FALSE(w->IsVisible()) << WindowSlotName(static_cast<WindowSlot>(i));
+    for (WindowClassId id : g.windows.MadeInOrder()) {
+        GameWindowBase* w = g.windows.Find(id);
+        if (w != g.windows.Find<OthersWnd>()) {
+            EXPECT_FALSE(w->IsVisible()) << typeid(*w).name();
         }
     }
     ASSERT_EQ(ActiveWindowStack().count, 1);

@@ -30,7 +30,7 @@
 
 namespace {
 
-// Windows of the table's test slots; they count how many of them exist.
+// Windows of the table's test rows; they count how many of them exist.
 struct CountedWnd : GameWindowBase {
     CountedWnd() : GameWindowBase(0, 0, 0, 0) { ++alive; }
     ~CountedWnd() override { --alive; }
@@ -42,19 +42,6 @@ struct CountedWnd : GameWindowBase {
 int CountedWnd::alive = 0;
 struct FirstTestWnd : CountedWnd {};
 struct SecondTestWnd : CountedWnd {};
-
-}  // namespace
-
-template <>
-struct WindowSlotOf<FirstTestWnd> {
-    static constexpr WindowSlot value = WindowSlot::kSysMsgWnd;
-};
-template <>
-struct WindowSlotOf<SecondTestWnd> {
-    static constexpr WindowSlot value = WindowSlot::kUIMakerWnd;
-};
-
-namespace {
 
 // A game screen made in the sample game folder (its packs give the chat list, the
 // notice box and the emotes) as g_WinGame, and a character record as g_HeroData.
@@ -469,7 +456,7 @@ TEST(GameWindowTableTest, WindowsAreMadeOnceAndHiddenTogether) {
         GameWindowTable table;
         EXPECT_EQ(table.Find<FirstTestWnd>(), nullptr);
         EXPECT_EQ(table.Find<SecondTestWnd>(), nullptr);
-        table.HideAll();  // empty slots are passed over
+        table.HideAll();  // empty rows are passed over
         FirstTestWnd& first = table.Get<FirstTestWnd>();
         EXPECT_EQ(&table.Get<FirstTestWnd>(), &first);
         EXPECT_EQ(table.Find<FirstTestWnd>(), &first);

@@ -99,27 +99,24 @@ void KeepPet(PetBook& book, int32_t id, std::array<int32_t, 4> gauges) {
     pet.mpMax = gauges[3];
 }
 
-}  // namespace
-
-template <>
-struct WindowSlotOf<FakeProgressBar> {
-    static constexpr WindowSlot value = WindowSlot::kProgressWnd;
+class FrameSteps : public FrameScreenFixture<GameScreen> {
+protected:
+    // A stand-in made in the empty row of the class Real, where the game library looks.
+    template <class Real, class Fake>
+    Fake* StandIn() {
+        return game_->windows.Adopt(WindowClassIdOf<Real>(), std::make_unique<Fake>());
+    }
 };
-template <>
-struct WindowSlotOf<FakeTalk> {
-    static constexpr WindowSlot value = WindowSlot::kTalkWnd;
-};
-
-namespace {
-
-class FrameSteps : public FrameScreenFixture<GameScreen> {};
 
 TEST_F(FrameSteps, TheCastingBarOverTheDakMapClosesItWhenItGoesAndHoldsItsClicks) {
     DakMap& dak = game_->windows.Get<DakMap>();
     const char prefix[] = "dak go ";
     dak.OnServerData(prefix);
-    FakeProgressBar& bar = game_->windows.Get<FakeProgressBar>();
-    FakeTalk& talk = game_->windows.Get<FakeTalk>();
+    FakeProgressBar* barMade = StandIn<ProgressWnd, FakeProgressBar>();
+    FakeTalk* talkMade = StandIn<TalkWnd, FakeTalk>();
+    ASSERT_TRUE(barMade != nullptr && talkMade != nullptr);
+    FakeProgressBar& bar = *barMade;
+    FakeTalk& talk = *talkMade;
 
     // Without a bar the map stays open frame after frame.
     Frame();
@@ -269,7 +266,9 @@ TEST_F(FrameSteps, TheWheelScrollsTheChatOneLineExceptOverTheMaps) {
 }
 
 TEST_F(FrameSteps, TheCastingBarIsDrawnAfterTheOpenWindowsWithoutAMap) {
-    FakeProgressBar& bar = game_->windows.Get<FakeProgressBar>();
+    FakeProgressBar* barMade = StandIn<ProgressWnd, FakeProgressBar>();
+    ASSERT_NE(barMade, nullptr);
+    FakeProgressBar& bar = *barMade;
     Frame();
     EXPECT_EQ(bar.draws, 0);
     bar.shown = 1;

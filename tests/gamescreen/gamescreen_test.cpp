@@ -112,17 +112,17 @@ protected:
         GameScreen& g = Make();
         WCanvas canvas(WCanvas::kViewWidth, WCanvas::kViewHeight);
         int made = 0;
-        auto use = [&](GameWindowBase& w, WindowSlot slot, bool existed) {
-            SCOPED_TRACE(WindowSlotName(slot));
+        auto use = [&](GameWindowBase& w, WindowClassId id, bool existed) {
+            SCOPED_TRACE(GameScreenWindowName(id));
             ++made;
-            EXPECT_EQ(g.windows.Find(slot), &w);
-            EXPECT_EQ(typeid(w).name(), MangledName(WindowSlotName(slot)));
+            EXPECT_EQ(g.windows.Find(id), &w);
+            EXPECT_EQ(typeid(w).name(), MangledName(GameScreenWindowName(id)));
             if (!existed) {
                 EXPECT_FALSE(w.IsVisible()) << "a new window starts hidden";
             }
             w.Show(true);
             // The tutorial helper shows only while switched on, a notice only with a text.
-            if (slot != WindowSlot::kTutorialHelper && slot != WindowSlot::kNoticeWnd) {
+            if (id != WindowClassIdOf<TutorialHelper>() && id != WindowClassIdOf<NoticeWnd>()) {
                 EXPECT_TRUE(w.IsVisible());
             }
             w.Draw(&canvas);
@@ -131,26 +131,26 @@ protected:
             EXPECT_FALSE(w.IsVisible());
             ActiveWindowStack().Clear();
         };
-        GameScreenWindowClasses::ForEach([&](auto* type) {
+        ForEachGameScreenWindowClass([&](auto* type) {
             using W = std::remove_pointer_t<decltype(type)>;
-            const bool existed = g.windows.Find<W>() != nullptr;
-            use(g.windows.Get<W>(), WindowSlotOf<W>::value, existed);
-        });
-        use(g.QuitWindow(), WindowSlot::kQuitWnd, false);
-        // The rows that are no windows stay empty.
-        for (size_t i = 0; i < GameWindowTable::kSlots; ++i) {
-            const auto slot = static_cast<WindowSlot>(i);
-            if (!IsWindowSlot(slot)) {
-                EXPECT_EQ(g.windows.Find(slot), nullptr) << WindowSlotName(slot);
+            if constexpr (IsLentWindow<W>::value) {
+                use(g.QuitWindow(), WindowClassIdOf<QuitWnd>(), false);
+            } else {
+                const bool existed = g.windows.Find<W>() != nullptr;
+                use(g.windows.Get<W>(), WindowClassIdOf<W>(), existed);
             }
-        }
-        EXPECT_EQ(made, static_cast<int>(GameWindowTable::kSlots) - 10);
+        });
+        EXPECT_EQ(made, static_cast<int>(kGameScreenWindowCount));
         EXPECT_EQ(g.windows.Count(), made);
+        // The eager windows made before the list's order was given stand in it too.
+        EXPECT_EQ(g.windows.MadeInOrder(),
+                  std::vector<WindowClassId>(kGameScreenWindowOrder.ids, kGameScreenWindowOrder.ids + made));
     }
     // Every window of the screen by class, and the quit window.
     void ShowEveryWindow(GameScreen& g) {
-        GameScreenWindowClasses::ForEach([&](auto* type) {
-            g.windows.Get<std::remove_pointer_t<decltype(type)>>().Show(true);
+        ForEachGameScreenWindowClass([&](auto* type) {
+            using W = std::remove_pointer_t<decltype(type)>;
+            if constexpr (!IsLentWindow<W>::value) g.windows.Get<W>().Show(true);
         });
         g.QuitWindow().Show(true);
     }
@@ -161,7 +161,7 @@ protected:
     TempDir empty_;
 };
 
-TEST_F(GameScreenTest, EveryWindowSlotGetsItsOwnClassInTheSampleGame) {
+TEST_F(GameScreenTest, EveryWindowRowGetsItsOwnClassInTheSampleGame) {
     Use(ZV_GAME_DIR);
     EveryRow();
 }
@@ -169,6 +169,23 @@ TEST_F(GameScreenTest, EveryWindowSlotGetsItsOwnClassInTheSampleGame) {
 TEST_F(GameScreenTest, EveryWindowStandsWithoutAnyGameData) {
     Use(empty_.path());
     EveryRow();
+}
+
+// The windows hide together, are reset and go in the list's order, which is the table's
+// of old: the list keeps it.
+TEST(GameScreenWindowList, KeepsTheTablesOrder) {
+    std::string names;
+    for (const GameScreenWindow& w : kGameScreenWindows) names += std::string(w.name) + " ";
+    EXPECT_EQ(names,
+        "TalkWnd ExchangeWnd ShopWnd StallWnd PawnWnd AnswerWnd GiveWnd RepairWnd FriendWnd FindWnd SettingWnd "
+        "QuestWnd OthersWnd LookWnd MakeWnd StealWnd OrgWnd QuitWnd NoticeWnd LearnWnd AutoReplyWnd SysMsgWnd "
+        "PersonWnd ApprenticeRewardWnd MeritWnd UnchainRelationWnd PetCmdWnd ProgressWnd WorldMapWnd TipsWnd "
+        "InputCountWnd FindFriendWnd ItemWnd MessageWnd ChatWnd SkillWnd TakeTaskWnd CompoundWnd CompeteWnd "
+        "DecompoundWnd OrgStateWnd LookOrgTravelWnd LookOrgWnd PetQualityWnd ItemMallWnd EquipRefineWnd "
+        "SparCompoundWnd PetExchangeWnd HelpWnd DistributeWnd DiceWnd TutorialHistoryWnd GourdWnd GourdListWnd "
+        "GourdLevelWnd CheckOrgStateWnd ConsignWnd BookWnd LotteryWnd MasterListWnd RookieListWnd "
+        "PartnerInfoWnd DeclarationWnd StarPromoteWnd CatchPetWnd TutorialHelper DakMap HairChangeWnd "
+        "UIMakerWnd GmHelpWnd NpcFindWnd OnLineMsgWnd LifeCsWnd LifeMakeWnd MetCompWnd ");
 }
 
 TEST_F(GameScreenTest, ScreenWithEveryWindowOpenIsResetAndTornDown) {
@@ -181,12 +198,10 @@ TEST_F(GameScreenTest, ScreenWithEveryWindowOpenIsResetAndTornDown) {
     g.ResetGameScreen();
     ASSERT_EQ(ActiveWindowStack().count, 1);
     EXPECT_EQ(ActiveWindowStack().entries[0], g.windows.Find<OthersWnd>());
-    for (WindowSlot s : {WindowSlot::kTalkWnd, WindowSlot::kExchangeWnd, WindowSlot::kFriendWnd, WindowSlot::kBookWnd,
-                         WindowSlot::kQuitWnd})
-        EXPECT_FALSE(g.windows.Find(s)->IsVisible()) << WindowSlotName(s);
-    for (size_t i = 0; i < GameWindowTable::kSlots; ++i) {
-        if (GameWindowBase* w = g.windows.Find(static_cast<WindowSlot>(i))) w->Show(true);
-    }
+    for (WindowClassId id : {WindowClassIdOf<TalkWnd>(), WindowClassIdOf<ExchangeWnd>(), WindowClassIdOf<FriendWnd>(),
+                             WindowClassIdOf<BookWnd>(), WindowClassIdOf<QuitWnd>()})
+        EXPECT_FALSE(g.windows.Find(id)->IsVisible()) << GameScreenWindowName(id);
+    for (WindowClassId id : g.windows.MadeInOrder()) g.windows.Find(id)->Show(true);
     Drop();
     EXPECT_EQ(ActiveWindowStack().count, 0);
     // The quit window is the login phase's: it stays for the start screens.
@@ -443,7 +458,7 @@ TEST_F(GameScreenTest, QuitWindowIsTheLoginPhasesAndShowsInTheGame) {
     GameScreen& g = Make();
     g.Show(true);
     QuitWnd& quit = *GetQuitWnd();
-    EXPECT_EQ(g.windows.Find(WindowSlot::kQuitWnd), nullptr) << "borrowed on first use";
+    EXPECT_EQ(g.windows.Find<QuitWnd>(), nullptr) << "borrowed on first use";
 
     WCanvas canvas(WCanvas::kViewWidth, WCanvas::kViewHeight);
     const int qx = quit.x + quit.width / 2, qy = quit.y + quit.height / 2;
@@ -458,7 +473,7 @@ TEST_F(GameScreenTest, QuitWindowIsTheLoginPhasesAndShowsInTheGame) {
 
     // Escape with nothing open and no target.
     g.OnKey(VK_ESCAPE, 0);
-    EXPECT_EQ(g.windows.Find(WindowSlot::kQuitWnd), &quit);
+    EXPECT_EQ(g.windows.Find<QuitWnd>(), &quit);
     EXPECT_TRUE(quit.IsVisible());
     g.Draw(&canvas);
     const std::vector<uint16_t> after = area();

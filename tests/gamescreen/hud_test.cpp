@@ -28,6 +28,7 @@
 #include "game/worldmapwnd.h"
 #include "gamescreen/contextmenus.h"
 #include "gamescreen/gamescreen.h"
+#include "gamescreen/windowclasses.h"
 #include "model/herodata.h"
 #include "platform/clock.h"
 #include "support/sentlines.h"
@@ -317,9 +318,9 @@ protected:
     }
     HudButtons& Hud() { return *game_->hudButtons; }
     SkillBook& Skills() { return game_->skills; }
-    GameWindowBase* Window(WindowSlot slot) { return game_->windows.Find(slot); }
-    bool Shown(WindowSlot slot) {
-        GameWindowBase* w = Window(slot);
+    GameWindowBase* Window(WindowClassId id) { return game_->windows.Find(id); }
+    bool Shown(WindowClassId id) {
+        GameWindowBase* w = Window(id);
         return w != nullptr && w->IsVisible();
     }
     // A left press (and release) at a point, through the screen's mouse routing.
@@ -437,17 +438,17 @@ class HudWindowButtons : public HudScreen {};
 TEST_F(HudWindowButtons, ToggleTheirWindows) {
     struct Case {
         int button;
-        WindowSlot slot;
+        WindowClassId slot;
     };
-    const Case cases[] = {{HudButtons::kItem, WindowSlot::kItemWnd},
-                          {HudButtons::kSkill, WindowSlot::kSkillWnd},
-                          {HudButtons::kFriend, WindowSlot::kFriendWnd},
-                          {HudButtons::kHelp, WindowSlot::kHelpWnd}};
+    const Case cases[] = {{HudButtons::kItem, WindowClassIdOf<ItemWnd>()},
+                          {HudButtons::kSkill, WindowClassIdOf<SkillWnd>()},
+                          {HudButtons::kFriend, WindowClassIdOf<FriendWnd>()},
+                          {HudButtons::kHelp, WindowClassIdOf<HelpWnd>()}};
     for (const Case& c : cases) {
         ClickWindowButton(c.button);
         EXPECT_TRUE(Shown(c.slot)) << c.button;
         ClickWindowButton(c.button);
-        if (c.slot == WindowSlot::kFriendWnd) {
+        if (c.slot == WindowClassIdOf<FriendWnd>()) {
             // At home against the right edge the friend window covers the button column,
             // so the second press is the window's; a right press on its frame hides it.
             EXPECT_TRUE(Shown(c.slot));
@@ -478,10 +479,10 @@ TEST_F(HudWindowButtons, SheetButtonsOpenAndCloseTheSheet) {
 
 TEST_F(HudWindowButtons, QuestButtonAsksForTheListOnlyWhenOpening) {
     ClickWindowButton(HudButtons::kQuest);
-    EXPECT_TRUE(Shown(WindowSlot::kQuestWnd));
+    EXPECT_TRUE(Shown(WindowClassIdOf<QuestWnd>()));
     EXPECT_EQ(SentCommandLines(), (std::vector<std::string>{"quest list\r\n"}));
     ClickWindowButton(HudButtons::kQuest);
-    EXPECT_FALSE(Shown(WindowSlot::kQuestWnd));
+    EXPECT_FALSE(Shown(WindowClassIdOf<QuestWnd>()));
     EXPECT_EQ(SentCommandLines().size(), 1u);
 }
 

@@ -41,8 +41,3 @@ private:
     TcaAnimation good_, bad_;
     const WindowContext& context_;
 };
-
-template <>
-struct WindowSlotOf<CatchPetWnd> {
-    static constexpr WindowSlot value = WindowSlot::kCatchPetWnd;
-};

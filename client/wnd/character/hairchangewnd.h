@@ -49,8 +49,3 @@ private:
     TcbImage boys_[kPortraits], girls_[kPortraits];
     const WindowContext& context_;
 };
-
-template <>
-struct WindowSlotOf<HairChangeWnd> {
-    static constexpr WindowSlot value = WindowSlot::kHairChangeWnd;
-};

@@ -85,8 +85,3 @@ private:
     charwnd::LevelGauge gauge_;
     const WindowContext& context_;
 };
-
-template <>
-struct WindowSlotOf<LearnWnd> {
-    static constexpr WindowSlot value = WindowSlot::kLearnWnd;
-};

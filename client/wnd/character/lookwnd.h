@@ -71,8 +71,3 @@ private:
     TcbImage background_;
     const WindowContext& context_;
 };
-
-template <>
-struct WindowSlotOf<LookWnd> {
-    static constexpr WindowSlot value = WindowSlot::kLookWnd;
-};

@@ -62,8 +62,3 @@ private:
     PetsTab pets_;
     TribeTab tribe_;
 };
-
-template <>
-struct WindowSlotOf<PersonWnd> {
-    static constexpr WindowSlot value = WindowSlot::kPersonWnd;
-};

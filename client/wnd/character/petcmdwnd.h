@@ -76,8 +76,3 @@ private:
     TcaAnimation hideImage_, showImage_, marker_;
     const WindowContext& context_;
 };
-
-template <>
-struct WindowSlotOf<PetCmdWnd> {
-    static constexpr WindowSlot value = WindowSlot::kPetCmdWnd;
-};

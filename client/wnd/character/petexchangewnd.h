@@ -39,8 +39,3 @@ private:
     TcbImage back_;
     const WindowContext& context_;
 };
-
-template <>
-struct WindowSlotOf<PetExchangeWnd> {
-    static constexpr WindowSlot value = WindowSlot::kPetExchangeWnd;
-};

@@ -40,8 +40,3 @@ private:
     TcbImage back_;
     const WindowContext& context_;
 };
-
-template <>
-struct WindowSlotOf<PetQualityWnd> {
-    static constexpr WindowSlot value = WindowSlot::kPetQualityWnd;
-};

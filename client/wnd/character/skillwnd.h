@@ -90,8 +90,3 @@ private:
     int BindHotkey(uint32_t key, const SkillEntry* e, bool onGrid, int place);
     const WindowContext& context_;
 };
-
-template <>
-struct WindowSlotOf<SkillWnd> {
-    static constexpr WindowSlot value = WindowSlot::kSkillWnd;
-};

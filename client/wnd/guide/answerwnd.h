@@ -111,8 +111,3 @@ private:
     char format_[kTextBytes + 1] = {};
     const WindowContext& context_;
 };
-
-template <>
-struct WindowSlotOf<AnswerWnd> {
-    static constexpr WindowSlot value = WindowSlot::kAnswerWnd;
-};

@@ -80,8 +80,3 @@ private:
     int32_t pageIndex_[kTabs] = {};
     const WindowContext& context_;
 };
-
-template <>
-struct WindowSlotOf<BookWnd> {
-    static constexpr WindowSlot value = WindowSlot::kBookWnd;
-};

@@ -71,8 +71,3 @@ private:
     bool helpPack_ = false;
     const WindowContext& context_;
 };
-
-template <>
-struct WindowSlotOf<HelpWnd> {
-    static constexpr WindowSlot value = WindowSlot::kHelpWnd;
-};

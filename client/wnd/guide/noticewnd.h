@@ -67,8 +67,3 @@ private:
     TcbImage pieces_[kPieces];   // top-left, top, top-right, right, bottom-right, bottom, bottom-left, left, middle
     const WindowContext& context_;
 };
-
-template <>
-struct WindowSlotOf<NoticeWnd> {
-    static constexpr WindowSlot value = WindowSlot::kNoticeWnd;
-};

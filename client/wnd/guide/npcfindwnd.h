@@ -119,8 +119,3 @@ private:
     char area_[kAreaBytes + 1] = {};
     const WindowContext& context_;
 };
-
-template <>
-struct WindowSlotOf<NpcFindWnd> {
-    static constexpr WindowSlot value = WindowSlot::kNpcFindWnd;
-};

@@ -55,8 +55,3 @@ private:
     char caption_[kCaptionBytes + 1] = {};
     const WindowContext& context_;
 };
-
-template <>
-struct WindowSlotOf<ProgressWnd> {
-    static constexpr WindowSlot value = WindowSlot::kProgressWnd;
-};

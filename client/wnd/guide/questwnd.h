@@ -109,8 +109,3 @@ private:
     bool refreshStarted_ = false;
     const WindowContext& context_;
 };
-
-template <>
-struct WindowSlotOf<QuestWnd> {
-    static constexpr WindowSlot value = WindowSlot::kQuestWnd;
-};

@@ -57,8 +57,3 @@ private:
     char command_[kCommandBytes + 1] = {};
     const WindowContext& context_;
 };
-
-template <>
-struct WindowSlotOf<TakeTaskWnd> {
-    static constexpr WindowSlot value = WindowSlot::kTakeTaskWnd;
-};

@@ -91,8 +91,3 @@ private:
     void MoveBar(int range, int position);
     const WindowContext& context_;
 };
-
-template <>
-struct WindowSlotOf<TalkWnd> {
-    static constexpr WindowSlot value = WindowSlot::kTalkWnd;
-};

@@ -47,8 +47,3 @@ private:
     bool textDrawn_ = false;
     const WindowContext& context_;
 };
-
-template <>
-struct WindowSlotOf<TipsWnd> {
-    static constexpr WindowSlot value = WindowSlot::kTipsWnd;
-};

@@ -95,8 +95,3 @@ private:
     bool saveFailReported_ = false;
     const WindowContext& context_;
 };
-
-template <>
-struct WindowSlotOf<TutorialHelper> {
-    static constexpr WindowSlot value = WindowSlot::kTutorialHelper;
-};

@@ -14,8 +14,3 @@ public:
 
     int32_t selected = -1;
 };
-
-template <>
-struct WindowSlotOf<TutorialHistoryWnd> {
-    static constexpr WindowSlot value = WindowSlot::kTutorialHistoryWnd;
-};

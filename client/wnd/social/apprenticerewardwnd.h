@@ -48,8 +48,3 @@ private:
     TcbImage dot_, dotMarked_;
     AmountBox amount_{*this, minutesBox, {114, 85, 164, 103}};
 };
-
-template <>
-struct WindowSlotOf<ApprenticeRewardWnd> {
-    static constexpr WindowSlot value = WindowSlot::kApprenticeRewardWnd;
-};

@@ -71,8 +71,3 @@ private:
     std::unique_ptr<ImageButton> buttons_[kButtons];
     bool constructed_ = false;
 };
-
-template <>
-struct WindowSlotOf<AutoReplyWnd> {
-    static constexpr WindowSlot value = WindowSlot::kAutoReplyWnd;
-};

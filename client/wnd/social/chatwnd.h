@@ -113,8 +113,3 @@ private:
 // What the contacts see of the chat window: its partner and whether it shows (no partner
 // when there is no window).
 ChatView ChatViewOf(ChatWnd* chat);
-
-template <>
-struct WindowSlotOf<ChatWnd> {
-    static constexpr WindowSlot value = WindowSlot::kChatWnd;
-};

@@ -67,8 +67,3 @@ private:
     std::unique_ptr<ImageButton> apply_;
     std::unique_ptr<ScrollBar> bar_;
 };
-
-template <>
-struct WindowSlotOf<CheckOrgStateWnd> {
-    static constexpr WindowSlot value = WindowSlot::kCheckOrgStateWnd;
-};

@@ -82,8 +82,3 @@ private:
     ListCtrl list_;
     ScrollBar bar_;
 };
-
-template <>
-struct WindowSlotOf<CompeteWnd> {
-    static constexpr WindowSlot value = WindowSlot::kCompeteWnd;
-};

@@ -51,8 +51,3 @@ private:
     ImageButton* ButtonAt(int px, int py) const;
     void EndEditing();
 };
-
-template <>
-struct WindowSlotOf<DeclarationWnd> {
-    static constexpr WindowSlot value = WindowSlot::kDeclarationWnd;
-};

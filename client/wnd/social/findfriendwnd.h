@@ -64,8 +64,3 @@ private:
     std::vector<int32_t> results_;
     uint32_t revision_ = 0;
 };
-
-template <>
-struct WindowSlotOf<FindFriendWnd> {
-    static constexpr WindowSlot value = WindowSlot::kFindFriendWnd;
-};

@@ -57,8 +57,3 @@ private:
     void GiveKeyboardBack();
     void ClearAnswer();
 };
-
-template <>
-struct WindowSlotOf<FindWnd> {
-    static constexpr WindowSlot value = WindowSlot::kFindWnd;
-};

@@ -151,8 +151,3 @@ private:
     std::vector<int> row_;
     char card_[1024] = {};
 };
-
-template <>
-struct WindowSlotOf<FriendWnd> {
-    static constexpr WindowSlot value = WindowSlot::kFriendWnd;
-};

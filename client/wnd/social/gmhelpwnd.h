@@ -48,8 +48,3 @@ private:
     ImageButton* ButtonAt(int px, int py) const;
     void FocusText();
 };
-
-template <>
-struct WindowSlotOf<GmHelpWnd> {
-    static constexpr WindowSlot value = WindowSlot::kGmHelpWnd;
-};

@@ -32,8 +32,3 @@ public:
 private:
     ImageButton* ButtonAt(int px, int py) const;
 };
-
-template <>
-struct WindowSlotOf<GourdLevelWnd> {
-    static constexpr WindowSlot value = WindowSlot::kGourdLevelWnd;
-};

@@ -72,8 +72,3 @@ private:
     std::vector<GourdClaimEntry> entries_;
     TcbImage selBack_;
 };
-
-template <>
-struct WindowSlotOf<GourdListWnd> {
-    static constexpr WindowSlot value = WindowSlot::kGourdListWnd;
-};

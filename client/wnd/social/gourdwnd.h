@@ -74,8 +74,3 @@ private:
     void SetStateButtons();
     void ClearFields();
 };
-
-template <>
-struct WindowSlotOf<GourdWnd> {
-    static constexpr WindowSlot value = WindowSlot::kGourdWnd;
-};

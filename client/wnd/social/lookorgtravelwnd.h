@@ -8,8 +8,3 @@ public:
     LookOrgTravelWnd() : LookOrgTravelWnd(nullptr, 0, 0, 0, 0) {}
     void OnTravel() { OnAction(); }
 };
-
-template <>
-struct WindowSlotOf<LookOrgTravelWnd> {
-    static constexpr WindowSlot value = WindowSlot::kLookOrgTravelWnd;
-};

@@ -81,8 +81,3 @@ public:
 
 // The tribe windows' pack, background and close button (the visit list shares them).
 WindowLook LookOrgWindowLook(int homeX);
-
-template <>
-struct WindowSlotOf<LookOrgWnd> {
-    static constexpr WindowSlot value = WindowSlot::kLookOrgWnd;
-};

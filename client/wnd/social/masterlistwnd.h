@@ -87,8 +87,3 @@ private:
     TcbImage star_;
     RelationRows rows_{*this, selected, topRow};
 };
-
-template <>
-struct WindowSlotOf<MasterListWnd> {
-    static constexpr WindowSlot value = WindowSlot::kMasterListWnd;
-};

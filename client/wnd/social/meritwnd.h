@@ -51,8 +51,3 @@ private:
     TcbImage star_;
     AmountBox amount_{*this, meritBox, {170, 115, 220, 133}};
 };
-
-template <>
-struct WindowSlotOf<MeritWnd> {
-    static constexpr WindowSlot value = WindowSlot::kMeritWnd;
-};

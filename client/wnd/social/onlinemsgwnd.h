@@ -46,8 +46,3 @@ private:
     ImageButton* ButtonAt(int px, int py) const;
     std::unique_ptr<ImageButton> ok_;
 };
-
-template <>
-struct WindowSlotOf<OnLineMsgWnd> {
-    static constexpr WindowSlot value = WindowSlot::kOnLineMsgWnd;
-};

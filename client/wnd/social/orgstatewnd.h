@@ -49,8 +49,3 @@ private:
     std::unique_ptr<ImageButton> upgrade_;
     std::unique_ptr<ScrollBar> bar_;
 };
-
-template <>
-struct WindowSlotOf<OrgStateWnd> {
-    static constexpr WindowSlot value = WindowSlot::kOrgStateWnd;
-};

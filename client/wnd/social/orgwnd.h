@@ -313,8 +313,3 @@ private:
     TcbImage skillRow_;
     TcaAnimation progressGauge_, researchGauge_;  // every researched skill; the one under research
 };
-
-template <>
-struct WindowSlotOf<OrgWnd> {
-    static constexpr WindowSlot value = WindowSlot::kOrgWnd;
-};

@@ -45,8 +45,3 @@ private:
     std::unique_ptr<ImageButton> apply_, closeButton_;
     TcbImage star_;
 };
-
-template <>
-struct WindowSlotOf<PartnerInfoWnd> {
-    static constexpr WindowSlot value = WindowSlot::kPartnerInfoWnd;
-};

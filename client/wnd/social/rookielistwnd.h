@@ -63,8 +63,3 @@ private:
     std::unique_ptr<ImageButton> chat_, accept_;
     RelationRows rows_{*this, selected, topRow};
 };
-
-template <>
-struct WindowSlotOf<RookieListWnd> {
-    static constexpr WindowSlot value = WindowSlot::kRookieListWnd;
-};

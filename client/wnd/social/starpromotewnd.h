@@ -56,8 +56,3 @@ private:
     ImageButton* ButtonAt(int px, int py) const;
     void DrawStars(WCanvas* canvas, int left, int count) const;
 };
-
-template <>
-struct WindowSlotOf<StarPromoteWnd> {
-    static constexpr WindowSlot value = WindowSlot::kStarPromoteWnd;
-};

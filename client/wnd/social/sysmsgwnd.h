@@ -62,8 +62,3 @@ private:
     std::unique_ptr<ScrollBar> bars_[kTabs];
     TcbImage backs_[kTabs];
 };
-
-template <>
-struct WindowSlotOf<SysMsgWnd> {
-    static constexpr WindowSlot value = WindowSlot::kSysMsgWnd;
-};

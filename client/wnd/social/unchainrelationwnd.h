@@ -64,8 +64,3 @@ private:
     ImageButton* ButtonAt(int px, int py) const;
     void ClearRelations();
 };
-
-template <>
-struct WindowSlotOf<UnchainRelationWnd> {
-    static constexpr WindowSlot value = WindowSlot::kUnchainRelationWnd;
-};

@@ -146,8 +146,3 @@ private:
     TreeNode* current_ = nullptr;        // the product node shown, null for none
     LifeSkillChange change_;
 };
-
-template <>
-struct WindowSlotOf<CompoundWnd> {
-    static constexpr WindowSlot value = WindowSlot::kCompoundWnd;
-};

@@ -93,8 +93,3 @@ private:
         takeOut_[kRows], annul_[kRows];
     std::vector<ImageButton*> live_;
 };
-
-template <>
-struct WindowSlotOf<ConsignWnd> {
-    static constexpr WindowSlot value = WindowSlot::kConsignWnd;
-};

@@ -46,8 +46,3 @@ private:
     const WindowContext& context_;
     std::unique_ptr<ImageButton> ok_, cancel_;
 };
-
-template <>
-struct WindowSlotOf<DecompoundWnd> {
-    static constexpr WindowSlot value = WindowSlot::kDecompoundWnd;
-};

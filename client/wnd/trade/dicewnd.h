@@ -83,8 +83,3 @@ private:
     uint32_t startTick_ = 0;
     int stepsElapsed_ = 0;
 };
-
-template <>
-struct WindowSlotOf<DiceWnd> {
-    static constexpr WindowSlot value = WindowSlot::kDiceWnd;
-};

@@ -77,8 +77,3 @@ private:
     TcbImage* icon_ = nullptr;  // from the shared icon cache
     int memberCount_ = 0;
 };
-
-template <>
-struct WindowSlotOf<DistributeWnd> {
-    static constexpr WindowSlot value = WindowSlot::kDistributeWnd;
-};

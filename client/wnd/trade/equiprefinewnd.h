@@ -22,8 +22,3 @@ private:
     void SendAction(int32_t first, int32_t second) override;
     void DrawTexts(WCanvas* canvas) override;
 };
-
-template <>
-struct WindowSlotOf<EquipRefineWnd> {
-    static constexpr WindowSlot value = WindowSlot::kEquipRefineWnd;
-};

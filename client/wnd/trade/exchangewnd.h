@@ -223,8 +223,3 @@ private:
     bool petMenuShown_ = false;
     int petMenuX_ = 0, petMenuY_ = 0;
 };
-
-template <>
-struct WindowSlotOf<ExchangeWnd> {
-    static constexpr WindowSlot value = WindowSlot::kExchangeWnd;
-};

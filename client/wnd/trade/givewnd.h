@@ -109,8 +109,3 @@ private:
     bool moneyCaret_ = false;
     int countSlot_ = -1;         // the slot the number dialog was opened for
 };
-
-template <>
-struct WindowSlotOf<GiveWnd> {
-    static constexpr WindowSlot value = WindowSlot::kGiveWnd;
-};

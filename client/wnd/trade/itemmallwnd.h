@@ -104,8 +104,3 @@ private:
         buy_[3], countMinus_, countPlus_, pageMinus_, pagePlus_, help_[4];
     std::vector<ImageButton*> active_;
 };
-
-template <>
-struct WindowSlotOf<ItemMallWnd> {
-    static constexpr WindowSlot value = WindowSlot::kItemMallWnd;
-};

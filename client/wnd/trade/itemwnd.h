@@ -100,8 +100,3 @@ private:
     bool used_ = false;
     uint32_t lastUse_ = 0;
 };
-
-template <>
-struct WindowSlotOf<ItemWnd> {
-    static constexpr WindowSlot value = WindowSlot::kItemWnd;
-};

@@ -75,8 +75,3 @@ private:
     std::unique_ptr<ImageButton> submit_, cancel_, arrows_[3];
     std::unique_ptr<PopupMenu> kindLists_[kCrafts], levelList_, qualityList_;
 };
-
-template <>
-struct WindowSlotOf<LifeCsWnd> {
-    static constexpr WindowSlot value = WindowSlot::kLifeCsWnd;
-};

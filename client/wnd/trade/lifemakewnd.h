@@ -111,8 +111,3 @@ private:
     // The recipe's pictures, read by their plain numbers ("item/bag/%d.tcb").
     TcbImage recipeImage_, materialImages_[kMaterials], advancedImage_;
 };
-
-template <>
-struct WindowSlotOf<LifeMakeWnd> {
-    static constexpr WindowSlot value = WindowSlot::kLifeMakeWnd;
-};

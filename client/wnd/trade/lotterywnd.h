@@ -152,8 +152,3 @@ private:
     std::unique_ptr<ImageButton> play_, stop_, cancel_;
     int32_t buttonCount_ = 3;
 };
-
-template <>
-struct WindowSlotOf<LotteryWnd> {
-    static constexpr WindowSlot value = WindowSlot::kLotteryWnd;
-};

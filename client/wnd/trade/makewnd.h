@@ -32,8 +32,3 @@ public:
 
     MaterialSlot extra[kExtraSlots];
 };
-
-template <>
-struct WindowSlotOf<MakeWnd> {
-    static constexpr WindowSlot value = WindowSlot::kMakeWnd;
-};

@@ -73,8 +73,3 @@ private:
     std::unique_ptr<ImageButton> compound_, clear_;
     ButtonSet buttons_{*this};
 };
-
-template <>
-struct WindowSlotOf<MetCompWnd> {
-    static constexpr WindowSlot value = WindowSlot::kMetCompWnd;
-};

@@ -100,8 +100,3 @@ private:
     std::unique_ptr<ImageButton> deposit_, withdraw_, next_, prev_;
     TabStrip tabs_;
 };
-
-template <>
-struct WindowSlotOf<PawnWnd> {
-    static constexpr WindowSlot value = WindowSlot::kPawnWnd;
-};

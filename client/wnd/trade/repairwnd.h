@@ -133,8 +133,3 @@ private:
     uint32_t lastRepair_ = 0, lastIdentify_ = 0;
     bool repaired_ = false, identified_ = false;
 };
-
-template <>
-struct WindowSlotOf<RepairWnd> {
-    static constexpr WindowSlot value = WindowSlot::kRepairWnd;
-};

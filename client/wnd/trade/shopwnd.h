@@ -222,8 +222,3 @@ private:
     bool petMenuShown_ = false;
     int petMenuX_ = 0, petMenuY_ = 0;
 };
-
-template <>
-struct WindowSlotOf<ShopWnd> {
-    static constexpr WindowSlot value = WindowSlot::kShopWnd;
-};

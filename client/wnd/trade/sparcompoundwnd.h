@@ -16,8 +16,3 @@ private:
     void SendAction(int32_t first, int32_t second) override;
     void DrawTexts(WCanvas* canvas) override;
 };
-
-template <>
-struct WindowSlotOf<SparCompoundWnd> {
-    static constexpr WindowSlot value = WindowSlot::kSparCompoundWnd;
-};

@@ -156,8 +156,3 @@ private:
     TcbImage selection_;       // the shared frame round the selected item
     bool itemTakeOffLive_ = false;  // the items tab shows 下架 in place of 上架
 };
-
-template <>
-struct WindowSlotOf<StallWnd> {
-    static constexpr WindowSlot value = WindowSlot::kStallWnd;
-};

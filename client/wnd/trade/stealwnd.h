@@ -96,8 +96,3 @@ private:
     std::unique_ptr<ImageButton> left_, right_, help_;
     TcbImage selection_;
 };
-
-template <>
-struct WindowSlotOf<StealWnd> {
-    static constexpr WindowSlot value = WindowSlot::kStealWnd;
-};
