@@ -1,5 +1,6 @@
 #include "protocol/tribemsg.h"
 
+#include "core/textconv.h"
 #include "game/wingame.h"
 #include "net/recordreader.h"
 #include "protocol/messagetable.h"
@@ -45,7 +46,86 @@ size_t RecordNeed(Tag tag) {
     return 0;
 }
 
+constexpr int32_t kSecondsPerWeek = 604800;
+
 }  // namespace
+
+void ReadTribeStateRecord(const RecordReader& r, TribeStore& store, OrgStateWnd& w) {
+    switch (static_cast<Tag>(r.U8(1))) {
+    case Tag::kStateValues: {
+        if (!r.Has(0, 6)) return;
+        TribeStoredValues values;
+        values.values[0] = r.I16(2);
+        values.values[1] = r.I16(4);
+        store.Apply(values);
+        w.OnStateRecord(false);
+        return;
+    }
+    case Tag::kStateHeader: {
+        if (!r.Has(0, 27)) return;
+        TribeStateHeader header;
+        header.npcId = r.I32(2);
+        header.contribution = r.I32(6);
+        header.contributionMaximum = r.I32(10);
+        r.Text(14, header.tribeName, sizeof header.tribeName, 12);
+        ToDisplayTextInPlace(header.tribeName);
+        r.Text(26, header.officeTitle, sizeof header.officeTitle, 39);
+        ToDisplayTextInPlace(header.officeTitle);
+        store.Apply(header);
+        w.OnStateRecord(true);
+        return;
+    }
+    case Tag::kStateFigures: {
+        if (!r.Has(0, 25)) return;
+        TribeStateFigures figures;
+        for (int i = 0; i < 3; ++i) figures.figures[i] = r.U8(2 + i);
+        for (int i = 0; i < 5; ++i) figures.figures[3 + i] = r.I32(5 + 4 * i);
+        store.Apply(figures);
+        w.OnStateRecord(false);
+        return;
+    }
+    default: return;
+    }
+}
+
+void ReadTribeListRecord(const RecordReader& r, TribeListWnd& w) {
+    switch (r.U8(2)) {
+    case 1:
+        if (r.Has(0, 7)) w.OnListStart(r.I32(3));
+        return;
+    case 2: {
+        if (!r.Has(0, 40)) return;
+        TribeListEntry e;
+        e.power = r.I32(3);
+        e.scale = r.U8(7);
+        e.members = r.I16(8);
+        e.maximum = r.I16(10);
+        r.Text(12, e.country, sizeof e.country, 4);
+        r.Text(16, e.name, sizeof e.name, 12);
+        r.Text(28, e.chief, sizeof e.chief, 12);
+        ToDisplayTextInPlace(e.country);
+        ToDisplayTextInPlace(e.name);
+        ToDisplayTextInPlace(e.chief);
+        w.OnListEntry(e);
+        return;
+    }
+    default: return;
+    }
+}
+
+void ReadTribeTableRecord(const RecordReader& r, CheckOrgStateWnd& w) {
+    if (static_cast<Tag>(r.U8(1)) != Tag::kTribeTableRow || !r.Has(0, 44)) return;
+    TribeTableRow row;
+    row.id = r.I32(2);
+    row.power = r.I32(6);
+    row.members = r.U16(10);
+    const int32_t age = r.I32(12);
+    row.weeks = age > 0 ? age / kSecondsPerWeek : 0;
+    r.Text(16, row.country, sizeof row.country, 4);
+    r.Text(20, row.name, sizeof row.name, 12);
+    r.Text(32, row.chief, sizeof row.chief, 12);
+    w.OnTableRow(row);
+}
 
 void OnTribeRecord(const RecordReader& whole) {
     if (g_WinGame == nullptr || !whole.Has(2, 1)) return;
@@ -56,11 +136,11 @@ void OnTribeRecord(const RecordReader& whole) {
     GameWindowTable& windows = g_WinGame->windows;
     switch (tag) {
     case Tag::kStateValues: case Tag::kStateHeader: case Tag::kStateFigures:
-        windows.Get<OrgStateWnd>().OnServerData(r);
+        ReadTribeStateRecord(r, g_WinGame->stores.tribe, windows.Get<OrgStateWnd>());
         return;
-    case Tag::kJoinList: windows.Get<LookOrgWnd>().OnServerData(r); return;
-    case Tag::kVisitList: windows.Get<LookOrgTravelWnd>().OnServerData(r); return;
-    case Tag::kTribeTableRow: windows.Get<CheckOrgStateWnd>().OnServerData(r); return;
+    case Tag::kJoinList: ReadTribeListRecord(r, windows.Get<LookOrgWnd>()); return;
+    case Tag::kVisitList: ReadTribeListRecord(r, windows.Get<LookOrgTravelWnd>()); return;
+    case Tag::kTribeTableRow: ReadTribeTableRecord(r, windows.Get<CheckOrgStateWnd>()); return;
     default: break;
     }
     OrgWnd& org = windows.Get<OrgWnd>();

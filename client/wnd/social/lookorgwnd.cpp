@@ -9,7 +9,6 @@
 #include "core/textconv.h"
 #include "game/cursor.h"
 #include "game/wingame.h"
-#include "net/recordreader.h"
 #include "wnd/windowkit.h"
 
 namespace {
@@ -91,40 +90,24 @@ void TribeListWnd::ClearList() {
     dirty = 1;
 }
 
-void TribeListWnd::OnServerData(const RecordReader& r) {
-    switch (r.U8(2)) {
-    case 1:
-        if (!r.Has(0, 7)) return;
-        ClearList();
-        npcId = r.I32(3);
-        Show(true);
-        return;
-    case 2: {
-        if (!r.Has(0, 40) || rowCount >= kRows) return;
-        TribeListEntry& e = entries[rowCount];
-        e = TribeListEntry();
-        e.power = r.I32(3);
-        e.scale = r.U8(7);
-        e.members = r.I16(8);
-        e.maximum = r.I16(10);
-        r.Text(12, e.country, sizeof e.country, 4);
-        r.Text(16, e.name, sizeof e.name, 12);
-        r.Text(28, e.chief, sizeof e.chief, 12);
-        ToDisplayTextInPlace(e.country);
-        ToDisplayTextInPlace(e.name);
-        ToDisplayTextInPlace(e.chief);
-        const int row = list_->AddRow(e.name) - 1;
-        list_->SetCellText(e.chief, row, 1);
-        char power[16];
-        std::snprintf(power, sizeof power, "%d", e.power);
-        list_->SetCellText(power, row, 2);
-        ++rowCount;
-        bar_->SetRange(rowCount - list_->GetVisibleRows() + 1);
-        dirty = 1;
-        return;
-    }
-    default: return;
-    }
+void TribeListWnd::OnListStart(int32_t npc) {
+    ClearList();
+    npcId = npc;
+    Show(true);
+}
+
+void TribeListWnd::OnListEntry(const TribeListEntry& entry) {
+    if (rowCount >= kRows) return;
+    TribeListEntry& e = entries[rowCount];
+    e = entry;
+    const int row = list_->AddRow(e.name) - 1;
+    list_->SetCellText(e.chief, row, 1);
+    char power[16];
+    std::snprintf(power, sizeof power, "%d", e.power);
+    list_->SetCellText(power, row, 2);
+    ++rowCount;
+    bar_->SetRange(rowCount - list_->GetVisibleRows() + 1);
+    dirty = 1;
 }
 
 void TribeListWnd::OnAction() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/gamewindowtable.h"
+#include "model/tribestore.h"
 #include "ui/chatedit.h"
 #include "ui/editbox.h"
 #include "ui/messagelog.h"
@@ -14,61 +15,6 @@
 #include "wnd/packwindow.h"
 
 class RecordReader;
-
-// The reader's position in the tribe: 9 chief, 8 deputy, 7 elder, 6 elite, 5 warrior,
-// 1 to 4 an ordinary member.
-enum TribePosition : int32_t {
-    kTribeMember = 1,
-    kTribeWarrior = 5,
-    kTribeElite = 6,
-    kTribeElder = 7,
-    kTribeDeputy = 8,
-    kTribeChief = 9,
-};
-
-// A member row of the roster as the tribe window keeps it.
-struct TribeMemberRow {
-    int32_t id = 0;  // 0: an empty row, which ends the list
-    int32_t joinTime = 0;
-    uint8_t status = 0;
-    int32_t donation = 0;
-    int32_t level = 0;
-    uint8_t cardLevel = 0;
-    char name[13] = {};
-    char title[13] = {};
-    int32_t rank = 0;  // TribeRankValue of the title
-    uint8_t ranked = 0;
-};
-
-struct TribeApplicantRow {
-    int32_t id = 0;
-    int16_t level = 0;
-    char name[13] = {};
-};
-
-// The hover card's record of a member (with the join time and card level of its row).
-struct TribeMemberDetail {
-    int32_t id = 0;
-    int8_t sex = 0;
-    int32_t offlineTime = 0;
-    char profession[9] = {};
-    int32_t joinTime = 0;
-    uint8_t cardLevel = 0;
-};
-
-struct TribeApplicantDetail {
-    int32_t id = 0;
-    int8_t sex = 0;
-    int32_t appliedTime = 0;
-    char profession[9] = {};
-};
-
-struct TribeWarRow {
-    int32_t id = 0;
-    int32_t power = 0;
-    char name[13] = {};
-    char chief[13] = {};
-};
 
 // The skills tab's cost lines for the reader's own level L of the selected tribe skill:
 // either the one "already full" line, or the level line, the heading and the three cost
