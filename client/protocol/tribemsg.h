@@ -2,6 +2,7 @@
 
 class CheckOrgStateWnd;
 class OrgStateWnd;
+class OrgWnd;
 class RecordReader;
 class TribeListWnd;
 class TribeStore;
@@ -19,3 +20,5 @@ void ReadTribeStateRecord(const RecordReader& r, TribeStore& store, OrgStateWnd&
 void ReadTribeListRecord(const RecordReader& r, TribeListWnd& w);
 // A row of the tribe table (0x61).
 void ReadTribeTableRecord(const RecordReader& r, CheckOrgStateWnd& w);
+// One of the tribe window's records (its length already checked), read and handed to it.
+void ReadOrgRecord(const RecordReader& r, OrgWnd& org);

@@ -14,8 +14,6 @@
 #include "wnd/itemtext.h"
 #include "wnd/packwindow.h"
 
-class RecordReader;
-
 // The skills tab's cost lines for the reader's own level L of the selected tribe skill:
 // either the one "already full" line, or the level line, the heading and the three cost
 // lines with whether the reader falls short of each.
@@ -88,27 +86,26 @@ public:
     int OnHover(int px, int py) override;
     int Reset(int unused) override;
 
-    // The tribe message's records, each seen from its type byte (offset 0 the type, 1 the
-    // tag); the message table has refused records shorter than their tag's fields.
-    void OnRosterHeader(const RecordReader& r);
-    void OnMemberRow(const RecordReader& r);
-    void OnMemberDetail(const RecordReader& r);
-    void OnMemberGone(const RecordReader& r);
-    void OnApplicantHeader(const RecordReader& r);
-    void OnApplicantRow(const RecordReader& r);
-    void OnApplicantDetail(const RecordReader& r);
-    void OnApplicantGone(const RecordReader& r);
-    void OnSkillHeader(const RecordReader& r);
-    void OnSkillRow(const RecordReader& r);
-    void OnResearch(const RecordReader& r);
+    // The tribe message's records as the protocol read them (texts in display form).
+    void OnRosterHeader(const TribeTabHeader& h);
+    void OnMemberRow(const TribeMemberRow& row);
+    void OnMemberDetail(TribeMemberDetail d);
+    void OnMemberGone(int32_t id);
+    void OnApplicantHeader(const TribeTabHeader& h);
+    void OnApplicantRow(const TribeApplicantRow& row);
+    void OnApplicantDetail(const TribeApplicantDetail& d);
+    void OnApplicantGone(int32_t id);
+    void OnSkillHeader(const TribeTabHeader& h);
+    void OnSkillRow(const TribeSkillRecord& row);
+    void OnResearch(const TribeResearchRecord& record);
     void OnResearchCleared();
-    void OnNoteHeader(const RecordReader& r, NoteKind kind);
-    void OnWarHeader(const RecordReader& r);
-    void OnWarRow(const RecordReader& r);
-    void OnWarText(const RecordReader& r);
-    void OnFundsHeader(const RecordReader& r);
-    void OnFunds(const RecordReader& r);
-    void OnOwnDonation(const RecordReader& r);
+    void OnNoteHeader(const TribeNoteHeader& h, NoteKind kind);
+    void OnWarHeader(const TribeTabHeader& h);
+    void OnWarRow(const TribeWarRow& row);
+    void OnWarText(const char* text);
+    void OnFundsHeader(int32_t npc, int32_t amount);
+    void OnFunds(int32_t amount);
+    void OnOwnDonation(int32_t amount);
     // Message 53 (the text in display form): the description of the skill row with that id.
     void SetSkillText(int32_t skillId, const char* text);
 
@@ -219,8 +216,8 @@ public:
     EditBox donationBox;
 
 private:
-    void OnListHeader(const RecordReader& r, bool members);
-    void ReadHeader(const RecordReader& r);
+    void OnListHeader(const TribeTabHeader& h, bool members);
+    void TakeHeader(int32_t npc, int32_t position);
     void ShowTab(int32_t tab);
     void InsertMember(TribeMemberRow row);
     void RemoveMember(int32_t id);
