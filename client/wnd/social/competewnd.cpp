@@ -7,7 +7,6 @@
 #include "commands/socialcommands.h"
 #include "core/globals.h"
 #include "core/textconv.h"
-#include "game/wingame.h"
 #include "ui/inputcount.h"
 #include "ui/inputfocus.h"
 #include "wnd/windowkit.h"

@@ -7,8 +7,8 @@
 #include "commands/sendline.h"
 #include "core/appsound.h"
 #include "core/textconv.h"
-#include "game/cursor.h"
-#include "game/wingame.h"
+#include "game/windowcontext.h"
+#include "ui/cursorstate.h"
 #include "wnd/windowkit.h"
 
 namespace {
@@ -41,8 +41,8 @@ WindowLook LookOrgWindowLook(int homeX) {
     return look;
 }
 
-TribeListWnd::TribeListWnd(int x0, int y0, int w, int h, Kind k)
-    : PackWindow(x0, y0, w, h, LookOrgWindowLook(k == Kind::kJoin ? 520 : 500)), kind(k) {
+TribeListWnd::TribeListWnd(const WindowContext& context, Kind k)
+    : PackWindow(0, 0, 0, 0, LookOrgWindowLook(k == Kind::kJoin ? 520 : 500)), kind(k), context_(context) {
     {
         WindowPackScope pack("lookorg");
         action_ = wndkit::MakeButton(this, 196, 314, "menu/share/newbutton.tca", k == Kind::kJoin ? "申请" : "参观",
@@ -56,12 +56,11 @@ TribeListWnd::TribeListWnd(int x0, int y0, int w, int h, Kind k)
     Reset(0);
 }
 
-TribeListWnd::~TribeListWnd() {
-    if (g_WinGame != nullptr && g_WinGame->tooltip && g_WinGame->tooltip->hoverOwner == this)
-        g_WinGame->tooltip->SetHoverOwner(nullptr);
-}
+// The game screen lets go of the hint panel's owner before it deletes its windows, and
+// the panel is gone by then: the list must not touch it here.
+TribeListWnd::~TribeListWnd() = default;
 
-LookOrgWnd::LookOrgWnd(void*, int x0, int y0, int w, int h) : TribeListWnd(x0, y0, w, h, Kind::kJoin) {}
+LookOrgWnd::LookOrgWnd(const WindowContext& context) : TribeListWnd(context, Kind::kJoin) {}
 
 int TribeListWnd::Reset(int unused) {
     PackWindow::Reset(unused);
@@ -182,7 +181,7 @@ int TribeListWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
 }
 
 int TribeListWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
-    if (g_WinGame != nullptr && !Cursor::IsHeldMode(g_WinGame->cursor.mode)) g_WinGame->cursor.CancelMode();
+    if (!IsHeld(context_.cursor().Mode())) context_.cursor().CancelMode();
     const int px = PackedX(point), py = PackedY(point);
     if (ImageButton* b = ButtonAt(px, py)) {
         if (b->state != kButtonPressed) wndkit::HoverButton(b, *this, keyState, point);
@@ -195,8 +194,8 @@ int TribeListWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     }
     list_->HoverAt(keyState, point);
     const int row = EntryAt(px, py);
-    TooltipBox* tip = g_WinGame != nullptr ? g_WinGame->tooltip.get() : nullptr;
-    if (tip != nullptr && row >= 0 && entries[row].name[0] != '\0') {
+    TooltipBox* tip = &context_.tooltip();
+    if (row >= 0 && entries[row].name[0] != '\0') {
         tip->subject = row + 1;
         tip->Pin(py + 16, py - 8, px, 1);
     }

@@ -9,6 +9,8 @@
 #include "ui/tooltip.h"
 #include "wnd/packwindow.h"
 
+class WindowContext;
+
 // The tribes an NPC offers, in three columns (name, chief, power), with a card per tribe
 // under the mouse and one action on the chosen tribe. The join and the visit lists differ
 // in their action's verb and label and where their heads stand.
@@ -17,7 +19,7 @@ public:
     static constexpr int kRows = 100;
     enum class Kind { kJoin, kVisit };
 
-    TribeListWnd(int x, int y, int w, int h, Kind kind);
+    TribeListWnd(const WindowContext& context, Kind kind);
     ~TribeListWnd() override;
 
     void Show(bool on) override;
@@ -51,6 +53,7 @@ public:
     int32_t npcId = 0;
 
 private:
+    const WindowContext& context_;
     ImageButton* ButtonAt(int px, int py) const;
     void SyncTop();
 
@@ -63,8 +66,7 @@ private:
 // The tribes an NPC lets the player apply to.
 class LookOrgWnd : public TribeListWnd {
 public:
-    LookOrgWnd(void* instance, int x, int y, int w, int h);
-    LookOrgWnd() : LookOrgWnd(nullptr, 0, 0, 0, 0) {}
+    explicit LookOrgWnd(const WindowContext& context);
     void OnApply() { OnAction(); }
 };
 

@@ -14,6 +14,8 @@
 #include "wnd/itemtext.h"
 #include "wnd/packwindow.h"
 
+class WindowContext;
+
 // The skills tab's cost lines for the reader's own level L of the selected tribe skill:
 // either the one "already full" line, or the level line, the heading and the three cost
 // lines with whether the reader falls short of each.
@@ -73,8 +75,7 @@ public:
         int32_t level = 0;
     };
 
-    OrgWnd(void* instance, int x, int y, int w, int h);
-    OrgWnd() : OrgWnd(nullptr, 0, 0, 0, 0) {}
+    explicit OrgWnd(const WindowContext& context);
     ~OrgWnd() override;
 
     void Show(bool on) override;
@@ -216,6 +217,7 @@ public:
     EditBox donationBox;
 
 private:
+    const WindowContext& context_;
     void OnListHeader(const TribeTabHeader& h, bool members);
     void TakeHeader(int32_t npc, int32_t position);
     void ShowTab(int32_t tab);

@@ -20,7 +20,9 @@
 #include "platform/clock.h"
 #include "net/recordreader.h"
 #include "protocol/tribemsg.h"
+#include "support/screenanswers.h"
 #include "support/sentlines.h"
+#include "support/socialrequestsfake.h"
 #include "support/tempdir.h"
 #include "ui/editbox.h"
 #include "ui/gamewindow.h"
@@ -101,6 +103,8 @@ protected:
     void SetUp() override {
         game_ = std::make_unique<WinGame>();
         g_WinGame = game_.get();
+        answers_ = std::make_unique<ScreenAnswers>(*game_);
+        social_ = std::make_unique<TableSocialRequests>(*game_);
         ActiveWindowStack().Clear();
         own_.real_id = 5;
         OwnPerson = &own_;
@@ -110,6 +114,8 @@ protected:
         SetTraditionalDisplay(false);
         g_GbkBig5Table = nullptr;
         ReleaseInputFocus();
+        social_.reset();
+        answers_.reset();
         game_.reset();
         g_WinGame = nullptr;
         OwnPerson = nullptr;
@@ -172,6 +178,8 @@ protected:
 
     ScopedCwd cwd_{ZV_GAME_DIR};
     std::unique_ptr<WinGame> game_;
+    std::unique_ptr<ScreenAnswers> answers_;
+    std::unique_ptr<TableSocialRequests> social_;
     Person own_;
     RecordingHelp help_;
 };
