@@ -1,5 +1,7 @@
 #include "gamescreen/socialrequests.h"
 
+#include <cstring>
+
 #include "game/wingame.h"
 #include "wnd/social/apprenticerewardwnd.h"
 #include "wnd/social/autoreplywnd.h"
@@ -33,4 +35,17 @@ void GameSocialRequests::ShowMeritExchange() { screen_.windows.Get<MeritWnd>().S
 
 void GameSocialRequests::HideApprenticeReward() {
     if (ApprenticeRewardWnd* reward = screen_.windows.Find<ApprenticeRewardWnd>()) reward->Show(false);
+}
+
+void GameSocialRequests::TogglePlayerSearchAsLeft() {
+    FindWnd& find = screen_.windows.Get<FindWnd>();
+    TogglePlayerSearch(find.mode);
+}
+
+int GameSocialRequests::LifeSkillLevel(const char* name) const {
+    if (name == nullptr || name[0] == '\0') return 0;
+    const SkillRowTable& life = screen_.skills.life;
+    for (int i = 0; i < SkillRowTable::kRows; ++i)
+        if (life.ids[i] != 0 && std::strcmp(life.names[i], name) == 0) return life.levels[i];
+    return 0;
 }

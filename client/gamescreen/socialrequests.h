@@ -14,6 +14,8 @@ public:
     void TogglePlayerSearch(int32_t mode) override;
     void ShowMeritExchange() override;
     void HideApprenticeReward() override;
+    void TogglePlayerSearchAsLeft() override;
+    int LifeSkillLevel(const char* name) const override;
 
 private:
     WinGame& screen_;

@@ -5,4 +5,5 @@ void GameStores::Clear() {
     contacts.Clear();
     pets.ClearAll();
     quests.Clear();
+    tribe.Clear();
 }

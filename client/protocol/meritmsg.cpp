@@ -1,6 +1,7 @@
 #include "protocol/meritmsg.h"
 
 #include "core/globals.h"
+#include "core/textconv.h"
 #include "game/wingame.h"
 #include "net/recordreader.h"
 #include "protocol/messagetable.h"
@@ -22,5 +23,34 @@ void OnMasterReward(const RecordReader& r) {
 
 void OnCompeteRecord(const RecordReader& r) {
     if (g_WinGame == nullptr || !r.Has(2, 1)) return;
-    g_WinGame->windows.Get<CompeteWnd>().OnServerData(r);
+    ReadCompeteRecord(r, g_WinGame->windows.Get<CompeteWnd>());
+}
+
+void ReadCompeteRecord(const RecordReader& r, CompeteWnd& w) {
+    switch (r.U8(2)) {
+    case CompeteWnd::kCandidateRecord: {
+        // Candidate id, NPC id, the second value and the votes: a shorter record carries no
+        // candidate.
+        if (!r.Has(3, 12)) return;
+        CandidateRecord c;
+        c.id = r.I32(3);
+        c.npcId = r.I32(7);
+        c.second = r.U16(11);
+        c.votes = r.U16(13);
+        r.Text(15, c.name, sizeof c.name, 39);
+        ToDisplayTextInPlace(c.name);
+        w.OnCandidate(c);
+        return;
+    }
+    case CompeteWnd::kStatementRecord: {
+        // The id, then four unused bytes, then the text at offset 10.
+        if (!r.Has(3, 8)) return;
+        char text[MultiLineEditBox::kTextSize];
+        r.Text(11, text, sizeof text);
+        ToDisplayTextInPlace(text);
+        w.OnStatement(r.I32(3), text);
+        return;
+    }
+    default: return;
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+class CompeteWnd;
 class RecordReader;
 
 // Message 169/16: the master's unclaimed apprentice rewards and merit points, for the
@@ -8,3 +9,6 @@ void OnMasterReward(const RecordReader& r);
 // Message 160: an election's candidates and statements for the election window (made on
 // first use).
 void OnCompeteRecord(const RecordReader& r);
+// The same record read for the election window: a candidate (the id, NPC id, second
+// value and votes, else refused) or a statement of the selected candidate.
+void ReadCompeteRecord(const RecordReader& r, CompeteWnd& w);

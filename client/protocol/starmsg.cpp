@@ -7,11 +7,11 @@
 #include "wnd/social/unchainrelationwnd.h"
 
 void OnStarLevel(const RecordReader& r) {
-    if (g_WinGame != nullptr) g_WinGame->windows.Get<StarPromoteWnd>().OnServerData(r);
+    if (g_WinGame != nullptr) ReadStarLevel(r, g_WinGame->windows.Get<StarPromoteWnd>());
 }
 
 void OnDeclarationOpen(const RecordReader& r) {
-    if (g_WinGame != nullptr) g_WinGame->windows.Get<DeclarationWnd>().OnServerData(r);
+    if (g_WinGame != nullptr) ReadDeclarationOpen(r, g_WinGame->windows.Get<DeclarationWnd>());
 }
 
 void OnRelationEntry(const RecordReader& r) {
@@ -20,4 +20,13 @@ void OnRelationEntry(const RecordReader& r) {
 
 void OnRelationAction(const RecordReader& r) {
     if (g_WinGame != nullptr) g_WinGame->windows.Get<UnchainRelationWnd>().OnAction(r);
+}
+
+void ReadStarLevel(const RecordReader& r, StarPromoteWnd& w) {
+    // The reader counts the length byte: the level is the byte after the sub-type.
+    if (r.Has(3, 1)) w.ShowLevel(r.U8(3));
+}
+
+void ReadDeclarationOpen(const RecordReader& r, DeclarationWnd& w) {
+    if (r.Has(3, 1) && r.U8(3) != 0) w.Open();
 }

@@ -1,5 +1,8 @@
 #include "protocol/tribemsg.h"
 
+#include <cstring>
+
+#include "core/textconv.h"
 #include "game/wingame.h"
 #include "net/recordreader.h"
 #include "protocol/messagetable.h"
@@ -45,7 +48,86 @@ size_t RecordNeed(Tag tag) {
     return 0;
 }
 
+constexpr int32_t kSecondsPerWeek = 604800;
+
 }  // namespace
+
+void ReadTribeStateRecord(const RecordReader& r, TribeStore& store, OrgStateWnd& w) {
+    switch (static_cast<Tag>(r.U8(1))) {
+    case Tag::kStateValues: {
+        if (!r.Has(0, 6)) return;
+        TribeStoredValues values;
+        values.values[0] = r.I16(2);
+        values.values[1] = r.I16(4);
+        store.Apply(values);
+        w.OnStateRecord(false);
+        return;
+    }
+    case Tag::kStateHeader: {
+        if (!r.Has(0, 27)) return;
+        TribeStateHeader header;
+        header.npcId = r.I32(2);
+        header.contribution = r.I32(6);
+        header.contributionMaximum = r.I32(10);
+        r.Text(14, header.tribeName, sizeof header.tribeName, 12);
+        ToDisplayTextInPlace(header.tribeName);
+        r.Text(26, header.officeTitle, sizeof header.officeTitle, 39);
+        ToDisplayTextInPlace(header.officeTitle);
+        store.Apply(header);
+        w.OnStateRecord(true);
+        return;
+    }
+    case Tag::kStateFigures: {
+        if (!r.Has(0, 25)) return;
+        TribeStateFigures figures;
+        for (int i = 0; i < 3; ++i) figures.figures[i] = r.U8(2 + i);
+        for (int i = 0; i < 5; ++i) figures.figures[3 + i] = r.I32(5 + 4 * i);
+        store.Apply(figures);
+        w.OnStateRecord(false);
+        return;
+    }
+    default: return;
+    }
+}
+
+void ReadTribeListRecord(const RecordReader& r, TribeListWnd& w) {
+    switch (r.U8(2)) {
+    case 1:
+        if (r.Has(0, 7)) w.OnListStart(r.I32(3));
+        return;
+    case 2: {
+        if (!r.Has(0, 40)) return;
+        TribeListEntry e;
+        e.power = r.I32(3);
+        e.scale = r.U8(7);
+        e.members = r.I16(8);
+        e.maximum = r.I16(10);
+        r.Text(12, e.country, sizeof e.country, 4);
+        r.Text(16, e.name, sizeof e.name, 12);
+        r.Text(28, e.chief, sizeof e.chief, 12);
+        ToDisplayTextInPlace(e.country);
+        ToDisplayTextInPlace(e.name);
+        ToDisplayTextInPlace(e.chief);
+        w.OnListEntry(e);
+        return;
+    }
+    default: return;
+    }
+}
+
+void ReadTribeTableRecord(const RecordReader& r, CheckOrgStateWnd& w) {
+    if (static_cast<Tag>(r.U8(1)) != Tag::kTribeTableRow || !r.Has(0, 44)) return;
+    TribeTableRow row;
+    row.id = r.I32(2);
+    row.power = r.I32(6);
+    row.members = r.U16(10);
+    const int32_t age = r.I32(12);
+    row.weeks = age > 0 ? age / kSecondsPerWeek : 0;
+    r.Text(16, row.country, sizeof row.country, 4);
+    r.Text(20, row.name, sizeof row.name, 12);
+    r.Text(32, row.chief, sizeof row.chief, 12);
+    w.OnTableRow(row);
+}
 
 void OnTribeRecord(const RecordReader& whole) {
     if (g_WinGame == nullptr || !whole.Has(2, 1)) return;
@@ -56,35 +138,153 @@ void OnTribeRecord(const RecordReader& whole) {
     GameWindowTable& windows = g_WinGame->windows;
     switch (tag) {
     case Tag::kStateValues: case Tag::kStateHeader: case Tag::kStateFigures:
-        windows.Get<OrgStateWnd>().OnServerData(r);
+        ReadTribeStateRecord(r, g_WinGame->stores.tribe, windows.Get<OrgStateWnd>());
         return;
-    case Tag::kJoinList: windows.Get<LookOrgWnd>().OnServerData(r); return;
-    case Tag::kVisitList: windows.Get<LookOrgTravelWnd>().OnServerData(r); return;
-    case Tag::kTribeTableRow: windows.Get<CheckOrgStateWnd>().OnServerData(r); return;
+    case Tag::kJoinList: ReadTribeListRecord(r, windows.Get<LookOrgWnd>()); return;
+    case Tag::kVisitList: ReadTribeListRecord(r, windows.Get<LookOrgTravelWnd>()); return;
+    case Tag::kTribeTableRow: ReadTribeTableRecord(r, windows.Get<CheckOrgStateWnd>()); return;
     default: break;
     }
-    OrgWnd& org = windows.Get<OrgWnd>();
-    switch (tag) {
-    case Tag::kRosterHeader: org.OnRosterHeader(r); break;
-    case Tag::kMemberRow: org.OnMemberRow(r); break;
-    case Tag::kMemberDetail: org.OnMemberDetail(r); break;
-    case Tag::kMemberGone: org.OnMemberGone(r); break;
-    case Tag::kApplicantHeader: org.OnApplicantHeader(r); break;
-    case Tag::kApplicantRow: org.OnApplicantRow(r); break;
-    case Tag::kApplicantDetail: org.OnApplicantDetail(r); break;
-    case Tag::kApplicantGone: org.OnApplicantGone(r); break;
-    case Tag::kSkillHeader: org.OnSkillHeader(r); break;
-    case Tag::kSkillRow: org.OnSkillRow(r); break;
-    case Tag::kResearch: org.OnResearch(r); break;
+    ReadOrgRecord(r, windows.Get<OrgWnd>());
+}
+
+namespace {
+
+constexpr size_t kOrgNpcAt = 2, kOrgPositionAt = 6;
+constexpr size_t kOrgSkillTextBytes = 199, kOrgWarTextBytes = 254;
+
+// A fixed text field of the record: at most size bytes on character boundaries, cut at
+// the first space when asked, then in display form.
+void ReadOrgField(const RecordReader& r, size_t offset, size_t size, char* out, size_t outSize, bool cutAtSpace) {
+    r.Text(offset, out, outSize, size);
+    if (cutAtSpace)
+        if (char* space = std::strchr(out, ' ')) *space = '\0';
+    ToDisplayTextInPlace(out);
+}
+
+// A tab's header: the NPC, the position as sent and the tribe's name at nameAt.
+TribeTabHeader ReadOrgHeader(const RecordReader& r, size_t nameAt) {
+    TribeTabHeader h;
+    h.npcId = r.I32(kOrgNpcAt);
+    h.position = r.I8(kOrgPositionAt);
+    ReadOrgField(r, nameAt, kFieldBytes, h.tribeName, sizeof h.tribeName, false);
+    return h;
+}
+
+TribeNoteHeader ReadOrgNote(const RecordReader& r) {
+    TribeNoteHeader h;
+    h.npcId = r.I32(kOrgNpcAt);
+    h.position = r.I8(kOrgPositionAt);
+    char text[2048];
+    r.Text(kHeaderEnd, text, sizeof text);
+    ToDisplayTextInPlace(text);
+    h.text = text;
+    return h;
+}
+
+TribeMemberRow ReadOrgMember(const RecordReader& r) {
+    TribeMemberRow row;
+    row.id = r.I32(2);
+    row.joinTime = r.I32(6);
+    row.status = r.U8(10);
+    row.donation = r.I32(11);
+    row.level = r.I32(15);
+    row.cardLevel = r.U8(19);
+    ReadOrgField(r, 20, kFieldBytes, row.name, sizeof row.name, true);
+    ReadOrgField(r, 32, kFieldBytes, row.title, sizeof row.title, false);
+    row.rank = TribeRankValue(row.title);
+    return row;
+}
+
+TribeMemberDetail ReadOrgMemberDetail(const RecordReader& r) {
+    TribeMemberDetail d;
+    d.id = r.I32(2);
+    d.sex = r.I8(6);
+    d.offlineTime = r.I32(11);
+    ReadOrgField(r, 15, 8, d.profession, sizeof d.profession, false);
+    return d;
+}
+
+TribeApplicantRow ReadOrgApplicant(const RecordReader& r) {
+    TribeApplicantRow row;
+    row.id = r.I32(2);
+    row.level = r.I16(6);
+    ReadOrgField(r, 8, kFieldBytes, row.name, sizeof row.name, false);
+    return row;
+}
+
+TribeApplicantDetail ReadOrgApplicantDetail(const RecordReader& r) {
+    TribeApplicantDetail d;
+    d.id = r.I32(2);
+    d.sex = r.I8(6);
+    d.appliedTime = r.I32(11);
+    r.Text(15, d.profession, sizeof d.profession, 8);
+    if (TraditionalDisplay()) ToBig5InPlace(d.profession);
+    return d;
+}
+
+TribeSkillRecord ReadOrgSkill(const RecordReader& r) {
+    TribeSkillRecord s;
+    s.id = r.I32(2);
+    s.level = r.I16(6);
+    s.progress = r.I32(10);
+    r.Text(14, s.name, sizeof s.name, kOrgSkillTextBytes);
+    ToDisplayTextInPlace(s.name);
+    return s;
+}
+
+TribeResearchRecord ReadOrgResearch(const RecordReader& r) {
+    TribeResearchRecord s;
+    s.id = r.I16(2);
+    r.Text(4, s.name, sizeof s.name, kOrgSkillTextBytes);
+    ToDisplayTextInPlace(s.name);
+    return s;
+}
+
+TribeWarRow ReadOrgWar(const RecordReader& r) {
+    TribeWarRow row;
+    row.id = r.I32(2);
+    row.power = r.I32(6);
+    ReadOrgField(r, 10, kFieldBytes, row.name, sizeof row.name, true);
+    ReadOrgField(r, 22, kFieldBytes, row.chief, sizeof row.chief, true);
+    return row;
+}
+
+}  // namespace
+
+void ReadOrgRecord(const RecordReader& r, OrgWnd& org) {
+    switch (static_cast<Tag>(r.U8(1))) {
+    case Tag::kRosterHeader: org.OnRosterHeader(ReadOrgHeader(r, kHeaderEnd)); break;
+    case Tag::kMemberRow: org.OnMemberRow(ReadOrgMember(r)); break;
+    case Tag::kMemberDetail: org.OnMemberDetail(ReadOrgMemberDetail(r)); break;
+    case Tag::kMemberGone: org.OnMemberGone(r.I32(2)); break;
+    case Tag::kApplicantHeader: org.OnApplicantHeader(ReadOrgHeader(r, kHeaderEnd)); break;
+    case Tag::kApplicantRow: org.OnApplicantRow(ReadOrgApplicant(r)); break;
+    case Tag::kApplicantDetail: org.OnApplicantDetail(ReadOrgApplicantDetail(r)); break;
+    case Tag::kApplicantGone: org.OnApplicantGone(r.I32(2)); break;
+    case Tag::kSkillHeader: org.OnSkillHeader(ReadOrgHeader(r, 11)); break;
+    case Tag::kSkillRow: org.OnSkillRow(ReadOrgSkill(r)); break;
+    case Tag::kResearch: org.OnResearch(ReadOrgResearch(r)); break;
     case Tag::kResearchCleared: org.OnResearchCleared(); break;
-    case Tag::kNoticeHeader: org.OnNoteHeader(r, OrgWnd::kNotice); break;
-    case Tag::kEventsHeader: org.OnNoteHeader(r, OrgWnd::kEvents); break;
-    case Tag::kWarHeader: org.OnWarHeader(r); break;
-    case Tag::kWarRow: org.OnWarRow(r); break;
-    case Tag::kWarText: org.OnWarText(r); break;
-    case Tag::kFundsHeader: org.OnFundsHeader(r); break;
-    case Tag::kFunds: org.OnFunds(r); break;
-    case Tag::kOwnDonation: org.OnOwnDonation(r); break;
+    case Tag::kNoticeHeader: org.OnNoteHeader(ReadOrgNote(r), OrgWnd::kNotice); break;
+    case Tag::kEventsHeader: org.OnNoteHeader(ReadOrgNote(r), OrgWnd::kEvents); break;
+    case Tag::kWarHeader: {
+        TribeTabHeader h = ReadOrgHeader(r, 8);
+        h.warMode = r.I8(7);
+        org.OnWarHeader(h);
+        break;
+    }
+    case Tag::kWarRow: org.OnWarRow(ReadOrgWar(r)); break;
+    case Tag::kWarText: {
+        char text[kOrgWarTextBytes + 1];
+        r.Text(2, text, sizeof text, kOrgWarTextBytes);
+        ToDisplayTextInPlace(text);
+        org.OnWarText(text);
+        break;
+    }
+    case Tag::kFundsHeader: org.OnFundsHeader(r.I32(2), r.I32(6)); break;
+    case Tag::kFunds: org.OnFunds(r.I32(2)); break;
+    case Tag::kOwnDonation: org.OnOwnDonation(r.I32(2)); break;
     case Tag::kHide: org.Show(false); break;
     default: break;
     }

@@ -116,13 +116,13 @@ TEST_F(TribeDispatch, HandedOnTagsReachTheirWindows) {
     Route(Short(M::kTribe, Payload().u8(0x0E).u16(3).u16(4)));
     OrgStateWnd* state = game_->windows.Find<OrgStateWnd>();
     ASSERT_NE(state, nullptr);
-    EXPECT_EQ(state->storedValues[1], 4);
+    EXPECT_EQ(game_->stores.tribe.State().storedValues[1], 4);
     EXPECT_FALSE(state->IsVisible());
     Route(Short(M::kTribe, Payload().u8(0x46).i32(0x1f4).i32(10).i32(100).field("青龙", 12).text("族长")));
     EXPECT_TRUE(state->IsVisible());
-    EXPECT_EQ(state->npcId, 0x1f4);
+    EXPECT_EQ(game_->stores.tribe.State().npcId, 0x1f4);
     Route(Short(M::kTribe, Payload().u8(0x47).u8(1).u8(2).u8(3).i32(4).i32(5).i32(6).i32(7).i32(8)));
-    EXPECT_EQ(state->figures[7], 8);
+    EXPECT_EQ(game_->stores.tribe.State().figures[7], 8);
     // The join list: a start with its NPC, rows counted, other kinds and cut ones not.
     Route(Short(M::kTribe, Payload().u8(0x35).u8(1).i32(0x99)));
     LookOrgWnd* join = game_->windows.Find<LookOrgWnd>();
@@ -244,10 +244,9 @@ TEST_F(TribeDispatch, RandomTribeRecordsStayInBounds) {
                 t->OnApply();
             }
         }
-        if (OrgStateWnd* st = game_->windows.Find<OrgStateWnd>()) {
-            ASSERT_LT(std::strlen(st->tribeName), sizeof st->tribeName);
-            ASSERT_LT(std::strlen(st->officeTitle), sizeof st->officeTitle);
-        }
+        const TribeState& st = game_->stores.tribe.State();
+        ASSERT_LT(std::strlen(st.tribeName), sizeof st.tribeName);
+        ASSERT_LT(std::strlen(st.officeTitle), sizeof st.officeTitle);
         run.DropSent();
     }
 }

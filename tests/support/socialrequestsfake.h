@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "game/wingame.h"
@@ -38,6 +39,13 @@ struct TableSocialRequests final : SocialRequests {
     void ShowMeritExchange() override { game.windows.Get<MeritWnd>().Show(true); }
     void HideApprenticeReward() override {
         if (ApprenticeRewardWnd* reward = game.windows.Find<ApprenticeRewardWnd>()) reward->Show(false);
+    }
+    void TogglePlayerSearchAsLeft() override { TogglePlayerSearch(game.windows.Get<FindWnd>().mode); }
+    int LifeSkillLevel(const char* name) const override {
+        const SkillRowTable& life = game.skills.life;
+        for (int i = 0; i < SkillRowTable::kRows; ++i)
+            if (name != nullptr && life.ids[i] != 0 && std::strcmp(life.names[i], name) == 0) return life.levels[i];
+        return 0;
     }
     WinGame& game;
     int conversations = 0;

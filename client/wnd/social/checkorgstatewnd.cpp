@@ -11,13 +11,11 @@
 #include "engine/wcanvas.h"
 #include "game/windowcontext.h"
 #include "ui/cursorstate.h"
-#include "net/recordreader.h"
 #include "wnd/windowkit.h"
 
 namespace {
 
 constexpr int kCheckOrgStateRowHeight = 18, kTableTop = 75;
-constexpr int32_t kSecondsPerWeek = 604800;
 
 WindowLook CheckOrgStateLook() {
     WindowLook look;
@@ -95,17 +93,7 @@ int CheckOrgStateWnd::CountryIndex(const char* country) {
     return 0;
 }
 
-void CheckOrgStateWnd::OnServerData(const RecordReader& r) {
-    if (r.U8(1) != 0x61 || !r.Has(0, 44)) return;
-    TribeTableRow row;
-    row.id = r.I32(2);
-    row.power = r.I32(6);
-    row.members = r.U16(10);
-    const int32_t age = r.I32(12);
-    row.weeks = age > 0 ? age / kSecondsPerWeek : 0;
-    r.Text(16, row.country, sizeof row.country, 4);
-    r.Text(20, row.name, sizeof row.name, 12);
-    r.Text(32, row.chief, sizeof row.chief, 12);
+void CheckOrgStateWnd::OnTableRow(const TribeTableRow& row) {
     bool updated = false;
     for (int i = 0; i < rowCount; ++i) {
         if (rows[i].id != row.id) continue;

@@ -3,22 +3,11 @@
 #include <memory>
 
 #include "game/gamewindowtable.h"
+#include "model/tribestore.h"
 #include "ui/scrollbar.h"
 #include "wnd/packwindow.h"
 
-class RecordReader;
 class WindowContext;
-
-// A tribe of the table, its texts as the server sent them.
-struct TribeTableRow {
-    int32_t id = 0;  // the tribe object: the row's key and the target of the apply line
-    int32_t power = 0;
-    int32_t weeks = 0;
-    uint16_t members = 0;
-    char country[5] = {};
-    char name[13] = {};
-    char chief[13] = {};
-};
 
 // The table of tribes the player chooses one from to apply to, sortable by four columns.
 class CheckOrgStateWnd : public PackWindow {
@@ -37,9 +26,9 @@ public:
     int OnRButtonDown(uint32_t keyState, PackedPoint point) override;
     int Reset(int unused) override;
 
-    // A table row record seen from its type byte: the row of that tribe is updated in
-    // place, or a new one appended (at most kRows); then the window shows.
-    void OnServerData(const RecordReader& r);
+    // A table row: the row of that tribe is updated in place, or a new one appended (at
+    // most kRows); then the window shows.
+    void OnTableRow(const TribeTableRow& row);
     // "talk TRIBE# join" for the selected row.
     void OnApply();
     // Largest first, keeping the order of equal rows.

@@ -7,8 +7,6 @@
 #include "commands/socialcommands.h"
 #include "core/globals.h"
 #include "core/textconv.h"
-#include "game/wingame.h"
-#include "net/recordreader.h"
 #include "ui/inputcount.h"
 #include "ui/inputfocus.h"
 #include "wnd/windowkit.h"
@@ -147,47 +145,33 @@ void CompeteWnd::Rebuild(int32_t keepId) {
     dirty = 1;
 }
 
-void CompeteWnd::OnServerData(const RecordReader& r) {
-    switch (r.U8(2)) {
-    case kCandidateRecord: {
-        // Candidate id, NPC id, the second value and the votes: a shorter record carries no
-        // candidate.
-        if (!r.Has(3, 12)) return;
-        Show(true);
-        npcId = r.I32(7);
-        const CandidateRecord* chosen = Selected();
-        const int32_t keep = chosen != nullptr ? chosen->id : 0;
-        const int32_t id = r.I32(3);
-        CandidateRecord* c = std::find_if(candidates, candidates + candidateCount,
-                                          [id](const CandidateRecord& e) { return e.id == id; });
-        if (c == candidates + candidateCount) {
-            if (candidateCount >= kMaxCandidates) return;
-            c = &candidates[candidateCount++];
-            *c = CandidateRecord();
-            c->id = id;
-            r.Text(15, c->name, sizeof c->name, 39);
-            ToDisplayTextInPlace(c->name);
-        }
-        c->second = r.U16(11);
-        c->votes = r.U16(13);
-        Rebuild(keep);
-        return;
+void CompeteWnd::OnCandidate(const CandidateRecord& record) {
+    Show(true);
+    npcId = record.npcId;
+    const CandidateRecord* chosen = Selected();
+    const int32_t keep = chosen != nullptr ? chosen->id : 0;
+    const int32_t id = record.id;
+    CandidateRecord* c = std::find_if(candidates, candidates + candidateCount,
+                                      [id](const CandidateRecord& e) { return e.id == id; });
+    if (c == candidates + candidateCount) {
+        if (candidateCount >= kMaxCandidates) return;
+        c = &candidates[candidateCount++];
+        *c = CandidateRecord();
+        c->id = id;
+        std::memcpy(c->name, record.name, sizeof c->name);
     }
-    case kStatementRecord: {
-        // The id, then four unused bytes, then the text at offset 10.
-        if (!r.Has(3, 8)) return;
-        const CandidateRecord* chosen = Selected();
-        if (chosen == nullptr || chosen->id != r.I32(3)) return;
-        char text[MultiLineEditBox::kTextSize];
-        r.Text(11, text, sizeof text);
-        ToDisplayTextInPlace(text);
-        statementBox.Clear();
-        statementBox.SetText(text);
-        dirty = 1;
-        return;
-    }
-    default: return;
-    }
+    c->npcId = record.npcId;
+    c->second = record.second;
+    c->votes = record.votes;
+    Rebuild(keep);
+}
+
+void CompeteWnd::OnStatement(int32_t candidateId, const char* text) {
+    const CandidateRecord* chosen = Selected();
+    if (chosen == nullptr || chosen->id != candidateId) return;
+    statementBox.Clear();
+    statementBox.SetText(text);
+    dirty = 1;
 }
 
 void CompeteWnd::SelectRow(int row) {

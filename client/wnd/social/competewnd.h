@@ -5,21 +5,12 @@
 
 #include "commands/socialcommands.h"
 #include "game/gamewindowtable.h"
+#include "model/tribestore.h"
 #include "ui/buttons.h"
 #include "ui/chatedit.h"
 #include "ui/listctrl.h"
 #include "ui/scrollbar.h"
 #include "wnd/packwindow.h"
-
-class RecordReader;
-
-// One candidate of an election.
-struct CandidateRecord {
-    int32_t id = 0;
-    int32_t second = 0;  // the list's second column
-    int32_t votes = 0;
-    char name[40] = {};
-};
 
 // The election an NPC opens: the candidates by their votes, the selected candidate's
 // statement, the vote, and for a candidate looking at his own entry the statement's edit.
@@ -47,8 +38,11 @@ public:
     int OnKey(uint32_t, uint32_t) override { return 1; }
     int Reset(int unused) override;
 
-    // Message 160 (the whole short record): a candidate, or a candidate's statement.
-    void OnServerData(const RecordReader& r);
+    // A candidate's record: the window shows, a new candidate is listed (at most
+    // kMaxCandidates), a listed one takes the new figures.
+    void OnCandidate(const CandidateRecord& record);
+    // A candidate's statement: shown when he is the selected candidate.
+    void OnStatement(int32_t candidateId, const char* text);
     void OnVote();
     void OnEditStatement();
     void OnSaveStatement();

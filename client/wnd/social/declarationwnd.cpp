@@ -6,7 +6,6 @@
 #include "commands/sendline.h"
 #include "core/appsound.h"
 #include "core/textconv.h"
-#include "net/recordreader.h"
 #include "ui/inputcount.h"
 #include "ui/inputfocus.h"
 #include "ui/noticebox.h"
@@ -75,11 +74,6 @@ void DeclarationWnd::Show(bool on) {
     if (!on) EndEditing();
     if (InputFocusTarget() == &textBox) ReleaseInputFocus();
     textBox.focus = 0;
-}
-
-void DeclarationWnd::OnServerData(const RecordReader& r) {
-    if (!r.Has(3, 1) || r.U8(3) == 0) return;
-    Show(true);
 }
 
 std::string DeclarationWnd::SentTitle() const {

@@ -9,8 +9,6 @@
 #include "ui/editbox.h"
 #include "wnd/packwindow.h"
 
-class RecordReader;
-
 // A master writes the declaration the master list shows: a title and a text, published
 // with two lines. The server opens the editor; the client checks only the lengths.
 class DeclarationWnd : public PackWindow {
@@ -34,8 +32,8 @@ public:
     // Hidden where it stands; the texts stay.
     int Reset(int unused) override;
 
-    // 169/13: a non-zero byte after the sub-type opens the editor.
-    void OnServerData(const RecordReader& r);
+    // The server opens the editor.
+    void Open() { Show(true); }
     // "发布": the checks in order, then the title line and the text line.
     void OnSave();
     // The boxes' texts as their lines carry them: control bytes gone, line breaks "^N".

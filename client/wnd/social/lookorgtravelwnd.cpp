@@ -1,4 +1,3 @@
 #include "wnd/social/lookorgtravelwnd.h"
 
-LookOrgTravelWnd::LookOrgTravelWnd(void*, int x0, int y0, int w, int h)
-    : TribeListWnd(x0, y0, w, h, Kind::kVisit) {}
+LookOrgTravelWnd::LookOrgTravelWnd(const WindowContext& context) : TribeListWnd(context, Kind::kVisit) {}

@@ -7,9 +7,8 @@
 #include "commands/sendline.h"
 #include "core/appsound.h"
 #include "core/textconv.h"
-#include "game/cursor.h"
-#include "game/wingame.h"
-#include "net/recordreader.h"
+#include "game/windowcontext.h"
+#include "ui/cursorstate.h"
 #include "wnd/windowkit.h"
 
 namespace {
@@ -42,8 +41,8 @@ WindowLook LookOrgWindowLook(int homeX) {
     return look;
 }
 
-TribeListWnd::TribeListWnd(int x0, int y0, int w, int h, Kind k)
-    : PackWindow(x0, y0, w, h, LookOrgWindowLook(k == Kind::kJoin ? 520 : 500)), kind(k) {
+TribeListWnd::TribeListWnd(const WindowContext& context, Kind k)
+    : PackWindow(0, 0, 0, 0, LookOrgWindowLook(k == Kind::kJoin ? 520 : 500)), kind(k), context_(context) {
     {
         WindowPackScope pack("lookorg");
         action_ = wndkit::MakeButton(this, 196, 314, "menu/share/newbutton.tca", k == Kind::kJoin ? "申请" : "参观",
@@ -57,12 +56,11 @@ TribeListWnd::TribeListWnd(int x0, int y0, int w, int h, Kind k)
     Reset(0);
 }
 
-TribeListWnd::~TribeListWnd() {
-    if (g_WinGame != nullptr && g_WinGame->tooltip && g_WinGame->tooltip->hoverOwner == this)
-        g_WinGame->tooltip->SetHoverOwner(nullptr);
-}
+// The game screen lets go of the hint panel's owner before it deletes its windows, and
+// the panel is gone by then: the list must not touch it here.
+TribeListWnd::~TribeListWnd() = default;
 
-LookOrgWnd::LookOrgWnd(void*, int x0, int y0, int w, int h) : TribeListWnd(x0, y0, w, h, Kind::kJoin) {}
+LookOrgWnd::LookOrgWnd(const WindowContext& context) : TribeListWnd(context, Kind::kJoin) {}
 
 int TribeListWnd::Reset(int unused) {
     PackWindow::Reset(unused);
@@ -91,40 +89,24 @@ void TribeListWnd::ClearList() {
     dirty = 1;
 }
 
-void TribeListWnd::OnServerData(const RecordReader& r) {
-    switch (r.U8(2)) {
-    case 1:
-        if (!r.Has(0, 7)) return;
-        ClearList();
-        npcId = r.I32(3);
-        Show(true);
-        return;
-    case 2: {
-        if (!r.Has(0, 40) || rowCount >= kRows) return;
-        TribeListEntry& e = entries[rowCount];
-        e = TribeListEntry();
-        e.power = r.I32(3);
-        e.scale = r.U8(7);
-        e.members = r.I16(8);
-        e.maximum = r.I16(10);
-        r.Text(12, e.country, sizeof e.country, 4);
-        r.Text(16, e.name, sizeof e.name, 12);
-        r.Text(28, e.chief, sizeof e.chief, 12);
-        ToDisplayTextInPlace(e.country);
-        ToDisplayTextInPlace(e.name);
-        ToDisplayTextInPlace(e.chief);
-        const int row = list_->AddRow(e.name) - 1;
-        list_->SetCellText(e.chief, row, 1);
-        char power[16];
-        std::snprintf(power, sizeof power, "%d", e.power);
-        list_->SetCellText(power, row, 2);
-        ++rowCount;
-        bar_->SetRange(rowCount - list_->GetVisibleRows() + 1);
-        dirty = 1;
-        return;
-    }
-    default: return;
-    }
+void TribeListWnd::OnListStart(int32_t npc) {
+    ClearList();
+    npcId = npc;
+    Show(true);
+}
+
+void TribeListWnd::OnListEntry(const TribeListEntry& entry) {
+    if (rowCount >= kRows) return;
+    TribeListEntry& e = entries[rowCount];
+    e = entry;
+    const int row = list_->AddRow(e.name) - 1;
+    list_->SetCellText(e.chief, row, 1);
+    char power[16];
+    std::snprintf(power, sizeof power, "%d", e.power);
+    list_->SetCellText(power, row, 2);
+    ++rowCount;
+    bar_->SetRange(rowCount - list_->GetVisibleRows() + 1);
+    dirty = 1;
 }
 
 void TribeListWnd::OnAction() {
@@ -199,7 +181,7 @@ int TribeListWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
 }
 
 int TribeListWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
-    if (g_WinGame != nullptr && !Cursor::IsHeldMode(g_WinGame->cursor.mode)) g_WinGame->cursor.CancelMode();
+    if (!IsHeld(context_.cursor().Mode())) context_.cursor().CancelMode();
     const int px = PackedX(point), py = PackedY(point);
     if (ImageButton* b = ButtonAt(px, py)) {
         if (b->state != kButtonPressed) wndkit::HoverButton(b, *this, keyState, point);
@@ -212,8 +194,8 @@ int TribeListWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     }
     list_->HoverAt(keyState, point);
     const int row = EntryAt(px, py);
-    TooltipBox* tip = g_WinGame != nullptr ? g_WinGame->tooltip.get() : nullptr;
-    if (tip != nullptr && row >= 0 && entries[row].name[0] != '\0') {
+    TooltipBox* tip = &context_.tooltip();
+    if (row >= 0 && entries[row].name[0] != '\0') {
         tip->subject = row + 1;
         tip->Pin(py + 16, py - 8, px, 1);
     }

@@ -3,23 +3,13 @@
 #include <memory>
 
 #include "game/gamewindowtable.h"
+#include "model/tribestore.h"
 #include "ui/listctrl.h"
 #include "ui/scrollbar.h"
 #include "ui/tooltip.h"
 #include "wnd/packwindow.h"
 
-class RecordReader;
-
-// One tribe of an NPC's list.
-struct TribeListEntry {
-    int32_t power = 0;
-    uint8_t scale = 0;
-    int16_t members = 0;
-    int16_t maximum = 0;
-    char country[5] = {};
-    char name[13] = {};
-    char chief[13] = {};
-};
+class WindowContext;
 
 // The tribes an NPC offers, in three columns (name, chief, power), with a card per tribe
 // under the mouse and one action on the chosen tribe. The join and the visit lists differ
@@ -29,7 +19,7 @@ public:
     static constexpr int kRows = 100;
     enum class Kind { kJoin, kVisit };
 
-    TribeListWnd(int x, int y, int w, int h, Kind kind);
+    TribeListWnd(const WindowContext& context, Kind kind);
     ~TribeListWnd() override;
 
     void Show(bool on) override;
@@ -41,9 +31,10 @@ public:
     int Reset(int unused) override;
     TooltipAnswer TooltipFor(int subject, TooltipContent* out) override;
 
-    // A tribe list record seen from its type byte: a list start (the NPC id; shows the
-    // window) or one row (at most kRows); other kinds are ignored.
-    void OnServerData(const RecordReader& r);
+    // A list start: the list empties and takes the NPC; the window shows.
+    void OnListStart(int32_t npc);
+    // One row of the list (at most kRows).
+    void OnListEntry(const TribeListEntry& entry);
     void ClearList();
     // "talk NPC# join.NAME" or "talk NPC# travel.NAME" for the chosen tribe; then hidden.
     void OnAction();
@@ -62,6 +53,7 @@ public:
     int32_t npcId = 0;
 
 private:
+    const WindowContext& context_;
     ImageButton* ButtonAt(int px, int py) const;
     void SyncTop();
 
@@ -74,8 +66,7 @@ private:
 // The tribes an NPC lets the player apply to.
 class LookOrgWnd : public TribeListWnd {
 public:
-    LookOrgWnd(void* instance, int x, int y, int w, int h);
-    LookOrgWnd() : LookOrgWnd(nullptr, 0, 0, 0, 0) {}
+    explicit LookOrgWnd(const WindowContext& context);
     void OnApply() { OnAction(); }
 };
 

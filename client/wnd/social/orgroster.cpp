@@ -10,14 +10,14 @@
 #include "core/textconv.h"
 #include "engine/wbitmap.h"
 #include "engine/wcanvas.h"
-#include "game/cursor.h"
-#include "game/wingame.h"
+#include "game/screenrequests.h"
+#include "game/windowcontext.h"
+#include "ui/cursorstate.h"
+#include "ui/gamescreenparts.h"
 #include "ui/inputfocus.h"
 #include "model/herodata.h"
-#include "ui/messagewnd.h"
-#include "wnd/confirm.h"
 #include "wnd/helplink.h"
-#include "wnd/social/findwnd.h"
+#include "wnd/social/socialrequests.h"
 #include "wnd/social/orgwnd.h"
 #include "wnd/windowkit.h"
 #include "wnd/wndcolours.h"
@@ -87,12 +87,13 @@ int32_t OrgRosterOwnId() { return OwnPerson != nullptr ? OwnPerson->real_id : 0;
 
 }  // namespace
 
-OrgWnd::OrgWnd(void*, int x0, int y0, int w, int h)
-    : PackWindow(x0, y0, w, h, OrgRosterLook()),
+OrgWnd::OrgWnd(const WindowContext& context)
+    : PackWindow(0, 0, 0, 0, OrgRosterLook()),
       noteBox(this, 27, 101, 220, 205),
       warView(this, 35, 307, 189, 223, g_GameScreenParts.emotes),
       rankingView(this, 28, 100, 175, 173, g_GameScreenParts.emotes),
       donationBox(this, 27, 320, 120, 14, 1),
+      context_(context),
       memberMenu_(this, 1),
       officeMenu_(this, 1),
       card_(this, 2),
@@ -265,7 +266,7 @@ void OrgWnd::SendTalk(const char* verb) { SendTribeTalk(npcId, verb); }
 void OrgWnd::SendTalk(const char* verb, int32_t number) { SendTribeTalk(npcId, verb, {number}); }
 
 void OrgWnd::Confirm(const std::string& line, const char* question) {
-    if (g_WinGame != nullptr) ConfirmThenSend(g_WinGame->windows.Get<MessageWnd>(), question, line.c_str());
+    context_.screen().ConfirmThenSend(question, line.c_str());
 }
 
 void OrgWnd::SelectTab(int32_t tab) {
@@ -306,10 +307,7 @@ void OrgWnd::ShowApplicantView() {
 }
 
 void OrgWnd::ToggleFind() {
-    if (g_WinGame == nullptr) return;
-    FindWnd& find = g_WinGame->windows.Get<FindWnd>();
-    if (find.IsVisible()) find.Show(false);
-    else find.OpenWithMode(find.mode);
+    context_.social().TogglePlayerSearchAsLeft();
 }
 
 void OrgWnd::OpenHelp() { WindowHelp().OpenHelpPage("help\\0029.dat", "帮派界面"); }
@@ -665,7 +663,7 @@ int OrgWnd::OnRButtonDown(uint32_t, PackedPoint point) {
 }
 
 int OrgWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
-    if (g_WinGame != nullptr && !Cursor::IsHeldMode(g_WinGame->cursor.mode)) g_WinGame->cursor.CancelMode();
+    if (!IsHeld(context_.cursor().Mode())) context_.cursor().CancelMode();
     for (PopupMenu* m : {&memberMenu_, &officeMenu_, &card_, &applicantMenu_, &skillMenu_, &skillSubMenu_})
         m->SetOwnerRect(x, y, width, height);
     if (memberMenu_.IsOpen()) {

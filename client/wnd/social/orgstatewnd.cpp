@@ -7,7 +7,7 @@
 #include "core/textconv.h"
 #include "game/windowcontext.h"
 #include "ui/cursorstate.h"
-#include "net/recordreader.h"
+#include "model/gamestores.h"
 #include "wnd/windowkit.h"
 #include "wnd/wndcolours.h"
 
@@ -42,24 +42,14 @@ OrgStateWnd::OrgStateWnd(const WindowContext& context) : PackWindow(0, 0, 0, 0, 
 OrgStateWnd::~OrgStateWnd() {
 }
 
-void OrgStateWnd::OnServerData(const RecordReader& r) {
-    switch (r.U8(1)) {
-    case 0x0E:
-        if (r.Has(0, 6)) OnStoredValues(r);
-        return;
-    case 0x46:
-        if (r.Has(0, 27)) OnStateHeader(r);
-        return;
-    case 0x47:
-        if (r.Has(0, 25)) OnStateFigures(r);
-        return;
-    default: return;
-    }
+void OrgStateWnd::OnStateRecord(bool header) {
+    if (header) Show(true);
+    dirty = 1;
 }
 
 void OrgStateWnd::OnUpgrade() {
     CommandLine line;
-    line.Word("talk ").Id(npcId).Word(" upgrade");
+    line.Word("talk ").Id(context_.stores().tribe.State().npcId).Word(" upgrade");
     std::string text = line.Finish();
     SendCommandLine(text.data(), static_cast<int>(text.size()));
 }
@@ -97,17 +87,18 @@ int OrgStateWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
 
 void OrgStateWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
+    const TribeState& state = context_.stores().tribe.State();
     constexpr uint32_t kLabel = 0xFFC125;
     upgrade_->DrawAt(canvas, x, y, 255);
     bar_->Draw(canvas, 0, 255);
     wndkit::DrawText12(canvas, x + 114, y + 15, ToDisplayText("部落状况"), wndkit::kWhite);
     wndkit::DrawText12(canvas, x + 20, y + 63, ToDisplayText("所属部落: "), kLabel);
-    wndkit::DrawText12(canvas, x + 80, y + 63, tribeName, wndkit::kWhite);
+    wndkit::DrawText12(canvas, x + 80, y + 63, state.tribeName, wndkit::kWhite);
     wndkit::DrawText12(canvas, x + 20, y + 82, ToDisplayText("部落职位: "), kLabel);
-    wndkit::DrawText12(canvas, x + 80, y + 82, officeTitle, wndkit::kWhite);
+    wndkit::DrawText12(canvas, x + 80, y + 82, state.officeTitle, wndkit::kWhite);
     wndkit::DrawText12(canvas, x + 20, y + 104, ToDisplayText("部落贡献: "), kLabel);
     char value[48];
-    std::snprintf(value, sizeof value, "%d / %d", contribution, contributionMaximum);
+    std::snprintf(value, sizeof value, "%d / %d", state.contribution, state.contributionMaximum);
     wndkit::DrawText12(canvas, x + 80, y + 104, value, wndkit::kWhite);
     // Rows of two figures: strength and scale, prosperity and security, technology and
     // military, supplies and funds (indices into figures).
@@ -123,7 +114,7 @@ void OrgStateWnd::Draw(WCanvas* canvas) {
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 2; ++c) {
             wndkit::DrawText12(canvas, x + 20 + 150 * c, y + kRowY[r], ToDisplayText(kCells[r][c].label), kLabel);
-            std::snprintf(value, sizeof value, "%d", figures[kCells[r][c].figure]);
+            std::snprintf(value, sizeof value, "%d", state.figures[kCells[r][c].figure]);
             wndkit::DrawText12(canvas, x + 70 + 150 * c, y + kRowY[r], value, wndkit::kWhite);
         }
     wndkit::DrawText12(canvas, x + 20, y + 218, ToDisplayText("部落外交"), wndkit::kWhite);
@@ -135,35 +126,6 @@ void OrgStateWnd::Draw(WCanvas* canvas) {
 
 int OrgStateWnd::Reset(int unused) {
     PackWindow::Reset(unused);
-    npcId = 0;
-    storedValues[0] = storedValues[1] = 0;
-    contribution = contributionMaximum = 0;
-    tribeName[0] = officeTitle[0] = '\0';
-    for (int32_t& f : figures) f = 0;
     bar_->SetRange(1);
     return 1;
-}
-
-void OrgStateWnd::OnStoredValues(const RecordReader& r) {
-    storedValues[0] = r.I16(2);
-    storedValues[1] = r.I16(4);
-    dirty = 1;
-}
-
-void OrgStateWnd::OnStateHeader(const RecordReader& r) {
-    npcId = r.I32(2);
-    contribution = r.I32(6);
-    contributionMaximum = r.I32(10);
-    r.Text(14, tribeName, sizeof tribeName, 12);
-    ToDisplayTextInPlace(tribeName);
-    r.Text(26, officeTitle, sizeof officeTitle, 39);
-    ToDisplayTextInPlace(officeTitle);
-    Show(true);
-    dirty = 1;
-}
-
-void OrgStateWnd::OnStateFigures(const RecordReader& r) {
-    for (int i = 0; i < 3; ++i) figures[i] = r.U8(2 + i);
-    for (int i = 0; i < 5; ++i) figures[3 + i] = r.I32(5 + 4 * i);
-    dirty = 1;
 }

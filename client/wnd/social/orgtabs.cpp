@@ -13,7 +13,8 @@
 #include "core/textfill.h"
 #include "engine/wbitmap.h"
 #include "engine/wcanvas.h"
-#include "game/wingame.h"
+#include "game/windowcontext.h"
+#include "wnd/social/socialrequests.h"
 #include "model/herodata.h"
 #include "platform/clock.h"
 #include "ui/inputfocus.h"
@@ -300,11 +301,7 @@ void OrgWnd::AskSkillText() {
 }
 
 int OrgWnd::OwnSkillLevel(const char* name) const {
-    if (g_WinGame == nullptr || name == nullptr || name[0] == '\0') return 0;
-    const SkillRowTable& life = g_WinGame->skills.life;
-    for (int i = 0; i < SkillRowTable::kRows; ++i)
-        if (life.ids[i] != 0 && std::strcmp(life.names[i], name) == 0) return life.levels[i];
-    return 0;
+    return context_.social().LifeSkillLevel(name);
 }
 
 TribeSkillCosts OrgWnd::SelectedSkillCosts() const {

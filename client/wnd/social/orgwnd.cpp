@@ -4,23 +4,9 @@
 
 #include "core/globals.h"
 #include "core/textconv.h"
-#include "net/recordreader.h"
 #include "world/person.h"
 
 namespace {
-
-// Offsets from the type byte: the header's NPC id and own position, the texts after it.
-constexpr size_t kNpcAt = 2, kPositionAt = 6, kHeaderEnd = 7;
-constexpr size_t kFieldBytes = 12;
-
-// A fixed text field of the record: at most size bytes on character boundaries, cut at
-// the first space when asked, then in display form.
-void ReadField(const RecordReader& r, size_t offset, size_t size, char* out, size_t outSize, bool cutAtSpace) {
-    r.Text(offset, out, outSize, size);
-    if (cutAtSpace)
-        if (char* space = std::strchr(out, ' ')) *space = '\0';
-    ToDisplayTextInPlace(out);
-}
 
 bool StartsWith(const char* text, const char* word) {
     const char* shown = ToDisplayText(word);
@@ -87,27 +73,12 @@ void OrgWnd::UpdateListRange(ListBar bar) {
 
 // ---- the tribe message's records, each seen from its type byte ----
 
-void OrgWnd::OnMemberRow(const RecordReader& r) {
-    TribeMemberRow row;
-    row.id = r.I32(2);
-    row.joinTime = r.I32(6);
-    row.status = r.U8(10);
-    row.donation = r.I32(11);
-    row.level = r.I32(15);
-    row.cardLevel = r.U8(19);
-    ReadField(r, 20, kFieldBytes, row.name, sizeof row.name, true);
-    ReadField(r, 32, kFieldBytes, row.title, sizeof row.title, false);
-    row.rank = TribeRankValue(row.title);
+void OrgWnd::OnMemberRow(const TribeMemberRow& row) {
     InsertMember(row);
     dirty = 1;
 }
 
-void OrgWnd::OnMemberDetail(const RecordReader& r) {
-    TribeMemberDetail d;
-    d.id = r.I32(2);
-    d.sex = r.I8(6);
-    d.offlineTime = r.I32(11);
-    ReadField(r, 15, 8, d.profession, sizeof d.profession, false);
+void OrgWnd::OnMemberDetail(TribeMemberDetail d) {
     for (const TribeMemberRow& m : members) {
         if (m.id == 0) break;
         if (m.id != d.id) continue;
@@ -119,41 +90,31 @@ void OrgWnd::OnMemberDetail(const RecordReader& r) {
     dirty = 1;
 }
 
-void OrgWnd::OnMemberGone(const RecordReader& r) {
-    RemoveMember(r.I32(2));
+void OrgWnd::OnMemberGone(int32_t id) {
+    RemoveMember(id);
     memberDetail = TribeMemberDetail();
     dirty = 1;
 }
 
-void OrgWnd::OnApplicantRow(const RecordReader& r) {
-    TribeApplicantRow row;
-    row.id = r.I32(2);
-    row.level = r.I16(6);
-    ReadField(r, 8, kFieldBytes, row.name, sizeof row.name, false);
+void OrgWnd::OnApplicantRow(const TribeApplicantRow& row) {
     AddApplicant(row);
     dirty = 1;
 }
 
-void OrgWnd::OnApplicantDetail(const RecordReader& r) {
-    TribeApplicantDetail d;
-    d.id = r.I32(2);
-    d.sex = r.I8(6);
-    d.appliedTime = r.I32(11);
-    r.Text(15, d.profession, sizeof d.profession, 8);
-    if (TraditionalDisplay()) ToBig5InPlace(d.profession);
+void OrgWnd::OnApplicantDetail(const TribeApplicantDetail& d) {
     applicantDetail = d;
     dirty = 1;
 }
 
-void OrgWnd::OnApplicantGone(const RecordReader& r) {
-    RemoveApplicant(r.I32(2));
+void OrgWnd::OnApplicantGone(int32_t id) {
+    RemoveApplicant(id);
     applicantDetail = TribeApplicantDetail();
     dirty = 1;
 }
 
-void OrgWnd::OnSkillHeader(const RecordReader& r) {
-    ReadHeader(r);
-    ReadField(r, 11, kFieldBytes, tribeName, sizeof tribeName, false);
+void OrgWnd::OnSkillHeader(const TribeTabHeader& h) {
+    TakeHeader(h.npcId, h.position);
+    std::memcpy(tribeName, h.tribeName, sizeof tribeName);
     for (TribeSkill& s : skills) {
         s.description.Clear();
         s.level = 0;
@@ -169,59 +130,54 @@ void OrgWnd::OnResearchCleared() {
     dirty = 1;
 }
 
-void OrgWnd::OnNoteHeader(const RecordReader& r, NoteKind kind) {
-    ReadHeader(r);
-    char text[2048];
-    r.Text(kHeaderEnd, text, sizeof text);
-    ToDisplayTextInPlace(text);
+void OrgWnd::OnNoteHeader(const TribeNoteHeader& h, NoteKind kind) {
+    TakeHeader(h.npcId, h.position);
     noteBox.Clear();
-    noteBox.SetText(text);
+    noteBox.SetText(h.text.c_str());
     noteKind = kind;
     ShowTab(kNotesTab);
 }
 
-void OrgWnd::OnWarHeader(const RecordReader& r) {
-    ReadHeader(r);
-    warMode = r.I8(7);
-    ReadField(r, 8, kFieldBytes, tribeName, sizeof tribeName, false);
+void OrgWnd::OnWarHeader(const TribeTabHeader& h) {
+    TakeHeader(h.npcId, h.position);
+    warMode = h.warMode;
+    std::memcpy(tribeName, h.tribeName, sizeof tribeName);
     ShowTab(kWarTab);
 }
 
-void OrgWnd::OnWarText(const RecordReader& r) {
-    r.Text(2, warText, sizeof warText, kWarTextBytes);
-    ToDisplayTextInPlace(warText);
+void OrgWnd::OnWarText(const char* text) {
+    CopyGbkText(warText, sizeof warText, text != nullptr ? text : "");
     warView.Clear();
     warView.AddText(warText);
     dirty = 1;
 }
 
-void OrgWnd::OnFundsHeader(const RecordReader& r) {
-    npcId = r.I32(2);
-    funds = r.I32(6);
+void OrgWnd::OnFundsHeader(int32_t npc, int32_t amount) {
+    npcId = npc;
+    funds = amount;
     RankDonors();
     ShowDonorRanking();
     ShowTab(kFundsTab);
 }
 
-void OrgWnd::OnFunds(const RecordReader& r) {
-    funds = r.I32(2);
+void OrgWnd::OnFunds(int32_t amount) {
+    funds = amount;
     dirty = 1;
 }
 
-void OrgWnd::OnOwnDonation(const RecordReader& r) {
+void OrgWnd::OnOwnDonation(int32_t amount) {
     const int32_t own = OrgOwnId();
     for (TribeMemberRow& m : members) {
         if (m.id == 0) break;
-        if (own != 0 && m.id == own) m.donation = r.I32(2);
+        if (own != 0 && m.id == own) m.donation = amount;
     }
     RankDonors();
     ShowDonorRanking();
     dirty = 1;
 }
 
-void OrgWnd::ReadHeader(const RecordReader& r) {
-    npcId = r.I32(kNpcAt);
-    int32_t position = r.I8(kPositionAt);
+void OrgWnd::TakeHeader(int32_t npc, int32_t position) {
+    npcId = npc;
     if (position < kTribeMember) position = kTribeMember;
     if (position > kTribeChief) position = kTribeChief;
     ownPosition = position;
@@ -235,12 +191,12 @@ void OrgWnd::ShowTab(int32_t tab) {
     Show(true);
 }
 
-void OrgWnd::OnRosterHeader(const RecordReader& r) { OnListHeader(r, true); }
-void OrgWnd::OnApplicantHeader(const RecordReader& r) { OnListHeader(r, false); }
+void OrgWnd::OnRosterHeader(const TribeTabHeader& h) { OnListHeader(h, true); }
+void OrgWnd::OnApplicantHeader(const TribeTabHeader& h) { OnListHeader(h, false); }
 
-void OrgWnd::OnListHeader(const RecordReader& r, bool memberList) {
-    ReadHeader(r);
-    ReadField(r, kHeaderEnd, kFieldBytes, tribeName, sizeof tribeName, false);
+void OrgWnd::OnListHeader(const TribeTabHeader& h, bool memberList) {
+    TakeHeader(h.npcId, h.position);
+    std::memcpy(tribeName, h.tribeName, sizeof tribeName);
     if (memberList) {
         view = kMemberView;
         for (TribeMemberRow& m : members) m = TribeMemberRow();
@@ -316,8 +272,8 @@ void OrgWnd::RemoveApplicant(int32_t id) {
     FollowSelection();
 }
 
-void OrgWnd::OnSkillRow(const RecordReader& r) {
-    const int32_t id = r.I32(2);
+void OrgWnd::OnSkillRow(const TribeSkillRecord& row) {
+    const int32_t id = row.id;
     TribeSkill* slot = nullptr;
     for (int i = 0; i < kKnownSkills && slot == nullptr; ++i)
         if (skills[i].id == id) slot = &skills[i];
@@ -325,29 +281,22 @@ void OrgWnd::OnSkillRow(const RecordReader& r) {
         if (skills[i].id == 0) slot = &skills[i];
     if (slot == nullptr) return;
     slot->id = id;
-    slot->level = r.I16(6);
-    slot->progress = r.I32(10);
-    r.Text(14, slot->name, sizeof slot->name, kSkillTextBytes);
-    ToDisplayTextInPlace(slot->name);
+    slot->level = row.level;
+    slot->progress = row.progress;
+    std::memcpy(slot->name, row.name, sizeof slot->name);
     dirty = 1;
 }
 
-void OrgWnd::OnResearch(const RecordReader& r) {
+void OrgWnd::OnResearch(const TribeResearchRecord& record) {
     research = Research();
-    research.id = r.I16(2);
-    r.Text(4, research.name, sizeof research.name, kSkillTextBytes);
-    ToDisplayTextInPlace(research.name);
+    research.id = record.id;
+    std::memcpy(research.name, record.name, sizeof research.name);
     for (const TribeSkill& s : skills)
         if (s.id != 0 && s.id == research.id) research.level = s.level;
     dirty = 1;
 }
 
-void OrgWnd::OnWarRow(const RecordReader& r) {
-    TribeWarRow row;
-    row.id = r.I32(2);
-    row.power = r.I32(6);
-    ReadField(r, 10, kFieldBytes, row.name, sizeof row.name, true);
-    ReadField(r, 22, kFieldBytes, row.chief, sizeof row.chief, true);
+void OrgWnd::OnWarRow(const TribeWarRow& row) {
     if (warMode == 0) {
         if (warCount < 0 || warCount >= kWars) warCount = kWars - 1;
         bool repeated = false;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/gamewindowtable.h"
+#include "model/tribestore.h"
 #include "ui/chatedit.h"
 #include "ui/editbox.h"
 #include "ui/messagelog.h"
@@ -13,62 +14,7 @@
 #include "wnd/itemtext.h"
 #include "wnd/packwindow.h"
 
-class RecordReader;
-
-// The reader's position in the tribe: 9 chief, 8 deputy, 7 elder, 6 elite, 5 warrior,
-// 1 to 4 an ordinary member.
-enum TribePosition : int32_t {
-    kTribeMember = 1,
-    kTribeWarrior = 5,
-    kTribeElite = 6,
-    kTribeElder = 7,
-    kTribeDeputy = 8,
-    kTribeChief = 9,
-};
-
-// A member row of the roster as the tribe window keeps it.
-struct TribeMemberRow {
-    int32_t id = 0;  // 0: an empty row, which ends the list
-    int32_t joinTime = 0;
-    uint8_t status = 0;
-    int32_t donation = 0;
-    int32_t level = 0;
-    uint8_t cardLevel = 0;
-    char name[13] = {};
-    char title[13] = {};
-    int32_t rank = 0;  // TribeRankValue of the title
-    uint8_t ranked = 0;
-};
-
-struct TribeApplicantRow {
-    int32_t id = 0;
-    int16_t level = 0;
-    char name[13] = {};
-};
-
-// The hover card's record of a member (with the join time and card level of its row).
-struct TribeMemberDetail {
-    int32_t id = 0;
-    int8_t sex = 0;
-    int32_t offlineTime = 0;
-    char profession[9] = {};
-    int32_t joinTime = 0;
-    uint8_t cardLevel = 0;
-};
-
-struct TribeApplicantDetail {
-    int32_t id = 0;
-    int8_t sex = 0;
-    int32_t appliedTime = 0;
-    char profession[9] = {};
-};
-
-struct TribeWarRow {
-    int32_t id = 0;
-    int32_t power = 0;
-    char name[13] = {};
-    char chief[13] = {};
-};
+class WindowContext;
 
 // The skills tab's cost lines for the reader's own level L of the selected tribe skill:
 // either the one "already full" line, or the level line, the heading and the three cost
@@ -129,8 +75,7 @@ public:
         int32_t level = 0;
     };
 
-    OrgWnd(void* instance, int x, int y, int w, int h);
-    OrgWnd() : OrgWnd(nullptr, 0, 0, 0, 0) {}
+    explicit OrgWnd(const WindowContext& context);
     ~OrgWnd() override;
 
     void Show(bool on) override;
@@ -142,27 +87,26 @@ public:
     int OnHover(int px, int py) override;
     int Reset(int unused) override;
 
-    // The tribe message's records, each seen from its type byte (offset 0 the type, 1 the
-    // tag); the message table has refused records shorter than their tag's fields.
-    void OnRosterHeader(const RecordReader& r);
-    void OnMemberRow(const RecordReader& r);
-    void OnMemberDetail(const RecordReader& r);
-    void OnMemberGone(const RecordReader& r);
-    void OnApplicantHeader(const RecordReader& r);
-    void OnApplicantRow(const RecordReader& r);
-    void OnApplicantDetail(const RecordReader& r);
-    void OnApplicantGone(const RecordReader& r);
-    void OnSkillHeader(const RecordReader& r);
-    void OnSkillRow(const RecordReader& r);
-    void OnResearch(const RecordReader& r);
+    // The tribe message's records as the protocol read them (texts in display form).
+    void OnRosterHeader(const TribeTabHeader& h);
+    void OnMemberRow(const TribeMemberRow& row);
+    void OnMemberDetail(TribeMemberDetail d);
+    void OnMemberGone(int32_t id);
+    void OnApplicantHeader(const TribeTabHeader& h);
+    void OnApplicantRow(const TribeApplicantRow& row);
+    void OnApplicantDetail(const TribeApplicantDetail& d);
+    void OnApplicantGone(int32_t id);
+    void OnSkillHeader(const TribeTabHeader& h);
+    void OnSkillRow(const TribeSkillRecord& row);
+    void OnResearch(const TribeResearchRecord& record);
     void OnResearchCleared();
-    void OnNoteHeader(const RecordReader& r, NoteKind kind);
-    void OnWarHeader(const RecordReader& r);
-    void OnWarRow(const RecordReader& r);
-    void OnWarText(const RecordReader& r);
-    void OnFundsHeader(const RecordReader& r);
-    void OnFunds(const RecordReader& r);
-    void OnOwnDonation(const RecordReader& r);
+    void OnNoteHeader(const TribeNoteHeader& h, NoteKind kind);
+    void OnWarHeader(const TribeTabHeader& h);
+    void OnWarRow(const TribeWarRow& row);
+    void OnWarText(const char* text);
+    void OnFundsHeader(int32_t npc, int32_t amount);
+    void OnFunds(int32_t amount);
+    void OnOwnDonation(int32_t amount);
     // Message 53 (the text in display form): the description of the skill row with that id.
     void SetSkillText(int32_t skillId, const char* text);
 
@@ -273,8 +217,9 @@ public:
     EditBox donationBox;
 
 private:
-    void OnListHeader(const RecordReader& r, bool members);
-    void ReadHeader(const RecordReader& r);
+    const WindowContext& context_;
+    void OnListHeader(const TribeTabHeader& h, bool members);
+    void TakeHeader(int32_t npc, int32_t position);
     void ShowTab(int32_t tab);
     void InsertMember(TribeMemberRow row);
     void RemoveMember(int32_t id);

@@ -21,4 +21,10 @@ public:
     // The merit exchange shown; the apprentice reward window hidden when it was made.
     virtual void ShowMeritExchange() = 0;
     virtual void HideApprenticeReward() = 0;
+
+    // The tribe windows.
+    // Shows the player search in the mode it was last in, or hides it.
+    virtual void TogglePlayerSearchAsLeft() = 0;
+    // The reader's level of the life skill of that name, 0 without one.
+    virtual int LifeSkillLevel(const char* name) const = 0;
 };

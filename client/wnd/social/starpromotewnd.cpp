@@ -6,7 +6,6 @@
 #include "commands/commandtext.h"
 #include "commands/sendline.h"
 #include "core/textconv.h"
-#include "net/recordreader.h"
 #include "ui/inputcount.h"
 #include "ui/inputfocus.h"
 #include "ui/noticebox.h"
@@ -90,10 +89,7 @@ int StarPromoteWnd::RowOf(int32_t level) { return level >= 1 && level <= kLevels
 
 int StarPromoteWnd::StarsOf(int32_t level) { return level < 1 ? 0 : level > kLevels ? kLevels : level; }
 
-void StarPromoteWnd::OnServerData(const RecordReader& r) {
-    // The reader counts the length byte: the level is the byte after the sub-type.
-    if (!r.Has(3, 1)) return;
-    const int32_t level = r.U8(3);
+void StarPromoteWnd::ShowLevel(int32_t level) {
     currentStar = level > 6 ? kTopLevel : level;
     nextStar = level + 1 > 6 ? kTopLevel : level + 1;
     dirty = 1;

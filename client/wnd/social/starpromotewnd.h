@@ -7,8 +7,6 @@
 #include "ui/buttons.h"
 #include "wnd/packwindow.h"
 
-class RecordReader;
-
 // A master's star level with its benefits beside the next level with its requirements;
 // "晋升" asks the server for the next level.
 class StarPromoteWnd : public PackWindow {
@@ -36,8 +34,8 @@ public:
     // Hidden where it stands, the levels back to 1 and 2.
     int Reset(int unused) override;
 
-    // 169/12: the star level after the sub-type; the window shows.
-    void OnServerData(const RecordReader& r);
+    // The master's star level; the window shows.
+    void ShowLevel(int32_t level);
     // "晋升": refused at the top level, else "teacher 1" and the window hides.
     void OnPromote();
     // The table row a level is shown with (row 0 for a level outside 1..7).

@@ -15,6 +15,7 @@
 #include "engine/wfile.h"
 #include "game/wingame.h"
 #include "net/recordreader.h"
+#include "protocol/meritmsg.h"
 #include "support/socialrequestsfake.h"
 #include "support/payload.h"
 #include "support/screenparts.h"
@@ -73,11 +74,11 @@ protected:
     void Candidate(int32_t id, int votes, const std::string& name, int second = 30) {
         const std::vector<uint8_t> r =
             ShortRecord(160, Payload().u8(1).i32(id).i32(kNpc).u16(second).u16(votes).text(name));
-        Compete().OnServerData(RecordReader::ForRecord(r.data(), r.size()));
+        ReadCompeteRecord(RecordReader::ForRecord(r.data(), r.size()), Compete());
     }
     void Statement(int32_t id, const std::string& text) {
         const std::vector<uint8_t> r = ShortRecord(160, Payload().u8(2).i32(id).i32(0).text(text));
-        Compete().OnServerData(RecordReader::ForRecord(r.data(), r.size()));
+        ReadCompeteRecord(RecordReader::ForRecord(r.data(), r.size()), Compete());
     }
     std::vector<std::string> Names() {
         std::vector<std::string> out;
@@ -359,13 +360,13 @@ TEST_F(MeritScreen, AStatementIsReadAfterItsIdAndFourUnusedBytes) {
     for (const Case& c : cases) {
         w.statementBox.SetText("旧的");
         const std::vector<uint8_t> r = ShortRecord(160, c.record);
-        w.OnServerData(RecordReader::ForRecord(r.data(), r.size()));
+        ReadCompeteRecord(RecordReader::ForRecord(r.data(), r.size()), w);
         EXPECT_STREQ(w.statementBox.GetText(), c.shown) << c.what;
     }
     // Cut inside the unused bytes: refused, the box keeps its text.
     w.statementBox.SetText("旧的");
     const std::vector<uint8_t> cut = ShortRecord(160, Payload().u8(2).i32(5101).u8(0).u8(0));
-    w.OnServerData(RecordReader::ForRecord(cut.data(), cut.size()));
+    ReadCompeteRecord(RecordReader::ForRecord(cut.data(), cut.size()), w);
     EXPECT_STREQ(w.statementBox.GetText(), "旧的");
 }
 
@@ -386,7 +387,7 @@ TEST_F(MeritScreen, AStatementFillsTheBoxOnlyForTheSelectedCandidate) {
     EXPECT_EQ(w.Selected()->id, 5102);
     // A statement record without its candidate id is refused.
     const std::vector<uint8_t> cut = ShortRecord(160, Payload().u8(2).u8(0xC6));
-    w.OnServerData(RecordReader::ForRecord(cut.data(), cut.size()));
+    ReadCompeteRecord(RecordReader::ForRecord(cut.data(), cut.size()), w);
     EXPECT_STREQ(w.statementBox.GetText(), "部落的事\n就是我的事");
 }
 

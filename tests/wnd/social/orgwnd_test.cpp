@@ -19,7 +19,10 @@
 #include "model/herodata.h"
 #include "platform/clock.h"
 #include "net/recordreader.h"
+#include "protocol/tribemsg.h"
+#include "support/screenanswers.h"
 #include "support/sentlines.h"
+#include "support/socialrequestsfake.h"
 #include "support/tempdir.h"
 #include "ui/editbox.h"
 #include "ui/gamewindow.h"
@@ -84,33 +87,8 @@ Record Applicant(int32_t id, const char* name, int16_t level = 20) {
     return r;
 }
 
-// The window's entry point for a record's tag, as the message table picks it.
-void Feed(OrgWnd& w, const RecordReader& r) {
-    switch (r.U8(1)) {
-    case 0x0A: w.OnRosterHeader(r); break;
-    case 0x0B: w.OnMemberRow(r); break;
-    case 0x0C: w.OnMemberDetail(r); break;
-    case 0x0D: w.OnMemberGone(r); break;
-    case 0x14: w.OnApplicantHeader(r); break;
-    case 0x15: w.OnApplicantRow(r); break;
-    case 0x16: w.OnApplicantDetail(r); break;
-    case 0x17: w.OnApplicantGone(r); break;
-    case 0x1E: w.OnSkillHeader(r); break;
-    case 0x1F: w.OnSkillRow(r); break;
-    case 0x20: w.OnResearch(r); break;
-    case 0x21: w.OnResearchCleared(); break;
-    case 0x28: w.OnNoteHeader(r, OrgWnd::kNotice); break;
-    case 0x29: w.OnNoteHeader(r, OrgWnd::kEvents); break;
-    case 0x32: w.OnWarHeader(r); break;
-    case 0x33: w.OnWarRow(r); break;
-    case 0x34: w.OnWarText(r); break;
-    case 0x3C: w.OnFundsHeader(r); break;
-    case 0x3D: w.OnFunds(r); break;
-    case 0x3E: w.OnOwnDonation(r); break;
-    case 0xFF: w.Show(false); break;
-    default: FAIL() << "no entry point for tag " << int(r.U8(1));
-    }
-}
+// The record read for the window as the message table's row reads it.
+void Feed(OrgWnd& w, const RecordReader& r) { ReadOrgRecord(r, w); }
 
 struct RecordingHelp : HelpLink {
     void OpenHelpPage(std::string_view name, std::string_view title) override {
@@ -125,6 +103,8 @@ protected:
     void SetUp() override {
         game_ = std::make_unique<WinGame>();
         g_WinGame = game_.get();
+        answers_ = std::make_unique<ScreenAnswers>(*game_);
+        social_ = std::make_unique<TableSocialRequests>(*game_);
         ActiveWindowStack().Clear();
         own_.real_id = 5;
         OwnPerson = &own_;
@@ -134,6 +114,8 @@ protected:
         SetTraditionalDisplay(false);
         g_GbkBig5Table = nullptr;
         ReleaseInputFocus();
+        social_.reset();
+        answers_.reset();
         game_.reset();
         g_WinGame = nullptr;
         OwnPerson = nullptr;
@@ -196,6 +178,8 @@ protected:
 
     ScopedCwd cwd_{ZV_GAME_DIR};
     std::unique_ptr<WinGame> game_;
+    std::unique_ptr<ScreenAnswers> answers_;
+    std::unique_ptr<TableSocialRequests> social_;
     Person own_;
     RecordingHelp help_;
 };

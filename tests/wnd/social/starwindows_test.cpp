@@ -12,6 +12,7 @@
 #include "engine/wcanvas.h"
 #include "game/wingame.h"
 #include "net/recordreader.h"
+#include "protocol/starmsg.h"
 #include "support/payload.h"
 #include "support/screenparts.h"
 #include "support/sentlines.h"
@@ -60,7 +61,7 @@ protected:
     }
     void StarLevel(int level) {
         const auto r = Record(12, Payload().u8(level));
-        Star().OnServerData(Reader(r));
+        ReadStarLevel(Reader(r), Star());
     }
     void Relation(int32_t apprentice, int32_t master, const std::string& apprenticeName,
                   const std::string& masterName) {
@@ -240,7 +241,7 @@ TEST_F(MasterWindows, StarWindowMouseAndReset) {
     EXPECT_TRUE(SentCommandLines().empty());
     // A record without its level byte is refused; Reset goes back to levels 1 and 2.
     const auto shortRecord = Record(12, Payload());
-    w.OnServerData(Reader(shortRecord));
+    ReadStarLevel(Reader(shortRecord), w);
     EXPECT_FALSE(w.IsVisible());
     EXPECT_EQ(w.currentStar, 3);
     EXPECT_EQ(w.x, (800 - w.width) / 2);
@@ -283,7 +284,7 @@ TEST_F(MasterWindows, DeclarationChecksTheTextsAsSent) {
     const auto open = Record(13, Payload().u8(1));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        w.OnServerData(Reader(open));
+        ReadDeclarationOpen(Reader(open), w);
         w.titleBox.SetText(c.title.c_str());
         w.textBox.SetText(c.text.c_str());
         SentCommandLines().clear();
@@ -301,11 +302,11 @@ TEST_F(MasterWindows, DeclarationOpensOnANonZeroByteOnly) {
     const auto zero = Record(13, Payload().u8(0));
     const auto none = Record(13, Payload());
     const auto open = Record(13, Payload().u8(7));
-    w.OnServerData(Reader(zero));
+    ReadDeclarationOpen(Reader(zero), w);
     EXPECT_FALSE(w.IsVisible());
-    w.OnServerData(Reader(none));
+    ReadDeclarationOpen(Reader(none), w);
     EXPECT_FALSE(w.IsVisible());
-    w.OnServerData(Reader(open));
+    ReadDeclarationOpen(Reader(open), w);
     EXPECT_TRUE(w.IsVisible());
     EXPECT_EQ(w.x, (800 - w.width) / 2);
     EXPECT_EQ(w.y, (600 - w.height) / 2);

@@ -14,6 +14,7 @@
 #include "engine/wcanvas.h"
 #include "game/wingame.h"
 #include "net/recordreader.h"
+#include "protocol/tribemsg.h"
 #include "support/sentlines.h"
 #include "support/tempdir.h"
 #include "ui/inputfocus.h"
@@ -70,6 +71,10 @@ Bytes TableRow(int32_t id, int32_t power, uint16_t members, int32_t ageSeconds, 
     return b;
 }
 
+// The records as the message table's row reads them for the window.
+void Feed(TribeListWnd& w, const RecordReader& r) { ReadTribeListRecord(r, w); }
+void Feed(CheckOrgStateWnd& w, const RecordReader& r) { ReadTribeTableRecord(r, w); }
+
 class TribeWindows : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -105,15 +110,15 @@ TEST_F(TribeWindows, JoinAndVisitListsSendTheChosenTribe) {
         SCOPED_TRACE(c.tag);
         TribeListWnd& w = c.join ? static_cast<TribeListWnd&>(game_->windows.Get<LookOrgWnd>())
                                  : static_cast<TribeListWnd&>(game_->windows.Get<LookOrgTravelWnd>());
-        w.OnServerData(ListStart(c.tag, 0x77).Reader());
-        w.OnServerData(TribeRow(c.tag, "旧的").Reader());
+        Feed(w, ListStart(c.tag, 0x77).Reader());
+        Feed(w, TribeRow(c.tag, "旧的").Reader());
         // A second start empties the list and takes the new NPC.
-        w.OnServerData(ListStart(c.tag, 0x99).Reader());
+        Feed(w, ListStart(c.tag, 0x99).Reader());
         EXPECT_TRUE(w.IsVisible());
         EXPECT_EQ(w.rowCount, 0);
         EXPECT_EQ(w.List().GetRowCount(), 0);
-        w.OnServerData(TribeRow(c.tag, "白虎").Reader());
-        w.OnServerData(TribeRow(c.tag, "青龙").Reader());
+        Feed(w, TribeRow(c.tag, "白虎").Reader());
+        Feed(w, TribeRow(c.tag, "青龙").Reader());
         EXPECT_STREQ(w.List().GetCellText(1, 0), "青龙");
         EXPECT_STREQ(w.List().GetCellText(1, 2), "300");
         SentCommandLines().clear();
@@ -124,16 +129,16 @@ TEST_F(TribeWindows, JoinAndVisitListsSendTheChosenTribe) {
         Press(w, w.ActionButton());
         EXPECT_EQ(SentCommandLines(), std::vector<std::string>{c.line});
         EXPECT_FALSE(w.IsVisible());
-        w.OnServerData(Bytes(c.tag).U8(9).I32(1).Reader());  // another kind: ignored
+        Feed(w, Bytes(c.tag).U8(9).I32(1).Reader());  // another kind: ignored
         EXPECT_EQ(w.rowCount, 2);
     }
 }
 
 TEST_F(TribeWindows, ListCardsFullTribesAndTheRowUnderTheMouse) {
     LookOrgWnd& w = game_->windows.Get<LookOrgWnd>();
-    w.OnServerData(ListStart(0x35, 1).Reader());
+    Feed(w, ListStart(0x35, 1).Reader());
     for (int i = 0; i < 105; ++i)
-        w.OnServerData(TribeRow(0x35, ("部" + std::to_string(i)).c_str(), static_cast<int16_t>(i == 1 ? 20 : 19)).Reader());
+        Feed(w, TribeRow(0x35, ("部" + std::to_string(i)).c_str(), static_cast<int16_t>(i == 1 ? 20 : 19)).Reader());
     EXPECT_EQ(w.rowCount, TribeListWnd::kRows);
     char card[512];
     w.CardText(0, card, sizeof card);
@@ -156,8 +161,8 @@ TEST_F(TribeWindows, ListCardsFullTribesAndTheRowUnderTheMouse) {
     EXPECT_NE(std::strstr(content.text, "(已达上限)"), nullptr);
     EXPECT_EQ(w.TooltipFor(0, &content), TooltipAnswer::None);
     // A name with a line break or a percent sign goes into the line sanitised.
-    w.OnServerData(ListStart(0x35, 2).Reader());
-    w.OnServerData(TribeRow(0x35, "恶\r\n%s").Reader());
+    Feed(w, ListStart(0x35, 2).Reader());
+    Feed(w, TribeRow(0x35, "恶\r\n%s").Reader());
     w.List().SetSelectedRow(0);
     SentCommandLines().clear();
     w.OnApply();
@@ -178,10 +183,10 @@ TEST_F(TribeWindows, ListCardsShowTheCountryInTheDisplayForm) {
         TribeListWnd& w = c.join ? static_cast<TribeListWnd&>(game_->windows.Get<LookOrgWnd>())
                                  : static_cast<TribeListWnd&>(game_->windows.Get<LookOrgTravelWnd>());
         SetTraditionalDisplay(true);
-        w.OnServerData(ListStart(c.tag, 1).Reader());
+        Feed(w, ListStart(c.tag, 1).Reader());
         Bytes row(c.tag);
         row.U8(2).I32(300).U8(3).I16(10).I16(20).Field("中", 4).Field("青龙", 12).Field("老大", 12);
-        w.OnServerData(row.Reader());
+        Feed(w, row.Reader());
         char card[512];
         w.CardText(0, card, sizeof card);
         SetTraditionalDisplay(false);
@@ -195,17 +200,17 @@ TEST_F(TribeWindows, ListCardsShowTheCountryInTheDisplayForm) {
 
 TEST_F(TribeWindows, TableRowsUpdateInPlaceAndSort) {
     CheckOrgStateWnd& t = game_->windows.Get<CheckOrgStateWnd>();
-    t.OnServerData(TableRow(1, 500, 10, 604800 * 3, "楚", "甲").Reader());
-    t.OnServerData(TableRow(2, 700, 12, -1, "秦", "乙").Reader());
-    t.OnServerData(TableRow(3, 500, 9, 604800 * 5, "宋", "丙").Reader());
+    Feed(t, TableRow(1, 500, 10, 604800 * 3, "楚", "甲").Reader());
+    Feed(t, TableRow(2, 700, 12, -1, "秦", "乙").Reader());
+    Feed(t, TableRow(3, 500, 9, 604800 * 5, "宋", "丙").Reader());
     EXPECT_TRUE(t.IsVisible());
     EXPECT_EQ(t.rows[1].weeks, 0);  // a negative age is 0 weeks
-    t.OnServerData(TableRow(1, 550, 11, 604800 * 3, "楚", "甲二").Reader());
+    Feed(t, TableRow(1, 550, 11, 604800 * 3, "楚", "甲二").Reader());
     EXPECT_EQ(t.rowCount, 3);
     EXPECT_EQ(t.rows[0].id, 1);
     EXPECT_EQ(t.rows[0].power, 550);
     EXPECT_STREQ(t.rows[0].name, "甲二");
-    t.OnServerData(TableRow(4, 550, 11, 604800 * 9, "燕", "丁").Reader());
+    Feed(t, TableRow(4, 550, 11, 604800 * 9, "燕", "丁").Reader());
 
     auto ids = [&t] {
         std::vector<int32_t> out;
@@ -259,7 +264,7 @@ TEST_F(TribeWindows, TableSortMatchesPairwiseExchangeOnRandomTables) {
         t.rowCount = 0;
         const int n = static_cast<int>(rng() % 60);
         for (int i = 0; i < n; ++i)
-            t.OnServerData(TableRow(i + 1, static_cast<int32_t>(rng() % 5) - 2, static_cast<uint16_t>(rng() % 4),
+            Feed(t, TableRow(i + 1, static_cast<int32_t>(rng() % 5) - 2, static_cast<uint16_t>(rng() % 4),
                                     static_cast<int32_t>(rng() % 3) * 604800, kCountries[rng() % 8])
                                .Reader());
         using Row = TribeTableRow;
@@ -280,31 +285,32 @@ TEST_F(TribeWindows, TableSortMatchesPairwiseExchangeOnRandomTables) {
     }
     // Beyond 200 rows nothing more is kept.
     t.rowCount = 0;
-    for (int i = 0; i < 210; ++i) t.OnServerData(TableRow(1000 + i, 1, 1, 1, "燕").Reader());
+    for (int i = 0; i < 210; ++i) Feed(t, TableRow(1000 + i, 1, 1, 1, "燕").Reader());
     EXPECT_EQ(t.rowCount, CheckOrgStateWnd::kRows);
 }
 
 TEST_F(TribeWindows, StatusWindowFiguresHeaderAndUpgrade) {
     OrgStateWnd& s = game_->windows.Get<OrgStateWnd>();
+    const TribeState& state = game_->stores.tribe.State();
     Bytes figures(0x47);
     figures.U8(3).U8(4).U8(5).I32(1000).I32(2000).I32(3000).I32(4000).I32(5000);
-    s.OnServerData(figures.Reader());
+    ReadTribeStateRecord(figures.Reader(), game_->stores.tribe, s);
     EXPECT_FALSE(s.IsVisible());  // figures before a header stay hidden
-    EXPECT_EQ(s.figures[0], 3);
-    EXPECT_EQ(s.figures[7], 5000);
+    EXPECT_EQ(state.figures[0], 3);
+    EXPECT_EQ(state.figures[7], 5000);
     Bytes values(0x0E);
     values.I16(7).I16(-2);
-    s.OnServerData(values.Reader());
-    EXPECT_EQ(s.storedValues[1], -2);
+    ReadTribeStateRecord(values.Reader(), game_->stores.tribe, s);
+    EXPECT_EQ(state.storedValues[1], -2);
     EXPECT_FALSE(s.IsVisible());
     Bytes header(0x46);
     header.I32(0x1f4).I32(120).I32(500).Field("青龙部落", 12).Field("族长", 20);
-    s.OnServerData(header.Reader());
+    ReadTribeStateRecord(header.Reader(), game_->stores.tribe, s);
     EXPECT_TRUE(s.IsVisible());
-    EXPECT_STREQ(s.tribeName, "青龙部落");
+    EXPECT_STREQ(state.tribeName, "青龙部落");
     Bytes second(0x46);
     second.I32(0x2a).I32(1).I32(2).Field("白虎", 12).Field("勇士", 20);
-    s.OnServerData(second.Reader());
+    ReadTribeStateRecord(second.Reader(), game_->stores.tribe, s);
     SentCommandLines().clear();
     Press(s, s.UpgradeButton());
     EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"talk 2a# upgrade\r\n"});

@@ -1,0 +1,160 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "model/storerevision.h"
+
+// The tribe records the server sends (message 149 and the election and star rows), each as
+// the protocol reads it: texts in display form, fixed fields cut where their row says.
+
+// The reader's position in the tribe: 9 chief, 8 deputy, 7 elder, 6 elite, 5 warrior,
+// 1 to 4 an ordinary member.
+enum TribePosition : int32_t {
+    kTribeMember = 1,
+    kTribeWarrior = 5,
+    kTribeElite = 6,
+    kTribeElder = 7,
+    kTribeDeputy = 8,
+    kTribeChief = 9,
+};
+
+// A member row of the roster.
+struct TribeMemberRow {
+    int32_t id = 0;  // 0: an empty row, which ends the list
+    int32_t joinTime = 0;
+    uint8_t status = 0;
+    int32_t donation = 0;
+    int32_t level = 0;
+    uint8_t cardLevel = 0;
+    char name[13] = {};
+    char title[13] = {};
+    int32_t rank = 0;  // TribeRankValue of the title
+    uint8_t ranked = 0;
+};
+
+struct TribeApplicantRow {
+    int32_t id = 0;
+    int16_t level = 0;
+    char name[13] = {};
+};
+
+// The hover card's record of a member (with the join time and card level of its row).
+struct TribeMemberDetail {
+    int32_t id = 0;
+    int8_t sex = 0;
+    int32_t offlineTime = 0;
+    char profession[9] = {};
+    int32_t joinTime = 0;
+    uint8_t cardLevel = 0;
+};
+
+struct TribeApplicantDetail {
+    int32_t id = 0;
+    int8_t sex = 0;
+    int32_t appliedTime = 0;
+    char profession[9] = {};
+};
+
+struct TribeWarRow {
+    int32_t id = 0;
+    int32_t power = 0;
+    char name[13] = {};
+    char chief[13] = {};
+};
+
+// The header each tab's list starts with: the tribe NPC, the reader's position as sent and
+// the tribe's name; the war tab's header also its list mode.
+struct TribeTabHeader {
+    int32_t npcId = 0;
+    int32_t position = 0;
+    char tribeName[13] = {};
+    int8_t warMode = 0;
+};
+
+// The notice or events tab's header with its text.
+struct TribeNoteHeader {
+    int32_t npcId = 0;
+    int32_t position = 0;
+    std::string text;
+};
+
+struct TribeSkillRecord {
+    int32_t id = 0;
+    int16_t level = 0;
+    int32_t progress = 0;
+    char name[200] = {};
+};
+
+struct TribeResearchRecord {
+    int32_t id = 0;
+    char name[200] = {};
+};
+
+// A tribe of the table the player applies from, its texts as the server sent them.
+struct TribeTableRow {
+    int32_t id = 0;  // the tribe object: the row's key and the target of the apply line
+    int32_t power = 0;
+    int32_t weeks = 0;
+    uint16_t members = 0;
+    char country[5] = {};
+    char name[13] = {};
+    char chief[13] = {};
+};
+
+// One tribe of an NPC's join or visit list.
+struct TribeListEntry {
+    int32_t power = 0;
+    uint8_t scale = 0;
+    int16_t members = 0;
+    int16_t maximum = 0;
+    char country[5] = {};
+    char name[13] = {};
+    char chief[13] = {};
+};
+
+// One candidate of an election as its record gives it.
+struct CandidateRecord {
+    int32_t id = 0;
+    int32_t npcId = 0;  // the NPC holding the election
+    int32_t second = 0;  // the list's second column
+    int32_t votes = 0;
+    char name[40] = {};
+};
+
+// The state window's three records.
+struct TribeStoredValues {
+    int16_t values[2] = {};
+};
+struct TribeStateHeader {
+    int32_t npcId = 0;
+    int32_t contribution = 0, contributionMaximum = 0;
+    char tribeName[13] = {};
+    char officeTitle[40] = {};
+};
+struct TribeStateFigures {
+    int32_t figures[8] = {};  // scale, technology, military, strength, prosperity, security, supplies, funds
+};
+
+// The state of the reader's tribe as the last state records said it.
+struct TribeState {
+    int32_t npcId = 0;
+    int16_t storedValues[2] = {};
+    int32_t contribution = 0, contributionMaximum = 0;
+    char tribeName[13] = {};
+    char officeTitle[40] = {};
+    int32_t figures[8] = {};
+};
+
+// What the tribe records said about the reader's own tribe and his standing in it.
+class TribeStore : public StoreRevision {
+public:
+    const TribeState& State() const { return state_; }
+    void Apply(const TribeStoredValues& values);
+    void Apply(const TribeStateHeader& header);
+    void Apply(const TribeStateFigures& figures);
+
+    void Clear();
+
+private:
+    TribeState state_;
+};
