@@ -50,26 +50,26 @@ void OnSkillText(const RecordReader& r) {
 void OnSystemNotice(const RecordReader& r) {
     char text[2048];
     TextInventoryReadText(r, 2, text, 2046);
-    SetScreenSystemNotice(text);
+    SetScreenSystemNotice(g_WinGame, text);
     AddSystemNotice(text);
 }
 
 void OnAnnouncement(const RecordReader& r) {
     char text[2048];
     TextInventoryReadText(r, 2, text, 2047);
-    SetScreenAnnouncement(text);
+    SetScreenAnnouncement(g_WinGame, text);
 }
 
 void OnChatLogText(const RecordReader& r) {
     char text[2048];
     TextInventoryReadText(r, 2, text);
-    if (text[0] != 'I') AddChatLogMessage(text, 0);
+    if (text[0] != 'I') AddChatLogMessage(g_WinGame, text, 0);
 }
 
 void OnSecondTextDisplay(const RecordReader& r) {
     char text[2048];
     TextInventoryReadText(r, 2, text);
-    AddSecondDisplayText(text);
+    AddSecondDisplayText(g_WinGame, text);
     AddSystemNotice(text);
 }
 

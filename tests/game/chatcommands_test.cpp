@@ -191,7 +191,7 @@ TEST_F(ChatCommands, EnterOpensTheLineAndSendingClosesIt) {
 // them to the chat line only while it is open: after a sent line they stay with the game,
 // and the next Enter opens the line instead of closing it.
 TEST_F(ChatCommands, AWindowLettingGoOfTheKeysGivesThemToTheChatLineOnlyWhileItIsOpen) {
-    EnterGameScreen();
+    EnterGameScreen(g_WinGame);
     ASSERT_TRUE(ChatLineHasFocus());  // the chat line holds the keys at first
     ReleaseInputFocus();
     EXPECT_TRUE(ChatLineHasFocus());

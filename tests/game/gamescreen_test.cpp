@@ -373,7 +373,7 @@ TEST_F(WinGameScreen, TypedCharactersGoToTheShownNumberDialogThenTheChatLine) {
     MakeGame();
     WinGame& g = *game_;
     // Entering the game gives the chat line the keys.
-    EnterGameScreen();
+    EnterGameScreen(g_WinGame);
     EXPECT_TRUE(g.IsVisible());
     EXPECT_TRUE(ChatLineHasFocus());
     EXPECT_EQ(g.cursor.mode, 50) << "the waiting pointer plays its end";
@@ -410,13 +410,13 @@ TEST_F(WinGameScreen, ResetOnALostConnectionHidesEveryWindowEmptiesTheScreenAndT
     g.roster.memberId[0] = 4;
     g.roster.memberId[1] = 5;
     // What the session filled in.
-    AddChatLogMessage("hello", 7);
-    SetScreenAnnouncement("announcement");
+    AddChatLogMessage(g_WinGame, "hello", 7);
+    SetScreenAnnouncement(g_WinGame, "announcement");
     g.whisperRing[3].playerId = 77;
     g.cursor.SetMode(7, "get 1 2");
     g.hotkeys.slots[2].kind = HotkeyBar::kSkill;
     g.bag->slots[5].itemId = 900;
-    AddChatBanner("banner");
+    AddChatBanner(g_WinGame, "banner");
     g.partyPanelShown = 1;
     g.shortcutPage = 2;
     g.monsterLabels = 0;
@@ -617,7 +617,7 @@ TEST_F(WinGameScreen, WinterEffectsOnMap104FromTheTwentyFourthOfDecemberOnce) {
     // The scene handler reaches it through the game link when the hero enters a map.
     hero_.mapNumber = 104;
     clock_.SetCalendar(GameScreenLocalDate(2026, 12, 24));
-    UpdateGameSeason();
+    UpdateGameSeason(g_WinGame);
     ASSERT_NE(g.emitters, nullptr);
     ASSERT_NE(g.deerCar, nullptr);
     EXPECT_EQ(g.emitterCount, 6);
