@@ -72,7 +72,7 @@ protected:
     std::vector<std::string> Type(const std::string& line) {
         SentCommandLines().clear();
         SetChatLineFocus(true);
-        RunChatCommand(line.c_str());
+        game_->RunChatLine(line.c_str());
         return SentCommandLines();
     }
     std::vector<std::string> Files() const {
@@ -159,7 +159,7 @@ TEST_F(ChatCommands, AMaskedLineIsSentAndThePlayerToldWhy) {
 
 TEST_F(ChatCommands, NothingHappensWithoutTheChatLineFocus) {
     SetChatLineFocus(false);
-    RunChatCommand("hello");
+    game_->RunChatLine("hello");
     EXPECT_TRUE(SentCommandLines().empty());
 }
 

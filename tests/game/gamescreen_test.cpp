@@ -342,7 +342,7 @@ TEST_F(GameScreenInFolder, ChatWidthChannelAndSwitchesFromTheConfiguration) {
     EXPECT_EQ(g.switches.useChatFirst, 1);
     EXPECT_EQ(g.windows.Find<UIMakerWnd>(), nullptr);
     SetChatLineFocus(true);
-    RunChatCommand("/ui align");
+    g.RunChatLine("/ui align");
     ASSERT_NE(g.windows.Find<UIMakerWnd>(), nullptr);
     EXPECT_TRUE(g.windows.Find<UIMakerWnd>()->IsVisible());
 }
@@ -350,7 +350,7 @@ TEST_F(GameScreenInFolder, ChatWidthChannelAndSwitchesFromTheConfiguration) {
 TEST_F(WinGameScreen, SlashUiLinesNeedTheSwitch) {
     MakeGame();
     SetChatLineFocus(true);
-    RunChatCommand("/ui align");
+    game_->RunChatLine("/ui align");
     EXPECT_EQ(game_->windows.Find<UIMakerWnd>(), nullptr);
     // Without the switch the line is a slash command for the server.
     EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"ui align\r\n"});
