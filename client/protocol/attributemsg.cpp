@@ -212,7 +212,7 @@ void SetBagItemName(AttributeRecord& a) {
     if (!a.Need(35)) return;
     uint8_t record[31];
     a.r.Bytes(7, record, sizeof record);
-    RenameBagItem(a.r.I32(3), record);
+    RenameBagItem(g_WinGame, a.r.I32(3), record);
 }
 
 void SetHp(AttributeRecord& a) {

@@ -227,17 +227,17 @@ TEST_F(ScreenMessages, RenamedBagItemsShowTheRecordsName) {
     for (const Case& c : cases) {
         uint8_t record[31] = {};
         std::memcpy(record, c.record.data(), c.record.size());
-        RenameBagItem(77, record);
+        RenameBagItem(game_.get(), 77, record);
         EXPECT_EQ(std::string(bag.GetItemName(2)), c.shown);
         EXPECT_EQ(std::string(bag.GetItemName(Bag::IndexOfServerSlot(101))), c.shown);
         EXPECT_STREQ(bag.GetItemName(3), "old");
     }
     // Unknown ids and a missing screen change nothing.
     const uint8_t other[31] = {'x'};
-    RenameBagItem(99, other);
-    RenameBagItem(0, other);
+    RenameBagItem(game_.get(), 99, other);
+    RenameBagItem(game_.get(), 0, other);
     g_WinGame = nullptr;
-    RenameBagItem(77, other);
+    RenameBagItem(nullptr, 77, other);
     EXPECT_EQ(bag.Count(), 3);
     EXPECT_EQ(std::string(bag.GetItemName(2)), std::string(30, 'a'));
 }
