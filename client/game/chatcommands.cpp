@@ -157,10 +157,6 @@ void RemoveChannelPictures(char* text) {
     text[out] = '\0';
 }
 
-void RunChatCommand(const char* line) {
-    if (g_WinGame != nullptr) g_WinGame->RunChatLine(line);
-}
-
 void WinGame::RunChatLine(const char* typed) {
     char line[ChatEditBox::kTextSize];
     if (TakeChatLine(typed, line, sizeof line)) RunTakenChatLine(line, sizeof line);

@@ -33,52 +33,52 @@ const TcbImage* DragIcon(WinGame& game) {
 
 }  // namespace
 
-bool GameView::IsVisible() const { return g_WinGame != nullptr && g_WinGame->IsVisible(); }
+bool GameView::IsVisible() const { return game_ != nullptr && game_->IsVisible(); }
 
 void GameView::Draw(WCanvas* canvas) {
-    if (g_WinGame != nullptr) g_WinGame->Draw(canvas);
+    if (game_ != nullptr) game_->Draw(canvas);
 }
 
 void GameView::MarkRedraw() {
-    if (g_WinGame == nullptr) return;
-    g_WinGame->viewMoved = 1;
-    g_WinGame->fullRedraw = 1;
+    if (game_ == nullptr) return;
+    game_->viewMoved = 1;
+    game_->fullRedraw = 1;
 }
 
 int GameView::OnLButtonDown(uint32_t, intptr_t lParam) {
-    return g_WinGame != nullptr ? g_WinGame->OnLButtonDown(0, static_cast<PackedPoint>(lParam)) : 0;
+    return game_ != nullptr ? game_->OnLButtonDown(0, static_cast<PackedPoint>(lParam)) : 0;
 }
 
 int GameView::OnRButtonDown(uint32_t, intptr_t lParam) {
-    return g_WinGame != nullptr ? g_WinGame->OnRButtonDown(0, static_cast<PackedPoint>(lParam)) : 0;
+    return game_ != nullptr ? game_->OnRButtonDown(0, static_cast<PackedPoint>(lParam)) : 0;
 }
 
 int GameView::OnMouseMove(uint32_t keyState, intptr_t lParam) {
-    return g_WinGame != nullptr ? g_WinGame->OnMouseMove(keyState, static_cast<PackedPoint>(lParam)) : 0;
+    return game_ != nullptr ? game_->OnMouseMove(keyState, static_cast<PackedPoint>(lParam)) : 0;
 }
 
 int GameView::OnKey(uint32_t key, intptr_t lParam) {
-    return g_WinGame != nullptr ? g_WinGame->OnKey(key, static_cast<uint32_t>(lParam)) : 0;
+    return game_ != nullptr ? game_->OnKey(key, static_cast<uint32_t>(lParam)) : 0;
 }
 
 int GameView::OnSysKeyDown(uint32_t key, intptr_t lParam) {
-    return g_WinGame != nullptr ? g_WinGame->OnSysKeyDown(key, static_cast<uint32_t>(lParam)) : 0;
+    return game_ != nullptr ? game_->OnSysKeyDown(key, static_cast<uint32_t>(lParam)) : 0;
 }
 
 int GameView::OnKeyUp(uint32_t key, intptr_t lParam) {
-    return g_WinGame != nullptr ? g_WinGame->OnKeyUp(key, static_cast<uint32_t>(lParam)) : 0;
+    return game_ != nullptr ? game_->OnKeyUp(key, static_cast<uint32_t>(lParam)) : 0;
 }
 
 int GameView::OnChar(uint32_t ch, intptr_t lParam) {
-    return g_WinGame != nullptr ? g_WinGame->OnChar(ch, static_cast<uint32_t>(lParam)) : 0;
+    return game_ != nullptr ? game_->OnChar(ch, static_cast<uint32_t>(lParam)) : 0;
 }
 
 void GameView::ScrollChatDisplay(int how) {
-    if (g_WinGame != nullptr) g_WinGame->ScrollChatDisplay(how);
+    if (game_ != nullptr) game_->ScrollChatDisplay(how);
 }
 
 void GameView::DrawCursor(WCanvas* canvas, int x, int y) {
-    if (g_WinGame == nullptr || canvas == nullptr) return;
+    if (game_ == nullptr || canvas == nullptr) return;
     CursorScene scene;
     scene.originX = canvas->GetViewX();
     scene.originY = canvas->GetViewY();
@@ -89,15 +89,15 @@ void GameView::DrawCursor(WCanvas* canvas, int x, int y) {
     }
     scene.scrollX = scrollX;
     scene.scrollY = scrollY;
-    scene.dragIcon = DragIcon(*g_WinGame);
-    g_WinGame->cursor.Draw(canvas, x, y, scene);
+    scene.dragIcon = DragIcon(*game_);
+    game_->cursor.Draw(canvas, x, y, scene);
 }
 
 void GameView::DrawNotice(WCanvas* canvas) {
-    if (g_WinGame != nullptr && g_WinGame->notice->IsShown())
-        g_WinGame->notice->Draw(canvas, canvas->GetViewX(), canvas->GetViewY());
+    if (game_ != nullptr && game_->notice->IsShown())
+        game_->notice->Draw(canvas, canvas->GetViewX(), canvas->GetViewY());
 }
 
 void GameView::Step() {
-    if (g_WinGame != nullptr) g_WinGame->StepFrame();
+    if (game_ != nullptr) game_->StepFrame();
 }

@@ -1,11 +1,15 @@
 #pragma once
 #include "core/shellscreens.h"
 
+class WinGame;
+
 // The in-game screen as the application object draws it and gives it input: every call
-// goes to the game screen (g_WinGame) while it exists. The releases are the program's game
-// screen's, whose view adds them.
+// goes to the game screen the given pointer holds, while it holds one (the view is made
+// before the screen and outlives it). The releases are the program's game screen's, whose
+// view adds them.
 class GameView : public ShellScreen {
 public:
+    explicit GameView(WinGame* const& game) : game_(game) {}
     bool IsVisible() const override;
     void Draw(WCanvas* canvas) override;
     void MarkRedraw() override;
@@ -28,4 +32,7 @@ public:
     // the view's current scroll.
     bool buttonHeld = false;
     int scrollX = 0, scrollY = 0;
+
+private:
+    WinGame* const& game_;
 };

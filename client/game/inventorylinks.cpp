@@ -8,7 +8,7 @@
 #include "game/wingame.h"
 
 namespace {
-Bag* TheBag() { return g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr; }
+Bag* BagOf(WinGame* game) { return game != nullptr ? game->bag.get() : nullptr; }
 }  // namespace
 
 void ApplyHotkeyBinding(int key, const char* text) {
@@ -38,36 +38,36 @@ void ApplyHotkeyBinding(HotkeyBar* target, int key, const char* text) {
         bar.AssignItem(slot, text);
 }
 
-void SetBagItem(int32_t itemId, int serverSlot, const ItemRecord& record) {
-    if (Bag* bag = TheBag()) bag->SetItem(itemId, serverSlot, record);
+void SetBagItem(WinGame* game, int32_t itemId, int serverSlot, const ItemRecord& record) {
+    if (Bag* bag = BagOf(game)) bag->SetItem(itemId, serverSlot, record);
 }
 
-void RenameBagItem(int32_t itemId, const uint8_t nameRecord[31]) {
-    if (Bag* bag = TheBag()) bag->RenameItem(itemId, reinterpret_cast<const char*>(nameRecord), 31);
+void RenameBagItem(WinGame* game, int32_t itemId, const uint8_t nameRecord[31]) {
+    if (Bag* bag = BagOf(game)) bag->RenameItem(itemId, reinterpret_cast<const char*>(nameRecord), 31);
 }
 
-void BagItemUsedUp(int32_t itemId) {
-    Bag* bag = TheBag();
+void BagItemUsedUp(WinGame* game, int32_t itemId) {
+    Bag* bag = BagOf(game);
     if (bag == nullptr || itemId <= 0) return;
     bag->ItemUsedUp(itemId);
 }
 
-void StartItemCooldown(int type, int equipSlot, int32_t seconds) {
-    if (Bag* bag = TheBag()) bag->StartCooldown(type, equipSlot, seconds);
+void StartItemCooldown(WinGame* game, int type, int equipSlot, int32_t seconds) {
+    if (Bag* bag = BagOf(game)) bag->StartCooldown(type, equipSlot, seconds);
 }
 
-void SwapBagSlots(int a, int b) {
-    if (Bag* bag = TheBag()) bag->Swap(a, b);
+void SwapBagSlots(WinGame* game, int a, int b) {
+    if (Bag* bag = BagOf(game)) bag->Swap(a, b);
 }
 
-void SetBagItemCount(int32_t itemId, int32_t count) {
-    if (Bag* bag = TheBag()) bag->SetCountById(itemId, count);
+void SetBagItemCount(WinGame* game, int32_t itemId, int32_t count) {
+    if (Bag* bag = BagOf(game)) bag->SetCountById(itemId, count);
 }
 
-bool SetItemDescription(int32_t itemId, const char* text) {
+bool SetItemDescription(WinGame* game, int32_t itemId, const char* text) {
     // The answer to a chat item link's request fills the pinned description as well.
-    if (g_WinGame != nullptr && itemId != 0 && itemId == g_WinGame->mouse.askedItem && text != nullptr)
-        CopyGbkText(g_WinGame->mouse.itemDescription, sizeof g_WinGame->mouse.itemDescription, text);
-    Bag* bag = TheBag();
+    if (game != nullptr && itemId != 0 && itemId == game->mouse.askedItem && text != nullptr)
+        CopyGbkText(game->mouse.itemDescription, sizeof game->mouse.itemDescription, text);
+    Bag* bag = BagOf(game);
     return bag != nullptr && bag->SetDescriptionById(itemId, text);
 }

@@ -11,21 +11,23 @@ void ApplyHotkeyBinding(int key, const char* text);
 class HotkeyBar;
 void ApplyHotkeyBinding(HotkeyBar* bar, int key, const char* text);
 
-// What the inventory messages change in the bag of g_WinGame. Without a game screen
-// the calls do nothing. Texts arrive display-converted.
+class WinGame;
+
+// What the inventory messages change in the bag of the game screen they are given. Given
+// none (before the screen exists) the calls do nothing. Texts arrive display-converted.
 // Message 43: an item placed or changed (server slot 0: the slot holding the id).
-void SetBagItem(int32_t itemId, int serverSlot, const ItemRecord& record);
+void SetBagItem(WinGame* game, int32_t itemId, int serverSlot, const ItemRecord& record);
 // Message 45.
-void BagItemUsedUp(int32_t itemId);
+void BagItemUsedUp(WinGame* game, int32_t itemId);
 // Message 48: a type's cooldown (type 0: equipment slot 1..9 alone).
-void StartItemCooldown(int type, int equipSlot, int32_t seconds);
+void StartItemCooldown(WinGame* game, int type, int equipSlot, int32_t seconds);
 // Message 92: two server slot numbers.
-void SwapBagSlots(int serverSlotA, int serverSlotB);
+void SwapBagSlots(WinGame* game, int serverSlotA, int serverSlotB);
 // Message 78: the item with that id takes the count.
-void SetBagItemCount(int32_t itemId, int32_t count);
+void SetBagItemCount(WinGame* game, int32_t itemId, int32_t count);
 // Attribute 6: the items with that id take the name of a 31-byte record (GBK).
-void RenameBagItem(int32_t itemId, const uint8_t nameRecord[31]);
+void RenameBagItem(WinGame* game, int32_t itemId, const uint8_t nameRecord[31]);
 // Message 49: the bag item with that id takes the description (at most 499 bytes), and
 // the pinned description of a chat item link waiting for it; false when no bag item
 // has the id.
-bool SetItemDescription(int32_t itemId, const char* text);
+bool SetItemDescription(WinGame* game, int32_t itemId, const char* text);

@@ -30,42 +30,42 @@ int BarWidth(int full, int64_t current, int64_t maximum) {
 
 }  // namespace
 
-bool GameScreenShown() { return g_WinGame != nullptr && g_WinGame->IsVisible(); }
+bool GameScreenShown(WinGame* game) { return game != nullptr && game->IsVisible(); }
 
-void ShowGameScreen(bool on) {
-    if (g_WinGame != nullptr) g_WinGame->Show(on);
+void ShowGameScreen(WinGame* game, bool on) {
+    if (game != nullptr) game->Show(on);
 }
 
-void ResetGameScreenAfterLoss() {
-    if (g_WinGame != nullptr) g_WinGame->ResetGameScreen();
+void ResetGameScreenAfterLoss(WinGame* game) {
+    if (game != nullptr) game->ResetGameScreen();
 }
 
-void ClearGameChatLog() {
-    if (g_WinGame != nullptr) g_WinGame->chatLog->Clear();
+void ClearGameChatLog(WinGame* game) {
+    if (game != nullptr) game->chatLog->Clear();
 }
 
 void ClearGameScreenPointers() { g_GameScreenPointers = {}; }
 
-void AddChatLogMessage(const char* line, int32_t sender) {
-    if (g_WinGame != nullptr && line != nullptr) g_WinGame->chatLog->AddMessage(line, sender);
+void AddChatLogMessage(WinGame* game, const char* line, int32_t sender) {
+    if (game != nullptr && line != nullptr) game->chatLog->AddMessage(line, sender);
 }
 
-void AddWhisperPartner(const char* name, int32_t playerId) {
-    if (g_WinGame != nullptr && name != nullptr && playerId != 0) g_WinGame->AddWhisperPartner(name, playerId);
+void AddWhisperPartner(WinGame* game, const char* name, int32_t playerId) {
+    if (game != nullptr && name != nullptr && playerId != 0) game->AddWhisperPartner(name, playerId);
 }
 
-void ShowWaitingCursor() {
-    if (g_WinGame == nullptr) return;
-    g_WinGame->cursor.SetMode(CursorMode::kWaitingStart);
+void ShowWaitingCursor(WinGame* game) {
+    if (game == nullptr) return;
+    game->cursor.SetMode(CursorMode::kWaitingStart);
 }
 
-void CancelGameCursorMode() {
-    if (g_WinGame != nullptr) g_WinGame->cursor.CancelMode();
+void CancelGameCursorMode(WinGame* game) {
+    if (game != nullptr) game->cursor.CancelMode();
 }
 
-void EnterGameScreen() {
-    if (g_WinGame == nullptr) return;
-    WinGame& game = *g_WinGame;
+void EnterGameScreen(WinGame* screen) {
+    if (screen == nullptr) return;
+    WinGame& game = *screen;
     if (game.startTime == 0) game.startTime = timeGetTime();
     ProgressLog("game set active");
     game.Show(true);
@@ -76,51 +76,51 @@ void EnterGameScreen() {
     game.cursor.SetMode(CursorMode::kWaitingEnd);
 }
 
-void UpdateGameSeason() {
-    if (g_WinGame != nullptr) g_WinGame->UpdateSeasonalEffect();
+void UpdateGameSeason(WinGame* game) {
+    if (game != nullptr) game->UpdateSeasonalEffect();
 }
 
-void WorldMapFollowsMapChange() {
-    if (g_WinGame == nullptr || g_HeroData == nullptr) return;
-    WorldMapWnd* world = g_WinGame->windows.Find<WorldMapWnd>();
+void WorldMapFollowsMapChange(WinGame* game) {
+    if (game == nullptr || g_HeroData == nullptr) return;
+    WorldMapWnd* world = game->windows.Find<WorldMapWnd>();
     if (world == nullptr) return;
     world->SelectCurrentRegion();
     world->SelectMap(g_HeroData->mapNumber);
 }
 
-void CarryGameRouteOn() {
-    if (g_WinGame != nullptr && g_WinGame->navigation) g_WinGame->navigation->CarryRouteOn();
+void CarryGameRouteOn(WinGame* game) {
+    if (game != nullptr && game->navigation) game->navigation->CarryRouteOn();
 }
 
-void SetScreenSystemNotice(const char* text) {
-    if (g_WinGame != nullptr) CopyField(g_WinGame->pendingSystemText, sizeof g_WinGame->pendingSystemText, text);
+void SetScreenSystemNotice(WinGame* game, const char* text) {
+    if (game != nullptr) CopyField(game->pendingSystemText, sizeof game->pendingSystemText, text);
 }
 
-void SetScreenAnnouncement(const char* text) {
-    if (g_WinGame != nullptr) CopyField(g_WinGame->serverNoticeText, sizeof g_WinGame->serverNoticeText, text);
+void SetScreenAnnouncement(WinGame* game, const char* text) {
+    if (game != nullptr) CopyField(game->serverNoticeText, sizeof game->serverNoticeText, text);
 }
 
-void AddSecondDisplayText(const char* text) {
-    if (g_WinGame != nullptr && text != nullptr) g_WinGame->chatLog->AddMessage(text, 0);
+void AddSecondDisplayText(WinGame* game, const char* text) {
+    if (game != nullptr && text != nullptr) game->chatLog->AddMessage(text, 0);
 }
 
-void AddChatBanner(const char* text) {
-    if (g_WinGame != nullptr) g_WinGame->AddBanner(1, 255, timeGetTime(), text);
+void AddChatBanner(WinGame* game, const char* text) {
+    if (game != nullptr) game->AddBanner(1, 255, timeGetTime(), text);
 }
 
-void QueueMarqueeBroadcast(const char* text) {
-    if (g_WinGame != nullptr) g_WinGame->marquee.Queue(text);
+void QueueMarqueeBroadcast(WinGame* game, const char* text) {
+    if (game != nullptr) game->marquee.Queue(text);
 }
 
-void RefreshHpBar() {
-    if (g_WinGame == nullptr || g_HeroData == nullptr || g_HeroData->maxHp <= 0) return;
-    WinGame& game = *g_WinGame;
+void RefreshHpBar(WinGame* screen) {
+    if (screen == nullptr || g_HeroData == nullptr || g_HeroData->maxHp <= 0) return;
+    WinGame& game = *screen;
     game.SetBarWidth(WinGame::kHpBar, BarWidth(game.barFullWidth[WinGame::kHpBar], g_HeroData->hp, g_HeroData->maxHp));
 }
 
-void RefreshMpBar(bool whole) {
-    if (g_WinGame == nullptr || g_HeroData == nullptr) return;
-    WinGame& game = *g_WinGame;
+void RefreshMpBar(WinGame* screen, bool whole) {
+    if (screen == nullptr || g_HeroData == nullptr) return;
+    WinGame& game = *screen;
     const int full = game.barFullWidth[WinGame::kMpBar];
     if (whole) {
         game.SetBarWidth(WinGame::kMpBar, full);
@@ -130,9 +130,9 @@ void RefreshMpBar(bool whole) {
     game.SetBarWidth(WinGame::kMpBar, BarWidth(full, g_HeroData->mp, g_HeroData->maxMp));
 }
 
-void RefreshExpBar() {
-    if (g_WinGame == nullptr || g_HeroData == nullptr) return;
-    WinGame& game = *g_WinGame;
+void RefreshExpBar(WinGame* screen) {
+    if (screen == nullptr || g_HeroData == nullptr) return;
+    WinGame& game = *screen;
     const int full = game.barFullWidth[WinGame::kExpBar];
     const int64_t e = g_HeroData->experience;
     const int64_t m = g_HeroData->experienceToNext > 0 ? g_HeroData->experienceToNext : 1;
@@ -149,38 +149,38 @@ void RefreshExpBar() {
     game.SetBarWidth(WinGame::kExpBar, width);
 }
 
-void MaskChatText(char* text) {
-    if (g_WinGame != nullptr && g_WinGame->chatFilter && text != nullptr) g_WinGame->chatFilter->Mask(text);
+void MaskChatText(WinGame* game, char* text) {
+    if (game != nullptr && game->chatFilter && text != nullptr) game->chatFilter->Mask(text);
 }
 
-void SetSettingToggle(int toggle, int value) {
-    if (g_WinGame == nullptr) return;
+void SetSettingToggle(WinGame* game, int toggle, int value) {
+    if (game == nullptr) return;
     // The dialog's box follows the server's report as well.
-    if (SettingWnd* w = g_WinGame->windows.Find<SettingWnd>()) w->SetToggle(toggle, value);
-    else g_WinGame->settings.SetToggle(toggle, value);
+    if (SettingWnd* w = game->windows.Find<SettingWnd>()) w->SetToggle(toggle, value);
+    else game->settings.SetToggle(toggle, value);
 }
 
-bool IsChatChannelOff(int channel) {
-    return g_WinGame != nullptr && g_WinGame->settings.IsChannelOff(channel);
+bool IsChatChannelOff(WinGame* game, int channel) {
+    return game != nullptr && game->settings.IsChannelOff(channel);
 }
 
-void LoadEmoteTable() {
-    if (g_WinGame == nullptr || g_WinGame->emotesLoaded) return;
-    g_WinGame->emotesLoaded = true;
-    g_WinGame->emotes->Load();
+void LoadEmoteTable(WinGame* game) {
+    if (game == nullptr || game->emotesLoaded) return;
+    game->emotesLoaded = true;
+    game->emotes->Load();
 }
 
-void WorldMapMessage() {
-    if (g_WinGame == nullptr) return;
-    g_WinGame->windows.Get<WorldMapWnd>();
+void WorldMapMessage(WinGame* game) {
+    if (game == nullptr) return;
+    game->windows.Get<WorldMapWnd>();
 }
 
-void DakMapMessage(std::string_view text) {
-    if (g_WinGame == nullptr) return;
-    g_WinGame->windows.Get<DakMap>().OnServerData(text);
+void DakMapMessage(WinGame* game, std::string_view text) {
+    if (game == nullptr) return;
+    game->windows.Get<DakMap>().OnServerData(text);
 }
 
-void ShowServerDialog(std::string_view dialog) {
-    if (g_WinGame == nullptr) return;
-    g_WinGame->windows.Get<MessageWnd>().OnServerDialog(dialog);
+void ShowServerDialog(WinGame* game, std::string_view dialog) {
+    if (game == nullptr) return;
+    game->windows.Get<MessageWnd>().OnServerDialog(dialog);
 }

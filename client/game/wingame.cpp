@@ -257,7 +257,7 @@ void WinGame::ReadSwitches() {
 
 void WinGame::MakeChatControls() {
     chatEdit = std::make_unique<ChatEditBox>(this, 102, 570, 240, 16);
-    chatEdit->SetEnterFunction(RunChatCommand);
+    chatEdit->SetEnterFunction([this](const char* line) { RunChatLine(line); });
     chatEdit->focus = 0;
     chatEdit->SetMaxLength(200);
     chatEditHomeY = chatEdit->rect.y;

@@ -89,8 +89,9 @@ struct GameScreenSwitches {
 // The in-game screen: the one object that exists while the player is in the world and the
 // owner of nearly everything it shows (the map, the HUD pictures, the chat controls, the
 // window table, the cursor). Made once at start-up, shown when the game starts, reset in
-// place on a lost connection, destroyed at exit. Every subsystem reaches it through
-// g_WinGame; code that holds it as a GameWindowBase reaches the same object.
+// place on a lost connection, destroyed at exit. The program's dispatch holds it in the
+// global game screen pointer and hands it on; code that holds it as a GameWindowBase
+// reaches the same object.
 class WinGame : public GameWindowBase {
 public:
     enum Bar { kHpBar = 0, kMpBar = 1, kExpBar = 2 };
@@ -499,6 +500,3 @@ private:
     bool shareRegistered_ = false, itemBagRegistered_ = false, itemBigRegistered_ = false;
     std::vector<std::unique_ptr<GameScreenWorker>> workers_;
 };
-
-// The Enter function of the chat line: hands the line to the game screen.
-void RunChatCommand(const char* line);

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/globals.h"
 #include "game/gameview.h"
 
 // The program's game screen as the application object draws it and gives it input: the
@@ -6,6 +7,7 @@
 // screen (g_GameScreen) while it exists.
 class GameScreenView final : public GameView {
 public:
+    GameScreenView() : GameView(g_WinGame) {}
     int OnLButtonUp(uint32_t message, intptr_t lParam) override;
     int OnRButtonUp(uint32_t message, intptr_t lParam) override;
     int OnChar(uint32_t ch, intptr_t lParam) override;

@@ -14,5 +14,5 @@ void ScreenBagItemUsedUp(int32_t itemId) {
             break;
         }
     }
-    BagItemUsedUp(itemId);
+    BagItemUsedUp(g_WinGame, itemId);
 }

@@ -50,7 +50,7 @@ void TakeText(const RecordReader& r, size_t offset, char* field, size_t size, si
 
 void RebuildExpBar(HeroData& hero) {
     if (hero.experienceToNext == 0) hero.experienceToNext = 1;
-    RefreshExpBar();
+    RefreshExpBar(g_WinGame);
 }
 
 int32_t StaminaFromByte(uint8_t value) { return value > 200 ? int32_t(value) - 256 : value; }
@@ -60,7 +60,7 @@ void OwnDeath(HeroData& hero) {
     PlaySoundEffect(hero.sex == 1 ? 2001 : 2044);
     hero.attackTargetId = 0;
     hero.attackTarget = nullptr;
-    ShowGameScreen(true);
+    ShowGameScreen(g_WinGame, true);
     SendDescribeSelf();
 }
 
@@ -212,7 +212,7 @@ void SetBagItemName(AttributeRecord& a) {
     if (!a.Need(35)) return;
     uint8_t record[31];
     a.r.Bytes(7, record, sizeof record);
-    RenameBagItem(a.r.I32(3), record);
+    RenameBagItem(g_WinGame, a.r.I32(3), record);
 }
 
 void SetHp(AttributeRecord& a) {
@@ -221,7 +221,7 @@ void SetHp(AttributeRecord& a) {
     HeroData& hero = a.hero;
     hero.hp = a.r.U16(3);
     if (hero.hp > hero.maxHp) hero.hp = hero.maxHp;
-    RefreshHpBar();
+    RefreshHpBar(g_WinGame);
     a.Describe("ＨＰ %d", hero.hp);
 }
 
@@ -232,7 +232,7 @@ void SetMaxHp(AttributeRecord& a) {
     if (hero.hp > hero.maxHp) hero.hp = hero.maxHp;
     if (hero.maxHp > 0) {
         a.Describe("最大ＨＰ %d", hero.maxHp);
-        RefreshHpBar();
+        RefreshHpBar(g_WinGame);
     }
 }
 
@@ -253,7 +253,7 @@ void SetMp(AttributeRecord& a) {
         } else {
             a.Describe("最大ＭＰ %d", hero.maxMp);
         }
-        RefreshMpBar(false);
+        RefreshMpBar(g_WinGame, false);
     }
 }
 
@@ -434,8 +434,8 @@ void SetInitialVitals(AttributeRecord& a) {
     hero.maxSpellPoints = r.U8(30);
     TheHeroView().hideSecondBar = hero.maxSpellPoints > 1 ? 1 : 0;
     TakeText(r, 31, hero.description, sizeof hero.description);
-    RefreshHpBar();
-    RefreshMpBar(hero.maxMp < 1 || hero.maxMp < hero.mp);
+    RefreshHpBar(g_WinGame);
+    RefreshMpBar(g_WinGame, hero.maxMp < 1 || hero.maxMp < hero.mp);
     a.Describe("初始化3:HP:%d/%d, MP:%d/%d, 攻击:%d, 防御:%d, 法攻:%d, 法防:%d, 躲闪:%d", hero.hp, hero.maxHp,
                hero.mp, hero.maxMp, hero.attack, hero.defence, hero.magicAttack, hero.magicDefence, hero.dodge);
 }
@@ -475,7 +475,7 @@ void SetInitialVirtues(AttributeRecord& a) {
 
 void SetInitialToggles(AttributeRecord& a) {
     if (!a.Need(15)) return;
-    for (int i = 0; i < 15; ++i) SetSettingToggle(kInitialToggles[i], a.r.U8(3 + i));
+    for (int i = 0; i < 15; ++i) SetSettingToggle(g_WinGame, kInitialToggles[i], a.r.U8(3 + i));
 }
 
 void SetAttribute177(AttributeRecord& a) {
@@ -576,7 +576,7 @@ void HandleHeroAttribute(uint8_t* message, size_t capacity) {
     if ((A(id) >= A::kSettingFirst && A(id) <= A::kSettingLast) || channel) {
         if (!r.Has(3, 1)) return;
         for (const Toggle& t : kSettingToggles) {
-            if (t.id == id) SetSettingToggle(t.toggle, r.U8(3));
+            if (t.id == id) SetSettingToggle(g_WinGame, t.toggle, r.U8(3));
         }
         return;
     }
@@ -624,7 +624,7 @@ void TakeWhisperPartner(const char* text, int32_t sender) {
     CopyField(g_HeroData->whisperName, sizeof g_HeroData->whisperName, comma + 1,
               std::min<size_t>(size_t(equals - comma - 1), 19));
     g_HeroData->whisperNumber = sender;
-    AddWhisperPartner(g_HeroData->whisperName, sender);
+    AddWhisperPartner(g_WinGame, g_HeroData->whisperName, sender);
 }
 
 }  // namespace
@@ -636,7 +636,7 @@ void HandleChatLine(uint8_t* message, size_t capacity) {
     const int32_t sender = r.I32(3);
 
     // Switched-off channels and black-listed senders are not shown.
-    if (IsChatChannelOff(channel)) return;
+    if (IsChatChannelOff(g_WinGame, channel)) return;
     if (sender > 0 && IsBlacklisted(sender)) return;
 
     // A line ending in a full-width colon gets a "_" so the speaker mark stays visible.
@@ -648,7 +648,7 @@ void HandleChatLine(uint8_t* message, size_t capacity) {
         text[length] = '_';
         text[length + 1] = 0;
     }
-    if (channel != 10 && sender != 0) MaskChatText(text);
+    if (channel != 10 && sender != 0) MaskChatText(g_WinGame, text);
     // Nearby speech shows above the speaker.
     if (sender > 0 && (channel == 6 || channel == 7 || channel == 16)) ShowSpeech(sender, text);
     if (channel == 16) channel = 6;
@@ -659,7 +659,7 @@ void HandleChatLine(uint8_t* message, size_t capacity) {
         TakeWhisperPartner(text, sender);
         CopyField(line, sizeof line, text);
     } else if (channel == 17) {
-        AddChatBanner(text);
+        AddChatBanner(g_WinGame, text);
         return;
     } else {
         std::snprintf(line, sizeof line, "#%d%s", channel + 88, text);
@@ -669,7 +669,7 @@ void HandleChatLine(uint8_t* message, size_t capacity) {
     for (size_t i = 1; line[i] != 0; ++i) {
         if (line[i] == '#' && line[i + 1] == '9') line[i] = '0';
     }
-    AddChatLogMessage(line, sender);
+    AddChatLogMessage(g_WinGame, line, sender);
     char copy[401];
     CopyField(copy, sizeof copy, text);
     StripChatLinks(copy);

@@ -50,18 +50,18 @@ void OnLoginKey(const RecordReader& r) {
     } else if (screens.IsShown(S::kNewCharacter)) {
         screens.NewLoginSendCreate();
     } else if (AppShell().LaunchMode() == 0) {
-        if (!GameScreenShown()) {
+        if (!GameScreenShown(g_WinGame)) {
             screens.Create(S::kLogin);
             screens.LoginSendLogin();
         }
-    } else if (!GameScreenShown() && screens.Exists(S::kServerList) && screens.IsShown(S::kServerList)) {
+    } else if (!GameScreenShown(g_WinGame) && screens.Exists(S::kServerList) && screens.IsShown(S::kServerList)) {
         screens.ServerSendLauncherLogin();
     }
-    LoadEmoteTable();
+    LoadEmoteTable(g_WinGame);
 }
 
 void OnLoginAccepted() {
-    ShowWaitingCursor();
+    ShowWaitingCursor(g_WinGame);
     if (g_ClientConfig.PlayMode > 0) {
         ForgetOwnServerId();
         return;
@@ -102,11 +102,11 @@ void OnCharacterSlot(const RecordReader& r, bool alternate) {
     StartScreens& screens = LoginPhase();
     screens.Create(S::kCharacterSelection);
     if (CharacterSlot slot; ReadCharacterSlot(r, alternate, slot)) screens.SelPersonSetSlot(slot);
-    CancelGameCursorMode();
+    CancelGameCursorMode(g_WinGame);
     screens.Show(S::kCharacterSelection, true);
     screens.Show(S::kLogin, false);
     screens.Show(S::kNewCharacter, false);
-    ShowGameScreen(false);
+    ShowGameScreen(g_WinGame, false);
     screens.Show(S::kServerList, false);
     screens.Show(S::kStaffNotice, false);
     screens.Show(S::kAgreement, false);

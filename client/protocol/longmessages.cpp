@@ -27,7 +27,7 @@ void LongSystemNotice(uint8_t* message, size_t capacity) {
     const std::string text = TextCopy(Reader(message, capacity), 5);
     char notice[2048] = {};
     CopyField(notice, sizeof notice, text.c_str(), 2046);
-    SetScreenSystemNotice(notice);
+    SetScreenSystemNotice(g_WinGame, notice);
     AddSystemNotice(text.c_str());
 }
 
@@ -35,7 +35,7 @@ void LongAnnouncement(uint8_t* message, size_t capacity) {
     char text[2048] = {};
     Reader(message, capacity).Text(5, text, sizeof text, 2047);
     ToDisplayTextInPlace(text);
-    SetScreenAnnouncement(text);
+    SetScreenAnnouncement(g_WinGame, text);
 }
 
 void LongQuestFlags(uint8_t* message, size_t capacity) {
@@ -48,11 +48,11 @@ void LongQuestFlags(uint8_t* message, size_t capacity) {
 }
 
 void LongChatLogText(uint8_t* message, size_t capacity) {
-    AddChatLogMessage(TextCopy(Reader(message, capacity), 5).c_str(), 0);
+    AddChatLogMessage(g_WinGame, TextCopy(Reader(message, capacity), 5).c_str(), 0);
 }
 
 void LongSecondTextDisplay(uint8_t* message, size_t capacity) {
     const std::string text = TextCopy(Reader(message, capacity), 5);
-    AddSecondDisplayText(text.c_str());
+    AddSecondDisplayText(g_WinGame, text.c_str());
     AddSystemNotice(text.c_str());
 }

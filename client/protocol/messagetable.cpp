@@ -87,24 +87,24 @@ void FollowUp(const PersonFollowUps& f) {
 // The game screen's side of a person record.
 void ActOnPersonRecord(const PersonRecordOutcome& outcome) {
     // The route goes on from the new map before the windows follow the record.
-    if (outcome.result == PersonRecordResult::kMapChanged) CarryGameRouteOn();
+    if (outcome.result == PersonRecordResult::kMapChanged) CarryGameRouteOn(g_WinGame);
     FollowUp(outcome.followUps);
     switch (outcome.result) {
     case PersonRecordResult::kHandled: break;
     case PersonRecordResult::kOwnEntered:
         // The start screens go (a second record finds none) and the game screen takes over.
         LoginPhase().DeleteAll();
-        EnterGameScreen();
+        EnterGameScreen(g_WinGame);
         AppShell().PlaceGameView();
         break;
     case PersonRecordResult::kOwnPlaced:
-        ShowGameScreen(true);
+        ShowGameScreen(g_WinGame, true);
         AppShell().PlaceGameView();
         break;
     case PersonRecordResult::kMapChanged:
-        UpdateGameSeason();
-        WorldMapFollowsMapChange();
-        ShowGameScreen(true);
+        UpdateGameSeason(g_WinGame);
+        WorldMapFollowsMapChange(g_WinGame);
+        ShowGameScreen(g_WinGame, true);
         break;
     }
 }
@@ -139,14 +139,14 @@ void Broadcast(uint8_t* message, size_t capacity) {
     const RecordReader r = RecordReader::ForRecord(message, capacity);
     char text[1024];
     r.Text(2, text, sizeof text);
-    QueueMarqueeBroadcast(text);
+    QueueMarqueeBroadcast(g_WinGame, text);
 }
 
 // The world map's record carries nothing it reads: the window exists from then on.
-void WorldMap(uint8_t*, size_t) { WorldMapMessage(); }
+void WorldMap(uint8_t*, size_t) { WorldMapMessage(g_WinGame); }
 
 void DakMap(uint8_t* message, size_t capacity) {
-    DakMapMessage(RecordReader::ForRecord(message, capacity).TextString(3));
+    DakMapMessage(g_WinGame, RecordReader::ForRecord(message, capacity).TextString(3));
 }
 
 constexpr MessageRow Row(uint8_t type, const char* name, MessageHandler handler) {

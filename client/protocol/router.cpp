@@ -42,7 +42,7 @@ RouteVerdict RouteServerMessage(uint8_t* message, size_t capacity) {
     if (tracing) {
         size_t limit = capacity < kMaxTraceText ? capacity : kMaxTraceText;
         trace.append(reinterpret_cast<const char*>(message), strnlen(reinterpret_cast<const char*>(message), limit));
-        AddChatLogMessage(trace.c_str(), 0);
+        AddChatLogMessage(g_WinGame, trace.c_str(), 0);
     }
     return mapChange ? RouteVerdict::kEndFrame : RouteVerdict::kTakeMore;
 }

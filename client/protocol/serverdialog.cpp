@@ -6,5 +6,5 @@
 void OnServerDialog(const RecordReader& r) {
     // Byte 2 is not read; the dialog is the text from byte 3 inside the record, and a
     // record without one hides the box.
-    ShowServerDialog(r.TextString(3));
+    ShowServerDialog(g_WinGame, r.TextString(3));
 }

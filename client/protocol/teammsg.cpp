@@ -90,7 +90,7 @@ TeamMessageResult ApplyToRoster(TeamRoster& roster, TeamSub sub, const RecordRea
         if (SetTeamProfession(roster, id, r.I32(kValue))) {
             char line[16];
             std::snprintf(line, sizeof line, "%d", static_cast<int>(r.I32(kValue)));
-            AddChatLogMessage(line, 0);
+            AddChatLogMessage(g_WinGame, line, 0);
         }
         break;
     case TeamSub::kDissolved: return DissolveTeam(roster);

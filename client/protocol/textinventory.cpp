@@ -50,33 +50,33 @@ void OnSkillText(const RecordReader& r) {
 void OnSystemNotice(const RecordReader& r) {
     char text[2048];
     TextInventoryReadText(r, 2, text, 2046);
-    SetScreenSystemNotice(text);
+    SetScreenSystemNotice(g_WinGame, text);
     AddSystemNotice(text);
 }
 
 void OnAnnouncement(const RecordReader& r) {
     char text[2048];
     TextInventoryReadText(r, 2, text, 2047);
-    SetScreenAnnouncement(text);
+    SetScreenAnnouncement(g_WinGame, text);
 }
 
 void OnChatLogText(const RecordReader& r) {
     char text[2048];
     TextInventoryReadText(r, 2, text);
-    if (text[0] != 'I') AddChatLogMessage(text, 0);
+    if (text[0] != 'I') AddChatLogMessage(g_WinGame, text, 0);
 }
 
 void OnSecondTextDisplay(const RecordReader& r) {
     char text[2048];
     TextInventoryReadText(r, 2, text);
-    AddSecondDisplayText(text);
+    AddSecondDisplayText(g_WinGame, text);
     AddSystemNotice(text);
 }
 
 void OnBagItem(const RecordReader& r) {
     // The id, the server slot and at least the fixed part of the item record.
     if (!r.Has(2, 4 + 1 + 10)) return;
-    SetBagItem(r.I32(2), r.U8(6), ItemRecord::Read(r, 7));
+    SetBagItem(g_WinGame, r.I32(2), r.U8(6), ItemRecord::Read(r, 7));
 }
 
 void OnBagItemUsedUp(const RecordReader& r) {
@@ -84,15 +84,15 @@ void OnBagItemUsedUp(const RecordReader& r) {
 }
 
 void OnItemCooldown(const RecordReader& r) {
-    if (r.Has(2, 6)) StartItemCooldown(r.I8(2), r.U8(3), r.I32(4));
+    if (r.Has(2, 6)) StartItemCooldown(g_WinGame, r.I8(2), r.U8(3), r.I32(4));
 }
 
 void OnBagSwap(const RecordReader& r) {
-    if (r.U8(0) > 3 && r.Has(2, 2)) SwapBagSlots(r.U8(2), r.U8(3));
+    if (r.U8(0) > 3 && r.Has(2, 2)) SwapBagSlots(g_WinGame, r.U8(2), r.U8(3));
 }
 
 void OnBagItemCount(const RecordReader& r) {
-    if (r.Has(2, 6)) SetBagItemCount(r.I32(2), r.I16(6));
+    if (r.Has(2, 6)) SetBagItemCount(g_WinGame, r.I32(2), r.I16(6));
 }
 
 namespace {
@@ -102,7 +102,7 @@ void ItemText(const RecordReader& r, bool shortForm) {
     char text[500];
     TextInventoryReadText(r, 6, text);
     SetTradeItemText(r.I32(2), text);
-    if (!SetItemDescription(r.I32(2), text)) SetOtherItemText(r.I32(2), text, shortForm);
+    if (!SetItemDescription(g_WinGame, r.I32(2), text)) SetOtherItemText(r.I32(2), text, shortForm);
 }
 
 }  // namespace

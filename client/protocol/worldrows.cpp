@@ -111,7 +111,7 @@ void OnGroupMemberText(const RecordReader& r) {
     CopyGbkText(line, sizeof line, plain.data(), plain.size());
     if (line[0] == 0) return;
     ToDisplayTextInPlace(line);
-    AddChatLogMessage(line, 0);
+    AddChatLogMessage(g_WinGame, line, 0);
 }
 
 void OnOwnGroup(const RecordReader& r) {

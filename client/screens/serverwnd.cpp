@@ -144,7 +144,7 @@ int ServerWnd::OnChar(uint32_t ch, uint32_t) {
 }
 
 void ServerWnd::Enter() {
-    LoadEmoteTable();
+    LoadEmoteTable(g_WinGame);
     const ServerGroupRecord* group = list.Group(selectedGroup);
     if (group != nullptr && selectedServer >= 0 && selectedServer < group->serverCount &&
         selectedServer < kMaxGroupServers) {

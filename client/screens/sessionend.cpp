@@ -14,19 +14,19 @@ uint8_t QuittingFlag = 0;
 // After any status that ends the connection (and 17): the waiting cursor goes and the
 // shown start screen takes input again.
 void ReleaseStartScreens() {
-    CancelGameCursorMode();
+    CancelGameCursorMode(g_WinGame);
     LoginPhase().ClearBusyFlags();
 }
 
 void TearDownSession() {
     using S = StartScreens;
     StartScreens& screens = LoginPhase();
-    ClearGameChatLog();
-    ShowGameScreen(false);
+    ClearGameChatLog(g_WinGame);
+    ShowGameScreen(g_WinGame, false);
     // Every person loses its id, so that nothing left in view can be acted on.
     ForgetAllServerIds();
     ClearGameScreenPointers();
-    ResetGameScreenAfterLoss();
+    ResetGameScreenAfterLoss(g_WinGame);
     // The network thread stops; the server list is made for the return.
     NetStopFlag.store(1);
     screens.Create(S::kServerList);
@@ -52,7 +52,7 @@ void ConnectionLost() {
     } else if (screens.IsShown(S::kLogin)) {
         screens.LoginEmptyPassword();
     } else if (screens.IsShown(S::kCharacterSelection)) {
-        CancelGameCursorMode();
+        CancelGameCursorMode(g_WinGame);
         screens.SelPersonEnterUsable();
     }
     ReleaseStartScreens();

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "engine/wbitmap.h"
 #include "ui/widget.h"
@@ -9,7 +10,7 @@ class WFont;
 class GameWindowBase;
 
 // Called with each entered chat line (also an empty one); valid during the call only.
-using ChatEnterFn = void (*)(const char* line);
+using ChatEnterFn = std::function<void(const char* line)>;
 
 // The one-line chat input of the in-game screen: up to 252 bytes of GBK text with link
 // tags kept whole, a ring of the last 128 entered lines recalled with Up and Down (by the

@@ -72,7 +72,7 @@ protected:
     std::vector<std::string> Type(const std::string& line) {
         SentCommandLines().clear();
         SetChatLineFocus(true);
-        RunChatCommand(line.c_str());
+        game_->RunChatLine(line.c_str());
         return SentCommandLines();
     }
     std::vector<std::string> Files() const {
@@ -159,7 +159,7 @@ TEST_F(ChatCommands, AMaskedLineIsSentAndThePlayerToldWhy) {
 
 TEST_F(ChatCommands, NothingHappensWithoutTheChatLineFocus) {
     SetChatLineFocus(false);
-    RunChatCommand("hello");
+    game_->RunChatLine("hello");
     EXPECT_TRUE(SentCommandLines().empty());
 }
 
@@ -191,7 +191,7 @@ TEST_F(ChatCommands, EnterOpensTheLineAndSendingClosesIt) {
 // them to the chat line only while it is open: after a sent line they stay with the game,
 // and the next Enter opens the line instead of closing it.
 TEST_F(ChatCommands, AWindowLettingGoOfTheKeysGivesThemToTheChatLineOnlyWhileItIsOpen) {
-    EnterGameScreen();
+    EnterGameScreen(g_WinGame);
     ASSERT_TRUE(ChatLineHasFocus());  // the chat line holds the keys at first
     ReleaseInputFocus();
     EXPECT_TRUE(ChatLineHasFocus());

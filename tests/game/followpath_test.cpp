@@ -441,7 +441,7 @@ void EnterMap(int map, int x, int y) {
     b.push_back(0);
     // The protocol's part of the map change: the route goes on from the new map.
     if (OnMapChangeRecord(RecordReader::ForRecord(b.data(), b.size())).result == PersonRecordResult::kMapChanged)
-        CarryGameRouteOn();
+        CarryGameRouteOn(g_WinGame);
 }
 
 }  // namespace

@@ -358,7 +358,7 @@ TEST_F(GameScreenInFolder, ChatWidthChannelAndSwitchesFromTheConfiguration) {
     EXPECT_EQ(g.switches.useChatFirst, 1);
     EXPECT_EQ(g.windows.Find<UIMakerWnd>(), nullptr);
     SetChatLineFocus(true);
-    RunChatCommand("/ui align");
+    g.RunChatLine("/ui align");
     ASSERT_NE(g.windows.Find<UIMakerWnd>(), nullptr);
     EXPECT_TRUE(g.windows.Find<UIMakerWnd>()->IsVisible());
 }
@@ -366,7 +366,7 @@ TEST_F(GameScreenInFolder, ChatWidthChannelAndSwitchesFromTheConfiguration) {
 TEST_F(WinGameScreen, SlashUiLinesNeedTheSwitch) {
     MakeGame();
     SetChatLineFocus(true);
-    RunChatCommand("/ui align");
+    game_->RunChatLine("/ui align");
     EXPECT_EQ(game_->windows.Find<UIMakerWnd>(), nullptr);
     // Without the switch the line is a slash command for the server.
     EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"ui align\r\n"});
@@ -389,7 +389,7 @@ TEST_F(WinGameScreen, TypedCharactersGoToTheShownNumberDialogThenTheChatLine) {
     MakeGame();
     WinGame& g = *game_;
     // Entering the game gives the chat line the keys.
-    EnterGameScreen();
+    EnterGameScreen(g_WinGame);
     EXPECT_TRUE(g.IsVisible());
     EXPECT_TRUE(ChatLineHasFocus());
     EXPECT_EQ(g.cursor.mode, 50) << "the waiting pointer plays its end";
@@ -426,13 +426,13 @@ TEST_F(WinGameScreen, ResetOnALostConnectionHidesEveryWindowEmptiesTheScreenAndT
     g.roster.memberId[0] = 4;
     g.roster.memberId[1] = 5;
     // What the session filled in.
-    AddChatLogMessage("hello", 7);
-    SetScreenAnnouncement("announcement");
+    AddChatLogMessage(g_WinGame, "hello", 7);
+    SetScreenAnnouncement(g_WinGame, "announcement");
     g.whisperRing[3].playerId = 77;
     g.cursor.SetMode(7, "get 1 2");
     g.hotkeys.slots[2].kind = HotkeyBar::kSkill;
     g.bag->slots[5].itemId = 900;
-    AddChatBanner("banner");
+    AddChatBanner(g_WinGame, "banner");
     g.partyPanelShown = 1;
     g.shortcutPage = 2;
     g.monsterLabels = 0;
@@ -633,7 +633,7 @@ TEST_F(WinGameScreen, WinterEffectsOnMap104FromTheTwentyFourthOfDecemberOnce) {
     // The scene handler reaches it through the game link when the hero enters a map.
     hero_.mapNumber = 104;
     clock_.SetCalendar(GameScreenLocalDate(2026, 12, 24));
-    UpdateGameSeason();
+    UpdateGameSeason(g_WinGame);
     ASSERT_NE(g.emitters, nullptr);
     ASSERT_NE(g.deerCar, nullptr);
     EXPECT_EQ(g.emitterCount, 6);

@@ -94,17 +94,17 @@ TEST_F(ScreenMessages, HpAndMpBarsArePartsOfTheirFullWidth) {
             if (bar == WinGame::kHpBar) {
                 hero_.hp = c.current;
                 hero_.maxHp = c.maximum;
-                RefreshHpBar();
+                RefreshHpBar(game_.get());
             } else {
                 hero_.mp = c.current;
                 hero_.maxMp = c.maximum;
-                RefreshMpBar(false);
+                RefreshMpBar(game_.get(), false);
             }
             EXPECT_EQ(game_->barWidth[bar], c.width < 0 ? 33 : c.width) << bar;
             EXPECT_EQ(game_->barBuilds[bar], builds + (c.width < 0 ? 0 : 1)) << bar;
         }
         // A whole MP bar is full whatever the values.
-        RefreshMpBar(true);
+        RefreshMpBar(game_.get(), true);
         EXPECT_EQ(game_->barWidth[WinGame::kMpBar], c.full);
     }
 }
@@ -130,7 +130,7 @@ TEST_F(ScreenMessages, ExperienceBarComparesLargeValuesInHundreds) {
         game_->barFullWidth[WinGame::kExpBar] = c.full;
         hero_.experience = c.e;
         hero_.experienceToNext = c.m;
-        RefreshExpBar();
+        RefreshExpBar(game_.get());
         EXPECT_EQ(game_->barWidth[WinGame::kExpBar], c.width);
     }
 }
@@ -138,19 +138,19 @@ TEST_F(ScreenMessages, ExperienceBarComparesLargeValuesInHundreds) {
 TEST_F(ScreenMessages, BarsNeedTheScreenAndTheRecord) {
     hero_.hp = hero_.maxHp = 10;
     g_HeroData = nullptr;
-    RefreshHpBar();
-    RefreshMpBar(true);
-    RefreshExpBar();
+    RefreshHpBar(game_.get());
+    RefreshMpBar(game_.get(), true);
+    RefreshExpBar(game_.get());
     g_HeroData = &hero_;
     g_WinGame = nullptr;
-    RefreshHpBar();
-    RefreshMpBar(true);
-    RefreshExpBar();
+    RefreshHpBar(nullptr);
+    RefreshMpBar(nullptr, true);
+    RefreshExpBar(nullptr);
     for (int bar = 0; bar < 3; ++bar) EXPECT_EQ(game_->barBuilds[bar], 0) << bar;
 }
 
 TEST_F(ScreenMessages, BannersArriveNowAndTheOldestGoBeyondAHundred) {
-    AddChatBanner("first");
+    AddChatBanner(game_.get(), "first");
     ASSERT_EQ(game_->banners.size(), 1u);
     EXPECT_EQ(game_->banners[0].kind, 1);
     EXPECT_EQ(game_->banners[0].value, 255);
@@ -158,21 +158,21 @@ TEST_F(ScreenMessages, BannersArriveNowAndTheOldestGoBeyondAHundred) {
     EXPECT_STREQ(game_->banners[0].text, "first");
     for (int i = 1; i < 105; ++i) {
         clock_.Advance(10);
-        AddChatBanner(("b" + std::to_string(i)).c_str());
+        AddChatBanner(game_.get(), ("b" + std::to_string(i)).c_str());
     }
     ASSERT_EQ(game_->banners.size(), WinGame::kMaxBanners);
     EXPECT_STREQ(game_->banners.front().text, "b5");
     EXPECT_EQ(game_->banners.front().arrival, 5050u);
     EXPECT_STREQ(game_->banners.back().text, "b104");
     // A banner keeps 208 bytes of its text.
-    AddChatBanner(std::string(300, 'z').c_str());
+    AddChatBanner(game_.get(), std::string(300, 'z').c_str());
     EXPECT_EQ(std::strlen(game_->banners.back().text), 208u);
 }
 
 TEST_F(ScreenMessages, ScreenTextsAreCutToTheirFields) {
     const std::string text(3000, 't');
-    SetScreenSystemNotice(text.c_str());
-    SetScreenAnnouncement(text.c_str());
+    SetScreenSystemNotice(game_.get(), text.c_str());
+    SetScreenAnnouncement(game_.get(), text.c_str());
     EXPECT_EQ(std::strlen(game_->pendingSystemText), 2047u);
     EXPECT_EQ(std::strlen(game_->serverNoticeText), 2047u);
 }
@@ -180,9 +180,9 @@ TEST_F(ScreenMessages, ScreenTextsAreCutToTheirFields) {
 TEST_F(ScreenMessages, SecondDisplayTextsJoinTheChatLogAtOnce) {
     // The screen has no second text display: the text is a chat log line not from a
     // player, there before the next frame, and a pending system notice stays pending.
-    SetScreenSystemNotice("notice");
-    AddSecondDisplayText("第二行");
-    AddSecondDisplayText("third");
+    SetScreenSystemNotice(game_.get(), "notice");
+    AddSecondDisplayText(game_.get(), "第二行");
+    AddSecondDisplayText(game_.get(), "third");
     std::vector<ChatLogBox::Line> lines = game_->chatLog->Lines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].text, "第二行");
@@ -190,7 +190,7 @@ TEST_F(ScreenMessages, SecondDisplayTextsJoinTheChatLogAtOnce) {
     EXPECT_EQ(lines[1].text, "third");
     EXPECT_STREQ(game_->pendingSystemText, "notice");
     g_WinGame = nullptr;
-    AddSecondDisplayText("lost");
+    AddSecondDisplayText(nullptr, "lost");
     EXPECT_EQ(game_->chatLog->Count(), 2u);
 }
 
@@ -214,38 +214,38 @@ TEST_F(ScreenMessages, RenamedBagItemsShowTheRecordsName) {
     for (const Case& c : cases) {
         uint8_t record[31] = {};
         std::memcpy(record, c.record.data(), c.record.size());
-        RenameBagItem(77, record);
+        RenameBagItem(game_.get(), 77, record);
         EXPECT_EQ(std::string(bag.GetItemName(2)), c.shown);
         EXPECT_EQ(std::string(bag.GetItemName(Bag::IndexOfServerSlot(101))), c.shown);
         EXPECT_STREQ(bag.GetItemName(3), "old");
     }
     // Unknown ids and a missing screen change nothing.
     const uint8_t other[31] = {'x'};
-    RenameBagItem(99, other);
-    RenameBagItem(0, other);
+    RenameBagItem(game_.get(), 99, other);
+    RenameBagItem(game_.get(), 0, other);
     g_WinGame = nullptr;
-    RenameBagItem(77, other);
+    RenameBagItem(nullptr, 77, other);
     EXPECT_EQ(bag.Count(), 3);
     EXPECT_EQ(std::string(bag.GetItemName(2)), std::string(30, 'a'));
 }
 
 TEST_F(ScreenMessages, ResetEmptiesTheScreenAndHidesItsWindows) {
-    AddChatLogMessage("hello", 42);
+    AddChatLogMessage(game_.get(), "hello", 42);
     AddGameChatLine("world");
     std::vector<ChatLogBox::Line> lines = game_->chatLog->Lines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].text, "hello");
     EXPECT_EQ(lines[0].value, 42);
     EXPECT_EQ(lines[1].value, 0);
-    ShowWaitingCursor();
+    ShowWaitingCursor(game_.get());
     EXPECT_EQ(game_->cursor.mode, Cursor::kWaitingMode);
-    SetScreenSystemNotice("notice");
-    SetScreenAnnouncement("announcement");
-    AddChatBanner("banner");
+    SetScreenSystemNotice(game_.get(), "notice");
+    SetScreenAnnouncement(game_.get(), "announcement");
+    AddChatBanner(game_.get(), "banner");
     FirstTestWnd& window = game_->windows.Get<FirstTestWnd>();
     window.Show(true);
 
-    ResetGameScreenAfterLoss();
+    ResetGameScreenAfterLoss(game_.get());
     EXPECT_EQ(game_->chatLog->Count(), 0u);
     EXPECT_EQ(game_->cursor.mode, 0);
     EXPECT_FALSE(window.IsVisible());
@@ -254,18 +254,18 @@ TEST_F(ScreenMessages, ResetEmptiesTheScreenAndHidesItsWindows) {
     EXPECT_TRUE(game_->banners.empty());
 
     // Clearing the chat log leaves everything else.
-    AddChatLogMessage("again", 0);
-    SetScreenAnnouncement("announcement");
-    ClearGameChatLog();
+    AddChatLogMessage(game_.get(), "again", 0);
+    SetScreenAnnouncement(game_.get(), "announcement");
+    ClearGameChatLog(game_.get());
     EXPECT_EQ(game_->chatLog->Count(), 0u);
     EXPECT_STREQ(game_->serverNoticeText, "announcement");
 }
 
 TEST_F(ScreenMessages, ScreenStateForTheToolkitAndTheHandlers) {
-    EXPECT_FALSE(GameScreenShown());
-    ShowGameScreen(true);
+    EXPECT_FALSE(GameScreenShown(game_.get()));
+    ShowGameScreen(game_.get(), true);
     EXPECT_TRUE(game_->IsVisible());
-    EXPECT_TRUE(GameScreenShown());
+    EXPECT_TRUE(GameScreenShown(game_.get()));
 
     // The toolkit works the screen's own pointer.
     game_->cursor.mode = 7;
@@ -296,14 +296,14 @@ TEST_F(ScreenMessages, ScreenStateForTheToolkitAndTheHandlers) {
 
     // Without a game screen every call does nothing and the answers are those of no screen.
     g_WinGame = nullptr;
-    ShowGameScreen(false);
-    AddChatLogMessage("lost", 1);
-    AddChatBanner("lost");
-    LoadEmoteTable();
-    ShowWaitingCursor();
-    ResetGameScreenAfterLoss();
-    EXPECT_FALSE(GameScreenShown());
-    EXPECT_FALSE(IsChatChannelOff(10));
+    ShowGameScreen(nullptr, false);
+    AddChatLogMessage(nullptr, "lost", 1);
+    AddChatBanner(nullptr, "lost");
+    LoadEmoteTable(nullptr);
+    ShowWaitingCursor(nullptr);
+    ResetGameScreenAfterLoss(nullptr);
+    EXPECT_FALSE(GameScreenShown(nullptr));
+    EXPECT_FALSE(IsChatChannelOff(nullptr, 10));
     EXPECT_TRUE(game_->IsVisible());
     EXPECT_EQ(game_->chatLog->Count(), 0u);
     EXPECT_TRUE(game_->banners.empty());
@@ -325,25 +325,25 @@ TEST_F(ScreenMessages, ScreenStateForTheToolkitAndTheHandlers) {
 }
 
 TEST_F(ScreenMessages, SettingToggleRowsAndChannels) {
-    SetSettingToggle(13, 0);  // the system channel
-    EXPECT_TRUE(IsChatChannelOff(10));
-    EXPECT_FALSE(IsChatChannelOff(1));
-    SetSettingToggle(12, 0);  // a heading: never set
+    SetSettingToggle(game_.get(), 13, 0);  // the system channel
+    EXPECT_TRUE(IsChatChannelOff(game_.get(), 10));
+    EXPECT_FALSE(IsChatChannelOff(game_.get(), 1));
+    SetSettingToggle(game_.get(), 12, 0);  // a heading: never set
     EXPECT_EQ(game_->settings.Value(12), 1);
-    for (int row = 14; row <= 20; ++row) SetSettingToggle(row, 0);
-    EXPECT_TRUE(IsChatChannelOff(11));
-    SetSettingToggle(20, 1);
-    EXPECT_FALSE(IsChatChannelOff(11));
+    for (int row = 14; row <= 20; ++row) SetSettingToggle(game_.get(), row, 0);
+    EXPECT_TRUE(IsChatChannelOff(game_.get(), 11));
+    SetSettingToggle(game_.get(), 20, 1);
+    EXPECT_FALSE(IsChatChannelOff(game_.get(), 11));
 }
 
 TEST_F(ScreenMessages, ChatTextIsMaskedWithTheScreensChatList) {
     std::string line = "a chatban 违禁词";
-    MaskChatText(line.data());
+    MaskChatText(game_.get(), line.data());
     EXPECT_EQ(line, "a ******* ******");
     std::string clean = "hello there";
-    MaskChatText(clean.data());
+    MaskChatText(game_.get(), clean.data());
     EXPECT_EQ(clean, "hello there");
-    MaskChatText(nullptr);
+    MaskChatText(game_.get(), nullptr);
 }
 
 TEST_F(ScreenMessages, EmoteTableIsLoadedOnce) {
@@ -351,13 +351,13 @@ TEST_F(ScreenMessages, EmoteTableIsLoadedOnce) {
     ASSERT_TRUE(game_->emotes);
     EmoteTable* first = game_->emotes.get();
     EXPECT_FALSE(first->HasFrames(0));
-    LoadEmoteTable();
+    LoadEmoteTable(game_.get());
     EXPECT_TRUE(game_->emotesLoaded);
     EXPECT_EQ(game_->emotes.get(), first);
     EXPECT_TRUE(first->HasFrames(0));   // "emote/01.tca"
     EXPECT_TRUE(first->HasFrames(98));  // "emote/99.tca"
     EXPECT_FALSE(first->HasFrames(10));
-    LoadEmoteTable();
+    LoadEmoteTable(game_.get());
     EXPECT_EQ(game_->emotes.get(), first);
 }
 
@@ -413,12 +413,12 @@ TEST_F(ScreenMessages, SoundStateFollowsTheScreenAndItsSettings) {
 }
 
 TEST_F(ScreenMessages, ServerDialogAsksAndItsOkAnswers) {
-    ShowGameScreen(true);
+    ShowGameScreen(game_.get(), true);
     // Message 89's text as its handler hands it over: the question, then LF ESC, the code
     // and two unread bytes before each command (1 OK, 2 Cancel).
     const std::string dialog = std::string("加入帮会？") + "\n\x1b\x01" "xx" "guild join 7" +
                                "\n\x1b\x02" "xx" "guild refuse 7";
-    auto route = [](const std::string& text) { ShowServerDialog(text); };
+    auto route = [this](const std::string& text) { ShowServerDialog(game_.get(), text); };
     PendingDialogFlag = 1;
     route(dialog);
     MessageWnd* box = game_->windows.Find<MessageWnd>();

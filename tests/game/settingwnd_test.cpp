@@ -75,7 +75,7 @@ TEST_F(Settings, AServerOptionIsSentAndWaitsForTheServersReport) {
     EXPECT_FALSE(settings_->ApplyEnabled());
 
     // The server's report goes through the game screen's link to both values.
-    SetSettingToggle(4, 0);
+    SetSettingToggle(g_WinGame, 4, 0);
     EXPECT_EQ(settings_->AppliedValue(4), 0);
     EXPECT_EQ(settings_->Pending(4), 0);
     PressButton(SettingWnd::kApplyButton);  // disabled again: nothing goes out
@@ -121,7 +121,7 @@ TEST_F(Settings, EveryServerRowHasItsLine) {
 }
 
 TEST_F(Settings, DefaultsTurnEveryOptionThatWasOffBackOn) {
-    for (int row : {5, 10, 14, 20}) SetSettingToggle(row, 0);
+    for (int row : {5, 10, 14, 20}) SetSettingToggle(g_WinGame, row, 0);
     PressButton(SettingWnd::kDefaultsButton);
     EXPECT_TRUE(settings_->ApplyEnabled());
     PressButton(SettingWnd::kApplyButton);
@@ -203,7 +203,7 @@ TEST_F(Settings, RowsAreHitFromTheirBoxToTheirTextsEnd) {
 }
 
 TEST_F(Settings, ChannelsOffAndTheRightClick) {
-    SetSettingToggle(20, 0);
+    SetSettingToggle(g_WinGame, 20, 0);
     EXPECT_TRUE(settings_->IsChannelOff(11));
     EXPECT_FALSE(settings_->IsChannelOff(3));
     EXPECT_TRUE(game_->settings.IsChannelOff(11));

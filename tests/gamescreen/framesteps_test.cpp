@@ -284,13 +284,13 @@ TEST_F(FrameSteps, ThePinnedDescriptionShowsTheAnswerAboveItsPointUntilItsCloseB
     game_->mouse.pinnedX = 400;
     game_->mouse.pinnedY = 300;
     game_->mouse.askedItem = 0x1770;
-    SetItemDescription(0x1771, "别的东西");
+    SetItemDescription(g_WinGame, 0x1771, "别的东西");
     EXPECT_EQ(game_->mouse.itemDescription[0], 0);
     Frame();
     EXPECT_EQ(game_->mouse.pinnedCloseX, -1000);  // nothing to close before the text
     const std::vector<uint16_t> quiet = Area(300, 200, 200, 100), below = Area(300, 305, 200, 100);
 
-    SetItemDescription(0x1770, "青铜剑\n攻击 12-18\n青铜铸成的剑。");
+    SetItemDescription(g_WinGame, 0x1770, "青铜剑\n攻击 12-18\n青铜铸成的剑。");
     EXPECT_STREQ(game_->mouse.itemDescription, "青铜剑\n攻击 12-18\n青铜铸成的剑。");
     Frame();
     // The box stands above the point (anchor 2), not below it.

@@ -736,7 +736,7 @@ TEST_F(GameScreenTest, DraggedSkillsAndHotkeySlotsDrawTheirIcons) {
     g.skills.SetSkillData(skill);
     SkillWnd& w = g.windows.Get<SkillWnd>();
     w.Show(true);
-    GameView view;
+    GameView view(g_WinGame);
     WCanvas canvas(800, 600);
     view.DrawCursor(&canvas, 300, 200);
     EXPECT_FALSE(g.cursor.LastDraw().icon);

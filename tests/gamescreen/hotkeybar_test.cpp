@@ -318,7 +318,7 @@ TEST_F(HotkeyBarOnScreen, APetSlotsItemShowsItsDescriptionAboveTheSlotOnceItArri
 TEST_F(HotkeyBarOnScreen, ADraggedSlotsItemDrawsItsPictureAtThePointer) {
     game_->bag->SetItem(0x1389, 1, Record(3, 9, "口粮", 203));
     Bar().AssignItem(9, "口粮");
-    GameView view;
+    GameView view(g_WinGame);
     WCanvas canvas(800, 600);
     auto lit = [&canvas] {
         canvas.Clear(0);  // behind what the frame drew

@@ -505,8 +505,8 @@ TEST_F(GameScreenDispatchTest, WindowsFollowTheirAttributes) {
     item.count = 1;
     item.type = 20;
     std::memcpy(item.name, "旧名字", 7);
-    SetBagItem(3141, 5, item);
-    SetBagItem(3142, 6, item);
+    SetBagItem(g_WinGame, 3141, 5, item);
+    SetBagItem(g_WinGame, 3142, 6, item);
     Attribute(HeroAttribute::kBagItemName, Payload().i32(3141).field("新名字", 31));
     EXPECT_EQ(BagText(), (std::vector<std::string>{"s5 3141 0 1 20 0 0 新名字", "s6 3142 0 1 20 0 0 旧名字"}));
     Attribute(HeroAttribute::kMoney, Payload().i32(-20));

@@ -7,13 +7,14 @@
 #include "core/appsound.h"
 #include "core/textconv.h"
 #include "engine/wcanvas.h"
-#include "game/inventorylinks.h"
+#include "game/bag.h"
 #include "game/windowcontext.h"
 #include "model/itemrecord.h"
 #include "platform/clock.h"
 #include "platform/winrand.h"
 #include "ui/cursorstate.h"
 #include "wnd/windowkit.h"
+#include "wnd/trade/traderequests.h"
 #include "wnd/wndcolours.h"
 #include "wnd/itemtext.h"
 
@@ -231,7 +232,7 @@ void LotteryWnd::QueueResult(const HeldBagItem& record) {
 }
 
 void LotteryWnd::ApplyHeld(const HeldBagItem& record) {
-    if (record.valid) SetBagItem(record.itemId, record.serverSlot, record.item);
+    if (record.valid) context_.trade().GameBag().SetItem(record.itemId, record.serverSlot, record.item);
 }
 
 void LotteryWnd::FlushResults() {

@@ -142,7 +142,7 @@ private:
     void Finish();
     // The play button no longer answers: its hover and its hint go.
     void DropPlayHover();
-    static void ApplyHeld(const HeldBagItem& record);
+    void ApplyHeld(const HeldBagItem& record);
     std::vector<ImageButton*> Active() const;
 
     const WindowContext& context_;

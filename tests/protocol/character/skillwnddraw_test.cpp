@@ -322,7 +322,7 @@ TEST_F(SkillIconsTest, TheHintPanelShowsAGridSkillsDescriptionOnceItArrives) {
 
 TEST_F(SkillIconsTest, ADraggedSkillDrawsItsIconAtThePointer) {
     SkillWnd& w = Skills();
-    GameView view;
+    GameView view(g_WinGame);
     WCanvas canvas(800, 600);
     view.DrawCursor(&canvas, 300, 200);
     const int plain = Lit(canvas, 300, 200, 32);

@@ -128,7 +128,7 @@ TEST_F(BagWindow, ARestingMouseOverAnItemShowsItsDescriptionBelowTheCell) {
 
 TEST_F(BagWindow, ACarriedItemDrawsItsPictureAtThePointerAndMovesToAnotherCell) {
     Cursor& cursor = game_->cursor;
-    GameView view;
+    GameView view(g_WinGame);
     WCanvas canvas(800, 600);
     view.DrawCursor(&canvas, 300, 200);
     const int plain = Lit(canvas, 300, 200, 32);
