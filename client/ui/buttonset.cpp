@@ -24,7 +24,9 @@ ImageButton* ButtonSet::Move(uint32_t keyState, PackedPoint point) {
     ImageButton* under = At(PackedX(point), PackedY(point));
     for (ImageButton* b : buttons_)
         if (b != under) b->LeaveHover(keyState, point);
-    if (under != nullptr && under->state != kButtonPressed && under->state != kButtonDisabled) {
+    const bool hovers = under != nullptr && (rule_ == HoverRule::kAnyState ||
+                                             (under->state != kButtonPressed && under->state != kButtonDisabled));
+    if (hovers) {
         under->Hover(keyState, point);
         if (under->tooltip[0] != 0) {
             const WidgetRect& r = under->rect;

@@ -17,7 +17,12 @@ public:
     // The alpha a disabled button's picture is drawn with.
     static constexpr int kDisabledAlpha = 140;
 
-    explicit ButtonSet(const GameWindowBase& window) : window_(window) {}
+    // Which buttons the mouse hovers: only those neither pressed nor disabled, or every one
+    // (its picture changes only from normal, its tooltip shows in any state).
+    enum class HoverRule { kEnabledOnly, kAnyState };
+
+    explicit ButtonSet(const GameWindowBase& window, HoverRule rule = HoverRule::kEnabledOnly)
+        : window_(window), rule_(rule) {}
     ButtonSet(const ButtonSet&) = delete;
     ButtonSet& operator=(const ButtonSet&) = delete;
 
@@ -29,7 +34,7 @@ public:
     // The first button strictly holding the screen point, enabled or not.
     ImageButton* At(int px, int py) const;
     // Every button of the set but the one under the mouse leaves its hover; the one under
-    // it, unless pressed or disabled, is hovered and shows its tooltip 22 px below itself.
+    // it, unless pressed or disabled (by the rule), is hovered and shows its tooltip 22 px below itself.
     // Returns the button under the mouse.
     ImageButton* Move(uint32_t keyState, PackedPoint point);
     // The button under the mouse is pressed (its sound, the keyboard back to the chat line,
@@ -45,5 +50,6 @@ public:
 
 private:
     const GameWindowBase& window_;
+    HoverRule rule_;
     std::vector<ImageButton*> buttons_;
 };

@@ -75,6 +75,33 @@ TEST_F(ButtonSetTest, TheMouseHoversOneButtonAtATimeAndShowsItsTooltipBelowIt) {
     EXPECT_EQ(ImageButton::Hovered(), nullptr);
 }
 
+// Under the rule of every state, a pressed or disabled button keeps its picture but is the
+// hovered one and shows its tooltip.
+TEST_F(ButtonSetTest, UnderTheAnyStateRuleAPressedOrDisabledButtonShowsItsTooltip) {
+    ButtonSet any(wnd, ButtonSet::HoverRule::kAnyState);
+    any.Assign({&left, &right});
+    for (const bool disabled : {false, true}) {
+        SCOPED_TRACE(disabled ? "disabled" : "pressed");
+        ClearHoveredButtons();
+        ShowGameTooltip("", 0, 0);
+        if (disabled) {
+            right.SetEnabled(false);
+        } else {
+            right.state = kButtonPressed;
+        }
+        const int before = right.state;
+        EXPECT_EQ(any.Move(0, At(155, 65)), &right);
+        EXPECT_EQ(right.state, before);
+        EXPECT_TRUE(right.IsHovered());
+        EXPECT_EQ(TooltipText(), "right");
+        right.SetEnabled(true);
+    }
+    // Moving on to the other button leaves this one's hover.
+    EXPECT_EQ(any.Move(0, At(115, 65)), &left);
+    EXPECT_EQ(left.state, kButtonHover);
+    EXPECT_FALSE(right.IsHovered());
+}
+
 TEST_F(ButtonSetTest, PressClicksWithItsSoundAndReleaseLeavesNoButtonPressed) {
     EXPECT_EQ(set.Press(0, At(5, 5)), nullptr);
     EXPECT_EQ(g_setClicks, 0);
