@@ -7,6 +7,7 @@
 #include "game/gamewindowtable.h"
 #include "ui/buttons.h"
 #include "ui/gamewindow.h"
+#include "wnd/itemgrid.h"
 #include "world/previewfigure.h"
 
 // Another player's nine worn items and a turnable figure of the player, filled by the
@@ -68,7 +69,10 @@ public:
     std::unique_ptr<ImageButton> turnLeft, turnRight;
 
 private:
+    static ItemGrid MakeGrid();
+
     TcbImage background_;
+    const ItemGrid grid_ = MakeGrid();
     const WindowContext& context_;
 };
 
