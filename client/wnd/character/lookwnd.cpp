@@ -57,6 +57,7 @@ LookWnd::LookWnd(const WindowContext& context) : GameWindowBase(0, 0, 300, 260),
         turnLeft = wndkit::MakeButton(this, 86, 170, "menu/look/left.tca", nullptr, nullptr, TurnLeftClicked, this);
         turnRight = wndkit::MakeButton(this, 168, 170, "menu/look/right.tca", nullptr, nullptr, TurnRightClicked, this);
     }
+    buttons_.Assign({turnLeft.get(), turnRight.get()});
     Reset(0);
 }
 
@@ -178,8 +179,7 @@ void LookWnd::Draw(WCanvas* canvas) {
         return true;
     });
     preview.DrawAt(canvas, x + kLookWndPreviewX, y + kLookWndPreviewY);
-    turnLeft->DrawAt(canvas, x, y, 140);
-    turnRight->DrawAt(canvas, x, y, 140);
+    buttons_.Draw(canvas, x, y);
     BeginBackground(canvas);
     DrawPicture(canvas, background_, x, y);
     EndBackground(canvas);
@@ -188,9 +188,7 @@ void LookWnd::Draw(WCanvas* canvas) {
 
 int LookWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point);
-    ImageButton* const list[2] = {turnLeft.get(), turnRight.get()};
-    if (ImageButton* b = wndkit::ButtonAt(list, 2, *this, px, py)) {
-        wndkit::PressButton(b, keyState, point);
+    if (buttons_.Press(keyState, point) != nullptr) {
         dirty = 1;
         return 1;
     }
@@ -201,24 +199,18 @@ int LookWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
 }
 
 int LookWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
-    ImageButton* const list[2] = {turnLeft.get(), turnRight.get()};
-    if (ImageButton* b = wndkit::ButtonAt(list, 2, *this, PackedX(point), PackedY(point))) b->OnMouseUp(keyState, point);
+    buttons_.Release(keyState, point);
     return 1;
 }
 
 int LookWnd::OnRButtonDown(uint32_t, PackedPoint point) {
-    ImageButton* const list[2] = {turnLeft.get(), turnRight.get()};
-    if (wndkit::ButtonAt(list, 2, *this, PackedX(point), PackedY(point)) == nullptr) Show(false);
+    if (buttons_.At(PackedX(point), PackedY(point)) == nullptr) Show(false);
     return 1;
 }
 
 int LookWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point);
-    ImageButton* const list[2] = {turnLeft.get(), turnRight.get()};
-    if (ImageButton* b = wndkit::ButtonAt(list, 2, *this, px, py)) {
-        wndkit::HoverButton(b, *this, keyState, point);
-        return 1;
-    }
+    if (buttons_.Move(keyState, point) != nullptr) return 1;
     const int k = CellAt(px, py);
     if (k < 0) {
         CancelUntargetedCursorMode();

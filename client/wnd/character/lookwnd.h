@@ -6,6 +6,7 @@
 #include "core/tcimage.h"
 #include "game/gamewindowtable.h"
 #include "ui/buttons.h"
+#include "ui/buttonset.h"
 #include "ui/gamewindow.h"
 #include "wnd/itemgrid.h"
 #include "world/previewfigure.h"
@@ -73,6 +74,7 @@ private:
 
     TcbImage background_;
     const ItemGrid grid_ = MakeGrid();
+    ButtonSet buttons_{*this, ButtonSet::HoverRule::kAnyState};
     const WindowContext& context_;
 };
 
