@@ -29,6 +29,9 @@ public:
     // Null buttons are left out.
     void Assign(std::initializer_list<ImageButton*> buttons);
     void Add(ImageButton* button);
+    // A button the set routes but leaves to the window to draw, or to nobody: it takes
+    // presses and hovers where it lies even when no picture shows it.
+    void AddUndrawn(ImageButton* button);
     const std::vector<ImageButton*>& Buttons() const { return buttons_; }
 
     // The first button strictly holding the screen point, enabled or not.
@@ -45,11 +48,12 @@ public:
     ImageButton* Release(uint32_t keyState, PackedPoint point);
     // The mouse left the window: no button of the set stays hovered.
     void Leave(uint32_t keyState, PackedPoint point);
-    // Each button at its place in a window whose corner is (dx, dy).
+    // Each button but the undrawn ones at its place in a window whose corner is (dx, dy).
     void Draw(WCanvas* canvas, int dx, int dy) const;
 
 private:
     const GameWindowBase& window_;
     HoverRule rule_;
     std::vector<ImageButton*> buttons_;
+    std::vector<const ImageButton*> undrawn_;
 };

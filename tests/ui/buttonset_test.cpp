@@ -171,3 +171,22 @@ TEST_F(ButtonSetTest, DrawShowsADisabledButtonThroughAndTheOthersOpaque) {
     EXPECT_NE(disabled, kOtherFrame);
     EXPECT_NE(disabled & 0x001F, 0) << "the background shows through";
 }
+
+// A button the set routes but does not draw (a window's help spot with no picture of its
+// own) takes the press and the hover, and the set's draw leaves its place untouched.
+TEST_F(ButtonSetTest, AnUndrawnButtonIsRoutedButNotDrawn) {
+    ButtonSet routed{wnd};
+    routed.Assign({&left});
+    routed.AddUndrawn(&right);
+    EXPECT_EQ(routed.Press(0, At(155, 65)), &right);
+    EXPECT_EQ(g_setClicks, 1);
+    EXPECT_EQ(routed.Release(0, At(155, 65)), &right);
+    EXPECT_EQ(routed.Move(0, At(155, 65)), &right);
+    EXPECT_TRUE(right.IsHovered());
+    const uint16_t background = 0x001F;
+    WCanvas canvas(400, 300);
+    routed.Draw(&canvas, wnd.x, wnd.y);
+    canvas.Clear(background);
+    EXPECT_EQ(canvas.GetPixel(115, 65), kNormalFrame);
+    EXPECT_EQ(canvas.GetPixel(155, 65), background);
+}
