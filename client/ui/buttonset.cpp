@@ -1,5 +1,7 @@
 #include "ui/buttonset.h"
 
+#include <algorithm>
+
 #include "core/appsound.h"
 #include "ui/gamescreenparts.h"
 #include "ui/gamewindow.h"
@@ -7,11 +9,18 @@
 
 void ButtonSet::Assign(std::initializer_list<ImageButton*> buttons) {
     buttons_.clear();
+    undrawn_.clear();
     for (ImageButton* b : buttons) Add(b);
 }
 
 void ButtonSet::Add(ImageButton* button) {
     if (button != nullptr) buttons_.push_back(button);
+}
+
+void ButtonSet::AddUndrawn(ImageButton* button) {
+    if (button == nullptr) return;
+    buttons_.push_back(button);
+    undrawn_.push_back(button);
 }
 
 ImageButton* ButtonSet::At(int px, int py) const {
@@ -24,7 +33,9 @@ ImageButton* ButtonSet::Move(uint32_t keyState, PackedPoint point) {
     ImageButton* under = At(PackedX(point), PackedY(point));
     for (ImageButton* b : buttons_)
         if (b != under) b->LeaveHover(keyState, point);
-    if (under != nullptr && under->state != kButtonPressed && under->state != kButtonDisabled) {
+    const bool hovers = under != nullptr && (rule_ == HoverRule::kAnyState ||
+                                             (under->state != kButtonPressed && under->state != kButtonDisabled));
+    if (hovers) {
         under->Hover(keyState, point);
         if (under->tooltip[0] != 0) {
             const WidgetRect& r = under->rect;
@@ -59,5 +70,6 @@ void ButtonSet::Leave(uint32_t keyState, PackedPoint point) {
 }
 
 void ButtonSet::Draw(WCanvas* canvas, int dx, int dy) const {
-    for (ImageButton* b : buttons_) b->DrawAt(canvas, dx, dy, kDisabledAlpha);
+    for (ImageButton* b : buttons_)
+        if (std::find(undrawn_.begin(), undrawn_.end(), b) == undrawn_.end()) b->DrawAt(canvas, dx, dy, kDisabledAlpha);
 }

@@ -29,19 +29,21 @@ void DrawItemCell(WCanvas* canvas, int cx, int cy, const TcbImage* icon, int32_t
     DrawItemCell(canvas, cx, cy, face);
 }
 
-void DrawItemCell(WCanvas* canvas, int cx, int cy, const ItemCellFace& face) {
+void DrawItemCell(WCanvas* canvas, int cx, int cy, const ItemCellFace& face, const ItemCellStyle& style) {
     if (canvas == nullptr) return;
-    // Front first: the name, the count, the mask, then the icon under them.
+    // Front first: the name, the count, the frame, the mask, then the icon under them.
     if (face.name != nullptr && face.name[0] != '\0' && g_AppFonts != nullptr) {
-        DrawColorText12(canvas, *g_AppFonts, cx, cy, face.name, face.nameColour, 0, false);
-        DrawColorText12(canvas, *g_AppFonts, cx + 1, cy + 1, face.name, 0x000000, 0, false);
+        DrawColorText12(canvas, *g_AppFonts, cx, cy, face.name, face.nameColour, face.nameWrap, false);
+        DrawColorText12(canvas, *g_AppFonts, cx + 1, cy + 1, face.name, style.shadowColour, face.nameWrap, false);
     }
     if (face.count > 1 && g_AppFonts != nullptr) {
         char text[16];
         std::snprintf(text, sizeof text, "%d", face.count);
-        DrawColorText12(canvas, *g_AppFonts, cx + 20, cy + 24, text, 0xFFFFFF, 0, false);
-        DrawColorText12(canvas, *g_AppFonts, cx + 21, cy + 25, text, 0x000000, 0, false);
+        const auto draw = style.countFont14 ? DrawColorText14 : DrawColorText12;
+        draw(canvas, *g_AppFonts, cx + style.countX, cy + style.countY, text, 0xFFFFFF, 0, false);
+        draw(canvas, *g_AppFonts, cx + style.countX + 1, cy + style.countY + 1, text, style.shadowColour, 0, false);
     }
+    if (face.frame != nullptr) DrawPicture(canvas, *face.frame, cx, cy);
     if (face.mask != nullptr && face.maskFrame >= 0) {
         if (FrameSprite* f = face.mask->Frame(face.maskFrame); f != nullptr && f->IsValid()) {
             f->SetUserData(static_cast<uint32_t>(face.maskAlpha));
@@ -50,7 +52,7 @@ void DrawItemCell(WCanvas* canvas, int cx, int cy, const ItemCellFace& face) {
     }
     const TcbImage* icon = face.icon;
     if (icon != nullptr && icon->IsLoaded())
-        DrawIconCentred(canvas, *icon, cx + 16, cy + 17, face.faded ? 100 : 255);
+        DrawIconCentred(canvas, *icon, cx + style.iconX, cy + style.iconY, face.faded ? 100 : 255);
 }
 
 void DrawIconCentred(WCanvas* canvas, const TcbImage& icon, int px, int py, int alpha) {

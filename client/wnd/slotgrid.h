@@ -29,17 +29,29 @@ void DrawIconCentred(WCanvas* canvas, const TcbImage& icon, int px, int py, int 
 void DrawItemCell(WCanvas* canvas, int cx, int cy, const TcbImage* icon, int32_t count, bool faded = false);
 
 // Everything a cell of an item grid may show, front first: the item's name at the cell's
-// corner in its colour over a black copy one pixel down and right (null: none), the count
-// above 1, a frame of a mask (a running cooldown, a level too high) with its alpha, and
-// the icon, faded when asked.
+// corner in its colour over a shadow copy one pixel down and right (null: none), wrapped
+// at nameWrap when above 0, the count above 1, a picture laid over the icon (a hover or
+// quality frame) at the corner, a frame of a mask (a running cooldown, a level too high)
+// with its alpha, and the icon, faded when asked.
 struct ItemCellFace {
     const TcbImage* icon = nullptr;
     int32_t count = 0;
     bool faded = false;
     const char* name = nullptr;
     uint32_t nameColour = 0xFFFFFF;
+    int nameWrap = 0;
+    const TcbImage* frame = nullptr;
     const TcaAnimation* mask = nullptr;
     int32_t maskFrame = -1;  // below 0: no mask
     int maskAlpha = 150;
 };
-void DrawItemCell(WCanvas* canvas, int cx, int cy, const ItemCellFace& face);
+
+// Where a window puts the parts of a cell, from the cell's corner: the icon's centre, the
+// count in the 12- or 14-px font, and the colour of the name's and count's shadow.
+struct ItemCellStyle {
+    int iconX = 16, iconY = 17;
+    int countX = 20, countY = 24;
+    bool countFont14 = false;
+    uint32_t shadowColour = 0x000000;
+};
+void DrawItemCell(WCanvas* canvas, int cx, int cy, const ItemCellFace& face, const ItemCellStyle& style = {});

@@ -75,6 +75,33 @@ TEST_F(ButtonSetTest, TheMouseHoversOneButtonAtATimeAndShowsItsTooltipBelowIt) {
     EXPECT_EQ(ImageButton::Hovered(), nullptr);
 }
 
+// Under the rule of every state, a pressed or disabled button keeps its picture but is the
+// hovered one and shows its tooltip.
+TEST_F(ButtonSetTest, UnderTheAnyStateRuleAPressedOrDisabledButtonShowsItsTooltip) {
+    ButtonSet any(wnd, ButtonSet::HoverRule::kAnyState);
+    any.Assign({&left, &right});
+    for (const bool disabled : {false, true}) {
+        SCOPED_TRACE(disabled ? "disabled" : "pressed");
+        ClearHoveredButtons();
+        ShowGameTooltip("", 0, 0);
+        if (disabled) {
+            right.SetEnabled(false);
+        } else {
+            right.state = kButtonPressed;
+        }
+        const int before = right.state;
+        EXPECT_EQ(any.Move(0, At(155, 65)), &right);
+        EXPECT_EQ(right.state, before);
+        EXPECT_TRUE(right.IsHovered());
+        EXPECT_EQ(TooltipText(), "right");
+        right.SetEnabled(true);
+    }
+    // Moving on to the other button leaves this one's hover.
+    EXPECT_EQ(any.Move(0, At(115, 65)), &left);
+    EXPECT_EQ(left.state, kButtonHover);
+    EXPECT_FALSE(right.IsHovered());
+}
+
 TEST_F(ButtonSetTest, PressClicksWithItsSoundAndReleaseLeavesNoButtonPressed) {
     EXPECT_EQ(set.Press(0, At(5, 5)), nullptr);
     EXPECT_EQ(g_setClicks, 0);
@@ -143,4 +170,23 @@ TEST_F(ButtonSetTest, DrawShowsADisabledButtonThroughAndTheOthersOpaque) {
     EXPECT_EQ(hovered, kOtherFrame);
     EXPECT_NE(disabled, kOtherFrame);
     EXPECT_NE(disabled & 0x001F, 0) << "the background shows through";
+}
+
+// A button the set routes but does not draw (a window's help spot with no picture of its
+// own) takes the press and the hover, and the set's draw leaves its place untouched.
+TEST_F(ButtonSetTest, AnUndrawnButtonIsRoutedButNotDrawn) {
+    ButtonSet routed{wnd};
+    routed.Assign({&left});
+    routed.AddUndrawn(&right);
+    EXPECT_EQ(routed.Press(0, At(155, 65)), &right);
+    EXPECT_EQ(g_setClicks, 1);
+    EXPECT_EQ(routed.Release(0, At(155, 65)), &right);
+    EXPECT_EQ(routed.Move(0, At(155, 65)), &right);
+    EXPECT_TRUE(right.IsHovered());
+    const uint16_t background = 0x001F;
+    WCanvas canvas(400, 300);
+    routed.Draw(&canvas, wnd.x, wnd.y);
+    canvas.Clear(background);
+    EXPECT_EQ(canvas.GetPixel(115, 65), kNormalFrame);
+    EXPECT_EQ(canvas.GetPixel(155, 65), background);
 }

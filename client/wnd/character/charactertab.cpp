@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "commands/gamecommands.h"
 #include "core/colortext.h"
@@ -32,6 +34,7 @@
 #include "wnd/character/characterrequests.h"
 #include "wnd/character/personwnd.h"
 #include "wnd/itemtext.h"
+#include "wnd/itemgrid.h"
 #include "wnd/slotgrid.h"
 
 int32_t HeroAllocation::pending[5] = {};
@@ -327,14 +330,30 @@ void CharacterTab::SlotPosition(int slot, int* x, int* y) {
     }
 }
 
-int CharacterTab::EquipSlotAt(int rx, int ry) {
-    for (int k = 0; k < kEquipSlots; ++k) {
-        int sx, sy;
-        SlotPosition(k, &sx, &sy);
-        if (rx >= sx && rx < sx + 40 && ry >= sy && ry < sy + 40) return k;
-    }
-    return -1;
+namespace {
+
+// The worn items' cells, each taking 40 x 40 pixels: the count 2 px in and 26 down, the
+// icon centred on (16, 16).
+const ItemGrid& CharacterTabEquipGrid() {
+    static const ItemGrid grid = [] {
+        std::vector<ItemGrid::Corner> corners;
+        for (int k = 0; k < CharacterTab::kEquipSlots; ++k) {
+            ItemGrid::Corner c;
+            CharacterTab::SlotPosition(k, &c.x, &c.y);
+            corners.push_back(c);
+        }
+        ItemCellStyle style;
+        style.iconY = 16;
+        style.countX = 2;
+        style.countY = 26;
+        return ItemGrid(std::move(corners), 40, 40, style);
+    }();
+    return grid;
 }
+
+}  // namespace
+
+int CharacterTab::EquipSlotAt(int rx, int ry) { return CharacterTabEquipGrid().CellAt(rx, ry); }
 
 int CharacterTab::ActiveButtons(ImageButton** out, int room) {
     int n = 0;
@@ -536,28 +555,21 @@ void CharacterTab::Draw(WCanvas* canvas, int ox, int oy) {
     }
     if (Bag* bag = context_.character().HeroBag()) {
         const bool alt = (GetKeyState(VK_MENU) & 0x8000) != 0;
-        for (int k = 0; k < kEquipSlots; ++k) {
+        const HudImages* hud = context_.character().HudPictures();
+        CharacterTabEquipGrid().Draw(canvas, ox, oy, [&](int k, ItemCellFace& face) {
             const int index = kSlotBag[k];
-            if (!bag->HasItem(index)) continue;
-            int sx, sy;
-            SlotPosition(k, &sx, &sy);
-            if (alt && g_AppFonts != nullptr) {
-                DrawColorText12(canvas, *g_AppFonts, ox + sx, oy + sy, bag->GetItemName(index),
-                                bag->GetQualityColour(index), 40, false);
-                DrawColorText12(canvas, *g_AppFonts, ox + sx + 1, oy + sy + 1, bag->GetItemName(index), 0, 40, false);
+            if (!bag->HasItem(index)) return false;
+            if (alt) {
+                face.name = bag->GetItemName(index);
+                face.nameColour = bag->GetQualityColour(index);
+                face.nameWrap = 40;
             }
-            if (bag->GetItemCount(index) > 1) {
-                std::snprintf(text, sizeof text, "%d", bag->GetItemCount(index));
-                CharacterTabText12(canvas, ox + sx + 2, oy + sy + 26, text, 0xFFFFFF);
-                CharacterTabText12(canvas, ox + sx + 3, oy + sy + 27, text, 0);
-            }
-            // The canvas keeps what is drawn first in front: the hover frame lies over the icon.
-            if (index == hoveredEquipSlot)
-                if (const HudImages* hud = context_.character().HudPictures())
-                    DrawPicture(canvas, hud->shortcutSelect, ox + sx, oy + sy);
-            if (TcbImage* icon = LoadItemBagIcon(bag->GetItemPicture(index)))
-                DrawIconCentred(canvas, *icon, ox + sx + 16, oy + sy + 16);
-        }
+            face.count = bag->GetItemCount(index);
+            // The hover frame lies over the icon.
+            if (index == hoveredEquipSlot && hud != nullptr) face.frame = &hud->shortcutSelect;
+            face.icon = LoadItemBagIcon(bag->GetItemPicture(index));
+            return true;
+        });
     }
     if (preview->cloth != 0) DrawPersonAt(canvas, *preview, ox + 122, oy + 200);
 }

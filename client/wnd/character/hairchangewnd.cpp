@@ -51,6 +51,7 @@ HairChangeWnd::HairChangeWnd(const WindowContext& context) : GameWindowBase(0, 0
         for (int i = 0; i < kButtons; ++i)
             buttons[i] = wndkit::MakeButton(this, kPlaces[i].x, kPlaces[i].y, kPlaces[i].image, nullptr, nullptr,
                                              kPlaces[i].click, this);
+        for (auto& b : buttons) buttonSet_.Add(b.get());
         for (int i = 0; i < kPortraits; ++i) {
             char path[48];
             std::snprintf(path, sizeof path, "menu/newlogin/GG/GG%d.tcb", i + 1);
@@ -144,7 +145,7 @@ void HairChangeWnd::Save() {
 
 void HairChangeWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
-    for (auto& b : buttons) b->DrawAt(canvas, x, y, 140);
+    buttonSet_.Draw(canvas, x, y);
     const TcbImage* portraits = pictureSet == 2 ? girls_ : boys_;
     if (portraitChoice >= 0 && portraitChoice < kPortraits)
         DrawPicture(canvas, portraits[portraitChoice], x + kPortraitX, y + kPortraitY);
@@ -156,10 +157,7 @@ void HairChangeWnd::Draw(WCanvas* canvas) {
 }
 
 int HairChangeWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
-    ImageButton* list[kButtons];
-    for (int i = 0; i < kButtons; ++i) list[i] = buttons[i].get();
-    if (ImageButton* b = wndkit::ButtonAt(list, kButtons, *this, PackedX(point), PackedY(point))) {
-        wndkit::PressButton(b, keyState, point);
+    if (buttonSet_.Press(keyState, point) != nullptr) {
         dirty = 1;
         return 1;
     }
@@ -168,19 +166,13 @@ int HairChangeWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
 }
 
 int HairChangeWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
-    ImageButton* list[kButtons];
-    for (int i = 0; i < kButtons; ++i) list[i] = buttons[i].get();
-    if (ImageButton* b = wndkit::ButtonAt(list, kButtons, *this, PackedX(point), PackedY(point)))
-        b->OnMouseUp(keyState, point);
+    buttonSet_.Release(keyState, point);
     return 1;
 }
 
 int HairChangeWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     CancelUntargetedCursorMode();
-    ImageButton* list[kButtons];
-    for (int i = 0; i < kButtons; ++i) list[i] = buttons[i].get();
-    if (ImageButton* b = wndkit::ButtonAt(list, kButtons, *this, PackedX(point), PackedY(point)))
-        wndkit::HoverButton(b, *this, keyState, point);
+    buttonSet_.Move(keyState, point);
     return 1;
 }
 

@@ -5,6 +5,7 @@
 #include "core/tcimage.h"
 #include "game/gamewindowtable.h"
 #include "ui/buttons.h"
+#include "ui/buttonset.h"
 #include "ui/gamewindow.h"
 #include "world/previewfigure.h"
 
@@ -45,6 +46,7 @@ public:
     std::unique_ptr<ImageButton> buttons[kButtons];
 
 private:
+    ButtonSet buttonSet_{*this, ButtonSet::HoverRule::kAnyState};
     TcbImage background_;
     TcbImage boys_[kPortraits], girls_[kPortraits];
     const WindowContext& context_;

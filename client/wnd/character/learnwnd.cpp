@@ -69,6 +69,10 @@ LearnWnd::LearnWnd(const WindowContext& context)
         close = wndkit::MakeButton(this, 204, 12, "menu/share/close.tca", nullptr, "关闭", LearnCloseClicked, this);
         help = wndkit::MakeButton(this, 16, 7, "menu/share/newbutton.tca", nullptr, "界面帮助", HelpClicked, this);
     }
+    // The help spot has no picture: the background shows it.
+    buttons_.AddUndrawn(help.get());
+    buttons_.Add(close.get());
+    buttons_.Add(study.get());
     Reset(0);
 }
 
@@ -324,8 +328,7 @@ void LearnWnd::Draw(WCanvas* canvas) {
     }
     number.SetPos(x + 105, y + 325);
     number.Draw(canvas);
-    close->DrawAt(canvas, x, y, 140);
-    study->DrawAt(canvas, x, y, 140);
+    buttons_.Draw(canvas, x, y);
     BeginBackground(canvas);
     DrawPicture(canvas, background_, x, y);
     EndBackground(canvas);
@@ -338,9 +341,7 @@ int LearnWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         dirty = 1;
         return 1;
     }
-    ImageButton* const list[3] = {help.get(), close.get(), study.get()};
-    if (ImageButton* b = wndkit::ButtonAt(list, 3, *this, px, py)) {
-        wndkit::PressButton(b, keyState, point);
+    if (buttons_.Press(keyState, point) != nullptr) {
         dirty = 1;
         return 1;
     }
@@ -360,14 +361,12 @@ int LearnWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
 
 int LearnWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
     scroll.OnLButtonUp(keyState, point);
-    ImageButton* const list[3] = {help.get(), close.get(), study.get()};
-    if (ImageButton* b = wndkit::ButtonAt(list, 3, *this, PackedX(point), PackedY(point))) b->OnMouseUp(keyState, point);
+    buttons_.Release(keyState, point);
     return 1;
 }
 
 int LearnWnd::OnRButtonDown(uint32_t, PackedPoint point) {
-    ImageButton* const list[3] = {help.get(), close.get(), study.get()};
-    if (wndkit::ButtonAt(list, 3, *this, PackedX(point), PackedY(point)) != nullptr) return 1;
+    if (buttons_.At(PackedX(point), PackedY(point)) != nullptr) return 1;
     Show(false);
     return 0;
 }
@@ -379,11 +378,7 @@ int LearnWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     }
     CancelUntargetedCursorMode();
     const int px = PackedX(point), py = PackedY(point);
-    ImageButton* const list[3] = {help.get(), close.get(), study.get()};
-    if (ImageButton* b = wndkit::ButtonAt(list, 3, *this, px, py)) {
-        wndkit::HoverButton(b, *this, keyState, point);
-        return 1;
-    }
+    if (buttons_.Move(keyState, point) != nullptr) return 1;
     int place = -1;
     if (SkillEntry* e = EntryAt(px, py, &place); e != nullptr && e->id > 0) {
         const int row = place / 6, column = place % 6;

@@ -8,6 +8,7 @@
 #include "game/gamewindowtable.h"
 #include "game/skillbook.h"
 #include "ui/buttons.h"
+#include "ui/buttonset.h"
 #include "ui/editbox.h"
 #include "ui/gamewindow.h"
 #include "ui/scrollbar.h"
@@ -83,5 +84,6 @@ private:
 
     TcbImage background_, highlight_;
     charwnd::LevelGauge gauge_;
+    ButtonSet buttons_{*this, ButtonSet::HoverRule::kAnyState};
     const WindowContext& context_;
 };

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "core/formulas.h"
 #include "core/globals.h"
@@ -19,7 +21,8 @@
 namespace {
 
 constexpr int kLookWndPreviewX = 133, kLookWndPreviewY = 178;
-constexpr int kCellSize = 40;
+// A cell takes clicks from its corner to 40 pixels right and down, both edges included.
+constexpr int kCellReach = 41;
 // Who is looked at: the name under the title, the player's words below it.
 constexpr int kNameX = 20, kNameY = 44, kWordsY = 62, kWordsWrap = 240;
 constexpr uint32_t kNameColour = 0xFFFF8E;
@@ -54,6 +57,7 @@ LookWnd::LookWnd(const WindowContext& context) : GameWindowBase(0, 0, 300, 260),
         turnLeft = wndkit::MakeButton(this, 86, 170, "menu/look/left.tca", nullptr, nullptr, TurnLeftClicked, this);
         turnRight = wndkit::MakeButton(this, 168, 170, "menu/look/right.tca", nullptr, nullptr, TurnRightClicked, this);
     }
+    buttons_.Assign({turnLeft.get(), turnRight.get()});
     Reset(0);
 }
 
@@ -143,13 +147,18 @@ void LookWnd::SetLook(const Figure& f) {
     dirty = 1;
 }
 
-int LookWnd::CellAt(int px, int py) const {
-    for (int k = 0; k < kItems; ++k) {
-        const int cx = x + kCellX[k], cy = y + kCellY[k];
-        if (px >= cx && px <= cx + kCellSize && py >= cy && py <= cy + kCellSize) return k;
-    }
-    return -1;
+ItemGrid LookWnd::MakeGrid() {
+    std::vector<ItemGrid::Corner> corners;
+    for (int k = 0; k < kItems; ++k) corners.push_back({kCellX[k], kCellY[k]});
+    ItemCellStyle style;
+    style.countX = 0;
+    style.countY = 26;
+    style.countFont14 = true;
+    style.shadowColour = 0x000001;
+    return ItemGrid(std::move(corners), kCellReach, kCellReach, style);
 }
+
+int LookWnd::CellAt(int px, int py) const { return grid_.CellAt(px - x, py - y); }
 
 void LookWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
@@ -157,27 +166,20 @@ void LookWnd::Draw(WCanvas* canvas) {
     if (playerName[0] != 0) wndkit::DrawText12(canvas, x + kNameX, y + kNameY, playerName, kNameColour);
     if (text4[0] != 0) wndkit::DrawText12(canvas, x + kNameX, y + kWordsY, text4, 0xFFFFFF, kWordsWrap);
     const bool alt = wndkit::AltHeld();
-    for (int k = 0; k < kItems; ++k) {
-        const Item& item = items[kCellItem[k]];
-        if (item.name[0] == 0) continue;
-        const int cx = x + kCellX[k], cy = y + kCellY[k];
+    grid_.Draw(canvas, x, y, [this, alt](int cell, ItemCellFace& face) {
+        const Item& item = items[kCellItem[cell]];
+        if (item.name[0] == 0) return false;
         if (alt) {
-            const int wrap = item.quality >= 5 && item.quality <= 9 ? 40 : 44;
-            wndkit::DrawText12(canvas, cx, cy, item.name, ItemQualityColour(item.quality), wrap);
-            wndkit::DrawText12(canvas, cx + 1, cy + 1, item.name, 0x000001, wrap);
+            face.name = item.name;
+            face.nameColour = ItemQualityColour(item.quality);
+            face.nameWrap = item.quality >= 5 && item.quality <= 9 ? 40 : 44;
         }
-        if (item.count > 1) {
-            char count[16];
-            std::snprintf(count, sizeof count, "%d", item.count);
-            wndkit::DrawText14(canvas, cx, cy + 26, count, 0xFFFFFF);
-            wndkit::DrawText14(canvas, cx + 1, cy + 27, count, 0x000001);
-        }
-        if (TcbImage* icon = LoadItemBagIcon(item.picture); icon != nullptr && icon->IsLoaded())
-            DrawIconCentred(canvas, *icon, cx + 16, cy + 17);
-    }
+        face.count = item.count;
+        face.icon = LoadItemBagIcon(item.picture);
+        return true;
+    });
     preview.DrawAt(canvas, x + kLookWndPreviewX, y + kLookWndPreviewY);
-    turnLeft->DrawAt(canvas, x, y, 140);
-    turnRight->DrawAt(canvas, x, y, 140);
+    buttons_.Draw(canvas, x, y);
     BeginBackground(canvas);
     DrawPicture(canvas, background_, x, y);
     EndBackground(canvas);
@@ -186,9 +188,7 @@ void LookWnd::Draw(WCanvas* canvas) {
 
 int LookWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point);
-    ImageButton* const list[2] = {turnLeft.get(), turnRight.get()};
-    if (ImageButton* b = wndkit::ButtonAt(list, 2, *this, px, py)) {
-        wndkit::PressButton(b, keyState, point);
+    if (buttons_.Press(keyState, point) != nullptr) {
         dirty = 1;
         return 1;
     }
@@ -199,24 +199,18 @@ int LookWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
 }
 
 int LookWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
-    ImageButton* const list[2] = {turnLeft.get(), turnRight.get()};
-    if (ImageButton* b = wndkit::ButtonAt(list, 2, *this, PackedX(point), PackedY(point))) b->OnMouseUp(keyState, point);
+    buttons_.Release(keyState, point);
     return 1;
 }
 
 int LookWnd::OnRButtonDown(uint32_t, PackedPoint point) {
-    ImageButton* const list[2] = {turnLeft.get(), turnRight.get()};
-    if (wndkit::ButtonAt(list, 2, *this, PackedX(point), PackedY(point)) == nullptr) Show(false);
+    if (buttons_.At(PackedX(point), PackedY(point)) == nullptr) Show(false);
     return 1;
 }
 
 int LookWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point);
-    ImageButton* const list[2] = {turnLeft.get(), turnRight.get()};
-    if (ImageButton* b = wndkit::ButtonAt(list, 2, *this, px, py)) {
-        wndkit::HoverButton(b, *this, keyState, point);
-        return 1;
-    }
+    if (buttons_.Move(keyState, point) != nullptr) return 1;
     const int k = CellAt(px, py);
     if (k < 0) {
         CancelUntargetedCursorMode();

@@ -6,7 +6,9 @@
 #include "core/tcimage.h"
 #include "game/gamewindowtable.h"
 #include "ui/buttons.h"
+#include "ui/buttonset.h"
 #include "ui/gamewindow.h"
+#include "wnd/itemgrid.h"
 #include "world/previewfigure.h"
 
 // Another player's nine worn items and a turnable figure of the player, filled by the
@@ -68,6 +70,10 @@ public:
     std::unique_ptr<ImageButton> turnLeft, turnRight;
 
 private:
+    static ItemGrid MakeGrid();
+
     TcbImage background_;
+    const ItemGrid grid_ = MakeGrid();
+    ButtonSet buttons_{*this, ButtonSet::HoverRule::kAnyState};
     const WindowContext& context_;
 };

@@ -105,18 +105,12 @@ void PersonWnd::SelectTab(int32_t which) {
 }
 
 void PersonWnd::RefreshTabButtons(int32_t which) {
-    activeButtonCount = 0;
-    activeButtons[activeButtonCount++] = close_.get();
-    ImageButton** rest = activeButtons + activeButtonCount;
-    const int room = kMaxActiveButtons - activeButtonCount;
-    if (which == kCharacterTab) activeButtonCount += character_.ActiveButtons(rest, room);
-    else if (which == kTribeTab) activeButtonCount += tribe_.ActiveButtons(rest, room);
-}
-
-ImageButton* PersonWnd::ButtonAt(int px, int py) const {
-    for (int i = 0; i < activeButtonCount; ++i)
-        if (activeButtons[i]->rect.StrictlyContains(px, py, x, y)) return activeButtons[i];
-    return nullptr;
+    ImageButton* rest[kMaxActiveButtons - 1] = {};
+    int count = 0;
+    if (which == kCharacterTab) count = character_.ActiveButtons(rest, kMaxActiveButtons - 1);
+    else if (which == kTribeTab) count = tribe_.ActiveButtons(rest, kMaxActiveButtons - 1);
+    buttons_.Assign({close_.get()});
+    for (int i = 0; i < count; ++i) buttons_.Add(rest[i]);
 }
 
 void PersonWnd::Draw(WCanvas* canvas) {
@@ -129,7 +123,7 @@ void PersonWnd::Draw(WCanvas* canvas) {
         DrawColorText12(canvas, *g_AppFonts, x + 71 + (169 - 7 * bytes) / 2, y + 18, kTabCaptions[tab], 0xFFFFFF, 0,
                         true);
     }
-    for (int i = 0; i < activeButtonCount; ++i) activeButtons[i]->DrawAt(canvas, x, y, 140);
+    buttons_.Draw(canvas, x, y);
     int background = 0;
     switch (tab) {
     case kCharacterTab:
@@ -178,7 +172,8 @@ int PersonWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         break;
     }
     }
-    if (ImageButton* b = ButtonAt(px, py)) {
+    // The chat line gets the keyboard back only from a box that held it.
+    if (ImageButton* b = buttons_.At(px, py)) {
         PlaySoundEffect(kSoundButton);
         if (InputFocusTarget() != nullptr) ReleaseInputFocus();
         b->OnMouseDown(keyState, point);
@@ -190,24 +185,18 @@ int PersonWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
 }
 
 int PersonWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
-    if (ImageButton* b = ButtonAt(PackedX(point), PackedY(point))) b->OnMouseUp(keyState, point);
+    buttons_.Release(keyState, point);
     if (tab == kPetsTab) pets_.OnLButtonUp(keyState, point, x, y);
     if (tab == kTribeTab) tribe_.OnLButtonUp(keyState, point, x, y);
     return 1;
 }
 
 int PersonWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
-    const int px = PackedX(point), py = PackedY(point);
     if (tab == kCharacterTab) character_.hoveredEquipSlot = 0;
     if (tab == kPetsTab && pets_.OnMouseMove(keyState, point, x, y)) return 1;
     if (tab == kTribeTab && tribe_.OnMouseMove(keyState, point, x, y)) return 1;
     if (tab == kCharacterTab && character_.OnMouseMove(keyState, point, x, y)) return 1;
-    if (ImageButton* b = ButtonAt(px, py)) {
-        b->Hover(keyState, point);
-        if (b->tooltip[0] != '\0')
-            ShowGameTooltip(b->tooltip, x + b->rect.x + b->rect.width / 2, y + b->rect.y + b->rect.height + 22);
-        return 1;
-    }
+    if (buttons_.Move(keyState, point) != nullptr) return 1;
     // A move over the bare sheet passes on, leaving an untargeted cursor mode.
     if (PopupKeepsCursorMode(ScreenCursorMode())) return 1;
     CancelScreenCursorMode();
@@ -216,7 +205,7 @@ int PersonWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
 
 int PersonWnd::OnRButtonDown(uint32_t keyState, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point);
-    if (ButtonAt(px, py) != nullptr) return 1;
+    if (buttons_.At(px, py) != nullptr) return 1;
     if (tab == kCharacterTab) {
         if (character_.signBox.rect.StrictlyContains(px, py, x, y)) return 1;
         if (int r = character_.OnRButtonDown(keyState, point, x, y); r >= 0) return r;

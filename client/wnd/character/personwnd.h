@@ -2,10 +2,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "core/tcimage.h"
 #include "game/gamewindowtable.h"
 #include "ui/buttons.h"
+#include "ui/buttonset.h"
 #include "ui/gamewindow.h"
 #include "wnd/character/charactertab.h"
 #include "wnd/character/petstab.h"
@@ -48,11 +50,10 @@ public:
     ImageButton& CloseButton() { return *close_; }
 
     int32_t tab = kCharacterTab;
-    ImageButton* activeButtons[kMaxActiveButtons] = {};
-    int32_t activeButtonCount = 0;
+    // The close button and the current tab's buttons.
+    const std::vector<ImageButton*>& ActiveButtons() const { return buttons_.Buttons(); }
 
 private:
-    ImageButton* ButtonAt(int px, int py) const;
 
     // Open while the members below load their pictures.
     std::unique_ptr<WindowPackScope> loading_;
@@ -61,4 +62,5 @@ private:
     CharacterTab character_;
     PetsTab pets_;
     TribeTab tribe_;
+    ButtonSet buttons_{*this, ButtonSet::HoverRule::kAnyState};
 };

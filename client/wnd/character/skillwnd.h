@@ -8,6 +8,7 @@
 #include "game/gamewindowtable.h"
 #include "game/skillbook.h"
 #include "ui/buttons.h"
+#include "ui/buttonset.h"
 #include "ui/gamewindow.h"
 #include "ui/scrollbar.h"
 #include "wnd/character/windowkit.h"
@@ -81,6 +82,7 @@ private:
     charwnd::LevelGauge gauge_;
     std::unique_ptr<WAlphaBitmap> highlight_;
     std::unique_ptr<ImageButton> close_;
+    ButtonSet buttons_{*this, ButtonSet::HoverRule::kAnyState};
     // One bar for each list: professions, life skills, basic categories.
     ScrollBar scrolls_[3];
     int32_t scrolledTop_[3] = {-1, -1, -1};  // the top row each bar was last set to

@@ -74,6 +74,7 @@ void SkillWnd::LoadImages() {
         if (!highlight_->LoadTGA(tga.Data().data(), tga.Data().size())) highlight_.reset();
     }
     close_ = wndkit::MakeButton(this, 209, 18, "menu/share/close.tca", nullptr, "关闭", SkillDrawCloseClicked, this);
+    buttons_.Add(close_.get());
 }
 
 void SkillWnd::Show(bool on) {
@@ -269,7 +270,7 @@ void SkillWnd::Draw(WCanvas* canvas) {
         DrawGrid(canvas);
     }
     if (ScrollBar* bar = ListScroll()) bar->Draw(canvas, 0, 255);
-    close_->DrawAt(canvas, x, y, 140);
+    buttons_.Draw(canvas, x, y);
     BeginBackground(canvas);
     const TcbImage& back = backgrounds_[tab == kLifeTab ? 2 : tab == kBasicTab ? 1 : 0];
     DrawPicture(canvas, back.IsLoaded() ? back : backgrounds_[0], x, y);
@@ -288,10 +289,7 @@ int SkillWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point), wx = px - x, wy = py - y;
     lastClickY = py;
     if (ScrollBar* bar = ListScroll(); bar != nullptr && bar->OnLButtonDown(keyState, point)) return 1;
-    if (close_->rect.StrictlyContains(px, py, x, y)) {
-        wndkit::PressButton(close_.get(), keyState, point);
-        return 1;
-    }
+    if (buttons_.Press(keyState, point) != nullptr) return 1;
     if (const int which = TabAt(wx, wy)) {
         SelectTab(which);
         return 1;
@@ -362,7 +360,7 @@ int SkillWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
 
 int SkillWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
     if (ScrollBar* bar = ListScroll()) bar->OnLButtonUp(keyState, point);
-    if (close_->rect.StrictlyContains(PackedX(point), PackedY(point), x, y)) close_->OnMouseUp(keyState, point);
+    buttons_.Release(keyState, point);
     return 1;
 }
 
@@ -381,7 +379,7 @@ void SkillWnd::CastAt(int place) {
 
 int SkillWnd::OnRButtonDown(uint32_t, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point);
-    if (close_->rect.StrictlyContains(px, py, x, y)) return 1;
+    if (buttons_.At(px, py) != nullptr) return 1;
     bool onGrid = false;
     int place = -1;
     EntryAt(px - x, py - y, &onGrid, &place);
@@ -439,10 +437,7 @@ TooltipAnswer SkillWnd::TooltipFor(int subject, TooltipContent* out) {
 int SkillWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     if (ScrollBar* bar = ListScroll(); bar != nullptr && bar->OnMouseMove(keyState, point)) return 1;
     const int px = PackedX(point), py = PackedY(point), wx = px - x, wy = py - y;
-    if (close_->rect.StrictlyContains(px, py, x, y)) {
-        wndkit::HoverButton(close_.get(), *this, keyState, point);
-        return 1;
-    }
+    if (buttons_.Move(keyState, point) != nullptr) return 1;
     AskDescriptions(wx, wy);
     const bool overList = tab != kBasicTab && wx >= kSkillDrawListX && wx <= kHoverListRight && wy >= kSkillDrawListY &&
                           wy <= kHoverListBottom;

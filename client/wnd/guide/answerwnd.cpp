@@ -78,6 +78,7 @@ AnswerWnd::AnswerWnd(const WindowContext& context)
     okButton.SetClick(OkClicked, this);
     cancelButton.SetClick(CancelClicked, this);
     closeButton.SetClick(CancelClicked, this);
+    buttons_.Assign({&okButton, &cancelButton, &closeButton});
     edit.colour = 0xFFFFFF;
     edit.SetEnterFunction(EnterTyped, this);
     Reset(0);
@@ -270,34 +271,24 @@ void AnswerWnd::Show(bool on) {
     Forget();
 }
 
-ImageButton* AnswerWnd::ButtonAt(int px, int py) {
-    for (ImageButton* b : {&okButton, &cancelButton, &closeButton})
-        if (b->rect.StrictlyContains(px, py, x, y)) return b;
-    return nullptr;
-}
-
 int AnswerWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
-    return PressEditDialog(*this, ButtonAt(PackedX(point), PackedY(point)), edit, keyState, point);
+    return PressEditDialog(*this, buttons_.At(PackedX(point), PackedY(point)), edit, keyState, point);
 }
 
 int AnswerWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
-    if (ImageButton* b = ButtonAt(PackedX(point), PackedY(point))) b->OnMouseUp(keyState, point);
+    buttons_.Release(keyState, point);
     return 1;
 }
 
 int AnswerWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     CancelUntargetedCursorMode();
-    if (ImageButton* b = ButtonAt(PackedX(point), PackedY(point))) {
-        b->Hover(keyState, point);
-        if (b->tooltip[0] != '\0')
-            ShowGameTooltip(b->tooltip, x + b->rect.x + b->rect.width / 2, y + b->rect.y + b->rect.height + 22);
-    }
+    buttons_.Move(keyState, point);
     return 1;
 }
 
 int AnswerWnd::OnRButtonDown(uint32_t, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point);
-    if (ButtonAt(px, py) != nullptr || edit.rect.StrictlyContains(px, py, x, y)) return 1;
+    if (buttons_.At(px, py) != nullptr || edit.rect.StrictlyContains(px, py, x, y)) return 1;
     Show(false);
     return 1;
 }
@@ -350,7 +341,7 @@ void AnswerWnd::Draw(WCanvas* canvas) {
         for (int i = 0; i < count; ++i)
             DrawColorTextWith(canvas, font, x + kPromptX, y + kPromptY + i * fh, lines[i], 0xFFFFFF, 0, fh, 0, true);
     }
-    for (ImageButton* b : {&okButton, &cancelButton, &closeButton}) b->DrawAt(canvas, x, y, 140);
+    buttons_.Draw(canvas, x, y);
     edit.DrawAt(canvas, x, y, 1);
     BeginBackground(canvas);
     DrawPicture(canvas, back_, x, y);

@@ -7,6 +7,7 @@
 #include "game/gamewindowtable.h"
 #include "game/windowcontext.h"
 #include "ui/buttons.h"
+#include "ui/buttonset.h"
 #include "ui/editbox.h"
 #include "ui/gamewindow.h"
 #include "ui/listctrl.h"
@@ -102,12 +103,12 @@ public:
     bool answered = false;
 
 private:
-    ImageButton* ButtonAt(int px, int py);
     // Drops the caller's answer handler, the list mode and a borrow.
     void Forget();
     void Remember(int32_t value);
     TcbImage back_;
     char prompt_[kTextBytes + 1] = {};
     char format_[kTextBytes + 1] = {};
+    ButtonSet buttons_{*this, ButtonSet::HoverRule::kAnyState};
     const WindowContext& context_;
 };

@@ -62,6 +62,7 @@ BookWnd::BookWnd(const WindowContext& context)
       levelBox(this, kBoxX, kBoxY, kBoxW, kBoxH, 0),
       text(this, kBookTextX, kBookTextY, kBookTextW, kBookTextH, g_GameScreenParts.emotes),
       scrollBar(this, 408, 123, 12, 180, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr),
+      levelEntry_(*this, levelBox, {kBoxX, kBoxY, kBoxX + kBoxW, kBoxY + kBoxH}, NumberBox::OnPress::kClearText),
       context_(context) {
     {
         WindowPackScope pack("book");
@@ -74,6 +75,9 @@ BookWnd::BookWnd(const WindowContext& context)
         nextPage = wndkit::MakeButton(this, 353, 271, "menu/share/newbutton.tca", "下页", nullptr, NextClicked, this);
         prevPage = wndkit::MakeButton(this, 353, 249, "menu/share/newbutton.tca", "上页", nullptr, PrevClicked, this);
     }
+    // The close button is drawn over the text, after the others.
+    buttons_.AddUndrawn(close_.get());
+    for (ImageButton* b : {query.get(), nextPage.get(), prevPage.get()}) buttons_.Add(b);
     levelBox.SetNumeric(1);
     levelBox.SetMaxValue(kMaxLevel);
     levelBox.SetEnterFunction(LevelEntered, this);
@@ -84,9 +88,7 @@ BookWnd::BookWnd(const WindowContext& context)
     Reset(0);
 }
 
-BookWnd::~BookWnd() {
-    ForgetInputFocus(&levelBox);
-}
+BookWnd::~BookWnd() = default;
 
 int BookWnd::Reset(int unused) {
     if (levelBox.focus) ReleaseInputFocus();
@@ -193,11 +195,6 @@ std::string BookWnd::ShownText() const {
     return all;
 }
 
-ImageButton* BookWnd::ButtonAt(int px, int py) const {
-    ImageButton* const list[] = {close_.get(), query.get(), nextPage.get(), prevPage.get()};
-    return wndkit::ButtonAt(list, 4, *this, px, py);
-}
-
 int BookWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point);
     const int lx = px - x, ly = py - y;
@@ -206,7 +203,7 @@ int BookWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         SelectTab((lx - 86) / 68);
         return 1;
     }
-    if (ImageButton* b = ButtonAt(px, py)) {
+    if (ImageButton* b = buttons_.At(px, py)) {
         // The query takes the typed level itself: the press must not end the box first.
         PlaySoundEffect(kSoundButton);
         b->OnMouseDown(keyState, point);
@@ -218,12 +215,8 @@ int BookWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         StartNavigation(map, cellX, cellY);
         return 1;
     }
-    if (lx > kBoxX && lx < kBoxX + kBoxW && ly > kBoxY && ly < kBoxY + kBoxH) {
-        ReleaseInputFocus();
-        levelBox.SetText("");
-        levelBox.focus = 1;
-        SetInputFocus(&levelBox);
-        levelBox.OnClick(keyState, MakePackedPoint(lx, ly));
+    if (levelEntry_.Contains(lx, ly)) {
+        levelEntry_.TakeKeyboard(keyState, lx, ly);
         return 1;
     }
     if (levelBox.focus) TakeLevelFromBox();
@@ -233,7 +226,7 @@ int BookWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
 
 int BookWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
     if (scrollBar.OnLButtonUp(keyState, point)) return 1;
-    if (ImageButton* b = ButtonAt(PackedX(point), PackedY(point))) b->OnMouseUp(keyState, point);
+    buttons_.Release(keyState, point);
     return 1;
 }
 
@@ -245,12 +238,12 @@ int BookWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     }
     if (HoverPlaceLink(text, px - x, py - y)) return 1;
     CancelUntargetedCursorMode();
-    if (ImageButton* b = ButtonAt(px, py)) wndkit::HoverButton(b, *this, keyState, point);
+    buttons_.Move(keyState, point);
     return 1;
 }
 
 int BookWnd::OnRButtonDown(uint32_t, PackedPoint point) {
-    if (ButtonAt(PackedX(point), PackedY(point)) == nullptr) Show(false);
+    if (buttons_.At(PackedX(point), PackedY(point)) == nullptr) Show(false);
     return 1;
 }
 
@@ -274,7 +267,7 @@ void BookWnd::Draw(WCanvas* canvas) {
     wndkit::DrawPlain(canvas, x + 70 + (300 - 7 * static_cast<int>(std::strlen(heading))) / 2, y + 18, heading,
                       0xFFFFFF);
     wndkit::DrawPlain(canvas, x + 41, y + 305, "输入查询的等级", 0xFFFFFF);
-    for (ImageButton* b : {query.get(), nextPage.get(), prevPage.get()}) b->DrawAt(canvas, x, y, 140);
+    buttons_.Draw(canvas, x, y);
     scrollBar.Draw(canvas, 0, 255);
     if (levelUp == 1) wndkit::DrawPlain(canvas, x + 29, y + 53, "恭喜你提升一级", 0xFFFFFF);
     char line[64];

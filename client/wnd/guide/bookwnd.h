@@ -9,9 +9,11 @@
 #include "game/gamewindowtable.h"
 #include "game/windowcontext.h"
 #include "ui/buttons.h"
+#include "ui/buttonset.h"
 #include "ui/editbox.h"
 #include "ui/messagelog.h"
 #include "ui/scrollbar.h"
+#include "wnd/numberbox.h"
 #include "wnd/packwindow.h"
 
 #include "model/guiderecords.h"
@@ -73,10 +75,11 @@ public:
 
 private:
     void ShowCurrentPage();
-    ImageButton* ButtonAt(int px, int py) const;
 
     TcbImage backs_[kTabs];
     std::vector<std::string> pages_[kTabs];
     int32_t pageIndex_[kTabs] = {};
+    NumberBox levelEntry_;
+    ButtonSet buttons_{*this, ButtonSet::HoverRule::kAnyState};
     const WindowContext& context_;
 };

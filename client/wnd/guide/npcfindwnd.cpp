@@ -126,6 +126,8 @@ NpcFindWnd::NpcFindWnd(const WindowContext& context)
         expanderImage.Load("menu/NpcFind/+-.tca");
         searchButton = wndkit::MakeButton(this, 70, 94, "menu/share/newbutton.tca", "搜索", nullptr, SearchClicked, this);
     }
+    searchTabButtons_.Assign({close_.get(), searchButton.get()});
+    otherTabButtons_.Assign({close_.get()});
     searchBox.colour = 0xFFFFFF;
     searchBox.SetEnterFunction(SearchTyped, this);
     npcTree = std::make_unique<NpcFindTree>("Find/npc.dat", x + kTreeX, y + kTreeY, kTreeW, kTreeH, &expanderImage,
@@ -246,14 +248,6 @@ void NpcFindWnd::TreeChanged(NpcFindTree& tree, ScrollBar& bar, int keptPos) {
     dirty = 1;
 }
 
-ImageButton* NpcFindWnd::ButtonAt(int px, int py) const {
-    if (ImageButton* b = CloseButtonAt(px, py)) return b;
-    // The search button is there only on the search tab.
-    if (tab == kSearchTab && searchButton && searchButton->rect.StrictlyContains(px, py, x, y))
-        return searchButton.get();
-    return nullptr;
-}
-
 int NpcFindWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point);
     const int lx = px - x, ly = py - y;
@@ -300,9 +294,9 @@ int NpcFindWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         }
         resultList.SetSelectedRow(before);
     }
-    if (ImageButton* b = ButtonAt(px, py)) {
+    if (Buttons().At(px, py) != nullptr) {
         GiveKeyboardBack();
-        wndkit::PressButton(b, keyState, point);
+        Buttons().Press(keyState, point);
         return 1;
     }
     SetDraggedWindow(this);
@@ -312,7 +306,7 @@ int NpcFindWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
 int NpcFindWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
     ScrollBar& bar = tab == kNpcTab ? npcBar : (tab == kExitTab ? jumpBar : resultBar);
     bar.OnLButtonUp(keyState, point);
-    if (ImageButton* b = ButtonAt(PackedX(point), PackedY(point))) b->OnMouseUp(keyState, point);
+    Buttons().Release(keyState, point);
     return 1;
 }
 
@@ -334,16 +328,13 @@ int NpcFindWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
             return 1;
         }
     }
-    if (ImageButton* b = ButtonAt(px, py)) {
-        wndkit::HoverButton(b, *this, keyState, point);
-        return 1;
-    }
+    if (Buttons().Move(keyState, point) != nullptr) return 1;
     CancelUntargetedCursorMode();
     return 1;
 }
 
 int NpcFindWnd::OnRButtonDown(uint32_t, PackedPoint point) {
-    if (ButtonAt(PackedX(point), PackedY(point)) == nullptr) Show(false);
+    if (Buttons().At(PackedX(point), PackedY(point)) == nullptr) Show(false);
     return 1;
 }
 
@@ -362,9 +353,8 @@ void NpcFindWnd::Draw(WCanvas* canvas) {
         jumpTree->Draw(canvas);
         jumpBar.Draw(canvas, 0, 255);
     }
-    if (close_) close_->DrawAt(canvas, x, y, 140);
+    Buttons().Draw(canvas, x, y);
     if (tab == kSearchTab) {
-        searchButton->DrawAt(canvas, x, y, 140);
         searchBox.DrawAt(canvas, x, y, 1);
         resultList.Draw(canvas, 0, 255);
         resultBar.Draw(canvas, 0, 255);

@@ -6,6 +6,7 @@
 #include "game/gamewindowtable.h"
 #include "game/windowcontext.h"
 #include "ui/buttons.h"
+#include "ui/buttonset.h"
 #include "ui/editbox.h"
 #include "ui/listctrl.h"
 #include "ui/scrollbar.h"
@@ -112,10 +113,13 @@ private:
     void TreeChanged(NpcFindTree& tree, ScrollBar& bar, int keptPos);
     // The trees stand at the window's place.
     void PlaceTrees();
-    ImageButton* ButtonAt(int px, int py) const;
+    // The buttons of the tab shown: the search button is there only on the search tab.
+    ButtonSet& Buttons() { return tab == kSearchTab ? searchTabButtons_ : otherTabButtons_; }
     // The search box no longer takes the typed keys.
     void GiveKeyboardBack();
 
     char area_[kAreaBytes + 1] = {};
+    ButtonSet searchTabButtons_{*this, ButtonSet::HoverRule::kAnyState};
+    ButtonSet otherTabButtons_{*this, ButtonSet::HoverRule::kAnyState};
     const WindowContext& context_;
 };

@@ -84,6 +84,7 @@ QuestWnd::QuestWnd(const WindowContext& context)
         giveUp = wndkit::MakeButton(this, 27, 374, "menu/share/new_button.tca", "放弃任务", "放弃任务", GiveUpClicked,
                                     this);
     }
+    buttons_.Assign({help.get(), close_.get(), leave.get(), giveUp.get()});
     for (ListCtrl* list : {&normal, &story}) list->SetDefaultColor(0xFFFFFF);
     for (ScrollBar* bar : {&normalListBar, &storyListBar}) {
         bar->SetChangeTarget(this);
@@ -350,10 +351,7 @@ void QuestWnd::Show(bool on) {
     ShowSelected();
 }
 
-ImageButton* QuestWnd::ButtonAt(int px, int py) const {
-    ImageButton* const list[] = {help.get(), close_.get(), leave.get(), giveUp.get()};
-    return wndkit::ButtonAt(list, 4, *this, px, py);
-}
+ImageButton* QuestWnd::ButtonAt(int px, int py) const { return buttons_.At(px, py); }
 
 int QuestWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point);
@@ -376,10 +374,7 @@ int QuestWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
             return 1;
         }
     }
-    if (ImageButton* b = ButtonAt(px, py)) {
-        wndkit::PressButton(b, keyState, point);
-        return 1;
-    }
+    if (buttons_.Press(keyState, point) != nullptr) return 1;
     if (List(tab).ClickAt(keyState, point)) {
         if (List(tab).GetSelectedRow() >= 0) ShowSelected();
         return 1;
@@ -392,7 +387,7 @@ int QuestWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
     const int tab = currentTab == 2 ? 2 : 1;
     if (ListBar(tab).OnLButtonUp(keyState, point)) return 1;
     if (TextBar(tab).OnLButtonUp(keyState, point)) return 1;
-    if (ImageButton* b = ButtonAt(PackedX(point), PackedY(point))) b->OnMouseUp(keyState, point);
+    buttons_.Release(keyState, point);
     return 1;
 }
 
@@ -403,10 +398,7 @@ int QuestWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         dirty = 1;
         return 1;
     }
-    if (ImageButton* b = ButtonAt(px, py)) {
-        wndkit::HoverButton(b, *this, keyState, point);
-        return 1;
-    }
+    if (buttons_.Move(keyState, point) != nullptr) return 1;
     if (HoverPlaceLink(text, px - x, py - y)) return 1;
     CancelUntargetedCursorMode();
     return 1;

@@ -8,6 +8,7 @@
 #include "game/gamewindowtable.h"
 #include "game/windowcontext.h"
 #include "ui/buttons.h"
+#include "ui/buttonset.h"
 #include "ui/listctrl.h"
 #include "ui/messagelog.h"
 #include "ui/scrollbar.h"
@@ -100,6 +101,7 @@ private:
     void SetTextRange();
     void MoveBar(ScrollBar& bar, int range, int position);
     ImageButton* ButtonAt(int px, int py) const;
+    ButtonSet buttons_{*this, ButtonSet::HoverRule::kAnyState};
 
     // The entry whose text the follow-up last asked for (tab 0: none).
     int followUpTab_ = 0;

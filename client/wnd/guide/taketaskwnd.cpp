@@ -45,6 +45,7 @@ TakeTaskWnd::TakeTaskWnd(const WindowContext& context)
         completeButton =
             wndkit::MakeButton(this, 76, 320, "menu/taketask/complete.tca", nullptr, nullptr, ActionClicked, this);
     }
+    SetActionButton(nullptr);
     text.SetCapacity(300, 300);
     text.keepFirst = 1;
     text.colour = 0;
@@ -74,8 +75,8 @@ void TakeTaskWnd::SetData(const TaskOffer& offer) {
         return;
     }
     value = offer.value;
-    if (offer.mode == TaskOffer::kTake) action_ = takeButton.get();
-    else if (offer.mode == TaskOffer::kComplete) action_ = completeButton.get();
+    if (offer.mode == TaskOffer::kTake) SetActionButton(takeButton.get());
+    else if (offer.mode == TaskOffer::kComplete) SetActionButton(completeButton.get());
     const std::string& offered = offer.text;
     if (offered.empty()) return;
     ServerTextLimits limits;
@@ -116,31 +117,28 @@ void TakeTaskWnd::OnScrollBar(int position) {
 
 void TakeTaskWnd::Show(bool on) { ApplyShow(on, kSoundWindowOpen); }
 
-ImageButton* TakeTaskWnd::ButtonAt(int px, int py) const {
-    ImageButton* const list[] = {helpButton.get(), close_.get(), action_};
-    return wndkit::ButtonAt(list, 3, *this, px, py);
+void TakeTaskWnd::SetActionButton(ImageButton* button) {
+    action_ = button;
+    buttons_.Assign({helpButton.get(), close_.get(), action_});
 }
 
 int TakeTaskWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
-    if (ImageButton* b = ButtonAt(PackedX(point), PackedY(point))) {
-        wndkit::PressButton(b, keyState, point);
-        return 1;
-    }
+    if (buttons_.Press(keyState, point) != nullptr) return 1;
     if (scrollBar.OnLButtonDown(keyState, point)) return 1;
     SetDraggedWindow(this);
     return 1;
 }
 
 int TakeTaskWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
-    if (ImageButton* b = ButtonAt(PackedX(point), PackedY(point))) b->OnMouseUp(keyState, point);
+    if (buttons_.At(PackedX(point), PackedY(point)) != nullptr) buttons_.Release(keyState, point);
     else scrollBar.OnLButtonUp(keyState, point);
     return 1;
 }
 
 int TakeTaskWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     CancelUntargetedCursorMode();
-    if (ImageButton* b = ButtonAt(PackedX(point), PackedY(point))) wndkit::HoverButton(b, *this, keyState, point);
-    else if (scrollBar.OnMouseMove(keyState, point)) dirty = 1;
+    if (buttons_.Move(keyState, point) != nullptr) return 1;
+    if (scrollBar.OnMouseMove(keyState, point)) dirty = 1;
     return 1;
 }
 
@@ -151,8 +149,7 @@ int TakeTaskWnd::OnRButtonDown(uint32_t, PackedPoint) {
 
 void TakeTaskWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
-    for (ImageButton* b : {helpButton.get(), close_.get(), action_})
-        if (b != nullptr) b->DrawAt(canvas, x, y, 140);
+    buttons_.Draw(canvas, x, y);
     text.DrawAt(canvas, x, y);
     scrollBar.Draw(canvas, 0, 255);
     BeginBackground(canvas);

@@ -5,6 +5,7 @@
 #include "game/gamewindowtable.h"
 #include "game/windowcontext.h"
 #include "ui/buttons.h"
+#include "ui/buttonset.h"
 #include "ui/messagelog.h"
 #include "ui/scrollbar.h"
 #include "wnd/packwindow.h"
@@ -51,8 +52,10 @@ public:
 
 private:
     // The listed buttons under a screen point: help, close, then the action button.
-    ImageButton* ButtonAt(int px, int py) const;
+    // The take or complete button the offer asks for, routed with the others.
+    void SetActionButton(ImageButton* button);
     ImageButton* action_ = nullptr;
+    ButtonSet buttons_{*this, ButtonSet::HoverRule::kAnyState};
     char body_[kBodyBytes + 1] = {};
     char command_[kCommandBytes + 1] = {};
     const WindowContext& context_;

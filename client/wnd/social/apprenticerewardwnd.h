@@ -6,8 +6,8 @@
 #include "game/gamewindowtable.h"
 #include "ui/buttons.h"
 #include "ui/editbox.h"
+#include "wnd/numberbox.h"
 #include "wnd/packwindow.h"
-#include "wnd/social/amountbox.h"
 
 class WindowContext;
 
@@ -46,5 +46,5 @@ public:
 private:
     const WindowContext& context_;
     TcbImage dot_, dotMarked_;
-    AmountBox amount_{*this, minutesBox, {114, 85, 164, 103}};
+    NumberBox amount_{*this, minutesBox, {114, 85, 164, 103}};
 };

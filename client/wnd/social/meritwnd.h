@@ -7,8 +7,8 @@
 #include "game/gamewindowtable.h"
 #include "ui/buttons.h"
 #include "ui/editbox.h"
+#include "wnd/numberbox.h"
 #include "wnd/packwindow.h"
-#include "wnd/social/amountbox.h"
 
 class WindowContext;
 
@@ -49,5 +49,5 @@ public:
 private:
     const WindowContext& context_;
     TcbImage star_;
-    AmountBox amount_{*this, meritBox, {170, 115, 220, 133}};
+    NumberBox amount_{*this, meritBox, {170, 115, 220, 133}};
 };

@@ -48,8 +48,8 @@ protected:
         return lines;
     }
     bool Active(const ImageButton* b) {
-        for (int i = 0; i < Sheet().activeButtonCount; ++i)
-            if (Sheet().activeButtons[i] == b) return true;
+        for (const ImageButton* active : Sheet().ActiveButtons())
+            if (active == b) return true;
         return false;
     }
 };

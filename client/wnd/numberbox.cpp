@@ -1,4 +1,4 @@
-#include "wnd/social/amountbox.h"
+#include "wnd/numberbox.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -7,20 +7,21 @@
 #include "ui/noticebox.h"
 #include "wnd/windowkit.h"
 
-AmountBox::AmountBox(PackWindow& owner, EditBox& box, Area area) : owner_(owner), box_(box), area_(area) {}
+NumberBox::NumberBox(PackWindow& owner, EditBox& box, Area area, OnPress onPress)
+    : owner_(owner), box_(box), area_(area), onPress_(onPress) {}
 
-AmountBox::~AmountBox() {
+NumberBox::~NumberBox() {
     if (InputFocusTarget() == &box_) ForgetInputFocus(&box_);
 }
 
-void AmountBox::SetButtons(std::initializer_list<ImageButton*> buttons) { buttons_.assign(buttons); }
+void NumberBox::SetButtons(std::initializer_list<ImageButton*> buttons) { buttons_.assign(buttons); }
 
-void AmountBox::GiveKeyboardBack() {
+void NumberBox::GiveKeyboardBack() {
     if (InputFocusTarget() == &box_) ReleaseInputFocus();
     box_.focus = 0;
 }
 
-bool AmountBox::Typed(long long low, long long high, const char* emptyNotice, long long& amount) const {
+bool NumberBox::Typed(long long low, long long high, const char* emptyNotice, long long& amount) const {
     const char* typed = box_.GetText();
     if (typed[0] == '\0') {
         TimedNotice(emptyNotice);
@@ -34,21 +35,26 @@ bool AmountBox::Typed(long long low, long long high, const char* emptyNotice, lo
     return true;
 }
 
-ImageButton* AmountBox::ButtonAt(int px, int py) const {
+ImageButton* NumberBox::ButtonAt(int px, int py) const {
     return wndkit::ButtonAt(buttons_.data(), static_cast<int>(buttons_.size()), owner_, px, py);
 }
 
-bool AmountBox::InBox(int lx, int ly) const {
+bool NumberBox::Contains(int lx, int ly) const {
     return lx > area_.left && lx < area_.right && ly > area_.top && ly < area_.bottom;
 }
 
-int AmountBox::LButtonDown(uint32_t keyState, PackedPoint point) {
+void NumberBox::TakeKeyboard(uint32_t keyState, int lx, int ly) {
+    ReleaseInputFocus();
+    if (onPress_ == OnPress::kClearText) box_.SetText("");
+    box_.focus = 1;
+    SetInputFocus(&box_);
+    box_.OnClick(keyState, MakePackedPoint(lx, ly));
+}
+
+int NumberBox::LButtonDown(uint32_t keyState, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point);
-    if (InBox(px - owner_.x, py - owner_.y)) {
-        ReleaseInputFocus();
-        box_.focus = 1;
-        SetInputFocus(&box_);
-        box_.OnClick(keyState, MakePackedPoint(px - owner_.x, py - owner_.y));
+    if (Contains(px - owner_.x, py - owner_.y)) {
+        TakeKeyboard(keyState, px - owner_.x, py - owner_.y);
         owner_.dirty = 1;
         return 1;
     }
@@ -61,22 +67,22 @@ int AmountBox::LButtonDown(uint32_t keyState, PackedPoint point) {
     return 1;
 }
 
-int AmountBox::LButtonUp(uint32_t keyState, PackedPoint point) {
+int NumberBox::LButtonUp(uint32_t keyState, PackedPoint point) {
     if (ImageButton* b = ButtonAt(PackedX(point), PackedY(point))) b->OnMouseUp(keyState, point);
     return 1;
 }
 
-int AmountBox::MouseMove(uint32_t keyState, PackedPoint point) {
+int NumberBox::MouseMove(uint32_t keyState, PackedPoint point) {
     if (ImageButton* b = ButtonAt(PackedX(point), PackedY(point))) wndkit::HoverButton(b, owner_, keyState, point);
     return 1;
 }
 
-int AmountBox::RButtonDown(PackedPoint point) {
+int NumberBox::RButtonDown(PackedPoint point) {
     if (ButtonAt(PackedX(point), PackedY(point)) == nullptr) owner_.Show(false);
     return 1;
 }
 
-void AmountBox::DrawControls(WCanvas* canvas, const char* title) {
+void NumberBox::DrawControls(WCanvas* canvas, const char* title) {
     box_.DrawAt(canvas, owner_.x, owner_.y, 1);
     for (ImageButton* b : buttons_) {
         if (b == nullptr) continue;

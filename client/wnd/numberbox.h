@@ -9,20 +9,29 @@
 
 class WCanvas;
 
-// The number box of the reward and merit windows with the buttons beside it: a press in
-// the box gives it the keyboard, any other press gives the keyboard back; the buttons take
-// presses, releases and hovers, and a right press off them hides the window.
-class AmountBox {
+// A window's number box: a press in its area gives it the keyboard, and the typed number
+// is read back checked against a range. A small amount dialog (the box with buttons beside
+// it) lets it route the whole window: any other press gives the keyboard back, the buttons
+// take presses, releases and hovers, and a right press off them hides the window.
+class NumberBox {
 public:
     // The box's area, window-local, its edges outside.
     struct Area {
         int left, top, right, bottom;
     };
 
-    AmountBox(PackWindow& owner, EditBox& box, Area area);
-    ~AmountBox();
-    AmountBox(const AmountBox&) = delete;
-    AmountBox& operator=(const AmountBox&) = delete;
+    // What a press in the box does to the text already typed there.
+    enum class OnPress { kKeepText, kClearText };
+
+    NumberBox(PackWindow& owner, EditBox& box, Area area, OnPress onPress = OnPress::kKeepText);
+    ~NumberBox();
+    NumberBox(const NumberBox&) = delete;
+    NumberBox& operator=(const NumberBox&) = delete;
+
+    // Whether the window-local point lies inside the box's area.
+    bool Contains(int lx, int ly) const;
+    // The box takes the keyboard from a press at the window-local point.
+    void TakeKeyboard(uint32_t keyState, int lx, int ly);
 
     // The buttons the mouse finds, the close button first.
     void SetButtons(std::initializer_list<ImageButton*> buttons);
@@ -41,10 +50,10 @@ public:
 
 private:
     ImageButton* ButtonAt(int px, int py) const;
-    bool InBox(int lx, int ly) const;
 
     PackWindow& owner_;
     EditBox& box_;
     Area area_;
+    OnPress onPress_;
     std::vector<ImageButton*> buttons_;
 };
