@@ -19,6 +19,7 @@
 #include "game/worldmapwnd.h"
 #include "model/herodata.h"
 #include "platform/clock.h"
+#include "support/panelrequestsfake.h"
 #include "support/netfakes.h"
 #include "support/shots.h"
 #include "support/tempdir.h"
@@ -137,7 +138,8 @@ TEST_F(WorldMapShots, RegionAndMapViewsOfTheSampleGame) {
 }
 
 TEST_F(WorldMapShots, DakMapOfTheSampleGame) {
-    DakMap dak;
+    TestPanelContext context;
+    DakMap dak(context.context);
     dak.OnServerData("dak ");
     EXPECT_EQ(dak.ownPlace, 3);
     dak.OnMouseMove(0, MakePackedPoint(400, 460));

@@ -34,3 +34,8 @@ inline void ConnectTestGameScreenLink() {
     static TestGameScreenLink link;
     ConnectGameScreenLink(link);
 }
+// A test program including this header has the stand-in connected from its start.
+inline const bool kTestGameScreenLinkConnected = [] {
+    ConnectTestGameScreenLink();
+    return true;
+}();
