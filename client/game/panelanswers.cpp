@@ -1,5 +1,6 @@
 #include "game/panelanswers.h"
 
+#include "game/followpath.h"
 #include "game/wingame.h"
 #include "platform/clock.h"
 #include "ui/chatlog.h"
@@ -43,6 +44,8 @@ void WinGamePanels::HoldLeftWalk(bool hold) {
     game_.mouse.leftWalkHold = hold ? 1 : 0;
     game_.mouse.leftWalkTime = hold ? timeGetTime() : 0;
 }
+
+void WinGamePanels::NavigateTo(int mapId, int x, int y) { StartNavigation(mapId, x, y); }
 
 GameSettings& WinGamePanels::Settings() { return game_.settings; }
 

@@ -23,6 +23,7 @@ public:
     const TeamRoster& Roster() override;
     int32_t OwnPlayerNumber() override;
     void HoldLeftWalk(bool hold) override;
+    void NavigateTo(int mapId, int x, int y) override;
     GameSettings& Settings() override;
     bool CastingBarShown() override;
 

@@ -31,6 +31,8 @@ public:
     virtual int32_t OwnPlayerNumber() = 0;
     // A click on the world map holds the left walk as a press on the ground would.
     virtual void HoldLeftWalk(bool hold) = 0;
+    // Walks the hero to a cell of a map by the planned route, and says so in the chat.
+    virtual void NavigateTo(int mapId, int x, int y) = 0;
 
     // The settings in force.
     virtual GameSettings& Settings() = 0;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "game/panelrequests.h"
 #include "game/settings.h"
@@ -24,6 +25,11 @@ struct FakePanelRequests final : PanelRequests {
     const TeamRoster& Roster() override { return roster; }
     int32_t OwnPlayerNumber() override { return ownPlayer; }
     void HoldLeftWalk(bool hold) override { leftWalkHeld = hold; }
+    // Plans on the fake's navigation, as the screen does before its first step.
+    void NavigateTo(int mapId, int x, int y) override {
+        (void)navigation.NavigateTo(mapId, x, y);
+        walks.push_back({mapId, x, y});
+    }
     GameSettings& Settings() override { return settings; }
     bool CastingBarShown() override { return castingBar; }
 
@@ -38,6 +44,11 @@ struct FakePanelRequests final : PanelRequests {
     TeamRoster roster;
     int32_t ownPlayer = 0;
     bool leftWalkHeld = false;
+    struct Walk {
+        int map, x, y;
+        bool operator==(const Walk&) const = default;
+    };
+    std::vector<Walk> walks;
     GameSettings settings;
     bool castingBar = false;
 };
