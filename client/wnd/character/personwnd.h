@@ -61,6 +61,7 @@ private:
     CharacterTab character_;
     PetsTab pets_;
     TribeTab tribe_;
+    const WindowContext& context_;
 };
 
 template <>
