@@ -93,7 +93,7 @@ RULES = [
     Rule("g_WinGame", "g_WinGame outside client/app, client/gamescreen and client/protocol (a window "
          "takes what it uses from its WindowContext)",
          allowed=("app", "gamescreen", "protocol"), allowed_files=("client/core/globals.h",),
-         enforced=("commands", "core", "engine", "model", "net", "platform", "ui", "world", "wnd",
+         enforced=("commands", "core", "engine", "model", "net", "platform", "screens", "ui", "world", "wnd",
                    "wnd/character", "wnd/guide"),
          matcher=regex_matcher(r"\bg_WinGame\b")),
     Rule("cursor mode", "a cursor mode written as a number (name it with CursorMode)",

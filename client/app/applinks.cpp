@@ -2,10 +2,17 @@
 
 #include "app/clientapp.h"
 #include "core/globals.h"
+#include "game/settingwnd.h"
 #include "gamescreen/gamescreen.h"
 #include "screens/loginscreens.h"
+#include "wnd/guide/answerwnd.h"
 #include "wnd/guide/helpwnd.h"
+#include "wnd/guide/talkwnd.h"
 #include "wnd/social/sysmsgwnd.h"
+
+class LotteryWnd;
+class OthersWnd;
+class PetCmdWnd;
 
 void AppShellLinks::UpdateTitle() {
     if (g_App != nullptr) g_App->UpdateTitle();
@@ -53,6 +60,40 @@ void AppTradeLogLink::OpenTradeLog() {
     w.SetCurrentTab(3);
 }
 
+bool AppGameScreenLink::Exists() { return g_WinGame != nullptr; }
+
+Cursor* AppGameScreenLink::GameCursor() { return g_WinGame != nullptr ? &g_WinGame->cursor : nullptr; }
+
+SettingWnd* AppGameScreenLink::Settings() {
+    return g_WinGame != nullptr ? &g_WinGame->windows.Get<SettingWnd>() : nullptr;
+}
+
+// Looked up by class key: their classes live in window libraries the application need not name.
+bool AppGameScreenLink::StaysBehindQuitDialog(const GameWindowBase* window) {
+    if (g_WinGame == nullptr) return false;
+    for (WindowClassId id : {WindowClassIdOf<OthersWnd>(), WindowClassIdOf<PetCmdWnd>(), WindowClassIdOf<LotteryWnd>()})
+        if (window == g_WinGame->windows.Find(id)) return true;
+    return false;
+}
+
+int AppGameScreenLink::ChatChannel() { return g_WinGame != nullptr ? g_WinGame->chatChannel : -1; }
+
+void AppGameScreenLink::Hide() {
+    if (g_WinGame != nullptr) g_WinGame->Show(false);
+}
+
+AnswerWnd* AppGameScreenLink::FindAnswer() {
+    return g_WinGame != nullptr ? g_WinGame->windows.Find<AnswerWnd>() : nullptr;
+}
+
+AnswerWnd* AppGameScreenLink::MakeAnswer() {
+    return g_WinGame != nullptr ? &g_WinGame->windows.Get<AnswerWnd>() : nullptr;
+}
+
+TalkWnd* AppGameScreenLink::FindTalk() { return g_WinGame != nullptr ? g_WinGame->windows.Find<TalkWnd>() : nullptr; }
+
+TalkWnd* AppGameScreenLink::MakeTalk() { return g_WinGame != nullptr ? &g_WinGame->windows.Get<TalkWnd>() : nullptr; }
+
 void ConnectClientLibraries() {
     static AppShellLinks shell;
     ConnectShell(shell);
@@ -60,4 +101,6 @@ void ConnectClientLibraries() {
     ConnectHelp(help);
     static AppTradeLogLink tradeLog;
     ConnectTradeLog(tradeLog);
+    static AppGameScreenLink gameScreen;
+    ConnectGameScreenLink(gameScreen);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/shellscreens.h"
+#include "screens/gamescreenlink.h"
 #include "wnd/helplink.h"
 #include "wnd/tradeloglink.h"
 
@@ -26,6 +27,21 @@ public:
 class AppTradeLogLink final : public TradeLogLink {
 public:
     void OpenTradeLog() override;
+};
+
+// The start screens' and quit dialog's game screen: the program's one, while it exists.
+class AppGameScreenLink final : public GameScreenLink {
+public:
+    bool Exists() override;
+    Cursor* GameCursor() override;
+    SettingWnd* Settings() override;
+    bool StaysBehindQuitDialog(const GameWindowBase* window) override;
+    int ChatChannel() override;
+    void Hide() override;
+    AnswerWnd* FindAnswer() override;
+    AnswerWnd* MakeAnswer() override;
+    TalkWnd* FindTalk() override;
+    TalkWnd* MakeTalk() override;
 };
 
 // Makes one implementation of every interface the libraries own and connects them all.

@@ -10,24 +10,12 @@
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
 #include "game/chatcommands.h"
-#include "game/wingame.h"
+#include "game/panelrequests.h"
+#include "game/windowcontext.h"
 #include "model/herodata.h"
 #include "ui/cursorstate.h"
 #include "ui/gamescreenparts.h"
 #include "ui/tooltip.h"
-
-class ProgressWnd;  // a window of the library above, reached by its table row
-
-namespace {
-
-// The casting bar of the game screen: while it shows, the map takes clicks and ignores them.
-bool ProgressBarShown() {
-    if (g_WinGame == nullptr) return false;
-    GameWindowBase* bar = g_WinGame->windows.FindAsBase<ProgressWnd>();
-    return bar != nullptr && bar->IsVisible();
-}
-
-}  // namespace
 
 int DakMapPlaceAt(int x, int y) {
     for (int i = 0; i < DakMap::kPlaces; ++i) {
@@ -39,7 +27,8 @@ int DakMapPlaceAt(int x, int y) {
     return -1;
 }
 
-DakMap::DakMap() : GameWindowBase(0, 0, WCanvas::kViewWidth, WCanvas::kViewHeight) {
+DakMap::DakMap(const WindowContext& context)
+    : GameWindowBase(0, 0, WCanvas::kViewWidth, WCanvas::kViewHeight), context_(context) {
     movable = 0;
     const bool open = WFile::OpenOptionalDataFile("menu/dak.dat") == 0;
     back_.Load("menu/dak/back.tcb");
@@ -108,7 +97,8 @@ void DakMap::SendChoice() {
 }
 
 int DakMap::OnLButtonDown(uint32_t, PackedPoint point) {
-    if (ProgressBarShown()) return 1;
+    // While the casting bar shows, the map takes clicks and ignores them.
+    if (context_.panels().CastingBarShown()) return 1;
     const int x = PackedX(point), y = PackedY(point);
     const int place = DakMapPlaceAt(x, y);
     if (place >= 0) {

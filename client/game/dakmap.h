@@ -52,7 +52,7 @@ public:
     static constexpr int kPrefixBytes = 20;
     static constexpr int kCloseX = 763, kCloseY = 20;
 
-    DakMap();
+    explicit DakMap(const WindowContext& context);
     ~DakMap() override;
 
     bool IsVisible() override { return shown != 0; }
@@ -90,4 +90,5 @@ private:
     TcbImage back_, curpos_;
     TcaAnimation close_;
     TcbImage buttons_[kPlaces];
+    const WindowContext& context_;
 };

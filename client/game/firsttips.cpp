@@ -15,14 +15,13 @@ const char* const kTokenText =
     "点击\x1bR门派信物\x1bN或者使用基础技能里面的使用信物技能，就可以把你传送回新手村或者你所在的门派。使用信物会消耗你50金钱。";
 
 // Sets the flag once, remembers it in the file and leaves the tip for the helper.
-void GiveTip(int32_t WinGame::*flag, const char* key, uint16_t id, const char* title, const char* text) {
-    if (g_WinGame == nullptr) return;  // the flags live in the game screen
-    if (g_WinGame->*flag != 0) return;
-    g_WinGame->*flag = 1;
+void GiveTip(WinGame& game, int32_t WinGame::*flag, const char* key, uint16_t id, const char* title, const char* text) {
+    if (game.*flag != 0) return;
+    game.*flag = 1;
     char value[16];
-    std::snprintf(value, sizeof value, "%d", g_WinGame->*flag);
+    std::snprintf(value, sizeof value, "%d", game.*flag);
     WritePrivateProfileStringA("TUTORIAL", key, value, kFirstTipsConfig);
-    g_WinGame->tipsGiven.push_back(BuildTipRecord(id, title, text));
+    game.tipsGiven.push_back(BuildTipRecord(id, title, text));
 }
 }  // namespace
 
@@ -39,29 +38,29 @@ std::string BuildTipRecord(uint16_t id, const char* title, const char* text) {
     return r;
 }
 
-void ShowTipFirstMove() {
-    GiveTip(&WinGame::FirstMove, "FirstMove", 2, "移动", "用鼠标左键点击可移动的地面，就可以移动你的人物了。");
+void ShowTipFirstMove(WinGame& game) {
+    GiveTip(game, &WinGame::FirstMove, "FirstMove", 2, "移动", "用鼠标左键点击可移动的地面，就可以移动你的人物了。");
 }
 
-void ShowTipFirstLock() {
-    GiveTip(&WinGame::FirstLock, "FirstLock", 3, "锁定目标", "你可以用鼠标右键点击一个目标以锁定该目标。");
+void ShowTipFirstLock(WinGame& game) {
+    GiveTip(game, &WinGame::FirstLock, "FirstLock", 3, "锁定目标", "你可以用鼠标右键点击一个目标以锁定该目标。");
 }
 
-void ShowTipFirstClickPlayer() {
+void ShowTipFirstClickPlayer(WinGame& game) {
     char text[256];
     std::snprintf(text, sizeof text, "%s%c%s%c%s", "锁定一个玩家后，右键点击屏幕", kFirstTipsEsc, "R正上方的玩家小头像", kFirstTipsEsc,
                   "N可以打开与该玩家的交互菜单。");
-    GiveTip(&WinGame::FirstClickPlayer, "FirstClickPlayer", 5, "选定玩家", text);
+    GiveTip(game, &WinGame::FirstClickPlayer, "FirstClickPlayer", 5, "选定玩家", text);
 }
 
-void ShowTipFirstSeeBugbear() {
-    GiveTip(&WinGame::FirstSeeBugbear, "FirstSeeBugbear", 5, "战斗",
+void ShowTipFirstSeeBugbear(WinGame& game) {
+    GiveTip(game, &WinGame::FirstSeeBugbear, "FirstSeeBugbear", 5, "战斗",
             "把鼠标移到怪物身上点击左键，就可以对怪物发动攻击，同时自己进入战斗状态。");
 }
 
-void ShowTipPersonWindow() { GiveTip(&WinGame::PersonWindow, "PersonWindow", 39, "使用信物", kTokenText); }
+void ShowTipPersonWindow(WinGame& game) { GiveTip(game, &WinGame::PersonWindow, "PersonWindow", 39, "使用信物", kTokenText); }
 
-void ShowTipSkillWindow() { GiveTip(&WinGame::SkillWindow, "SkillWindow", 39, "使用信物", kTokenText); }
+void ShowTipSkillWindow(WinGame& game) { GiveTip(game, &WinGame::SkillWindow, "SkillWindow", 39, "使用信物", kTokenText); }
 
 void LoadTutorialFlags(WinGame& game) {
     struct Key {

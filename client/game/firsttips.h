@@ -9,12 +9,12 @@ class WinGame;
 // flag lives in the game screen and in "kq.ini" [TUTORIAL], so a hint comes once per
 // installation. The tip's record waits in the game screen's tipsGiven for the tutorial
 // helper.
-void ShowTipFirstMove();
-void ShowTipFirstLock();
-void ShowTipFirstClickPlayer();
-void ShowTipFirstSeeBugbear();
-void ShowTipPersonWindow();
-void ShowTipSkillWindow();
+void ShowTipFirstMove(WinGame& game);
+void ShowTipFirstLock(WinGame& game);
+void ShowTipFirstClickPlayer(WinGame& game);
+void ShowTipFirstSeeBugbear(WinGame& game);
+void ShowTipPersonWindow(WinGame& game);
+void ShowTipSkillWindow(WinGame& game);
 
 // The tip record of server message 99: 16-bit id (low byte first), the title padded with
 // blanks to 20 bytes, the text and its terminating zero.

@@ -5,13 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "commands/pendingcommand.h"
 #include "core/appsound.h"
 #include "core/textconv.h"
 #include "engine/wcanvas.h"
-#include "game/wingame.h"
+#include "game/panelrequests.h"
+#include "game/windowcontext.h"
 #include "platform/winpath.h"
 #include "ui/buttons.h"
 #include "ui/chatlog.h"
+#include "ui/cursorstate.h"
 #include "ui/gamescreenparts.h"
 #include "ui/inputcount.h"
 #include "ui/inputfocus.h"
@@ -94,7 +97,7 @@ int ParseTextEmotes(const char* data, size_t size, TextEmote* out, int capacity)
     return count;
 }
 
-OthersWnd::OthersWnd(void*, int, int, int, int) : GameWindowBase(kHomeX, kHomeY, 39, 126) {
+OthersWnd::OthersWnd(const WindowContext& context) : GameWindowBase(kHomeX, kHomeY, 39, 126), context_(context) {
     homeX = kHomeX;
     homeY = kHomeY;
     Layout(0);
@@ -175,7 +178,7 @@ const TextEmote& OthersWnd::TextEmoteAt(int i) const {
     return i >= 0 && i < kTextEmotes ? textEmotes_[i] : kNone;
 }
 
-bool OthersWnd::ChatLocked() const { return g_WinGame != nullptr && g_WinGame->chatLocked != 0; }
+bool OthersWnd::ChatLocked() const { return context_.panels().ChatLocked(); }
 
 bool OthersWnd::LevelWithChatScrollBar(int px, int py) {
     if (!IsVisible() || !ChatLocked()) return false;
@@ -200,11 +203,10 @@ void OthersWnd::OnButtonClicked(const ImageButton* b) {
 }
 
 void OthersWnd::OnLockChatButton() {
-    if (g_WinGame == nullptr) return;
-    WinGame& g = *g_WinGame;
-    g.chatLocked = g.chatLocked != 0 ? 0 : 1;
-    if (ChatLogBox* log = g.chatLog.get()) {
-        if (g.chatLocked != 0) {
+    PanelRequests& panels = context_.panels();
+    panels.SetChatLocked(!panels.ChatLocked());
+    if (ChatLogBox* log = panels.ChatLog()) {
+        if (panels.ChatLocked()) {
             // Freeze the view where it stands.
             const int first = log->FirstShownOffset();
             log->ShowFromOffset(first);
@@ -220,45 +222,36 @@ void OthersWnd::OnLockChatButton() {
 }
 
 void OthersWnd::OnAddFriendButton() {
-    if (g_WinGame == nullptr) return;
-    g_WinGame->cursor.SetMode(CursorMode::kAddFriendStart, PendingAddFriend());
+    context_.cursor().SetMode(CursorMode::kAddFriendStart, PendingAddFriend());
 }
 
 namespace {
-void ResizeChat(const SizeStep* steps, int count) {
-    if (g_WinGame == nullptr) return;
-    WinGame& g = *g_WinGame;
+void ResizeChat(PanelRequests& panels, const SizeStep* steps, int count) {
     for (int i = 0; i < count; ++i) {
-        if (steps[i].from != g.chatPanelMode) continue;
-        g.chatPanelMode = steps[i].to;
-        g.chatDisplayTop = steps[i].top;
-        if (g.chatLog) {
-            g.chatLog->rect.dirty = 1;
-            g.chatLog->SetTopLine(g.chatPanelMode);
-        }
-        g.dirty = 1;
-        g.fullRedraw = 1;
+        if (steps[i].from != panels.ChatPanelMode()) continue;
+        panels.SetChatPanelSize(steps[i].to, steps[i].top);
         return;
     }
 }
 }  // namespace
 
-void OthersWnd::OnChatGrowButton() { ResizeChat(kGrow, 3); }
-void OthersWnd::OnChatShrinkButton() { ResizeChat(kShrink, 3); }
+void OthersWnd::OnChatGrowButton() { ResizeChat(context_.panels(), kGrow, 3); }
+void OthersWnd::OnChatShrinkButton() { ResizeChat(context_.panels(), kShrink, 3); }
 
 void OthersWnd::OnHideInterfaceButton() {
     SelectState(1);
-    if (g_WinGame != nullptr) g_WinGame->interfaceHidden = 1;
+    context_.panels().SetInterfaceHidden(true);
 }
 
 void OthersWnd::OnShowInterfaceButton() {
     SelectState(0);
-    if (g_WinGame != nullptr) g_WinGame->interfaceHidden = 0;
+    context_.panels().SetInterfaceHidden(false);
 }
 
 void OthersWnd::OnScrollChange(int position) {
-    if (ChatLocked() && g_WinGame->chatLog) {
-        ChatLogBox& log = *g_WinGame->chatLog;
+    ChatLogBox* shown = context_.panels().ChatLog();
+    if (ChatLocked() && shown != nullptr) {
+        ChatLogBox& log = *shown;
         if (position < static_cast<int>(log.Count()) && scroll_->IsDragging()) log.ShowFromOffset(position);
     }
     scroll_->rect.dirty = 1;
@@ -276,8 +269,7 @@ ImageButton* OthersWnd::ButtonUnder(int px, int py) const {
 int OthersWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point);
     ImageButton* emote = buttons_[kEmoteButton].get();
-    if (g_WinGame != nullptr && g_WinGame->whisperTarget && InputFocusTarget() == g_WinGame->whisperTarget.get() &&
-        emote->rect.StrictlyContains(px, py, x, y)) {
+    if (context_.panels().WhisperTargetFocused() && emote->rect.StrictlyContains(px, py, x, y)) {
         PlaySoundEffect(kSoundButton);
         emote->OnMouseDown(keyState, point);
         return 1;
@@ -333,7 +325,7 @@ int OthersWnd::Reset(int) {
 void OthersWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     const bool locked = ChatLocked();
-    ChatLogBox* log = g_WinGame != nullptr ? g_WinGame->chatLog.get() : nullptr;
+    ChatLogBox* log = context_.panels().ChatLog();
     if (log != nullptr) {
         scroll_->SetRange(static_cast<int>(log->Count()));
         if (locked && !scroll_->IsDragging()) scroll_->SetPos(log->FirstShownOffset());
@@ -345,7 +337,7 @@ void OthersWnd::Draw(WCanvas* canvas) {
         DrawPicture(canvas, trackUp_, x + 24, y);
         EndBackground(canvas);
     }
-    const bool blink = g_WinGame != nullptr && g_WinGame->newSystemMessage != 0;
+    const bool blink = context_.panels().NewSystemMessage();
     for (ImageButton* b : listed_) {
         if (b == nullptr) continue;
         if (b == buttons_[kSystemButton].get() && blink && b->animation && b->animation->frameCount > 0) {

@@ -43,7 +43,7 @@ public:
     static constexpr int kHomeX = 0, kHomeY = 462;
     static constexpr int kTextEmotes = 200;
 
-    OthersWnd(void* instance, int x, int y, int w, int h);
+    explicit OthersWnd(const WindowContext& context);
     ~OthersWnd() override;
 
     void Show(bool on) override;
@@ -103,4 +103,5 @@ private:
     TextEmote textEmotes_[kTextEmotes];
     int textEmoteCount_ = 0;
     int blinkCounter_ = 0;
+    const WindowContext& context_;
 };

@@ -56,7 +56,7 @@ const SettingWnd::Row SettingWnd::kRowTable[kRows] = {
     {17, 272, "音乐设置"},        {31, 288, "背景音乐"},         {31, 304, "游戏音效"},
 };
 
-SettingWnd::SettingWnd(void*, int x0, int y0, int w, int h) : GameWindowBase(x0, y0, w, h) {
+SettingWnd::SettingWnd(const WindowContext& context) : GameWindowBase(0, 0, 0, 0), context_(context) {
     WindowPackScope pack("setting");
     if (!LoadWindowBackground(*this, background, "menu/setting/back.tcb")) {
         // Without its picture the dialog keeps a size its rows fit in.
@@ -94,8 +94,8 @@ SettingWnd::~SettingWnd() {
     UpdateWindowStack(this);
 }
 
-GameSettings& SettingWnd::Applied() { return g_WinGame != nullptr ? g_WinGame->settings : own_; }
-const GameSettings& SettingWnd::Applied() const { return g_WinGame != nullptr ? g_WinGame->settings : own_; }
+GameSettings& SettingWnd::Applied() { return context_.panels().Settings(); }
+const GameSettings& SettingWnd::Applied() const { return context_.panels().Settings(); }
 
 int SettingWnd::Reset(int) {
     x = (WCanvas::kViewWidth - width) / 2;
@@ -280,8 +280,7 @@ void SettingWnd::Draw(WCanvas* canvas) {
     dirty = 0;
 }
 
-void OnSettingsButton() {
-    if (g_WinGame == nullptr) return;
-    SettingWnd& settings = g_WinGame->windows.Get<SettingWnd>();
+void OnSettingsButton(WinGame& game) {
+    SettingWnd& settings = game.windows.Get<SettingWnd>();
     settings.Show(!settings.IsVisible());
 }

@@ -8,6 +8,7 @@
 #include "ui/gamewindow.h"
 
 class ImageButton;
+class WinGame;
 
 // The game-settings dialog ("系统设置"): 24 rows of check boxes under headings. Edits stay
 // pending until "应用": the server's options go out as "set" lines (the server's report
@@ -25,7 +26,7 @@ public:
     };
     static const Row kRowTable[kRows];
 
-    SettingWnd(void* instance, int x, int y, int w, int h);
+    explicit SettingWnd(const WindowContext& context);
     ~SettingWnd() override;
 
     void Show(bool on) override;
@@ -69,9 +70,9 @@ private:
     uint8_t applyEnabled_ = 0;
     TcbImage yes_, frame_;
     std::unique_ptr<ImageButton> buttons_[kButtonCount];
-    GameSettings own_;  // used only while no game screen exists
+    const WindowContext& context_;
 };
 
 // The quit window's settings button (the quit window closes itself first): the dialog
 // (made when missing) closes when shown, else opens.
-void OnSettingsButton();
+void OnSettingsButton(WinGame& game);

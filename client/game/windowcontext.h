@@ -4,6 +4,7 @@
 class CharacterRequests;
 class CursorState;
 class GuideRequests;
+class PanelRequests;
 class ScreenRequests;
 class SocialRequests;
 class TooltipBox;
@@ -24,6 +25,8 @@ public:
     SocialRequests& social() const { return ConnectedLink(social_, "SocialRequests"); }
     CharacterRequests& character() const { return ConnectedLink(character_, "CharacterRequests"); }
     GuideRequests& guide() const { return ConnectedLink(guide_, "GuideRequests"); }
+    // What the game library's own windows use of the screen.
+    PanelRequests& panels() const { return ConnectedLink(panels_, "PanelRequests"); }
 
     // The owner's parts, set once by the game screen (or a test) before the first window.
     CursorState* cursor_ = nullptr;
@@ -34,4 +37,5 @@ public:
     SocialRequests* social_ = nullptr;
     CharacterRequests* character_ = nullptr;
     GuideRequests* guide_ = nullptr;
+    PanelRequests* panels_ = nullptr;
 };

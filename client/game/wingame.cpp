@@ -176,6 +176,7 @@ WinGame::WinGame(void*, int x0, int y0, int w, int h) : GameWindowBase(x0, y0, w
     windowContext.cursor_ = &cursor;
     windowContext.tooltip_ = tooltip.get();
     windowContext.stores_ = &stores;
+    windowContext.panels_ = &panelAnswers;
     MakeEagerWindows();
 
     // The HUD's buttons are built between the two registrations of the HUD packs.

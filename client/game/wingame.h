@@ -20,6 +20,7 @@
 #include "game/hudtips.h"
 #include "game/keyboard.h"
 #include "game/mapclick.h"
+#include "game/panelanswers.h"
 #include "model/petrecords.h"
 #include "game/screenworker.h"
 #include "game/seasonal.h"
@@ -388,6 +389,7 @@ public:
     // The pet store, under the name the trade windows know it by.
     PetBook& petBook = stores.pets;
     WindowContext windowContext;
+    WinGamePanels panelAnswers{*this};
     GameWindowTable windows{&windowContext};
     int32_t chatPanelMode = 6;
     int32_t chatDisplayTop = 462;   // the chat display's top y for its size

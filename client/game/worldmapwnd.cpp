@@ -17,11 +17,11 @@
 #include "engine/wfile.h"
 #include "game/followpath.h"
 #include "game/hudhelpers.h"
-#include "game/wingame.h"
+#include "game/panelrequests.h"
+#include "game/windowcontext.h"
 #include "model/herodata.h"
 #include "model/teamroster.h"
 #include "platform/clock.h"
-#include "ui/chatlog.h"
 #include "ui/inputfocus.h"
 #include "ui/noticebox.h"
 #include "world/person.h"
@@ -41,12 +41,6 @@ bool Within3(int ax, int ay, int bx, int by) { return std::abs(ax - bx) <= 3 && 
 
 int HeroMapId() { return g_HeroData != nullptr ? g_HeroData->mapNumber : -1; }
 
-int32_t OwnPlayer() {
-    if (g_WinGame != nullptr) return g_WinGame->OwnPlayerNumber();
-    if (OwnPerson != nullptr && OwnPerson->real_id != 0) return OwnPerson->real_id;
-    return g_HeroData != nullptr ? g_HeroData->heroNumber : 0;
-}
-
 void DrawFrameOf(WCanvas* canvas, const TcaAnimation& a, int frame, int x, int y) {
     if (a.frameCount <= 0) return;
     if (FrameSprite* s = a.Frame(frame % a.frameCount)) canvas->SetPos(x - s->GetX(), y - s->GetY())->Draw(s, kDrawNormal);
@@ -58,7 +52,8 @@ void WorldMapDrawImage(WCanvas* canvas, const TcbImage& image, int x, int y) {
 
 }  // namespace
 
-WorldMapWnd::WorldMapWnd() : GameWindowBase(0, 0, WCanvas::kViewWidth, WCanvas::kViewHeight) {
+WorldMapWnd::WorldMapWnd(const WindowContext& context)
+    : GameWindowBase(0, 0, WCanvas::kViewWidth, WCanvas::kViewHeight), context_(context) {
     movable = 0;
     files.Load();
     const bool open = WFile::OpenOptionalDataFile("menu/worldmap.dat") == 0;
@@ -89,15 +84,9 @@ WorldMapWnd::WorldMapWnd() : GameWindowBase(0, 0, WCanvas::kViewWidth, WCanvas::
 
 WorldMapWnd::~WorldMapWnd() = default;
 
-WorldMap* WorldMapWnd::Navigation() const {
-    if (navigation_ != nullptr) return navigation_;
-    return g_WinGame != nullptr ? &g_WinGame->Navigation() : nullptr;
-}
+WorldMap& WorldMapWnd::Navigation() const { return context_.panels().Navigation(); }
 
-const TeamRoster* WorldMapWnd::Roster() const {
-    if (roster_ != nullptr) return roster_;
-    return g_WinGame != nullptr ? &g_WinGame->roster : nullptr;
-}
+const TeamRoster& WorldMapWnd::Roster() const { return context_.panels().Roster(); }
 
 std::vector<MapMate> WorldMapWnd::PetsShown() const {
     const WorldMapSubMap* m = ShownSubMap();
@@ -107,9 +96,8 @@ std::vector<MapMate> WorldMapWnd::PetsShown() const {
 
 std::vector<MapMate> WorldMapWnd::PartyShown() const {
     const WorldMapSubMap* m = ShownSubMap();
-    const TeamRoster* roster = Roster();
-    if (m == nullptr || roster == nullptr || HeroMapId() != m->num) return {};
-    return PartyOnMap(*roster, OwnPlayer(), m->num, CurrentBranding().partyOnMemberMapOnly);
+    if (m == nullptr || HeroMapId() != m->num) return {};
+    return PartyOnMap(Roster(), context_.panels().OwnPlayerNumber(), m->num, CurrentBranding().partyOnMemberMapOnly);
 }
 
 bool WorldMapWnd::MarkersHidden() const {
@@ -154,11 +142,10 @@ void WorldMapWnd::Close() {
 void WorldMapWnd::ResetPath() {
     if (shown != 0) Close();
     timers.Cancel(kClickTimer);
-    if (WorldMap* nav = Navigation()) {
-        nav->CancelSearch();
-        nav->DropRoute();
-        std::memset(nav->route, 0, sizeof nav->route);
-    }
+    WorldMap& nav = Navigation();
+    nav.CancelSearch();
+    nav.DropRoute();
+    std::memset(nav.route, 0, sizeof nav.route);
     tipsExpanded = 0;
 }
 
@@ -309,10 +296,7 @@ int WorldMapWnd::OnLButtonDown(uint32_t, PackedPoint point) {
 }
 
 int WorldMapWnd::OnLButtonUp(uint32_t, PackedPoint) {
-    if (g_WinGame != nullptr) {
-        g_WinGame->mouse.leftWalkHold = 0;
-        g_WinGame->mouse.leftWalkTime = 0;
-    }
+    context_.panels().HoldLeftWalk(false);
     return 1;
 }
 
@@ -372,34 +356,20 @@ void WorldMapWnd::Click(int x, int y) {
         }
     }
     if (cx == -1 && cy == -1) return;
-    if (g_WinGame != nullptr) {
-        g_WinGame->mouse.leftWalkHold = 1;
-        g_WinGame->mouse.leftWalkTime = timeGetTime();
-    }
-    WorldMap* nav = Navigation();
-    if (nav == nullptr) return;
-    if (nav->searchFlag.load(std::memory_order_acquire)) {
+    context_.panels().HoldLeftWalk(true);
+    WorldMap& nav = Navigation();
+    if (nav.searchFlag.load(std::memory_order_acquire)) {
         if (!AutoFightRunning()) TimedNotice("寻路中止");
-        nav->CancelSearch();
-        nav->destMap = nav->destX = nav->destY = -1;
-        std::memset(nav->route, 0, sizeof nav->route);
+        nav.CancelSearch();
+        nav.destMap = nav.destX = nav.destY = -1;
+        std::memset(nav.route, 0, sizeof nav.route);
         return;
     }
     WalkTo(cx, cy);
 }
 
 void WorldMapWnd::WalkTo(int x, int y) {
-    WorldMap* nav = Navigation();
-    const WorldMapSubMap* m = ShownSubMap();
-    if (nav == nullptr || m == nullptr) return;
-    if (navigation_ == nullptr) {
-        StartNavigation(m->num, x, y);
-        return;
-    }
-    (void)navigation_->NavigateTo(m->num, x, y);
-    char line[32];
-    std::snprintf(line, sizeof line, "%cY开始寻路", 27);
-    if (g_GameChatLog != nullptr) g_GameChatLog->AddMessage(line, 0);
+    if (const WorldMapSubMap* m = ShownSubMap()) context_.panels().NavigateTo(m->num, x, y);
 }
 
 void WorldMapWnd::MarkerClick(int marker, int cellX, int cellY) {
@@ -410,12 +380,11 @@ void WorldMapWnd::MarkerClick(int marker, int cellX, int cellY) {
         clickMarker = -1;
         char name[40];
         CopyGbkText(name, sizeof name, markers[marker].name);
-        if (WorldMap* nav = Navigation()) {
-            nav->CancelSearch();
-            nav->DropRoute();
-            std::memset(nav->route, 0, sizeof nav->route);
-            nav->restartFlag = false;
-        }
+        WorldMap& nav = Navigation();
+        nav.CancelSearch();
+        nav.DropRoute();
+        std::memset(nav.route, 0, sizeof nav.route);
+        nav.restartFlag = false;
         ShowMapByName(name);
         return;
     }
@@ -749,8 +718,8 @@ void WorldMapWnd::Draw(WCanvas* canvas) {
             if (mateMark_.IsLoaded()) WorldMapDrawImage(canvas, mateMark_, ox + px - mateMark_.width / 2, oy + py - mateMark_.height / 2);
         }
     }
-    if (WorldMap* nav = Navigation(); nav != nullptr && nav->destMap == m->num && autogo_.IsLoaded()) {
-        g.CellToScreen(nav->destX, nav->destY, &px, &py);
+    if (const WorldMap& nav = Navigation(); nav.destMap == m->num && autogo_.IsLoaded()) {
+        g.CellToScreen(nav.destX, nav.destY, &px, &py);
         WorldMapDrawImage(canvas, autogo_, ox + px - autogo_.width / 2, oy + py - autogo_.height);
     }
     for (int i = 0; i < markerCount && !MarkersHidden(); ++i) {

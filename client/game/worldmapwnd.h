@@ -25,7 +25,7 @@ public:
     static constexpr uint32_t kDoubleClickMs = 500;
     static constexpr int kGridCache = 40;
 
-    WorldMapWnd();
+    explicit WorldMapWnd(const WindowContext& context);
     ~WorldMapWnd() override;
 
     bool IsVisible() override { return shown != 0; }
@@ -68,13 +68,9 @@ public:
     // The shown sub-map, or null in the region view.
     const WorldMapSubMap* ShownSubMap() const;
     MapViewGeometry Geometry() const;
-    // The navigation the clicks drive (the game screen's unless one is set; a world map
-    // set apart only plans, the game screen walks its own).
-    void SetNavigation(WorldMap* navigation) { navigation_ = navigation; }
-    WorldMap* Navigation() const;
-    // The party drawn on the map (the game screen's unless one is set).
-    void SetRoster(const TeamRoster* roster) { roster_ = roster; }
-    const TeamRoster* Roster() const;
+    // The game screen's navigation, which the clicks drive, and the party drawn on the map.
+    WorldMap& Navigation() const;
+    const TeamRoster& Roster() const;
     // What stands with the hero on the shown map: its pets, and the party members (in the
     // second branding only those whose entry names the shown map). Empty off the hero's map.
     std::vector<MapMate> PetsShown() const;
@@ -124,8 +120,7 @@ private:
     void DrawTips(WCanvas* canvas, int x, int y);
     void DrawMarkerDot(WCanvas* canvas, int kind, int x, int y);
 
-    WorldMap* navigation_ = nullptr;
-    const TeamRoster* roster_ = nullptr;
+    const WindowContext& context_;
     TcbImage labelLeft_, labelMid_, labelRight_, petMark_, mateMark_;
     TcbImage back_, mapPicture_, autogo_, close_, worldButton_, dollop_[2];
     TcaAnimation charpos_, selFlag_, xypos_;

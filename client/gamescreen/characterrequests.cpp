@@ -1,6 +1,7 @@
 #include "gamescreen/characterrequests.h"
 
 #include "core/wordfilter.h"
+#include "game/firsttips.h"
 #include "game/wingame.h"
 #include "wnd/character/catchpetwnd.h"
 #include "wnd/character/petcmdwnd.h"
@@ -142,3 +143,7 @@ void GameCharacterRequests::ReloadPetCommandSkills() {
 void GameCharacterRequests::SetPetAutoCast(uint8_t flag) {
     if (PetCmdWnd* bar = screen_.windows.Find<PetCmdWnd>()) bar->autoCastFlag = flag;
 }
+
+void GameCharacterRequests::GivePersonWindowTip() { ShowTipPersonWindow(screen_); }
+
+void GameCharacterRequests::GiveSkillWindowTip() { ShowTipSkillWindow(screen_); }

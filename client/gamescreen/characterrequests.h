@@ -39,6 +39,9 @@ public:
     void ReloadPetCommandSkills() override;
     void SetPetAutoCast(uint8_t flag) override;
 
+    void GivePersonWindowTip() override;
+    void GiveSkillWindowTip() override;
+
 private:
     WinGame& screen_;
 };

@@ -671,7 +671,7 @@ int GameScreen::RightPressOnWorld(int x, int y) {
         if (!OnMapLeftClick(x, y)) {
             mouse.rightWalkHold = 1;
             mouse.rightWalkTime = timeGetTime();
-            ShowTipFirstMove();
+            ShowTipFirstMove(*this);
             WalkToScreenPoint(x, y, 0);
             cursor.SetMode(CursorMode::kWalkMarker);
         }
@@ -681,9 +681,9 @@ int GameScreen::RightPressOnWorld(int x, int y) {
             if (hovered->iFlag < kPersonGroundItem) SelectedTarget = PersonRef::To(hovered);
             walk.lockTarget = PersonRef::To(hovered);
             walk.lockFlag = 1;
-            ShowTipFirstLock();
+            ShowTipFirstLock(*this);
         }
-        ShowTipFirstMove();
+        ShowTipFirstMove(*this);
     }
     mouse.rightPressed = 1;
     return 0;

@@ -277,7 +277,7 @@ std::optional<bool> GameScreen::MapClickMarkedOrLook(MapClick& click) {
     }
     if (p->iFlag < kPersonGroundItem) {
         SelectedTarget = PersonRef::To(p);
-        if (IsPlayer(*p)) ShowTipFirstClickPlayer();
+        if (IsPlayer(*p)) ShowTipFirstClickPlayer(*this);
     }
     const CursorMode mode = cursor.Mode();
     if (CtrlHeld() && (mode == M::kInspect || mode == M::kInspectStart) && IsPlayer(*p)) {
@@ -475,13 +475,13 @@ int GameScreen::WorldLeftClick(int x, int y) {
             if (hovered->iFlag < kPersonGroundItem) SelectedTarget = PersonRef::To(hovered);
             walk.lockTarget = PersonRef::To(hovered);
             walk.lockFlag = 1;
-            ShowTipFirstLock();
+            ShowTipFirstLock(*this);
         }
     } else {
         if (!OnMapLeftClick(x, y)) {
             mouse.leftWalkHold = 1;
             mouse.leftWalkTime = now;
-            ShowTipFirstMove();
+            ShowTipFirstMove(*this);
             WalkToScreenPoint(x, y, 0);
             walk.followMouse = 0;
             cursor.SetMode(CursorMode::kWalkMarker);

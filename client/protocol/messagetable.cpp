@@ -79,7 +79,7 @@ void FollowUp(const PersonFollowUps& f) {
     if (f.bindNewCharacterKeys)
         for (const NewCharacterKey& key : kNewCharacterKeys) ApplyHotkeyBinding(key.slot, ToDisplayText(key.item));
     if (f.firstSeeBugbear) {
-        ShowTipFirstSeeBugbear();
+        if (game != nullptr) ShowTipFirstSeeBugbear(*game);
         HandTipsToHelper();
     }
 }

@@ -8,9 +8,9 @@
 #include "core/secret.h"
 #include "core/shellscreens.h"
 #include "game/cursor.h"
-#include "game/wingame.h"
 #include "model/session.h"
 #include "screens/agreementwnd.h"
+#include "screens/gamescreenlink.h"
 #include "screens/loginwnd.h"
 #include "net/netclient.h"
 #include "screens/quitwnd.h"
@@ -264,7 +264,7 @@ void DeleteStartScreens(bool progress) {
 
 int CurrentLaunchMode() { return AppShell().LaunchMode(); }
 
-Cursor* GameCursorObject() { return g_WinGame != nullptr ? &g_WinGame->cursor : nullptr; }
+Cursor* GameCursorObject() { return GameScreenOfShell().GameCursor(); }
 
 void SetWaitingCursor() {
     if (Cursor* c = GameCursorObject()) c->SetMode(CursorMode::kWaitingStart);

@@ -11,8 +11,8 @@
 #include "core/secret.h"
 #include "core/shellscreens.h"
 #include "game/chatcommands.h"
-#include "game/wingame.h"
 #include "model/session.h"
+#include "screens/gamescreenlink.h"
 #include "screens/loginscreens.h"
 #include "screens/newloginwnd.h"
 #include "screens/serverwnd.h"
@@ -163,7 +163,7 @@ void LoginWnd::SendLogin() {
     passwordField->focus = 0;
     ForgetInputFocus(accountField);
     ForgetInputFocus(passwordField);
-    if (g_WinGame == nullptr) return;
+    if (!GameScreenOfShell().Exists()) return;
     SessionLogin& s = g_Session.login;
     char encoded[33];
     EncodeLoginPassword(passwordField->GetText(), s.key, encoded);

@@ -12,8 +12,8 @@
 #include "core/textconv.h"
 #include "core/wordfilter.h"
 #include "game/chatcommands.h"
-#include "game/wingame.h"
 #include "model/session.h"
+#include "screens/gamescreenlink.h"
 #include "screens/loginscreens.h"
 #include "screens/selpersonwnd.h"
 #include "screens/serverwnd.h"
@@ -235,7 +235,7 @@ void NewLoginWnd::SendCreate() {
                               kHairColours[colour % 5], targetSlot, occupation + 1};
     char encoded[33] = {};
     LoginCredentials who{ClientVersionString(), "", encoded, LauncherValue, LaunchArgument()};
-    if (g_WinGame != nullptr) {
+    if (GameScreenOfShell().Exists()) {
         who.account = g_Session.login.account;
         if (mode == 0) EncodeLoginPassword(g_Session.login.password, g_Session.login.key, encoded);
     }

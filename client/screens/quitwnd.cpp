@@ -13,6 +13,7 @@
 #include "net/netclient.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
+#include "screens/gamescreenlink.h"
 #include "screens/loginscreens.h"
 #include "screens/loginwnd.h"
 #include "screens/newloginwnd.h"
@@ -22,10 +23,6 @@
 #include "ui/inputfocus.h"
 #include "ui/gamescreenparts.h"
 #include "world/person.h"
-
-class LotteryWnd;
-class OthersWnd;
-class PetCmdWnd;
 
 namespace {
 
@@ -44,24 +41,17 @@ void QuitBackClicked(void*) { ReturnToServerList(); }
 // A shown settings window is put away and the dialog stays; otherwise the dialog gives way
 // to the settings.
 void SettingsClicked(void* user) {
-    if (g_WinGame == nullptr) return;
-    SettingWnd& settings = g_WinGame->windows.Get<SettingWnd>();
-    if (settings.IsVisible()) {
-        settings.Show(false);
+    SettingWnd* settings = GameScreenOfShell().Settings();
+    if (settings == nullptr) return;
+    if (settings->IsVisible()) {
+        settings->Show(false);
         return;
     }
     static_cast<QuitWnd*>(user)->Show(false);
-    settings.Show(true);
+    settings->Show(true);
 }
 
-// The bars and draws that stay up behind the dialog (looked up by class key: the screens
-// sit below their window libraries).
-bool StaysBehindDialog(const GameWindowBase* w) {
-    if (g_WinGame == nullptr) return false;
-    for (WindowClassId id : {WindowClassIdOf<OthersWnd>(), WindowClassIdOf<PetCmdWnd>(), WindowClassIdOf<LotteryWnd>()})
-        if (w == g_WinGame->windows.Find(id)) return true;
-    return false;
-}
+bool StaysBehindDialog(const GameWindowBase* w) { return GameScreenOfShell().StaysBehindQuitDialog(w); }
 
 }  // namespace
 
@@ -181,13 +171,14 @@ void DeleteQuitWnd() {
 void QuitGame() {
     PlayLoginSound(1002);
     SendQuit();
-    if (g_WinGame != nullptr) {
+    GameScreenLink& game = GameScreenOfShell();
+    if (game.Exists()) {
         char value[16];
-        std::snprintf(value, sizeof value, "%d", g_WinGame->chatChannel);
+        std::snprintf(value, sizeof value, "%d", game.ChatChannel());
         WritePrivateProfileStringA("channelsetting", "channelsetting", value, "\\kq.ini");
     }
     Sleep(800);
-    if (g_WinGame != nullptr) g_WinGame->Show(false);
+    game.Hide();
     ForgetGameScreenPointers();
     QuittingFlag = 1;
     ConnectionLost();

@@ -15,8 +15,8 @@
 #include "core/textconv.h"
 #include "engine/wcanvas.h"
 #include "game/chatcommands.h"
-#include "game/wingame.h"
 #include "model/session.h"
+#include "screens/gamescreenlink.h"
 #include "screens/loginscreens.h"
 #include "screens/loginwnd.h"
 #include "screens/newloginwnd.h"
@@ -69,8 +69,9 @@ void DisplayField(char* out, size_t size, const char* field, size_t fieldBytes) 
 bool PromptCursorBusy() { return ToCursorMode(ScreenCursorMode()) == CursorMode::kWaitingStart; }
 
 // The game screen's prompt and dialogue windows; made on first use in its table.
-AnswerWnd* FindAnswer() { return g_WinGame != nullptr ? g_WinGame->windows.Find<AnswerWnd>() : nullptr; }
-TalkWnd* FindTalk() { return g_WinGame != nullptr ? g_WinGame->windows.Find<TalkWnd>() : nullptr; }
+AnswerWnd* FindAnswer() { return GameScreenOfShell().FindAnswer(); }
+TalkWnd* FindTalk() { return GameScreenOfShell().FindTalk(); }
+bool GameScreenExists() { return GameScreenOfShell().Exists(); }
 
 void HideDialog(GameWindowBase* w) {
     if (w != nullptr && w->IsVisible()) w->Show(false);
@@ -214,7 +215,7 @@ void SelPersonWnd::EnterGame() {
 }
 
 void SelPersonWnd::SendEnter() {
-    if (selected < 0 || g_WinGame == nullptr) return;
+    if (selected < 0 || !GameScreenExists()) return;
     int mode = CurrentLaunchMode();
     char encoded[33] = {};
     if (mode == 0) EncodeLoginPassword(g_Session.login.password, g_Session.login.key, encoded);
@@ -229,13 +230,13 @@ void SelPersonWnd::SendEnter() {
 }
 
 void SelPersonWnd::AskDelete() {
-    if (selected < 0 || !SlotFilled(selected) || slots[selected].blocked != 0 || g_WinGame == nullptr) return;
+    if (selected < 0 || !SlotFilled(selected) || slots[selected].blocked != 0 || !GameScreenExists()) return;
     HideDialog(FindTalk());
     AnswerPrompt prompt;
     prompt.mode = AnswerWnd::kName;
     prompt.limit = kDeleteNameLimit;
     std::memcpy(prompt.prompt, kDeletePrompt, sizeof kDeletePrompt);
-    g_WinGame->windows.Get<AnswerWnd>().Open(prompt);
+    if (AnswerWnd* answer = GameScreenOfShell().MakeAnswer()) answer->Open(prompt);
     dirty = 1;
 }
 
@@ -284,7 +285,7 @@ void SelPersonWnd::CancelDelete() {
 }
 
 void SelPersonWnd::ConfirmDelete(const char* typed) {
-    if (selected < 0 || !SlotFilled(selected) || g_WinGame == nullptr) return;
+    if (selected < 0 || !SlotFilled(selected) || !GameScreenExists()) return;
     const Slot& s = slots[selected];
     HideDialog(FindAnswer());
     dirty = 1;
@@ -300,10 +301,11 @@ void SelPersonWnd::ConfirmDelete(const char* typed) {
                   ToDisplayText("你确定要删除：\n名称："), s.name, ToDisplayText("\n等级："), s.level,
                   ToDisplayText("\nID："), s.id, ToDisplayText("\n职业："), s.occupation, 0x1B, ToDisplayText("删除。"),
                   0x1B, 0x1B, ToDisplayText("离开。"), 0x1B);
-    TalkWnd& talk = g_WinGame->windows.Get<TalkWnd>();
-    talk.pinned = 1;
-    talk.SetDialogue(text);
-    talk.Show(true);
+    TalkWnd* talk = GameScreenOfShell().MakeTalk();
+    if (talk == nullptr) return;
+    talk->pinned = 1;
+    talk->SetDialogue(text);
+    talk->Show(true);
 }
 
 void SelPersonWnd::ReconnectForDelete(int) {
@@ -318,7 +320,7 @@ void SelPersonWnd::ReconnectForDelete(int) {
 
 void SelPersonWnd::SendDelete(int code) {
     deletePurpose = 0;
-    if (selected < 0 || !SlotFilled(selected) || g_WinGame == nullptr) return;
+    if (selected < 0 || !SlotFilled(selected) || !GameScreenExists()) return;
     if (CurrentLaunchMode() != 0) {
         // The launcher modes send no delete line: the slot empties here, and the connection
         // made for the delete has nothing more to carry.

@@ -13,8 +13,8 @@
 #include "core/shellscreens.h"
 #include "game/chatcommands.h"
 #include "game/screenmessages.h"
-#include "game/wingame.h"
 #include "model/session.h"
+#include "screens/gamescreenlink.h"
 #include "screens/launcherargument.h"
 #include "screens/loginscreens.h"
 #include "screens/loginwnd.h"
@@ -176,9 +176,10 @@ void ServerWnd::SendLauncherLogin() {
     if (mode == 1) {
         tokens = ParseLauncherArgument(LaunchArgument());
         std::memcpy(LauncherValue, tokens.value, sizeof LauncherValue);
-        if (g_WinGame != nullptr && tokens.account[0] != '\0')
+        const bool game = GameScreenOfShell().Exists();
+        if (game && tokens.account[0] != '\0')
             CopyServerText(g_Session.login.account, sizeof g_Session.login.account, tokens.account);
-        who.account = g_WinGame != nullptr ? g_Session.login.account : tokens.account;
+        who.account = game ? g_Session.login.account : tokens.account;
     }
     if (mode == 1 || mode == 2) {
         const LoginSend sent = ::SendLauncherLogin(mode, who);

@@ -10,6 +10,7 @@
 #include "core/appsound.h"
 #include "game/dakmap.h"
 #include "model/herodata.h"
+#include "support/panelrequestsfake.h"
 #include "support/sentlines.h"
 #include "support/screenparts.h"
 #include "support/tempdir.h"
@@ -52,7 +53,8 @@ TEST_F(DakMapTest, HitRectanglesPickThePlaces) {
 }
 
 TEST_F(DakMapTest, APlaceClickSendsThePrefixAndTheName) {
-    DakMap dak;
+    TestPanelContext context;
+    DakMap dak(context.context);
     dak.OnServerData("transfer to ");
     EXPECT_TRUE(dak.IsVisible());
     EXPECT_EQ(dak.OnLButtonDown(0, MakePackedPoint(400, 460)), 1);
@@ -65,8 +67,22 @@ TEST_F(DakMapTest, APlaceClickSendsThePrefixAndTheName) {
     EXPECT_EQ(SentCommandLines().size(), 1u);
 }
 
+TEST_F(DakMapTest, WhileTheCastingBarShowsAPlaceClickIsTakenAndSendsNothing) {
+    TestPanelContext context;
+    DakMap dak(context.context);
+    dak.OnServerData("transfer to ");
+    context.panels.castingBar = true;
+    EXPECT_EQ(dak.OnLButtonDown(0, MakePackedPoint(400, 460)), 1);
+    EXPECT_TRUE(SentCommandLines().empty());
+    EXPECT_EQ(dak.selected, -1);
+    context.panels.castingBar = false;
+    dak.OnLButtonDown(0, MakePackedPoint(400, 460));
+    EXPECT_EQ(SentCommandLines().size(), 1u);
+}
+
 TEST_F(DakMapTest, APrefixHoldingLineEndsIsCleanedAndCutToTwentyBytes) {
-    DakMap dak;
+    TestPanelContext context;
+    DakMap dak(context.context);
     dak.OnServerData("go\r\nquit\r\n to 0123456789abcdef");
     EXPECT_STREQ(dak.prefix, "goquit to 012345");
     dak.OnLButtonDown(0, MakePackedPoint(100, 300));
@@ -79,7 +95,8 @@ TEST_F(DakMapTest, APrefixHoldingLineEndsIsCleanedAndCutToTwentyBytes) {
 
 TEST_F(DakMapTest, TheOwnPlaceFollowsTheHeroAndClosingForgetsThePrefix) {
     std::snprintf(hero_.country, sizeof hero_.country, "%s", "秦国人");
-    DakMap dak;
+    TestPanelContext context;
+    DakMap dak(context.context);
     dak.OnServerData("p ");
     EXPECT_EQ(dak.ownPlace, 12);
     WCanvas canvas(WCanvas::kViewWidth, WCanvas::kViewHeight);
@@ -97,7 +114,8 @@ TEST_F(DakMapTest, TheOwnPlaceFollowsTheHeroAndClosingForgetsThePrefix) {
 TEST_F(DakMapTest, PointingAtAPlaceShowsItsNameAndLeavesTheCursorMode) {
     ScreenParts().Install();
     CursorState& cursor = ScreenParts().cursor;
-    DakMap dak;
+    TestPanelContext context;
+    DakMap dak(context.context);
     dak.OnServerData("p ");
     // A pending action of the pointer is given up; a held mode (3: an item on the pointer) stays.
     cursor.SetMode(43);
@@ -119,7 +137,8 @@ TEST_F(DakMapTest, PointingAtAPlaceShowsItsNameAndLeavesTheCursorMode) {
 TEST_F(DakMapTest, TheClosePictureShowsItsPointedAtFace) {
     ScreenParts().Install();
     ScopedCwd gameFolder(ZV_GAME_DIR);
-    DakMap dak;
+    TestPanelContext context;
+    DakMap dak(context.context);
     dak.OnServerData("p ");
     WCanvas canvas(WCanvas::kViewWidth, WCanvas::kViewHeight);
     dak.Draw(&canvas);

@@ -14,7 +14,7 @@
 namespace {
 
 struct Tip {
-    void (*show)();
+    void (*show)(WinGame&);
     int32_t WinGame::*flag;
     const char* key;
     char id;  // the record's id, low byte
@@ -41,10 +41,8 @@ protected:
         // for nothing here.
         for (const Tip& t : kTips) (*game_).*(t.flag) = 0;
         cwd_ = std::make_unique<ScopedCwd>(dir_.path());
-        g_WinGame = game_.get();
     }
     void TearDown() override {
-        g_WinGame = nullptr;
         g_HeroData = nullptr;
         cwd_.reset();
     }
@@ -62,14 +60,14 @@ TEST_F(FirstTips, EachTipIsGivenOnceAndItsFlagWritten) {
     for (const Tip& t : kTips) {
         SCOPED_TRACE(t.key);
         EXPECT_EQ((*game_).*(t.flag), 0);
-        t.show();
+        t.show(*game_);
         ++given;
         EXPECT_EQ((*game_).*(t.flag), 1);
         EXPECT_TRUE(IniHas(std::string(t.key) + "=1"));
         ASSERT_EQ(game_->tipsGiven.size(), static_cast<size_t>(given));
         // The tip's record waits for the tutorial helper.
         EXPECT_EQ(game_->tipsGiven.back().substr(0, 2), std::string(1, t.id) + '\0');
-        t.show();  // the second time: nothing
+        t.show(*game_);  // the second time: nothing
         EXPECT_EQ(game_->tipsGiven.size(), static_cast<size_t>(given));
     }
     EXPECT_TRUE(IniHas("[TUTORIAL]"));
@@ -77,19 +75,14 @@ TEST_F(FirstTips, EachTipIsGivenOnceAndItsFlagWritten) {
 
 TEST_F(FirstTips, AFlagAlreadySetGivesNothingAndWritesNothing) {
     game_->FirstLock = 1;
-    ShowTipFirstLock();
-    EXPECT_TRUE(game_->tipsGiven.empty());
-    EXPECT_FALSE(std::filesystem::exists(dir_.path() / "kq.ini"));
-    // Without a game screen there are no flags to keep.
-    g_WinGame = nullptr;
-    ShowTipFirstMove();
+    ShowTipFirstLock(*game_);
     EXPECT_TRUE(game_->tipsGiven.empty());
     EXPECT_FALSE(std::filesystem::exists(dir_.path() / "kq.ini"));
 }
 
 TEST_F(FirstTips, ANewGameScreenReadsTheFlagsBack) {
-    ShowTipFirstMove();
-    ShowTipSkillWindow();
+    ShowTipFirstMove(*game_);
+    ShowTipSkillWindow(*game_);
     dir_.Write("kq.ini", dir_.Read("kq.ini") + "Show=1\n");
 
     WinGame again;
@@ -100,11 +93,10 @@ TEST_F(FirstTips, ANewGameScreenReadsTheFlagsBack) {
     EXPECT_EQ(again.PersonWindow, 0);
     EXPECT_EQ(again.tutorialShow, 1);
     // Once per installation: the next screen gives those tips no more.
-    g_WinGame = &again;
-    ShowTipFirstMove();
-    ShowTipSkillWindow();
+    ShowTipFirstMove(again);
+    ShowTipSkillWindow(again);
     EXPECT_TRUE(again.tipsGiven.empty());
-    ShowTipFirstLock();
+    ShowTipFirstLock(again);
     EXPECT_EQ(again.tipsGiven.size(), 1u);
 
     // A file written by another installation, with odd values and sections in any case.

@@ -28,6 +28,7 @@
 #include "game/worldmapwnd.h"
 #include "model/herodata.h"
 #include "platform/clock.h"
+#include "support/panelrequestsfake.h"
 #include "support/screenparts.h"
 #include "support/sentlines.h"
 #include "support/tempdir.h"
@@ -128,7 +129,8 @@ protected:
 TEST_F(WinGameScreen, TableMakesEachWindowOnFirstUseOnlyAndLetsGoOfLentOnes) {
     MessageWnd lent(nullptr, 0, 0, 0, 0);
     {
-        GameWindowTable table;
+        TestPanelContext context;
+        GameWindowTable table{&context.context};
         EXPECT_EQ(table.Find<OthersWnd>(), nullptr);
         EXPECT_EQ(table.Count(), 0) << "nothing is made before it is needed";
         OthersWnd& others = table.Get<OthersWnd>();

@@ -227,9 +227,9 @@ TEST_F(Settings, TheYKeyTheCloseButtonAndTheQuitWindowsButtonOpenAndCloseIt) {
     EXPECT_FALSE(settings_->IsVisible());
 
     // The quit window's settings button opens the dialog, and closes it when shown.
-    OnSettingsButton();
+    OnSettingsButton(*game_);
     EXPECT_TRUE(settings_->IsVisible());
-    OnSettingsButton();
+    OnSettingsButton(*game_);
     EXPECT_FALSE(settings_->IsVisible());
 }
 

@@ -20,6 +20,7 @@
 #include "model/teamroster.h"
 #include "platform/clock.h"
 #include "support/netfakes.h"
+#include "support/panelrequestsfake.h"
 #include "support/screenparts.h"
 #include "support/tempdir.h"
 #include "world/person.h"
@@ -62,8 +63,7 @@ protected:
         roster_.cellX[2] = 15;
         roster_.cellY[2] = 12;
         roster_.map[2] = 101;
-        w_.SetNavigation(&nav_);
-        w_.SetRoster(&roster_);
+        context_.panels.ownPlayer = 1;
     }
     void TearDown() override {
         ClearPersonTable();
@@ -96,9 +96,9 @@ protected:
     TestClock clock_{20000};
     AppFonts fonts_;
     HeroData hero_;
-    TeamRoster roster_;
-    WorldMap nav_;
-    WorldMapWnd w_;
+    TestPanelContext context_;
+    TeamRoster& roster_ = context_.panels.roster;
+    WorldMapWnd w_{context_.context};
     WCanvas canvas_{WCanvas::kViewWidth, WCanvas::kViewHeight};
 };
 

@@ -19,6 +19,7 @@
 #include "game/worldmapwnd.h"
 #include "model/herodata.h"
 #include "platform/clock.h"
+#include "support/panelrequestsfake.h"
 #include "support/netfakes.h"
 #include "support/shots.h"
 #include "support/tempdir.h"
@@ -59,9 +60,9 @@ protected:
 }  // namespace
 
 TEST_F(WorldMapShots, RegionAndMapViewsOfTheSampleGame) {
-    WorldMap nav;
-    WorldMapWnd w;
-    w.SetNavigation(&nav);
+    TestPanelContext context;
+    WorldMap& nav = context.panels.navigation;
+    WorldMapWnd w(context.context);
     ASSERT_EQ(w.files.RegionCount(), 2);
     EXPECT_STREQ(w.files.regions[0].name, "中原");
     ASSERT_EQ(w.files.subMaps[0].size(), 4u);
@@ -137,7 +138,8 @@ TEST_F(WorldMapShots, RegionAndMapViewsOfTheSampleGame) {
 }
 
 TEST_F(WorldMapShots, DakMapOfTheSampleGame) {
-    DakMap dak;
+    TestPanelContext context;
+    DakMap dak(context.context);
     dak.OnServerData("dak ");
     EXPECT_EQ(dak.ownPlace, 3);
     dak.OnMouseMove(0, MakePackedPoint(400, 460));
@@ -181,9 +183,8 @@ TEST_F(WorldMapShots, WinterSceneOnMap104) {
 // Back from a map the region stays zoomed; a left click still opens a map: one of the
 // zoomed region's maps under the pointer, else the main map of the region clicked.
 TEST_F(WorldMapShots, LeftClicksWorkAfterGoingBackFromAMap) {
-    WorldMap nav;
-    WorldMapWnd w_;
-    w_.SetNavigation(&nav);
+    TestPanelContext context;
+    WorldMapWnd w_(context.context);
     w_.Show(true);
     ASSERT_EQ(w_.ShownSubMap()->num, 100);
     // Esc goes back to the regions with the town's region zoomed.
@@ -209,9 +210,8 @@ TEST_F(WorldMapShots, LeftClicksWorkAfterGoingBackFromAMap) {
 }
 
 TEST_F(WorldMapShots, TheRegionViewShowsOnlyTheHoveredRegionsIcon) {
-    WorldMap nav;
-    WorldMapWnd w;
-    w.SetNavigation(&nav);
+    TestPanelContext context;
+    WorldMapWnd w(context.context);
     ASSERT_EQ(w.files.RegionCount(), 2);
     w.Show(true);
     w.OnRButtonDown(0, 0);
@@ -244,9 +244,8 @@ TEST_F(WorldMapShots, TheRegionViewShowsOnlyTheHoveredRegionsIcon) {
 }
 
 TEST_F(WorldMapShots, MarkersWearTheMinimapsMarkOfTheirKind) {
-    WorldMap nav;
-    WorldMapWnd w;
-    w.SetNavigation(&nav);
+    TestPanelContext context;
+    WorldMapWnd w(context.context);
     w.Show(true);
     ASSERT_NE(w.ShownSubMap(), nullptr);
     ASSERT_GT(w.markerCount, 0);

@@ -16,6 +16,7 @@
 #include "platform/clock.h"
 #include "support/gamechatlog.h"
 #include "support/netfakes.h"
+#include "support/panelrequestsfake.h"
 #include "support/screenparts.h"
 #include "world/person.h"
 #include "world/worldmap.h"
@@ -35,7 +36,6 @@ protected:
             "num=9 (67,51) (x=510,y=110,w=80,h=40) 雪原\r\n";
         w_.files.ParseDollop(dollop.data(), dollop.size());
         w_.files.ParseSubMapRects(rects.data(), rects.size());
-        w_.SetNavigation(&nav_);
         // The map view of map 7 (the sample pictures are not needed for the geometry).
         w_.shown = 1;
         w_.mapView = 1;
@@ -52,8 +52,9 @@ protected:
 
     TestClock clock_{10000};
     HeroData hero_;
-    WorldMap nav_;
-    WorldMapWnd w_;
+    TestPanelContext context_;
+    WorldMap& nav_ = context_.panels.navigation;
+    WorldMapWnd w_{context_.context};
     TestGameChatLog chat_;
 };
 
@@ -119,7 +120,7 @@ TEST_F(WorldMapWndTest, AClickAwayFromMarkersNavigatesToTheCell) {
     EXPECT_EQ(nav_.destMap, 7);
     EXPECT_EQ(nav_.destX, 150);
     EXPECT_EQ(nav_.destY, 100);
-    EXPECT_EQ(chat_.Texts(), std::vector<std::string>{"\x1bY开始寻路"});
+    EXPECT_EQ(context_.panels.walks, (std::vector<FakePanelRequests::Walk>{{7, 150, 100}}));
     // Off the picture nothing happens.
     nav_.destMap = -1;
     Click(400, 60);
@@ -179,7 +180,7 @@ TEST_F(WorldMapWndTest, AMarkerClickWaitsFiveHundredMillisecondsBeforeWalking) {
     EXPECT_EQ(nav_.destX, cx) << "the cell under the first click";
     EXPECT_EQ(nav_.destY, cy);
     w_.Tick();
-    EXPECT_EQ(chat_.Texts().size(), 1u) << "the timer fires once";
+    EXPECT_EQ(context_.panels.walks.size(), 1u) << "the timer fires once";
 }
 
 TEST_F(WorldMapWndTest, ASecondMarkerClickShowsTheMapTheMarkerNames) {

@@ -17,6 +17,7 @@
 #include "gamescreen/gamescreen.h"
 #include "model/herodata.h"
 #include "screens/quitwnd.h"
+#include "support/gamescreenlink.h"
 #include "support/netfakes.h"
 #include "support/sentlines.h"
 #include "support/screenparts.h"

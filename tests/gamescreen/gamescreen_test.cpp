@@ -286,8 +286,8 @@ TEST_F(GameScreenTest, FirstTipsReachTheTutorialHelperWithTheNextFrame) {
     TutorialHelper* helper = g.windows.Find<TutorialHelper>();
     ASSERT_NE(helper, nullptr);
     WCanvas canvas(WCanvas::kViewWidth, WCanvas::kViewHeight);
-    ShowTipFirstLock();
-    ShowTipFirstMove();
+    ShowTipFirstLock(g);
+    ShowTipFirstMove(g);
     EXPECT_TRUE(helper->Tips().empty());
     g.Draw(&canvas);
     ASSERT_EQ(helper->Tips().size(), 2u);
@@ -296,7 +296,7 @@ TEST_F(GameScreenTest, FirstTipsReachTheTutorialHelperWithTheNextFrame) {
     EXPECT_STREQ(helper->Tips()[0].text, "你可以用鼠标右键点击一个目标以锁定该目标。");
     EXPECT_EQ(helper->Tips()[1].id, 2);
     // A tip comes once: given again, the helper's list stays as it is.
-    ShowTipFirstLock();
+    ShowTipFirstLock(g);
     g.Draw(&canvas);
     EXPECT_EQ(helper->Tips().size(), 2u);
     // The sheet shown for the first time gives the token tip.
@@ -306,6 +306,16 @@ TEST_F(GameScreenTest, FirstTipsReachTheTutorialHelperWithTheNextFrame) {
     EXPECT_EQ(helper->Tips()[2].id, 39);
     EXPECT_EQ(std::string(helper->Tips()[2].title).rfind("使用信物", 0), 0u);
     g.windows.Get<PersonWnd>().Show(false);
+    // The skill window keeps its own flag: it gives the token tip once more, and only once
+    // (the helper keeps one tip per id, so the record is counted before it gets there).
+    g.SkillWindow = 0;
+    for (int shown = 0; shown < 2; ++shown) {
+        g.windows.Get<SkillWnd>().Show(true);
+        g.windows.Get<SkillWnd>().Show(false);
+    }
+    EXPECT_EQ(g.SkillWindow, 1);
+    ASSERT_EQ(g.tipsGiven.size(), 1u);
+    EXPECT_EQ(g.tipsGiven[0].substr(0, 2), std::string("\x27\0", 2));
     Drop();
     cwd_.reset();
 }

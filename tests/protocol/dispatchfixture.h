@@ -29,6 +29,7 @@
 #include "screens/newloginwnd.h"
 #include "screens/selpersonwnd.h"
 #include "screens/serverwnd.h"
+#include "support/gamescreenlink.h"
 #include "support/socialrequestsfake.h"
 #include "support/guiderequestsfake.h"
 #include "support/net/testserver.h"
@@ -224,6 +225,7 @@ protected:
             social_ = std::make_unique<TableSocialRequests>(*game_);
         }
         g_WinGame = game_.get();
+        ConnectTestGameScreenLink();
         answers_ = std::make_unique<ScreenAnswers>(*game_);
         game_->windowContext.guide_ = &guide_;
     }

@@ -6,16 +6,19 @@
 #include "core/shellscreens.h"
 #include "screens/characterslot.h"
 #include "screens/loginscreens.h"
+#include "support/gamescreenlink.h"
 #include "support/netfakes.h"
 #include "support/payload.h"
 #include "support/screenparts.h"
 
 // The real login phase as the start screens, the recording application object
 // (FakeNet().shell), and the borrowed prompt and dialogue windows answering the real
-// character selection; the start screens reach the game screen on g_WinGame directly.
-// Call in SetUp: the fakes' listeners connect their own set before every test.
+// character selection; the start screens reach the test's game screen on g_WinGame
+// through the stand-in link. Call in SetUp: the fakes' listeners connect their own set
+// before every test.
 inline void ConnectScreenLinks() {
     ConnectShell(FakeNet().shell);
+    ConnectTestGameScreenLink();
 }
 
 // A character of the full slot layout as the dispatcher hands it over: colours, looks and

@@ -56,6 +56,8 @@ struct FakeCharacterRequests final : CharacterRequests {
     void RefreshPetCommandBar() override { calls.push_back("command bar follows"); }
     void ReloadPetCommandSkills() override { calls.push_back("command bar skills"); }
     void SetPetAutoCast(uint8_t flag) override { calls.push_back("auto cast " + std::to_string(flag)); }
+    void GivePersonWindowTip() override { calls.push_back("person window tip"); }
+    void GiveSkillWindowTip() override { calls.push_back("skill window tip"); }
 
     Bag* bag = nullptr;
     SkillBook skills;

@@ -66,4 +66,8 @@ public:
     virtual void RefreshPetCommandBar() = 0;
     virtual void ReloadPetCommandSkills() = 0;
     virtual void SetPetAutoCast(uint8_t flag) = 0;
+
+    // First tips: the token hint, given once, when the sheet or the skill window opens.
+    virtual void GivePersonWindowTip() = 0;
+    virtual void GiveSkillWindowTip() = 0;
 };

@@ -6,7 +6,8 @@
 #include "core/colortext.h"
 #include "core/globals.h"
 #include "engine/wcanvas.h"
-#include "game/firsttips.h"
+#include "game/windowcontext.h"
+#include "wnd/character/characterrequests.h"
 #include "ui/cursorstate.h"
 #include "ui/inputcount.h"
 #include "ui/inputfocus.h"
@@ -30,7 +31,8 @@ PersonWnd::PersonWnd(const WindowContext& context)
       close_(std::make_unique<ImageButton>(this, 253, 15, 0, 0, nullptr, nullptr, 700, 12, 6, 0, 0)),
       character_(this, context),
       pets_(context),
-      tribe_(this, context) {
+      tribe_(this, context),
+      context_(context) {
     close_->SetImage("menu/share/close.tca");
     close_->SetTooltip("关闭");
     close_->SetClick(PersonCloseClicked, this);
@@ -57,7 +59,7 @@ void PersonWnd::Show(bool on) {
     ResetAllocation();
     tribe_.ForgetAsked();
     if (on) {
-        ShowTipPersonWindow();
+        context_.character().GivePersonWindowTip();
         PlaySoundEffect(kSoundWindowOpen);
         RefreshTabButtons(tab);
         return;

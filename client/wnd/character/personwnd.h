@@ -63,4 +63,5 @@ private:
     PetsTab pets_;
     TribeTab tribe_;
     ButtonSet buttons_{*this, ButtonSet::HoverRule::kAnyState};
+    const WindowContext& context_;
 };

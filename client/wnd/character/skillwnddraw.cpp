@@ -10,7 +10,6 @@
 #include "core/formulas.h"
 #include "core/globals.h"
 #include "engine/wfile.h"
-#include "game/firsttips.h"
 #include "game/shortcutbar.h"
 #include "game/hotkeybar.h"
 #include "game/hudimages.h"
@@ -78,7 +77,7 @@ void SkillWnd::LoadImages() {
 }
 
 void SkillWnd::Show(bool on) {
-    if (on) ShowTipSkillWindow();
+    if (on) context_.character().GiveSkillWindowTip();
     shown = on ? 1 : 0;
     UpdateWindowStack(this);
     skills.profession.RecomputeScrollRange();

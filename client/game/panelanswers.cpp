@@ -1,0 +1,57 @@
+#include "game/panelanswers.h"
+
+#include "game/followpath.h"
+#include "game/wingame.h"
+#include "platform/clock.h"
+#include "ui/chatlog.h"
+#include "ui/editbox.h"
+#include "ui/inputfocus.h"
+
+class ProgressWnd;  // a window of the library above, reached by its class key
+
+ChatLogBox* WinGamePanels::ChatLog() { return game_.chatLog.get(); }
+
+bool WinGamePanels::ChatLocked() { return game_.chatLocked != 0; }
+
+void WinGamePanels::SetChatLocked(bool locked) { game_.chatLocked = locked ? 1 : 0; }
+
+int WinGamePanels::ChatPanelMode() { return game_.chatPanelMode; }
+
+void WinGamePanels::SetChatPanelSize(int mode, int top) {
+    game_.chatPanelMode = mode;
+    game_.chatDisplayTop = top;
+    if (game_.chatLog) {
+        game_.chatLog->rect.dirty = 1;
+        game_.chatLog->SetTopLine(game_.chatPanelMode);
+    }
+    game_.dirty = 1;
+    game_.fullRedraw = 1;
+}
+
+bool WinGamePanels::WhisperTargetFocused() {
+    return game_.whisperTarget && InputFocusTarget() == game_.whisperTarget.get();
+}
+
+void WinGamePanels::SetInterfaceHidden(bool hidden) { game_.interfaceHidden = hidden ? 1 : 0; }
+
+bool WinGamePanels::NewSystemMessage() { return game_.newSystemMessage != 0; }
+
+WorldMap& WinGamePanels::Navigation() { return game_.Navigation(); }
+
+const TeamRoster& WinGamePanels::Roster() { return game_.roster; }
+
+int32_t WinGamePanels::OwnPlayerNumber() { return game_.OwnPlayerNumber(); }
+
+void WinGamePanels::HoldLeftWalk(bool hold) {
+    game_.mouse.leftWalkHold = hold ? 1 : 0;
+    game_.mouse.leftWalkTime = hold ? timeGetTime() : 0;
+}
+
+void WinGamePanels::NavigateTo(int mapId, int x, int y) { StartNavigation(mapId, x, y); }
+
+GameSettings& WinGamePanels::Settings() { return game_.settings; }
+
+bool WinGamePanels::CastingBarShown() {
+    GameWindowBase* bar = game_.windows.FindAsBase<ProgressWnd>();
+    return bar != nullptr && bar->IsVisible();
+}
