@@ -82,8 +82,8 @@ TEST(TradeWindowTable, EveryWindowShowsHidesAndResets) {
         ContextCase<PawnWnd>("PawnWnd", 250, 340),
         ContextCase<GiveWnd>("GiveWnd", 160, 165),
         Case<RepairWnd>("RepairWnd", 262, 470),
-        Case<MakeWnd>("MakeWnd", 240, 300),
-        Case<StealWnd>("StealWnd", 250, 390),
+        ContextCase<MakeWnd>("MakeWnd", 240, 300),
+        ContextCase<StealWnd>("StealWnd", 250, 390),
         ContextCase<ItemWnd>("ItemWnd", 252, 345),
         ContextCase<CompoundWnd>("CompoundWnd", 240, 345),
         ContextCase<DecompoundWnd>("DecompoundWnd", 195, 160),
@@ -94,7 +94,7 @@ TEST(TradeWindowTable, EveryWindowShowsHidesAndResets) {
         ContextCase<DiceWnd>("DiceWnd", 180, 90),
         Case<ConsignWnd>("ConsignWnd", 410, 455),
         ContextCase<LotteryWnd>("LotteryWnd", 200, 260, OnReset::kHidesInPlace),
-        Case<LifeCsWnd>("LifeCsWnd", 240, 200),
+        ContextCase<LifeCsWnd>("LifeCsWnd", 240, 200),
         ContextCase<LifeMakeWnd>("LifeMakeWnd", 250, 330),
         ContextCase<MetCompWnd>("MetCompWnd", 260, 170),
     };
@@ -366,7 +366,8 @@ TEST_F(TradeWindows, StallPetRowsCloseUpAndStorageCarriesEnd) {
 }
 
 TEST_F(TradeWindows, CraftingAsksTheRateOfItsExtraMaterials) {
-    MakeWnd make;
+    TestWindowContext parts;
+    MakeWnd make(parts.context);
     EXPECT_FALSE(make.SendRateQuery());  // nothing put in
     EXPECT_TRUE(SentCommandLines().empty());
     make.extra[0].itemId = 0x1F;
