@@ -92,7 +92,7 @@ TEST(TradeWindowTable, EveryWindowShowsHidesAndResets) {
         ContextCase<SparCompoundWnd>("SparCompoundWnd", 120, 140),
         ContextCase<DistributeWnd>("DistributeWnd", 120, 200),
         ContextCase<DiceWnd>("DiceWnd", 180, 90),
-        Case<ConsignWnd>("ConsignWnd", 410, 455),
+        ContextCase<ConsignWnd>("ConsignWnd", 410, 455),
         ContextCase<LotteryWnd>("LotteryWnd", 200, 260, OnReset::kHidesInPlace),
         ContextCase<LifeCsWnd>("LifeCsWnd", 240, 200),
         ContextCase<LifeMakeWnd>("LifeMakeWnd", 250, 330),
