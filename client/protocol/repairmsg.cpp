@@ -44,6 +44,13 @@ void ReadStealLook(const RecordReader& r, bool full, StealLookRecord* look) {
     ToDisplayTextInPlace(look->text);
 }
 
+// The mode (the sub-type, byte 2) and the NPC id after it; false for a record too short.
+bool ReadRepairService(const RecordReader& r, RepairWnd& repair) {
+    if (!r.Has(2, 5)) return false;
+    repair.SetService(r.U8(2), r.I32(3));
+    return true;
+}
+
 }  // namespace
 
 bool ApplyStealRecord(StealWnd& steal, const RecordReader& r) {
@@ -85,13 +92,13 @@ void OnRepairMessage(const RecordReader& r) {
     if (g_WinGame == nullptr || !r.Has(2, 1)) return;
     RepairWnd& repair = g_WinGame->windows.Get<RepairWnd>();
     repair.UseRepairLayout();
-    // The fields from the type byte on.
-    const RecordReader f = r.From(1);
     switch (static_cast<RepairMessage>(r.U8(2))) {
-    case RepairMessage::kCost: repair.AskCost(f); return;
+    case RepairMessage::kCost:
+        if (r.Has(3, 4)) repair.AskCost(r.I32(3));
+        return;
     case RepairMessage::kOrdinary:
     case RepairMessage::kSpecial:
-        if (repair.SetMode(f)) repair.Show(true);
+        if (ReadRepairService(r, repair)) repair.Show(true);
         return;
     default: return;
     }
@@ -107,7 +114,7 @@ void OnIdentifyMessage(const RecordReader& r) {
         return;
     }
     RepairWnd& repair = g_WinGame->windows.Get<RepairWnd>();
-    if (!repair.SetMode(r.From(1))) return;
+    if (!ReadRepairService(r, repair)) return;
     repair.UseIdentifyLayout();
     repair.Show(true);
 }

@@ -81,7 +81,7 @@ TEST(TradeWindowTable, EveryWindowShowsHidesAndResets) {
         Case<StallWnd>("StallWnd", 256, 345),
         ContextCase<PawnWnd>("PawnWnd", 250, 340),
         ContextCase<GiveWnd>("GiveWnd", 160, 165),
-        Case<RepairWnd>("RepairWnd", 262, 470),
+        ContextCase<RepairWnd>("RepairWnd", 262, 470),
         ContextCase<MakeWnd>("MakeWnd", 240, 300),
         ContextCase<StealWnd>("StealWnd", 250, 390),
         ContextCase<ItemWnd>("ItemWnd", 252, 345),
@@ -267,7 +267,7 @@ TEST_F(TradeWindows, BagPagesAndCellsUnderThePoint) {
     bag.SetPageFlags(0);
     EXPECT_FALSE(bag.pageTexts[1].HasText());  // the tab hints are asked again
 
-    RepairWnd repair;
+    RepairWnd repair(context.context);
     repair.SetPageFlags(99000001);
     EXPECT_EQ(repair.PageValue(0), 1);
     EXPECT_EQ(repair.PageValue(3), 99);
