@@ -77,7 +77,7 @@ protected:
 TEST(TradeWindowTable, EveryWindowShowsHidesAndResets) {
     const std::vector<wndtest::WindowCase> cases = {
         Case<ExchangeWnd>("ExchangeWnd", 240, 340),
-        Case<ShopWnd>("ShopWnd", 240, 345),
+        ContextCase<ShopWnd>("ShopWnd", 240, 345),
         Case<StallWnd>("StallWnd", 256, 345),
         ContextCase<PawnWnd>("PawnWnd", 250, 340),
         ContextCase<GiveWnd>("GiveWnd", 160, 165),
@@ -209,7 +209,8 @@ TEST_F(TradeWindows, ADraggedGoodIsBoughtWithTheLineOfItsShop) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SentCommandLines().clear();
-        ShopWnd shop;
+        TradeWindowContext shopContext;
+        ShopWnd shop(shopContext.context);
         shop.kind = c.kind;
         shop.shopId = c.shopId;
         shop.goldShop = c.gold;
@@ -240,7 +241,8 @@ TEST_F(TradeWindows, AnOrdinaryShopWantsTheMoneyFirst) {
     HeroData hero;
     hero.money = 50;
     g_HeroData = &hero;
-    ShopWnd shop;
+    TradeWindowContext shopContext;
+    ShopWnd shop(shopContext.context);
     shop.shopId = 0x2A;
     shop.goods[0].slot = 1;
     shop.goods[0].price = 120;
@@ -496,7 +498,8 @@ TEST_F(TradeWindows, TheLotteryIsIdleUntilItsResultIsKnown) {
 
 TEST_F(TradeWindows, WindowsDrawTheirPanelsWhereTheyStand) {
     ExchangeWnd trade;
-    ShopWnd shop;
+    TradeWindowContext shopContext;
+    ShopWnd shop(shopContext.context);
     TradeWindowContext context;
     ItemWnd bag(context.context);
     WCanvas canvas(800, 600);
