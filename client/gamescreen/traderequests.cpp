@@ -1,5 +1,6 @@
 #include "gamescreen/traderequests.h"
 
+#include "core/wordfilter.h"
 #include "game/wingame.h"
 #include "wnd/trade/exchangewnd.h"
 #include "wnd/trade/itemwnd.h"
@@ -30,4 +31,8 @@ void GameTradeRequests::ShowShopPetQuality(int row) { screen_.windowAsks.shopPet
 int GameTradeRequests::PartnerPetCount() {
     const ExchangeWnd* trade = screen_.windows.Find<ExchangeWnd>();
     return trade != nullptr ? trade->partnerPetCount : 0;
+}
+
+void GameTradeRequests::MaskBannedWords(char* text) {
+    if (screen_.chatFilter) screen_.chatFilter->Mask(text);
 }

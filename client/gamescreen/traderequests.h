@@ -12,6 +12,7 @@ public:
     void PlaceBagAside() override;
     void HideBag() override;
     void ShowBagWithShop(bool on) override;
+    void MaskBannedWords(char* text) override;
     void ShowShopPetQuality(int row) override;
     int PartnerPetCount() override;
 

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "game/wingame.h"
 #include "protocol/stallshopcalls.h"
 #include "support/screenparts.h"
+#include "support/tablerequests.h"
 #include "support/tempdir.h"
 #include "wnd/trade/itemwnd.h"
 #include "wnd/trade/repairwnd.h"
@@ -17,16 +19,20 @@ namespace {
 class StallShopCalls : public ::testing::Test {
 protected:
     void SetUp() override {
+        requests_.reset();
         game_ = std::make_unique<WinGame>();
+        requests_.emplace(*game_);
         g_WinGame = game_.get();
     }
     void TearDown() override {
+        requests_.reset();
         game_.reset();
         g_WinGame = nullptr;
         ActiveWindowStack().Clear();
     }
     ScopedCwd cwd_{ZV_GAME_DIR};
     std::unique_ptr<WinGame> game_;
+    std::optional<TableRequests> requests_;  // the stall asks the screen for its bag
 };
 
 }  // namespace

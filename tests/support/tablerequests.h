@@ -2,6 +2,7 @@
 #include <functional>
 #include <utility>
 
+#include "core/wordfilter.h"
 #include "game/screenrequests.h"
 #include "game/wingame.h"
 #include "ui/inputcount.h"
@@ -51,6 +52,9 @@ struct TableRequests final : ScreenRequests, TradeRequests {
             return;
         }
         if (ItemWnd& items = game.windows.Get<ItemWnd>(); !items.IsVisible()) items.Show(true);
+    }
+    void MaskBannedWords(char* text) override {
+        if (game.chatFilter) game.chatFilter->Mask(text);
     }
     void ShowShopPetQuality(int row) override { game.windowAsks.shopPetQuality = row; }
     int PartnerPetCount() override {

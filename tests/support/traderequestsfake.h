@@ -12,6 +12,7 @@ struct FakeTradeRequests final : TradeRequests {
     void PlaceBagAside() override { ++bagPlaced; }
     void HideBag() override { ++bagHidden; }
     void ShowBagWithShop(bool on) override { ++(on ? bagShownWithShop : bagHiddenWithShop); }
+    void MaskBannedWords(char*) override {}
     void ShowShopPetQuality(int row) override { shopPetQuality = row; }
     int PartnerPetCount() override { return partnerPets; }
 

@@ -78,7 +78,7 @@ TEST(TradeWindowTable, EveryWindowShowsHidesAndResets) {
     const std::vector<wndtest::WindowCase> cases = {
         Case<ExchangeWnd>("ExchangeWnd", 240, 340),
         ContextCase<ShopWnd>("ShopWnd", 240, 345),
-        Case<StallWnd>("StallWnd", 256, 345),
+        ContextCase<StallWnd>("StallWnd", 256, 345),
         ContextCase<PawnWnd>("PawnWnd", 250, 340),
         ContextCase<GiveWnd>("GiveWnd", 160, 165),
         ContextCase<RepairWnd>("RepairWnd", 262, 470),
@@ -339,7 +339,8 @@ TEST_F(TradeWindows, GivingOpensEmptyOnAPlayerOrAnNpc) {
 }
 
 TEST_F(TradeWindows, StallPetRowsCloseUpAndStorageCarriesEnd) {
-    StallWnd stall;
+    TradeWindowContext stallContext;
+    StallWnd stall(stallContext.context);
     for (int i = 0; i < StallWnd::kPetRows; ++i) stall.pets[i].petId = 100 + i;
     stall.selectedPet = 5;
     stall.RemovePetRow(2);
