@@ -19,14 +19,13 @@ namespace {
 class StallShopCalls : public ::testing::Test {
 protected:
     void SetUp() override {
-        requests_.reset();
         game_ = std::make_unique<WinGame>();
         requests_.emplace(*game_);
         g_WinGame = game_.get();
     }
     void TearDown() override {
+        game_.reset();  // its windows hide while the answers still exist
         requests_.reset();
-        game_.reset();
         g_WinGame = nullptr;
         ActiveWindowStack().Clear();
     }

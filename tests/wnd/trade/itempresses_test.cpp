@@ -89,8 +89,8 @@ protected:
         PersonTable[kPersonTableSize - 1] = nullptr;
         SetCurrentBranding(FirstBranding());
         ActiveWindowStack().Clear();
+        game_.reset();  // its windows hide while the answers still exist
         requests_.reset();
-        game_.reset();
         g_WinGame = nullptr;
         g_HeroData = nullptr;
         g_WindowDrag = WindowDragState();

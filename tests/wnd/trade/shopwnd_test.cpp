@@ -74,8 +74,8 @@ protected:
         SentCommandLines().clear();
     }
     void TearDown() override {
+        game_.reset();  // its windows hide while the answers still exist
         requests_.reset();
-        game_.reset();
         g_WinGame = nullptr;
         g_HeroData = nullptr;
         ActiveWindowStack().Clear();

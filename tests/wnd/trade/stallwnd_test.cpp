@@ -47,7 +47,6 @@ public:
         ActiveWindowStack().Clear();
         g_HeroData = &hero_;
         OwnPerson = &own_;
-        requests_.reset();
         game_ = std::make_unique<WinGame>();
         requests_.emplace(*game_);
         g_WinGame = game_.get();
@@ -59,8 +58,8 @@ public:
     void TearDown() override {
         ActiveWindowStack().Clear();
         ReleaseInputFocus();
+        game_.reset();  // its windows hide while the answers still exist
         requests_.reset();
-        game_.reset();
         g_WinGame = nullptr;
         g_HeroData = nullptr;
         OwnPerson = nullptr;
@@ -350,7 +349,6 @@ TEST_F(Stall, PetPlacesFollowThePetsOnSaleAfterAReopenOrASale) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ActiveWindowStack().Clear();
-        requests_.reset();
         game_ = std::make_unique<WinGame>();
         requests_.emplace(*game_);
         g_WinGame = game_.get();
