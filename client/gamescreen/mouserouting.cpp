@@ -711,7 +711,7 @@ int GameScreen::HandleLButtonUp(uint32_t keyState, PackedPoint point) {
         cursor.SetMode(CursorMode::kNormal);
         cursor.dragValue = 0;
         if (items != nullptr && items->HitTest(PackedX(point), PackedY(point))) {
-            if (ShopWnd* shop = windows.Find<ShopWnd>()) shop->AskBuyCount(windows.Get<InputCountWnd>());
+            if (ShopWnd* shop = windows.Find<ShopWnd>()) shop->AskBuyCount();
             return 1;
         }
     }

@@ -11,6 +11,10 @@ public:
     const HudImages& Hud() override;
     void PlaceBagAside() override;
     void HideBag() override;
+    void ShowBagWithShop(bool on) override;
+    void MaskBannedWords(char* text) override;
+    void ShowShopPetQuality(int row) override;
+    int PartnerPetCount() override;
 
 private:
     WinGame& screen_;

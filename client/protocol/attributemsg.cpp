@@ -18,9 +18,9 @@
 #include "net/recordreader.h"
 #include "protocol/charactermsg.h"
 #include "protocol/messagetable.h"
+#include "protocol/stallshopcalls.h"
 #include "ui/linktag.h"
 #include "wnd/social/socialwindows.h"
-#include "wnd/trade/tradewindows.h"
 #include "world/personaction.h"
 #include "world/personupdates.h"
 

@@ -175,7 +175,23 @@ void OnLongLotteryRecord(uint8_t* message, size_t capacity) {
 
 void OnConsignRecord(const RecordReader& r) {
     if (g_WinGame == nullptr || !r.Has(2, 1)) return;
-    g_WinGame->windows.Get<ConsignWnd>().OnServerData(r);
+    ConsignWnd& consign = g_WinGame->windows.Get<ConsignWnd>();
+    switch (static_cast<ConsignMessage>(r.U8(2))) {
+    case ConsignMessage::kHide:
+    case ConsignMessage::kShow:
+        if (!r.Has(3, 1)) return;
+        consign.OpenPanel(r.U8(3), r.U8(2) == static_cast<uint8_t>(ConsignMessage::kShow));
+        return;
+    case ConsignMessage::kMarketEntry:
+        if (!r.Has(3, 16)) return;
+        consign.ApplyMarketEntry({r.I32(3), r.I32(7), r.I32(11), r.I32(15), 0});
+        return;
+    case ConsignMessage::kOwnEntry:
+        if (!r.Has(3, 17)) return;
+        consign.ApplyOwnEntry({r.I32(3), r.I32(7), r.I32(11), r.I32(15), r.U8(19)});
+        return;
+    default: return;
+    }
 }
 
 void OnBagItemOrHeld(const RecordReader& r) {

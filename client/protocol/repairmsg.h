@@ -1,6 +1,7 @@
 #pragma once
 
 class RecordReader;
+class StealWnd;
 
 // The NPC services' records in the game screen's repair and steal windows (made on first
 // use). Each takes a short record (byte 1 its type, byte 2 its sub-type or code).
@@ -12,3 +13,7 @@ void OnRepairMessage(const RecordReader& r);
 void OnIdentifyMessage(const RecordReader& r);
 // Message 118: one record of the steal window, which then shows.
 void OnStealMessage(const RecordReader& r);
+// One message 118 record, read from its type byte on (+1 the signed code), into the
+// window. False for a record too short for its form, which changes nothing; a code that
+// is no item changes nothing either but counts as read.
+bool ApplyStealRecord(StealWnd& steal, const RecordReader& r);

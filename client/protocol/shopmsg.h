@@ -1,6 +1,13 @@
 #pragma once
+#include "wnd/trade/shopwnd.h"
 
 class RecordReader;
+
+// A shop's header (kind, id, keeper's name of 12 bytes, a numbered shop's title of 19) and
+// one good's or pet's record (slot, price, picture, stock, flag, colour class, name), each
+// from its first byte; false for one too short for its fixed part.
+bool ReadShopHeader(const RecordReader& r, ShopWnd::Header* header);
+bool ReadShopGoods(const RecordReader& r, ShopWnd::GoodsRecord* record);
 
 // The shop's records in the game screen's shop window (made on first use). Each takes a
 // short record (byte 1 its type, byte 2 its sub-type; a long one from its byte 3 on).

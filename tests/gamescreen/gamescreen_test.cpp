@@ -328,11 +328,17 @@ TEST_F(GameScreenTest, AShopPetPickedShowsInThePetViewsWithTheNextFrame) {
     GameScreen& g = Make();
     WCanvas canvas(WCanvas::kViewWidth, WCanvas::kViewHeight);
     ShopWnd& shop = g.windows.Get<ShopWnd>();
-    const Payload header = Payload().u8(1).i32(7).field("宠物店老板", 12).field("百兽宠物店", 19);
-    shop.SetGoods(RecordReader(header.bytes.data(), header.bytes.size()), 0);
+    ShopWnd::Header header;
+    header.kind = 1;
+    header.shopId = 7;
+    shop.SetGoods(header, 0);
     for (int slot : {25, 26}) {
-        const Payload pet = Payload().u8(slot).i32(800).i32(0).u16(1).u8(0).u8(0).text("小白兔");
-        shop.UpdateGoods(RecordReader(pet.bytes.data(), pet.bytes.size()));
+        ShopWnd::GoodsRecord pet;
+        pet.slot = slot;
+        pet.price = 800;
+        pet.stock = 1;
+        std::snprintf(pet.name, sizeof pet.name, "%s", "小白兔");
+        shop.UpdateGoods(pet);
     }
     shop.Show(true);
     PetRecord& filled = g.windows.Get<PersonWnd>().Pets().book.At(PetBook::kBuyBase + 1);

@@ -11,6 +11,8 @@
 
 #include "protocol/dispatchfixture.h"
 #include "protocol/router.h"
+#include "net/recordreader.h"
+#include "protocol/shopmsg.h"
 #include "support/tempdir.h"
 #include "wnd/trade/itemwnd.h"
 #include "wnd/trade/shopwnd.h"
@@ -77,6 +79,60 @@ TEST_F(ShopDispatch, HeadersOpenTheShopAndItsGoodsFollow) {
     Shop().Show(false);
     Route(Short(M::kShopGoodsUpdate, Payload().u8(0).u8(0).u8(1)));
     EXPECT_FALSE(Shop().IsVisible());
+}
+
+// The header's keeper and title, and a good's name, as the records give them.
+TEST(ShopRecords, HeadersAndGoodsKeepTheirFieldsAndWholeCharacters) {
+    const struct {
+        const char* what;
+        int kind;
+        std::string keeper;
+        const char* keeperKept;
+        const char* title;
+    } cases[] = {
+        {"four characters keep two", 0, "杂货商人", "杂货商人", "杂货"},
+        {"two characters keep none", 0, "老王", "老王", ""},
+        {"a blank ends the name", 0, "药店老板 x", "药店老板", "药店"},
+        {"a name ending in a half character", 0, "a商店老\xB0", "a商店老", "a商"},
+        {"numbered: the header's title", 1, "宠物店老板", "宠物店老板", "百兽宠物店"},
+        {"any other kind counts as numbered", 3, "宠物店老板", "宠物店老板", "百兽宠物店"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Payload p = Payload().u8(c.kind).i32(7).field(c.keeper, 12).field("百兽宠物店 x", 19);
+        ShopWnd::Header header;
+        ASSERT_TRUE(ReadShopHeader(RecordReader(p.bytes.data(), p.bytes.size()), &header));
+        EXPECT_EQ(header.kind, c.kind);
+        EXPECT_EQ(header.shopId, 7);
+        EXPECT_STREQ(header.keeper, c.keeperKept);
+        EXPECT_STREQ(header.title, c.title);
+    }
+    const Payload cut = Payload().u8(0).u8(5);
+    ShopWnd::Header header;
+    EXPECT_FALSE(ReadShopHeader(RecordReader(cut.bytes.data(), cut.bytes.size()), &header));
+
+    // A good's name keeps whole characters within 63 bytes, a pet's within 99.
+    std::string longName = "a";
+    for (int i = 0; i < 60; ++i) longName += "丹";
+    for (const int slot : {1, 25}) {
+        SCOPED_TRACE(slot);
+        const Payload p = Payload().u8(slot).i32(10).i32(201).u16(9).u8(1).u8(2).text(longName);
+        ShopWnd::GoodsRecord good;
+        ASSERT_TRUE(ReadShopGoods(RecordReader(p.bytes.data(), p.bytes.size()), &good));
+        EXPECT_EQ(good.slot, slot);
+        EXPECT_EQ(good.price, 10);
+        EXPECT_EQ(good.pictureId, 201);
+        EXPECT_EQ(good.stock, 9);
+        EXPECT_EQ(good.spare, 1);
+        EXPECT_EQ(good.colourClass, 2);
+        const std::string kept = good.name;
+        EXPECT_EQ(kept.size(), slot == 1 ? 63u : 99u);
+        EXPECT_EQ(kept.substr(kept.size() - 2), "丹");
+    }
+    // A record cut before its name is refused.
+    const Payload shortGood = Payload().u8(5).i32(1);
+    ShopWnd::GoodsRecord good;
+    EXPECT_FALSE(ReadShopGoods(RecordReader(shortGood.bytes.data(), shortGood.bytes.size()), &good));
 }
 
 TEST_F(ShopDispatch, TheSignShopOpensOnlyOnAZeroByte) {

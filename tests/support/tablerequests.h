@@ -2,9 +2,11 @@
 #include <functional>
 #include <utility>
 
+#include "core/wordfilter.h"
 #include "game/screenrequests.h"
 #include "game/wingame.h"
 #include "ui/inputcount.h"
+#include "wnd/trade/exchangewnd.h"
 #include "wnd/trade/itemwnd.h"
 #include "wnd/trade/traderequests.h"
 
@@ -43,6 +45,21 @@ struct TableRequests final : ScreenRequests, TradeRequests {
     }
     void HideBag() override {
         if (ItemWnd* items = game.windows.Find<ItemWnd>(); items != nullptr && items->IsVisible()) items->Show(false);
+    }
+    void ShowBagWithShop(bool on) override {
+        if (!on) {
+            if (ItemWnd* items = game.windows.Find<ItemWnd>()) items->Show(false);
+            return;
+        }
+        if (ItemWnd& items = game.windows.Get<ItemWnd>(); !items.IsVisible()) items.Show(true);
+    }
+    void MaskBannedWords(char* text) override {
+        if (game.chatFilter) game.chatFilter->Mask(text);
+    }
+    void ShowShopPetQuality(int row) override { game.windowAsks.shopPetQuality = row; }
+    int PartnerPetCount() override {
+        const ExchangeWnd* trade = game.windows.Find<ExchangeWnd>();
+        return trade != nullptr ? trade->partnerPetCount : 0;
     }
 
     WinGame& game;

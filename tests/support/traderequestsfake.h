@@ -11,11 +11,18 @@ struct FakeTradeRequests final : TradeRequests {
     const HudImages& Hud() override { return hud; }
     void PlaceBagAside() override { ++bagPlaced; }
     void HideBag() override { ++bagHidden; }
+    void ShowBagWithShop(bool on) override { ++(on ? bagShownWithShop : bagHiddenWithShop); }
+    void MaskBannedWords(char*) override {}
+    void ShowShopPetQuality(int row) override { shopPetQuality = row; }
+    int PartnerPetCount() override { return partnerPets; }
 
     Bag bag;
     Bag* useBag = nullptr;  // another bag answered instead (a game screen's)
     HudImages hud;
     int bagPlaced = 0, bagHidden = 0;
+    int bagShownWithShop = 0, bagHiddenWithShop = 0;
+    int shopPetQuality = -1;  // the shop row last shown in the pet views
+    int partnerPets = 0;      // answered as the trade partner's pet count
 };
 
 // A window context of fakes for the trade windows: the recording screen and trade requests.

@@ -9,9 +9,8 @@
 #include "core/globals.h"
 #include "core/textwrap.h"
 #include "engine/wcanvas.h"
-#include "game/cursor.h"
+#include "game/windowcontext.h"
 #include "model/herodata.h"
-#include "net/recordreader.h"
 #include "ui/cursorstate.h"
 #include "ui/inputfocus.h"
 #include "ui/noticebox.h"
@@ -44,8 +43,10 @@ std::string Grouped(int32_t value) {
 
 }  // namespace
 
-ConsignWnd::ConsignWnd(void*, int x0, int y0, int w, int h)
-    : PackWindow(x0, y0, w, h, ConsignLook()), priceBox(this, kBoxX, kBoxY, kBoxW, kConsignBoxH, 1) {
+ConsignWnd::ConsignWnd(const WindowContext& context)
+    : PackWindow(0, 0, 0, 0, ConsignLook()),
+      priceBox(this, kBoxX, kBoxY, kBoxW, kConsignBoxH, 1),
+      context_(context) {
     priceBox.SetNumeric(1);
     priceBox.colour = kConsignBlack;
     priceBox.SetEnterFunction([](const char*, void* u) { ConsignSelf(u)->ReadPrice(); }, this);
@@ -184,54 +185,39 @@ ConsignWnd::RowButton ConsignWnd::RowButtonOf(int row) const {
 
 // ---- the server's records ----
 
-void ConsignWnd::OnServerData(const RecordReader& r) {
-    if (!r.Has(2, 1)) return;
-    switch (r.U8(2)) {
-    case 0:
-    case 1: {
-        if (!r.Has(3, 1)) return;
-        const int number = r.U8(3);
-        panel = number - 1;
-        Show(r.U8(2) == 1);
-        return;
-    }
-    case 2: {
-        if (!r.Has(3, 16)) return;
-        const ConsignEntry e{r.I32(3), r.I32(7), r.I32(11), r.I32(15), 0};
-        // Amount 0 takes an offer off the market; for an id not listed there is nothing to take.
-        if (e.amount == 0) {
-            for (auto it = market_.begin(); it != market_.end(); ++it)
-                if (it->id == e.id) {
-                    market_.erase(it);
-                    dirty = 1;
-                    return;
-                }
-            return;
-        }
-        market_.push_back(e);
-        if (market_.size() > kMaxRows) market_.pop_front();
-        dirty = 1;
-        return;
-    }
-    case 3: {
-        if (!r.Has(3, 17)) return;
-        const ConsignEntry e{r.I32(3), r.I32(7), r.I32(11), r.I32(15), r.U8(19)};
-        for (ConsignEntry& own : own_)
-            if (own.id == e.id) {
-                // A sold offer's row offers the money at once, not a cancel that does nothing.
-                own = e;
-                ShowPage();
+void ConsignWnd::OpenPanel(int number, bool show) {
+    panel = number - 1;
+    Show(show);
+}
+
+void ConsignWnd::ApplyMarketEntry(const ConsignEntry& e) {
+    // Amount 0 takes an offer off the market; for an id not listed there is nothing to take.
+    if (e.amount == 0) {
+        for (auto it = market_.begin(); it != market_.end(); ++it)
+            if (it->id == e.id) {
+                market_.erase(it);
                 dirty = 1;
                 return;
             }
-        own_.push_back(e);
-        if (own_.size() > kMaxRows) own_.pop_front();
-        ShowPage();
         return;
     }
-    default:
-        return;
-    }
+    market_.push_back(e);
+    if (market_.size() > kMaxRows) market_.pop_front();
+    dirty = 1;
+}
+
+void ConsignWnd::ApplyOwnEntry(const ConsignEntry& e) {
+    for (ConsignEntry& own : own_)
+        if (own.id == e.id) {
+            // A sold offer's row offers the money at once, not a cancel that does nothing.
+            own = e;
+            ShowPage();
+            dirty = 1;
+            return;
+        }
+    own_.push_back(e);
+    if (own_.size() > kMaxRows) own_.pop_front();
+    ShowPage();
 }
 
 // ---- the player's choices ----
@@ -354,7 +340,7 @@ int ConsignWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
 }
 
 int ConsignWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
-    if (!Cursor::IsHeldMode(ScreenCursorMode())) CancelScreenCursorMode();
+    if (!IsHeld(context_.cursor().Mode())) context_.cursor().CancelMode();
     ImageButton* b = ControlAt(PackedX(point), PackedY(point));
     for (ImageButton* other : live_)
         if (other != b) other->LeaveHover(keyState, point);

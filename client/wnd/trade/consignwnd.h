@@ -10,7 +10,7 @@
 #include "ui/editbox.h"
 #include "wnd/packwindow.h"
 
-class RecordReader;
+class WindowContext;
 
 // The point-card consignment: offer point cards for money, the market of others' offers
 // and the hero's own offers. The server decides every deal; the window sends "consign".
@@ -32,8 +32,7 @@ public:
     // The kind of button a row shows.
     enum class RowButton { kNone, kBuy, kTakeOut, kAnnul };
 
-    ConsignWnd(void* instance, int x, int y, int w, int h);
-    ConsignWnd() : ConsignWnd(nullptr, 0, 0, 0, 0) {}
+    explicit ConsignWnd(const WindowContext& context);
     ~ConsignWnd() override;
 
     void Show(bool on) override;
@@ -45,8 +44,11 @@ public:
     int OnKey(uint32_t key, uint32_t keyData) override;
     int Reset(int unused) override;
 
-    // Message 146 (byte 1 the type, byte 2 the sub-type).
-    void OnServerData(const RecordReader& r);
+    // Message 146: the panel numbered 1..3 shown or hidden; an offer on the market (amount
+    // 0 takes the offer of that id off) and one of the hero's own (the same id replaces it).
+    void OpenPanel(int number, bool show);
+    void ApplyMarketEntry(const ConsignEntry& entry);
+    void ApplyOwnEntry(const ConsignEntry& entry);
     // Typed characters go to the price box.
     int OnChar(uint32_t code, uint32_t lparam) { return priceBox.OnChar(code, lparam); }
 
@@ -86,6 +88,7 @@ private:
     ImageButton* ControlAt(int px, int py) const;
     void TakePriceFromBox();
 
+    const WindowContext& context_;
     std::deque<ConsignEntry> market_, own_;
     TcbImage sales_, trade_, query_;
     const TcbImage* current_ = nullptr;

@@ -181,8 +181,6 @@ void ItemWnd::ShowOtherPlayer(const char*) {
     petMode = 1;
 }
 
-void ItemWnd::OnShopBuyCount(int count) { ShopWnd::OnBuyCount(count); }
-
 // ---- drawing ----
 
 void ItemWnd::Draw(WCanvas* canvas) {

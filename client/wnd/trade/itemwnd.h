@@ -73,8 +73,6 @@ public:
     void StandAside();
     // The character sheet's pet tab: the window shows, offering what the pet can use.
     void ShowOtherPlayer(const char* petName);
-    // The number dialog's OK function: a shop good dropped on the bag is bought.
-    static void OnShopBuyCount(int count);
     // The tab strip (the tests read its buttons).
     const TabStrip& Tabs() const { return tabs_; }
 

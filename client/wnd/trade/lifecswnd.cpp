@@ -63,7 +63,7 @@ int LifeCsWnd::LevelEntriesFor(int32_t heroLevel) {
     return tens <= 10 ? 2 * tens + 1 : kMaxLevels;
 }
 
-LifeCsWnd::LifeCsWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, LifeCsLook()) {
+LifeCsWnd::LifeCsWnd(const WindowContext& context) : PackWindow(0, 0, 0, 0, LifeCsLook()), context_(context) {
     {
         WindowPackScope pack("lifecs");
         submit_ = wndkit::MakeButton(this, 39, 169, "menu/share/newbutton.tca", "提交", nullptr, SubmitClicked, this);

@@ -7,6 +7,8 @@
 #include "ui/popupmenu.h"
 #include "wnd/packwindow.h"
 
+class WindowContext;
+
 // The life-skill order: a craft's kind, level and quality chosen from three pop-up lists
 // that open below their arrows, sent as one "vita" line; the server does the rest.
 class LifeCsWnd : public PackWindow {
@@ -22,8 +24,7 @@ public:
         int32_t gender;
     };
 
-    LifeCsWnd(void* instance, int x, int y, int w, int h);
-    LifeCsWnd() : LifeCsWnd(nullptr, 0, 0, 0, 0) {}
+    explicit LifeCsWnd(const WindowContext& context);
     ~LifeCsWnd() override;
 
     void Draw(WCanvas* canvas) override;
@@ -72,6 +73,7 @@ private:
     static void OnQualityChosen(void* self, int value, int);
     ImageButton* ButtonUnder(int px, int py) const;
 
+    const WindowContext& context_;
     std::unique_ptr<ImageButton> submit_, cancel_, arrows_[3];
     std::unique_ptr<PopupMenu> kindLists_[kCrafts], levelList_, qualityList_;
 };

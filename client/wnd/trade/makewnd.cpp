@@ -19,7 +19,7 @@ WindowLook MakeLook() {
 
 }  // namespace
 
-MakeWnd::MakeWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, MakeLook()) { Reset(0); }
+MakeWnd::MakeWnd(const WindowContext& context) : PackWindow(0, 0, 0, 0, MakeLook()), context_(context) { Reset(0); }
 
 int MakeWnd::Reset(int unused) {
     PackWindow::Reset(unused);

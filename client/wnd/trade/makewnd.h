@@ -5,6 +5,8 @@
 #include "wnd/itemtext.h"
 #include "wnd/packwindow.h"
 
+class WindowContext;
+
 // The crafting window an NPC opens, with the three extra material slots the player fills
 // from the bag.
 class MakeWnd : public PackWindow {
@@ -17,8 +19,7 @@ public:
         ItemDescText text;
     };
 
-    MakeWnd(void* instance, int x, int y, int w, int h);
-    MakeWnd() : MakeWnd(nullptr, 0, 0, 0, 0) {}
+    explicit MakeWnd(const WindowContext& context);
 
     int Reset(int unused) override;
 
@@ -31,4 +32,7 @@ public:
     bool RemoveExtraMaterial(int32_t itemId);
 
     MaterialSlot extra[kExtraSlots];
+
+private:
+    const WindowContext& context_;
 };

@@ -10,24 +10,21 @@
 #include "core/textconv.h"
 #include "core/textwrap.h"
 #include "game/bag.h"
-#include "game/cursor.h"
-#include "game/wingame.h"
+#include "game/screenrequests.h"
+#include "game/windowcontext.h"
 #include "model/herodata.h"
-#include "net/recordreader.h"
 #include "platform/clock.h"
-#include "ui/messagewnd.h"
+#include "ui/cursorstate.h"
 #include "wnd/itemtext.h"
 #include "wnd/windowkit.h"
 #include "wnd/wndcolours.h"
-#include "wnd/trade/tradekit.h"
+#include "wnd/trade/traderequests.h"
 #include "world/persondraw.h"
 #include "world/person.h"
 
 namespace {
 
 constexpr uint32_t kRepairMallColour = 0xE8E682;
-// The cursor over an item: the hover mode, its active state and its end.
-constexpr int32_t kRepairHoverMode = 31, kRepairHoverActive = 43, kRepairHoverEnd = 44;
 // Where the hero's figure stands, and the identify layout's size without its picture.
 constexpr int kFigureX = 122, kFigureY = 200;
 constexpr int kIdentifyWidth = 252, kIdentifyHeight = 345;
@@ -60,12 +57,13 @@ void RepairCentred12(WCanvas* canvas, int x, int width, int y, int value, uint32
 
 }  // namespace
 
-RepairWnd::RepairWnd(void*, int x0, int y0, int w, int h)
-    : PackWindow(x0, y0, w, h, RepairLook()),
+RepairWnd::RepairWnd(const WindowContext& context)
+    : PackWindow(0, 0, 0, 0, RepairLook()),
       repairTabs_(this, kPages, kRepairLayout.tabX, kRepairLayout.tabY, kTabStep, "menu/share/newbutton.tca",
                   kInitialLabels),
       identifyTabs_(this, kPages, kIdentifyLayout.tabX, kIdentifyLayout.tabY, kTabStep, "menu/share/newbutton.tca",
                     kInitialLabels),
+      context_(context),
       figure_(std::make_unique<Person>()) {
     {
         WindowPackScope pack("repair");
@@ -155,24 +153,17 @@ void RepairWnd::Show(bool on) {
 
 // ---- records ----
 
-bool RepairWnd::SetMode(const RecordReader& r) {
-    if (!r.Has(1, 5)) return false;
-    mode = r.U8(1);
-    npcId = r.I32(2);
-    return true;
+void RepairWnd::SetService(int32_t newMode, int32_t npc) {
+    mode = newMode;
+    npcId = npc;
 }
 
-bool RepairWnd::AskCost(const RecordReader& r) {
-    if (!r.Has(2, 4) || g_WinGame == nullptr) return false;
-    cost = r.I32(2);
+void RepairWnd::AskCost(int32_t newCost) {
+    cost = newCost;
     char question[128];
     std::snprintf(question, sizeof question, "修理费需要 %d 金。\n你确定修理吗？", cost);
-    MessageWnd& box = g_WinGame->windows.Get<MessageWnd>();
-    box.Reset(0);
-    box.SetText(question);
-    box.SetOkAction(&RepairWnd::OnCostConfirmed);
-    box.Show(true);
-    return true;
+    // The player agreed to a cost: the request goes even if the window was closed meanwhile.
+    context_.screen().ConfirmThenRun(question, [this] { SendRepairItem(); });
 }
 
 // ---- pages ----
@@ -276,7 +267,7 @@ bool RepairWnd::Throttle(uint32_t& last, bool& any) {
 void RepairWnd::RepairItem() {
     const int position = SelectedPosition();
     if (position < 0 || !Throttle(lastRepair_, repaired_)) return;
-    Bag* bag = tradekit::GameBag();
+    Bag* bag = &context_.trade().GameBag();
     if (bag == nullptr || !bag->HasItem(position) || bag->GetItemType(position) != kRepairableType) return;
     askedItemId = bag->GetItemId(position);
     askedKind = Request::kItem;
@@ -288,7 +279,7 @@ void RepairWnd::RepairItem() {
 void RepairWnd::IdentifyItem() {
     const int position = SelectedPosition();
     if (position < 0 || !Throttle(lastIdentify_, identified_)) return;
-    Bag* bag = tradekit::GameBag();
+    Bag* bag = &context_.trade().GameBag();
     if (bag == nullptr || !bag->HasItem(position) || bag->GetItemType(position) != kRepairableType) return;
     askedItemId = bag->GetItemId(position);
     SendIdentifyItem(npcId, askedItemId);
@@ -309,12 +300,6 @@ void RepairWnd::OnRepairAllClick() {
     askedMode = mode;
     askedNpc = npcId;
     SendRepairAll(mode != kModeOrdinary, npcId);
-}
-
-void RepairWnd::OnCostConfirmed() {
-    // The player agreed to a cost: the request goes even if the window was closed meanwhile.
-    if (g_WinGame == nullptr) return;
-    if (RepairWnd* repair = g_WinGame->windows.Find<RepairWnd>()) repair->SendRepairItem();
 }
 
 // ---- the mouse ----
@@ -342,7 +327,7 @@ int RepairWnd::OnRButtonDown(uint32_t, PackedPoint point) {
 }
 
 void RepairWnd::AskDescription(int position) {
-    Bag* bag = tradekit::GameBag();
+    Bag* bag = &context_.trade().GameBag();
     if (bag == nullptr || !bag->HasItem(position)) return;
     BagSlot& item = bag->slots[position];
     const std::time_t now = CalendarTime();
@@ -355,16 +340,16 @@ void RepairWnd::AskDescription(int position) {
 int RepairWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point);
     const int wx = px - x, wy = py - y;
-    Cursor* cursor = tradekit::GameCursor();
-    TooltipBox* tip = g_WinGame != nullptr ? g_WinGame->tooltip.get() : nullptr;
-    Bag* bag = tradekit::GameBag();
+    CursorState* cursor = &context_.cursor();
+    TooltipBox* tip = &context_.tooltip();
+    Bag* bag = &context_.trade().GameBag();
     const auto activate = [cursor] {
-        if (cursor != nullptr && !Cursor::IsHeldMode(cursor->mode) && cursor->mode != kRepairHoverMode &&
-            cursor->mode != kRepairHoverActive)
-            cursor->SetMode(kRepairHoverActive);
+        if (!IsHeld(cursor->Mode()) && !cursor->Is(CursorMode::kLinkHand) && !cursor->Is(CursorMode::kLinkHandStart))
+            cursor->SetMode(CursorMode::kLinkHandStart);
     };
     const auto endHover = [cursor] {
-        if (cursor != nullptr && (cursor->mode == kRepairHoverMode || cursor->mode == kRepairHoverActive)) cursor->SetMode(kRepairHoverEnd);
+        if (cursor->Is(CursorMode::kLinkHand) || cursor->Is(CursorMode::kLinkHandStart))
+            cursor->SetMode(CursorMode::kLinkHandEnd);
     };
     if (const int k = EquipSlotAt(wx, wy); k >= 0) {
         const int position = kEquipBag[k];
@@ -397,14 +382,14 @@ int RepairWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         activate();
         return 1;
     }
-    if (cursor != nullptr && !Cursor::IsHeldMode(cursor->mode)) cursor->CancelMode();
+    if (!IsHeld(cursor->Mode())) cursor->CancelMode();
     if (ImageButton* b = ButtonAt(px, py)) wndkit::HoverButton(b, *this, keyState, point);
     return 1;
 }
 
 TooltipAnswer RepairWnd::TooltipFor(int subject, TooltipContent* out) {
     const int position = subject - 1;
-    Bag* bag = tradekit::GameBag();
+    Bag* bag = &context_.trade().GameBag();
     if (bag == nullptr || position < 0 || position >= Bag::kSlots) return TooltipAnswer::None;
     if (!bag->HasItem(position)) {
         if (identify != 0 || position < Bag::kBagSlots) return TooltipAnswer::None;
@@ -448,7 +433,7 @@ void RepairWnd::Draw(WCanvas* canvas) {
         const int k = selectedItem - kFirstEquipSelection;
         DrawPicture(canvas, selection_, x + kEquipX[k] - 1, y + kEquipY[k] - 1);
     }
-    Bag* bag = tradekit::GameBag();
+    Bag* bag = &context_.trade().GameBag();
     for (int cell = 0; bag != nullptr && cell < kCellsPerPage; ++cell) {
         const int position = currentPage * kCellsPerPage + cell;
         if (!bag->HasItem(position) || bag->GetItemType(position) != kRepairableType) continue;

@@ -13,7 +13,7 @@
 #include "wnd/tabstrip.h"
 
 class Person;
-class RecordReader;
+class WindowContext;
 
 // The repair and identify window of an NPC. The repair layout shows the nine worn items,
 // the hero's figure and the bag page by page; the identify layout the bag alone. A click
@@ -51,8 +51,7 @@ public:
     // The request the cost question belongs to.
     enum class Request : uint8_t { kNone, kItem, kAll };
 
-    RepairWnd(void* instance, int x, int y, int w, int h);
-    RepairWnd() : RepairWnd(nullptr, 0, 0, 0, 0) {}
+    explicit RepairWnd(const WindowContext& context);
     ~RepairWnd() override;
 
     void Show(bool on) override;
@@ -65,12 +64,12 @@ public:
     // The bag item (subject - 1) or an empty equipment slot's hint.
     TooltipAnswer TooltipFor(int subject, TooltipContent* out) override;
 
-    // ---- the server's records, each read from its type byte on ----
-    // 82/1-2 and 97/1: the mode (the sub-type) and the NPC id; false for a record too
-    // short for them.
-    bool SetMode(const RecordReader& r);
-    // 82/0: the cost of the last request, asked in the shared message box.
-    bool AskCost(const RecordReader& r);
+    // ---- the server's records ----
+    // 82/1-2 and 97/1: the mode (the sub-type) and the NPC id.
+    void SetService(int32_t newMode, int32_t npc);
+    // 82/0: the cost of the last request, asked in the shared message box; its OK sends
+    // the request again.
+    void AskCost(int32_t newCost);
     // The two layouts (the window keeps its place, takes the layout's size and buttons).
     void UseRepairLayout();
     void UseIdentifyLayout();
@@ -90,8 +89,6 @@ public:
     // The cost box's OK: the remembered request again, in its form.
     void SendRepairItem();
     void OnRepairAllClick();
-    // The message box's OK action: the window's SendRepairItem, shown or not.
-    static void OnCostConfirmed();
 
     // The bag position the selection stands for, -1 for none.
     int SelectedPosition() const;
@@ -127,6 +124,7 @@ private:
 
     BagPageFlags pages_;
     TabStrip repairTabs_, identifyTabs_;
+    const WindowContext& context_;
     std::unique_ptr<ImageButton> repairAll_;
     std::unique_ptr<Person> figure_;
     TcbImage identifyBack_, selection_;

@@ -13,23 +13,22 @@
 #include "core/textconv.h"
 #include "core/textwrap.h"
 #include "game/bag.h"
-#include "game/cursor.h"
-#include "game/wingame.h"
+#include "game/screenrequests.h"
+#include "game/windowcontext.h"
 #include "engine/wapp.h"
+#include "model/gamestores.h"
+#include "ui/cursormode.h"
 #include "ui/cursorstate.h"
 #include "ui/gamescreenparts.h"
 #include "model/herodata.h"
-#include "net/recordreader.h"
 #include "platform/clock.h"
-#include "ui/inputcount.h"
 #include "ui/inputfocus.h"
 #include "ui/noticebox.h"
 #include "wnd/slotgrid.h"
 #include "wnd/windowkit.h"
 #include "wnd/wndcolours.h"
-#include "wnd/trade/exchangewnd.h"
 #include "wnd/trade/itemwnd.h"
-#include "wnd/trade/tradekit.h"
+#include "wnd/trade/traderequests.h"
 #include "world/person.h"
 #include "wnd/itemtext.h"
 
@@ -63,8 +62,6 @@ uint32_t ClassColour(int colourClass) {
     }
 }
 
-ShopWnd* TheShop() { return g_WinGame != nullptr ? g_WinGame->windows.Find<ShopWnd>() : nullptr; }
-
 // The buy line of a shop: the sign shop buys one, the gold shops and counters, numbered
 // and object shops each have their own form.
 void SendBuyLine(int8_t kind, int32_t shopId, bool gold, int32_t slot, int32_t count) {
@@ -85,23 +82,14 @@ void PetsTabClicked(void* user) { static_cast<ShopWnd*>(user)->SelectTab(ShopWnd
 const char* const kShopTabLabels[] = {"物品交易", "宠物交易"};
 void QuantityEntered(const char*, void* user) { static_cast<ShopWnd*>(user)->CommitQuantity(); }
 
-// The part of a name before its first blank, cut to the field on a character boundary.
-void CopyUpToBlank(char* out, size_t size, const RecordReader& r, size_t offset, size_t bytes) {
-    char raw[64] = {};
-    r.Bytes(offset, raw, bytes < sizeof raw ? bytes : sizeof raw - 1);
-    size_t n = strnlen(raw, bytes);
-    for (size_t i = 0; i < n; ++i)
-        if (raw[i] == ' ') n = i;
-    CopyGbkText(out, size, raw, n);
-}
-
 }  // namespace
 
-ShopWnd::ShopWnd(void*, int x0, int y0, int w, int h)
-    : PackWindow(x0, y0, w, h, ShopLook()),
+ShopWnd::ShopWnd(const WindowContext& context)
+    : PackWindow(0, 0, 0, 0, ShopLook()),
       petList(this, kPetListX, kPetListY, kPetListW, kPetListH, 2, kPetColumnGap, kPetRowGap),
       quantity(this, kQuantityX, kQuantityY, kQuantityW, kQuantityH, 1),
-      tabs_(this, 2, kTabX, kTabY, kTabStep, "menu/share/new_button.tca", kShopTabLabels) {
+      tabs_(this, 2, kTabX, kTabY, kTabStep, "menu/share/new_button.tca", kShopTabLabels),
+      context_(context) {
     tabs_.Button(kGoodsTab)->SetClick(GoodsTabClicked, this);
     tabs_.Button(kPetsTab)->SetClick(PetsTabClicked, this);
     {
@@ -163,27 +151,17 @@ void ShopWnd::ClearGoods() {
 
 // ---- the server's records ----
 
-void ShopWnd::SetGoods(const RecordReader& header, int messageMode) {
+void ShopWnd::SetGoods(const Header& header, int messageMode) {
     if (messageMode != kModeShop && messageMode != kModePoints) return;
-    if (!header.Has(0, kHeaderFixed)) return;
     // A new shop forgets the old one, but the pet chosen last stays chosen.
     const int32_t keptPet = selectedPet;
     ClearGoods();
     selectedPet = keptPet;
-    kind = header.I8(0);
-    shopId = header.I32(1);
-    CopyUpToBlank(keeper_, sizeof keeper_, header, 5, 12);
-    if (kind != 0) {
-        mode = kModeNumbered;
-        CopyUpToBlank(title_, sizeof title_, header, 17, 19);
-    } else {
-        mode = messageMode;
-        // The keeper's name without its last four bytes (his trade), whole characters only.
-        const size_t n = std::strlen(keeper_);
-        if (n > 4) CopyGbkText(title_, sizeof title_, keeper_, n - 4);
-    }
-    ToDisplayTextInPlace(keeper_);
-    ToDisplayTextInPlace(title_);
+    kind = header.kind;
+    shopId = header.shopId;
+    std::snprintf(keeper_, sizeof keeper_, "%s", header.keeper);
+    std::snprintf(title_, sizeof title_, "%s", header.title);
+    mode = kind != 0 ? int32_t(kModeNumbered) : messageMode;
     std::snprintf(unit_, sizeof unit_, "%s", mode == kModePoints ? "点" : "银");
     tab = kGoodsTab;
     petMenuShown_ = false;
@@ -191,29 +169,20 @@ void ShopWnd::SetGoods(const RecordReader& header, int messageMode) {
     dirty = 1;
 }
 
-void ShopWnd::OpenSignShop() {
-    uint8_t header[kHeaderFixed + 12] = {0, 0xFF, 0xFF, 0xFF, 0xFF};
-    std::memcpy(header + kHeaderFixed, "商店老板", std::strlen("商店老板"));
-    SetGoods(RecordReader(header, sizeof header), kModeShop);
-    Show(true);
-}
-
-void ShopWnd::UpdateGoods(const RecordReader& r) {
-    if (!r.Has(0, kRecordFixed)) return;
-    const int slot = r.U8(0);
-    if (slot == 0) return;
+void ShopWnd::UpdateGoods(const GoodsRecord& r) {
+    const int slot = r.slot;
+    if (slot <= 0) return;
     if (slot <= kGoods) {
         if (goodsCount >= kGoods) return;
         GoodsRow& row = goods[goodsCount];
         row = GoodsRow();
         row.slot = slot;
-        row.price = r.I32(1);
-        row.pictureId = r.I32(5);
-        if (kind != 0) row.stock = r.I16(9) == 0 ? 1 : r.I16(9);
-        row.spare = r.U8(11);
-        row.colourClass = r.U8(12);
-        r.Text(kRecordFixed, row.name, sizeof row.name);
-        ToDisplayTextInPlace(row.name);
+        row.price = r.price;
+        row.pictureId = r.pictureId;
+        if (kind != 0) row.stock = r.stock == 0 ? 1 : r.stock;
+        row.spare = r.spare;
+        row.colourClass = r.colourClass;
+        CopyGbkText(row.name, sizeof row.name, r.name, strnlen(r.name, sizeof r.name));
         ++goodsCount;
         dirty = 1;
         return;
@@ -226,10 +195,9 @@ void ShopWnd::UpdateGoods(const RecordReader& r) {
     PetRow& pet = pets[petCount];
     pet = PetRow();
     pet.slotIndex = index;
-    pet.price = r.I32(1);
-    pet.flag = r.U8(11);
-    r.Text(kRecordFixed, pet.name, sizeof pet.name);
-    ToDisplayTextInPlace(pet.name);
+    pet.price = r.price;
+    pet.flag = r.spare;
+    std::snprintf(pet.name, sizeof pet.name, "%s", r.name);
     petList.AddCell(pet.name);
     petList.SetCellColor(petCount / 2, petCount % 2, pet.flag == 1 ? kPetHighlight : wndkit::kWhite);
     ++petCount;
@@ -255,7 +223,6 @@ void ShopWnd::SetGoodsText(int slot, const char* text) {
 
 void ShopWnd::Show(bool on) {
     const bool wasShown = shown != 0;
-    ItemWnd* items = g_WinGame != nullptr ? g_WinGame->windows.Find<ItemWnd>() : nullptr;
     if (!on) {
         goldShop = 0;
         petMenuShown_ = false;
@@ -264,16 +231,13 @@ void ShopWnd::Show(bool on) {
             if (InputFocusTarget() == &quantity) ReleaseInputFocus();
         }
         PackWindow::Show(false);
-        if (items != nullptr) items->Show(false);
+        context_.trade().ShowBagWithShop(false);
         // Every hide tells the server, whether or not the shop was up.
         SendShopClose();
         return;
     }
     if (!wasShown) {
-        if (g_WinGame != nullptr) {
-            ItemWnd& bag = g_WinGame->windows.Get<ItemWnd>();
-            if (!bag.IsVisible()) bag.Show(true);
-        }
+        context_.trade().ShowBagWithShop(true);
         selectedRow = -1;
         dragSlot = 0;
         total = 0;
@@ -425,10 +389,8 @@ bool ShopWnd::BeginGoodsDrag(int row) {
     dragKind = kind;
     dragSlot = goods[row].slot;
     dragPrice = goods[row].price;
-    if (g_WinGame != nullptr) {
-        g_WinGame->cursor.SetMode(kGoodsDragMode);
-        g_WinGame->cursor.dragValue = goods[row].pictureId;
-    }
+    context_.cursor().SetMode(CursorMode::kCarryGoods);
+    context_.cursor().dragValue = goods[row].pictureId;
     dirty = 1;
     return true;
 }
@@ -457,37 +419,22 @@ void ShopWnd::BuyDragged(int count) {
     }
 }
 
-void ShopWnd::OnBuyCount(int count) {
-    if (ShopWnd* shop = TheShop()) shop->BuyDragged(count);
-}
-
-void ShopWnd::AskBuyCount(InputCountWnd& dialog) {
-    dialog.SetMax(DragCountMaximum());
-    dialog.okFn = &ShopWnd::OnBuyCount;
-    dialog.closedFn = nullptr;
-    dialog.SetValue(1);
-    dialog.Show(true);
+void ShopWnd::AskBuyCount() {
+    context_.screen().AskNumber(this, DragCountMaximum(), [this](int count) { BuyDragged(count); }, {}, 1);
 }
 
 // ---- selling ----
 
 bool ShopWnd::SellBagItem(int position) {
-    Bag* bag = tradekit::GameBag();
-    if (g_WinGame != nullptr) {
-        g_WinGame->cursor.SetMode(CursorMode::kNormal);
-        g_WinGame->cursor.dragValue = 0;
-    }
-    if (bag == nullptr || position < 0 || position >= ItemWnd::kCellsPerPage || !bag->HasItem(position)) return false;
+    Bag* bag = &context_.trade().GameBag();
+    context_.cursor().SetMode(CursorMode::kNormal);
+    context_.cursor().dragValue = 0;
+    if (position < 0 || position >= ItemWnd::kCellsPerPage || !bag->HasItem(position)) return false;
     if (!TakesSales()) return false;
     const int32_t count = bag->GetItemCount(position);
     if (count > 1) {
         bag->countRequestSlot = position;
-        InputCountWnd& dialog = g_WinGame->windows.Get<InputCountWnd>();
-        dialog.SetMax(count);
-        dialog.okFn = &ShopWnd::OnSellCount;
-        dialog.closedFn = nullptr;
-        dialog.SetValue(count);
-        dialog.Show(true);
+        context_.screen().AskNumber(this, count, [this](int n) { SellAskedCount(n); }, {}, count);
         return true;
     }
     return SellItem(bag->GetItemId(position), 1);
@@ -500,13 +447,12 @@ bool ShopWnd::SellItem(int32_t itemId, int32_t count) {
     return true;
 }
 
-void ShopWnd::OnSellCount(int count) {
-    ShopWnd* shop = TheShop();
-    Bag* bag = tradekit::GameBag();
-    if (shop == nullptr || bag == nullptr || count <= 0) return;
-    const int position = bag->countRequestSlot;
-    if (!bag->HasItem(position)) return;
-    shop->SellItem(bag->GetItemId(position), count);
+void ShopWnd::SellAskedCount(int count) {
+    Bag& bag = context_.trade().GameBag();
+    if (count <= 0) return;
+    const int position = bag.countRequestSlot;
+    if (!bag.HasItem(position)) return;
+    SellItem(bag.GetItemId(position), count);
 }
 
 // ---- pets ----
@@ -534,23 +480,21 @@ void ShopWnd::OnPetQualityMenu() {
 
 void ShopWnd::ShowPetQuality(int row) {
     // The pet views belong to the character windows: the game screen hands them the row.
-    if (row < 0 || row >= petCount || g_WinGame == nullptr) return;
-    g_WinGame->windowAsks.shopPetQuality = row;
+    if (row < 0 || row >= petCount) return;
+    context_.trade().ShowShopPetQuality(row);
 }
 
 void ShopWnd::SetPetsShown(int flag) {
     const uint8_t on = flag != 0 ? 1 : 0;
     if (on == petsListed) return;
     petsListed = on;
-    if (g_WinGame == nullptr) return;
-    PetBook& book = g_WinGame->petBook;
+    PetBook& book = context_.stores().pets;
     if (on != 0) {
         book.buyCount = petCount;
         return;
     }
     book.buyCount = 0;
-    const ExchangeWnd* trade = g_WinGame->windows.Find<ExchangeWnd>();
-    book.tradeCount = trade != nullptr ? trade->partnerPetCount : 0;
+    book.tradeCount = context_.trade().PartnerPetCount();
 }
 
 // ---- the mouse ----
@@ -611,10 +555,8 @@ int ShopWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         SetDraggedWindow(this);
         return 1;
     }
-    Cursor* cursor = tradekit::GameCursor();
-    Bag* bag = tradekit::GameBag();
-    if (cursor != nullptr && cursor->Is(CursorMode::kCarryItem)) {
-        SellBagItem(bag != nullptr ? bag->carriedSlot : -1);
+    if (context_.cursor().Is(CursorMode::kCarryItem)) {
+        SellBagItem(context_.trade().GameBag().carriedSlot);
         return 1;
     }
     const int lx = px - x, ly = py - y;
@@ -644,7 +586,7 @@ void ShopWnd::AskDescription(int row) {
 }
 
 int ShopWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
-    if (!Cursor::IsHeldMode(ScreenCursorMode())) CancelScreenCursorMode();
+    if (!CursorState::IsHeldMode(ScreenCursorMode())) CancelScreenCursorMode();
     const int px = PackedX(point), py = PackedY(point);
     if (ImageButton* b = ButtonAt(px, py)) {
         // The current tab stays lit: it is not handed to the hover tracking, whose leave
@@ -656,17 +598,16 @@ int ShopWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     const int row = tab == kGoodsTab ? GoodsRowAt(px, py) : -1;
     if (row < 0) return PackWindow::OnMouseMove(keyState, point);
     AskDescription(row);
-    if (TooltipBox* tip = g_WinGame != nullptr ? g_WinGame->tooltip.get() : nullptr) {
+    {
+        TooltipBox& tip = context_.tooltip();
         int cx, cy;
         kShopGrid.Corner(row, &cx, &cy);
-        tip->Pin(y + cy + kCell, y + cy - 2, x + cx + kCell / 2, 1);
-        tip->subject = row + 1;
+        tip.Pin(y + cy + kCell, y + cy - 2, x + cx + kCell / 2, 1);
+        tip.subject = row + 1;
     }
     // A filled cell is a clickable entry: the pointer says so.
-    if (g_WinGame != nullptr) {
-        Cursor& cursor = g_WinGame->cursor;
-        if (!IsHeld(cursor.Mode()) && !ShowsLinkHand(cursor.Mode())) cursor.SetMode(CursorMode::kLinkHandStart);
-    }
+    CursorState& cursor = context_.cursor();
+    if (!IsHeld(cursor.Mode()) && !ShowsLinkHand(cursor.Mode())) cursor.SetMode(CursorMode::kLinkHandStart);
     return 1;
 }
 
@@ -678,10 +619,10 @@ int ShopWnd::OnRButtonDown(uint32_t, PackedPoint point) {
             SelectPet(row, true);
             return 1;
         }
-    } else if (g_WinGame != nullptr && g_WinGame->cursor.mode == kGoodsDragMode) {
+    } else if (context_.cursor().Is(CursorMode::kCarryGoods)) {
         // The good let go: the drag ends here.
-        g_WinGame->cursor.SetMode(CursorMode::kNormal);
-        g_WinGame->cursor.dragValue = 0;
+        context_.cursor().SetMode(CursorMode::kNormal);
+        context_.cursor().dragValue = 0;
         dragSlot = 0;
         return 1;
     }

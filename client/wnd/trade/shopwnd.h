@@ -12,8 +12,7 @@
 #include "wnd/packwindow.h"
 #include "wnd/tabstrip.h"
 
-class InputCountWnd;
-class RecordReader;
+class WindowContext;
 
 // The NPC shop: up to 24 goods with their prices, stock and descriptions and, in a
 // numbered shop, up to 10 pets. The player picks a good and a count and buys, or drops a
@@ -65,8 +64,26 @@ public:
         int32_t price = 0;
     };
 
-    ShopWnd(void* instance, int x, int y, int w, int h);
-    ShopWnd() : ShopWnd(nullptr, 0, 0, 0, 0) {}
+    // A shop's header, display-converted: kind 0 names the shop by object id, any other
+    // kind by number.
+    struct Header {
+        int8_t kind = 0;
+        int32_t shopId = 0;
+        char keeper[kKeeperBytes] = {};
+        char title[kTitleBytes] = {};
+    };
+    // One good (slot 1..24) or pet (slot 25 and up), its name display-converted.
+    struct GoodsRecord {
+        int32_t slot = 0;
+        int32_t price = 0;
+        int32_t pictureId = 0;
+        int16_t stock = 0;       // 0 counts as 1 in a numbered shop
+        uint8_t spare = 0;       // a pet's highlight flag
+        uint8_t colourClass = 0;
+        char name[kPetNameBytes] = {};
+    };
+
+    explicit ShopWnd(const WindowContext& context);
     ~ShopWnd() override;
 
     // Hiding always tells the server ("buy close") and hides the bag; showing a hidden
@@ -84,14 +101,10 @@ public:
     TooltipAnswer TooltipFor(int subject, TooltipContent* out) override;
 
     // ---- the server's records ----
-    // A new shop from a header whose first byte is the kind; mode 0 (messages 40 and 170)
-    // or 1 (message 41); any other mode is ignored. A header too short for its id is too.
-    void SetGoods(const RecordReader& header, int messageMode);
-    // The sign shop of message 168/2: kind 0, id -1, keeper "商店老板".
-    void OpenSignShop();
-    // One good (slot 1..24) or pet (slot 25 and up) from a record whose first byte is the
-    // slot number; slot 0 and records too short for their fixed part are ignored.
-    void UpdateGoods(const RecordReader& record);
+    // A new shop; mode 0 (messages 40 and 170) or 1 (message 41); any other mode is ignored.
+    void SetGoods(const Header& header, int messageMode);
+    // One good or pet; slot 0 is ignored.
+    void UpdateGoods(const GoodsRecord& record);
     void SetGoldCurrency(int flag);
     // A good's description (messages 51, 168/4): the first row of that slot takes it.
     void SetGoodsText(int slot, const char* text);
@@ -117,8 +130,9 @@ public:
     bool SellItem(int32_t itemId, int32_t count);
     // Whether the shop buys from the bag at all.
     bool TakesSales() const { return shopId != kSignShop && shopId != kGoldShop; }
-    // The number dialog's OK after a stack was dropped on the shop.
-    static void OnSellCount(int count);
+    // The number prompt's OK after a stack was dropped on the shop: the bag item the
+    // prompt was asked for, in that count.
+    void SellAskedCount(int count);
     // A pet row picked (left) or pressed with the right button (menu: the pet menu opens
     // beside it).
     void SelectPet(int row, bool menu);
@@ -143,11 +157,9 @@ public:
     // the drag began in. A count of 0 or less buys nothing; without the money for the
     // count an ordinary shop only says so.
     void BuyDragged(int count);
-    // The number dialog's OK function: the buy step of the game screen's shop.
-    static void OnBuyCount(int count);
-    // A goods drag let go over the bag: the number dialog asks how many (1 to begin
+    // A goods drag let go over the bag: the number prompt asks how many (1 to begin
     // with, at most what one drag may take) and its OK buys them.
-    void AskBuyCount(InputCountWnd& dialog);
+    void AskBuyCount();
     // The sign shop sells its goods one at a time; other shops let a drag take up to 30.
     int DragCountMaximum() const { return shopId == kSignShop ? 1 : 30; }
 
@@ -221,4 +233,5 @@ private:
     TcbImage goodsBack_, petsBack_, selectFrame_;
     bool petMenuShown_ = false;
     int petMenuX_ = 0, petMenuY_ = 0;
+    const WindowContext& context_;
 };

@@ -15,8 +15,8 @@
 #include "core/textwrap.h"
 #include "core/wordfilter.h"
 #include "game/bag.h"
-#include "game/cursor.h"
-#include "game/wingame.h"
+#include "game/windowcontext.h"
+#include "model/gamestores.h"
 #include "model/herodata.h"
 #include "net/recordreader.h"
 #include "platform/clock.h"
@@ -27,8 +27,7 @@
 #include "wnd/slotgrid.h"
 #include "wnd/windowkit.h"
 #include "wnd/wndcolours.h"
-#include "wnd/trade/itemwnd.h"
-#include "wnd/trade/tradekit.h"
+#include "wnd/trade/traderequests.h"
 #include "world/person.h"
 #include "wnd/tradeloglink.h"
 
@@ -76,11 +75,12 @@ void SetStallMarks(bool open) {
 
 }  // namespace
 
-StallWnd::StallWnd(void*, int x0, int y0, int w, int h)
-    : PackWindow(x0, y0, w, h, StallLook()),
+StallWnd::StallWnd(const WindowContext& context)
+    : PackWindow(0, 0, 0, 0, StallLook()),
       nameBox(this, kStallNameX, kStallNameY, kNameW, kStallBoxH, 1),
       priceBox(this, kItemPriceX, kItemPriceY, kPriceW, kStallBoxH, 1),
-      petGrid(this, kPetGridX, kPetGridY, kPetGridW, kPetGridH, 2, 0, 0) {
+      petGrid(this, kPetGridX, kPetGridY, kPetGridW, kPetGridH, 2, 0, 0),
+      context_(context) {
     priceBox.SetNumeric(1);
     nameBox.SetEnterFunction(NameEntered, this);
     priceBox.SetEnterFunction(PriceEntered, this);
@@ -159,13 +159,13 @@ void StallWnd::Clear() {
 }
 
 void StallWnd::UnlockBag() {
-    Bag* bag = tradekit::GameBag();
+    Bag* bag = &context_.trade().GameBag();
     if (bag == nullptr) return;
     for (int k = 0; k < Bag::kSlots; ++k) bag->SetSlotLocked(k, 1);
 }
 
 void StallWnd::FillItemRows() {
-    Bag* bag = tradekit::GameBag();
+    Bag* bag = &context_.trade().GameBag();
     for (int k = 0; k < kItemRows; ++k) {
         ItemRow& row = items[k];
         if (bag == nullptr || !bag->HasItem(k)) {
@@ -185,8 +185,7 @@ void StallWnd::FillItemRows() {
 }
 
 bool StallWnd::PetMarked(int32_t petId) const {
-    if (g_WinGame == nullptr) return false;
-    const PetBook& book = g_WinGame->petBook;
+    const PetBook& book = context_.stores().pets;
     const int k = book.FindOwn(petId);
     return k >= 0 && book.At(k).marked != 0;
 }
@@ -201,8 +200,7 @@ void StallWnd::FillPetList() {
     petGrid.SetSelectedRow(-1);
     for (PetRow& row : pets) row = PetRow();
     selectedPet = selectedPetRow = selectedPetColumn = -1;
-    if (g_WinGame == nullptr) return;
-    const PetBook& book = g_WinGame->petBook;
+    const PetBook& book = context_.stores().pets;
     const int n = book.OwnCount() < kPetRows ? book.OwnCount() : kPetRows;
     const int columns = petGrid.GetColumnCount() > 0 ? petGrid.GetColumnCount() : 2;
     for (int k = 0; k < n; ++k) {
@@ -317,14 +315,10 @@ void StallWnd::ReleaseBoxes() {
 
 void StallWnd::Show(bool on) {
     const bool wasShown = shown != 0;
-    ItemWnd* bagWnd = g_WinGame != nullptr ? g_WinGame->windows.Find<ItemWnd>() : nullptr;
-    if (on && !wasShown && g_WinGame != nullptr) {
-        ItemWnd& w = g_WinGame->windows.Get<ItemWnd>();
-        if (!w.IsVisible()) w.Show(true);
-    }
+    if (on && !wasShown) context_.trade().ShowBagWithShop(true);
     if (!on) {
         ReleaseBoxes();
-        if (bagWnd != nullptr && bagWnd->IsVisible()) bagWnd->Show(false);
+        context_.trade().HideBag();
         UnlockBag();
     }
     FillItemRows();
@@ -368,7 +362,7 @@ void StallWnd::OnServerMessage(const RecordReader& r) {
         if (!r.Has(3, 4)) return;
         const int32_t price = r.I32(3);
         const int slot = code - 1;
-        Bag* bag = tradekit::GameBag();
+        Bag* bag = &context_.trade().GameBag();
         if (price == -1 || bag == nullptr || !bag->HasItem(slot)) return;
         const int32_t id = bag->GetItemId(slot);
         for (ItemRow& row : items) {
@@ -447,7 +441,7 @@ void StallWnd::CommitName() {
     }
     char name[EditBox::kTextSize] = {};
     std::snprintf(name, sizeof name, "%s", typed);
-    if (g_WinGame != nullptr && g_WinGame->chatFilter) g_WinGame->chatFilter->Mask(name);
+    context_.trade().MaskBannedWords(name);
     SendStallName(name);
 }
 
@@ -466,7 +460,7 @@ void StallWnd::OnPriceCheck() {
 }
 
 void StallWnd::OnPriceOk() {
-    Bag* bag = tradekit::GameBag();
+    Bag* bag = &context_.trade().GameBag();
     if (tab == 0) {
         if (selectedItemRow < 0 || selectedItemRow >= kItemRows || items[selectedItemRow].itemId == 0) return;
         const int32_t price = PriceBoxValue();
@@ -515,7 +509,7 @@ void StallWnd::OnPriceOk() {
 }
 
 void StallWnd::OnWithdrawClick() {
-    Bag* bag = tradekit::GameBag();
+    Bag* bag = &context_.trade().GameBag();
     if (tab == 0) {
         if (selectedItemRow < 0 || selectedItemRow >= kItemRows) return;
         ItemRow& row = items[selectedItemRow];
@@ -586,7 +580,7 @@ void StallWnd::ShowPetsTab() {
 }
 
 void StallWnd::OnAddCount() {
-    Bag* bag = tradekit::GameBag();
+    Bag* bag = &context_.trade().GameBag();
     if (selectedItemRow < 0 || bag == nullptr) return;
     ItemRow& row = items[selectedItemRow];
     if (row.count < bag->GetItemCount(selectedItemRow)) ++row.count;
@@ -654,7 +648,7 @@ int StallWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     if (tab == 0) {
         const int cell = ItemCellAt(lx, ly);
         if (cell >= 0) {
-            Bag* bag = tradekit::GameBag();
+            Bag* bag = &context_.trade().GameBag();
             if (bag == nullptr || !bag->HasItem(cell)) return 1;
             if (items[cell].itemId != bag->GetItemId(cell)) FillItemRows();
             selectedItemRow = cell;
@@ -703,7 +697,7 @@ int StallWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
 }
 
 int StallWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
-    if (!Cursor::IsHeldMode(ScreenCursorMode())) CancelScreenCursorMode();
+    if (!CursorState::IsHeldMode(ScreenCursorMode())) CancelScreenCursorMode();
     const int px = PackedX(point), py = PackedY(point);
     if (ImageButton* button = LiveButtonAt(px, py)) {
         if (button->state != kButtonPressed && button->state != kButtonDisabled)
@@ -716,12 +710,13 @@ int StallWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         return 1;
     }
     const int cell = ItemCellAt(px - x, py - y);
-    Bag* bag = tradekit::GameBag();
+    Bag* bag = &context_.trade().GameBag();
     if (cell < 0 || bag == nullptr || !bag->HasItem(cell)) return 1;
-    if (TooltipBox* tip = g_WinGame != nullptr ? g_WinGame->tooltip.get() : nullptr) {
+    {
+        TooltipBox& tip = context_.tooltip();
         const int cx = kGridLeft + kDrawPitch * (cell % 6), cy = kGridTop + kDrawPitch * (cell / 6);
-        tip->Pin(y + cy + kDrawPitch, y + cy - 2, x + cx + kDrawPitch / 2, 1);
-        tip->subject = cell + 1;
+        tip.Pin(y + cy + kDrawPitch, y + cy - 2, x + cx + kDrawPitch / 2, 1);
+        tip.subject = cell + 1;
     }
     BagSlot& item = bag->slots[cell];
     AskDescriptionIfDue(item.description, sizeof item.description, CalendarTime(),
@@ -738,7 +733,7 @@ int StallWnd::OnRButtonDown(uint32_t, PackedPoint point) {
 }
 
 TooltipAnswer StallWnd::TooltipFor(int subject, TooltipContent* out) {
-    Bag* bag = tradekit::GameBag();
+    Bag* bag = &context_.trade().GameBag();
     const int position = subject - 1;
     if (bag == nullptr || position < 0 || position >= kItemRows || !bag->HasItem(position)) return TooltipAnswer::None;
     const char* description = bag->GetItemDescription(position);
@@ -749,7 +744,7 @@ TooltipAnswer StallWnd::TooltipFor(int subject, TooltipContent* out) {
 // ---- drawing ----
 
 void StallWnd::RefreshCounts() {
-    Bag* bag = tradekit::GameBag();
+    Bag* bag = &context_.trade().GameBag();
     for (int k = 0; k < kItemRows; ++k) {
         if (items[k].itemId == 0) continue;
         const int32_t count = bag != nullptr ? bag->GetItemCount(k) : 0;

@@ -10,6 +10,7 @@
 #include "wnd/packwindow.h"
 
 class RecordReader;
+class WindowContext;
 
 // The player's own stall: the stall's name, the bag items and pets put on sale with their
 // prices, and the income since it opened. Items put on sale are locked in the bag until
@@ -54,8 +55,7 @@ public:
     };
 
 
-    StallWnd(void* instance, int x, int y, int w, int h);
-    StallWnd() : StallWnd(nullptr, 0, 0, 0, 0) {}
+    explicit StallWnd(const WindowContext& context);
     ~StallWnd() override;
 
     void Show(bool on) override;
@@ -104,7 +104,7 @@ public:
     // A left click (kind 0) on the pet cell (row, column).
     void OnPetGridClick(int kind, int row, int column);
     // Every bag slot's lock undone, as hiding and a reset do.
-    static void UnlockBag();
+    void UnlockBag();
 
     // The cell (bag slot 0..23) under a window point of the item grid, -1 outside.
     static int ItemCellAt(int lx, int ly);
@@ -155,4 +155,5 @@ private:
     TcbImage petsBackground_;  // the pets tab's panel; the items tab's is the window's own
     TcbImage selection_;       // the shared frame round the selected item
     bool itemTakeOffLive_ = false;  // the items tab shows 下架 in place of 上架
+    const WindowContext& context_;
 };

@@ -7,9 +7,8 @@
 #include "commands/gamecommands.h"
 #include "core/itemicons.h"
 #include "core/textconv.h"
-#include "game/cursor.h"
-#include "game/wingame.h"
-#include "net/recordreader.h"
+#include "game/windowcontext.h"
+#include "ui/cursorstate.h"
 #include "wnd/slotgrid.h"
 #include "wnd/windowkit.h"
 #include "wnd/wndcolours.h"
@@ -44,6 +43,14 @@ void HelpClicked(void*) {}
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+// A received text into a field at least as large as the record's.
+template <size_t N, size_t M>
+void StealCopyText(char (&out)[N], const char (&text)[M]) {
+    static_assert(N >= M, "the field holds the record's text");
+    std::memcpy(out, text, M);
+    out[M - 1] = '\0';
+}
+
 void SetTint(PreviewFigure& p, int layer, uint16_t rgb565) { p.tint[layer] = Rgb565ToRgb888(rgb565); }
 
 // The count of an item in white over a black copy one pixel right and down.
@@ -62,7 +69,7 @@ void DrawIcon(WCanvas* canvas, int cx, int cy, int32_t picture) {
 
 }  // namespace
 
-StealWnd::StealWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, StealLook()) {
+StealWnd::StealWnd(const WindowContext& context) : PackWindow(0, 0, 0, 0, StealLook()), context_(context) {
     {
         WindowPackScope pack("steal");
         left_ = wndkit::MakeButton(this, 70, 40, "menu/steal/left.tca", nullptr, nullptr, LeftClicked, this);
@@ -123,83 +130,37 @@ int StealWnd::CellOfCode(int code) {
     return -1;
 }
 
-bool StealWnd::OnServerMessage(const RecordReader& r) {
-    if (!r.Has(0, 2)) return false;
-    const int code = r.I8(1);
-    switch (code) {
-    case kFullLook:
-        if (!r.Has(0, kFullLookFixed)) return false;
-        SetLook(r, true);
-        break;
-    case kShortLook:
-        if (!r.Has(0, kShortLookFixed)) return false;
-        SetLook(r, false);
-        break;
-    case kTarget:
-        if (!r.Has(0, kTargetFixed)) return false;
-        SetTarget(r);
-        return true;
-    default: {
-        const int cell = CellOfCode(code);
-        if (cell < 0) return true;
-        if (!r.Has(0, kItemTextAt)) return false;
-        SetItem(cell, r);
-        return true;
-    }
-    }
-    figure.pose = 130;
-    figure.LoadAppearance();
-    dirty = 1;
-    return true;
-}
-
-void StealWnd::SetLook(const RecordReader& r, bool full) {
+void StealWnd::ApplyLook(const StealLookRecord& r) {
     PreviewFigure& p = figure;
-    size_t textAt;
-    if (full) {
-        p.model = r.I32(2);
-        SetTint(p, 6, r.U16(6));
-        p.hair = r.I16(8);
-        SetTint(p, 5, r.U16(10));
-        p.figure.equipmentId = r.I16(12);
-        SetTint(p, 7, r.U16(14));
-        p.figure.equipment2Id = r.I16(16);
-        SetTint(p, 4, r.U16(18));
-        thirdPartId = r.I16(20);
-        p.actionBase = r.I8(24);
-        p.weaponLook = r.I8(25);
-        SetTint(p, 1, r.U16(26));
-        SetTint(p, 3, r.U16(28));
-        textAt = kFullLookFixed;
-    } else {
-        p.model = r.I8(2);
-        SetTint(p, 1, r.U16(3));
-        SetTint(p, 2, r.U16(5));
-        SetTint(p, 4, r.U16(7));
-        SetTint(p, 5, r.U16(9));
-        p.hair = r.I8(11);
-        SetTint(p, 6, r.U16(12));
-        SetTint(p, 3, r.U16(14));
-        p.actionBase = r.I8(16);
-        p.weaponLook = r.I8(16);
-        textAt = 18;
+    for (int layer = 0; layer < StealLookRecord::kLayers; ++layer)
+        if (r.tint[layer] >= 0) SetTint(p, layer, static_cast<uint16_t>(r.tint[layer]));
+    p.model = r.model;
+    p.hair = r.hair;
+    if (r.full) {
+        p.figure.equipmentId = r.equipmentId;
+        p.figure.equipment2Id = r.equipment2Id;
+        thirdPartId = r.thirdPartId;
     }
+    p.actionBase = r.actionBase;
+    p.weaponLook = r.weaponLook;
     p.figure.effectLayer3 = 0;  // no weapon glow
     p.serverId = 0;
     p.kind = kPersonOwnHero;
-    r.Text(textAt, fifthWord, sizeof fifthWord);
-    ToDisplayTextInPlace(fifthWord);
+    StealCopyText(fifthWord, r.text);
+    p.pose = 130;
+    p.LoadAppearance();
+    dirty = 1;
 }
 
-void StealWnd::SetTarget(const RecordReader& r) {
-    targetId = r.I32(2);
+void StealWnd::ApplyTarget(const StealTargetRecord& r) {
+    targetId = r.targetId;
     struct Field {
         char* out;
         size_t size;
     } const fields[5] = {{targetName, sizeof targetName}, {secondWord, sizeof secondWord}, {caption, sizeof caption},
                          {fourthWord, sizeof fourthWord}, {fifthWord, sizeof fifthWord}};
     // Five words, each as long as its field allows, never half a two-byte character.
-    const std::string text = r.TextString(kTargetFixed);
+    const std::string& text = r.words;
     size_t at = 0;
     for (const Field& f : fields) {
         while (at < text.size() && IsSpace(text[at])) ++at;
@@ -219,16 +180,15 @@ void StealWnd::SetTarget(const RecordReader& r) {
     hoveredCell = 0;
 }
 
-void StealWnd::SetItem(int index, const RecordReader& r) {
-    StealCell& cell = cells[index];
-    cell.number = index + 1;
-    cell.pictureId = r.I32(2);
-    cell.count = r.I16(6);
-    cell.spare = r.I8(8);
-    r.Text(kItemNameAt, cell.name, kNameFromRecord + 1);
-    r.Text(kItemTextAt, cell.description, sizeof cell.description);
-    ToDisplayTextInPlace(cell.name);
-    ToDisplayTextInPlace(cell.description);
+void StealWnd::ApplyItem(const StealItemRecord& r) {
+    if (r.cell < 0 || r.cell >= kCells) return;
+    StealCell& cell = cells[r.cell];
+    cell.number = r.cell + 1;
+    cell.pictureId = r.pictureId;
+    cell.count = r.count;
+    cell.spare = r.spare;
+    StealCopyText(cell.name, r.name);
+    StealCopyText(cell.description, r.description);
     dirty = 1;
 }
 
@@ -296,13 +256,13 @@ int StealWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         wndkit::HoverButton(b, *this, keyState, point);
         return 1;
     }
-    TooltipBox* tip = g_WinGame != nullptr ? g_WinGame->tooltip.get() : nullptr;
-    if (tip != nullptr) tip->subject = 0;
+    TooltipBox* tip = &context_.tooltip();
+    tip->subject = 0;
     const int wx = px - x, wy = py - y;
     if (const int n = CellNumberAt(wx, wy); n != 0) {
         hoveredCell = n;
         dirty = 1;
-        if (tip != nullptr) {
+        {
             const int column = (n - 1) % kColumns, row = (n - 1) / kColumns;
             const int top = y + kGridY + kTipTop + kCellH * row;
             tip->Pin(top, top + kTipDepth, x + 45 + kCellW * column, 1);
@@ -311,7 +271,7 @@ int StealWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         return 1;
     }
     if (const int k = SideSlotAt(wx, wy); k >= 0) {
-        if (tip != nullptr) {
+        {
             int sx, sy;
             SideSlotCorner(k, &sx, &sy);
             tip->Pin(y + sy, y + sy + kTipDepth, x + sx + kSideSize / 2, 1);
@@ -319,7 +279,7 @@ int StealWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         }
         return 1;
     }
-    if (g_WinGame != nullptr && !Cursor::IsHeldMode(g_WinGame->cursor.mode)) g_WinGame->cursor.CancelMode();
+    if (!IsHeld(context_.cursor().Mode())) context_.cursor().CancelMode();
     return 1;
 }
 

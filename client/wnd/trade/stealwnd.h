@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "core/tcimage.h"
 #include "game/gamewindowtable.h"
@@ -9,7 +10,32 @@
 #include "wnd/packwindow.h"
 #include "world/previewfigure.h"
 
-class RecordReader;
+class WindowContext;
+
+// Message 118's records as the protocol reads them. The target: its id and its words.
+struct StealTargetRecord {
+    int32_t targetId = 0;
+    std::string words;
+};
+// An appearance, short or full form; a tint of -1 leaves that layer as it was. Texts
+// arrive display-converted.
+struct StealLookRecord {
+    static constexpr int kLayers = 8;
+    bool full = false;
+    int32_t model = 0, hair = 0, actionBase = 0, weaponLook = 0;
+    int32_t equipmentId = 0, equipment2Id = 0, thirdPartId = 0;  // the full form's
+    int32_t tint[kLayers] = {-1, -1, -1, -1, -1, -1, -1, -1};      // RGB565
+    char text[200] = {};
+};
+// An item in a cell (0..31).
+struct StealItemRecord {
+    int cell = 0;
+    int32_t pictureId = 0;
+    int32_t count = 0;
+    int32_t spare = 0;
+    char name[32] = {};
+    char description[500] = {};
+};
 
 // The steal window: another character's figure, turnable, with the target's 24 grid
 // cells and 8 side slots and their descriptions, as the server's records fill them. A
@@ -42,8 +68,7 @@ public:
         char description[kDescriptionBytes] = {};
     };
 
-    StealWnd(void* instance, int x, int y, int w, int h);
-    StealWnd() : StealWnd(nullptr, 0, 0, 0, 0) {}
+    explicit StealWnd(const WindowContext& context);
     ~StealWnd() override;
 
     // Shows silently and keeps what it holds.
@@ -57,9 +82,11 @@ public:
     // Subject n: the description of cell n - 1 while it is filled.
     TooltipAnswer TooltipFor(int subject, TooltipContent* out) override;
 
-    // One message 118 record, read from its type byte on (+1 the signed code). False for
-    // a record too short for its form, which changes nothing.
-    bool OnServerMessage(const RecordReader& r);
+    // Message 118's records: a new target empties the cells; a look turns the figure to
+    // its pose.
+    void ApplyTarget(const StealTargetRecord& record);
+    void ApplyLook(const StealLookRecord& record);
+    void ApplyItem(const StealItemRecord& record);
     // The cell a code addresses, -1 for a code that is no item.
     static int CellOfCode(int code);
     void TurnRight();
@@ -87,12 +114,10 @@ public:
     int32_t thirdPartId = 0;     // the full look's third part id, kept with the figure
 
 private:
-    void SetTarget(const RecordReader& r);
-    void SetLook(const RecordReader& r, bool full);
-    void SetItem(int cell, const RecordReader& r);
     void ClearCells();
     ImageButton* ButtonAt(int px, int py) const;
 
+    const WindowContext& context_;
     std::unique_ptr<ImageButton> left_, right_, help_;
     TcbImage selection_;
 };

@@ -19,4 +19,15 @@ public:
     virtual void PlaceBagAside() = 0;
     // The storage box or the give window closes: a shown bag window hides too.
     virtual void HideBag() = 0;
+
+    // ---- the shop and the stall ----
+    // The shop or the stall opens (a hidden bag window shows beside it), or the shop hides
+    // (the bag window hides).
+    virtual void ShowBagWithShop(bool on) = 0;
+    // The chat's banned words masked in a text the player typed (the stall's name).
+    virtual void MaskBannedWords(char* text) = 0;
+    // A shop pet picked: the pet views show that shop row with the next frame.
+    virtual void ShowShopPetQuality(int row) = 0;
+    // How many pets the trade partner offers (the pet list counts them when the shop's go).
+    virtual int PartnerPetCount() = 0;
 };

@@ -2,14 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
-// What the received records do to the trade, shop and stall windows of the game screen
-// (g_WinGame); without a game screen nothing. Texts arrive display-converted.
-// Attribute 72: the bag keeps the page flags, the item and repair windows draw them.
-void SetBagPageFlags(int32_t flags);
-// The own money changed: the shop hears of it while it is shown.
-void ShopMoneyChanged(int32_t money);
-// Attribute 80: the stall window's name.
-void SetStallName(const char* name);
+// What the received records do to the trade windows of the game screen (g_WinGame);
+// without a game screen nothing. Texts arrive display-converted.
 // Message 49 around the bag: the trade window's own offered items first, then (when the
 // bag held no such item) the item window's page hints (a short record's only), the dice
 // and the distribution while they are shown.

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "support/payload.h"
 #include "support/screenparts.h"
 #include "support/sentlines.h"
+#include "support/tablerequests.h"
 #include "support/tempdir.h"
 #include "ui/editbox.h"
 #include "ui/inputcount.h"
@@ -51,13 +53,15 @@ class Trade : public ::testing::Test {
 protected:
     void SetUp() override {
         game_ = std::make_unique<WinGame>();
+        requests_.emplace(*game_);
         g_WinGame = game_.get();
         hero_.money = 5000;
         g_HeroData = &hero_;
         SentCommandLines().clear();
     }
     void TearDown() override {
-        game_.reset();
+        game_.reset();  // its windows hide while the answers still exist
+        requests_.reset();
         g_WinGame = nullptr;
         g_HeroData = nullptr;
         ActiveWindowStack().Clear();
@@ -97,6 +101,7 @@ protected:
 
     ScopedCwd cwd_{ZV_GAME_DIR};
     std::unique_ptr<WinGame> game_;
+    std::optional<TableRequests> requests_;  // the shop asks the screen for its bag
     HeroData hero_{};
 };
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "support/screenparts.h"
 #include "support/sentlines.h"
 #include "support/shots.h"
+#include "support/tablerequests.h"
 #include "support/tempdir.h"
 #include "support/traderequestsfake.h"
 #include "support/windowcontext.h"
@@ -67,6 +69,7 @@ protected:
         hero_.level = 10;
         g_HeroData = &hero_;
         game_ = std::make_unique<WinGame>();
+        requests_.emplace(*game_);
         g_WinGame = game_.get();
         ReleaseItemIcons();
         Bag& bag = *game_->bag;
@@ -86,7 +89,8 @@ protected:
         PersonTable[kPersonTableSize - 1] = nullptr;
         SetCurrentBranding(FirstBranding());
         ActiveWindowStack().Clear();
-        game_.reset();
+        game_.reset();  // its windows hide while the answers still exist
+        requests_.reset();
         g_WinGame = nullptr;
         g_HeroData = nullptr;
         g_WindowDrag = WindowDragState();
@@ -129,6 +133,7 @@ protected:
     HeroData hero_;
     Person target_;
     std::unique_ptr<WinGame> game_;
+    std::optional<TableRequests> requests_;  // the shop asks the screen for its bag
 };
 
 constexpr uint32_t kShift = 0x0004;

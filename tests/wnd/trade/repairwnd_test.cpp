@@ -15,17 +15,14 @@
 #include "core/appsound.h"
 #include "core/itemicons.h"
 #include "game/bag.h"
-#include "game/cursor.h"
-#include "game/wingame.h"
 #include "model/herodata.h"
-#include "net/recordreader.h"
 #include "platform/clock.h"
-#include "support/payload.h"
 #include "support/screenparts.h"
 #include "support/sentlines.h"
 #include "support/tempdir.h"
+#include "support/traderequestsfake.h"
+#include "ui/cursormode.h"
 #include "ui/inputfocus.h"
-#include "ui/messagewnd.h"
 #include "ui/tooltip.h"
 #include "wnd/trade/repairwnd.h"
 
@@ -42,8 +39,6 @@ protected:
         ActiveWindowStack().Clear();
         hero_.money = 5000;
         g_HeroData = &hero_;
-        game_ = std::make_unique<WinGame>();
-        g_WinGame = game_.get();
         ReleaseItemIcons();
         Put(kWornNecklace, kNecklace, 1, "护身符");
         Put(10, kVest, 1, "旧皮甲");
@@ -55,36 +50,23 @@ protected:
     void TearDown() override {
         ActiveWindowStack().Clear();
         ReleaseInputFocus();
-        game_.reset();
-        g_WinGame = nullptr;
         g_HeroData = nullptr;
         g_WindowDrag = WindowDragState();
     }
     void Put(int position, int32_t id, int count, const char* name, int type = 1) {
-        PutBagItem(*game_->bag, position, id, count, 209, name, type);
+        PutBagItem(parts_.trade.bag, position, id, count, 209, name, type);
     }
-    RepairWnd& Window() { return game_->windows.Get<RepairWnd>(); }
-    // A record of the type: length byte, type, payload, as the window reads it (from its
-    // type byte on).
-    static std::vector<uint8_t> Record(int type, const Payload& p) {
-        std::vector<uint8_t> r{static_cast<uint8_t>(p.bytes.size() + 2), static_cast<uint8_t>(type)};
-        r.insert(r.end(), p.bytes.begin(), p.bytes.end());
-        r.push_back(0);
-        return r;
-    }
+    RepairWnd& Window() { return window_; }
+    FakeScreenRequests& Screen() { return parts_.base.screen; }
     RepairWnd& Open(int mode, bool identify = false) {
         RepairWnd& w = Window();
-        const std::vector<uint8_t> r = Record(identify ? 97 : 82, Payload().u8(mode).i32(kNpc));
-        EXPECT_TRUE(w.SetMode(RecordReader::ForRecord(r.data(), r.size()).From(1)));
+        w.SetService(mode, kNpc);
         if (identify) w.UseIdentifyLayout();
         else w.UseRepairLayout();
         w.Show(true);
         return w;
     }
-    void AskCost(int32_t cost) {
-        const std::vector<uint8_t> r = Record(82, Payload().u8(0).i32(cost));
-        ASSERT_TRUE(Window().AskCost(RecordReader::ForRecord(r.data(), r.size()).From(1)));
-    }
+    void AskCost(int32_t cost) { Window().AskCost(cost); }
     PackedPoint EquipPoint(int k) {
         return MakePackedPoint(Window().x + RepairWnd::kEquipX[k] + 18, Window().y + RepairWnd::kEquipY[k] + 18);
     }
@@ -101,12 +83,12 @@ protected:
         SentCommandLines().clear();
         return lines;
     }
-    MessageWnd* Box() { return game_->windows.Find<MessageWnd>(); }
 
     ScopedCwd cwd_{ZV_GAME_DIR};
     TestClock clock_{50000};
     HeroData hero_{};
-    std::unique_ptr<WinGame> game_;
+    TradeWindowContext parts_;
+    RepairWnd window_{parts_.context};
 };
 
 }  // namespace
@@ -125,7 +107,7 @@ TEST_F(Repair, ClicksOfOneKindCloserThan500MsSendOneRequest) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        game_->windows.Get<RepairWnd>().Reset(0);
+        Window().Reset(0);
         RepairWnd& w = Open(RepairWnd::kModeOrdinary, c.identify);
         const PackedPoint at = c.identify ? CellPoint(10) : EquipPoint(kNecklaceSlot);
         clock_.Advance(1000);
@@ -196,24 +178,17 @@ TEST_F(Repair, TheCostsOkSendsAgainTheRequestThatAskedForIt) {
         Sent();
         TakeSounds();
         AskCost(1234);
-        ASSERT_NE(Box(), nullptr);
-        EXPECT_TRUE(Box()->IsVisible());
-        EXPECT_EQ(Box()->Text(), "修理费需要 1234 金。\n你确定修理吗？");
+        EXPECT_EQ(Screen().confirmQuestion, "修理费需要 1234 金。\n你确定修理吗？");
         EXPECT_EQ(w.cost, 1234);
         // A mode changed by the server after the request does not change what goes again.
         w.mode = RepairWnd::kModeOrdinary + RepairWnd::kModeSpecial - c.mode;
         // The player confirmed a cost: it is paid even when the window has gone meanwhile.
         if (c.closed) w.Show(false);
-        Box()->OnOk();
+        ASSERT_TRUE(Screen().confirmAction);
+        Screen().confirmAction();
         EXPECT_EQ(Sent(), std::vector<std::string>{c.again});
         const std::vector<int> sounds = TakeSounds();
         EXPECT_NE(std::find(sounds.begin(), sounds.end(), RepairWnd::kSoundRepaired), sounds.end());
-        EXPECT_FALSE(Box()->IsVisible());
-        // The box's next question is another's: its OK sends no repair.
-        Box()->SetText("?");
-        Box()->Show(true);
-        Box()->OnOk();
-        EXPECT_TRUE(Sent().empty());
     }
 }
 
@@ -263,16 +238,15 @@ TEST_F(Repair, TheLayoutsAndTheDescriptionsUnderTheMouse) {
     w.OnMouseMove(0, EquipPoint(kNecklaceSlot));
     w.OnMouseMove(0, CellPoint(10));
     EXPECT_EQ(Sent(), (std::vector<std::string>{"desc 2\r\n", "desc 13a9#\r\n"}));
-    EXPECT_EQ(game_->cursor.mode, 43);
-    ASSERT_NE(game_->tooltip, nullptr);
-    EXPECT_EQ(game_->tooltip->subject, 10 + 1);
+    EXPECT_TRUE(parts_.base.cursor.Is(CursorMode::kLinkHandStart));
+    EXPECT_EQ(parts_.base.tooltip->subject, 10 + 1);
     // An empty equipment slot shows its hint.
     w.OnMouseMove(0, EquipPoint(0));
     TooltipContent content;
-    EXPECT_EQ(w.TooltipFor(game_->tooltip->subject, &content), TooltipAnswer::Show);
+    EXPECT_EQ(w.TooltipFor(parts_.base.tooltip->subject, &content), TooltipAnswer::Show);
     EXPECT_STREQ(content.text, "时装");
-    game_->bag->slots[10].description[0] = 0;
-    std::strcpy(game_->bag->slots[10].description, "耐久 1/30");
+    parts_.trade.bag.slots[10].description[0] = 0;
+    std::strcpy(parts_.trade.bag.slots[10].description, "耐久 1/30");
     EXPECT_EQ(w.TooltipFor(11, &content), TooltipAnswer::Show);
     EXPECT_STREQ(content.text, "耐久 1/30");
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "support/payload.h"
 #include "support/screenparts.h"
 #include "support/sentlines.h"
+#include "support/tablerequests.h"
 #include "support/tempdir.h"
 #include "ui/inputcount.h"
 #include "wnd/trade/exchangewnd.h"
@@ -27,19 +29,29 @@
 
 namespace {
 
-// A header as messages 40, 41 and 170 carry it from byte 3: kind, id, keeper (12 bytes),
-// title (19 bytes).
-std::vector<uint8_t> Header(int kind, int32_t id, const std::string& keeper, const std::string& title = "") {
-    return Payload().u8(kind).i32(id).field(keeper, 12).field(title, 19);
+// A shop's header as the protocol hands it over.
+ShopWnd::Header Header(int kind, int32_t id, const std::string& keeper, const std::string& title = "") {
+    ShopWnd::Header h;
+    h.kind = static_cast<int8_t>(kind);
+    h.shopId = id;
+    std::snprintf(h.keeper, sizeof h.keeper, "%s", keeper.c_str());
+    std::snprintf(h.title, sizeof h.title, "%s", title.c_str());
+    return h;
 }
 
-// A good's or pet's record from its slot byte on.
-std::vector<uint8_t> Good(int slot, int32_t price, int32_t picture, int stock, const std::string& name, int flag = 0,
+// A good's or pet's record as the protocol hands it over.
+ShopWnd::GoodsRecord Good(int slot, int32_t price, int32_t picture, int stock, const std::string& name, int flag = 0,
                           int colour = 0) {
-    return Payload().u8(slot).i32(price).i32(picture).u16(stock).u8(flag).u8(colour).text(name);
+    ShopWnd::GoodsRecord g;
+    g.slot = slot;
+    g.price = price;
+    g.pictureId = picture;
+    g.stock = static_cast<int16_t>(stock);
+    g.spare = static_cast<uint8_t>(flag);
+    g.colourClass = static_cast<uint8_t>(colour);
+    std::snprintf(g.name, sizeof g.name, "%s", name.c_str());
+    return g;
 }
-
-RecordReader Reader(const std::vector<uint8_t>& bytes) { return RecordReader(bytes.data(), bytes.size()); }
 
 ItemRecord ShopItem(const char* name, int type, int32_t picture, int32_t count) {
     ItemRecord r;
@@ -55,25 +67,27 @@ class Shop : public ::testing::Test {
 protected:
     void SetUp() override {
         game_ = std::make_unique<WinGame>();
+        requests_.emplace(*game_);
         g_WinGame = game_.get();
         hero_.money = 100000;
         g_HeroData = &hero_;
         SentCommandLines().clear();
     }
     void TearDown() override {
-        game_.reset();
+        game_.reset();  // its windows hide while the answers still exist
+        requests_.reset();
         g_WinGame = nullptr;
         g_HeroData = nullptr;
         ActiveWindowStack().Clear();
     }
     ShopWnd& Opened(int kind, int32_t id, int mode = ShopWnd::kModeShop, const std::string& keeper = "老王杂货商人") {
         ShopWnd& shop = game_->windows.Get<ShopWnd>();
-        shop.SetGoods(Reader(Header(kind, id, keeper, "百兽宠物店")), mode);
+        shop.SetGoods(Header(kind, id, keeper, "百兽宠物店"), mode);
         shop.Show(true);
         SentCommandLines().clear();
         return shop;
     }
-    void Add(ShopWnd& shop, const std::vector<uint8_t>& record) { shop.UpdateGoods(Reader(record)); }
+    void Add(ShopWnd& shop, const ShopWnd::GoodsRecord& record) { shop.UpdateGoods(record); }
     std::vector<std::string> Sent() {
         std::vector<std::string> lines = SentCommandLines();
         SentCommandLines().clear();
@@ -88,34 +102,31 @@ protected:
 
     ScopedCwd cwd_{ZV_GAME_DIR};
     std::unique_ptr<WinGame> game_;
+    std::optional<TableRequests> requests_;  // the shop asks the screen for its bag
     HeroData hero_{};
 };
 
 }  // namespace
 
-TEST_F(Shop, TheHeaderGivesTitleUnitAndButtons) {
+TEST_F(Shop, TheHeaderGivesUnitAndButtons) {
     const struct {
         const char* what;
         int kind;
         int32_t id;
         int mode;
-        std::string keeper;
-        const char* title;
         const char* unit;
         bool tabs;
     } cases[] = {
-        {"four characters keep two", 0, 0xC87, 0, "杂货商人", "杂货", "银", false},
-        {"two characters keep none", 0, 0xC87, 0, "老王", "", "银", false},
-        {"a blank ends the name", 0, 0xC87, 0, "药店老板 x", "药店", "银", false},
-        {"a name ending in a half character", 0, 0xC87, 0, "a商店老\xB0", "a商", "银", false},
-        {"points", 0, 0xC87, 1, "杂货商人", "杂货", "点", false},
-        {"numbered: the header's title", 1, 7, 0, "宠物店老板", "百兽宠物店", "银", true},
-        {"any other kind counts as numbered", 3, 7, 1, "宠物店老板", "百兽宠物店", "银", true},
+        {"an object shop", 0, 0xC87, 0, "银", false},
+        {"points", 0, 0xC87, 1, "点", false},
+        {"numbered", 1, 7, 0, "银", true},
+        {"any other kind counts as numbered", 3, 7, 1, "银", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ShopWnd& shop = Opened(c.kind, c.id, c.mode, c.keeper);
-        EXPECT_STREQ(shop.Title(), c.title);
+        ShopWnd& shop = Opened(c.kind, c.id, c.mode);
+        EXPECT_STREQ(shop.Title(), "百兽宠物店");
+        EXPECT_STREQ(shop.KeeperName(), "老王杂货商人");
         EXPECT_STREQ(shop.UnitText(), c.unit);
         EXPECT_EQ(shop.mode, c.tabs ? ShopWnd::kModeNumbered : c.mode);
         EXPECT_EQ(shop.IsActive(shop.GoodsTabButton()), c.tabs);
@@ -129,9 +140,8 @@ TEST_F(Shop, TheHeaderGivesTitleUnitAndButtons) {
     shop.SelectTab(ShopWnd::kPetsTab);
     EXPECT_TRUE(shop.IsActive(shop.BuyPetButton()));
     EXPECT_FALSE(shop.IsActive(shop.OkButton()));
-    // Another mode value, or a header without its id, changes nothing.
-    shop.SetGoods(Reader(Header(0, 5, "杂货商人")), 2);
-    shop.SetGoods(Reader(Payload().u8(0).u8(5)), 0);
+    // Another mode value changes nothing.
+    shop.SetGoods(Header(0, 5, "杂货商人"), 2);
     EXPECT_EQ(shop.shopId, 7);
     // A gold shop counts in 金 (but a points shop stays in 点).
     ShopWnd& gold = Opened(0, ShopWnd::kGoldShop);
@@ -150,19 +160,12 @@ TEST_F(Shop, GoodsAndPetsKeepTheirLimits) {
     EXPECT_EQ(shop.petCount, 10);
     EXPECT_EQ(shop.pets[0].slotIndex, 24);
     EXPECT_EQ(shop.pets[0].flag, 1);
-    // Slot 0 and records cut before their name are ignored.
+    // Slot 0 is ignored.
     Add(shop, Good(0, 1, 1, 1, "x"));
-    Add(shop, Payload().u8(5).i32(1));
     EXPECT_EQ(shop.goodsCount, 24);
 
-    // Names keep whole characters within their fields.
     ShopWnd& grocer = Opened(0, 0xC87);
-    std::string longName = "a";
-    for (int i = 0; i < 40; ++i) longName += "丹";
-    Add(grocer, Good(1, 10, 201, 9, longName));
-    const std::string kept = grocer.goods[0].name;
-    EXPECT_EQ(kept.size(), 63u);
-    EXPECT_EQ(kept.substr(kept.size() - 2), "丹");
+    Add(grocer, Good(1, 10, 201, 9, "小还丹"));
     EXPECT_EQ(grocer.goods[0].stock, 0);  // only numbered shops keep the stock
     // Pets belong to numbered shops.
     Add(grocer, Good(25, 800, 0, 1, "小白兔"));
@@ -542,7 +545,7 @@ TEST_F(Shop, ThePetsTabListsTheNamesAndShowsTheGoodsTotal) {
     shop.SelectPet(1, false);
     EXPECT_EQ(shop.total, 40);
     // A new header empties the list.
-    shop.SetGoods(Reader(Header(1, 8, "宠物店老板", "别家")), ShopWnd::kModeShop);
+    shop.SetGoods(Header(1, 8, "宠物店老板", "别家"), ShopWnd::kModeShop);
     EXPECT_EQ(shop.petList.GetRowCount(), 0);
     EXPECT_EQ(shop.petsListed, 0);
     EXPECT_EQ(game_->petBook.buyCount, 0);

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "support/payload.h"
 #include "support/screenparts.h"
 #include "support/sentlines.h"
+#include "support/tablerequests.h"
 #include "support/tempdir.h"
 #include "ui/inputfocus.h"
 #include "wnd/trade/itemwnd.h"
@@ -46,6 +48,7 @@ public:
         g_HeroData = &hero_;
         OwnPerson = &own_;
         game_ = std::make_unique<WinGame>();
+        requests_.emplace(*game_);
         g_WinGame = game_.get();
         Put(0, kStallPill, 20, "小还丹", 1);
         Put(3, kStallSword, 1, "铁剑", 4);
@@ -55,7 +58,8 @@ public:
     void TearDown() override {
         ActiveWindowStack().Clear();
         ReleaseInputFocus();
-        game_.reset();
+        game_.reset();  // its windows hide while the answers still exist
+        requests_.reset();
         g_WinGame = nullptr;
         g_HeroData = nullptr;
         OwnPerson = nullptr;
@@ -113,6 +117,7 @@ public:
     HeroData hero_{};
     Person own_;
     std::unique_ptr<WinGame> game_;
+    std::optional<TableRequests> requests_;  // the stall asks the screen for its bag
 };
 
 }  // namespace
@@ -345,6 +350,7 @@ TEST_F(Stall, PetPlacesFollowThePetsOnSaleAfterAReopenOrASale) {
         SCOPED_TRACE(c.what);
         ActiveWindowStack().Clear();
         game_ = std::make_unique<WinGame>();
+        requests_.emplace(*game_);
         g_WinGame = game_.get();
         for (int k = 0; k < 6; ++k) AddPet(0x4E21 + k, ("宠物" + std::to_string(k)).c_str());
         StallWnd& w = Opened();

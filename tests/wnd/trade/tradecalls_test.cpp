@@ -1,5 +1,4 @@
-// The trade windows' side of the message handlers: the bag's page flags, the shop's money
-// and the stall's name reach the windows in the game screen's table.
+// A confirmed question of the trade windows sends its line only on OK.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,10 +9,6 @@
 #include "support/screenparts.h"
 #include "ui/messagewnd.h"
 #include "wnd/confirm.h"
-#include "wnd/trade/itemwnd.h"
-#include "wnd/trade/repairwnd.h"
-#include "wnd/trade/stallwnd.h"
-#include "wnd/trade/tradewindows.h"
 
 namespace {
 
@@ -33,35 +28,6 @@ protected:
 };
 
 }  // namespace
-
-TEST_F(TradeWindowCalls, PageFlagsReachTheBagAndItsWindows) {
-    EXPECT_EQ(game_->windows.Find<ItemWnd>(), nullptr);
-    EXPECT_EQ(game_->windows.Find<RepairWnd>(), nullptr);
-    SetBagPageFlags(102);
-    // Both windows are made on first use, so a repair window opened later has its pages.
-    ASSERT_NE(game_->windows.Find<ItemWnd>(), nullptr);
-    ASSERT_NE(game_->windows.Find<RepairWnd>(), nullptr);
-    EXPECT_EQ(game_->bag->pageFlags, 102);
-    EXPECT_EQ(game_->windows.Find<ItemWnd>()->PageValue(1), 1);
-    EXPECT_EQ(game_->windows.Find<RepairWnd>()->PageValue(0), 2);
-    EXPECT_EQ(game_->windows.Find<RepairWnd>()->PageValue(1), 1);
-    RepairWnd& repair = game_->windows.Get<RepairWnd>();
-    SetBagPageFlags(3);
-    EXPECT_EQ(repair.PageValue(0), 3);
-    EXPECT_EQ(game_->windows.Find<ItemWnd>()->PageValue(1), 0);
-}
-
-TEST_F(TradeWindowCalls, TheStallTakesItsNameAndNothingHappensWithoutAScreen) {
-    SetStallName("杂货铺");
-    ASSERT_NE(game_->windows.Find<StallWnd>(), nullptr);
-    EXPECT_STREQ(game_->windows.Find<StallWnd>()->Name(), "杂货铺");
-    ShopMoneyChanged(5);  // the shop shows no money: nothing to see, nothing breaks
-    g_WinGame = nullptr;
-    SetBagPageFlags(1);
-    SetStallName("x");
-    EXPECT_STREQ(game_->windows.Find<StallWnd>()->Name(), "杂货铺");
-    EXPECT_EQ(game_->bag->pageFlags, 0);
-}
 
 TEST_F(TradeWindowCalls, AConfirmedQuestionSendsItsLineOnlyOnOk) {
     MessageWnd* box = &game_->windows.Get<MessageWnd>();

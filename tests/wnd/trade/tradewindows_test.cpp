@@ -77,13 +77,13 @@ protected:
 TEST(TradeWindowTable, EveryWindowShowsHidesAndResets) {
     const std::vector<wndtest::WindowCase> cases = {
         Case<ExchangeWnd>("ExchangeWnd", 240, 340),
-        Case<ShopWnd>("ShopWnd", 240, 345),
-        Case<StallWnd>("StallWnd", 256, 345),
+        ContextCase<ShopWnd>("ShopWnd", 240, 345),
+        ContextCase<StallWnd>("StallWnd", 256, 345),
         ContextCase<PawnWnd>("PawnWnd", 250, 340),
         ContextCase<GiveWnd>("GiveWnd", 160, 165),
-        Case<RepairWnd>("RepairWnd", 262, 470),
-        Case<MakeWnd>("MakeWnd", 240, 300),
-        Case<StealWnd>("StealWnd", 250, 390),
+        ContextCase<RepairWnd>("RepairWnd", 262, 470),
+        ContextCase<MakeWnd>("MakeWnd", 240, 300),
+        ContextCase<StealWnd>("StealWnd", 250, 390),
         ContextCase<ItemWnd>("ItemWnd", 252, 345),
         ContextCase<CompoundWnd>("CompoundWnd", 240, 345),
         ContextCase<DecompoundWnd>("DecompoundWnd", 195, 160),
@@ -92,9 +92,9 @@ TEST(TradeWindowTable, EveryWindowShowsHidesAndResets) {
         ContextCase<SparCompoundWnd>("SparCompoundWnd", 120, 140),
         ContextCase<DistributeWnd>("DistributeWnd", 120, 200),
         ContextCase<DiceWnd>("DiceWnd", 180, 90),
-        Case<ConsignWnd>("ConsignWnd", 410, 455),
+        ContextCase<ConsignWnd>("ConsignWnd", 410, 455),
         ContextCase<LotteryWnd>("LotteryWnd", 200, 260, OnReset::kHidesInPlace),
-        Case<LifeCsWnd>("LifeCsWnd", 240, 200),
+        ContextCase<LifeCsWnd>("LifeCsWnd", 240, 200),
         ContextCase<LifeMakeWnd>("LifeMakeWnd", 250, 330),
         ContextCase<MetCompWnd>("MetCompWnd", 260, 170),
     };
@@ -209,7 +209,8 @@ TEST_F(TradeWindows, ADraggedGoodIsBoughtWithTheLineOfItsShop) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SentCommandLines().clear();
-        ShopWnd shop;
+        TradeWindowContext shopContext;
+        ShopWnd shop(shopContext.context);
         shop.kind = c.kind;
         shop.shopId = c.shopId;
         shop.goldShop = c.gold;
@@ -240,7 +241,8 @@ TEST_F(TradeWindows, AnOrdinaryShopWantsTheMoneyFirst) {
     HeroData hero;
     hero.money = 50;
     g_HeroData = &hero;
-    ShopWnd shop;
+    TradeWindowContext shopContext;
+    ShopWnd shop(shopContext.context);
     shop.shopId = 0x2A;
     shop.goods[0].slot = 1;
     shop.goods[0].price = 120;
@@ -267,7 +269,7 @@ TEST_F(TradeWindows, BagPagesAndCellsUnderThePoint) {
     bag.SetPageFlags(0);
     EXPECT_FALSE(bag.pageTexts[1].HasText());  // the tab hints are asked again
 
-    RepairWnd repair;
+    RepairWnd repair(context.context);
     repair.SetPageFlags(99000001);
     EXPECT_EQ(repair.PageValue(0), 1);
     EXPECT_EQ(repair.PageValue(3), 99);
@@ -337,7 +339,8 @@ TEST_F(TradeWindows, GivingOpensEmptyOnAPlayerOrAnNpc) {
 }
 
 TEST_F(TradeWindows, StallPetRowsCloseUpAndStorageCarriesEnd) {
-    StallWnd stall;
+    TradeWindowContext stallContext;
+    StallWnd stall(stallContext.context);
     for (int i = 0; i < StallWnd::kPetRows; ++i) stall.pets[i].petId = 100 + i;
     stall.selectedPet = 5;
     stall.RemovePetRow(2);
@@ -366,7 +369,8 @@ TEST_F(TradeWindows, StallPetRowsCloseUpAndStorageCarriesEnd) {
 }
 
 TEST_F(TradeWindows, CraftingAsksTheRateOfItsExtraMaterials) {
-    MakeWnd make;
+    TestWindowContext parts;
+    MakeWnd make(parts.context);
     EXPECT_FALSE(make.SendRateQuery());  // nothing put in
     EXPECT_TRUE(SentCommandLines().empty());
     make.extra[0].itemId = 0x1F;
@@ -495,7 +499,8 @@ TEST_F(TradeWindows, TheLotteryIsIdleUntilItsResultIsKnown) {
 
 TEST_F(TradeWindows, WindowsDrawTheirPanelsWhereTheyStand) {
     ExchangeWnd trade;
-    ShopWnd shop;
+    TradeWindowContext shopContext;
+    ShopWnd shop(shopContext.context);
     TradeWindowContext context;
     ItemWnd bag(context.context);
     WCanvas canvas(800, 600);
