@@ -5,6 +5,7 @@
 #include "model/petrecords.h"
 #include "model/skillcosts.h"
 #include "model/questlog.h"
+#include "model/tradesession.h"
 
 // What the server said about the hero's surroundings, one store per topic. The protocol's
 // rows fill them from the received records; the windows draw from them and change them only
@@ -26,4 +27,6 @@ struct GameStores {
     PetBook pets;
     // What raising a skill costs, from the game's table: kept across connections.
     SkillCostTable skillCosts;
+    // What the give box and the trade offer of the bag.
+    TradeSession trade;
 };

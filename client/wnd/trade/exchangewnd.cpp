@@ -13,7 +13,9 @@
 #include "core/textconv.h"
 #include "game/bag.h"
 #include "game/cursor.h"
+#include "game/offeredcounts.h"
 #include "game/wingame.h"
+#include "model/gamestores.h"
 #include "model/herodata.h"
 #include "net/recordreader.h"
 #include "platform/clock.h"
@@ -26,6 +28,7 @@
 #include "wnd/trade/itemwnd.h"
 #include "wnd/trade/shopwnd.h"
 #include "wnd/trade/tradekit.h"
+#include "wnd/trade/traderequests.h"
 #include "wnd/itemtext.h"
 
 namespace {
@@ -81,13 +84,14 @@ void CellCorner(int slot, int* cx, int* cy) {
 
 }  // namespace
 
-ExchangeWnd::ExchangeWnd(void*, int x0, int y0, int w, int h)
-    : PackWindow(x0, y0, w, h, ExchangeLook()),
+ExchangeWnd::ExchangeWnd(const WindowContext& context)
+    : PackWindow(0, 0, 0, 0, ExchangeLook()),
       moneyBox(this, kExchangeMoneyX, kExchangeMoneyY, kExchangeMoneyW, kExchangeMoneyH, 1),
       tradeButton(this, 20, 179, 0, 0, "交易", nullptr, 700, 12, 6, 0, 0),
       cancelButton(this, 84, 179, 0, 0, "取消", nullptr, 700, 12, 6, 0, 0),
       ownPetList(this, kOwnListX, kOwnListY, kListW, 83, nullptr, 0),
-      partnerPetList(this, kOwnListX, kPartnerListY, kListW, 83, nullptr, 0) {
+      partnerPetList(this, kOwnListX, kPartnerListY, kListW, 83, nullptr, 0),
+      context_(context) {
     {
         WindowPackScope pack("exchange");
         tradeButton.SetImage("menu/share/newbutton.tca");
@@ -122,6 +126,7 @@ ExchangeWnd::ExchangeWnd(void*, int x0, int y0, int w, int h)
 }
 
 ExchangeWnd::~ExchangeWnd() {
+    context_.stores().trade.Close(TradeSession::Side::kTrade);
     ForgetInputFocus(&moneyBox);
     for (auto& box : countBoxes) ForgetInputFocus(box.get());
 }
@@ -193,6 +198,7 @@ void ExchangeWnd::Show(bool on) {
         ReleaseBoxes();
         petMenuShown_ = false;
         PackWindow::Show(false);
+        context_.stores().trade.Close(TradeSession::Side::kTrade);
         if (ItemWnd* items = TheItems()) items->Show(false);
         if (g_WinGame != nullptr)
             if (InputCountWnd* dialog = g_WinGame->windows.Find<InputCountWnd>()) dialog->Show(false);
@@ -205,6 +211,7 @@ void ExchangeWnd::Show(bool on) {
         }
     ResetPets();
     PackWindow::Show(true);
+    context_.stores().trade.Open(TradeSession::Side::kTrade, [this] { return Offer(); });
 }
 
 void ExchangeWnd::ResetPets() {
@@ -712,6 +719,7 @@ void ExchangeWnd::OnTickClick() {
     if (ownPlaced == 0) {
         ownPlaced = 1;
         ReleaseBoxes();
+        ShowSettledAmounts();
         SendExchangeOffer(partnerNumber, OwnOffer());
         SetPetButtons(false);
         if (partnerPlaced != 0) SetTradeEnabled(true);
@@ -756,6 +764,7 @@ int ExchangeWnd::HoverSlotAt(int px, int py) const {
 }
 
 int ExchangeWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
+    context_.stores().trade.BringToFront(TradeSession::Side::kTrade);
     const int px = PackedX(point), py = PackedY(point);
     const int lx = px - x, ly = py - y;
     if (lx >= kExchangeMoneyX && lx < kExchangeMoneyX + kExchangeMoneyW && ly >= kExchangeMoneyY && ly < kExchangeMoneyY + kExchangeMoneyH) {
@@ -901,6 +910,7 @@ void ExchangeWnd::DrawPetList(WCanvas* canvas, const ListCtrl& list, int listY, 
 
 void ExchangeWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
+    ShowSettledAmounts();
     // Front first: the texts, boxes, icons and buttons, then the background behind them.
     char text[64];
     const int titleX = x + (width - 30) / 2;
@@ -959,7 +969,10 @@ ItemOffer ExchangeWnd::Offer() const {
     return offer;
 }
 
-void ExchangeWnd::ShowCutAmounts(const ItemOffer& offer) {
+void ExchangeWnd::ShowSettledAmounts() {
+    const TradeSession& session = context_.stores().trade;
+    if (!session.Shown(TradeSession::Side::kTrade)) return;
+    const ItemOffer offer = SettleOffers(context_.trade().GameBag(), session).trade;
     for (int row = 0; row < ItemOffer::kRows; ++row) {
         if (!offer.cut[row]) continue;
         char text[16];

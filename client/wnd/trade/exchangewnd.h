@@ -6,7 +6,8 @@
 #include <string_view>
 
 #include "game/gamewindowtable.h"
-#include "game/offeredcounts.h"
+#include "game/windowcontext.h"
+#include "model/tradesession.h"
 #include "ui/buttons.h"
 #include "ui/editbox.h"
 #include "ui/listctrl.h"
@@ -67,8 +68,7 @@ public:
         char name[100] = {};
     };
 
-    ExchangeWnd(void* instance, int x, int y, int w, int h);
-    ExchangeWnd() : ExchangeWnd(nullptr, 0, 0, 0, 0) {}
+    explicit ExchangeWnd(const WindowContext& context);
     ~ExchangeWnd() override;
 
     // Showing refills the own pets and forgets the partner's; hiding gives the keyboard
@@ -132,10 +132,12 @@ public:
     // The own offer's line as the tick sends it.
     std::string OfferLine() const;
 
-    // The own offer's six slots as the frame's offer check reads them, and the boxes of the
-    // amounts it cut down rewritten ("%d").
+    // The own offer's six slots as their boxes read now (what the trade session reads while
+    // shown).
     ItemOffer Offer() const;
-    void ShowCutAmounts(const ItemOffer& offer);
+    // The boxes of amounts the bag cannot give, with the give box behind or in front of the
+    // window, rewritten to what it can ("%d"); the window shows and sends no more.
+    void ShowSettledAmounts();
     // The index of the partner's pet with this id, -1 when it is not offered.
     int FindPet(int32_t petId) const;
     // One of the hero's pets changed (the pet handler of the character sheet, which holds
@@ -214,6 +216,7 @@ private:
     int PetRowAt(int listY, int px, int py) const;
     void DrawPetList(WCanvas* canvas, const ListCtrl& list, int listY, int selectedRow) const;
 
+    const WindowContext& context_;
     std::unique_ptr<ImageButton> placePet_, withdrawPet_, ownUp_, ownDown_, partnerUp_, partnerDown_;
     TcbImage tick_, tickOn_;
     bool withdrawLive_ = false;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "support/payload.h"
 #include "support/screenparts.h"
 #include "support/sentlines.h"
+#include "support/tablerequests.h"
 #include "support/tempdir.h"
 #include "ui/editbox.h"
 #include "ui/inputcount.h"
@@ -52,6 +54,7 @@ protected:
     void SetUp() override {
         game_ = std::make_unique<WinGame>();
         g_WinGame = game_.get();
+        requests_.emplace(*game_);
         hero_.money = 5000;
         g_HeroData = &hero_;
         SentCommandLines().clear();
@@ -97,6 +100,7 @@ protected:
 
     ScopedCwd cwd_{ZV_GAME_DIR};
     std::unique_ptr<WinGame> game_;
+    std::optional<TableRequests> requests_;
     HeroData hero_{};
 };
 

@@ -76,7 +76,7 @@ protected:
 
 TEST(TradeWindowTable, EveryWindowShowsHidesAndResets) {
     const std::vector<wndtest::WindowCase> cases = {
-        Case<ExchangeWnd>("ExchangeWnd", 240, 340),
+        ContextCase<ExchangeWnd>("ExchangeWnd", 240, 340),
         Case<ShopWnd>("ShopWnd", 240, 345),
         Case<StallWnd>("StallWnd", 256, 345),
         ContextCase<PawnWnd>("PawnWnd", 250, 340),
@@ -102,7 +102,8 @@ TEST(TradeWindowTable, EveryWindowShowsHidesAndResets) {
 }
 
 TEST_F(TradeWindows, TradeCancelTellsThePartnerAndClosesTheBagToo) {
-    ExchangeWnd trade;
+    TradeWindowContext tradeContext;
+    ExchangeWnd trade(tradeContext.context);
     TradeWindowContext context;
     ItemWnd bag(context.context);
     trade.partnerNumber = 1002;
@@ -123,7 +124,8 @@ TEST_F(TradeWindows, TradeCancelTellsThePartnerAndClosesTheBagToo) {
 }
 
 TEST_F(TradeWindows, PartnerPetsAreFoundByIdAndMarkedYellow) {
-    ExchangeWnd trade;
+    TradeWindowContext tradeContext;
+    ExchangeWnd trade(tradeContext.context);
     trade.partnerPets[0].petId = 501;
     trade.partnerPets[1].petId = 502;
     trade.partnerPets[2].petId = 503;
@@ -146,7 +148,8 @@ TEST_F(TradeWindows, PartnerPetsAreFoundByIdAndMarkedYellow) {
 }
 
 TEST_F(TradeWindows, OwnPetChangesReachTheRowsInViewAndTheEntries) {
-    ExchangeWnd trade;
+    TradeWindowContext tradeContext;
+    ExchangeWnd trade(tradeContext.context);
     trade.partnerPetList.AddRow("对方");
     trade.partnerPetList.SetSelectedRow(0);
     trade.selectedPartnerPet = 0;
@@ -494,7 +497,8 @@ TEST_F(TradeWindows, TheLotteryIsIdleUntilItsResultIsKnown) {
 }
 
 TEST_F(TradeWindows, WindowsDrawTheirPanelsWhereTheyStand) {
-    ExchangeWnd trade;
+    TradeWindowContext tradeContext;
+    ExchangeWnd trade(tradeContext.context);
     ShopWnd shop;
     TradeWindowContext context;
     ItemWnd bag(context.context);
