@@ -17,7 +17,7 @@
 #include "game/wingame.h"
 #include "model/gamestores.h"
 #include "model/herodata.h"
-#include "net/recordreader.h"
+#include "model/traderecord.h"
 #include "platform/clock.h"
 #include "ui/cursorstate.h"
 #include "ui/inputcount.h"
@@ -277,29 +277,24 @@ int ExchangeWnd::OnKey(uint32_t key, uint32_t) {
 
 // ---- the server's records ----
 
-void ExchangeWnd::ReadPartnerOffer(const RecordReader& r) {
+void ExchangeWnd::ReadPartnerOffer(const TradeRecord& r) {
     for (int k = 0; k < kOwnSlots; ++k) {
-        const size_t at = kItemsAt + size_t(kItemBytes) * k;
+        const TradeRecord::Item& item = r.items[k];
         TradeSlot& slot = slots[kOwnSlots + k];
-        const int32_t id = r.I32(at);
         // A new item forgets the text of the one before.
-        if (id != slot.itemId) slot.description.Clear();
-        slot.itemId = id;
-        slot.pictureId = r.I32(at + 4);
+        if (item.id != slot.itemId) slot.description.Clear();
+        slot.itemId = item.id;
+        slot.pictureId = item.pictureId;
         slot.second = slot.pictureId;
-        slot.count = r.I16(at + 8);
-        slot.type = r.U8(at + 10);
+        slot.count = item.count;
+        slot.type = item.type;
         slot.flag = slot.type;
     }
-    partnerMoney = r.I32(kMoneyAt);
+    partnerMoney = r.money;
 }
 
-void ExchangeWnd::OnServerRecord(const RecordReader& r) {
-    if (!r.Has(2, 1)) return;
-    const uint8_t sub = r.U8(2);
-    const bool offer = sub == kPartnerOffer || sub == kPartnerOfferWithPets;
-    if (offer && !r.Has(kItemsAt, kPetTextAt - kItemsAt)) return;
-    if ((sub == kOpened || sub == kPartnerItemText) && !r.Has(kItemsAt, 4)) return;
+void ExchangeWnd::Apply(const TradeRecord& r) {
+    const uint8_t sub = r.sub;
     switch (sub) {
     case kClosed:
         PlaySoundEffect(kCloseSound);
@@ -309,9 +304,9 @@ void ExchangeWnd::OnServerRecord(const RecordReader& r) {
         if (g_WinGame != nullptr) g_WinGame->windowAsks.hideTradePetViews = true;
         break;
     case kOpened: {
-        partnerNumber = r.I32(3);
-        r.Text(7, partnerName, sizeof partnerName, kNameBytes - 1);
-        ToDisplayTextInPlace(partnerName);
+        partnerNumber = r.id;
+        std::memcpy(partnerName, r.name, sizeof partnerName);
+        partnerName[kNameBytes - 1] = '\0';
         for (TradeSlot& slot : slots) ClearSlot(slot);
         ClearOffer();
         open_ = true;
@@ -332,10 +327,7 @@ void ExchangeWnd::OnServerRecord(const RecordReader& r) {
             partnerPetCount = 0;
         }
         ReadPartnerOffer(r);
-        if (sub == kPartnerOfferWithPets) {
-            const size_t n = r.TextLength(kPetTextAt);
-            ParsePartnerPets(std::string_view(reinterpret_cast<const char*>(r.Data()) + kPetTextAt, n));
-        }
+        if (sub == kPartnerOfferWithPets) ParsePartnerPets(r.petText);
         partnerPlaced = 1;
         if (ownPlaced != 0 && confirmed == 0) SetTradeEnabled(true);
         break;
@@ -359,13 +351,9 @@ void ExchangeWnd::OnServerRecord(const RecordReader& r) {
         SetTradeEnabled(false);
         break;
     case kPartnerItemText: {
-        const int32_t id = r.I32(3);
-        char text[ItemDescText::kSize];
-        r.Text(7, text, sizeof text);
-        ToDisplayTextInPlace(text);
-        if (id == 0) break;
+        if (r.id == 0) break;
         for (int k = kOwnSlots; k < kSlots; ++k)
-            if (slots[k].itemId == id) slots[k].description.Set(text);
+            if (slots[k].itemId == r.id) slots[k].description.Set(r.text);
         break;
     }
     default:

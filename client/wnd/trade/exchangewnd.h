@@ -15,7 +15,8 @@
 #include "wnd/itemtext.h"
 #include "wnd/packwindow.h"
 
-class RecordReader;
+#include "model/traderecord.h"
+
 struct ExchangeOffer;
 
 // The trade between two players: six item slots, money and up to three pets on each side,
@@ -27,11 +28,9 @@ public:
     static constexpr int kOwnSlots = 6;
     static constexpr int kPets = 10;
     static constexpr int kOfferedPets = 3;
-    static constexpr int kNameBytes = 20;
+    static constexpr int kNameBytes = TradeRecord::kNameBytes;
     static constexpr int kPetRows = 3;       // the rows each pet list shows
-    // The record's fixed parts: six partner items of 11 bytes from byte 3, the money after
-    // them, the pet text of sub-type 7 after the money.
-    static constexpr int kItemsAt = 3, kItemBytes = 11, kMoneyAt = 69, kPetTextAt = 73;
+    static constexpr int kPetTextAt = TradeRecord::kPetTextAt;
     // The pet text's id field is a decimal number of at most this many characters.
     static constexpr int kPetIdDigits = 19;
     // Where the cells, the tick and the lists stand (window coordinates).
@@ -42,14 +41,14 @@ public:
 
     // The server's sub-types of message 38.
     enum Sub : uint8_t {
-        kClosed = 0,
-        kOpened = 1,
-        kPartnerOffer = 2,
-        kPartnerWithdrew = 3,
-        kOwnUnplaced = 4,
-        kTradeOff = 5,
-        kPartnerItemText = 6,
-        kPartnerOfferWithPets = 7,
+        kClosed = TradeRecord::kClosed,
+        kOpened = TradeRecord::kOpened,
+        kPartnerOffer = TradeRecord::kPartnerOffer,
+        kPartnerWithdrew = TradeRecord::kPartnerWithdrew,
+        kOwnUnplaced = TradeRecord::kOwnUnplaced,
+        kTradeOff = TradeRecord::kTradeOff,
+        kPartnerItemText = TradeRecord::kPartnerItemText,
+        kPartnerOfferWithPets = TradeRecord::kPartnerOfferWithPets,
     };
 
     struct TradeSlot {
@@ -88,9 +87,8 @@ public:
     // The description of slot subject - 1 with its large picture, once it is there.
     TooltipAnswer TooltipFor(int subject, TooltipContent* out) override;
 
-    // A record of message 38 (byte 1 its type, byte 2 its sub-type); records too short
-    // for their sub-type's fields are refused whole.
-    void OnServerRecord(const RecordReader& r);
+    // A record of message 38 as the protocol read it.
+    void Apply(const TradeRecord& r);
 
     // The cancel button, key X, a right click outside: the server hears "exchange - N"
     // (once per trade) and the trade and the bag are hidden.
@@ -196,7 +194,7 @@ public:
 private:
     void ClearSlot(TradeSlot& slot);
     ExchangeOffer OwnOffer() const;
-    void ReadPartnerOffer(const RecordReader& r);
+    void ReadPartnerOffer(const TradeRecord& r);
     // Showing and hiding alike: no pet chosen or offered, the partner's pets gone, the own
     // pets listed afresh, place-pet live, no trade confirmed.
     void ResetPets();

@@ -14,6 +14,7 @@
 #include "game/cursor.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
+#include "model/traderecord.h"
 #include "net/recordreader.h"
 #include "platform/clock.h"
 #include "support/payload.h"
@@ -65,7 +66,11 @@ protected:
         g_HeroData = nullptr;
         ActiveWindowStack().Clear();
     }
-    void Feed(const std::vector<uint8_t>& bytes) { Window().OnServerRecord(RecordReader(bytes.data(), bytes.size())); }
+    // Through the record's reading, as the protocol hands it on.
+    void Feed(const std::vector<uint8_t>& bytes) {
+        if (const std::optional<TradeRecord> r = TradeRecord::Read(RecordReader(bytes.data(), bytes.size())))
+            Window().Apply(*r);
+    }
     ExchangeWnd& Window() { return game_->windows.Get<ExchangeWnd>(); }
     // 38/1 from partner 77 named "阿青".
     ExchangeWnd& Opened() {
