@@ -1,7 +1,9 @@
 #include "gamescreen/traderequests.h"
 
 #include "game/wingame.h"
+#include "ui/inputcount.h"
 #include "wnd/trade/itemwnd.h"
+#include "wnd/trade/shopwnd.h"
 
 Bag& GameTradeRequests::GameBag() { return *screen_.bag; }
 
@@ -13,4 +15,23 @@ void GameTradeRequests::PlaceBagAside() {
 
 void GameTradeRequests::HideBag() {
     if (ItemWnd* items = screen_.windows.Find<ItemWnd>(); items != nullptr && items->IsVisible()) items->Show(false);
+}
+
+void GameTradeRequests::OpenBagAside() {
+    ItemWnd& items = screen_.windows.Get<ItemWnd>();
+    items.Show(true);
+    items.StandAside();
+}
+
+void GameTradeRequests::CloseNumberPrompt() {
+    if (InputCountWnd* dialog = screen_.windows.Find<InputCountWnd>(); dialog != nullptr && dialog->IsVisible())
+        dialog->Show(false);
+}
+
+void GameTradeRequests::ShowTradePetQuality(int index) { screen_.windowAsks.tradePetQuality = index; }
+
+void GameTradeRequests::HideTradePetViews() { screen_.windowAsks.hideTradePetViews = true; }
+
+void GameTradeRequests::HideShopPets() {
+    if (ShopWnd* shop = screen_.windows.Find<ShopWnd>()) shop->SetPetsShown(0);
 }

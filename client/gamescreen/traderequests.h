@@ -11,6 +11,11 @@ public:
     const HudImages& Hud() override;
     void PlaceBagAside() override;
     void HideBag() override;
+    void OpenBagAside() override;
+    void CloseNumberPrompt() override;
+    void ShowTradePetQuality(int index) override;
+    void HideTradePetViews() override;
+    void HideShopPets() override;
 
 private:
     WinGame& screen_;

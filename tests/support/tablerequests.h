@@ -6,6 +6,7 @@
 #include "game/wingame.h"
 #include "ui/inputcount.h"
 #include "wnd/trade/itemwnd.h"
+#include "wnd/trade/shopwnd.h"
 #include "wnd/trade/traderequests.h"
 
 // The game screen's answers for a game screen under test without the screen library: the
@@ -43,6 +44,20 @@ struct TableRequests final : ScreenRequests, TradeRequests {
     }
     void HideBag() override {
         if (ItemWnd* items = game.windows.Find<ItemWnd>(); items != nullptr && items->IsVisible()) items->Show(false);
+    }
+    void OpenBagAside() override {
+        ItemWnd& items = game.windows.Get<ItemWnd>();
+        items.Show(true);
+        items.StandAside();
+    }
+    void CloseNumberPrompt() override {
+        if (InputCountWnd* dialog = game.windows.Find<InputCountWnd>(); dialog != nullptr && dialog->IsVisible())
+            dialog->Show(false);
+    }
+    void ShowTradePetQuality(int index) override { game.windowAsks.tradePetQuality = index; }
+    void HideTradePetViews() override { game.windowAsks.hideTradePetViews = true; }
+    void HideShopPets() override {
+        if (ShopWnd* shop = game.windows.Find<ShopWnd>()) shop->SetPetsShown(0);
     }
 
     WinGame& game;

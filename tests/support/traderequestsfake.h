@@ -11,11 +11,17 @@ struct FakeTradeRequests final : TradeRequests {
     const HudImages& Hud() override { return hud; }
     void PlaceBagAside() override { ++bagPlaced; }
     void HideBag() override { ++bagHidden; }
+    void OpenBagAside() override { ++bagOpened; }
+    void CloseNumberPrompt() override { ++promptsClosed; }
+    void ShowTradePetQuality(int index) override { tradePetQuality = index; }
+    void HideTradePetViews() override { ++petViewsHidden; }
+    void HideShopPets() override { ++shopPetsHidden; }
 
     Bag bag;
     Bag* useBag = nullptr;  // another bag answered instead (a game screen's)
     HudImages hud;
-    int bagPlaced = 0, bagHidden = 0;
+    int bagPlaced = 0, bagHidden = 0, bagOpened = 0, promptsClosed = 0;
+    int tradePetQuality = -1, petViewsHidden = 0, shopPetsHidden = 0;
 };
 
 // A window context of fakes for the trade windows: the recording screen and trade requests.

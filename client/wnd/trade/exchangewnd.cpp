@@ -12,22 +12,17 @@
 #include "core/itemicons.h"
 #include "core/textconv.h"
 #include "game/bag.h"
-#include "game/cursor.h"
+#include "game/screenrequests.h"
 #include "game/offeredcounts.h"
-#include "game/wingame.h"
 #include "model/gamestores.h"
 #include "model/herodata.h"
 #include "model/traderecord.h"
 #include "platform/clock.h"
 #include "ui/cursorstate.h"
-#include "ui/inputcount.h"
 #include "ui/inputfocus.h"
 #include "wnd/slotgrid.h"
 #include "wnd/windowkit.h"
 #include "wnd/wndcolours.h"
-#include "wnd/trade/itemwnd.h"
-#include "wnd/trade/shopwnd.h"
-#include "wnd/trade/tradekit.h"
 #include "wnd/trade/traderequests.h"
 #include "wnd/itemtext.h"
 
@@ -47,9 +42,6 @@ WindowLook ExchangeLook() {
     look.home = {50, WindowHome::kCentred, 550};
     return look;
 }
-
-ExchangeWnd* TheTrade() { return g_WinGame != nullptr ? g_WinGame->windows.Find<ExchangeWnd>() : nullptr; }
-ItemWnd* TheItems() { return g_WinGame != nullptr ? g_WinGame->windows.Find<ItemWnd>() : nullptr; }
 
 template <void (ExchangeWnd::*Action)()>
 void Clicked(void* user) {
@@ -199,16 +191,11 @@ void ExchangeWnd::Show(bool on) {
         petMenuShown_ = false;
         PackWindow::Show(false);
         context_.stores().trade.Close(TradeSession::Side::kTrade);
-        if (ItemWnd* items = TheItems()) items->Show(false);
-        if (g_WinGame != nullptr)
-            if (InputCountWnd* dialog = g_WinGame->windows.Find<InputCountWnd>()) dialog->Show(false);
+        context_.trade().HideBag();
+        context_.trade().CloseNumberPrompt();
         return;
     }
-    if (!wasShown)
-        if (ItemWnd* items = TheItems(); items != nullptr && items->IsVisible()) {
-            items->x = 760 - items->width;
-            items->y = (WCanvas::kViewHeight - items->height) / 2 - 10;
-        }
+    if (!wasShown) context_.trade().PlaceBagAside();
     ResetPets();
     PackWindow::Show(true);
     context_.stores().trade.Open(TradeSession::Side::kTrade, [this] { return Offer(); });
@@ -224,9 +211,9 @@ void ExchangeWnd::ResetPets() {
     for (auto& pet : partnerPets) pet = TradePetEntry();
     for (auto& id : offeredPetIds) id = 0;
     partnerPetCount = 0;
-    if (g_WinGame != nullptr) {
+    {
         // The partner's pets the character windows keep belong to the trade before.
-        PetBook& book = g_WinGame->petBook;
+        PetBook& book = context_.stores().pets;
         for (int k = PetBook::kTradeBase; k < PetBook::kBuyBase; ++k) book.At(k).Clear();
         book.tradeCount = 0;
     }
@@ -250,8 +237,8 @@ void ExchangeWnd::LeaveTrade() {
 void ExchangeWnd::Cancel() {
     LeaveTrade();
     Show(false);
-    if (ItemWnd* items = TheItems()) items->Show(false);
-    if (g_WinGame != nullptr) g_WinGame->windowAsks.hideTradePetViews = true;
+    context_.trade().HideBag();
+    context_.trade().HideTradePetViews();
     confirmed = 0;
     SetTradeEnabled(false);
 }
@@ -300,8 +287,8 @@ void ExchangeWnd::Apply(const TradeRecord& r) {
         PlaySoundEffect(kCloseSound);
         open_ = false;
         Show(false);
-        if (ItemWnd* items = TheItems()) items->Show(false);
-        if (g_WinGame != nullptr) g_WinGame->windowAsks.hideTradePetViews = true;
+        context_.trade().HideBag();
+        context_.trade().HideTradePetViews();
         break;
     case kOpened: {
         partnerNumber = r.id;
@@ -312,12 +299,7 @@ void ExchangeWnd::Apply(const TradeRecord& r) {
         open_ = true;
         leaveSent_ = false;
         Show(true);
-        if (g_WinGame != nullptr) {
-            ItemWnd& items = g_WinGame->windows.Get<ItemWnd>();
-            items.Show(true);
-            items.x = 760 - items.width;
-            items.y = (WCanvas::kViewHeight - items.height) / 2 - 10;
-        }
+        context_.trade().OpenBagAside();
         break;
     }
     case kPartnerOffer:
@@ -400,18 +382,16 @@ void ExchangeWnd::DropPartnerPets() {
     selectedPartnerPet = -1;
     partnerPetShown = 0;
     petMenuShown_ = false;
-    if (g_WinGame == nullptr) return;
-    PetBook& book = g_WinGame->petBook;
+    PetBook& book = context_.stores().pets;
     for (int k = PetBook::kTradeBase; k < PetBook::kBuyBase; ++k) book.At(k).Clear();
     book.tradeCount = 0;
-    g_WinGame->windowAsks.hideTradePetViews = true;
+    context_.trade().HideTradePetViews();
 }
 
 void ExchangeWnd::FillOwnPets() {
     for (auto& pet : ownPets) pet = TradePetEntry();
     ownPetCount = 0;
-    if (g_WinGame == nullptr) return;
-    const PetBook& book = g_WinGame->petBook;
+    const PetBook& book = context_.stores().pets;
     const int n = book.OwnCount() < kPets ? book.OwnCount() : kPets;
     for (int k = 0; k < n; ++k) {
         const PetRecord& pet = book.At(k);
@@ -523,8 +503,7 @@ void ExchangeWnd::OnPartnerPetListClick(int kind, int row) {
     selectedPartnerPet = partnerTop + row;
     partnerPetList.SetSelectedRow(row < partnerPetList.GetRowCount() ? row : -1);
     if (kind == 0 && selectedPartnerPet >= partnerPetCount) return;
-    if (g_WinGame != nullptr)
-        if (ShopWnd* shop = g_WinGame->windows.Find<ShopWnd>()) shop->SetPetsShown(0);
+    context_.trade().HideShopPets();
     ShowPetQuality(selectedPartnerPet);
     partnerPetShown = selectedPartnerPet;
     petMenuShown_ = kind != 0;
@@ -543,10 +522,10 @@ void ExchangeWnd::AskPartnerPet() {
 }
 
 void ExchangeWnd::ShowPetQuality(int index) {
-    if (index < 0 || index >= partnerPetCount || index >= kPets || g_WinGame == nullptr) return;
+    if (index < 0 || index >= partnerPetCount || index >= kPets) return;
     // The aptitude and attribute windows are the character windows': the game screen hands
     // them the partner's record at this index when its details have come.
-    g_WinGame->windowAsks.tradePetQuality = index;
+    context_.trade().ShowTradePetQuality(index);
 }
 
 int ExchangeWnd::FindPet(int32_t petId) const {
@@ -573,8 +552,8 @@ void ExchangeWnd::SelectPet(int action, int index, const char* name) {
         }
         if (kept) {
             CopyGbkText(ownPets[index].name, sizeof ownPets[index].name, name);
-            if (g_WinGame != nullptr && index < g_WinGame->petBook.OwnCount())
-                ownPets[index].petId = g_WinGame->petBook.At(index).id;
+            if (const PetBook& book = context_.stores().pets; index < book.OwnCount())
+                ownPets[index].petId = book.At(index).id;
             if (index >= ownPetCount) ownPetCount = index + 1;
         }
         break;
@@ -610,8 +589,8 @@ void ExchangeWnd::MarkPartnerPet(int index, bool marked) {
 bool ExchangeWnd::DropBagItem(int slot) {
     if (ownPlaced != 0) return false;
     if (slot < 0 || slot >= kOwnSlots || slots[slot].itemId != 0) return true;
-    Bag* bag = tradekit::GameBag();
-    if (bag == nullptr || g_WinGame == nullptr || !g_WinGame->cursor.Is(CursorMode::kCarryItem)) return true;
+    Bag* bag = &context_.trade().GameBag();
+    if (!context_.cursor().Is(CursorMode::kCarryItem)) return true;
     const int position = bag->carriedSlot;
     if (position < 0 || !bag->HasItem(position)) return true;
     const int32_t id = bag->GetItemId(position);
@@ -619,13 +598,8 @@ bool ExchangeWnd::DropBagItem(int slot) {
         if (slots[k].itemId == id) return false;
     const int32_t count = bag->GetItemCount(position);
     if (count >= 2) {
-        InputCountWnd& dialog = g_WinGame->windows.Get<InputCountWnd>();
-        dialog.SetMax(count);
-        dialog.okFn = &ExchangeWnd::OnSlotCountEntered;
-        dialog.closedFn = nullptr;
-        dialog.SetValue(1);
         countSlot_ = slot;
-        dialog.Show(true);
+        context_.screen().AskNumber(this, count, [this](int n) { OnSlotCountEntered(n); }, {}, 1);
     }
     TradeSlot& s = slots[slot];
     ClearSlot(s);
@@ -640,23 +614,22 @@ bool ExchangeWnd::DropBagItem(int slot) {
     // never changes the count: only the number dialog does.
     ReleaseInputFocus();
     SetInputFocus(countBoxes[slot].get());
-    g_WinGame->cursor.SetMode(CursorMode::kNormal);
-    g_WinGame->cursor.dragValue = 0;
+    context_.cursor().SetMode(CursorMode::kNormal);
+    context_.cursor().dragValue = 0;
     dirty = 1;
     return true;
 }
 
 void ExchangeWnd::OnSlotCountEntered(int count) {
-    ExchangeWnd* trade = TheTrade();
-    if (trade == nullptr || trade->countSlot_ < 0 || trade->countSlot_ >= kOwnSlots) return;
-    TradeSlot& slot = trade->slots[trade->countSlot_];
-    if (slot.itemId == 0 || trade->ownPlaced != 0) return;
+    if (countSlot_ < 0 || countSlot_ >= kOwnSlots) return;
+    TradeSlot& slot = slots[countSlot_];
+    if (slot.itemId == 0 || ownPlaced != 0) return;
     if (count < 1) count = 1;
     char text[16];
     std::snprintf(text, sizeof text, "%d", count);
-    trade->countBoxes[trade->countSlot_]->SetText(text);
+    countBoxes[countSlot_]->SetText(text);
     slot.count = count;
-    trade->dirty = 1;
+    dirty = 1;
 }
 
 bool ExchangeWnd::ClearOwnSlot(int slot) {
@@ -669,9 +642,7 @@ bool ExchangeWnd::ClearOwnSlot(int slot) {
         if (InputFocusTarget() == &box) ReleaseInputFocus();
     }
     box.Clear();
-    if (g_WinGame != nullptr)
-        if (InputCountWnd* dialog = g_WinGame->windows.Find<InputCountWnd>(); dialog != nullptr && dialog->IsVisible())
-            dialog->Show(false);
+    context_.trade().CloseNumberPrompt();
     dirty = 1;
     return true;
 }
@@ -807,8 +778,7 @@ int ExchangeWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
 }
 
 void ExchangeWnd::PinTooltip(int slot) {
-    TooltipBox* tip = g_WinGame != nullptr ? g_WinGame->tooltip.get() : nullptr;
-    if (tip == nullptr) return;
+    TooltipBox* tip = &context_.tooltip();
     int cx, cy;
     CellCorner(slot, &cx, &cy);
     tip->Pin(y + cy + 40, y + cy, x + 47 + kPitch * (slot % 3), 1);
@@ -830,21 +800,21 @@ int ExchangeWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         return 1;
     }
     const int slot = HoverSlotAt(px, py);
-    Cursor* cursor = tradekit::GameCursor();
+    CursorState* cursor = &context_.cursor();
     if (slot >= 0 && slots[slot].itemId > 0) {
         PinTooltip(slot);
         if (cursor != nullptr && !IsHeld(cursor->Mode()) && !ShowsLinkHand(cursor->Mode()))
             cursor->SetMode(CursorMode::kLinkHandStart);
         return 1;
     }
-    if (TooltipBox* tip = g_WinGame != nullptr ? g_WinGame->tooltip.get() : nullptr; tip != nullptr && tip->hoverOwner == this)
+    if (TooltipBox* tip = &context_.tooltip(); tip->hoverOwner == this)
         tip->subject = 0;
     const int lx = px - x;
     if (cursor != nullptr && lx >= kCellsX && lx <= kItemsRight && ShowsLinkHand(cursor->Mode())) {
         cursor->SetMode(CursorMode::kLinkHandEnd);
         return 1;
     }
-    if (!Cursor::IsHeldMode(ScreenCursorMode())) CancelScreenCursorMode();
+    if (!CursorState::IsHeldMode(ScreenCursorMode())) CancelScreenCursorMode();
     return 1;
 }
 

@@ -107,7 +107,7 @@ public:
     // A bag item held on the cursor let go over own slot `slot`. False when not taken.
     bool DropBagItem(int slot);
     // The number dialog's OK after a stack was dropped: the count of that slot's box.
-    static void OnSlotCountEntered(int count);
+    void OnSlotCountEntered(int count);
     // A right click on an own slot: it is emptied while the offer is not placed.
     bool ClearOwnSlot(int slot);
     // The pet lists: a row chosen (kind 0 a plain click, 1 the right button).

@@ -19,4 +19,16 @@ public:
     virtual void PlaceBagAside() = 0;
     // The storage box or the give window closes: a shown bag window hides too.
     virtual void HideBag() = 0;
+
+    // ---- the trade between two players ----
+    // The trade opens: the bag window shows on the right-hand side.
+    virtual void OpenBagAside() = 0;
+    // The number prompt hides, whoever asked for it.
+    virtual void CloseNumberPrompt() = 0;
+    // The aptitude and attribute views show the partner's pet at this index once its
+    // details have come; the trade ended, cancelled or withdrawn: they close.
+    virtual void ShowTradePetQuality(int index) = 0;
+    virtual void HideTradePetViews() = 0;
+    // The shop gives the other pets' rows back to the trade.
+    virtual void HideShopPets() = 0;
 };

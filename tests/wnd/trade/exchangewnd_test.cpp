@@ -145,6 +145,7 @@ TEST_F(Trade, AStackAsksItsCountAndTheOfferLineCarriesIt) {
     EXPECT_TRUE(dialog->IsVisible());
     EXPECT_EQ(dialog->GetMax(), 5);
     EXPECT_EQ(dialog->GetValue(), 1);
+    EXPECT_EQ(dialog->asker, &w) << "the prompt is the trade's";
     ASSERT_NE(dialog->okFn, nullptr);
     dialog->okFn(3);
     EXPECT_STREQ(w.countBoxes[0]->GetText(), "3");

@@ -109,12 +109,17 @@ TEST_F(TradeWindows, TradeCancelTellsThePartnerAndClosesTheBagToo) {
     trade.partnerNumber = 1002;
     trade.Show(true);
     bag.Show(true);
-    // Without a game screen the bag is not the screen's: only the trade closes.
+    // The bag window is the game screen's: the trade asks it to hide the bag, its number
+    // prompt and the partner's pet views.
     trade.Cancel();
     ASSERT_EQ(SentCommandLines().size(), 1u);
     EXPECT_EQ(SentCommandLines()[0], "exchange - 1002\r\n");
     EXPECT_FALSE(trade.IsVisible());
     EXPECT_EQ(trade.tradeButton.state, kButtonDisabled);
+    EXPECT_GE(tradeContext.trade.bagHidden, 1);
+    EXPECT_GE(tradeContext.trade.promptsClosed, 1);
+    EXPECT_EQ(tradeContext.trade.petViewsHidden, 1);
+    EXPECT_TRUE(bag.IsVisible()) << "not the screen's bag";
 
     // The server heard it: Esc typed afterwards is used but sends nothing more; other
     // characters go on.
