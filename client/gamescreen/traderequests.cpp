@@ -1,6 +1,9 @@
 #include "gamescreen/traderequests.h"
 
 #include "game/wingame.h"
+#include "game/worldmapwnd.h"
+#include "ui/chatedit.h"
+#include "wnd/itemtext.h"
 #include "ui/inputcount.h"
 #include "wnd/trade/itemwnd.h"
 #include "wnd/trade/shopwnd.h"
@@ -35,3 +38,25 @@ void GameTradeRequests::HideTradePetViews() { screen_.windowAsks.hideTradePetVie
 void GameTradeRequests::HideShopPets() {
     if (ShopWnd* shop = screen_.windows.Find<ShopWnd>()) shop->SetPetsShown(0);
 }
+
+void GameTradeRequests::EmptyHotkeySlot(int index) { screen_.hotkeys.EmptySlot(index); }
+
+void GameTradeRequests::LinkItemInChat(uint32_t colour, const char* name, int32_t itemId) {
+    if (!screen_.chatEdit) return;
+    char link[ChatEditBox::kTextSize];
+    if (FormatItemChatLink(link, sizeof link, colour, name, screen_.OwnPlayerNumber(), itemId) > 0) {
+        screen_.chatEdit->InsertText(link);
+        screen_.chatEdit->rect.dirty = 1;
+    }
+}
+
+bool GameTradeRequests::SellToShownShop(int32_t itemId) {
+    ShopWnd* shop = screen_.windows.Find<ShopWnd>();
+    if (shop == nullptr || !shop->IsVisible()) return false;
+    shop->SellItem(itemId, 1);
+    return true;
+}
+
+void GameTradeRequests::AskCatchPet() { screen_.windowAsks.catchPet = true; }
+
+void GameTradeRequests::OpenWorldMap() { screen_.windows.Get<WorldMapWnd>().Open(true); }

@@ -5,6 +5,9 @@
 #include "game/screenrequests.h"
 #include "game/wingame.h"
 #include "ui/inputcount.h"
+#include "game/worldmapwnd.h"
+#include "ui/chatedit.h"
+#include "wnd/itemtext.h"
 #include "wnd/trade/itemwnd.h"
 #include "wnd/trade/shopwnd.h"
 #include "wnd/trade/traderequests.h"
@@ -59,6 +62,23 @@ struct TableRequests final : ScreenRequests, TradeRequests {
     void HideShopPets() override {
         if (ShopWnd* shop = game.windows.Find<ShopWnd>()) shop->SetPetsShown(0);
     }
+    void EmptyHotkeySlot(int index) override { game.hotkeys.EmptySlot(index); }
+    void LinkItemInChat(uint32_t colour, const char* name, int32_t itemId) override {
+        if (!game.chatEdit) return;
+        char link[ChatEditBox::kTextSize];
+        if (FormatItemChatLink(link, sizeof link, colour, name, game.OwnPlayerNumber(), itemId) > 0) {
+            game.chatEdit->InsertText(link);
+            game.chatEdit->rect.dirty = 1;
+        }
+    }
+    bool SellToShownShop(int32_t itemId) override {
+        ShopWnd* shop = game.windows.Find<ShopWnd>();
+        if (shop == nullptr || !shop->IsVisible()) return false;
+        shop->SellItem(itemId, 1);
+        return true;
+    }
+    void AskCatchPet() override { game.windowAsks.catchPet = true; }
+    void OpenWorldMap() override { game.windows.Get<WorldMapWnd>().Open(true); }
 
     WinGame& game;
 };

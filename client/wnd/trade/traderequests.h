@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 class Bag;
 struct HudImages;
 
@@ -31,4 +33,16 @@ public:
     virtual void HideTradePetViews() = 0;
     // The shop gives the other pets' rows back to the trade.
     virtual void HideShopPets() = 0;
+
+    // ---- the bag window ----
+    // The shortcut slot at index empties (the server hears its key is free).
+    virtual void EmptyHotkeySlot(int index) = 0;
+    // The item's link goes into the chat line, when there is one.
+    virtual void LinkItemInChat(uint32_t colour, const char* name, int32_t itemId) = 0;
+    // A shown shop buys one of the item; false when no shop shows.
+    virtual bool SellToShownShop(int32_t itemId) = 0;
+    // The catch-pet window throws the rope at the target.
+    virtual void AskCatchPet() = 0;
+    // The world map opens on the view last left.
+    virtual void OpenWorldMap() = 0;
 };

@@ -5,6 +5,8 @@
 // branding's tab rule and the storage take-out after the number dialog.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -26,6 +28,7 @@
 #include "support/tempdir.h"
 #include "support/traderequestsfake.h"
 #include "support/windowcontext.h"
+#include "support/tablerequests.h"
 #include "ui/chatedit.h"
 #include "ui/inputcount.h"
 #include "world/person.h"
@@ -68,6 +71,7 @@ protected:
         g_HeroData = &hero_;
         game_ = std::make_unique<WinGame>();
         g_WinGame = game_.get();
+        requests_.emplace(*game_);
         ReleaseItemIcons();
         Bag& bag = *game_->bag;
         bag.SetItem(0x1389, kPotion + 1, ItemPressesItem("小还丹", 1, 201, 20));
@@ -129,6 +133,7 @@ protected:
     HeroData hero_;
     Person target_;
     std::unique_ptr<WinGame> game_;
+    std::optional<TableRequests> requests_;
 };
 
 constexpr uint32_t kShift = 0x0004;

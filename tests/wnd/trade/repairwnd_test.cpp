@@ -5,6 +5,8 @@
 // identify layout, and the descriptions asked while the mouse rests on items.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -24,6 +26,7 @@
 #include "support/screenparts.h"
 #include "support/sentlines.h"
 #include "support/tempdir.h"
+#include "support/tablerequests.h"
 #include "ui/inputfocus.h"
 #include "ui/messagewnd.h"
 #include "ui/tooltip.h"
@@ -44,6 +47,7 @@ protected:
         g_HeroData = &hero_;
         game_ = std::make_unique<WinGame>();
         g_WinGame = game_.get();
+        requests_.emplace(*game_);
         ReleaseItemIcons();
         Put(kWornNecklace, kNecklace, 1, "护身符");
         Put(10, kVest, 1, "旧皮甲");
@@ -107,6 +111,7 @@ protected:
     TestClock clock_{50000};
     HeroData hero_{};
     std::unique_ptr<WinGame> game_;
+    std::optional<TableRequests> requests_;
 };
 
 }  // namespace

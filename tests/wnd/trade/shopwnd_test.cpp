@@ -3,6 +3,8 @@
 // selling a bag item dropped on the shop, the goods' descriptions and "buy close".
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -20,6 +22,7 @@
 #include "support/screenparts.h"
 #include "support/sentlines.h"
 #include "support/tempdir.h"
+#include "support/tablerequests.h"
 #include "ui/inputcount.h"
 #include "wnd/trade/exchangewnd.h"
 #include "wnd/trade/itemwnd.h"
@@ -56,6 +59,7 @@ protected:
     void SetUp() override {
         game_ = std::make_unique<WinGame>();
         g_WinGame = game_.get();
+        requests_.emplace(*game_);
         hero_.money = 100000;
         g_HeroData = &hero_;
         SentCommandLines().clear();
@@ -88,6 +92,7 @@ protected:
 
     ScopedCwd cwd_{ZV_GAME_DIR};
     std::unique_ptr<WinGame> game_;
+    std::optional<TableRequests> requests_;
     HeroData hero_{};
 };
 

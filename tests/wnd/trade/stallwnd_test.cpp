@@ -4,6 +4,8 @@
 // and when they are released.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cstring>
 #include <memory>
 #include <string>
@@ -19,6 +21,7 @@
 #include "support/screenparts.h"
 #include "support/sentlines.h"
 #include "support/tempdir.h"
+#include "support/tablerequests.h"
 #include "ui/inputfocus.h"
 #include "wnd/trade/itemwnd.h"
 #include "wnd/trade/stallwnd.h"
@@ -47,6 +50,7 @@ public:
         OwnPerson = &own_;
         game_ = std::make_unique<WinGame>();
         g_WinGame = game_.get();
+        requests_.emplace(*game_);
         Put(0, kStallPill, 20, "小还丹", 1);
         Put(3, kStallSword, 1, "铁剑", 4);
         SentCommandLines().clear();
@@ -113,6 +117,7 @@ public:
     HeroData hero_{};
     Person own_;
     std::unique_ptr<WinGame> game_;
+    std::optional<TableRequests> requests_;
 };
 
 }  // namespace
@@ -346,6 +351,7 @@ TEST_F(Stall, PetPlacesFollowThePetsOnSaleAfterAReopenOrASale) {
         ActiveWindowStack().Clear();
         game_ = std::make_unique<WinGame>();
         g_WinGame = game_.get();
+        requests_.emplace(*game_);
         for (int k = 0; k < 6; ++k) AddPet(0x4E21 + k, ("宠物" + std::to_string(k)).c_str());
         StallWnd& w = Opened();
         Press(w.PetsTabButton());

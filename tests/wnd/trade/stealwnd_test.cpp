@@ -4,6 +4,8 @@
 // clicks, and the descriptions the tooltip shows.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cstring>
 #include <memory>
 #include <string>
@@ -15,6 +17,7 @@
 #include "support/screenparts.h"
 #include "support/sentlines.h"
 #include "support/tempdir.h"
+#include "support/tablerequests.h"
 #include "ui/inputfocus.h"
 #include "ui/tooltip.h"
 #include "wnd/trade/stealwnd.h"
@@ -29,6 +32,7 @@ protected:
         ActiveWindowStack().Clear();
         game_ = std::make_unique<WinGame>();
         g_WinGame = game_.get();
+        requests_.emplace(*game_);
         SentCommandLines().clear();
         ForgetShown();
     }
@@ -60,6 +64,7 @@ protected:
 
     ScopedCwd cwd_{ZV_GAME_DIR};
     std::unique_ptr<WinGame> game_;
+    std::optional<TableRequests> requests_;
 };
 
 }  // namespace

@@ -2,12 +2,15 @@
 // and the stall's name reach the windows in the game screen's table.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <memory>
 
 #include "game/wingame.h"
 #include "support/sentlines.h"
 #include "support/tempdir.h"
 #include "support/screenparts.h"
+#include "support/tablerequests.h"
 #include "ui/messagewnd.h"
 #include "wnd/confirm.h"
 #include "wnd/trade/itemwnd.h"
@@ -22,6 +25,7 @@ protected:
     void SetUp() override {
         game_ = std::make_unique<WinGame>();
         g_WinGame = game_.get();
+        requests_.emplace(*game_);
     }
     void TearDown() override {
         game_.reset();
@@ -30,6 +34,7 @@ protected:
     }
     ScopedCwd cwd_{ZV_GAME_DIR};
     std::unique_ptr<WinGame> game_;
+    std::optional<TableRequests> requests_;
 };
 
 }  // namespace
