@@ -15,7 +15,6 @@ struct BagSlot {
     int8_t type = 0;              // one cooldown per type; below 10: consumables totalled by name
     char description[500] = {};   // "" not asked, "X" and a time asked, else the text
     int32_t count = 0;
-    int32_t countNotOffered = 0;  // the count less what the give and trade windows offer
     int32_t pictureId = 0;
     int8_t quality = 0;           // 1..9: the name's colour
     int32_t requiredLevel = 0;

@@ -1,25 +1,18 @@
 #pragma once
 #include <cstdint>
 
+#include "model/tradesession.h"
+
 class Bag;
 
-// What a window offers of the bag to someone else (the give window and the trade window):
-// six rows, each an item id and the amount typed in its box.
-struct ItemOffer {
-    static constexpr int kRows = 6;
-    // How far an amount may go: the give window up to the bag's total of the item's name
-    // (all four pages), the trade window up to what is not yet offered elsewhere.
-    enum class Limit { kStackTotal, kNotOffered };
-
-    Limit limit = Limit::kStackTotal;
-    int32_t itemId[kRows] = {};  // 0: none
-    int32_t amount[kRows] = {};  // an empty box is 0
-    bool cut[kRows] = {};        // the amount was cut down: its box is rewritten
+// The offers of the shown give box and trade, walked from the one behind: amounts above
+// what the bag can give them are cut down and their rows marked. A window asks before it
+// shows or sends its amounts.
+struct SettledOffers {
+    ItemOffer give, trade;
+    const ItemOffer& Of(TradeSession::Side side) const { return side == TradeSession::Side::kGive ? give : trade; }
 };
-
-// Once a frame, before the offers of the shown windows are taken (walked from the backmost
-// entry of the stack): every bag slot's count not offered becomes its count.
-void StartOfferedCounts(Bag& bag);
-// One window's offer leaves the counts not offered; amounts above what the bag can give are
-// cut down and their rows marked.
-void TakeOffer(Bag& bag, ItemOffer& offer);
+SettledOffers SettleOffers(const Bag& bag, const TradeSession& session);
+// How many of a bag slot's count the shown offers leave (the give box may leave less than
+// nothing for a trade in front of it).
+int32_t CountNotOffered(const Bag& bag, const TradeSession& session, int slot);

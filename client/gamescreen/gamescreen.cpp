@@ -1,7 +1,6 @@
 #include "gamescreen/gamescreen.h"
 
 #include "game/bag.h"
-#include "game/offeredcounts.h"
 #include "game/otherswnd.h"
 #include "game/settingwnd.h"
 #include "gamescreen/windowclasses.h"
@@ -95,7 +94,6 @@ void GameScreen::Draw(WCanvas* canvas) {
     if (TutorialHelper* helper = windows.Find<TutorialHelper>()) helper->SaveWhenSettled();
     HandOverWindowAsks();
     if (canvas == nullptr) return;
-    if (bag) RefreshOfferedCounts();
     // The quit window lies in front of everything, the maps included (it takes the clicks
     // first); the right-click menus between the tooltip and the windows.
     if (QuitWnd* quit = windows.Find<QuitWnd>(); quit != nullptr && quit->IsVisible())
@@ -108,23 +106,3 @@ void GameScreen::Draw(WCanvas* canvas) {
     DrawFrameRest(canvas);
 }
 
-void GameScreen::RefreshOfferedCounts() {
-    StartOfferedCounts(*bag);
-    GiveWnd* give = windows.Find<GiveWnd>();
-    ExchangeWnd* trade = windows.Find<ExchangeWnd>();
-    const OpenWindowStack& stack = ActiveWindowStack();
-    const int count = stack.count < OpenWindowStack::kCapacity ? stack.count : OpenWindowStack::kCapacity;
-    for (int e = count - 1; e >= 0; --e) {
-        GameWindowBase* w = stack.entries[e];
-        if (w == nullptr) continue;
-        if (w == give) {
-            ItemOffer offer = give->Offer();
-            TakeOffer(*bag, offer);
-            give->ShowCutAmounts(offer);
-        } else if (w == trade) {
-            ItemOffer offer = trade->Offer();
-            TakeOffer(*bag, offer);
-            trade->ShowCutAmounts(offer);
-        }
-    }
-}

@@ -24,17 +24,11 @@ public:
     // server list), lent to the table the first time the game asks for it.
     QuitWnd& QuitWindow();
 
-    // The frame: the counts of the bag's items not offered first (the bag and the give
-    // and trade windows draw them), then the game library's frame with the right-click
-    // menus drawn between its two halves.
+    // The frame: the game library's frame with the right-click menus drawn between its
+    // two halves.
     void Draw(WCanvas* canvas) override;
     // The game screen's reset, then the context menus go; the next right press makes them anew.
     void ResetGameScreen() override;
-    // What the shown give and trade windows offer, walked from the backmost entry of the
-    // stack, leaves the bag slots' counts not offered; amounts above what the bag can give
-    // are cut down in their boxes.
-    void RefreshOfferedCounts();
-
     // First tips (firsttips.cpp): the records given so far go to the tutorial helper (each
     // frame does it first); the tutorial's Show flag is kept in "kq.ini" [TUTORIAL] and
     // switches the helper on (never off: that waits for the next game screen).

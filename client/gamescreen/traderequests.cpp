@@ -3,7 +3,12 @@
 #include "core/wordfilter.h"
 #include "game/wingame.h"
 #include "wnd/trade/exchangewnd.h"
+#include "game/worldmapwnd.h"
+#include "ui/chatedit.h"
+#include "wnd/itemtext.h"
+#include "ui/inputcount.h"
 #include "wnd/trade/itemwnd.h"
+#include "wnd/trade/shopwnd.h"
 
 Bag& GameTradeRequests::GameBag() { return *screen_.bag; }
 
@@ -36,3 +41,43 @@ int GameTradeRequests::PartnerPetCount() {
 void GameTradeRequests::MaskBannedWords(char* text) {
     if (screen_.chatFilter) screen_.chatFilter->Mask(text);
 }
+void GameTradeRequests::OpenBagAside() {
+    ItemWnd& items = screen_.windows.Get<ItemWnd>();
+    items.Show(true);
+    items.StandAside();
+}
+
+void GameTradeRequests::CloseNumberPrompt() {
+    if (InputCountWnd* dialog = screen_.windows.Find<InputCountWnd>(); dialog != nullptr && dialog->IsVisible())
+        dialog->Show(false);
+}
+
+void GameTradeRequests::ShowTradePetQuality(int index) { screen_.windowAsks.tradePetQuality = index; }
+
+void GameTradeRequests::HideTradePetViews() { screen_.windowAsks.hideTradePetViews = true; }
+
+void GameTradeRequests::HideShopPets() {
+    if (ShopWnd* shop = screen_.windows.Find<ShopWnd>()) shop->SetPetsShown(0);
+}
+
+void GameTradeRequests::EmptyHotkeySlot(int index) { screen_.hotkeys.EmptySlot(index); }
+
+void GameTradeRequests::LinkItemInChat(uint32_t colour, const char* name, int32_t itemId) {
+    if (!screen_.chatEdit) return;
+    char link[ChatEditBox::kTextSize];
+    if (FormatItemChatLink(link, sizeof link, colour, name, screen_.OwnPlayerNumber(), itemId) > 0) {
+        screen_.chatEdit->InsertText(link);
+        screen_.chatEdit->rect.dirty = 1;
+    }
+}
+
+bool GameTradeRequests::SellToShownShop(int32_t itemId) {
+    ShopWnd* shop = screen_.windows.Find<ShopWnd>();
+    if (shop == nullptr || !shop->IsVisible()) return false;
+    shop->SellItem(itemId, 1);
+    return true;
+}
+
+void GameTradeRequests::AskCatchPet() { screen_.windowAsks.catchPet = true; }
+
+void GameTradeRequests::OpenWorldMap() { screen_.windows.Get<WorldMapWnd>().Open(true); }

@@ -6,6 +6,7 @@
 #include "model/skillcosts.h"
 #include "model/questlog.h"
 #include "model/tribestore.h"
+#include "model/tradesession.h"
 
 // What the server said about the hero's surroundings, one store per topic. The protocol's
 // rows fill them from the received records; the windows draw from them and change them only
@@ -29,4 +30,6 @@ struct GameStores {
     SkillCostTable skillCosts;
     // The own tribe's standing and figures (message 149).
     TribeStore tribe;
+    // What the give box and the trade offer of the bag.
+    TradeSession trade;
 };

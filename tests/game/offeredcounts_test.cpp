@@ -1,5 +1,5 @@
-// The frame's check of what the give and trade windows offer: every bag slot's count not
-// offered, and amounts above what the bag can give cut down in their boxes.
+// What the shown give box and trade offer of the bag: every bag slot's count not offered,
+// and amounts above what the bag can give cut down, the window behind counted first.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -19,11 +19,17 @@ protected:
         s.count = count;
         std::strncpy(s.name, name, sizeof s.name - 1);
     }
-    // The offers in the order the frame walks them (the backmost window first).
+    // The offers of windows shown in this order (the last in front), settled.
     void Refresh(std::initializer_list<ItemOffer*> backFirst) {
-        StartOfferedCounts(bag_);
-        for (ItemOffer* o : backFirst) TakeOffer(bag_, *o);
+        session_ = TradeSession();
+        for (ItemOffer* o : backFirst) session_.Open(SideOf(o), [o] { return *o; });
+        const SettledOffers settled = SettleOffers(bag_, session_);
+        for (ItemOffer* o : backFirst) *o = settled.Of(SideOf(o));
     }
+    TradeSession::Side SideOf(const ItemOffer* o) const {
+        return o == &give_ ? TradeSession::Side::kGive : TradeSession::Side::kTrade;
+    }
+    int32_t NotOffered(int slot) const { return CountNotOffered(bag_, session_, slot); }
     std::vector<int> Cut(const ItemOffer& o) {
         std::vector<int> rows;
         for (int r = 0; r < ItemOffer::kRows; ++r)
@@ -31,6 +37,7 @@ protected:
         return rows;
     }
     Bag bag_;
+    TradeSession session_;
     ItemOffer give_{ItemOffer::Limit::kStackTotal};
     ItemOffer trade_{ItemOffer::Limit::kNotOffered};
 };
@@ -50,15 +57,15 @@ TEST_F(OfferedCounts, EverySlotStartsFromItsCountAndLosesWhatIsOffered) {
     trade_.amount[2] = 5;
     trade_.itemId[3] = 300;  // an empty box is 0
     Refresh({&trade_});
-    EXPECT_EQ(bag_.slots[0].countNotOffered, 13);
-    EXPECT_EQ(bag_.slots[5].countNotOffered, 1);
-    EXPECT_EQ(bag_.slots[30].countNotOffered, 9);
-    EXPECT_EQ(bag_.slots[40].countNotOffered, 4);
+    EXPECT_EQ(NotOffered(0), 13);
+    EXPECT_EQ(NotOffered(5), 1);
+    EXPECT_EQ(NotOffered(30), 9);
+    EXPECT_EQ(NotOffered(40), 4);
     EXPECT_TRUE(Cut(trade_).empty());
     // The next frame starts again from the counts.
     trade_.amount[0] = 2;
     Refresh({&trade_});
-    EXPECT_EQ(bag_.slots[0].countNotOffered, 18);
+    EXPECT_EQ(NotOffered(0), 18);
 }
 
 TEST_F(OfferedCounts, AmountsAreCutToWhatEachWindowMayGive) {
@@ -88,7 +95,7 @@ TEST_F(OfferedCounts, AmountsAreCutToWhatEachWindowMayGive) {
         EXPECT_EQ(trade_.amount[0], c.tradeAfter);
         EXPECT_EQ(give_.cut[0], c.giveAfter != c.giveAmount);
         EXPECT_EQ(trade_.cut[0], c.tradeAfter != c.tradeAmount);
-        EXPECT_EQ(bag_.slots[0].countNotOffered, c.notOffered);
+        EXPECT_EQ(NotOffered(0), c.notOffered);
     }
 }
 
@@ -109,9 +116,36 @@ TEST_F(OfferedCounts, StacksOnEveryPageKeepWhatIsOffered) {
         Refresh({&give_});
         EXPECT_EQ(give_.amount[2], c.after);
         EXPECT_EQ(give_.cut[2], c.after != c.amount);
-        EXPECT_EQ(bag_.slots[c.slot].countNotOffered, 5 - c.after);
+        EXPECT_EQ(NotOffered(c.slot), 5 - c.after);
         Refresh({&trade_});
         EXPECT_EQ(trade_.amount[2], c.after);
-        EXPECT_EQ(bag_.slots[c.slot].countNotOffered, 5 - c.after);
+        EXPECT_EQ(NotOffered(c.slot), 5 - c.after);
     }
+}
+
+// The window pressed last lies in front and counts after the other; a hidden one offers
+// nothing.
+TEST_F(OfferedCounts, TheWindowInFrontCountsAfterTheOneBehindAndHiddenOnesOfferNothing) {
+    using Side = TradeSession::Side;
+    Put(0, 100, 20, "药");
+    give_.itemId[0] = trade_.itemId[0] = 100;
+    give_.amount[0] = 15;
+    trade_.amount[0] = 9;
+    Refresh({&trade_, &give_});  // the give box in front
+    EXPECT_EQ(trade_.amount[0], 9);
+    EXPECT_FALSE(trade_.cut[0]);
+    EXPECT_EQ(give_.amount[0], 15);
+    EXPECT_EQ(NotOffered(0), -4);
+
+    session_.BringToFront(Side::kTrade);
+    SettledOffers settled = SettleOffers(bag_, session_);
+    EXPECT_EQ(settled.trade.amount[0], 5);
+    EXPECT_TRUE(settled.trade.cut[0]);
+    EXPECT_EQ(NotOffered(0), 0);
+
+    session_.Close(Side::kGive);
+    settled = SettleOffers(bag_, session_);
+    EXPECT_EQ(settled.trade.amount[0], 9);
+    EXPECT_EQ(settled.give.amount[0], 0) << "a hidden window's rows are not read";
+    EXPECT_EQ(NotOffered(0), 11);
 }

@@ -22,6 +22,7 @@
 #include "game/firsttips.h"
 #include "game/gameview.h"
 #include "game/inventorylinks.h"
+#include "game/offeredcounts.h"
 #include "game/hudbuttons.h"
 #include "game/otherswnd.h"
 #include "game/settingwnd.h"
@@ -636,14 +637,14 @@ TEST_F(GameScreenTest, TheFrameCutsOfferedAmountsInTheirBoxes) {
     trade.countBoxes[1]->SetText("2");
     trade.slots[6].itemId = 0x65;  // the partner's side is not the own offer
     ASSERT_EQ(ActiveWindowStack().entries[0], &trade);
-    // The frame takes the offers before anything is drawn.
+    // The windows settle their offers as they draw.
     WCanvas frame(WCanvas::kViewWidth, WCanvas::kViewHeight);
     g.Draw(&frame);
     EXPECT_STREQ(give.countBoxes[0]->GetText(), "15");
     EXPECT_STREQ(trade.countBoxes[0]->GetText(), "5");  // what the give window left
     EXPECT_STREQ(trade.countBoxes[1]->GetText(), "2");
-    EXPECT_EQ(g.bag->slots[0].countNotOffered, 0);
-    EXPECT_EQ(g.bag->slots[1].countNotOffered, 1);
+    EXPECT_EQ(CountNotOffered(*g.bag, g.stores.trade, 0), 0);
+    EXPECT_EQ(CountNotOffered(*g.bag, g.stores.trade, 1), 1);
     // The boxes as drawn: the trade window's first box says 5.
     WCanvas canvas(800, 600);
     give.x = 20;
@@ -656,7 +657,7 @@ TEST_F(GameScreenTest, TheFrameCutsOfferedAmountsInTheirBoxes) {
     // A hidden window offers nothing.
     trade.Show(false);
     g.Draw(&frame);
-    EXPECT_EQ(g.bag->slots[1].countNotOffered, 3);
+    EXPECT_EQ(CountNotOffered(*g.bag, g.stores.trade, 1), 3);
 }
 
 TEST_F(GameScreenTest, AUsedUpItemLeavesTheCraftingMaterialSlots) {

@@ -10,6 +10,7 @@
 #include "protocol/dispatchfixture.h"
 #include "protocol/router.h"
 #include "support/tempdir.h"
+#include "support/windowcontext.h"
 #include "wnd/trade/exchangewnd.h"
 
 namespace {
@@ -78,7 +79,8 @@ TEST_F(GameScreenDispatchTest, RandomTradeRecordsStayInBounds) {
 }
 
 TEST(TradePetTextFuzz, RandomPetTextsKeepTheirLimits) {
-    ExchangeWnd w;
+    TestWindowContext context;
+    ExchangeWnd w(context.context);
     std::mt19937 rng(38);
     for (int round = 0; round < 20000; ++round) {
         const std::string text = PetText(rng, rng() % 600);

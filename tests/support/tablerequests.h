@@ -7,7 +7,11 @@
 #include "game/wingame.h"
 #include "ui/inputcount.h"
 #include "wnd/trade/exchangewnd.h"
+#include "game/worldmapwnd.h"
+#include "ui/chatedit.h"
+#include "wnd/itemtext.h"
 #include "wnd/trade/itemwnd.h"
+#include "wnd/trade/shopwnd.h"
 #include "wnd/trade/traderequests.h"
 
 // The game screen's answers for a game screen under test without the screen library: the
@@ -61,6 +65,37 @@ struct TableRequests final : ScreenRequests, TradeRequests {
         const ExchangeWnd* trade = game.windows.Find<ExchangeWnd>();
         return trade != nullptr ? trade->partnerPetCount : 0;
     }
+    void OpenBagAside() override {
+        ItemWnd& items = game.windows.Get<ItemWnd>();
+        items.Show(true);
+        items.StandAside();
+    }
+    void CloseNumberPrompt() override {
+        if (InputCountWnd* dialog = game.windows.Find<InputCountWnd>(); dialog != nullptr && dialog->IsVisible())
+            dialog->Show(false);
+    }
+    void ShowTradePetQuality(int index) override { game.windowAsks.tradePetQuality = index; }
+    void HideTradePetViews() override { game.windowAsks.hideTradePetViews = true; }
+    void HideShopPets() override {
+        if (ShopWnd* shop = game.windows.Find<ShopWnd>()) shop->SetPetsShown(0);
+    }
+    void EmptyHotkeySlot(int index) override { game.hotkeys.EmptySlot(index); }
+    void LinkItemInChat(uint32_t colour, const char* name, int32_t itemId) override {
+        if (!game.chatEdit) return;
+        char link[ChatEditBox::kTextSize];
+        if (FormatItemChatLink(link, sizeof link, colour, name, game.OwnPlayerNumber(), itemId) > 0) {
+            game.chatEdit->InsertText(link);
+            game.chatEdit->rect.dirty = 1;
+        }
+    }
+    bool SellToShownShop(int32_t itemId) override {
+        ShopWnd* shop = game.windows.Find<ShopWnd>();
+        if (shop == nullptr || !shop->IsVisible()) return false;
+        shop->SellItem(itemId, 1);
+        return true;
+    }
+    void AskCatchPet() override { game.windowAsks.catchPet = true; }
+    void OpenWorldMap() override { game.windows.Get<WorldMapWnd>().Open(true); }
 
     WinGame& game;
 };

@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+#include <vector>
+
 #include "game/bag.h"
 #include "game/hudimages.h"
 #include "support/windowcontext.h"
@@ -15,6 +18,21 @@ struct FakeTradeRequests final : TradeRequests {
     void MaskBannedWords(char*) override {}
     void ShowShopPetQuality(int row) override { shopPetQuality = row; }
     int PartnerPetCount() override { return partnerPets; }
+    void OpenBagAside() override { ++bagOpened; }
+    void CloseNumberPrompt() override { ++promptsClosed; }
+    void ShowTradePetQuality(int index) override { tradePetQuality = index; }
+    void HideTradePetViews() override { ++petViewsHidden; }
+    void HideShopPets() override { ++shopPetsHidden; }
+    void EmptyHotkeySlot(int index) override { emptiedHotkeys.push_back(index); }
+    void LinkItemInChat(uint32_t, const char* name, int32_t itemId) override {
+        chatLinks.push_back(std::string(name != nullptr ? name : "") + "#" + std::to_string(itemId));
+    }
+    bool SellToShownShop(int32_t itemId) override {
+        if (shopShown) soldItems.push_back(itemId);
+        return shopShown;
+    }
+    void AskCatchPet() override { ++catchPetAsked; }
+    void OpenWorldMap() override { ++worldMapOpened; }
 
     Bag bag;
     Bag* useBag = nullptr;  // another bag answered instead (a game screen's)
@@ -23,6 +41,13 @@ struct FakeTradeRequests final : TradeRequests {
     int bagShownWithShop = 0, bagHiddenWithShop = 0;
     int shopPetQuality = -1;  // the shop row last shown in the pet views
     int partnerPets = 0;      // answered as the trade partner's pet count
+    int bagPlaced = 0, bagHidden = 0, bagOpened = 0, promptsClosed = 0;
+    int tradePetQuality = -1, petViewsHidden = 0, shopPetsHidden = 0;
+    std::vector<int> emptiedHotkeys;
+    std::vector<std::string> chatLinks;
+    bool shopShown = false;
+    std::vector<int32_t> soldItems;
+    int catchPetAsked = 0, worldMapOpened = 0;
 };
 
 // A window context of fakes for the trade windows: the recording screen and trade requests.

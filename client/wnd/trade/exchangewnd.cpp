@@ -12,20 +12,18 @@
 #include "core/itemicons.h"
 #include "core/textconv.h"
 #include "game/bag.h"
-#include "game/cursor.h"
-#include "game/wingame.h"
+#include "game/screenrequests.h"
+#include "game/offeredcounts.h"
+#include "model/gamestores.h"
 #include "model/herodata.h"
-#include "net/recordreader.h"
+#include "model/traderecord.h"
 #include "platform/clock.h"
 #include "ui/cursorstate.h"
-#include "ui/inputcount.h"
 #include "ui/inputfocus.h"
 #include "wnd/slotgrid.h"
 #include "wnd/windowkit.h"
 #include "wnd/wndcolours.h"
-#include "wnd/trade/itemwnd.h"
-#include "wnd/trade/shopwnd.h"
-#include "wnd/trade/tradekit.h"
+#include "wnd/trade/traderequests.h"
 #include "wnd/itemtext.h"
 
 namespace {
@@ -44,9 +42,6 @@ WindowLook ExchangeLook() {
     look.home = {50, WindowHome::kCentred, 550};
     return look;
 }
-
-ExchangeWnd* TheTrade() { return g_WinGame != nullptr ? g_WinGame->windows.Find<ExchangeWnd>() : nullptr; }
-ItemWnd* TheItems() { return g_WinGame != nullptr ? g_WinGame->windows.Find<ItemWnd>() : nullptr; }
 
 template <void (ExchangeWnd::*Action)()>
 void Clicked(void* user) {
@@ -81,13 +76,14 @@ void CellCorner(int slot, int* cx, int* cy) {
 
 }  // namespace
 
-ExchangeWnd::ExchangeWnd(void*, int x0, int y0, int w, int h)
-    : PackWindow(x0, y0, w, h, ExchangeLook()),
+ExchangeWnd::ExchangeWnd(const WindowContext& context)
+    : PackWindow(0, 0, 0, 0, ExchangeLook()),
       moneyBox(this, kExchangeMoneyX, kExchangeMoneyY, kExchangeMoneyW, kExchangeMoneyH, 1),
       tradeButton(this, 20, 179, 0, 0, "交易", nullptr, 700, 12, 6, 0, 0),
       cancelButton(this, 84, 179, 0, 0, "取消", nullptr, 700, 12, 6, 0, 0),
       ownPetList(this, kOwnListX, kOwnListY, kListW, 83, nullptr, 0),
-      partnerPetList(this, kOwnListX, kPartnerListY, kListW, 83, nullptr, 0) {
+      partnerPetList(this, kOwnListX, kPartnerListY, kListW, 83, nullptr, 0),
+      context_(context) {
     {
         WindowPackScope pack("exchange");
         tradeButton.SetImage("menu/share/newbutton.tca");
@@ -122,6 +118,7 @@ ExchangeWnd::ExchangeWnd(void*, int x0, int y0, int w, int h)
 }
 
 ExchangeWnd::~ExchangeWnd() {
+    context_.stores().trade.Close(TradeSession::Side::kTrade);
     ForgetInputFocus(&moneyBox);
     for (auto& box : countBoxes) ForgetInputFocus(box.get());
 }
@@ -193,18 +190,15 @@ void ExchangeWnd::Show(bool on) {
         ReleaseBoxes();
         petMenuShown_ = false;
         PackWindow::Show(false);
-        if (ItemWnd* items = TheItems()) items->Show(false);
-        if (g_WinGame != nullptr)
-            if (InputCountWnd* dialog = g_WinGame->windows.Find<InputCountWnd>()) dialog->Show(false);
+        context_.stores().trade.Close(TradeSession::Side::kTrade);
+        context_.trade().HideBag();
+        context_.trade().CloseNumberPrompt();
         return;
     }
-    if (!wasShown)
-        if (ItemWnd* items = TheItems(); items != nullptr && items->IsVisible()) {
-            items->x = 760 - items->width;
-            items->y = (WCanvas::kViewHeight - items->height) / 2 - 10;
-        }
+    if (!wasShown) context_.trade().PlaceBagAside();
     ResetPets();
     PackWindow::Show(true);
+    context_.stores().trade.Open(TradeSession::Side::kTrade, [this] { return Offer(); });
 }
 
 void ExchangeWnd::ResetPets() {
@@ -217,9 +211,9 @@ void ExchangeWnd::ResetPets() {
     for (auto& pet : partnerPets) pet = TradePetEntry();
     for (auto& id : offeredPetIds) id = 0;
     partnerPetCount = 0;
-    if (g_WinGame != nullptr) {
+    {
         // The partner's pets the character windows keep belong to the trade before.
-        PetBook& book = g_WinGame->petBook;
+        PetBook& book = context_.stores().pets;
         for (int k = PetBook::kTradeBase; k < PetBook::kBuyBase; ++k) book.At(k).Clear();
         book.tradeCount = 0;
     }
@@ -243,8 +237,8 @@ void ExchangeWnd::LeaveTrade() {
 void ExchangeWnd::Cancel() {
     LeaveTrade();
     Show(false);
-    if (ItemWnd* items = TheItems()) items->Show(false);
-    if (g_WinGame != nullptr) g_WinGame->windowAsks.hideTradePetViews = true;
+    context_.trade().HideBag();
+    context_.trade().HideTradePetViews();
     confirmed = 0;
     SetTradeEnabled(false);
 }
@@ -270,52 +264,42 @@ int ExchangeWnd::OnKey(uint32_t key, uint32_t) {
 
 // ---- the server's records ----
 
-void ExchangeWnd::ReadPartnerOffer(const RecordReader& r) {
+void ExchangeWnd::ReadPartnerOffer(const TradeRecord& r) {
     for (int k = 0; k < kOwnSlots; ++k) {
-        const size_t at = kItemsAt + size_t(kItemBytes) * k;
+        const TradeRecord::Item& item = r.items[k];
         TradeSlot& slot = slots[kOwnSlots + k];
-        const int32_t id = r.I32(at);
         // A new item forgets the text of the one before.
-        if (id != slot.itemId) slot.description.Clear();
-        slot.itemId = id;
-        slot.pictureId = r.I32(at + 4);
+        if (item.id != slot.itemId) slot.description.Clear();
+        slot.itemId = item.id;
+        slot.pictureId = item.pictureId;
         slot.second = slot.pictureId;
-        slot.count = r.I16(at + 8);
-        slot.type = r.U8(at + 10);
+        slot.count = item.count;
+        slot.type = item.type;
         slot.flag = slot.type;
     }
-    partnerMoney = r.I32(kMoneyAt);
+    partnerMoney = r.money;
 }
 
-void ExchangeWnd::OnServerRecord(const RecordReader& r) {
-    if (!r.Has(2, 1)) return;
-    const uint8_t sub = r.U8(2);
-    const bool offer = sub == kPartnerOffer || sub == kPartnerOfferWithPets;
-    if (offer && !r.Has(kItemsAt, kPetTextAt - kItemsAt)) return;
-    if ((sub == kOpened || sub == kPartnerItemText) && !r.Has(kItemsAt, 4)) return;
+void ExchangeWnd::Apply(const TradeRecord& r) {
+    const uint8_t sub = r.sub;
     switch (sub) {
     case kClosed:
         PlaySoundEffect(kCloseSound);
         open_ = false;
         Show(false);
-        if (ItemWnd* items = TheItems()) items->Show(false);
-        if (g_WinGame != nullptr) g_WinGame->windowAsks.hideTradePetViews = true;
+        context_.trade().HideBag();
+        context_.trade().HideTradePetViews();
         break;
     case kOpened: {
-        partnerNumber = r.I32(3);
-        r.Text(7, partnerName, sizeof partnerName, kNameBytes - 1);
-        ToDisplayTextInPlace(partnerName);
+        partnerNumber = r.id;
+        std::memcpy(partnerName, r.name, sizeof partnerName);
+        partnerName[kNameBytes - 1] = '\0';
         for (TradeSlot& slot : slots) ClearSlot(slot);
         ClearOffer();
         open_ = true;
         leaveSent_ = false;
         Show(true);
-        if (g_WinGame != nullptr) {
-            ItemWnd& items = g_WinGame->windows.Get<ItemWnd>();
-            items.Show(true);
-            items.x = 760 - items.width;
-            items.y = (WCanvas::kViewHeight - items.height) / 2 - 10;
-        }
+        context_.trade().OpenBagAside();
         break;
     }
     case kPartnerOffer:
@@ -325,10 +309,7 @@ void ExchangeWnd::OnServerRecord(const RecordReader& r) {
             partnerPetCount = 0;
         }
         ReadPartnerOffer(r);
-        if (sub == kPartnerOfferWithPets) {
-            const size_t n = r.TextLength(kPetTextAt);
-            ParsePartnerPets(std::string_view(reinterpret_cast<const char*>(r.Data()) + kPetTextAt, n));
-        }
+        if (sub == kPartnerOfferWithPets) ParsePartnerPets(r.petText);
         partnerPlaced = 1;
         if (ownPlaced != 0 && confirmed == 0) SetTradeEnabled(true);
         break;
@@ -352,13 +333,9 @@ void ExchangeWnd::OnServerRecord(const RecordReader& r) {
         SetTradeEnabled(false);
         break;
     case kPartnerItemText: {
-        const int32_t id = r.I32(3);
-        char text[ItemDescText::kSize];
-        r.Text(7, text, sizeof text);
-        ToDisplayTextInPlace(text);
-        if (id == 0) break;
+        if (r.id == 0) break;
         for (int k = kOwnSlots; k < kSlots; ++k)
-            if (slots[k].itemId == id) slots[k].description.Set(text);
+            if (slots[k].itemId == r.id) slots[k].description.Set(r.text);
         break;
     }
     default:
@@ -405,18 +382,16 @@ void ExchangeWnd::DropPartnerPets() {
     selectedPartnerPet = -1;
     partnerPetShown = 0;
     petMenuShown_ = false;
-    if (g_WinGame == nullptr) return;
-    PetBook& book = g_WinGame->petBook;
+    PetBook& book = context_.stores().pets;
     for (int k = PetBook::kTradeBase; k < PetBook::kBuyBase; ++k) book.At(k).Clear();
     book.tradeCount = 0;
-    g_WinGame->windowAsks.hideTradePetViews = true;
+    context_.trade().HideTradePetViews();
 }
 
 void ExchangeWnd::FillOwnPets() {
     for (auto& pet : ownPets) pet = TradePetEntry();
     ownPetCount = 0;
-    if (g_WinGame == nullptr) return;
-    const PetBook& book = g_WinGame->petBook;
+    const PetBook& book = context_.stores().pets;
     const int n = book.OwnCount() < kPets ? book.OwnCount() : kPets;
     for (int k = 0; k < n; ++k) {
         const PetRecord& pet = book.At(k);
@@ -528,8 +503,7 @@ void ExchangeWnd::OnPartnerPetListClick(int kind, int row) {
     selectedPartnerPet = partnerTop + row;
     partnerPetList.SetSelectedRow(row < partnerPetList.GetRowCount() ? row : -1);
     if (kind == 0 && selectedPartnerPet >= partnerPetCount) return;
-    if (g_WinGame != nullptr)
-        if (ShopWnd* shop = g_WinGame->windows.Find<ShopWnd>()) shop->SetPetsShown(0);
+    context_.trade().HideShopPets();
     ShowPetQuality(selectedPartnerPet);
     partnerPetShown = selectedPartnerPet;
     petMenuShown_ = kind != 0;
@@ -548,10 +522,10 @@ void ExchangeWnd::AskPartnerPet() {
 }
 
 void ExchangeWnd::ShowPetQuality(int index) {
-    if (index < 0 || index >= partnerPetCount || index >= kPets || g_WinGame == nullptr) return;
+    if (index < 0 || index >= partnerPetCount || index >= kPets) return;
     // The aptitude and attribute windows are the character windows': the game screen hands
     // them the partner's record at this index when its details have come.
-    g_WinGame->windowAsks.tradePetQuality = index;
+    context_.trade().ShowTradePetQuality(index);
 }
 
 int ExchangeWnd::FindPet(int32_t petId) const {
@@ -578,8 +552,8 @@ void ExchangeWnd::SelectPet(int action, int index, const char* name) {
         }
         if (kept) {
             CopyGbkText(ownPets[index].name, sizeof ownPets[index].name, name);
-            if (g_WinGame != nullptr && index < g_WinGame->petBook.OwnCount())
-                ownPets[index].petId = g_WinGame->petBook.At(index).id;
+            if (const PetBook& book = context_.stores().pets; index < book.OwnCount())
+                ownPets[index].petId = book.At(index).id;
             if (index >= ownPetCount) ownPetCount = index + 1;
         }
         break;
@@ -615,8 +589,8 @@ void ExchangeWnd::MarkPartnerPet(int index, bool marked) {
 bool ExchangeWnd::DropBagItem(int slot) {
     if (ownPlaced != 0) return false;
     if (slot < 0 || slot >= kOwnSlots || slots[slot].itemId != 0) return true;
-    Bag* bag = tradekit::GameBag();
-    if (bag == nullptr || g_WinGame == nullptr || !g_WinGame->cursor.Is(CursorMode::kCarryItem)) return true;
+    Bag* bag = &context_.trade().GameBag();
+    if (!context_.cursor().Is(CursorMode::kCarryItem)) return true;
     const int position = bag->carriedSlot;
     if (position < 0 || !bag->HasItem(position)) return true;
     const int32_t id = bag->GetItemId(position);
@@ -624,13 +598,8 @@ bool ExchangeWnd::DropBagItem(int slot) {
         if (slots[k].itemId == id) return false;
     const int32_t count = bag->GetItemCount(position);
     if (count >= 2) {
-        InputCountWnd& dialog = g_WinGame->windows.Get<InputCountWnd>();
-        dialog.SetMax(count);
-        dialog.okFn = &ExchangeWnd::OnSlotCountEntered;
-        dialog.closedFn = nullptr;
-        dialog.SetValue(1);
         countSlot_ = slot;
-        dialog.Show(true);
+        context_.screen().AskNumber(this, count, [this](int n) { OnSlotCountEntered(n); }, {}, 1);
     }
     TradeSlot& s = slots[slot];
     ClearSlot(s);
@@ -645,23 +614,22 @@ bool ExchangeWnd::DropBagItem(int slot) {
     // never changes the count: only the number dialog does.
     ReleaseInputFocus();
     SetInputFocus(countBoxes[slot].get());
-    g_WinGame->cursor.SetMode(CursorMode::kNormal);
-    g_WinGame->cursor.dragValue = 0;
+    context_.cursor().SetMode(CursorMode::kNormal);
+    context_.cursor().dragValue = 0;
     dirty = 1;
     return true;
 }
 
 void ExchangeWnd::OnSlotCountEntered(int count) {
-    ExchangeWnd* trade = TheTrade();
-    if (trade == nullptr || trade->countSlot_ < 0 || trade->countSlot_ >= kOwnSlots) return;
-    TradeSlot& slot = trade->slots[trade->countSlot_];
-    if (slot.itemId == 0 || trade->ownPlaced != 0) return;
+    if (countSlot_ < 0 || countSlot_ >= kOwnSlots) return;
+    TradeSlot& slot = slots[countSlot_];
+    if (slot.itemId == 0 || ownPlaced != 0) return;
     if (count < 1) count = 1;
     char text[16];
     std::snprintf(text, sizeof text, "%d", count);
-    trade->countBoxes[trade->countSlot_]->SetText(text);
+    countBoxes[countSlot_]->SetText(text);
     slot.count = count;
-    trade->dirty = 1;
+    dirty = 1;
 }
 
 bool ExchangeWnd::ClearOwnSlot(int slot) {
@@ -674,9 +642,7 @@ bool ExchangeWnd::ClearOwnSlot(int slot) {
         if (InputFocusTarget() == &box) ReleaseInputFocus();
     }
     box.Clear();
-    if (g_WinGame != nullptr)
-        if (InputCountWnd* dialog = g_WinGame->windows.Find<InputCountWnd>(); dialog != nullptr && dialog->IsVisible())
-            dialog->Show(false);
+    context_.trade().CloseNumberPrompt();
     dirty = 1;
     return true;
 }
@@ -712,6 +678,7 @@ void ExchangeWnd::OnTickClick() {
     if (ownPlaced == 0) {
         ownPlaced = 1;
         ReleaseBoxes();
+        ShowSettledAmounts();
         SendExchangeOffer(partnerNumber, OwnOffer());
         SetPetButtons(false);
         if (partnerPlaced != 0) SetTradeEnabled(true);
@@ -756,6 +723,7 @@ int ExchangeWnd::HoverSlotAt(int px, int py) const {
 }
 
 int ExchangeWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
+    context_.stores().trade.BringToFront(TradeSession::Side::kTrade);
     const int px = PackedX(point), py = PackedY(point);
     const int lx = px - x, ly = py - y;
     if (lx >= kExchangeMoneyX && lx < kExchangeMoneyX + kExchangeMoneyW && ly >= kExchangeMoneyY && ly < kExchangeMoneyY + kExchangeMoneyH) {
@@ -810,8 +778,7 @@ int ExchangeWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
 }
 
 void ExchangeWnd::PinTooltip(int slot) {
-    TooltipBox* tip = g_WinGame != nullptr ? g_WinGame->tooltip.get() : nullptr;
-    if (tip == nullptr) return;
+    TooltipBox* tip = &context_.tooltip();
     int cx, cy;
     CellCorner(slot, &cx, &cy);
     tip->Pin(y + cy + 40, y + cy, x + 47 + kPitch * (slot % 3), 1);
@@ -833,21 +800,21 @@ int ExchangeWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         return 1;
     }
     const int slot = HoverSlotAt(px, py);
-    Cursor* cursor = tradekit::GameCursor();
+    CursorState* cursor = &context_.cursor();
     if (slot >= 0 && slots[slot].itemId > 0) {
         PinTooltip(slot);
         if (cursor != nullptr && !IsHeld(cursor->Mode()) && !ShowsLinkHand(cursor->Mode()))
             cursor->SetMode(CursorMode::kLinkHandStart);
         return 1;
     }
-    if (TooltipBox* tip = g_WinGame != nullptr ? g_WinGame->tooltip.get() : nullptr; tip != nullptr && tip->hoverOwner == this)
+    if (TooltipBox* tip = &context_.tooltip(); tip->hoverOwner == this)
         tip->subject = 0;
     const int lx = px - x;
     if (cursor != nullptr && lx >= kCellsX && lx <= kItemsRight && ShowsLinkHand(cursor->Mode())) {
         cursor->SetMode(CursorMode::kLinkHandEnd);
         return 1;
     }
-    if (!Cursor::IsHeldMode(ScreenCursorMode())) CancelScreenCursorMode();
+    if (!CursorState::IsHeldMode(ScreenCursorMode())) CancelScreenCursorMode();
     return 1;
 }
 
@@ -901,6 +868,7 @@ void ExchangeWnd::DrawPetList(WCanvas* canvas, const ListCtrl& list, int listY, 
 
 void ExchangeWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
+    ShowSettledAmounts();
     // Front first: the texts, boxes, icons and buttons, then the background behind them.
     char text[64];
     const int titleX = x + (width - 30) / 2;
@@ -959,7 +927,10 @@ ItemOffer ExchangeWnd::Offer() const {
     return offer;
 }
 
-void ExchangeWnd::ShowCutAmounts(const ItemOffer& offer) {
+void ExchangeWnd::ShowSettledAmounts() {
+    const TradeSession& session = context_.stores().trade;
+    if (!session.Shown(TradeSession::Side::kTrade)) return;
+    const ItemOffer offer = SettleOffers(context_.trade().GameBag(), session).trade;
     for (int row = 0; row < ItemOffer::kRows; ++row) {
         if (!offer.cut[row]) continue;
         char text[16];

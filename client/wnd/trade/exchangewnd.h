@@ -6,7 +6,8 @@
 #include <string_view>
 
 #include "game/gamewindowtable.h"
-#include "game/offeredcounts.h"
+#include "game/windowcontext.h"
+#include "model/tradesession.h"
 #include "ui/buttons.h"
 #include "ui/editbox.h"
 #include "ui/listctrl.h"
@@ -14,7 +15,8 @@
 #include "wnd/itemtext.h"
 #include "wnd/packwindow.h"
 
-class RecordReader;
+#include "model/traderecord.h"
+
 struct ExchangeOffer;
 
 // The trade between two players: six item slots, money and up to three pets on each side,
@@ -26,11 +28,9 @@ public:
     static constexpr int kOwnSlots = 6;
     static constexpr int kPets = 10;
     static constexpr int kOfferedPets = 3;
-    static constexpr int kNameBytes = 20;
+    static constexpr int kNameBytes = TradeRecord::kNameBytes;
     static constexpr int kPetRows = 3;       // the rows each pet list shows
-    // The record's fixed parts: six partner items of 11 bytes from byte 3, the money after
-    // them, the pet text of sub-type 7 after the money.
-    static constexpr int kItemsAt = 3, kItemBytes = 11, kMoneyAt = 69, kPetTextAt = 73;
+    static constexpr int kPetTextAt = TradeRecord::kPetTextAt;
     // The pet text's id field is a decimal number of at most this many characters.
     static constexpr int kPetIdDigits = 19;
     // Where the cells, the tick and the lists stand (window coordinates).
@@ -41,14 +41,14 @@ public:
 
     // The server's sub-types of message 38.
     enum Sub : uint8_t {
-        kClosed = 0,
-        kOpened = 1,
-        kPartnerOffer = 2,
-        kPartnerWithdrew = 3,
-        kOwnUnplaced = 4,
-        kTradeOff = 5,
-        kPartnerItemText = 6,
-        kPartnerOfferWithPets = 7,
+        kClosed = TradeRecord::kClosed,
+        kOpened = TradeRecord::kOpened,
+        kPartnerOffer = TradeRecord::kPartnerOffer,
+        kPartnerWithdrew = TradeRecord::kPartnerWithdrew,
+        kOwnUnplaced = TradeRecord::kOwnUnplaced,
+        kTradeOff = TradeRecord::kTradeOff,
+        kPartnerItemText = TradeRecord::kPartnerItemText,
+        kPartnerOfferWithPets = TradeRecord::kPartnerOfferWithPets,
     };
 
     struct TradeSlot {
@@ -67,8 +67,7 @@ public:
         char name[100] = {};
     };
 
-    ExchangeWnd(void* instance, int x, int y, int w, int h);
-    ExchangeWnd() : ExchangeWnd(nullptr, 0, 0, 0, 0) {}
+    explicit ExchangeWnd(const WindowContext& context);
     ~ExchangeWnd() override;
 
     // Showing refills the own pets and forgets the partner's; hiding gives the keyboard
@@ -88,9 +87,8 @@ public:
     // The description of slot subject - 1 with its large picture, once it is there.
     TooltipAnswer TooltipFor(int subject, TooltipContent* out) override;
 
-    // A record of message 38 (byte 1 its type, byte 2 its sub-type); records too short
-    // for their sub-type's fields are refused whole.
-    void OnServerRecord(const RecordReader& r);
+    // A record of message 38 as the protocol read it.
+    void Apply(const TradeRecord& r);
 
     // The cancel button, key X, a right click outside: the server hears "exchange - N"
     // (once per trade) and the trade and the bag are hidden.
@@ -109,7 +107,7 @@ public:
     // A bag item held on the cursor let go over own slot `slot`. False when not taken.
     bool DropBagItem(int slot);
     // The number dialog's OK after a stack was dropped: the count of that slot's box.
-    static void OnSlotCountEntered(int count);
+    void OnSlotCountEntered(int count);
     // A right click on an own slot: it is emptied while the offer is not placed.
     bool ClearOwnSlot(int slot);
     // The pet lists: a row chosen (kind 0 a plain click, 1 the right button).
@@ -132,10 +130,12 @@ public:
     // The own offer's line as the tick sends it.
     std::string OfferLine() const;
 
-    // The own offer's six slots as the frame's offer check reads them, and the boxes of the
-    // amounts it cut down rewritten ("%d").
+    // The own offer's six slots as their boxes read now (what the trade session reads while
+    // shown).
     ItemOffer Offer() const;
-    void ShowCutAmounts(const ItemOffer& offer);
+    // The boxes of amounts the bag cannot give, with the give box behind or in front of the
+    // window, rewritten to what it can ("%d"); the window shows and sends no more.
+    void ShowSettledAmounts();
     // The index of the partner's pet with this id, -1 when it is not offered.
     int FindPet(int32_t petId) const;
     // One of the hero's pets changed (the pet handler of the character sheet, which holds
@@ -194,7 +194,7 @@ public:
 private:
     void ClearSlot(TradeSlot& slot);
     ExchangeOffer OwnOffer() const;
-    void ReadPartnerOffer(const RecordReader& r);
+    void ReadPartnerOffer(const TradeRecord& r);
     // Showing and hiding alike: no pet chosen or offered, the partner's pets gone, the own
     // pets listed afresh, place-pet live, no trade confirmed.
     void ResetPets();
@@ -214,6 +214,7 @@ private:
     int PetRowAt(int listY, int px, int py) const;
     void DrawPetList(WCanvas* canvas, const ListCtrl& list, int listY, int selectedRow) const;
 
+    const WindowContext& context_;
     std::unique_ptr<ImageButton> placePet_, withdrawPet_, ownUp_, ownDown_, partnerUp_, partnerDown_;
     TcbImage tick_, tickOn_;
     bool withdrawLive_ = false;

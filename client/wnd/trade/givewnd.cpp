@@ -9,7 +9,9 @@
 #include "core/itemicons.h"
 #include "game/bag.h"
 #include "game/hudimages.h"
+#include "game/offeredcounts.h"
 #include "game/screenrequests.h"
+#include "model/gamestores.h"
 #include "model/herodata.h"
 #include "platform/clock.h"
 #include "ui/cursorstate.h"
@@ -73,8 +75,7 @@ GiveWnd::GiveWnd(const WindowContext& context)
     Reset(0);
 }
 
-GiveWnd::~GiveWnd() {
-}
+GiveWnd::~GiveWnd() { context_.stores().trade.Close(TradeSession::Side::kGive); }
 
 int GiveWnd::Reset(int unused) {
     PackWindow::Reset(unused);
@@ -126,8 +127,10 @@ void GiveWnd::Show(bool on) {
     if (on) {
         if (!wasShown) context_.trade().PlaceBagAside();
         PackWindow::Show(true);
+        context_.stores().trade.Open(TradeSession::Side::kGive, [this] { return Offer(); });
         return;
     }
+    context_.stores().trade.Close(TradeSession::Side::kGive);
     if (!wasShown) return;
     bool hadKeyboard = false;
     for (EditBox* box : {&moneyBox, countBoxes[0].get(), countBoxes[1].get(), countBoxes[2].get(),
@@ -232,6 +235,7 @@ void GiveWnd::OnCountEntered(int count) {
 }
 
 void GiveWnd::OnGiveClick() {
+    ShowSettledAmounts();
     GiveItems items;
     for (int k = 0; k < kSlots; ++k) {
         if (slots[k].itemId == 0) continue;
@@ -246,6 +250,7 @@ void GiveWnd::OnGiveClick() {
 // ---- the mouse ----
 
 int GiveWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
+    context_.stores().trade.BringToFront(TradeSession::Side::kGive);
     const int px = PackedX(point), py = PackedY(point);
     ImageButton* button = give_.get();
     if (wndkit::ButtonAt(&button, 1, *this, px, py) != nullptr) {
@@ -348,6 +353,7 @@ TooltipAnswer GiveWnd::TooltipFor(int subject, TooltipContent* out) {
 
 void GiveWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
+    ShowSettledAmounts();
     // Front first: the name, the boxes, the items and their marks, the button, then the
     // background behind them.
     char title[kNameBytes + 16];
@@ -382,7 +388,7 @@ void GiveWnd::Draw(WCanvas* canvas) {
     dirty = 0;
 }
 
-// ---- the offer the frame checks ----
+// ---- the offer ----
 
 static_assert(GiveWnd::kSlots == ItemOffer::kRows, "one offer row per slot");
 
@@ -396,7 +402,10 @@ ItemOffer GiveWnd::Offer() const {
     return offer;
 }
 
-void GiveWnd::ShowCutAmounts(const ItemOffer& offer) {
+void GiveWnd::ShowSettledAmounts() {
+    const TradeSession& session = context_.stores().trade;
+    if (!session.Shown(TradeSession::Side::kGive)) return;
+    const ItemOffer offer = SettleOffers(context_.trade().GameBag(), session).give;
     for (int row = 0; row < ItemOffer::kRows; ++row) {
         if (!offer.cut[row]) continue;
         char text[16];

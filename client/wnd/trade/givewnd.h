@@ -4,7 +4,7 @@
 
 #include "game/gamewindowtable.h"
 #include "game/windowcontext.h"
-#include "game/offeredcounts.h"
+#include "model/tradesession.h"
 #include "ui/buttons.h"
 #include "ui/editbox.h"
 #include "ui/tooltip.h"
@@ -84,10 +84,11 @@ public:
     bool MoneyCaretShown() const { return moneyCaret_; }
     int CountDialogSlot() const { return countSlot_; }
 
-    // The six slots as the frame's offer check reads them, and the boxes of the
-    // amounts it cut down rewritten ("%d").
+    // The six slots as their boxes read now (what the trade session reads while shown).
     ItemOffer Offer() const;
-    void ShowCutAmounts(const ItemOffer& offer);
+    // The boxes of amounts the bag cannot give, with the trade in front of or behind the
+    // window, rewritten to what it can ("%d"); the window shows and sends no more.
+    void ShowSettledAmounts();
 
     int32_t targetIsPlayer = 1;
     int32_t target = 0;

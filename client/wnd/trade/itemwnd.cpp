@@ -15,25 +15,24 @@
 #include "engine/wapp.h"
 #include "engine/wmsg.h"
 #include "game/bag.h"
-#include "game/cursor.h"
+#include "game/hotkeybar.h"
+#include "game/hudimages.h"
 #include "game/inventorylinks.h"
 #include "game/screenrequests.h"
 #include "game/shortcutbar.h"
 #include "game/storagemoves.h"
-#include "game/wingame.h"
-#include "game/worldmapwnd.h"
 #include "model/gamestores.h"
 #include "model/herodata.h"
 #include "model/itemtype.h"
 #include "platform/clock.h"
-#include "ui/chatedit.h"
 #include "ui/control.h"
+#include "ui/cursorstate.h"
 #include "ui/inputcount.h"
 #include "ui/inputfocus.h"
 #include "world/person.h"
 #include "wnd/slotgrid.h"
 #include "wnd/trade/shopwnd.h"
-#include "wnd/trade/tradekit.h"
+#include "wnd/trade/traderequests.h"
 #include "wnd/wndcolours.h"
 #include "wnd/itemtext.h"
 
@@ -83,9 +82,7 @@ void AskDescription(BagSlot& item) {
 bool PetItemType(int type) { return IsPetItem(type); }
 
 // The id of the own pet the character sheet selected, 0 for none.
-int32_t SheetPetId() {
-    if (g_WinGame == nullptr) return 0;
-    const PetBook& book = g_WinGame->petBook;
+int32_t SheetPetId(const PetBook& book) {
     const int index = book.sheetSelected;
     return index >= 0 && index < book.OwnCount() ? book.At(index).id : 0;
 }
@@ -165,7 +162,7 @@ void ItemWnd::CellOrigin(int position, int* cx, int* cy) const {
 }
 
 bool ItemWnd::UsableAt(int position) const {
-    const Bag* bag = tradekit::GameBag();
+    const Bag* bag = &context_.trade().GameBag();
     if (bag == nullptr || position < 0 || position >= Bag::kBagSlots || !bag->HasItem(position)) return false;
     return petMode == 0 || PetItemType(bag->GetItemType(position));
 }
@@ -196,8 +193,8 @@ void ItemWnd::Draw(WCanvas* canvas) {
         // The shared frame is a pixel wider than the cell on every side.
         DrawPicture(canvas, selection_, cx - 1, cy - 1);
     }
-    Bag* bag = tradekit::GameBag();
-    const TcaAnimation* mask = g_WinGame != nullptr ? &g_WinGame->hud.freeze : nullptr;
+    Bag* bag = &context_.trade().GameBag();
+    const TcaAnimation* mask = &context_.trade().Hud().freeze;
     const int maskFrames = mask != nullptr ? mask->frameCount : 0;
     const bool names = AltKeyHeld();
     const int32_t heroLevel = g_HeroData != nullptr ? g_HeroData->level : 0;
@@ -224,7 +221,7 @@ void ItemWnd::Draw(WCanvas* canvas) {
         }
         DrawItemCell(canvas, cx, cy, face);
     }
-    const TcbImage* forbid = g_WinGame != nullptr ? &g_WinGame->hud.forbid : nullptr;
+    const TcbImage* forbid = &context_.trade().Hud().forbid;
     for (int cell = 0; forbid != nullptr && cell < kCellsPerPage; ++cell) {
         if (!pages_.CellMarked(currentPage, cell)) continue;
         int cx, cy;
@@ -248,8 +245,8 @@ void ItemWnd::Draw(WCanvas* canvas) {
 // ---- presses ----
 
 void ItemWnd::OnPageTab(int page) {
-    Cursor* cursor = tradekit::GameCursor();
-    Bag* bag = tradekit::GameBag();
+    CursorState* cursor = &context_.cursor();
+    Bag* bag = &context_.trade().GameBag();
     if (cursor != nullptr && cursor->mode == kCarryMode) {
         if (page != currentPage && !StallOpen() && bag != nullptr && bag->HasItem(bag->carriedSlot))
             SendMoveItemToPage(bag->GetItemId(bag->carriedSlot), page + 1);
@@ -265,8 +262,8 @@ void ItemWnd::OnPageTab(int page) {
 int ItemWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point);
     if (CloseButtonAt(px, py) != nullptr) return PackWindow::OnLButtonDown(keyState, point);
-    Cursor* cursor = tradekit::GameCursor();
-    Bag* bag = tradekit::GameBag();
+    CursorState* cursor = &context_.cursor();
+    Bag* bag = &context_.trade().GameBag();
     // The current page's tab is the one tab that is a button everywhere.
     if (tabs_.ButtonAt(*this, px, py) == currentPage) {
         PlaySoundEffect(kSoundButton);
@@ -286,9 +283,9 @@ int ItemWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     }
     if (cursor != nullptr && cursor->mode == kHotkeySlotMode) {
         const int index = cursor->dragValue;
-        if (index >= 0 && index < HotkeyBar::kSlots && g_WinGame != nullptr) {
+        if (index >= 0 && index < HotkeyBar::kSlots) {
             // Emptying the slot tells the server its key is free.
-            g_WinGame->hotkeys.EmptySlot(index);
+            context_.trade().EmptyHotkeySlot(index);
             cursor->dragValue = 0;
             cursor->SetMode(CursorMode::kNormal);
         }
@@ -314,7 +311,7 @@ int ItemWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     return 1;
 }
 
-void ItemWnd::PressCellCarrying(Bag& bag, Cursor& cursor, int position) {
+void ItemWnd::PressCellCarrying(Bag& bag, CursorState& cursor, int position) {
     if (StallOpen()) return;
     const int carried = bag.carriedSlot;
     if (carried >= Bag::kBagSlots && carried < Bag::kSlots) {
@@ -327,7 +324,7 @@ void ItemWnd::PressCellCarrying(Bag& bag, Cursor& cursor, int position) {
     cursor.dragValue = 0;
 }
 
-void ItemWnd::PressCellEmptyHanded(Bag& bag, Cursor& cursor, int position, uint32_t keyState) {
+void ItemWnd::PressCellEmptyHanded(Bag& bag, CursorState& cursor, int position, uint32_t keyState) {
     StorageStore& box = context_.stores().storage;
     const bool storageDrag = cursor.Is(CursorMode::kCarryStorage) && box.IsOpen();
     if (!UsableAt(position) || bag.slots[position].flags != 0) {
@@ -344,13 +341,8 @@ void ItemWnd::PressCellEmptyHanded(Bag& bag, Cursor& cursor, int position, uint3
     // The application hands windows the message, not the key flags: Shift is read from
     // the keyboard's state, as every window reads it.
     if ((GetKeyState(VK_SHIFT) & 0x8000) != 0) {
-        if (g_WinGame == nullptr || !g_WinGame->chatEdit) return;
-        char link[ChatEditBox::kTextSize];
-        if (FormatItemChatLink(link, sizeof link, bag.GetQualityColour(position), bag.GetItemName(position),
-                               g_WinGame->OwnPlayerNumber(), bag.GetItemId(position)) > 0) {
-            g_WinGame->chatEdit->InsertText(link);
-            g_WinGame->chatEdit->rect.dirty = 1;
-        }
+        context_.trade().LinkItemInChat(bag.GetQualityColour(position), bag.GetItemName(position),
+                                        bag.GetItemId(position));
         return;
     }
     if (StallOpen()) return;
@@ -362,7 +354,7 @@ void ItemWnd::PressCellEmptyHanded(Bag& bag, Cursor& cursor, int position, uint3
     }
     // Picked up: the pointer carries the item's picture until it is put down.
     bag.carriedSlot = position;
-    char text[Cursor::kCarriedSize];
+    char text[CursorState::kCarriedSize];
     FormatCarriedItemText(text, sizeof text, bag.GetItemPicture(position), bag.GetItemName(position),
                           bag.GetItemId(position));
     cursor.SetMode(kCarryMode, text);
@@ -384,7 +376,7 @@ int ItemWnd::OnRButtonDown(uint32_t, PackedPoint point) {
     selectedCell = position % kCellsPerPage;
     lastClicked = position;
     dirty = 1;
-    Bag* bag = tradekit::GameBag();
+    Bag* bag = &context_.trade().GameBag();
     if (bag == nullptr || !UsableAt(position) || StallOpen()) return 1;
     const uint32_t now = timeGetTime();
     if (used_ && now - lastUse_ < kUseInterval) return 1;
@@ -397,29 +389,25 @@ int ItemWnd::OnRButtonDown(uint32_t, PackedPoint point) {
 void ItemWnd::UseAt(Bag& bag, int position) {
     const int32_t itemId = bag.GetItemId(position);
     if (petMode != 0) {
-        if (const int32_t pet = SheetPetId(); pet != 0) SendUseItemOnPet(itemId, pet);
+        if (const int32_t pet = SheetPetId(context_.stores().pets); pet != 0) SendUseItemOnPet(itemId, pet);
         return;
     }
     switch (ToItemType(bag.GetItemType(position))) {
     case ItemType::kSellable:
-        if (ShopWnd* shop = g_WinGame != nullptr ? g_WinGame->windows.Find<ShopWnd>() : nullptr;
-            shop != nullptr && shop->IsVisible())
-            shop->SellItem(itemId, 1);
-        else
-            SendUseItem(itemId);
+        if (!context_.trade().SellToShownShop(itemId)) SendUseItem(itemId);
         return;
     case ItemType::kUsedOnTarget: {
         Person* target = UsableTarget();
         if (target == nullptr) return;
         if (target->is_player != 0) SendUseItemOnPlayer(itemId, target->real_id);
-        else if (bag.GetItemPicture(position) == kCatchRopePicture && g_WinGame != nullptr)
-            g_WinGame->windowAsks.catchPet = true;  // the catching window throws the rope itself
+        else if (bag.GetItemPicture(position) == kCatchRopePicture)
+            context_.trade().AskCatchPet();  // the catching window throws the rope itself
         else SendUseItemOn(itemId, target->id);
         return;
     }
     case ItemType::kWorldMapItem:
         // The map item opens the world map on the view last left.
-        if (g_WinGame != nullptr) g_WinGame->windows.Get<WorldMapWnd>().Open(true);
+        context_.trade().OpenWorldMap();
         return;
     default:
         SendUseItem(itemId);
@@ -432,8 +420,8 @@ void ItemWnd::UseAt(Bag& bag, int position) {
 int ItemWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point);
     const int wx = px - x, wy = py - y;
-    Cursor* cursor = tradekit::GameCursor();
-    TooltipBox* tip = g_WinGame != nullptr ? g_WinGame->tooltip.get() : nullptr;
+    CursorState* cursor = &context_.cursor();
+    TooltipBox* tip = &context_.tooltip();
     // The current page's tab stays lit whether the mouse is over it or not: it is not
     // handed to the hover tracking, whose leave would put it out.
     if (const int tab = tabs_.ButtonAt(*this, px, py); tab == currentPage && tab >= 0)
@@ -450,7 +438,7 @@ int ItemWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         PackWindow::OnMouseMove(keyState, point);
         return 1;
     }
-    Bag* bag = tradekit::GameBag();
+    Bag* bag = &context_.trade().GameBag();
     if (bag == nullptr || !UsableAt(position)) {
         if (cursor != nullptr && (cursor->mode == kHoverMode || cursor->mode == kHoverActive)) cursor->SetMode(kHoverEnd);
         return 1;
@@ -478,7 +466,7 @@ TooltipAnswer ItemWnd::TooltipFor(int subject, TooltipContent* out) {
         out->drawer = TooltipDrawer::TextBox;
         return TooltipAnswer::Show;
     }
-    Bag* bag = tradekit::GameBag();
+    Bag* bag = &context_.trade().GameBag();
     const int position = subject - 1;
     if (bag == nullptr || !UsableAt(position)) return TooltipAnswer::None;
     const char* description = bag->GetItemDescription(position);

@@ -11,7 +11,7 @@
 #include "wnd/tabstrip.h"
 
 class Bag;
-class Cursor;
+class CursorState;
 class ShopWnd;
 
 // The player's bag: four pages of 24 cells over the bag model, the page tabs the bag page
@@ -84,8 +84,8 @@ public:
 
 private:
     // The steps of a left press on the grid, by what the cursor carries.
-    void PressCellCarrying(Bag& bag, Cursor& cursor, int position);
-    void PressCellEmptyHanded(Bag& bag, Cursor& cursor, int position, uint32_t keyState);
+    void PressCellCarrying(Bag& bag, CursorState& cursor, int position);
+    void PressCellEmptyHanded(Bag& bag, CursorState& cursor, int position, uint32_t keyState);
     // An item is used by a right press.
     void UseAt(Bag& bag, int position);
     // The tab strip follows the page values and the current page.

@@ -14,6 +14,7 @@
 #include "game/cursor.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
+#include "model/traderecord.h"
 #include "net/recordreader.h"
 #include "platform/clock.h"
 #include "support/payload.h"
@@ -66,7 +67,11 @@ protected:
         g_HeroData = nullptr;
         ActiveWindowStack().Clear();
     }
-    void Feed(const std::vector<uint8_t>& bytes) { Window().OnServerRecord(RecordReader(bytes.data(), bytes.size())); }
+    // Through the record's reading, as the protocol hands it on.
+    void Feed(const std::vector<uint8_t>& bytes) {
+        if (const std::optional<TradeRecord> r = TradeRecord::Read(RecordReader(bytes.data(), bytes.size())))
+            Window().Apply(*r);
+    }
     ExchangeWnd& Window() { return game_->windows.Get<ExchangeWnd>(); }
     // 38/1 from partner 77 named "阿青".
     ExchangeWnd& Opened() {
@@ -141,6 +146,7 @@ TEST_F(Trade, AStackAsksItsCountAndTheOfferLineCarriesIt) {
     EXPECT_TRUE(dialog->IsVisible());
     EXPECT_EQ(dialog->GetMax(), 5);
     EXPECT_EQ(dialog->GetValue(), 1);
+    EXPECT_EQ(dialog->asker, &w) << "the prompt is the trade's";
     ASSERT_NE(dialog->okFn, nullptr);
     dialog->okFn(3);
     EXPECT_STREQ(w.countBoxes[0]->GetText(), "3");

@@ -5,10 +5,11 @@
 // branding's tab rule and the storage take-out after the number dialog.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 

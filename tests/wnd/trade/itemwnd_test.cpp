@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "support/shots.h"
+#include "support/tablerequests.h"
 #include "support/tempdir.h"
 #include "support/screenparts.h"
 #include "support/sentlines.h"
@@ -40,6 +42,7 @@ protected:
         g_HeroData = &hero_;
         game_ = std::make_unique<WinGame>();
         g_WinGame = game_.get();
+        requests_.emplace(*game_);
         // Pictures cached before the screen opened the item packs would stay empty.
         ReleaseItemIcons();
         game_->bag->SetItem(0x1389, 3, Potion());  // bag position 2
@@ -48,6 +51,7 @@ protected:
     }
     void TearDown() override {
         ActiveWindowStack().Clear();
+        requests_.reset();
         game_.reset();
         g_WinGame = nullptr;
         g_HeroData = nullptr;
@@ -72,6 +76,7 @@ protected:
     ScopedCwd cwd_{ZV_GAME_DIR};
     HeroData hero_;
     std::unique_ptr<WinGame> game_;
+    std::optional<TableRequests> requests_;
 };
 
 }  // namespace

@@ -2,6 +2,8 @@
 // row, "team give") and the throw window (its 78-step countdown, "team bet").
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cstring>
 #include <memory>
 #include <string>
@@ -15,6 +17,7 @@
 #include "platform/clock.h"
 #include "support/sentlines.h"
 #include "support/tempdir.h"
+#include "support/tablerequests.h"
 #include "ui/gamewindow.h"
 #include "wnd/trade/dicewnd.h"
 #include "wnd/trade/distributewnd.h"
@@ -29,6 +32,7 @@ protected:
         ActiveWindowStack().Clear();
         game_ = std::make_unique<WinGame>();
         g_WinGame = game_.get();
+        requests_.emplace(*game_);
         ReleaseItemIcons();
         const std::pair<int32_t, const char*> members[] = {{2001, "阿强"}, {2002, "青云"}, {2003, "白露"}};
         for (int s = 0; s < 3; ++s) {
@@ -78,6 +82,7 @@ protected:
     TestClock clock_{100000};
     ScopedCwd cwd_{ZV_GAME_DIR};
     std::unique_ptr<WinGame> game_;
+    std::optional<TableRequests> requests_;
 };
 
 TEST_F(LootWindows, TheLeaderGivesTheItemToTheChosenMemberOnly) {

@@ -11,7 +11,6 @@
 
 #include "engine/wcanvas.h"
 #include "game/inventorylinks.h"
-#include "game/offeredcounts.h"
 #include "game/wingame.h"
 #include "support/sentlines.h"
 #include "support/shots.h"
@@ -59,6 +58,8 @@ TEST_F(TradeOffers, TheWindowsOfferTheirRowsAndRewriteTheBoxesOfCutAmounts) {
     Put(0, 0x64, 20, "药");
     GiveWnd& give = game_->windows.Get<GiveWnd>();
     ExchangeWnd& trade = game_->windows.Get<ExchangeWnd>();
+    give.Show(true);
+    trade.Show(true);  // in front of the give window
     give.slots[0].itemId = 0x64;
     give.countBoxes[0]->SetText("15");
     trade.slots[0].itemId = 0x64;
@@ -66,7 +67,8 @@ TEST_F(TradeOffers, TheWindowsOfferTheirRowsAndRewriteTheBoxesOfCutAmounts) {
     trade.slots[1].itemId = 0x65;
     trade.countBoxes[1]->SetText("");
     trade.slots[6].itemId = 0x65;  // the partner's side is not the own offer
-    ItemOffer g = give.Offer(), t = trade.Offer();
+    const TradeSession& session = game_->stores.trade;
+    ItemOffer g = session.Offer(TradeSession::Side::kGive), t = session.Offer(TradeSession::Side::kTrade);
     EXPECT_EQ(g.limit, ItemOffer::Limit::kStackTotal);
     EXPECT_EQ(t.limit, ItemOffer::Limit::kNotOffered);
     EXPECT_EQ(g.itemId[0], 0x64);
@@ -74,15 +76,22 @@ TEST_F(TradeOffers, TheWindowsOfferTheirRowsAndRewriteTheBoxesOfCutAmounts) {
     EXPECT_EQ(t.itemId[1], 0x65);
     EXPECT_EQ(t.amount[1], 0) << "an empty box";
     for (int r = 2; r < ItemOffer::kRows; ++r) EXPECT_EQ(t.itemId[r], 0);
-    // The give window behind the trade window: the trade's box is cut to what is left.
-    StartOfferedCounts(*game_->bag);
-    TakeOffer(*game_->bag, g);
-    TakeOffer(*game_->bag, t);
-    give.ShowCutAmounts(g);
-    trade.ShowCutAmounts(t);
+    // The give window behind the trade window: the trade's box is cut to what is left,
+    // whichever window asks first.
+    trade.ShowSettledAmounts();
+    give.ShowSettledAmounts();
     EXPECT_STREQ(give.countBoxes[0]->GetText(), "15");
     EXPECT_STREQ(trade.countBoxes[0]->GetText(), "5");
     EXPECT_STREQ(trade.countBoxes[1]->GetText(), "") << "a box not cut stays as typed";
+    // The trade's line carries the amount cut.
+    trade.partnerNumber = 77;
+    SentCommandLines().clear();
+    trade.countBoxes[0]->SetText("9");
+    trade.OnTickClick();
+    ASSERT_EQ(SentCommandLines().size(), 1u);
+    const std::string& line = SentCommandLines()[0];
+    EXPECT_NE(line.find("#5 "), std::string::npos) << line;
+    EXPECT_EQ(line.find("#9 "), std::string::npos) << line;
 }
 
 TEST_F(TradeOffers, ItemTextsReachTheTradeAndTheWindowsTheBagLeaves) {

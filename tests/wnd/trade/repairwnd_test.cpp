@@ -5,6 +5,8 @@
 // identify layout, and the descriptions asked while the mouse rests on items.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <algorithm>
 #include <cstring>
 #include <memory>

@@ -3,10 +3,11 @@
 // selling a bag item dropped on the shop, the goods' descriptions and "buy close".
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cstring>
 #include <ctime>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 

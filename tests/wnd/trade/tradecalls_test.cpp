@@ -1,12 +1,15 @@
 // A confirmed question of the trade windows sends its line only on OK.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <memory>
 
 #include "game/wingame.h"
 #include "support/sentlines.h"
 #include "support/tempdir.h"
 #include "support/screenparts.h"
+#include "support/tablerequests.h"
 #include "ui/messagewnd.h"
 #include "wnd/confirm.h"
 
@@ -17,6 +20,7 @@ protected:
     void SetUp() override {
         game_ = std::make_unique<WinGame>();
         g_WinGame = game_.get();
+        requests_.emplace(*game_);
     }
     void TearDown() override {
         game_.reset();
@@ -25,6 +29,7 @@ protected:
     }
     ScopedCwd cwd_{ZV_GAME_DIR};
     std::unique_ptr<WinGame> game_;
+    std::optional<TableRequests> requests_;
 };
 
 }  // namespace

@@ -76,7 +76,7 @@ protected:
 
 TEST(TradeWindowTable, EveryWindowShowsHidesAndResets) {
     const std::vector<wndtest::WindowCase> cases = {
-        Case<ExchangeWnd>("ExchangeWnd", 240, 340),
+        ContextCase<ExchangeWnd>("ExchangeWnd", 240, 340),
         ContextCase<ShopWnd>("ShopWnd", 240, 345),
         ContextCase<StallWnd>("StallWnd", 256, 345),
         ContextCase<PawnWnd>("PawnWnd", 250, 340),
@@ -102,18 +102,24 @@ TEST(TradeWindowTable, EveryWindowShowsHidesAndResets) {
 }
 
 TEST_F(TradeWindows, TradeCancelTellsThePartnerAndClosesTheBagToo) {
-    ExchangeWnd trade;
+    TradeWindowContext tradeContext;
+    ExchangeWnd trade(tradeContext.context);
     TradeWindowContext context;
     ItemWnd bag(context.context);
     trade.partnerNumber = 1002;
     trade.Show(true);
     bag.Show(true);
-    // Without a game screen the bag is not the screen's: only the trade closes.
+    // The bag window is the game screen's: the trade asks it to hide the bag, its number
+    // prompt and the partner's pet views.
     trade.Cancel();
     ASSERT_EQ(SentCommandLines().size(), 1u);
     EXPECT_EQ(SentCommandLines()[0], "exchange - 1002\r\n");
     EXPECT_FALSE(trade.IsVisible());
     EXPECT_EQ(trade.tradeButton.state, kButtonDisabled);
+    EXPECT_GE(tradeContext.trade.bagHidden, 1);
+    EXPECT_GE(tradeContext.trade.promptsClosed, 1);
+    EXPECT_EQ(tradeContext.trade.petViewsHidden, 1);
+    EXPECT_TRUE(bag.IsVisible()) << "not the screen's bag";
 
     // The server heard it: Esc typed afterwards is used but sends nothing more; other
     // characters go on.
@@ -123,7 +129,8 @@ TEST_F(TradeWindows, TradeCancelTellsThePartnerAndClosesTheBagToo) {
 }
 
 TEST_F(TradeWindows, PartnerPetsAreFoundByIdAndMarkedYellow) {
-    ExchangeWnd trade;
+    TradeWindowContext tradeContext;
+    ExchangeWnd trade(tradeContext.context);
     trade.partnerPets[0].petId = 501;
     trade.partnerPets[1].petId = 502;
     trade.partnerPets[2].petId = 503;
@@ -146,7 +153,8 @@ TEST_F(TradeWindows, PartnerPetsAreFoundByIdAndMarkedYellow) {
 }
 
 TEST_F(TradeWindows, OwnPetChangesReachTheRowsInViewAndTheEntries) {
-    ExchangeWnd trade;
+    TradeWindowContext tradeContext;
+    ExchangeWnd trade(tradeContext.context);
     trade.partnerPetList.AddRow("对方");
     trade.partnerPetList.SetSelectedRow(0);
     trade.selectedPartnerPet = 0;
@@ -498,7 +506,8 @@ TEST_F(TradeWindows, TheLotteryIsIdleUntilItsResultIsKnown) {
 }
 
 TEST_F(TradeWindows, WindowsDrawTheirPanelsWhereTheyStand) {
-    ExchangeWnd trade;
+    TradeWindowContext tradeContext;
+    ExchangeWnd trade(tradeContext.context);
     TradeWindowContext shopContext;
     ShopWnd shop(shopContext.context);
     TradeWindowContext context;
