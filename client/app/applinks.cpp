@@ -62,6 +62,8 @@ void AppTradeLogLink::OpenTradeLog() {
 
 bool AppGameScreenLink::Exists() { return g_WinGame != nullptr; }
 
+WinGame* AppGameScreenLink::Game() { return g_WinGame; }
+
 Cursor* AppGameScreenLink::GameCursor() { return g_WinGame != nullptr ? &g_WinGame->cursor : nullptr; }
 
 SettingWnd* AppGameScreenLink::Settings() {

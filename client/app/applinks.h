@@ -33,6 +33,7 @@ public:
 class AppGameScreenLink final : public GameScreenLink {
 public:
     bool Exists() override;
+    WinGame* Game() override;
     Cursor* GameCursor() override;
     SettingWnd* Settings() override;
     bool StaysBehindQuitDialog(const GameWindowBase* window) override;

@@ -2,11 +2,11 @@
 
 #include "core/wordfilter.h"
 #include "game/wingame.h"
-#include "wnd/trade/exchangewnd.h"
 #include "game/worldmapwnd.h"
 #include "ui/chatedit.h"
-#include "wnd/itemtext.h"
 #include "ui/inputcount.h"
+#include "wnd/itemtext.h"
+#include "wnd/trade/exchangewnd.h"
 #include "wnd/trade/itemwnd.h"
 #include "wnd/trade/shopwnd.h"
 

@@ -5,6 +5,7 @@ class Cursor;
 class GameWindowBase;
 class SettingWnd;
 class TalkWnd;
+class WinGame;
 
 // What the start screens and the quit dialog use of the game screen, which sits in a
 // library above them. The application connects its one implementation at start-up.
@@ -13,6 +14,8 @@ class GameScreenLink {
 public:
     virtual ~GameScreenLink() = default;
     virtual bool Exists() = 0;
+    // The game screen itself, for the session's end and the emote table; null without it.
+    virtual WinGame* Game() = 0;
     // The screen's pointer object; null without the screen.
     virtual Cursor* GameCursor() = 0;
     // The settings window, made on first use; null without the screen.

@@ -144,7 +144,7 @@ int ServerWnd::OnChar(uint32_t ch, uint32_t) {
 }
 
 void ServerWnd::Enter() {
-    LoadEmoteTable(g_WinGame);
+    LoadEmoteTable(GameScreenOfShell().Game());
     const ServerGroupRecord* group = list.Group(selectedGroup);
     if (group != nullptr && selectedServer >= 0 && selectedServer < group->serverCount &&
         selectedServer < kMaxGroupServers) {

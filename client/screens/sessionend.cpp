@@ -5,6 +5,7 @@
 #include "game/screenmessages.h"
 #include "model/herodata.h"
 #include "net/netclient.h"
+#include "screens/gamescreenlink.h"
 #include "screens/loginscreens.h"
 #include "ui/inputfocus.h"
 #include "world/personupdates.h"
@@ -14,19 +15,19 @@ uint8_t QuittingFlag = 0;
 // After any status that ends the connection (and 17): the waiting cursor goes and the
 // shown start screen takes input again.
 void ReleaseStartScreens() {
-    CancelGameCursorMode(g_WinGame);
+    CancelGameCursorMode(GameScreenOfShell().Game());
     LoginPhase().ClearBusyFlags();
 }
 
 void TearDownSession() {
     using S = StartScreens;
     StartScreens& screens = LoginPhase();
-    ClearGameChatLog(g_WinGame);
-    ShowGameScreen(g_WinGame, false);
+    ClearGameChatLog(GameScreenOfShell().Game());
+    ShowGameScreen(GameScreenOfShell().Game(), false);
     // Every person loses its id, so that nothing left in view can be acted on.
     ForgetAllServerIds();
     ClearGameScreenPointers();
-    ResetGameScreenAfterLoss(g_WinGame);
+    ResetGameScreenAfterLoss(GameScreenOfShell().Game());
     // The network thread stops; the server list is made for the return.
     NetStopFlag.store(1);
     screens.Create(S::kServerList);
@@ -52,7 +53,7 @@ void ConnectionLost() {
     } else if (screens.IsShown(S::kLogin)) {
         screens.LoginEmptyPassword();
     } else if (screens.IsShown(S::kCharacterSelection)) {
-        CancelGameCursorMode(g_WinGame);
+        CancelGameCursorMode(GameScreenOfShell().Game());
         screens.SelPersonEnterUsable();
     }
     ReleaseStartScreens();

@@ -15,6 +15,7 @@ class PetCmdWnd;
 class TestGameScreenLink final : public GameScreenLink {
 public:
     bool Exists() override { return g_WinGame != nullptr; }
+    WinGame* Game() override { return g_WinGame; }
     Cursor* GameCursor() override { return g_WinGame != nullptr ? &g_WinGame->cursor : nullptr; }
     SettingWnd* Settings() override { return g_WinGame != nullptr ? &g_WinGame->windows.Get<SettingWnd>() : nullptr; }
     bool StaysBehindQuitDialog(const GameWindowBase* window) override {
