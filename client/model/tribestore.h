@@ -148,13 +148,53 @@ struct TribeState {
 // What the tribe records said about the reader's own tribe and his standing in it.
 class TribeStore : public StoreRevision {
 public:
+    static constexpr int kMembers = 200;
+    static constexpr int kApplicants = 30;
+    static constexpr int kRankedDonors = 50;
+    static constexpr uint8_t kNotRanked = 0xFF;
+
+    TribeStore();
     const TribeState& State() const { return state_; }
     void Apply(const TribeStoredValues& values);
     void Apply(const TribeStateHeader& header);
     void Apply(const TribeStateFigures& figures);
 
+    // The roster in its order (rank, status, join time); the first empty row ends it.
+    const TribeMemberRow* Members() const { return members_; }
+    const TribeApplicantRow* Applicants() const { return applicants_; }
+    int MemberCount() const;
+    int ApplicantCount() const;
+    const TribeMemberDetail& MemberDetail() const { return memberDetail_; }
+    const TribeApplicantDetail& ApplicantDetail() const { return applicantDetail_; }
+    int32_t Funds() const { return funds_; }
+    // Roster rows of the largest donors, largest first, up to the first kNotRanked.
+    const uint8_t* DonorRanking() const { return donorRanking_; }
+
+    void ClearMembers();
+    void ClearApplicants();
+    // A listed id takes the new row in place (false); a new one goes in by its order
+    // (true). Id 0 would end the list early and is left out (false).
+    bool InsertMember(const TribeMemberRow& row);
+    void RemoveMember(int32_t id);
+    // Into the first free row; false for id 0.
+    bool AddApplicant(const TribeApplicantRow& row);
+    void RemoveApplicant(int32_t id);
+    // The card takes the join time and card level of the member's row.
+    void Apply(TribeMemberDetail detail);
+    void Apply(const TribeApplicantDetail& detail);
+    void SetFunds(int32_t amount);
+    // The reader's own row (by his id; none when 0 or unlisted) takes his donation.
+    void SetOwnDonation(int32_t ownId, int32_t amount);
+    void RankDonors();
+
     void Clear();
 
 private:
     TribeState state_;
+    TribeMemberRow members_[kMembers];
+    TribeApplicantRow applicants_[kApplicants];
+    TribeMemberDetail memberDetail_;
+    TribeApplicantDetail applicantDetail_;
+    int32_t funds_ = 0;
+    uint8_t donorRanking_[kRankedDonors] = {};
 };

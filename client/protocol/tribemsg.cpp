@@ -2,10 +2,12 @@
 
 #include <cstring>
 
+#include "core/globals.h"
 #include "core/textconv.h"
 #include "game/wingame.h"
 #include "net/recordreader.h"
 #include "protocol/messagetable.h"
+#include "world/person.h"
 #include "wnd/social/checkorgstatewnd.h"
 #include "wnd/social/lookorgtravelwnd.h"
 #include "wnd/social/lookorgwnd.h"
@@ -145,7 +147,7 @@ void OnTribeRecord(const RecordReader& whole) {
     case Tag::kTribeTableRow: ReadTribeTableRecord(r, windows.Get<CheckOrgStateWnd>()); return;
     default: break;
     }
-    ReadOrgRecord(r, windows.Get<OrgWnd>());
+    ReadOrgRecord(r, g_WinGame->stores.tribe, windows.Get<OrgWnd>());
 }
 
 namespace {
@@ -252,16 +254,38 @@ TribeWarRow ReadOrgWar(const RecordReader& r) {
 
 }  // namespace
 
-void ReadOrgRecord(const RecordReader& r, OrgWnd& org) {
+void ReadOrgRecord(const RecordReader& r, TribeStore& tribe, OrgWnd& org) {
     switch (static_cast<Tag>(r.U8(1))) {
-    case Tag::kRosterHeader: org.OnRosterHeader(ReadOrgHeader(r, kHeaderEnd)); break;
-    case Tag::kMemberRow: org.OnMemberRow(ReadOrgMember(r)); break;
-    case Tag::kMemberDetail: org.OnMemberDetail(ReadOrgMemberDetail(r)); break;
-    case Tag::kMemberGone: org.OnMemberGone(r.I32(2)); break;
-    case Tag::kApplicantHeader: org.OnApplicantHeader(ReadOrgHeader(r, kHeaderEnd)); break;
-    case Tag::kApplicantRow: org.OnApplicantRow(ReadOrgApplicant(r)); break;
-    case Tag::kApplicantDetail: org.OnApplicantDetail(ReadOrgApplicantDetail(r)); break;
-    case Tag::kApplicantGone: org.OnApplicantGone(r.I32(2)); break;
+    case Tag::kRosterHeader: {
+        const TribeTabHeader h = ReadOrgHeader(r, kHeaderEnd);
+        tribe.ClearMembers();
+        org.OnRosterHeader(h);
+        break;
+    }
+    case Tag::kMemberRow: org.OnMembersChanged(tribe.InsertMember(ReadOrgMember(r))); break;
+    case Tag::kMemberDetail:
+        tribe.Apply(ReadOrgMemberDetail(r));
+        org.OnCardChanged();
+        break;
+    case Tag::kMemberGone:
+        tribe.RemoveMember(r.I32(2));
+        org.OnMembersChanged(true);
+        break;
+    case Tag::kApplicantHeader: {
+        const TribeTabHeader h = ReadOrgHeader(r, kHeaderEnd);
+        tribe.ClearApplicants();
+        org.OnApplicantHeader(h);
+        break;
+    }
+    case Tag::kApplicantRow: org.OnApplicantsChanged(tribe.AddApplicant(ReadOrgApplicant(r))); break;
+    case Tag::kApplicantDetail:
+        tribe.Apply(ReadOrgApplicantDetail(r));
+        org.OnCardChanged();
+        break;
+    case Tag::kApplicantGone:
+        tribe.RemoveApplicant(r.I32(2));
+        org.OnApplicantsChanged(true);
+        break;
     case Tag::kSkillHeader: org.OnSkillHeader(ReadOrgHeader(r, 11)); break;
     case Tag::kSkillRow: org.OnSkillRow(ReadOrgSkill(r)); break;
     case Tag::kResearch: org.OnResearch(ReadOrgResearch(r)); break;
@@ -282,9 +306,20 @@ void ReadOrgRecord(const RecordReader& r, OrgWnd& org) {
         org.OnWarText(text);
         break;
     }
-    case Tag::kFundsHeader: org.OnFundsHeader(r.I32(2), r.I32(6)); break;
-    case Tag::kFunds: org.OnFunds(r.I32(2)); break;
-    case Tag::kOwnDonation: org.OnOwnDonation(r.I32(2)); break;
+    case Tag::kFundsHeader:
+        tribe.SetFunds(r.I32(6));
+        tribe.RankDonors();
+        org.OnFundsHeader(r.I32(2));
+        break;
+    case Tag::kFunds:
+        tribe.SetFunds(r.I32(2));
+        org.OnFunds();
+        break;
+    case Tag::kOwnDonation:
+        tribe.SetOwnDonation(OwnPerson != nullptr ? OwnPerson->real_id : 0, r.I32(2));
+        tribe.RankDonors();
+        org.OnOwnDonation();
+        break;
     case Tag::kHide: org.Show(false); break;
     default: break;
     }

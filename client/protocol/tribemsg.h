@@ -20,5 +20,6 @@ void ReadTribeStateRecord(const RecordReader& r, TribeStore& store, OrgStateWnd&
 void ReadTribeListRecord(const RecordReader& r, TribeListWnd& w);
 // A row of the tribe table (0x61).
 void ReadTribeTableRecord(const RecordReader& r, CheckOrgStateWnd& w);
-// One of the tribe window's records (its length already checked), read and handed to it.
-void ReadOrgRecord(const RecordReader& r, OrgWnd& org);
+// One of the tribe window's records (its length already checked), read into the store
+// where it holds the roster, the cards or the funds, and handed to the window.
+void ReadOrgRecord(const RecordReader& r, TribeStore& tribe, OrgWnd& org);

@@ -52,9 +52,9 @@ TEST_F(TribeDispatch, ShortAndLongRecordsReachTheTribeWindow) {
     EXPECT_EQ(Org()->npcId, 0x1f4);
     Route(Long(L::kTribe, MemberRow(7, "阿花", "勇士")));
     Route(Short(M::kTribe, MemberRow(8, "大龙", "族长")));
-    EXPECT_EQ(Org()->members[0].id, 8);
-    EXPECT_EQ(Org()->members[1].id, 7);
-    EXPECT_STREQ(Org()->members[1].name, "阿花");
+    EXPECT_EQ(game_->stores.tribe.Members()[0].id, 8);
+    EXPECT_EQ(game_->stores.tribe.Members()[1].id, 7);
+    EXPECT_STREQ(game_->stores.tribe.Members()[1].name, "阿花");
     Route(Short(M::kTribe, Payload().u8(0xFF)));
     EXPECT_FALSE(Org()->IsVisible());
 }
@@ -101,7 +101,7 @@ TEST_F(TribeDispatch, CutAndUnknownRecordsChangeNothing) {
     for (uint8_t tag : {0x00, 0x0F, 0x80, 0xA0, 0xFE})
         Route(Short(M::kTribe, Retag(MemberRow(3, "丙", "族长"), tag)));
     EXPECT_EQ(w.MemberCount(), 1);
-    EXPECT_EQ(w.members[0].id, 1);
+    EXPECT_EQ(game_->stores.tribe.Members()[0].id, 1);
     EXPECT_EQ(w.npcId, 1);
     EXPECT_EQ(w.ownPosition, 9);
     EXPECT_STREQ(w.tribeName, "青龙");
@@ -186,7 +186,8 @@ TEST_F(TribeDispatch, RandomTribeRecordsStayInBounds) {
             ASSERT_LE(w->MemberCount(), OrgWnd::kMembers);
             ASSERT_LT(std::strlen(w->tribeName), sizeof w->tribeName);
             ASSERT_TRUE(WholeCharacters(w->tribeName));
-            for (const TribeMemberRow& m : w->members) {
+            for (int i = 0; i < TribeStore::kMembers; ++i) {
+                const TribeMemberRow& m = game_->stores.tribe.Members()[i];
                 ASSERT_LT(std::strlen(m.name), sizeof m.name);
                 ASSERT_LT(std::strlen(m.title), sizeof m.title);
             }

@@ -48,11 +48,12 @@ int32_t CompeteOwnId() { return OwnPerson != nullptr ? OwnPerson->real_id : 0; }
 
 }  // namespace
 
-CompeteWnd::CompeteWnd(void*, int x0, int y0, int w, int h)
-    : PackWindow(x0, y0, w, h, CompeteLook()),
+CompeteWnd::CompeteWnd(const WindowContext& context)
+    : PackWindow(0, 0, 0, 0, CompeteLook()),
       statementBox(this, 20, 224, 190, 76),
       list_(this, kCompeteListX, kCompeteListY, kCompeteListW, kCompeteListH, nullptr, 0),
-      bar_(this, 209, 54, 10, 138, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr) {
+      bar_(this, 209, 54, 10, 138, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr),
+      context_(context) {
     {
         WindowPackScope pack("compete");
         help_ = wndkit::MakeButton(this, 19, 7, "menu/compete/help.tca", nullptr, nullptr, CompeteHelpClicked, this);

@@ -12,6 +12,8 @@
 #include "ui/scrollbar.h"
 #include "wnd/packwindow.h"
 
+class WindowContext;
+
 // The election an NPC opens: the candidates by their votes, the selected candidate's
 // statement, the vote, and for a candidate looking at his own entry the statement's edit.
 class CompeteWnd : public PackWindow {
@@ -24,8 +26,7 @@ public:
     enum Button { kHelp, kClose, kVote, kEdit, kConfirm, kButtonCount };
     static constexpr int kBaseButtons = 3;
 
-    CompeteWnd(void* instance, int x, int y, int w, int h);
-    CompeteWnd() : CompeteWnd(nullptr, 0, 0, 0, 0) {}
+    explicit CompeteWnd(const WindowContext& context);
     ~CompeteWnd() override;
 
     // Hiding empties the candidates and the statement (the NPC sends them again).
@@ -75,4 +76,5 @@ private:
     int activeButtons_ = kBaseButtons;
     ListCtrl list_;
     ScrollBar bar_;
+    const WindowContext& context_;
 };

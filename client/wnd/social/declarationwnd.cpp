@@ -36,8 +36,9 @@ void SendLine(const char* verb, const std::string& text) {
 
 }  // namespace
 
-DeclarationWnd::DeclarationWnd(void*, int x0, int y0, int w, int h)
-    : PackWindow(x0, y0, w, h, DeclarationLook()), titleBox(this, 82, 48, 133, 12, 0), textBox(this, 28, 74, 240, 103) {
+DeclarationWnd::DeclarationWnd(const WindowContext& context)
+    : PackWindow(0, 0, 0, 0, DeclarationLook()), titleBox(this, 82, 48, 133, 12, 0), textBox(this, 28, 74, 240, 103),
+      context_(context) {
     {
         WindowPackScope pack("mastersys");
         closeButton = wndkit::MakeButton(this, 169, 187, "menu/share/newbutton.tca", "关闭", nullptr, DeclarationCloseClicked, this);

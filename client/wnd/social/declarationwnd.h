@@ -9,6 +9,8 @@
 #include "ui/editbox.h"
 #include "wnd/packwindow.h"
 
+class WindowContext;
+
 // A master writes the declaration the master list shows: a title and a text, published
 // with two lines. The server opens the editor; the client checks only the lengths.
 class DeclarationWnd : public PackWindow {
@@ -17,8 +19,7 @@ public:
     static constexpr size_t kTitleBytes = 30;
     static constexpr size_t kTextRefused = 300;
 
-    DeclarationWnd(void* instance, int x, int y, int w, int h);
-    DeclarationWnd() : DeclarationWnd(nullptr, 0, 0, 0, 0) {}
+    explicit DeclarationWnd(const WindowContext& context);
     ~DeclarationWnd() override;
 
     // Showing or hiding, the text box gives the keyboard back to the chat line.
@@ -46,6 +47,7 @@ public:
     std::unique_ptr<ImageButton> saveButton;
 
 private:
+    const WindowContext& context_;
     ImageButton* ButtonAt(int px, int py) const;
     void EndEditing();
 };

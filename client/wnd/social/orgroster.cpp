@@ -156,15 +156,10 @@ int OrgWnd::Reset(int unused) {
     npcId = 0;
     ownPosition = kTribeMember;
     noteReadOnly = 1;
-    funds = 0;
     tribeName[0] = '\0';
-    for (TribeMemberRow& m : members) m = TribeMemberRow();
-    for (TribeApplicantRow& a : applicants) a = TribeApplicantRow();
     memberTop = applicantTop = 0;
     selectedMember = selectedApplicant = -1;
     selectedMemberId = selectedApplicantId = 0;
-    memberDetail = TribeMemberDetail();
-    applicantDetail = TribeApplicantDetail();
     ForgetPointerMemory();
     for (TribeSkill& s : skills) s = TribeSkill();
     research = Research();
@@ -315,14 +310,14 @@ void OrgWnd::OpenHelp() { WindowHelp().OpenHelpPage("help\\0029.dat", "帮派界
 void OrgWnd::LeaveTribe() { SendTalk("exit"); }
 
 void OrgWnd::SelectMember(int row) {
-    selectedMember = row >= 0 && row < kMembers && members[row].id != 0 ? row : -1;
-    selectedMemberId = selectedMember >= 0 ? members[selectedMember].id : 0;
+    selectedMember = row >= 0 && row < kMembers && Tribe().Members()[row].id != 0 ? row : -1;
+    selectedMemberId = selectedMember >= 0 ? Tribe().Members()[selectedMember].id : 0;
     dirty = 1;
 }
 
 void OrgWnd::SelectApplicant(int row) {
-    selectedApplicant = row >= 0 && row < kApplicants && applicants[row].id != 0 ? row : -1;
-    selectedApplicantId = selectedApplicant >= 0 ? applicants[selectedApplicant].id : 0;
+    selectedApplicant = row >= 0 && row < kApplicants && Tribe().Applicants()[row].id != 0 ? row : -1;
+    selectedApplicantId = selectedApplicant >= 0 ? Tribe().Applicants()[selectedApplicant].id : 0;
     dirty = 1;
 }
 
@@ -330,16 +325,16 @@ void OrgWnd::SelectApplicant(int row) {
 // with the menus that act on that person when the person left.
 void OrgWnd::FollowSelection() {
     int memberRow = -1;
-    for (int i = 0; selectedMemberId != 0 && i < kMembers && members[i].id != 0; ++i)
-        if (members[i].id == selectedMemberId) memberRow = i;
+    for (int i = 0; selectedMemberId != 0 && i < kMembers && Tribe().Members()[i].id != 0; ++i)
+        if (Tribe().Members()[i].id == selectedMemberId) memberRow = i;
     if (memberRow < 0 && selectedMember >= 0) {
         memberMenu_.open = officeMenu_.open = 0;
         selectedMemberId = 0;
     }
     selectedMember = memberRow;
     int applicantRow = -1;
-    for (int i = 0; selectedApplicantId != 0 && i < kApplicants && applicants[i].id != 0; ++i)
-        if (applicants[i].id == selectedApplicantId) applicantRow = i;
+    for (int i = 0; selectedApplicantId != 0 && i < kApplicants && Tribe().Applicants()[i].id != 0; ++i)
+        if (Tribe().Applicants()[i].id == selectedApplicantId) applicantRow = i;
     if (applicantRow < 0 && selectedApplicant >= 0) {
         applicantMenu_.open = 0;
         selectedApplicantId = 0;
@@ -348,13 +343,13 @@ void OrgWnd::FollowSelection() {
 }
 
 const TribeMemberRow* OrgWnd::SelectedMember() const {
-    if (selectedMember < 0 || selectedMember >= kMembers || members[selectedMember].id == 0) return nullptr;
-    return &members[selectedMember];
+    if (selectedMember < 0 || selectedMember >= kMembers || Tribe().Members()[selectedMember].id == 0) return nullptr;
+    return &Tribe().Members()[selectedMember];
 }
 
 const TribeApplicantRow* OrgWnd::SelectedApplicant() const {
-    if (selectedApplicant < 0 || selectedApplicant >= kApplicants || applicants[selectedApplicant].id == 0) return nullptr;
-    return &applicants[selectedApplicant];
+    if (selectedApplicant < 0 || selectedApplicant >= kApplicants || Tribe().Applicants()[selectedApplicant].id == 0) return nullptr;
+    return &Tribe().Applicants()[selectedApplicant];
 }
 
 void OrgWnd::OnOfficeChosen(int value) {
@@ -485,7 +480,7 @@ void OrgWnd::CloseCard() {
 }
 
 void OrgWnd::OpenMemberCard(int px, int py) {
-    const TribeMemberDetail& d = memberDetail;
+    const TribeMemberDetail& d = Tribe().MemberDetail();
     card_.Clear();
     char line[96], date[48];
     std::snprintf(line, sizeof line, "成员ID:%d", d.id);
@@ -509,14 +504,14 @@ void OrgWnd::OpenMemberCard(int px, int py) {
 }
 
 void OrgWnd::OpenApplicantCard(int px, int py) {
-    const TribeApplicantDetail& d = applicantDetail;
+    const TribeApplicantDetail& d = Tribe().ApplicantDetail();
     card_.Clear();
     char line[96], date[48];
     std::snprintf(line, sizeof line, "ID:%d", d.id);
     AddCardLine(card_, line);
     AddCardLine(card_, d.sex == 1 ? "性别:男性" : "性别:女性");
-    for (const TribeApplicantRow& a : applicants)
-        if (a.id != 0 && a.id == d.id) {
+    for (int i = 0; i < kApplicants; ++i)
+        if (const TribeApplicantRow& a = Tribe().Applicants()[i]; a.id != 0 && a.id == d.id) {
             std::snprintf(line, sizeof line, "等级:%d", a.level);
             AddCardLine(card_, line);
         }
@@ -538,23 +533,23 @@ int OrgWnd::OnHover(int px, int py) {
     const int rx = px - x, ry = py - y;
     if (view == kMemberView && rx >= 19 && rx <= 73 && ry >= 96 && ry <= kMemberListBottom) {
         const int row = MemberRowAt(ry);
-        if (memberDetail.id > 0 && memberDetail.id != cardMember) {
+        if (Tribe().MemberDetail().id > 0 && Tribe().MemberDetail().id != cardMember) {
             OpenMemberCard(px, py);
-            cardMember = memberDetail.id;
-        } else if (row >= 0 && members[row].id > 0 && members[row].id != hoverAskedMember) {
-            SendTalk("info", members[row].id);
-            hoverAskedMember = members[row].id;
+            cardMember = Tribe().MemberDetail().id;
+        } else if (row >= 0 && Tribe().Members()[row].id > 0 && Tribe().Members()[row].id != hoverAskedMember) {
+            SendTalk("info", Tribe().Members()[row].id);
+            hoverAskedMember = Tribe().Members()[row].id;
         }
         return 1;
     }
     if (view == kApplicantView && rx >= 20 && rx <= 194 && ry >= kOrgRosterListTop && ry <= kApplicantListBottom) {
         const int row = ApplicantRowAt(ry);
-        if (applicantDetail.id > 0 && applicantDetail.id != cardApplicant) {
+        if (Tribe().ApplicantDetail().id > 0 && Tribe().ApplicantDetail().id != cardApplicant) {
             OpenApplicantCard(px, py);
-            cardApplicant = applicantDetail.id;
-        } else if (row >= 0 && applicants[row].id > 0 && applicants[row].id != hoverAskedApplicant) {
-            SendTalk("apply", applicants[row].id);
-            hoverAskedApplicant = applicants[row].id;
+            cardApplicant = Tribe().ApplicantDetail().id;
+        } else if (row >= 0 && Tribe().Applicants()[row].id > 0 && Tribe().Applicants()[row].id != hoverAskedApplicant) {
+            SendTalk("apply", Tribe().Applicants()[row].id);
+            hoverAskedApplicant = Tribe().Applicants()[row].id;
         }
         return 1;
     }
@@ -587,14 +582,14 @@ int OrgWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     if (shownTab == kRosterTab) {
         if (view == kMemberView && rx >= 20 && rx <= 194 && ry >= kOrgRosterListTop && ry <= kMemberListBottom) {
             const int row = MemberRowAt(ry);
-            if (row >= 0 && members[row].id > 0) {
+            if (row >= 0 && Tribe().Members()[row].id > 0) {
                 SelectMember(row);
                 dirty = 1;
                 return 1;
             }
         } else if (view == kApplicantView && rx >= 23 && rx <= 194 && ry >= 73 && ry <= kApplicantListBottom) {
             const int row = ApplicantRowAt(ry);
-            if (row >= 0 && applicants[row].id > 0) {
+            if (row >= 0 && Tribe().Applicants()[row].id > 0) {
                 SelectApplicant(row);
                 dirty = 1;
                 return 1;
@@ -623,10 +618,10 @@ int OrgWnd::OnRButtonDown(uint32_t, PackedPoint point) {
     const int rx = px - x, ry = py - y;
     if (shownTab == kRosterTab && view == kMemberView && rx >= 20 && rx <= 194 && ry >= kOrgRosterListTop && ry <= kMemberListBottom) {
         const int row = MemberRowAt(ry);
-        if (row < 0 || members[row].id <= 0) return 1;
+        if (row < 0 || Tribe().Members()[row].id <= 0) return 1;
         SelectMember(row);
         dirty = 1;
-        const TribeMemberRow& m = members[row];
+        const TribeMemberRow& m = Tribe().Members()[row];
         if (m.id != rightAskedMember) {
             SendTalk("info", m.id);
             rightAskedMember = m.id;
@@ -637,15 +632,15 @@ int OrgWnd::OnRButtonDown(uint32_t, PackedPoint point) {
     }
     if (shownTab == kRosterTab && view == kApplicantView && rx >= 20 && rx <= 194 && ry >= 71 && ry <= 289) {
         const int row = ApplicantRowAt(ry);
-        if (row < 0 || applicants[row].id <= 0) {
+        if (row < 0 || Tribe().Applicants()[row].id <= 0) {
             if (ry > kApplicantListBottom) SelectApplicant(-1);
             return 1;
         }
         SelectApplicant(row);
         dirty = 1;
-        if (applicants[row].id != rightAskedApplicant) {
-            SendTalk("apply", applicants[row].id);
-            rightAskedApplicant = applicants[row].id;
+        if (Tribe().Applicants()[row].id != rightAskedApplicant) {
+            SendTalk("apply", Tribe().Applicants()[row].id);
+            rightAskedApplicant = Tribe().Applicants()[row].id;
         }
         if (ownPosition >= kTribeWarrior) {
             CloseCard();
@@ -721,9 +716,9 @@ void OrgWnd::Draw(WCanvas* canvas) {
         bool any = false;
         for (int k = 0; k < kMemberRowsShown; ++k) {
             const int row = memberTop + k;
-            if (row < 0 || row >= kMembers || members[row].id == 0) break;
+            if (row < 0 || row >= kMembers || Tribe().Members()[row].id == 0) break;
             any = true;
-            const TribeMemberRow& m = members[row];
+            const TribeMemberRow& m = Tribe().Members()[row];
             const bool selected = row == selectedMember;
             const uint32_t colour = m.status != 0 ? (selected ? 0xFF0000 : wndkit::kWhite) : (selected ? 0x0000FF : 0xA0A0A0);
             const int ty = y + 120 + kOrgRosterRowHeight * k;
@@ -742,9 +737,9 @@ void OrgWnd::Draw(WCanvas* canvas) {
         back = &backgrounds_[5];
         for (int k = 0; k < kApplicantRowsShown; ++k) {
             const int row = applicantTop + k;
-            if (row < 0 || row >= kApplicants || applicants[row].id == 0) break;
+            if (row < 0 || row >= kApplicants || Tribe().Applicants()[row].id == 0) break;
             const bool selected = row == selectedApplicant;
-            wndkit::DrawText12(canvas, x + 22, y + 102 + kOrgRosterRowHeight * k, applicants[row].name, selected ? 0x0000FF : 0x29AA31);
+            wndkit::DrawText12(canvas, x + 22, y + 102 + kOrgRosterRowHeight * k, Tribe().Applicants()[row].name, selected ? 0x0000FF : 0x29AA31);
             if (selected) drawHighlight(kWellLeft, 102 + kOrgRosterRowHeight * k);
         }
     } else {

@@ -159,7 +159,6 @@ void OrgWnd::BuildTabControls() {
 }
 
 void OrgWnd::ResetTabs() {
-    funds = 0;
     for (TribeSkill& s : skills) s = TribeSkill();
     for (int i = 0; i < kKnownSkills; ++i) {
         skills[i].id = kStartSkills[i].id;
@@ -175,7 +174,6 @@ void OrgWnd::ResetTabs() {
     noteBox.focus = 0;
     noteBox.readOnly = 1;
     noteKind = kNotice;
-    for (uint8_t& p : donorRanking) p = kNotRanked;
     rankingView.Clear();
     warMode = 0;
     ClearWars();
@@ -401,7 +399,7 @@ void OrgWnd::DrawTabs(WCanvas* canvas) {
         std::snprintf(number, sizeof number, "%d", OwnMoney());
         wndkit::DrawText12(canvas, x + 84, y + 273, number, wndkit::kWhite);
         wndkit::DrawText12(canvas, x + 22, y + 296, ToDisplayText("帮派总资金:"), wndkit::kWhite);
-        std::snprintf(number, sizeof number, "%d", funds);
+        std::snprintf(number, sizeof number, "%d", Tribe().Funds());
         wndkit::DrawText12(canvas, x + 99, y + 296, number, wndkit::kWhite);
         wndkit::DrawBar(canvas, x + donationBox.rect.x - 2, y + donationBox.rect.y - 2, donationBox.rect.width + 4,
                         donationBox.rect.height + 4, 0x101010, 200);

@@ -4,7 +4,8 @@
 
 #include "core/globals.h"
 #include "core/textconv.h"
-#include "world/person.h"
+#include "game/windowcontext.h"
+#include "model/gamestores.h"
 
 namespace {
 
@@ -12,16 +13,6 @@ bool StartsWith(const char* text, const char* word) {
     const char* shown = ToDisplayText(word);
     return std::strncmp(text, shown, std::strlen(shown)) == 0;
 }
-
-// Whether a new row goes in front of a listed one: higher rank, then the larger status
-// flag, then the earlier join time; on all three equal the newcomer goes first.
-bool GoesBefore(const TribeMemberRow& added, const TribeMemberRow& listed) {
-    if (added.rank != listed.rank) return added.rank > listed.rank;
-    if (added.status != listed.status) return added.status > listed.status;
-    return added.joinTime <= listed.joinTime;
-}
-
-int32_t OrgOwnId() { return OwnPerson != nullptr ? OwnPerson->real_id : 0; }
 
 }  // namespace
 
@@ -36,17 +27,11 @@ int32_t TribeRankValue(const char* title) {
     return 0;
 }
 
-int OrgWnd::MemberCount() const {
-    int n = 0;
-    while (n < kMembers && members[n].id != 0) ++n;
-    return n;
-}
+const TribeStore& OrgWnd::Tribe() const { return context_.stores().tribe; }
 
-int OrgWnd::ApplicantCount() const {
-    int n = 0;
-    while (n < kApplicants && applicants[n].id != 0) ++n;
-    return n;
-}
+int OrgWnd::MemberCount() const { return Tribe().MemberCount(); }
+
+int OrgWnd::ApplicantCount() const { return Tribe().ApplicantCount(); }
 
 int OrgWnd::RowsUpToFirstEmpty(ListBar bar) const {
     switch (bar) {
@@ -73,42 +58,11 @@ void OrgWnd::UpdateListRange(ListBar bar) {
 
 // ---- the tribe message's records, each seen from its type byte ----
 
-void OrgWnd::OnMemberRow(const TribeMemberRow& row) {
-    InsertMember(row);
-    dirty = 1;
-}
-
-void OrgWnd::OnMemberDetail(TribeMemberDetail d) {
-    for (const TribeMemberRow& m : members) {
-        if (m.id == 0) break;
-        if (m.id != d.id) continue;
-        d.joinTime = m.joinTime;
-        d.cardLevel = m.cardLevel;
-        break;
+void OrgWnd::OnRowsChanged(ListBar bar, bool listChanged) {
+    if (listChanged) {
+        UpdateListRange(bar);
+        FollowSelection();
     }
-    memberDetail = d;
-    dirty = 1;
-}
-
-void OrgWnd::OnMemberGone(int32_t id) {
-    RemoveMember(id);
-    memberDetail = TribeMemberDetail();
-    dirty = 1;
-}
-
-void OrgWnd::OnApplicantRow(const TribeApplicantRow& row) {
-    AddApplicant(row);
-    dirty = 1;
-}
-
-void OrgWnd::OnApplicantDetail(const TribeApplicantDetail& d) {
-    applicantDetail = d;
-    dirty = 1;
-}
-
-void OrgWnd::OnApplicantGone(int32_t id) {
-    RemoveApplicant(id);
-    applicantDetail = TribeApplicantDetail();
     dirty = 1;
 }
 
@@ -152,26 +106,13 @@ void OrgWnd::OnWarText(const char* text) {
     dirty = 1;
 }
 
-void OrgWnd::OnFundsHeader(int32_t npc, int32_t amount) {
+void OrgWnd::OnFundsHeader(int32_t npc) {
     npcId = npc;
-    funds = amount;
-    RankDonors();
     ShowDonorRanking();
     ShowTab(kFundsTab);
 }
 
-void OrgWnd::OnFunds(int32_t amount) {
-    funds = amount;
-    dirty = 1;
-}
-
-void OrgWnd::OnOwnDonation(int32_t amount) {
-    const int32_t own = OrgOwnId();
-    for (TribeMemberRow& m : members) {
-        if (m.id == 0) break;
-        if (own != 0 && m.id == own) m.donation = amount;
-    }
-    RankDonors();
+void OrgWnd::OnOwnDonation() {
     ShowDonorRanking();
     dirty = 1;
 }
@@ -199,7 +140,6 @@ void OrgWnd::OnListHeader(const TribeTabHeader& h, bool memberList) {
     std::memcpy(tribeName, h.tribeName, sizeof tribeName);
     if (memberList) {
         view = kMemberView;
-        for (TribeMemberRow& m : members) m = TribeMemberRow();
         memberTop = 0;
         selectedMember = selectedApplicant = -1;
         selectedMemberId = selectedApplicantId = 0;
@@ -208,7 +148,6 @@ void OrgWnd::OnListHeader(const TribeTabHeader& h, bool memberList) {
         bars_[kMemberBar]->SetPos(0);
     } else {
         view = kApplicantView;
-        for (TribeApplicantRow& a : applicants) a = TribeApplicantRow();
         applicantTop = 0;
         selectedApplicant = -1;
         selectedApplicantId = 0;
@@ -217,59 +156,6 @@ void OrgWnd::OnListHeader(const TribeTabHeader& h, bool memberList) {
     }
     FollowSelection();
     ShowTab(kRosterTab);
-}
-
-void OrgWnd::InsertMember(TribeMemberRow row) {
-    // Id 0 marks the end of the list: such a row would cut the roster short.
-    if (row.id == 0) return;
-    for (TribeMemberRow& listed : members) {
-        if (listed.id == 0) break;
-        if (listed.id == row.id) {
-            listed = row;  // in place: no new order until later rows arrive
-            return;
-        }
-    }
-    int at = 0;
-    while (at < kMembers && members[at].id != 0 && !GoesBefore(row, members[at])) ++at;
-    if (at < kMembers) {
-        for (int i = kMembers - 1; i > at; --i) members[i] = members[i - 1];
-        members[at] = row;
-    }
-    UpdateListRange(kMemberBar);
-    FollowSelection();
-}
-
-void OrgWnd::RemoveMember(int32_t id) {
-    for (int i = 0; i < kMembers && members[i].id != 0; ++i) {
-        if (members[i].id != id) continue;
-        for (int k = i; k + 1 < kMembers; ++k) members[k] = members[k + 1];
-        members[kMembers - 1] = TribeMemberRow();
-        break;
-    }
-    UpdateListRange(kMemberBar);
-    FollowSelection();
-}
-
-void OrgWnd::AddApplicant(const TribeApplicantRow& row) {
-    if (row.id == 0) return;
-    for (TribeApplicantRow& free : applicants) {
-        if (free.id != 0) continue;
-        free = row;
-        break;
-    }
-    UpdateListRange(kApplicantBar);
-    FollowSelection();
-}
-
-void OrgWnd::RemoveApplicant(int32_t id) {
-    for (int i = 0; i < kApplicants && applicants[i].id != 0; ++i) {
-        if (applicants[i].id != id) continue;
-        for (int k = i; k + 1 < kApplicants; ++k) applicants[k] = applicants[k + 1];
-        applicants[kApplicants - 1] = TribeApplicantRow();
-        break;
-    }
-    UpdateListRange(kApplicantBar);
-    FollowSelection();
 }
 
 void OrgWnd::OnSkillRow(const TribeSkillRecord& row) {
@@ -329,27 +215,13 @@ void OrgWnd::SetSkillText(int32_t skillId, const char* text) {
 
 // ---- the donor ranking ----
 
-void OrgWnd::RankDonors() {
-    for (TribeMemberRow& m : members) m.ranked = 0;
-    for (uint8_t& p : donorRanking) p = kNotRanked;
-    for (int n = 0; n < kRankedDonors; ++n) {
-        int pick = -1;
-        for (int i = 0; i < kMembers; ++i) {
-            const TribeMemberRow& m = members[i];
-            if (m.id <= 0 || m.ranked != 0 || m.donation <= 0) continue;
-            if (pick < 0 || m.donation > members[pick].donation) pick = i;
-        }
-        if (pick < 0) break;
-        members[pick].ranked = 1;
-        donorRanking[n] = static_cast<uint8_t>(pick);
-    }
-}
-
 void OrgWnd::ShowDonorRanking() {
     rankingView.Clear();
-    for (uint8_t position : donorRanking) {
-        if (position == kNotRanked || position >= kMembers) break;
-        const TribeMemberRow& m = members[position];
+    const TribeStore& tribe = Tribe();
+    for (int n = 0; n < TribeStore::kRankedDonors; ++n) {
+        const uint8_t position = tribe.DonorRanking()[n];
+        if (position == TribeStore::kNotRanked || position >= kMembers) break;
+        const TribeMemberRow& m = tribe.Members()[position];
         if (m.donation == 0) break;
         std::string line = m.name;
         if (const size_t space = line.find(' '); space != std::string::npos) line.resize(space);

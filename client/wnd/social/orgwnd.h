@@ -41,12 +41,11 @@ int32_t TribeRankValue(const char* title);
 // tribe message; everything it asks goes to the NPC as a talk line.
 class OrgWnd : public PackWindow {
 public:
-    static constexpr int kMembers = 200;
-    static constexpr int kApplicants = 30;
+    static constexpr int kMembers = TribeStore::kMembers;
+    static constexpr int kApplicants = TribeStore::kApplicants;
     static constexpr int kSkills = 30;
     static constexpr int kKnownSkills = 11;
     static constexpr int kWars = 50;
-    static constexpr int kRankedDonors = 50;
     static constexpr int kWarTextBytes = 254;
     static constexpr int kSkillTextBytes = 199;
     static constexpr int kMemberRowsShown = 11;
@@ -56,7 +55,6 @@ public:
     static constexpr int kRankingLinesShown = 10;  // above the purse lines
     static constexpr int kViewLines = 300;
     static constexpr int kNoteLineBytes = 2047;
-    static constexpr uint8_t kNotRanked = 0xFF;
     enum Tab : int32_t { kRosterTab = 0, kFundsTab = 1, kSkillTab = 2, kNotesTab = 3, kWarTab = 4, kTabs = 5 };
     enum View : uint8_t { kApplicantView = 0, kMemberView = 1 };
     enum NoteKind : int32_t { kNotice = 0, kEvents = 1 };
@@ -88,14 +86,14 @@ public:
     int Reset(int unused) override;
 
     // The tribe message's records as the protocol read them (texts in display form).
+    // The roster, applicants, cards, funds and donations are the tribe store's: these follow
+    // a change the protocol made there.
     void OnRosterHeader(const TribeTabHeader& h);
-    void OnMemberRow(const TribeMemberRow& row);
-    void OnMemberDetail(TribeMemberDetail d);
-    void OnMemberGone(int32_t id);
     void OnApplicantHeader(const TribeTabHeader& h);
-    void OnApplicantRow(const TribeApplicantRow& row);
-    void OnApplicantDetail(const TribeApplicantDetail& d);
-    void OnApplicantGone(int32_t id);
+    // The roster or the applicants gained or lost a row (false: a row changed in place).
+    void OnMembersChanged(bool listChanged) { OnRowsChanged(kMemberBar, listChanged); }
+    void OnApplicantsChanged(bool listChanged) { OnRowsChanged(kApplicantBar, listChanged); }
+    void OnCardChanged() { dirty = 1; }
     void OnSkillHeader(const TribeTabHeader& h);
     void OnSkillRow(const TribeSkillRecord& row);
     void OnResearch(const TribeResearchRecord& record);
@@ -104,9 +102,9 @@ public:
     void OnWarHeader(const TribeTabHeader& h);
     void OnWarRow(const TribeWarRow& row);
     void OnWarText(const char* text);
-    void OnFundsHeader(int32_t npc, int32_t amount);
-    void OnFunds(int32_t amount);
-    void OnOwnDonation(int32_t amount);
+    void OnFundsHeader(int32_t npc);
+    void OnFunds() { dirty = 1; }
+    void OnOwnDonation();
     // Message 53 (the text in display form): the description of the skill row with that id.
     void SetSkillText(int32_t skillId, const char* text);
 
@@ -134,7 +132,6 @@ public:
     // The active buttons of the tab, view and position; only the current tab's bar works.
     void ArrangeControls();
     void UpdateListRange(ListBar bar);
-    void RankDonors();
     void ShowDonorRanking();
     // Selects a tab as the tab strip does, sending its first-visit request.
     void SelectTab(int32_t tab);
@@ -187,15 +184,10 @@ public:
     int32_t shownTab = kRosterTab;
     int32_t npcId = 0;
     int32_t ownPosition = kTribeMember;
-    int32_t funds = 0;
     char tribeName[13] = {};
-    TribeMemberRow members[kMembers];
-    TribeApplicantRow applicants[kApplicants];
     int32_t memberTop = 0, applicantTop = 0;
     int32_t selectedMember = -1, selectedApplicant = -1;  // rows of the ids below
     int32_t selectedMemberId = 0, selectedApplicantId = 0;
-    TribeMemberDetail memberDetail;
-    TribeApplicantDetail applicantDetail;
     int32_t hoverAskedMember = -1, hoverAskedApplicant = -1;
     int32_t cardMember = -1, cardApplicant = -1;
     int32_t rightAskedMember = -1, rightAskedApplicant = -1;
@@ -212,7 +204,6 @@ public:
     int32_t warTop = 0;
     char warText[kWarTextBytes + 1] = {};
     MessageLogBox warView;
-    uint8_t donorRanking[kRankedDonors];
     MessageLogBox rankingView;  // one line a ranked donor
     EditBox donationBox;
 
@@ -221,10 +212,8 @@ private:
     void OnListHeader(const TribeTabHeader& h, bool members);
     void TakeHeader(int32_t npc, int32_t position);
     void ShowTab(int32_t tab);
-    void InsertMember(TribeMemberRow row);
-    void RemoveMember(int32_t id);
-    void AddApplicant(const TribeApplicantRow& row);
-    void RemoveApplicant(int32_t id);
+    const TribeStore& Tribe() const;
+    void OnRowsChanged(ListBar bar, bool listChanged);
     void BuildOfficeMenus(const TribeMemberRow& m, int px, int py);
     void OpenMemberCard(int px, int py);
     void OpenApplicantCard(int px, int py);

@@ -62,7 +62,7 @@ const StarPromoteWnd::StarLevel StarPromoteWnd::kStarTable[kLevels] = {
     {95, 4000, 30, 30000},  {105, 8000, 35, 35000}, {105, 16000, 40, 40000},
 };
 
-StarPromoteWnd::StarPromoteWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, StarPromoteLook()) {
+StarPromoteWnd::StarPromoteWnd(const WindowContext& context) : PackWindow(0, 0, 0, 0, StarPromoteLook()), context_(context) {
     {
         WindowPackScope pack("mastersys");
         promoteButton =

@@ -7,6 +7,8 @@
 #include "ui/buttons.h"
 #include "wnd/packwindow.h"
 
+class WindowContext;
+
 // A master's star level with its benefits beside the next level with its requirements;
 // "晋升" asks the server for the next level.
 class StarPromoteWnd : public PackWindow {
@@ -22,8 +24,7 @@ public:
     };
     static const StarLevel kStarTable[kLevels];
 
-    StarPromoteWnd(void* instance, int x, int y, int w, int h);
-    StarPromoteWnd() : StarPromoteWnd(nullptr, 0, 0, 0, 0) {}
+    explicit StarPromoteWnd(const WindowContext& context);
     ~StarPromoteWnd() override;
 
     void Draw(WCanvas* canvas) override;
@@ -51,6 +52,7 @@ public:
     TcbImage starImage;
 
 private:
+    const WindowContext& context_;
     ImageButton* ButtonAt(int px, int py) const;
     void DrawStars(WCanvas* canvas, int left, int count) const;
 };

@@ -88,7 +88,6 @@ Record Applicant(int32_t id, const char* name, int16_t level = 20) {
 }
 
 // The record read for the window as the message table's row reads it.
-void Feed(OrgWnd& w, const RecordReader& r) { ReadOrgRecord(r, w); }
 
 struct RecordingHelp : HelpLink {
     void OpenHelpPage(std::string_view name, std::string_view title) override {
@@ -122,7 +121,8 @@ protected:
         ActiveWindowStack().Clear();
     }
     OrgWnd& Org() { return game_->windows.Get<OrgWnd>(); }
-    void Send(const Record& r) { Feed(Org(), r.Reader()); }
+    const TribeStore& Tribe() { return game_->stores.tribe; }
+    void Send(const Record& r) { ReadOrgRecord(r.Reader(), game_->stores.tribe, Org()); }
     // The lines a text view holds, oldest first.
     static std::vector<std::string> Held(const MessageLogBox& view) {
         std::vector<std::string> out;
@@ -131,7 +131,8 @@ protected:
     }
     std::vector<std::string> Names() {
         std::vector<std::string> out;
-        for (const TribeMemberRow& m : Org().members) {
+        for (int i = 0; i < TribeStore::kMembers; ++i) {
+            const TribeMemberRow& m = Tribe().Members()[i];
             if (m.id == 0) break;
             out.emplace_back(m.name);
         }
@@ -221,8 +222,8 @@ TEST_F(OrgWindow, MemberRowsSortByRankStatusAndJoinTime) {
     Send(Member(1, "甲", "族长"));
     Send(Member(2, "乙", "长老"));
     Send(Member(2, "乙", "勇士"));
-    EXPECT_STREQ(Org().members[1].title, "勇士");
-    EXPECT_EQ(Org().members[1].rank, 50);
+    EXPECT_STREQ(Tribe().Members()[1].title, "勇士");
+    EXPECT_EQ(Tribe().Members()[1].rank, 50);
 }
 
 TEST_F(OrgWindow, AFullRosterKeepsTheChiefAndLosesItsLastRow) {
@@ -231,11 +232,11 @@ TEST_F(OrgWindow, AFullRosterKeepsTheChiefAndLosesItsLastRow) {
     ASSERT_EQ(Org().MemberCount(), OrgWnd::kMembers);
     Send(Member(7, "新族长", "族长", 999));
     EXPECT_EQ(Org().MemberCount(), OrgWnd::kMembers);
-    EXPECT_EQ(Org().members[0].id, 7);
-    EXPECT_EQ(Org().members[OrgWnd::kMembers - 1].id, 100 + OrgWnd::kMembers - 2);
+    EXPECT_EQ(Tribe().Members()[0].id, 7);
+    EXPECT_EQ(Tribe().Members()[OrgWnd::kMembers - 1].id, 100 + OrgWnd::kMembers - 2);
     // One more that sorts after every row is dropped.
     Send(Member(8, "后来", "－－", 5000));
-    EXPECT_EQ(Org().members[OrgWnd::kMembers - 1].id, 100 + OrgWnd::kMembers - 2);
+    EXPECT_EQ(Tribe().Members()[OrgWnd::kMembers - 1].id, 100 + OrgWnd::kMembers - 2);
     EXPECT_EQ(Org().Bar(OrgWnd::kMemberBar).GetRange(), OrgWnd::kMembers - 10);
 }
 
@@ -269,8 +270,8 @@ TEST_F(OrgWindow, ApplicantsSkillsAndResearch) {
     for (int i = 1; i <= 32; ++i) Send(Applicant(i, "申请"));
     EXPECT_EQ(Org().ApplicantCount(), OrgWnd::kApplicants);
     Send(Record(0x17).I32(3));
-    EXPECT_EQ(Org().applicants[2].id, 4);
-    EXPECT_EQ(Org().applicants[OrgWnd::kApplicants - 1].id, 0);
+    EXPECT_EQ(Tribe().Applicants()[2].id, 4);
+    EXPECT_EQ(Tribe().Applicants()[OrgWnd::kApplicants - 1].id, 0);
     EXPECT_EQ(Org().view, OrgWnd::kApplicantView);
 
     Record skillHeader(0x1E);
@@ -356,7 +357,7 @@ TEST_F(OrgWindow, DonorRankingOnTiesAndZeros) {
     Send(Member(3, "丙", "精英", 1, 1, 80));
     Send(Member(4, "丁", "勇士", 1, 1, 50));
     Send(Record(0x3C).I32(0x1f4).I32(12345));
-    EXPECT_EQ(Org().funds, 12345);
+    EXPECT_EQ(Tribe().Funds(), 12345);
     EXPECT_EQ(Org().shownTab, OrgWnd::kFundsTab);
     const std::vector<std::string> expected = {"丙 捐 80 金", "甲 捐 50 金", "丁 捐 50 金"};
     EXPECT_EQ(Held(Org().rankingView), expected);
@@ -364,14 +365,14 @@ TEST_F(OrgWindow, DonorRankingOnTiesAndZeros) {
 
     // 0x3E for a reader outside the roster changes no row, still ranks again.
     own_.real_id = 77;
-    Org().members[0].donation = 90;
+    Send(Member(1, "甲", "族长", 1, 1, 90));  // in place, not ranked again
     Send(Record(0x3E).I32(500));
-    EXPECT_EQ(Org().members[0].donation, 90);
-    EXPECT_EQ(Org().donorRanking[0], 0);
+    EXPECT_EQ(Tribe().Members()[0].donation, 90);
+    EXPECT_EQ(Tribe().DonorRanking()[0], 0);
     own_.real_id = 4;
     Send(Record(0x3E).I32(500));
-    EXPECT_EQ(Org().members[3].donation, 500);
-    EXPECT_EQ(Org().donorRanking[0], 3);
+    EXPECT_EQ(Tribe().Members()[3].donation, 500);
+    EXPECT_EQ(Tribe().DonorRanking()[0], 3);
     // The funds tab's lines follow the own donation at once.
     const std::vector<std::string> after = {"丁 捐 500 金", "甲 捐 90 金", "丙 捐 80 金"};
     EXPECT_EQ(Held(Org().rankingView), after);
@@ -630,9 +631,9 @@ TEST_F(OrgWindow, SelectionFollowsThePersonAcrossListChanges) {
     ASSERT_EQ(w.selectedMember, 3);
     Send(Member(9, "新长老", "长老", 5));
     EXPECT_EQ(w.selectedMember, 4);
-    EXPECT_EQ(w.members[w.selectedMember].id, 4);
+    EXPECT_EQ(Tribe().Members()[w.selectedMember].id, 4);
     Send(Record(0x0D).I32(3));
-    EXPECT_EQ(w.members[w.selectedMember].id, 4);
+    EXPECT_EQ(Tribe().Members()[w.selectedMember].id, 4);
     // An open office menu acts on her after a row above her left.
     w.OnRButtonDown(0, RowPoint(3));
     ASSERT_TRUE(w.MemberMenu().IsOpen());
@@ -660,7 +661,7 @@ TEST_F(OrgWindow, SelectionFollowsThePersonAcrossListChanges) {
     w.OnRButtonDown(0, second);
     ASSERT_TRUE(w.ApplicantMenu().IsOpen());
     Send(Record(0x17).I32(31));
-    EXPECT_EQ(w.applicants[w.selectedApplicant].id, 32);
+    EXPECT_EQ(Tribe().Applicants()[w.selectedApplicant].id, 32);
     SentCommandLines().clear();
     ClickEntry(w.ApplicantMenu(), 0);
     EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"talk 1f4# accept.32\r\n"});
@@ -671,7 +672,7 @@ TEST_F(OrgWindow, SelectionFollowsThePersonAcrossListChanges) {
     EXPECT_EQ(w.selectedApplicant, -1);
     // A new applicant header clears the selection.
     w.OnRButtonDown(0, MakePackedPoint(w.x + 40, w.y + 100));
-    ASSERT_EQ(w.applicants[w.selectedApplicant].id, 32);
+    ASSERT_EQ(Tribe().Applicants()[w.selectedApplicant].id, 32);
     Send(Header(0x14, 0x1f4, 9));
     Send(Applicant(32, "云游僧"));
     EXPECT_EQ(w.selectedApplicant, -1);
@@ -689,10 +690,10 @@ TEST_F(OrgWindow, EveryMemberAndApplicantCanBeShownAndSelected) {
     ASSERT_EQ(w.memberTop + OrgWnd::kMemberRowsShown - 1, 39);
     w.OnLButtonDown(0, RowPoint(OrgWnd::kMemberRowsShown - 1));
     ASSERT_GE(w.selectedMember, 0);
-    EXPECT_STREQ(w.members[w.selectedMember].name, "云儿");
+    EXPECT_STREQ(Tribe().Members()[w.selectedMember].name, "云儿");
     w.OnRButtonDown(0, RowPoint(OrgWnd::kMemberRowsShown - 1));
     EXPECT_TRUE(w.MemberMenu().IsOpen());
-    EXPECT_EQ(w.members[w.selectedMember].id, 200);
+    EXPECT_EQ(Tribe().Members()[w.selectedMember].id, 200);
 
     Send(Header(0x14, 0x1f4, 9));
     for (int i = 0; i < 12; ++i) Send(Applicant(300 + i, "来者"));
@@ -702,7 +703,7 @@ TEST_F(OrgWindow, EveryMemberAndApplicantCanBeShownAndSelected) {
     const auto applicantPoint = [&w](int k) { return MakePackedPoint(w.x + 40, w.y + 95 + 18 * k + 5); };
     w.OnRButtonDown(0, applicantPoint(OrgWnd::kApplicantRowsShown - 1));
     ASSERT_GE(w.selectedApplicant, 0);
-    EXPECT_EQ(w.applicants[w.selectedApplicant].id, 311);
+    EXPECT_EQ(Tribe().Applicants()[w.selectedApplicant].id, 311);
     w.ApplicantMenu().open = 0;
     // Below the last shown name nobody is chosen.
     SentCommandLines().clear();
@@ -729,9 +730,9 @@ TEST_F(OrgWindow, OfficersAreOfferedNothingOnTheChief) {
             Send(Member(4, "阿花", "勇士", 40));
             Org().MemberMenu().Clear();
             Org().OfficeMenu().Clear();
-            const int chiefRow = Org().members[0].id == 1 ? 0 : 1;
+            const int chiefRow = Tribe().Members()[0].id == 1 ? 0 : 1;
             Org().OnRButtonDown(0, RowPoint(chiefRow));
-            EXPECT_EQ(Org().members[Org().selectedMember].id, 1);
+            EXPECT_EQ(Tribe().Members()[Org().selectedMember].id, 1);
             EXPECT_FALSE(Org().MemberMenu().IsOpen());
             EXPECT_EQ(Org().OfficeMenu().Count(), 0);
         }
