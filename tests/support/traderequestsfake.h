@@ -37,7 +37,6 @@ struct FakeTradeRequests final : TradeRequests {
     Bag bag;
     Bag* useBag = nullptr;  // another bag answered instead (a game screen's)
     HudImages hud;
-    int bagPlaced = 0, bagHidden = 0;
     int bagShownWithShop = 0, bagHiddenWithShop = 0;
     int shopPetQuality = -1;  // the shop row last shown in the pet views
     int partnerPets = 0;      // answered as the trade partner's pet count
