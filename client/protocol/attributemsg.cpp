@@ -19,7 +19,7 @@
 #include "protocol/charactermsg.h"
 #include "protocol/messagetable.h"
 #include "ui/linktag.h"
-#include "wnd/social/socialwindows.h"
+#include "protocol/socialnotices.h"
 #include "wnd/trade/tradewindows.h"
 #include "world/personaction.h"
 #include "world/personupdates.h"
