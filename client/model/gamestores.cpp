@@ -5,4 +5,6 @@ void GameStores::Clear() {
     contacts.Clear();
     pets.ClearAll();
     quests.Clear();
+    gourd.Clear();
+    relations.Clear();
 }

@@ -5,6 +5,8 @@
 #include "model/petrecords.h"
 #include "model/skillcosts.h"
 #include "model/questlog.h"
+#include "model/gourdstore.h"
+#include "model/relationstore.h"
 
 // What the server said about the hero's surroundings, one store per topic. The protocol's
 // rows fill them from the received records; the windows draw from them and change them only
@@ -26,4 +28,7 @@ struct GameStores {
     PetBook pets;
     // What raising a skill costs, from the game's table: kept across connections.
     SkillCostTable skillCosts;
+    // The own gourd and the claim list; the master, new-player and relation lists.
+    GourdStore gourd;
+    RelationStore relations;
 };

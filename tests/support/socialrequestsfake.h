@@ -3,13 +3,17 @@
 #include <string>
 
 #include "game/wingame.h"
+#include "gamescreen/socialrequests.h"
 #include "wnd/social/apprenticerewardwnd.h"
 #include "wnd/social/autoreplywnd.h"
 #include "wnd/social/chatwnd.h"
 #include "wnd/social/findfriendwnd.h"
 #include "wnd/social/findwnd.h"
+#include "wnd/social/gourdlevelwnd.h"
+#include "wnd/social/gourdlistwnd.h"
 #include "wnd/social/incomingmail.h"
 #include "wnd/social/meritwnd.h"
+#include "wnd/social/partnerinfownd.h"
 #include "wnd/social/socialrequests.h"
 
 // The social windows' requests answered from a bare game screen's window table, as the
@@ -38,6 +42,24 @@ struct TableSocialRequests final : SocialRequests {
     void ShowMeritExchange() override { game.windows.Get<MeritWnd>().Show(true); }
     void HideApprenticeReward() override {
         if (ApprenticeRewardWnd* reward = game.windows.Find<ApprenticeRewardWnd>()) reward->Show(false);
+    }
+    void Whisper(int32_t playerId) override { WhisperTo(game, playerId); }
+    void ChatWith(int32_t playerId, const char* name) override { ChatWithPlayer(game, playerId, name); }
+    void ShowGourdLevel() override { game.windows.Get<GourdLevelWnd>().Show(true); }
+    bool ToggleGourdList() override {
+        GourdListWnd& list = game.windows.Get<GourdListWnd>();
+        if (list.IsVisible()) {
+            list.Show(false);
+            return false;
+        }
+        list.Show(true);
+        list.Clear();
+        return true;
+    }
+    void ShowMasterDetails(const MasterEntry& master) override {
+        PartnerInfoWnd& info = game.windows.Get<PartnerInfoWnd>();
+        info.SetMaster(master);
+        info.Show(true);
     }
     WinGame& game;
     int conversations = 0;
