@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/wingame.h"
+#include "gamescreen/mailindicator.h"
 #include "ui/chatedit.h"
 #include "wnd/social/apprenticerewardwnd.h"
 #include "wnd/social/autoreplywnd.h"
@@ -11,7 +12,6 @@
 #include "wnd/social/findwnd.h"
 #include "wnd/social/gourdlevelwnd.h"
 #include "wnd/social/gourdlistwnd.h"
-#include "wnd/social/incomingmail.h"
 #include "wnd/social/meritwnd.h"
 #include "wnd/social/partnerinfownd.h"
 
