@@ -39,7 +39,7 @@
 #include "ui/chatlog.h"
 #include "ui/linktag.h"
 #include "core/textconv.h"
-#include "wnd/social/socialwindows.h"
+#include "protocol/socialnotices.h"
 #include "wnd/social/sysmsgwnd.h"
 
 namespace {

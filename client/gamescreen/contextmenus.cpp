@@ -9,6 +9,7 @@
 #include "engine/wcanvas.h"
 #include "game/firsttips.h"
 #include "gamescreen/gamescreen.h"
+#include "gamescreen/socialrequests.h"
 #include "model/herodata.h"
 #include "ui/chatedit.h"
 #include "ui/chatlog.h"
@@ -252,7 +253,7 @@ void ContextMenus::Run(int code) {
         SendTeamInvite(HeroNumber());
         break;
     case 20:
-        playeractions::ChatWith(target->real_id, target->charname);
+        ChatWithPlayer(game_, target->real_id, target->charname);
         break;
     case 21:
         playeractions::Describe(target->real_id);
@@ -302,7 +303,7 @@ void ContextMenus::Run(int code) {
         game_.windows.Get<FindWnd>().OpenWithMode(FindWnd::kInvite);
         break;
     case 50:
-        playeractions::ChatWith(memberId, memberName);
+        ChatWithPlayer(game_, memberId, memberName);
         break;
     case 51:
         playeractions::Describe(memberId);

@@ -5,6 +5,7 @@
 #include "commands/gamecommands.h"
 #include "game/hudbuttons.h"
 #include "gamescreen/gamescreen.h"
+#include "gamescreen/mailindicator.h"
 #include "wnd/character/personwnd.h"
 #include "wnd/character/skillwnd.h"
 #include "wnd/guide/helpwnd.h"
@@ -13,7 +14,6 @@
 #include "wnd/social/chatwnd.h"
 #include "wnd/social/friendwnd.h"
 #include "wnd/social/gmhelpwnd.h"
-#include "wnd/social/incomingmail.h"
 #include "wnd/trade/itemwnd.h"
 
 namespace {

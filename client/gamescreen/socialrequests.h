@@ -3,6 +3,10 @@
 
 class WinGame;
 
+// The player actions that open the game screen's chat line or chat window.
+void WhisperTo(WinGame& screen, int32_t playerId);
+void ChatWithPlayer(WinGame& screen, int32_t playerId, const char* name);
+
 // The game screen's answers to the social windows: it finds the window asked for.
 class GameSocialRequests final : public SocialRequests {
 public:
@@ -16,6 +20,11 @@ public:
     void HideApprenticeReward() override;
     void TogglePlayerSearchAsLeft() override;
     int LifeSkillLevel(const char* name) const override;
+    void Whisper(int32_t playerId) override { WhisperTo(screen_, playerId); }
+    void ChatWith(int32_t playerId, const char* name) override { ChatWithPlayer(screen_, playerId, name); }
+    void ShowGourdLevel() override;
+    bool ToggleGourdList() override;
+    void ShowMasterDetails(const MasterEntry& master) override;
 
 private:
     WinGame& screen_;

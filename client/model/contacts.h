@@ -103,6 +103,16 @@ struct FriendDetails {
 // The payload from the byte after the id (offset 0 friendliness, 4 its bound, 8 the text).
 FriendDetails ReadFriendDetails(const RecordReader& payload);
 
+// A private message (message 77) as the server delivered it: the kind (0: the last one
+// waiting), the sender, whether the name field is exactly the system contact's, and the
+// name, time and text in display form.
+struct ReceivedMail {
+    uint8_t kind = 0;
+    int32_t senderId = 0;
+    bool fromSystem = false;
+    std::string name, time, text;
+};
+
 // The player's contacts: the friends and the black list as the server keeps them, the
 // strangers who wrote, their message histories, and which contact has unread lines. The
 // friend window shows them, the chat window reads and writes the lines.

@@ -6,4 +6,6 @@ void GameStores::Clear() {
     pets.ClearAll();
     quests.Clear();
     tribe.Clear();
+    gourd.Clear();
+    relations.Clear();
 }

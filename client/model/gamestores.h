@@ -7,6 +7,8 @@
 #include "model/questlog.h"
 #include "model/tribestore.h"
 #include "model/tradesession.h"
+#include "model/gourdstore.h"
+#include "model/relationstore.h"
 
 // What the server said about the hero's surroundings, one store per topic. The protocol's
 // rows fill them from the received records; the windows draw from them and change them only
@@ -32,4 +34,7 @@ struct GameStores {
     TribeStore tribe;
     // What the give box and the trade offer of the bag.
     TradeSession trade;
+    // The own gourd and the claim list; the master, new-player and relation lists.
+    GourdStore gourd;
+    RelationStore relations;
 };

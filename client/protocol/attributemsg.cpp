@@ -20,7 +20,7 @@
 #include "protocol/messagetable.h"
 #include "protocol/stallshopcalls.h"
 #include "ui/linktag.h"
-#include "wnd/social/socialwindows.h"
+#include "protocol/socialnotices.h"
 #include "world/personaction.h"
 #include "world/personupdates.h"
 

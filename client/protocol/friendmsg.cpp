@@ -2,13 +2,13 @@
 
 #include "core/textconv.h"
 #include "game/wingame.h"
+#include "gamescreen/mailindicator.h"
 #include "net/recordreader.h"
 #include "protocol/messagetable.h"
 #include "ui/noticebox.h"
 #include "wnd/social/chatwnd.h"
 #include "wnd/social/findwnd.h"
 #include "wnd/social/friendwnd.h"
-#include "wnd/social/incomingmail.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "game/screenmessages.h"
 #include "model/herodata.h"
 #include "net/recordreader.h"
-#include "wnd/social/socialwindows.h"
+#include "protocol/socialnotices.h"
 
 namespace {
 

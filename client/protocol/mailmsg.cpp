@@ -11,13 +11,13 @@
 #include "core/wordfilter.h"
 #include "game/hudbuttons.h"
 #include "game/wingame.h"
+#include "gamescreen/mailindicator.h"
 #include "net/recordreader.h"
+#include "protocol/mailrecord.h"
 #include "wnd/guide/noticewnd.h"
 #include "wnd/social/autoreplywnd.h"
 #include "wnd/social/chatwnd.h"
 #include "wnd/social/friendwnd.h"
-#include "wnd/social/incomingmail.h"
-#include "wnd/social/mailrecord.h"
 #include "wnd/social/sysmsgwnd.h"
 
 namespace {
@@ -114,6 +114,28 @@ void OnSystemMessage(WinGame& game, const RecordReader& r) {
     notice.ShowNotice(0, text.c_str(), "");
 }
 
+// A private message: the sender's line goes to the chat window when it shows that sender
+// and into the sender's history (a new sender becomes a stranger); the mail button follows,
+// and while more mail waits on the server the next one is asked for. A record of id 0, or
+// of a black-listed sender, is dropped; a sender named exactly "万事通" is the system
+// contact whatever its id.
+void ShowIncomingMail(WinGame& game, const ReceivedMail& mail) {
+    int32_t id = mail.senderId;
+    if (mail.fromSystem) id = 0;
+    else if (id == 0) return;
+    game.windows.Get<FriendWnd>();
+    ChatWnd& chat = game.windows.Get<ChatWnd>();
+    Contacts& contacts = game.stores.contacts;
+    if (contacts.IsBlacklisted(id)) return;
+    char line[MailRecord::kNameKept + MailRecord::kTimeKept + MailRecord::kTextKept + 4];
+    std::snprintf(line, sizeof line, "%s %s\n%s", mail.name.c_str(), mail.time.c_str(), mail.text.c_str());
+    if (game.chatFilter) game.chatFilter->Mask(line);
+    const bool shown = chat.OnIncomingMail(id, mail.name.c_str(), line);
+    contacts.AddMessage(id, mail.name.c_str(), line, shown, ChatViewOf(&chat));
+    UpdateMailIndicator(game);
+    if (mail.kind != 0) SendOpenMailbox();
+}
+
 }  // namespace
 
 void HandleMailMessage(uint8_t* message, size_t capacity) {
@@ -136,12 +158,13 @@ void HandleMailMessage(uint8_t* message, size_t capacity) {
         OnSystemMessage(*game, r);
         return;
     }
-    ShowIncomingMail(MailRecord(r.From(kMailSubType)));
+    ShowIncomingMail(*game, ReadReceivedMail(MailRecord(r.From(kMailSubType))));
 }
 
 void HandleLongMailMessage(uint8_t* message, size_t capacity) {
-    if (g_WinGame == nullptr) return;
+    WinGame* game = g_WinGame;
+    if (game == nullptr) return;
     // As a short record from its byte 3: byte 1 the type, the mail record from byte 2.
     const RecordReader r = RecordReader::ForRecord(message, capacity).From(3);
-    ShowIncomingMail(MailRecord(r.From(kMailSubType)));
+    ShowIncomingMail(*game, ReadReceivedMail(MailRecord(r.From(kMailSubType))));
 }

@@ -4,7 +4,6 @@
 #include "net/recordreader.h"
 #include "wnd/social/declarationwnd.h"
 #include "wnd/social/starpromotewnd.h"
-#include "wnd/social/unchainrelationwnd.h"
 
 void OnStarLevel(const RecordReader& r) {
     if (g_WinGame != nullptr) ReadStarLevel(r, g_WinGame->windows.Get<StarPromoteWnd>());
@@ -12,14 +11,6 @@ void OnStarLevel(const RecordReader& r) {
 
 void OnDeclarationOpen(const RecordReader& r) {
     if (g_WinGame != nullptr) ReadDeclarationOpen(r, g_WinGame->windows.Get<DeclarationWnd>());
-}
-
-void OnRelationEntry(const RecordReader& r) {
-    if (g_WinGame != nullptr) g_WinGame->windows.Get<UnchainRelationWnd>().OnServerData(r);
-}
-
-void OnRelationAction(const RecordReader& r) {
-    if (g_WinGame != nullptr) g_WinGame->windows.Get<UnchainRelationWnd>().OnAction(r);
 }
 
 void ReadStarLevel(const RecordReader& r, StarPromoteWnd& w) {

@@ -5,12 +5,9 @@ class RecordReader;
 class StarPromoteWnd;
 
 // Message 169's records for a master's own windows, each made on first use: the star
-// window (12), the declaration editor (13) and the separation list (14 a relation, 15 its
-// show or clear action).
+// window (12) and the declaration editor (13).
 void OnStarLevel(const RecordReader& r);
 void OnDeclarationOpen(const RecordReader& r);
-void OnRelationEntry(const RecordReader& r);
-void OnRelationAction(const RecordReader& r);
 // The star and declaration records read for their windows: the star level is the byte
 // after the sub-type (the window shows); a non-zero byte there opens the editor.
 void ReadStarLevel(const RecordReader& r, StarPromoteWnd& w);

@@ -14,7 +14,7 @@
 #include "net/recordreader.h"
 #include "protocol/charactermsg.h"
 #include "wnd/social/orgwnd.h"
-#include "wnd/social/socialwindows.h"
+#include "protocol/socialnotices.h"
 #include "wnd/trade/tradewindows.h"
 #include "world/personupdates.h"
 

@@ -181,9 +181,11 @@ TEST_F(LostConnection, TheSeparationRewardAndMeritWindowsForgetTheSession) {
     GameWindowTable& w = Windows();
     UnchainRelationWnd& unchain = w.Get<UnchainRelationWnd>();
     for (int k = 0; k < 3; ++k) {
-        unchain.relations[k].apprenticeId = 4100 + k;
-        unchain.relations[k].masterId = 1001;
-        std::snprintf(unchain.relations[k].apprenticeName, sizeof unchain.relations[k].apprenticeName, "徒弟%d", k);
+        RelationEntry relation;
+        relation.apprenticeId = 4100 + k;
+        relation.masterId = 1001;
+        std::snprintf(relation.apprenticeName, sizeof relation.apprenticeName, "徒弟%d", k);
+        g_WinGame->stores.relations.AddRelation(relation);
     }
     unchain.selected = 2;
     unchain.topRow = 1;
@@ -207,7 +209,7 @@ TEST_F(LostConnection, TheSeparationRewardAndMeritWindowsForgetTheSession) {
     };
     const Expect expects[] = {
         {"separation window hidden", [&] { return !unchain.IsVisible(); }},
-        {"every relation cleared", [&] { return unchain.FilledCount() == 0 && unchain.relations[2].apprenticeId == 0; }},
+        {"every relation cleared", [&] { return unchain.FilledCount() == 0 && unchain.RelationAt(2).apprenticeId == 0; }},
         {"no relation selected, list at its top", [&] { return unchain.selected == -1 && unchain.topRow == 0; }},
         {"reward window hidden", [&] { return !reward.IsVisible(); }},
         {"no minutes or upgrade experience", [&] { return reward.minutes == 0 && reward.upgradeContribution == 0; }},

@@ -40,7 +40,7 @@ TEST_F(GourdDispatch, TheOwnGourdShowsAHiddenWindowAndUpdatesAShownOne) {
     Send(OwnGourd(12000, 1, 0, 0, ""));
     ASSERT_NE(Own(), nullptr) << "the first record makes the window";
     EXPECT_TRUE(Own()->IsVisible());
-    EXPECT_EQ(Own()->firstValue, 12000);
+    EXPECT_EQ(Own()->Gourd().firstValue, 12000);
     EXPECT_STREQ(Own()->StatusText(), "未被领取");
     const int x = Own()->x + 30, y = Own()->y;
     Own()->x = x;  // moved by the player: an update leaves it where it stands
@@ -48,8 +48,8 @@ TEST_F(GourdDispatch, TheOwnGourdShowsAHiddenWindowAndUpdatesAShownOne) {
     EXPECT_TRUE(Own()->IsVisible());
     EXPECT_EQ(Own()->x, x);
     EXPECT_EQ(Own()->y, y);
-    EXPECT_EQ(Own()->firstValue, 13000);
-    EXPECT_STREQ(Own()->carrierName, "青青");
+    EXPECT_EQ(Own()->Gourd().firstValue, 13000);
+    EXPECT_STREQ(Own()->Gourd().carrierName, "青青");
     Own()->Show(false);
     Send(OwnGourd(14000, 0, 0, 0, ""));
     EXPECT_TRUE(Own()->IsVisible()) << "each record brings the window up";
@@ -114,8 +114,8 @@ TEST_F(GameScreenDispatchTest, RandomGourdRecordsStayInBounds) {
         if (pick(3) == 0) r.bytes[r.end] = 0xA1;  // no terminator
         RouteWholeOrCut(r.bytes, rng);
         if (GourdWnd* w = game_->windows.Find<GourdWnd>()) {
-            ASSERT_LT(std::strlen(w->carrierName), sizeof w->carrierName);
-            ASSERT_TRUE(WholeCharacters(w->carrierName));
+            ASSERT_LT(std::strlen(w->Gourd().carrierName), sizeof w->Gourd().carrierName);
+            ASSERT_TRUE(WholeCharacters(w->Gourd().carrierName));
             // Now and then the player presses a button or the carrier menu.
             if (pick(16) == 0) w->OnList();
             if (pick(16) == 0) w->OnPlayerMenu(1 + pick(6));

@@ -61,8 +61,8 @@ TEST_F(StarDispatch, EachSubTypeReachesItsWindow) {
     EXPECT_EQ(Star()->currentStar, 4);
     EXPECT_EQ(Star()->nextStar, 5);
     ASSERT_NE(Unchain(), nullptr);
-    EXPECT_EQ(Unchain()->relations[0].apprenticeId, 5101);
-    EXPECT_STREQ(Unchain()->relations[0].masterName, "小龙");
+    EXPECT_EQ(Unchain()->RelationAt(0).apprenticeId, 5101);
+    EXPECT_STREQ(Unchain()->RelationAt(0).masterName, "小龙");
 }
 
 TEST_F(StarDispatch, ShortRecordsAreRefusedAndOtherSubTypesMakeNoWindow) {
@@ -108,7 +108,8 @@ TEST_F(GameScreenDispatchTest, RandomMasterStarRecordsStayInBounds) {
             ASSERT_LE(w->FilledCount(), UnchainRelationWnd::kRelations);
             ASSERT_GE(w->selected, -1);
             ASSERT_LT(w->selected, UnchainRelationWnd::kRelations);
-            for (const UnchainRelationWnd::Relation& e : w->relations) {
+            for (int i = 0; i < UnchainRelationWnd::kRelations; ++i) {
+                const RelationEntry& e = w->RelationAt(i);
                 ASSERT_LE(std::strlen(e.apprenticeName), 12u);
                 ASSERT_LE(std::strlen(e.masterName), 12u);
             }

@@ -4,13 +4,17 @@
 #include <string>
 
 #include "game/wingame.h"
+#include "gamescreen/mailindicator.h"
+#include "gamescreen/socialrequests.h"
 #include "wnd/social/apprenticerewardwnd.h"
 #include "wnd/social/autoreplywnd.h"
 #include "wnd/social/chatwnd.h"
 #include "wnd/social/findfriendwnd.h"
 #include "wnd/social/findwnd.h"
-#include "wnd/social/incomingmail.h"
+#include "wnd/social/gourdlevelwnd.h"
+#include "wnd/social/gourdlistwnd.h"
 #include "wnd/social/meritwnd.h"
+#include "wnd/social/partnerinfownd.h"
 #include "wnd/social/socialrequests.h"
 
 // The social windows' requests answered from a bare game screen's window table, as the
@@ -46,6 +50,23 @@ struct TableSocialRequests final : SocialRequests {
         for (int i = 0; i < SkillRowTable::kRows; ++i)
             if (name != nullptr && life.ids[i] != 0 && std::strcmp(life.names[i], name) == 0) return life.levels[i];
         return 0;
+    void Whisper(int32_t playerId) override { WhisperTo(game, playerId); }
+    void ChatWith(int32_t playerId, const char* name) override { ChatWithPlayer(game, playerId, name); }
+    void ShowGourdLevel() override { game.windows.Get<GourdLevelWnd>().Show(true); }
+    bool ToggleGourdList() override {
+        GourdListWnd& list = game.windows.Get<GourdListWnd>();
+        if (list.IsVisible()) {
+            list.Show(false);
+            return false;
+        }
+        list.Show(true);
+        list.Clear();
+        return true;
+    }
+    void ShowMasterDetails(const MasterEntry& master) override {
+        PartnerInfoWnd& info = game.windows.Get<PartnerInfoWnd>();
+        info.SetMaster(master);
+        info.Show(true);
     }
     WinGame& game;
     int conversations = 0;

@@ -46,8 +46,8 @@ void KeyName(char* out, size_t size, int n) { std::snprintf(out, size, "ANSWER%d
 
 }  // namespace
 
-AutoReplyWnd::AutoReplyWnd(void*, int x0, int y0, int w, int h)
-    : PackWindow(x0, y0, w, h, AutoReplyLook()), input(this, 13, 55, 114, 72) {
+AutoReplyWnd::AutoReplyWnd(const WindowContext&)
+    : PackWindow(0, 0, 0, 0, AutoReplyLook()), input(this, 13, 55, 114, 72) {
     {
         WindowPackScope pack("Auto");
         buttons_[kDelete] =

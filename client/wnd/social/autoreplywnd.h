@@ -20,8 +20,7 @@ public:
     static constexpr const char* kSection = "AUTO";
     enum Button { kDelete, kSave, kCloseLabel, kSwitch, kButtons };
 
-    AutoReplyWnd(void* instance, int x, int y, int w, int h);
-    AutoReplyWnd() : AutoReplyWnd(nullptr, 0, 0, 0, 0) {}
+    explicit AutoReplyWnd(const WindowContext& context);
     ~AutoReplyWnd() override;
 
     // Only at construction: hidden, centred, the default texts, switch off, reply 0, the

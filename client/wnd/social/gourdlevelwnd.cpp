@@ -21,7 +21,7 @@ void EqualClicked(void* o) { GourdLevelSelf(o)->OnEqualBand(); }
 
 }  // namespace
 
-GourdLevelWnd::GourdLevelWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, GourdLevelLook()) {
+GourdLevelWnd::GourdLevelWnd(const WindowContext&) : PackWindow(0, 0, 0, 0, GourdLevelLook()) {
     {
         WindowPackScope pack("gourd");
         higherButton = wndkit::MakeButton(

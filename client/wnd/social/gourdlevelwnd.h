@@ -6,12 +6,13 @@
 #include "ui/buttons.h"
 #include "wnd/packwindow.h"
 
+class WindowContext;
+
 // The level band a gourd is given out to: players above the owner's level (for a fee) or
 // of the owner's own band.
 class GourdLevelWnd : public PackWindow {
 public:
-    GourdLevelWnd(void* instance, int x, int y, int w, int h);
-    GourdLevelWnd() : GourdLevelWnd(nullptr, 0, 0, 0, 0) {}
+    explicit GourdLevelWnd(const WindowContext& context);
     ~GourdLevelWnd() override;
 
     void Draw(WCanvas* canvas) override;

@@ -8,16 +8,14 @@
 #include "commands/commandtext.h"
 #include "commands/sendline.h"
 #include "core/textconv.h"
-#include "net/recordreader.h"
+#include "game/windowcontext.h"
+#include "model/gamestores.h"
 #include "ui/inputcount.h"
 #include "wnd/windowkit.h"
 #include "wnd/wndcolours.h"
 
 namespace {
 
-// Offsets in the record from the owner id on.
-constexpr size_t kOwnerId = 0, kRight = 4, kLeft = 8, kName = 12;
-constexpr size_t kGourdListReceivedNameBytes = 19;
 constexpr uint32_t kBlack = 0x000000;
 constexpr int kBarColumns = 155;
 constexpr const char kHelpText[] =
@@ -43,7 +41,8 @@ void SendLine(const CommandLine& line) {
 
 }  // namespace
 
-GourdListWnd::GourdListWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, GourdListLook()) {
+GourdListWnd::GourdListWnd(const WindowContext& context)
+    : PackWindow(0, 0, 0, 0, GourdListLook()), context_(context) {
     {
         WindowPackScope pack("gourd");
         selBack_.Load("menu/gourd/sel_back.tcb");
@@ -75,8 +74,10 @@ void GourdListWnd::Show(bool on) {
     PackWindow::Show(on);
 }
 
+const std::vector<GourdClaimEntry>& GourdListWnd::Entries() const { return context_.stores().gourd.Claims(); }
+
 int GourdListWnd::MaxTopRow() const {
-    const int count = static_cast<int>(entries_.size());
+    const int count = static_cast<int>(Entries().size());
     return count > kVisibleRows ? count - kVisibleRows : 0;
 }
 
@@ -84,49 +85,27 @@ int GourdListWnd::MaxTopRow() const {
 // scrolls past the last entry.
 void GourdListWnd::UpdateRange() {
     const int maxTop = MaxTopRow();
-    if (!entries_.empty() && topRow > maxTop) topRow = maxTop;
+    if (!Entries().empty() && topRow > maxTop) topRow = maxTop;
     bar->SetRange(maxTop > 0 ? maxTop + 1 : 0);
     bar->SetPos(topRow);
     dirty = 1;
 }
 
-bool GourdListWnd::AddEntry(const RecordReader& r) {
-    if (!r.Has(kOwnerId, kName + kGourdListReceivedNameBytes)) return false;
-    const int32_t owner = r.I32(kOwnerId);
-    if (owner == 0) return false;
-    auto same = std::find_if(entries_.begin(), entries_.end(),
-                             [owner](const GourdClaimEntry& e) { return e.ownerId == owner; });
-    GourdClaimEntry* e = nullptr;
-    if (same != entries_.end()) {
-        e = &*same;
-    } else {
-        if (entries_.size() >= kMaxEntries) {
-            // The oldest gourd goes; the selection follows the entry it named.
-            entries_.erase(entries_.begin());
-            if (selected >= 0) --selected;
-        }
-        entries_.emplace_back();
-        e = &entries_.back();
-        e->ownerId = owner;
-    }
-    e->rightValue = r.I32(kRight);
-    e->leftValue = r.I32(kLeft);
-    std::memset(e->ownerName, 0, sizeof e->ownerName);
-    r.Text(kName, e->ownerName, sizeof e->ownerName, kGourdListReceivedNameBytes);
-    ToDisplayTextInPlace(e->ownerName);
+void GourdListWnd::OnClaimListed(bool droppedOldest) {
+    if (droppedOldest && selected >= 0) --selected;
     UpdateRange();
-    return true;
 }
 
 void GourdListWnd::Clear() {
-    entries_.clear();
+    context_.stores().gourd.ClearClaims();
     bar->SetRange(0);
     dirty = 1;
 }
 
 const GourdClaimEntry* GourdListWnd::Selected() const {
-    return selected >= 0 && selected < static_cast<int>(entries_.size()) ? &entries_[static_cast<size_t>(selected)]
-                                                                          : nullptr;
+    const std::vector<GourdClaimEntry>& entries = Entries();
+    return selected >= 0 && selected < static_cast<int>(entries.size()) ? &entries[static_cast<size_t>(selected)]
+                                                                        : nullptr;
 }
 
 void GourdListWnd::OnClaim() {
@@ -189,7 +168,8 @@ void GourdListWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     drawButton->DrawAt(canvas, x, y, 255);
     bar->Draw(canvas, 0, 255);
-    if (!entries_.empty()) {
+    const std::vector<GourdClaimEntry>& entries = Entries();
+    if (!entries.empty()) {
         if (const GourdClaimEntry* e = Selected()) {
             const int row = selected - topRow;
             if (row >= 0 && row < kVisibleRows) {
@@ -203,9 +183,9 @@ void GourdListWnd::Draw(WCanvas* canvas) {
             const int n = std::snprintf(values, sizeof values, "%d / %d", e->leftValue, e->rightValue);
             wndkit::DrawPlain(canvas, x + 203 + (180 - 7 * n) / 2, y + 96, values, wndkit::kWhite);
         }
-        const int last = std::min(static_cast<int>(entries_.size()), topRow + kVisibleRows);
+        const int last = std::min(static_cast<int>(entries.size()), topRow + kVisibleRows);
         for (int i = topRow; i < last; ++i)
-            wndkit::DrawShownPlain(canvas, x + 20, y + 51 + kRowHeight * (i - topRow), entries_[static_cast<size_t>(i)].ownerName,
+            wndkit::DrawShownPlain(canvas, x + 20, y + 51 + kRowHeight * (i - topRow), entries[static_cast<size_t>(i)].ownerName,
                               kBlack);
     }
     wndkit::DrawText12(canvas, x + 204, y + 142, ToDisplayText(kHelpText), kBlack, 178);

@@ -9,29 +9,20 @@
 #include "ui/scrollbar.h"
 #include "wnd/packwindow.h"
 
-class RecordReader;
+#include "model/gourdstore.h"
 
-// A given-out gourd on the claim list.
-struct GourdClaimEntry {
-    static constexpr int kNameBytes = 20;
-    int32_t ownerId = 0;
-    int32_t rightValue = 0;  // after the slash
-    int32_t leftValue = 0;   // before the slash
-    char ownerName[kNameBytes] = {};
-};
+class WindowContext;
 
 // The gourds given out that the player may pick up and fill ("济世葫芦领取频道").
 class GourdListWnd : public PackWindow {
 public:
     static constexpr int kVisibleRows = 6;
     static constexpr int kRowHeight = 25;
-    // The list keeps the newest entries up to this many.
-    static constexpr size_t kMaxEntries = 1000;
+    static constexpr size_t kMaxEntries = GourdStore::kMaxClaims;
     // The rows' area, window-local and edges included.
     static constexpr int kListLeft = 20, kListRight = 174, kListTop = 47, kListBottom = 193;
 
-    GourdListWnd(void* instance, int x, int y, int w, int h);
-    GourdListWnd() : GourdListWnd(nullptr, 0, 0, 0, 0) {}
+    explicit GourdListWnd(const WindowContext& context);
     ~GourdListWnd() override;
 
     // Shown from the first row with no selection.
@@ -45,17 +36,16 @@ public:
     int OnKey(uint32_t key, uint32_t keyData) override;
     int Reset(int unused) override;
 
-    // A claim-list record from its owner id on: a new gourd, or new values and name of one
-    // listed; false when the list did not take it (a record shorter than its three numbers
-    // and 19 bytes of name, or an owner id of 0, which names nobody).
-    bool AddEntry(const RecordReader& r);
+    // The store took a claim entry; when its oldest went the selection follows the entry
+    // it named.
+    void OnClaimListed(bool droppedOldest);
     // Empties the list; the selection and the top row stay.
     void Clear();
     // The "draw" button: claims the selected gourd and asks for the list again.
     void OnClaim();
     void OnScroll(int position);
 
-    const std::vector<GourdClaimEntry>& Entries() const { return entries_; }
+    const std::vector<GourdClaimEntry>& Entries() const;
     // The selected entry, or null when the selection names none.
     const GourdClaimEntry* Selected() const;
     // The first row shown that the list can reach.
@@ -69,6 +59,6 @@ public:
 private:
     void UpdateRange();
 
-    std::vector<GourdClaimEntry> entries_;
+    const WindowContext& context_;
     TcbImage selBack_;
 };

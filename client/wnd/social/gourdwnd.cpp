@@ -5,20 +5,15 @@
 #include "commands/commandtext.h"
 #include "commands/sendline.h"
 #include "core/textconv.h"
-#include "game/wingame.h"
-#include "net/recordreader.h"
+#include "game/windowcontext.h"
+#include "model/gamestores.h"
 #include "ui/inputcount.h"
-#include "wnd/social/gourdlevelwnd.h"
-#include "wnd/social/gourdlistwnd.h"
 #include "wnd/social/playeractions.h"
+#include "wnd/social/socialrequests.h"
 #include "wnd/windowkit.h"
 #include "wnd/wndcolours.h"
 
 namespace {
-
-// Offsets in the record from the first value on.
-constexpr size_t kFirst = 0, kSecond = 4, kGivenOut = 8, kTaken = 12, kCarrierId = 16, kCarrierName = 20;
-constexpr size_t kGourdReceivedNameBytes = 12;
 
 WindowLook GourdLook() {
     WindowLook look;
@@ -46,7 +41,8 @@ void SendHulu(int what) {
     SendCommandLine(text.data(), static_cast<int>(text.size()));
 }
 
-GourdWnd::GourdWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, GourdLook()), playerMenu(this, 1) {
+GourdWnd::GourdWnd(const WindowContext& context)
+    : PackWindow(0, 0, 0, 0, GourdLook()), playerMenu(this, 1), context_(context) {
     {
         WindowPackScope pack("gourd");
         expandButton = wndkit::MakeButton(this, 117, 29, "menu/gourd/expand.tca", nullptr,
@@ -71,7 +67,6 @@ GourdWnd::GourdWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, 
                                          {"加为好友", kAddFriend},   {"查询玩家", kDescribe},
                                          {"列入黑名单", kBlacklist}, {"邀请加入帮派", kTribeInvite}};
     for (const Entry& e : kEntries) playerMenu.AddEntry(MenuChosen, e.action, e.text);
-    ClearFields();
     // Until the server tells the gourd's state only the stateless buttons can be pressed.
     giveOutButton->state = takeButton->state = callBackButton->state = kButtonDisabled;
     PlaceAtHome();
@@ -80,17 +75,14 @@ GourdWnd::GourdWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, 
 GourdWnd::~GourdWnd() {
 }
 
-void GourdWnd::ClearFields() {
-    firstValue = secondValue = givenOut = taken = carrierId = 0;
-    carrierName[0] = '\0';
-    playerMenu.open = 0;
-    dirty = 1;
-}
+const GourdRecord& GourdWnd::Gourd() const { return context_.stores().gourd.Own(); }
 
 int GourdWnd::Reset(int) {
-    // Unlike the other windows the gourd keeps its place on the screen and its shown state.
-    ClearFields();
+    // Unlike the other windows the gourd keeps its place on the screen and its shown state;
+    // the store has forgotten the gourd.
+    playerMenu.open = 0;
     SetStateButtons();
+    dirty = 1;
     return 1;
 }
 
@@ -104,23 +96,14 @@ void GourdWnd::OnMoved() {
     dirty = 1;
 }
 
-bool GourdWnd::OnServerData(const RecordReader& r) {
-    if (!r.Has(kFirst, kCarrierName + kGourdReceivedNameBytes)) return false;
-    firstValue = r.I32(kFirst);
-    secondValue = r.I32(kSecond);
-    givenOut = r.I32(kGivenOut);
-    taken = r.I32(kTaken);
-    carrierId = r.I32(kCarrierId);
-    r.Text(kCarrierName, carrierName, sizeof carrierName, kGourdReceivedNameBytes);
-    ToDisplayTextInPlace(carrierName);
-    if (taken == 0) playerMenu.open = 0;
+void GourdWnd::OnGourdChanged() {
+    if (Gourd().taken == 0) playerMenu.open = 0;
     SetStateButtons();
     dirty = 1;
-    return true;
 }
 
 void GourdWnd::SetStateButtons() {
-    const bool out = givenOut != 0;
+    const bool out = Gourd().givenOut != 0;
     giveOutButton->state = out ? kButtonDisabled : kButtonNormal;
     takeButton->state = out ? kButtonDisabled : kButtonNormal;
     callBackButton->state = out ? kButtonNormal : kButtonDisabled;
@@ -131,8 +114,9 @@ void GourdWnd::SetStateButtons() {
 }
 
 const char* GourdWnd::StatusText() const {
-    if (taken == 1) return "已被领取";
-    if (givenOut == 1) return "未被领取";
+    const GourdRecord& g = Gourd();
+    if (g.taken == 1) return "已被领取";
+    if (g.givenOut == 1) return "未被领取";
     return "未被放出";
 }
 
@@ -140,32 +124,22 @@ void GourdWnd::OnExpand() { SendHulu(5); }
 void GourdWnd::OnTakeExperience() { SendHulu(6); }
 void GourdWnd::OnCallBack() { SendHulu(3); }
 
-void GourdWnd::OnGiveOut() {
-    if (g_WinGame == nullptr) return;
-    g_WinGame->windows.Get<GourdLevelWnd>().Show(true);
-}
+void GourdWnd::OnGiveOut() { context_.social().ShowGourdLevel(); }
 
 void GourdWnd::OnList() {
-    if (g_WinGame == nullptr) return;
-    GourdListWnd& list = g_WinGame->windows.Get<GourdListWnd>();
-    if (list.IsVisible()) {
-        list.Show(false);
-        return;
-    }
-    SendHulu(8);
-    list.Show(true);
-    list.Clear();
+    if (context_.social().ToggleGourdList()) SendHulu(8);
 }
 
 void GourdWnd::OnPlayerMenu(int action) {
     playerMenu.open = 0;
+    const int32_t carrierId = Gourd().carrierId;
     if (carrierId <= 0) return;
     switch (action) {
-    case kWhisper: playeractions::Whisper(carrierId); break;
+    case kWhisper: context_.social().Whisper(carrierId); break;
     case kInviteToTeam: playeractions::InviteToTeam(carrierId); break;
     case kAddFriend: playeractions::AddFriend(carrierId); break;
     case kDescribe: playeractions::Describe(carrierId); break;
-    case kBlacklist: playeractions::Blacklist(carrierId, carrierName); break;
+    case kBlacklist: playeractions::Blacklist(carrierId, Gourd().carrierName); break;
     default: break;  // the tribe invitation asks nothing of the server here
     }
 }
@@ -206,7 +180,7 @@ int GourdWnd::OnRButtonDown(uint32_t, PackedPoint point) {
     if (ButtonAt(px, py) != nullptr) return 1;
     const int lx = px - x, ly = py - y;
     const bool onName = lx >= kNameLeft && lx <= kNameRight && ly >= kNameTop && ly <= kNameBottom;
-    if (onName && taken != 0 && playerMenu.Count() > 0) {
+    if (onName && Gourd().taken != 0 && playerMenu.Count() > 0) {
         playerMenu.Show(px, py);
         dirty = 1;
         return 1;
@@ -224,12 +198,13 @@ void GourdWnd::Draw(WCanvas* canvas) {
         b->DrawAt(canvas, x, y, 140);
     }
     playerMenu.Draw(canvas);
+    const GourdRecord& g = Gourd();
     wndkit::DrawPlain(canvas, x + 27, y + 33, StatusText(), wndkit::kWhite);
-    if (taken == 1) wndkit::DrawShownPlain(canvas, x + 17, y + 81, carrierName, wndkit::kWhite);
+    if (g.taken == 1) wndkit::DrawShownPlain(canvas, x + 17, y + 81, g.carrierName, wndkit::kWhite);
     char number[16];
-    std::snprintf(number, sizeof number, "%d", firstValue);
+    std::snprintf(number, sizeof number, "%d", g.firstValue);
     wndkit::DrawPlain(canvas, x + 87, y + 107, number, wndkit::kWhite);
-    std::snprintf(number, sizeof number, "%d", secondValue);
+    std::snprintf(number, sizeof number, "%d", g.secondValue);
     wndkit::DrawPlain(canvas, x + 87, y + 138, number, wndkit::kWhite);
     BeginBackground(canvas);
     DrawPicture(canvas, background_, x, y);

@@ -7,7 +7,8 @@
 #include "ui/popupmenu.h"
 #include "wnd/packwindow.h"
 
-class RecordReader;
+class WindowContext;
+struct GourdRecord;
 
 // "hulu WHAT": the gourd's commands.
 void SendHulu(int what);
@@ -16,14 +17,12 @@ void SendHulu(int what);
 // server keeps for it, the "hulu" buttons and a menu on the player who carries it.
 class GourdWnd : public PackWindow {
 public:
-    static constexpr int kNameBytes = 13;
     // The carrier menu's entries, in their order.
     enum MenuAction : int { kWhisper = 1, kInviteToTeam, kAddFriend, kDescribe, kBlacklist, kTribeInvite };
     // The carrier name's area, window-local and edges included.
     static constexpr int kNameLeft = 17, kNameRight = 107, kNameTop = 79, kNameBottom = 95;
 
-    GourdWnd(void* instance, int x, int y, int w, int h);
-    GourdWnd() : GourdWnd(nullptr, 0, 0, 0, 0) {}
+    explicit GourdWnd(const WindowContext& context);
     ~GourdWnd() override;
 
     // The carrier menu does not outlive the window's hiding, nor its move: the menu stays
@@ -41,9 +40,10 @@ public:
     // shown or hidden as it is.
     int Reset(int unused) override;
 
-    // The own gourd's record from its first value on (the five numbers, then the carrier's
-    // 12-byte name); false, and nothing changes, when the record is shorter than that.
-    bool OnServerData(const RecordReader& r);
+    // The gourd in the store changed: the buttons it allows; a gourd no longer carried
+    // closes the carrier menu.
+    void OnGourdChanged();
+    const GourdRecord& Gourd() const;
     // The status line: carried, given out or at home.
     const char* StatusText() const;
 
@@ -55,13 +55,6 @@ public:
     void OnList();
     void OnPlayerMenu(int action);
 
-    int32_t firstValue = 0;
-    int32_t secondValue = 0;
-    int32_t givenOut = 0;
-    int32_t taken = 0;
-    int32_t carrierId = 0;
-    char carrierName[kNameBytes] = {};
-
     std::unique_ptr<ImageButton> expandButton;
     std::unique_ptr<ImageButton> giveOutButton;
     std::unique_ptr<ImageButton> takeButton;
@@ -72,5 +65,6 @@ public:
 private:
     ImageButton* ButtonAt(int px, int py) const;
     void SetStateButtons();
-    void ClearFields();
+
+    const WindowContext& context_;
 };

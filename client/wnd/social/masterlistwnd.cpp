@@ -8,34 +8,16 @@
 #include "commands/sendline.h"
 #include "core/globals.h"
 #include "core/textconv.h"
-#include "game/wingame.h"
-#include "net/recordreader.h"
+#include "game/windowcontext.h"
+#include "model/gamestores.h"
 #include "ui/noticebox.h"
-#include "wnd/social/partnerinfownd.h"
 #include "wnd/social/playeractions.h"
+#include "wnd/social/socialrequests.h"
 #include "wnd/windowkit.h"
 #include "wnd/wndcolours.h"
 #include "world/person.h"
 
 namespace {
-
-// The master record from its type byte: the sub-type, then the fields at these offsets.
-enum MasterAt : size_t {
-    kMasterListSexAt = 2,
-    kAttackAt = 3,
-    kStarsAt = 7,
-    kMasterListIdAt = 11,
-    kMasterListLevelAt = 15,
-    kMasterListProfessionAt = 19,
-    kMasterListNameAt = 25,
-    kTitleAt = 37,
-    kTextAt = 57,
-    kMasterEnd = 57 + 149,
-};
-constexpr size_t kMasterListProfessionBytes = 6, kMasterListNameBytes = 12, kTitleBytes = 20, kTextBytes = 149;
-constexpr size_t kMasterListActionAt = 2;
-constexpr uint8_t kMasterEntry = 7, kMasterList = 8;
-constexpr uint8_t kMasterListShowList = 1, kMasterListClearList = 2;
 
 WindowLook MasterListLook() {
     WindowLook look;
@@ -70,7 +52,8 @@ void SendTeacherRequest(int kind, int32_t id) {
     SendCommandLine(text.data(), static_cast<int>(text.size()));
 }
 
-MasterListWnd::MasterListWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, MasterListLook()) {
+MasterListWnd::MasterListWnd(const WindowContext& context)
+    : PackWindow(0, 0, 0, 0, MasterListLook()), context_(context) {
     {
         WindowPackScope pack("mastersys");
         const char* image = "menu/share/new_button.tca";
@@ -101,55 +84,25 @@ void MasterListWnd::Show(bool on) {
     PackWindow::Show(on);
 }
 
-void MasterListWnd::OnServerData(const RecordReader& r) {
-    const uint8_t sub = r.U8(1);
-    if (sub == kMasterList) {
-        if (!r.Has(kMasterListActionAt, 1)) return;
-        const uint8_t action = r.U8(kMasterListActionAt);
-        if (action == kMasterListShowList) Show(true);
-        else if (action == kMasterListClearList) Clear();
-        return;
-    }
-    if (sub != kMasterEntry || !r.Has(0, kMasterEnd)) return;
-    MasterEntry e;
-    e.sex = r.U8(kMasterListSexAt);
-    e.attack = r.I32(kAttackAt);
-    e.stars = r.I32(kStarsAt);
-    e.id = r.I32(kMasterListIdAt);
-    e.level = r.I32(kMasterListLevelAt);
-    relationlist::ReadText(r, kMasterListProfessionAt, kMasterListProfessionBytes, e.profession, sizeof e.profession);
-    relationlist::ReadText(r, kMasterListNameAt, kMasterListNameBytes, e.name, sizeof e.name);
-    relationlist::ReadText(r, kTitleAt, kTitleBytes, e.title, sizeof e.title);
-    relationlist::ReadText(r, kTextAt, kTextBytes, e.text, sizeof e.text);
-    Insert(e);
-}
+const std::vector<MasterEntry>& MasterListWnd::Entries() const { return context_.stores().relations.Masters(); }
 
-void MasterListWnd::Insert(const MasterEntry& entry) {
-    // Before the first entry of an equal or lower attack: the newest first among equals.
-    auto at = std::find_if(entries_.begin(), entries_.end(),
-                           [&](const MasterEntry& listed) { return listed.attack <= entry.attack; });
-    const int placed = static_cast<int>(at - entries_.begin());
-    entries_.insert(at, entry);
-    // The selection stays on the master the player picked.
+void MasterListWnd::OnMasterListed(int placed) {
     if (selected >= placed) ++selected;
-    // A full list drops its lowest-ranked entry (the oldest of the lowest attack).
-    if (static_cast<int>(entries_.size()) > kMaxEntries) {
-        entries_.pop_back();
-        if (selected >= static_cast<int>(entries_.size())) selected = -1;
-    }
+    // A full list dropped its lowest-ranked entry.
+    if (selected >= Count()) selected = -1;
     rows_.Listed(Count());
 }
 
 void MasterListWnd::Clear() {
-    entries_.clear();
+    context_.stores().relations.ClearMasters();
     rows_.Clear();
 }
 
 void MasterListWnd::OnScroll(int position) { rows_.Scroll(Count(), position); }
 
 const MasterEntry* MasterListWnd::Selected() const {
-    if (selected < 0 || selected >= static_cast<int>(entries_.size())) return nullptr;
-    return &entries_[static_cast<size_t>(selected)];
+    if (selected < 0 || selected >= Count()) return nullptr;
+    return &Entries()[static_cast<size_t>(selected)];
 }
 
 void MasterListWnd::OnDescribe() {
@@ -163,26 +116,22 @@ void MasterListWnd::OnApply() {
 }
 
 void MasterListWnd::OnDetails() {
-    const MasterEntry* e = Selected();
-    if (e == nullptr || g_WinGame == nullptr) return;
-    PartnerInfoWnd& info = g_WinGame->windows.Get<PartnerInfoWnd>();
-    info.SetMaster(*e);
-    info.Show(true);
+    if (const MasterEntry* e = Selected()) context_.social().ShowMasterDetails(*e);
 }
 
 void MasterListWnd::OnChat() {
     const MasterEntry* e = Selected();
     if (e == nullptr) return;
-    ChatWithListed(e->id, e->name);
+    ChatWithListed(context_.social(), e->id, e->name);
 }
 
-void ChatWithListed(int32_t id, const char* name) {
+void ChatWithListed(SocialRequests& social, int32_t id, const char* name) {
     const int32_t own = OwnPerson != nullptr ? OwnPerson->real_id : 0;
     if (id == own) {
         TimedNotice("请不要自言自语!");
         return;
     }
-    playeractions::ChatWith(id, name);
+    social.ChatWith(id, name);
 }
 
 int MasterListWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
@@ -203,7 +152,7 @@ void MasterListWnd::Draw(WCanvas* canvas) {
     wndkit::DrawText12(canvas, x + 209, y + 50, ToDisplayText("星    级"), wndkit::kWhite);
     wndkit::DrawText12(canvas, x + 320, y + 50, ToDisplayText("宣    言"), wndkit::kWhite);
     rows_.Draw(canvas, Count(), [&](int i, int ry) {
-        const MasterEntry& e = entries_[static_cast<size_t>(i)];
+        const MasterEntry& e = Entries()[static_cast<size_t>(i)];
         char number[16];
         wndkit::DrawText12(canvas, x + 18, ry, e.name, wndkit::kWhite);
         std::snprintf(number, sizeof number, "%d", e.attack);

@@ -1,40 +1,15 @@
 #include "wnd/social/playeractions.h"
 
-#include <cstdio>
-
 #include "commands/gamecommands.h"
 #include "core/textconv.h"
-#include "game/wingame.h"
-#include "ui/chatedit.h"
-#include "wnd/social/chatwnd.h"
-#include "wnd/social/incomingmail.h"
+#include "wnd/social/socialrequests.h"
 
 namespace playeractions {
-
-void Whisper(int32_t playerId) {
-    WinGame* game = g_WinGame;
-    if (game == nullptr || !game->chatEdit) return;
-    char line[32];
-    std::snprintf(line, sizeof line, "/tell %d ", playerId);
-    game->chatEdit->Clear();
-    game->chatEdit->focus = 1;
-    game->OpenChatLine(true);
-    game->chatEdit->SetText(line);
-}
 
 void InviteToTeam(int32_t playerId) { SendTeamInvite(playerId); }
 void AddFriend(int32_t playerId) { SendFriendAdd(playerId); }
 void Describe(int32_t playerId) { SendDescribePlayer(playerId); }
 void Blacklist(int32_t playerId, const char* name) { SendBlacklistAdd(playerId, name); }
-
-void ChatWith(int32_t playerId, const char* name) {
-    if (g_WinGame == nullptr) return;
-    ChatWnd& chat = g_WinGame->windows.Get<ChatWnd>();
-    // The conversation already showing stays as it is; another partner's views would
-    // show the wrong player's lines.
-    if (chat.IsVisible() && chat.partnerId == playerId) chat.OpenWith(playerId, name);
-    else OpenConversationWith(*g_WinGame, playerId, name);
-}
 
 }  // namespace playeractions
 
@@ -45,7 +20,9 @@ void OnEntry(void* object, int action, int) { static_cast<PlayerActionMenu*>(obj
 
 }  // namespace
 
-PlayerActionMenu::PlayerActionMenu(GameWindowBase* owner) : menu(owner, 1) { menu.rowHeight = 17; }
+PlayerActionMenu::PlayerActionMenu(GameWindowBase* owner, SocialRequests& social) : menu(owner, 1), social_(social) {
+    menu.rowHeight = 17;
+}
 
 void PlayerActionMenu::OpenFor(int32_t id, const char* playerName, int x, int y) {
     playerId = id;
@@ -70,8 +47,8 @@ void PlayerActionMenu::OpenFor(int32_t id, const char* playerName, int x, int y)
 void PlayerActionMenu::Run(int action) {
     menu.open = 0;
     switch (action) {
-    case kChat: playeractions::ChatWith(playerId, name); break;
-    case kWhisper: playeractions::Whisper(playerId); break;
+    case kChat: social_.ChatWith(playerId, name); break;
+    case kWhisper: social_.Whisper(playerId); break;
     case kInviteToTeam: playeractions::InviteToTeam(playerId); break;
     case kAddFriend: playeractions::AddFriend(playerId); break;
     case kDescribe: playeractions::Describe(playerId); break;

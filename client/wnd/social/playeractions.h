@@ -3,13 +3,14 @@
 
 #include "ui/popupmenu.h"
 
+class SocialRequests;
+
 // What the player can do to another player from any list or person menu: whisper, invite
 // to the party, befriend, look up, black-list, or open the private chat. Windows call the
-// single actions, or own a PlayerActionMenu that offers them all for one player.
+// single actions that send a line (the others are the social requests'), or own a
+// PlayerActionMenu that offers them all for one player.
 namespace playeractions {
 
-// The chat line opened with "/tell %d " typed and the keyboard on it.
-void Whisper(int32_t playerId);
 // "team + %d".
 void InviteToTeam(int32_t playerId);
 // "friend + %d".
@@ -18,8 +19,6 @@ void AddFriend(int32_t playerId);
 void Describe(int32_t playerId);
 // "black + %d %s" with the name sanitised and cut to 19 bytes.
 void Blacklist(int32_t playerId, const char* name);
-// The private chat window opened on the player, titled "与%s聊天中".
-void ChatWith(int32_t playerId, const char* name);
 
 }  // namespace playeractions
 
@@ -29,7 +28,7 @@ public:
     enum Action : int { kChat = 1, kWhisper, kInviteToTeam, kAddFriend, kDescribe, kBlacklist };
     static constexpr int kNameBytes = 20;
 
-    explicit PlayerActionMenu(GameWindowBase* owner);
+    PlayerActionMenu(GameWindowBase* owner, SocialRequests& social);
     PlayerActionMenu(const PlayerActionMenu&) = delete;
     PlayerActionMenu& operator=(const PlayerActionMenu&) = delete;
 
@@ -41,4 +40,7 @@ public:
     PopupMenu menu;
     int32_t playerId = 0;
     char name[kNameBytes] = {};
+
+private:
+    SocialRequests& social_;
 };

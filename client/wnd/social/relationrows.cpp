@@ -1,16 +1,9 @@
 #include "wnd/social/relationrows.h"
 
-#include "core/textconv.h"
-#include "net/recordreader.h"
 #include "ui/inputcount.h"
 #include "wnd/windowkit.h"
 
 bool relationlist::InRows(int lx, int ly) { return lx >= 17 && lx <= 407 && ly >= kRowTop && ly <= 295; }
-
-void relationlist::ReadText(const RecordReader& r, size_t offset, size_t bytes, char* out, size_t size) {
-    r.Text(offset, out, size, bytes);
-    ToDisplayTextInPlace(out);
-}
 
 RelationRows::RelationRows(PackWindow& owner, int32_t& selected, int32_t& topRow)
     : owner_(owner), selected_(selected), topRow_(topRow) {}

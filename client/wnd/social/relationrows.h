@@ -11,7 +11,6 @@
 #include "ui/scrollbar.h"
 #include "wnd/packwindow.h"
 
-class RecordReader;
 class WCanvas;
 
 // The list of the master and new-player lists: the first row shown and the selected entry
@@ -22,8 +21,6 @@ inline constexpr int kMaxEntries = 1000;
 inline constexpr int kRowTop = 76, kRowHeight = 16;
 // Whether a window-local point lies in the rows' area (edges included).
 bool InRows(int lx, int ly);
-// A text field of bytes at offset, kept in display form.
-void ReadText(const RecordReader& r, size_t offset, size_t bytes, char* out, size_t size);
 }  // namespace relationlist
 
 // What the master and new-player lists do alike around their entries: the scroll bar over

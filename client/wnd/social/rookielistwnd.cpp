@@ -3,26 +3,14 @@
 #include <cstdio>
 
 #include "core/textconv.h"
-#include "net/recordreader.h"
+#include "game/windowcontext.h"
+#include "model/gamestores.h"
 #include "wnd/social/masterlistwnd.h"
+#include "wnd/social/socialrequests.h"
 #include "wnd/windowkit.h"
 #include "wnd/wndcolours.h"
 
 namespace {
-
-// The candidate record from its type byte: the sub-type, then the fields at these offsets.
-enum RookieAt : size_t {
-    kRookieListLevelAt = 2,
-    kRookieListSexAt = 6,
-    kRookieListIdAt = 7,
-    kRookieListProfessionAt = 11,
-    kRookieListNameAt = 17,
-    kRookieEnd = 17 + 19,
-};
-constexpr size_t kRookieListProfessionBytes = 6, kRookieListNameBytes = 19;
-constexpr size_t kRookieListActionAt = 2;
-constexpr uint8_t kRookieEntry = 10, kRookieList = 11;
-constexpr uint8_t kRookieListShowList = 1, kRookieListClearList = 2;
 
 WindowLook RookieListLook() {
     WindowLook look;
@@ -42,7 +30,8 @@ void RookieListBarMoved(void* o, int position, int) { RookieListSelf(o)->OnScrol
 
 }  // namespace
 
-RookieListWnd::RookieListWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, RookieListLook()) {
+RookieListWnd::RookieListWnd(const WindowContext& context)
+    : PackWindow(0, 0, 0, 0, RookieListLook()), context_(context) {
     {
         WindowPackScope pack("mastersys");
         const char* image = "menu/share/new_button.tca";
@@ -70,41 +59,23 @@ void RookieListWnd::Show(bool on) {
     PackWindow::Show(on);
 }
 
-void RookieListWnd::OnServerData(const RecordReader& r) {
-    const uint8_t sub = r.U8(1);
-    if (sub == kRookieList) {
-        if (!r.Has(kRookieListActionAt, 1)) return;
-        const uint8_t action = r.U8(kRookieListActionAt);
-        if (action == kRookieListShowList) Show(true);
-        else if (action == kRookieListClearList) Clear();
-        return;
-    }
-    if (sub != kRookieEntry || !r.Has(0, kRookieEnd)) return;
-    RookieEntry e;
-    e.level = r.I32(kRookieListLevelAt);
-    e.sex = r.U8(kRookieListSexAt);
-    e.id = r.I32(kRookieListIdAt);
-    relationlist::ReadText(r, kRookieListProfessionAt, kRookieListProfessionBytes, e.profession, sizeof e.profession);
-    relationlist::ReadText(r, kRookieListNameAt, kRookieListNameBytes, e.name, sizeof e.name);
-    entries_.push_back(e);
-    // A full list drops its oldest entry; the selection stays on its player.
-    if (static_cast<int>(entries_.size()) > relationlist::kMaxEntries) {
-        entries_.erase(entries_.begin());
-        if (selected >= 0) --selected;
-    }
+const std::vector<RookieEntry>& RookieListWnd::Entries() const { return context_.stores().relations.Rookies(); }
+
+void RookieListWnd::OnRookieListed(bool droppedOldest) {
+    if (droppedOldest && selected >= 0) --selected;
     rows_.Listed(Count());
 }
 
 void RookieListWnd::Clear() {
-    entries_.clear();
+    context_.stores().relations.ClearRookies();
     rows_.Clear();
 }
 
 void RookieListWnd::OnScroll(int position) { rows_.Scroll(Count(), position); }
 
 const RookieEntry* RookieListWnd::Selected() const {
-    if (selected < 0 || selected >= static_cast<int>(entries_.size())) return nullptr;
-    return &entries_[static_cast<size_t>(selected)];
+    if (selected < 0 || selected >= Count()) return nullptr;
+    return &Entries()[static_cast<size_t>(selected)];
 }
 
 void RookieListWnd::OnAccept() {
@@ -114,7 +85,7 @@ void RookieListWnd::OnAccept() {
 
 void RookieListWnd::OnChat() {
     const RookieEntry* e = Selected();
-    if (e != nullptr) ChatWithListed(e->id, e->name);
+    if (e != nullptr) ChatWithListed(context_.social(), e->id, e->name);
 }
 
 int RookieListWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
@@ -136,7 +107,7 @@ void RookieListWnd::Draw(WCanvas* canvas) {
     wndkit::DrawText12(canvas, x + 266, y + 50, ToDisplayText("职业"), wndkit::kWhite);
     wndkit::DrawText12(canvas, x + 339, y + 50, ToDisplayText("性别"), wndkit::kWhite);
     rows_.Draw(canvas, Count(), [&](int i, int ry) {
-        const RookieEntry& e = entries_[static_cast<size_t>(i)];
+        const RookieEntry& e = Entries()[static_cast<size_t>(i)];
         char number[16];
         wndkit::DrawText12(canvas, x + 18, ry, e.name, wndkit::kWhite);
         std::snprintf(number, sizeof number, "%d", e.level);

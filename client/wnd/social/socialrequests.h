@@ -3,6 +3,8 @@
 
 #include "model/contacts.h"
 
+struct MasterEntry;
+
 // What the social windows ask of the game screen: the chat window's state as the contacts
 // see it, and the windows one of them opens for another.
 class SocialRequests {
@@ -27,4 +29,15 @@ public:
     virtual void TogglePlayerSearchAsLeft() = 0;
     // The reader's level of the life skill of that name, 0 without one.
     virtual int LifeSkillLevel(const char* name) const = 0;
+    // Player actions, gourd and master lists:
+    // the chat line opened with "/tell %d " typed and the keyboard on it;
+    virtual void Whisper(int32_t playerId) = 0;
+    // the private chat window on the player, titled "与%s聊天中" (a conversation already
+    // showing with him stays as it is);
+    virtual void ChatWith(int32_t playerId, const char* name) = 0;
+    // the gourd's level band shown; the claim list shown (emptied, true) or hidden (false);
+    virtual void ShowGourdLevel() = 0;
+    virtual bool ToggleGourdList() = 0;
+    // the details window on a listed master.
+    virtual void ShowMasterDetails(const MasterEntry& master) = 0;
 };

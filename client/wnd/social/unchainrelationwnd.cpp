@@ -4,9 +4,9 @@
 
 #include "commands/commandtext.h"
 #include "commands/sendline.h"
-#include "core/textconv.h"
 #include "engine/wcanvas.h"
-#include "net/recordreader.h"
+#include "game/windowcontext.h"
+#include "model/gamestores.h"
 #include "wnd/windowkit.h"
 #include "wnd/wndcolours.h"
 
@@ -41,9 +41,10 @@ void SendTeacher(int verb, int32_t id) {
 
 }  // namespace
 
-UnchainRelationWnd::UnchainRelationWnd(void*, int x0, int y0, int w, int h)
-    : PackWindow(x0, y0, w, h, UnchainRelationLook()),
-      scrollBar(this, 192, 95, 10, 104, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr) {
+UnchainRelationWnd::UnchainRelationWnd(const WindowContext& context)
+    : PackWindow(0, 0, 0, 0, UnchainRelationLook()),
+      scrollBar(this, 192, 95, 10, 104, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr),
+      context_(context) {
     {
         WindowPackScope pack("UnchainRelation");
         leaveButton = wndkit::MakeButton(this, 220, 53, "menu/share/newbutton.tca", "叛师", nullptr, UnchainRelationLeaveClicked, this);
@@ -73,60 +74,35 @@ int UnchainRelationWnd::Reset(int unused) {
 }
 
 void UnchainRelationWnd::ClearRelations() {
-    for (Relation& r : relations) r = Relation();
+    context_.stores().relations.ClearRelations();
     dirty = 1;
 }
 
+const RelationEntry& UnchainRelationWnd::RelationAt(int i) const { return context_.stores().relations.Relation(i); }
+
 void UnchainRelationWnd::Show(bool on) { ApplyShow(on, 0); }
 
-int UnchainRelationWnd::FilledCount() const {
-    int n = 0;
-    while (n < kRelations && relations[n].apprenticeId != 0) ++n;
-    return n;
-}
+int UnchainRelationWnd::FilledCount() const { return context_.stores().relations.FilledRelations(); }
 
-void UnchainRelationWnd::OnServerData(const RecordReader& r) {
-    // Two ids and two 12-byte names after the sub-type (the reader counts the length byte).
-    if (!r.Has(3, 8 + 2 * kNameBytes)) return;
-    Relation entry;
-    entry.apprenticeId = r.I32(3);
-    entry.masterId = r.I32(7);
-    r.Text(11, entry.apprenticeName, sizeof entry.apprenticeName, kNameBytes);
-    r.Text(23, entry.masterName, sizeof entry.masterName, kNameBytes);
-    ToDisplayTextInPlace(entry.apprenticeName);
-    ToDisplayTextInPlace(entry.masterName);
-    for (Relation& slot : relations) {
-        if (slot.apprenticeId != 0) continue;
-        slot = entry;
-        selected = 0;
-        break;
-    }
+void UnchainRelationWnd::OnRelationListed(bool stored) {
+    if (stored) selected = 0;
     scrollBar.SetRange(FilledCount() - (kVisibleRows - 1));
     leaveButton->state = kButtonNormal;
     expelButton->state = kButtonNormal;
     dirty = 1;
 }
 
-void UnchainRelationWnd::OnAction(const RecordReader& r) {
-    if (!r.Has(3, 1)) return;
-    switch (r.U8(3)) {
-        case kShow: Show(true); break;
-        case kClear: ClearRelations(); break;
-        default: break;
-    }
-}
-
-const UnchainRelationWnd::Relation* UnchainRelationWnd::SelectedRelation() const {
-    if (selected < 0 || selected >= kRelations || relations[selected].apprenticeId == 0) return nullptr;
-    return &relations[selected];
+const RelationEntry* UnchainRelationWnd::SelectedRelation() const {
+    if (selected < 0 || selected >= kRelations || RelationAt(selected).apprenticeId == 0) return nullptr;
+    return &RelationAt(selected);
 }
 
 void UnchainRelationWnd::SendTeacher4() {
-    if (const Relation* r = SelectedRelation()) SendTeacher(4, r->masterId);
+    if (const RelationEntry* r = SelectedRelation()) SendTeacher(4, r->masterId);
 }
 
 void UnchainRelationWnd::SendTeacher3() {
-    if (const Relation* r = SelectedRelation()) SendTeacher(3, r->apprenticeId);
+    if (const RelationEntry* r = SelectedRelation()) SendTeacher(3, r->apprenticeId);
 }
 
 void UnchainRelationWnd::OnScroll(int position) {
@@ -149,7 +125,7 @@ int UnchainRelationWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         // Only the six drawn rows choose; the strip below the last one takes the press.
         const int row = (ry - kUnchainRelationListTop) / kUnchainRelationRowHeight;
         const int i = topRow + row;
-        if (row < kVisibleRows && i >= 0 && i < kRelations && relations[i].apprenticeId > 0) selected = i;
+        if (row < kVisibleRows && i >= 0 && i < kRelations && RelationAt(i).apprenticeId > 0) selected = i;
         dirty = 1;
         return 1;
     }
@@ -194,13 +170,13 @@ void UnchainRelationWnd::Draw(WCanvas* canvas) {
     const int bytes = static_cast<int>(std::strlen(caption));
     wndkit::DrawPlain(canvas, x + 71 + (169 - 7 * bytes) / 2, y + 18, caption, wndkit::kWhite);
     wndkit::DrawPlain(canvas, x + 30, y + 55, "当前师傅:", wndkit::kWhite);
-    wndkit::DrawShownPlain(canvas, x + 100, y + 55, relations[0].masterName, wndkit::kWhite);
+    wndkit::DrawShownPlain(canvas, x + 100, y + 55, RelationAt(0).masterName, wndkit::kWhite);
     wndkit::DrawPlain(canvas, x + 30, y + 78, "当前徒弟:", wndkit::kWhite);
     for (int row = 0; row < kVisibleRows; ++row) {
         const int i = topRow + row;
-        if (i < 0 || i >= kRelations || relations[i].apprenticeId == 0) continue;
+        if (i < 0 || i >= kRelations || RelationAt(i).apprenticeId == 0) continue;
         const int rowY = y + kUnchainRelationListTop + kUnchainRelationRowHeight * row;
-        wndkit::DrawShownPlain(canvas, x + 30, rowY, relations[i].apprenticeName, wndkit::kWhite);
+        wndkit::DrawShownPlain(canvas, x + 30, rowY, RelationAt(i).apprenticeName, wndkit::kWhite);
         if (i == selected) wndkit::DrawBar(canvas, x + 27, rowY, 160, 16, kSelectionColour);
     }
     BeginBackground(canvas);

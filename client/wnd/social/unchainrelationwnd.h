@@ -7,27 +7,19 @@
 #include "ui/scrollbar.h"
 #include "wnd/packwindow.h"
 
-class RecordReader;
+#include "model/relationstore.h"
+
+class WindowContext;
 
 // The current master and apprentices, one of whom the player leaves or expels; the server
 // fills the list and carries the separation out.
 class UnchainRelationWnd : public PackWindow {
 public:
-    static constexpr int kRelations = 11;
+    static constexpr int kRelations = RelationStore::kRelations;
     static constexpr int kVisibleRows = 6;
-    static constexpr int kNameBytes = 12;
     enum Action : uint8_t { kShow = 1, kClear = 2 };
 
-    // One relation; an apprentice id of 0 marks a free entry.
-    struct Relation {
-        int32_t apprenticeId = 0;
-        int32_t masterId = 0;
-        char apprenticeName[kNameBytes + 1] = {};
-        char masterName[kNameBytes + 1] = {};
-    };
-
-    UnchainRelationWnd(void* instance, int x, int y, int w, int h);
-    UnchainRelationWnd() : UnchainRelationWnd(nullptr, 0, 0, 0, 0) {}
+    explicit UnchainRelationWnd(const WindowContext& context);
     ~UnchainRelationWnd() override;
 
     // Shows without a sound.
@@ -40,10 +32,11 @@ public:
     int OnKey(uint32_t key, uint32_t keyData) override;
     int Reset(int unused) override;
 
-    // 169/14 stores one relation (a record too short for its fields is refused); 169/15
-    // shows the window (1) or empties the list (2).
-    void OnServerData(const RecordReader& r);
-    void OnAction(const RecordReader& r);
+    // The store took a relation (stored) or had no free entry: the first entry is selected
+    // after a stored one, and the buttons can be pressed.
+    void OnRelationListed(bool stored);
+    // Empties the store's relations.
+    void ClearRelations();
     // "叛师" sends the selected entry's master id, "驱逐" its apprentice id; nothing while no
     // relation is selected.
     void SendTeacher4();
@@ -51,8 +44,8 @@ public:
     void OnScroll(int position);
     // Entries from the first up to the first free one.
     int FilledCount() const;
+    const RelationEntry& RelationAt(int i) const;
 
-    Relation relations[kRelations];
     int32_t selected = -1;
     int32_t topRow = 0;
     ScrollBar scrollBar;
@@ -60,7 +53,8 @@ public:
     std::unique_ptr<ImageButton> expelButton;   // 驱逐
 
 private:
-    const Relation* SelectedRelation() const;
+    const RelationEntry* SelectedRelation() const;
     ImageButton* ButtonAt(int px, int py) const;
-    void ClearRelations();
+
+    const WindowContext& context_;
 };

@@ -22,6 +22,7 @@
 #include "support/screenparts.h"
 #include "support/sentlines.h"
 #include "support/tempdir.h"
+#include "support/windowcontext.h"
 #include "ui/inputfocus.h"
 #include "wnd/social/autoreplywnd.h"
 #include "wnd/social/chatwnd.h"
@@ -290,6 +291,7 @@ TEST_F(ChatAndReply, TemporariesOfKilledSavesAreNeitherReadNorKept) {
 TEST_F(ChatAndReply, RandomReplyFilesStayInBounds) {
     std::mt19937 rng(20261214);
     std::filesystem::create_directories(dir_.path() / "txt");
+    TestWindowContext context;
     for (int round = 0; round < 200; ++round) {
         std::string text = "[AUTO]\n";
         const int lines = static_cast<int>(rng() % 14);
@@ -300,7 +302,7 @@ TEST_F(ChatAndReply, RandomReplyFilesStayInBounds) {
             text += '\n';
         }
         std::ofstream(dir_.path() / "txt" / "1234_re.txt", std::ios::binary | std::ios::trunc) << text;
-        AutoReplyWnd reply;
+        AutoReplyWnd reply(context.context);
         reply.Load();
         for (const auto& r : reply.replies) {
             const size_t len = strnlen(r, sizeof r);

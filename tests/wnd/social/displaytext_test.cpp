@@ -18,6 +18,8 @@
 #include "engine/wcanvas.h"
 #include "game/wingame.h"
 #include "net/recordreader.h"
+#include "protocol/gourdmsg.h"
+#include "protocol/relationsmsg.h"
 #include "support/socialrequestsfake.h"
 #include "support/payload.h"
 #include "support/tempdir.h"
@@ -92,7 +94,9 @@ TEST_F(DisplayTexts, CaptionsAndNamesAreConvertedOnce) {
         for (auto [id, name] : {std::pair{501, "阿青"}, std::pair{502, "石头"}}) {
             const auto r = MasterRecord(
                 14, Payload().i32(id).i32(5201).field(name, 12).field("张师傅", 12));
-            w.OnServerData(RecordReader::ForRecord(r.data(), r.size()));
+            RelationEntry e;
+            if (ReadRelationEntry(RecordReader::ForRecord(r.data(), r.size()), e))
+                w.OnRelationListed(game_->stores.relations.AddRelation(e));
         }
         w.Show(true);
         return w;
@@ -100,7 +104,9 @@ TEST_F(DisplayTexts, CaptionsAndNamesAreConvertedOnce) {
     auto gourd = [this]() -> GameWindowBase& {
         auto& w = game_->windows.Get<GourdWnd>();
         const Payload p = Payload().i32(1).i32(2).i32(1).i32(1).i32(1002).field("青青", 12);
-        w.OnServerData(RecordReader(p.bytes.data(), p.bytes.size()));
+        GourdRecord g;
+        if (ReadGourdRecord(RecordReader(p.bytes.data(), p.bytes.size()), g)) game_->stores.gourd.Apply(g);
+        w.OnGourdChanged();
         w.Show(true);
         return w;
     };

@@ -477,13 +477,13 @@ TEST_F(FriendWindow, ChatFromAPersonMenuShowsThatPlayersConversation) {
         return all;
     };
     ChatWnd& chat = game_->windows.Get<ChatWnd>();
-    playeractions::ChatWith(11, "甲");
+    social_->ChatWith(11, "甲");
     EXPECT_EQ(chat.partnerId, 11);
     EXPECT_NE(lines(chat.conversation).find("甲的新话"), std::string::npos) << lines(chat.conversation);
     EXPECT_TRUE(C().friends[C().FindFriendIndex(11)]->unread.empty());
     EXPECT_NE(w.FriendList().GetRowIcon(C().FindFriendIndex(11)), FriendWnd::kMessageIcon);
 
-    PlayerActionMenu actions(&w);
+    PlayerActionMenu actions(&w, *social_);
     actions.OpenFor(50, "路人", 300, 200);
     actions.Run(PlayerActionMenu::kChat);
     EXPECT_EQ(chat.partnerId, 50);
@@ -496,11 +496,11 @@ TEST_F(FriendWindow, ChatFromAPersonMenuShowsThatPlayersConversation) {
 
     // The same partner again: the views stay.
     const std::string shown = lines(chat.conversation);
-    playeractions::ChatWith(50, "路人");
+    social_->ChatWith(50, "路人");
     EXPECT_EQ(lines(chat.conversation), shown);
 
     // Someone who is no contact: empty views under his title.
-    playeractions::ChatWith(4242, "无名");
+    social_->ChatWith(4242, "无名");
     EXPECT_EQ(chat.partnerId, 4242);
     EXPECT_STREQ(chat.Title(), "与无名聊天中");
     EXPECT_EQ(lines(chat.conversation).find("路人"), std::string::npos) << lines(chat.conversation);
@@ -509,7 +509,7 @@ TEST_F(FriendWindow, ChatFromAPersonMenuShowsThatPlayersConversation) {
 
 // The player action menu: its entries, and the line or window each gives for one player.
 TEST_F(FriendWindow, ThePlayerActionMenuActsOnItsPlayer) {
-    PlayerActionMenu actions(&Window());
+    PlayerActionMenu actions(&Window(), *social_);
     actions.OpenFor(77, "坏人;\r\nquit 甲乙丙丁戊己庚辛", 300, 200);
     EXPECT_TRUE(actions.menu.IsOpen());
     EXPECT_EQ(Entries(actions.menu), (Lines{"聊天", "悄悄话", "邀请组队", "加为好友", "查询玩家", "列入黑名单", "取消"}));

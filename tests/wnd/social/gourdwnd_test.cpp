@@ -13,10 +13,12 @@
 #include "engine/wfile.h"
 #include "game/wingame.h"
 #include "net/recordreader.h"
+#include "protocol/gourdmsg.h"
 #include "support/payload.h"
 #include "support/screenparts.h"
 #include "support/sentlines.h"
 #include "support/shots.h"
+#include "support/socialrequestsfake.h"
 #include "support/tempdir.h"
 #include "ui/chatedit.h"
 #include "ui/inputfocus.h"
@@ -39,11 +41,29 @@ Payload ClaimFields(int32_t owner, int32_t right, int32_t left, const std::strin
 
 RecordReader Reader(const Payload& p) { return RecordReader(p.bytes.data(), p.bytes.size()); }
 
+// What the protocol's rows do with the fields: the store takes them, the window follows.
+bool Feed(WinGame& game, GourdWnd& w, const Payload& p) {
+    GourdRecord gourd;
+    if (!ReadGourdRecord(Reader(p), gourd)) return false;
+    game.stores.gourd.Apply(gourd);
+    w.OnGourdChanged();
+    return true;
+}
+
+bool Feed(WinGame& game, GourdListWnd& list, const Payload& p) {
+    GourdClaimEntry entry;
+    bool droppedOldest = false;
+    if (!ReadGourdClaim(Reader(p), entry) || !game.stores.gourd.Apply(entry, &droppedOldest)) return false;
+    list.OnClaimListed(droppedOldest);
+    return true;
+}
+
 class Gourd : public ::testing::Test {
 protected:
     void SetUp() override {
         ActiveWindowStack().Clear();
         game_ = std::make_unique<WinGame>();
+        social_ = std::make_unique<TableSocialRequests>(*game_);
         g_WinGame = game_.get();
         SentCommandLines().clear();
         ForgetShown();
@@ -73,11 +93,12 @@ protected:
     }
     void AddClaims(int n, int firstOwner = 1000) {
         for (int i = 0; i < n; ++i)
-            ASSERT_TRUE(List().AddEntry(Reader(ClaimFields(firstOwner + i, 50000, i, "主人" + std::to_string(i)))));
+            ASSERT_TRUE(Feed(*game_, List(), ClaimFields(firstOwner + i, 50000, i, "主人" + std::to_string(i))));
     }
 
     ScopedCwd cwd_{ZV_GAME_DIR};
     std::unique_ptr<WinGame> game_;
+    std::unique_ptr<TableSocialRequests> social_;
 };
 
 }  // namespace
@@ -103,10 +124,10 @@ TEST_F(Gourd, TheRecordSetsTheStatusAndTheButtonsItAllows) {
     EXPECT_EQ(w.callBackButton->state, kButtonDisabled);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(w.OnServerData(Reader(GourdFields(12000, 50000, c.givenOut, c.taken, 1002, "青青"))));
+        ASSERT_TRUE(Feed(*game_, w, GourdFields(12000, 50000, c.givenOut, c.taken, 1002, "青青")));
         EXPECT_STREQ(w.StatusText(), c.status);
-        EXPECT_EQ(w.firstValue, 12000);
-        EXPECT_EQ(w.secondValue, 50000);
+        EXPECT_EQ(w.Gourd().firstValue, 12000);
+        EXPECT_EQ(w.Gourd().secondValue, 50000);
         EXPECT_EQ(w.giveOutButton->state != kButtonDisabled, c.giveOut);
         EXPECT_EQ(w.takeButton->state != kButtonDisabled, c.take);
         EXPECT_EQ(w.callBackButton->state != kButtonDisabled, c.callBack);
@@ -128,34 +149,34 @@ TEST_F(Gourd, ARecordShorterThanItsFieldsIsRefused) {
         {"the name's last byte missing", 31},
     };
     GourdWnd& w = Own();
-    ASSERT_TRUE(w.OnServerData(Reader(GourdFields(1, 2, 1, 1, 1002, "青青"))));
+    ASSERT_TRUE(Feed(*game_, w, GourdFields(1, 2, 1, 1, 1002, "青青")));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Payload cut = GourdFields(7, 8, 0, 0, 77, "阿");
         cut.bytes.resize(c.length);
-        EXPECT_FALSE(w.OnServerData(Reader(cut)));
-        EXPECT_EQ(w.firstValue, 1);
-        EXPECT_EQ(w.carrierId, 1002);
-        EXPECT_STREQ(w.carrierName, "青青");
+        EXPECT_FALSE(Feed(*game_, w, cut));
+        EXPECT_EQ(w.Gourd().firstValue, 1);
+        EXPECT_EQ(w.Gourd().carrierId, 1002);
+        EXPECT_STREQ(w.Gourd().carrierName, "青青");
         EXPECT_STREQ(w.StatusText(), "已被领取");
     }
     // Twelve bytes at most are the name, however long the record.
-    ASSERT_TRUE(w.OnServerData(Reader(Payload().i32(3).i32(4).i32(1).i32(1).i32(77).text("一二三四五六七八"))));
-    EXPECT_STREQ(w.carrierName, "一二三四五六");
-    EXPECT_EQ(w.carrierId, 77);
+    ASSERT_TRUE(Feed(*game_, w, Payload().i32(3).i32(4).i32(1).i32(1).i32(77).text("一二三四五六七八")));
+    EXPECT_STREQ(w.Gourd().carrierName, "一二三四五六");
+    EXPECT_EQ(w.Gourd().carrierId, 77);
 }
 
 TEST_F(Gourd, ButtonsSendTheirHuluLinesOnlyWhenEnabled) {
     GourdWnd& w = Own();
     w.Show(true);
-    ASSERT_TRUE(w.OnServerData(Reader(GourdFields(0, 50000, 0, 0))));
+    ASSERT_TRUE(Feed(*game_, w, GourdFields(0, 50000, 0, 0)));
     TakeSounds();
     PressButton(w, *w.expandButton);
     EXPECT_EQ(TakeSounds(), std::vector<int>{kSoundButton});
     PressButton(w, *w.takeButton);
     PressButton(w, *w.callBackButton);  // disabled at home
     EXPECT_EQ(Sent(), (std::vector<std::string>{"hulu 5\r\n", "hulu 6\r\n"}));
-    ASSERT_TRUE(w.OnServerData(Reader(GourdFields(0, 50000, 1, 0))));
+    ASSERT_TRUE(Feed(*game_, w, GourdFields(0, 50000, 1, 0)));
     PressButton(w, *w.takeButton);  // disabled once given out
     PressButton(w, *w.callBackButton);
     EXPECT_EQ(Sent(), std::vector<std::string>{"hulu 3\r\n"});
@@ -164,7 +185,7 @@ TEST_F(Gourd, ButtonsSendTheirHuluLinesOnlyWhenEnabled) {
 TEST_F(Gourd, GivingOutAsksTheBandAndEachBandSendsItsLine) {
     GourdWnd& w = Own();
     w.Show(true);
-    ASSERT_TRUE(w.OnServerData(Reader(GourdFields(0, 50000, 0, 0))));
+    ASSERT_TRUE(Feed(*game_, w, GourdFields(0, 50000, 0, 0)));
     EXPECT_EQ(game_->windows.Find<GourdLevelWnd>(), nullptr) << "made on first use";
     PressButton(w, *w.giveOutButton);
     ASSERT_NE(game_->windows.Find<GourdLevelWnd>(), nullptr);
@@ -212,13 +233,13 @@ TEST_F(Gourd, RightPressesOnTheNameOpenTheCarrierMenuOnlyWhileCarried) {
     const int nameX = GourdWnd::kNameLeft + 5, nameY = GourdWnd::kNameTop + 5;
     // Given out but not carried: the name area is like the rest of the window.
     w.Show(true);
-    ASSERT_TRUE(w.OnServerData(Reader(GourdFields(1, 2, 1, 0))));
+    ASSERT_TRUE(Feed(*game_, w, GourdFields(1, 2, 1, 0)));
     w.OnRButtonDown(0, At(w, nameX, nameY));
     EXPECT_FALSE(w.playerMenu.IsOpen());
     EXPECT_FALSE(w.IsVisible());
     // Carried: the menu's six entries in their order.
     w.Show(true);
-    ASSERT_TRUE(w.OnServerData(Reader(GourdFields(1, 2, 1, 1, 1002, "青青"))));
+    ASSERT_TRUE(Feed(*game_, w, GourdFields(1, 2, 1, 1, 1002, "青青")));
     w.OnRButtonDown(0, At(w, nameX, nameY));
     EXPECT_TRUE(w.IsVisible());
     ASSERT_TRUE(w.playerMenu.IsOpen());
@@ -250,7 +271,7 @@ TEST_F(Gourd, TheCarrierMenuActsOnTheCarrier) {
     };
     GourdWnd& w = Own();
     w.Show(true);
-    ASSERT_TRUE(w.OnServerData(Reader(GourdFields(1, 2, 1, 1, 1002, "青青"))));
+    ASSERT_TRUE(Feed(*game_, w, GourdFields(1, 2, 1, 1, 1002, "青青")));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action);
         w.OnRButtonDown(0, At(w, GourdWnd::kNameLeft + 5, GourdWnd::kNameTop + 5));
@@ -269,7 +290,7 @@ TEST_F(Gourd, TheCarrierMenuActsOnTheCarrier) {
     ASSERT_TRUE(game_->chatEdit);
     EXPECT_STREQ(game_->chatEdit->GetText(), "/tell 1002 ");
     // Without a carrier number the entries do nothing.
-    ASSERT_TRUE(w.OnServerData(Reader(GourdFields(1, 2, 1, 1, 0, "无名"))));
+    ASSERT_TRUE(Feed(*game_, w, GourdFields(1, 2, 1, 1, 0, "无名")));
     for (int action = GourdWnd::kWhisper; action <= GourdWnd::kTribeInvite; ++action) w.OnPlayerMenu(action);
     EXPECT_TRUE(Sent().empty());
 }
@@ -303,12 +324,12 @@ TEST_F(Gourd, TheCarrierMenuClosesWhenTheWindowHidesOrMoves) {
         w.x = 200;
         w.y = 150;
         w.Show(true);
-        ASSERT_TRUE(w.OnServerData(Reader(GourdFields(1, 2, 1, 1, 1002, "青青"))));
+        ASSERT_TRUE(Feed(*game_, w, GourdFields(1, 2, 1, 1, 1002, "青青")));
         w.OnRButtonDown(0, At(w, GourdWnd::kNameLeft + 5, GourdWnd::kNameTop + 5));
         ASSERT_TRUE(w.playerMenu.IsOpen());
         c.act(w);
         // The next gourd record brings a hidden window back; then a frame is drawn.
-        ASSERT_TRUE(w.OnServerData(Reader(GourdFields(1, 2, 1, 1, 1002, "青青"))));
+        ASSERT_TRUE(Feed(*game_, w, GourdFields(1, 2, 1, 1, 1002, "青青")));
         if (!w.IsVisible()) w.Show(true);
         w.Draw(&canvas);
         EXPECT_EQ(w.playerMenu.IsOpen(), c.stays);
@@ -360,7 +381,7 @@ TEST_F(Gourd, TheCarrierMenuClosesTheMomentTheWindowMoves) {
         w.x = w.homeX + 60;
         w.y = w.homeY + 20;
         w.Show(true);
-        ASSERT_TRUE(w.OnServerData(Reader(GourdFields(1, 2, 1, 1, 1002, "青青"))));
+        ASSERT_TRUE(Feed(*game_, w, GourdFields(1, 2, 1, 1, 1002, "青青")));
         w.OnRButtonDown(0, At(w, GourdWnd::kNameLeft + 5, GourdWnd::kNameTop + 5));
         ASSERT_TRUE(w.playerMenu.IsOpen());
         c.act(w, other);
@@ -372,12 +393,14 @@ TEST_F(Gourd, TheCarrierMenuClosesTheMomentTheWindowMoves) {
 TEST_F(Gourd, ResetForgetsTheGourdButKeepsTheWindowShown) {
     GourdWnd& w = Own();
     w.Show(true);
-    ASSERT_TRUE(w.OnServerData(Reader(GourdFields(5, 6, 1, 1, 1002, "青青"))));
+    ASSERT_TRUE(Feed(*game_, w, GourdFields(5, 6, 1, 1, 1002, "青青")));
+    // A lost connection empties the stores, then resets the windows.
+    game_->stores.Clear();
     w.Reset(0);
     EXPECT_TRUE(w.IsVisible());
-    EXPECT_EQ(w.firstValue, 0);
-    EXPECT_EQ(w.carrierId, 0);
-    EXPECT_STREQ(w.carrierName, "");
+    EXPECT_EQ(w.Gourd().firstValue, 0);
+    EXPECT_EQ(w.Gourd().carrierId, 0);
+    EXPECT_STREQ(w.Gourd().carrierName, "");
     EXPECT_STREQ(w.StatusText(), "未被放出");
     // The buttons follow the gourd at home, as its status says.
     EXPECT_NE(w.giveOutButton->state, kButtonDisabled);
@@ -390,13 +413,13 @@ TEST_F(Gourd, ResetForgetsTheGourdButKeepsTheWindowShown) {
 
 TEST_F(Gourd, EntriesAreAddedOrUpdatedInPlaceAndOwnerZeroIsNobody) {
     GourdListWnd& list = List();
-    ASSERT_TRUE(list.AddEntry(Reader(ClaimFields(1201, 50000, 3200, "阿牛"))));
-    ASSERT_TRUE(list.AddEntry(Reader(ClaimFields(256, 80000, 41000, "石头"))));
-    EXPECT_FALSE(list.AddEntry(Reader(ClaimFields(0, 1, 1, "谁"))));
+    ASSERT_TRUE(Feed(*game_, list, ClaimFields(1201, 50000, 3200, "阿牛")));
+    ASSERT_TRUE(Feed(*game_, list, ClaimFields(256, 80000, 41000, "石头")));
+    EXPECT_FALSE(Feed(*game_, list, ClaimFields(0, 1, 1, "谁")));
     ASSERT_EQ(list.Entries().size(), 2u) << "owner 256 is listed, owner 0 is not";
     EXPECT_EQ(list.Entries()[1].ownerId, 256);
     // The same owner again: new values and name, no new row.
-    ASSERT_TRUE(list.AddEntry(Reader(ClaimFields(1201, 60000, 100, "牛"))));
+    ASSERT_TRUE(Feed(*game_, list, ClaimFields(1201, 60000, 100, "牛")));
     ASSERT_EQ(list.Entries().size(), 2u);
     EXPECT_EQ(list.Entries()[0].rightValue, 60000);
     EXPECT_EQ(list.Entries()[0].leftValue, 100);
@@ -407,10 +430,10 @@ TEST_F(Gourd, EntriesAreAddedOrUpdatedInPlaceAndOwnerZeroIsNobody) {
         SCOPED_TRACE(length);
         Payload cut = ClaimFields(3000, 5, 6, "小五");
         cut.bytes.resize(length);
-        EXPECT_FALSE(list.AddEntry(Reader(cut)));
+        EXPECT_FALSE(Feed(*game_, list, cut));
         EXPECT_EQ(list.Entries().size(), 2u);
     }
-    ASSERT_TRUE(list.AddEntry(Reader(Payload().i32(3001).i32(1).i32(2).text("一二三四五六七八九十"))));
+    ASSERT_TRUE(Feed(*game_, list, Payload().i32(3001).i32(1).i32(2).text("一二三四五六七八九十")));
     EXPECT_STREQ(list.Entries().back().ownerName, "一二三四五六七八九");
     EXPECT_EQ(list.Entries().size(), 3u);
 }
@@ -482,7 +505,7 @@ TEST_F(Gourd, TheWindowsDrawTheirStateAndPictures) {
     GourdWnd& w = Own();
     w.Show(true);
     ASSERT_TRUE(w.HasBackground());
-    ASSERT_TRUE(w.OnServerData(Reader(GourdFields(12000, 50000, 1, 1, 1002, "青青"))));
+    ASSERT_TRUE(Feed(*game_, w, GourdFields(12000, 50000, 1, 1, 1002, "青青")));
     {
         WCanvas canvas(800, 600);
         w.Draw(&canvas);
@@ -496,7 +519,7 @@ TEST_F(Gourd, TheWindowsDrawTheirStateAndPictures) {
             return n;
         };
         const int carried = lit(canvas);
-        ASSERT_TRUE(w.OnServerData(Reader(GourdFields(12000, 50000, 1, 0, 1002, "青青"))));
+        ASSERT_TRUE(Feed(*game_, w, GourdFields(12000, 50000, 1, 0, 1002, "青青")));
         WCanvas waiting(800, 600);
         w.Draw(&waiting);
         if (g_AppFonts != nullptr) {

@@ -10,6 +10,7 @@
 #include "engine/wcanvas.h"
 #include "game/wingame.h"
 #include "net/recordreader.h"
+#include "protocol/relationsmsg.h"
 #include "support/socialrequestsfake.h"
 #include "support/payload.h"
 #include "support/screenparts.h"
@@ -71,10 +72,13 @@ protected:
     }
     MasterListWnd& Masters() { return game_->windows.Get<MasterListWnd>(); }
     RookieListWnd& Rookies() { return game_->windows.Get<RookieListWnd>(); }
+    // Through the protocol's rows, which see the record from its length byte.
     void Feed(const std::vector<uint8_t>& bytes) {
-        const RecordReader r(bytes.data(), bytes.size());
-        if (bytes[1] == 7 || bytes[1] == 8) Masters().OnServerData(r);
-        else Rookies().OnServerData(r);
+        std::vector<uint8_t> record{static_cast<uint8_t>(bytes.size() + 1)};
+        record.insert(record.end(), bytes.begin(), bytes.end());
+        const RecordReader r(record.data(), record.size());
+        if (bytes[1] == 7 || bytes[1] == 8) OnMasterListRecord(r);
+        else OnRookieListRecord(r);
     }
     void AddMaster(const Master& m) { Feed(MasterRecord(m)); }
     std::vector<int32_t> MasterIds() {

@@ -13,6 +13,7 @@
 #include "game/wingame.h"
 #include "net/recordreader.h"
 #include "protocol/starmsg.h"
+#include "protocol/relationsmsg.h"
 #include "support/payload.h"
 #include "support/screenparts.h"
 #include "support/sentlines.h"
@@ -66,11 +67,11 @@ protected:
     void Relation(int32_t apprentice, int32_t master, const std::string& apprenticeName,
                   const std::string& masterName) {
         const auto r = Record(14, Payload().i32(apprentice).i32(master).field(apprenticeName, 12).field(masterName, 12));
-        Unchain().OnServerData(Reader(r));
+        OnRelationEntry(Reader(r));
     }
     void Action(int action) {
         const auto r = Record(15, Payload().u8(action));
-        Unchain().OnAction(Reader(r));
+        OnRelationAction(Reader(r));
     }
 
     static PackedPoint At(const GameWindowBase& w, int wx, int wy) { return MakePackedPoint(w.x + wx, w.y + wy); }
@@ -355,8 +356,8 @@ TEST_F(MasterWindows, RelationsAfterAClearFillTheFirstEntries) {
     Action(UnchainRelationWnd::kShow);
     EXPECT_TRUE(w.IsVisible());
     EXPECT_EQ(w.FilledCount(), 3);
-    EXPECT_STREQ(w.relations[0].masterName, "张师傅");
-    EXPECT_STREQ(w.relations[2].apprenticeName, "石头");
+    EXPECT_STREQ(w.RelationAt(0).masterName, "张师傅");
+    EXPECT_STREQ(w.RelationAt(2).apprenticeName, "石头");
     EXPECT_EQ(w.selected, 0);
     EXPECT_LE(w.scrollBar.GetRange(), 1) << "fewer than seven relations do not scroll";
     EXPECT_NE(w.leaveButton->state, kButtonDisabled);
@@ -404,7 +405,7 @@ TEST_F(MasterWindows, ElevenRelationsScrollAndTheTwelfthIsDropped) {
     UnchainRelationWnd& w = Unchain();
     for (int i = 0; i < 12; ++i) Relation(5100 + i, 1, "徒" + std::to_string(i), "小龙");
     EXPECT_EQ(w.FilledCount(), 11);
-    EXPECT_EQ(w.relations[10].apprenticeId, 5110);
+    EXPECT_EQ(w.RelationAt(10).apprenticeId, 5110);
     EXPECT_EQ(w.scrollBar.GetRange(), 6);
     w.OnScroll(5);
     EXPECT_EQ(w.topRow, 5);
@@ -423,12 +424,12 @@ TEST_F(MasterWindows, RelationRecordsShortOfTheirFieldsAreRefused) {
     UnchainRelationWnd& w = Unchain();
     auto full = Record(14, Payload().i32(5101).i32(1).field("阿青阿青阿青阿青", 12).field("小龙", 12));
     auto cut = Record(14, Payload().i32(5102).i32(1).field("阿青", 12).field("小龙", 11));
-    w.OnServerData(Reader(cut));
+    OnRelationEntry(Reader(cut));
     EXPECT_EQ(w.FilledCount(), 0);
     EXPECT_EQ(w.leaveButton->state, kButtonDisabled);
-    w.OnServerData(Reader(full));
+    OnRelationEntry(Reader(full));
     EXPECT_EQ(w.FilledCount(), 1);
-    EXPECT_STREQ(w.relations[0].apprenticeName, "阿青阿青阿青") << "twelve bytes of the name";
+    EXPECT_STREQ(w.RelationAt(0).apprenticeName, "阿青阿青阿青") << "twelve bytes of the name";
 }
 
 TEST_F(MasterWindows, SeparationMouse) {

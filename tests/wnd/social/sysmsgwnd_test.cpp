@@ -20,7 +20,6 @@
 #include "support/shots.h"
 #include "support/tempdir.h"
 #include "wnd/social/onlinemsgwnd.h"
-#include "wnd/social/socialwindows.h"
 #include "wnd/social/sysmsgwnd.h"
 
 namespace {
@@ -123,7 +122,7 @@ TEST_F(SystemMessages, LinesGoToTheTabOfTheirCategoryAndMoveItsBar) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.category);
         EXPECT_EQ(SysMsgWnd::TabOf(c.category), c.tab);
-        AddSystemMessage(c.category, ("line " + std::to_string(c.category)).c_str());
+        w.AddMessage(c.category, ("line " + std::to_string(c.category)).c_str());
         if (c.tab < 0) continue;
         ASSERT_EQ(w.Lines(c.tab).size(), 1u);
         EXPECT_EQ(w.Lines(c.tab)[0], "line " + std::to_string(c.category));

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "model/contacts.h"
 #include "net/recordreader.h"
 
 // One delivered private message, as message 77 carries it: the kind byte (0: the last
@@ -14,6 +15,8 @@ public:
     static constexpr size_t kTime = 5, kTimeBytes = 19;
     static constexpr size_t kName = 24, kNameBytes = 12;
     static constexpr size_t kText = 36;
+    // What the chat lines keep of each field, with the terminator.
+    static constexpr size_t kNameKept = 40, kTimeKept = 40, kTextKept = 600;
 
     MailRecord(const uint8_t* data, size_t length) : reader_(data, length) {}
     explicit MailRecord(const RecordReader& reader) : reader_(reader) {}
@@ -34,3 +37,9 @@ size_t GetMailSenderName(const MailRecord& record, char* out, size_t size);
 size_t GetMailTime(const MailRecord& record, char* out, size_t size);
 // The text without TAB bytes and without the emote codes "#88" to "#99"; display form.
 size_t GetMailText(const MailRecord& record, char* out, size_t size);
+
+// Whether a record's 12 name bytes are the system contact's.
+bool IsSystemSenderName(const char* nameBytes);
+
+// Every field, each cut to what the chat lines keep (whole characters only).
+ReceivedMail ReadReceivedMail(const MailRecord& record);

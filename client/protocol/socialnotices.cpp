@@ -1,4 +1,4 @@
-#include "wnd/social/socialwindows.h"
+#include "protocol/socialnotices.h"
 
 #include "game/wingame.h"
 #include "wnd/social/friendwnd.h"

@@ -11,7 +11,7 @@
 #include "support/screenparts.h"
 #include "support/tempdir.h"
 #include "wnd/social/friendwnd.h"
-#include "wnd/social/socialwindows.h"
+#include "protocol/socialnotices.h"
 #include "wnd/social/sysmsgwnd.h"
 
 namespace {

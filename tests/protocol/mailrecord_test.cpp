@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "wnd/social/mailrecord.h"
+#include "protocol/mailrecord.h"
 
 namespace {
 
@@ -148,5 +148,38 @@ TEST(MailRecord, RandomRecordsStayInBounds) {
                 ++i;
             }
         }
+    }
+}
+
+// The typed message the mail row hands on: the fields as the readers give them, cut to what
+// a chat line keeps, and the system contact known by its exact name field only.
+TEST(MailRecord, ReceivedMailKeepsWhatAChatLineHolds) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> record;
+        bool fromSystem;
+        size_t textBytes;
+    } cases[] = {
+        {"the system name", Mail(1, 77, "t", "万事通", "提示"), true, 4},
+        {"the system name and more", Mail(0, 0, "t", "万事通x", "x"), false, 1},
+        {"a long text", Mail(0, 5, "t", "n", std::string(700, 'a')), false, MailRecord::kTextKept - 1},
+        {"a long text of double bytes", Mail(0, 5, "t", "n", [] {
+             std::string s;
+             for (int i = 0; i < 350; ++i) s += "剑";
+             return s;
+         }()),
+         false, MailRecord::kTextKept - 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ReceivedMail mail = ReadReceivedMail(MailRecord(c.record.data(), c.record.size()));
+        const Read all = ReadAll(c.record, MailRecord::kTextKept);
+        EXPECT_EQ(mail.kind, all.kind);
+        EXPECT_EQ(mail.senderId, all.sender);
+        EXPECT_EQ(mail.name, all.name);
+        EXPECT_EQ(mail.time, all.time);
+        EXPECT_EQ(mail.fromSystem, c.fromSystem);
+        EXPECT_EQ(mail.text.size(), c.textBytes);
+        EXPECT_EQ(mail.text, all.text);
     }
 }
