@@ -203,9 +203,8 @@ void WinGame::NavigateTo(int mapId, int x, int y) {
     navigation->NavigateTo(mapId, x, y);
 }
 
-void StartNavigation(int mapId, int x, int y) {
-    if (g_WinGame == nullptr) return;
-    g_WinGame->NavigateTo(mapId, x, y);
+void StartNavigation(WinGame& game, int mapId, int x, int y) {
+    game.NavigateTo(mapId, x, y);
     char line[32];
     std::snprintf(line, sizeof line, "%cY开始寻路", 27);
     AddGameChatLine(ToDisplayText(line));

@@ -9,7 +9,7 @@ bool AutoFightRunning();
 
 // A place link in a window: the game screen walks the hero to cell (x, y) of map mapId
 // and the chat log says the walk began. Nothing without a game screen.
-void StartNavigation(int mapId, int x, int y);
+void StartNavigation(WinGame& game, int mapId, int x, int y);
 // A place link of the text view under its point (lx, ly): its map and cell, and true. The
 // hover shows the link pointer unless a held pointer stays.
 bool PlaceLinkAt(const MessageLogBox& text, int lx, int ly, int* map, int* cellX, int* cellY);

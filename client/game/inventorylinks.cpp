@@ -11,17 +11,18 @@ namespace {
 Bag* BagOf(WinGame* game) { return game != nullptr ? game->bag.get() : nullptr; }
 }  // namespace
 
-void ApplyHotkeyBinding(int key, const char* text) {
-    ApplyHotkeyBinding(g_WinGame != nullptr ? &g_WinGame->hotkeys : nullptr, key, text);
+void ApplyHotkeyBinding(WinGame* game, int key, const char* text) {
+    if (game == nullptr || key <= 0 || text == nullptr) return;
+    if (key <= 40) {
+        game->skills.BindShortcut(key, text, game->bag.get(), game->shortcutPage);
+        return;
+    }
+    ApplyHotkeyBinding(&game->hotkeys, key, text);
 }
 
 void ApplyHotkeyBinding(HotkeyBar* target, int key, const char* text) {
-    if (key <= 0 || text == nullptr) return;
-    if (key <= 40) {
-        if (g_WinGame != nullptr)
-            g_WinGame->skills.BindShortcut(key, text, g_WinGame->bag.get(), g_WinGame->shortcutPage);
-        return;
-    }
+    // Keys 1..40 are the game screen's shortcut slots, not the bar's.
+    if (key <= 40 || text == nullptr) return;
     if (target == nullptr) return;
     HotkeyBar& bar = *target;
     const bool number = text[0] >= '0' && text[0] <= '9';

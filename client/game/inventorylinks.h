@@ -6,12 +6,11 @@
 // The binding of a key number to a text (message 75, and the windows that drag onto a
 // shortcut): 1..40 the game screen's shortcut slots (none: nothing), 41..60 the hotkey bar
 // (a text that begins with a digit is a skill id, else an item name), 100 the server's
-// number. The game screen's bar (none: keys above 40 do nothing), or a given one.
-void ApplyHotkeyBinding(int key, const char* text);
+// number. On the given game screen (none: nothing), or on a given bar alone (keys 41 and up).
 class HotkeyBar;
-void ApplyHotkeyBinding(HotkeyBar* bar, int key, const char* text);
-
 class WinGame;
+void ApplyHotkeyBinding(WinGame* game, int key, const char* text);
+void ApplyHotkeyBinding(HotkeyBar* bar, int key, const char* text);
 
 // What the inventory messages change in the bag of the game screen they are given. Given
 // none (before the screen exists) the calls do nothing. Texts arrive display-converted.

@@ -1,6 +1,7 @@
 #include "game/panelanswers.h"
 
 #include "game/followpath.h"
+#include "game/inventorylinks.h"
 #include "game/wingame.h"
 #include "platform/clock.h"
 #include "ui/chatlog.h"
@@ -47,7 +48,9 @@ void WinGamePanels::HoldLeftWalk(bool hold) {
     game_.mouse.leftWalkTime = hold ? timeGetTime() : 0;
 }
 
-void WinGamePanels::NavigateTo(int mapId, int x, int y) { StartNavigation(mapId, x, y); }
+void WinGamePanels::NavigateTo(int mapId, int x, int y) { StartNavigation(game_, mapId, x, y); }
+
+void WinGamePanels::BindShortcutKey(int key, const char* text) { ApplyHotkeyBinding(&game_, key, text); }
 
 GameSettings& WinGamePanels::Settings() { return game_.settings; }
 

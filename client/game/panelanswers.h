@@ -24,6 +24,7 @@ public:
     int32_t OwnPlayerNumber() override;
     void HoldLeftWalk(bool hold) override;
     void NavigateTo(int mapId, int x, int y) override;
+    void BindShortcutKey(int key, const char* text) override;
     GameSettings& Settings() override;
     bool CastingBarShown() override;
 

@@ -33,6 +33,8 @@ public:
     virtual void HoldLeftWalk(bool hold) = 0;
     // Walks the hero to a cell of a map by the planned route, and says so in the chat.
     virtual void NavigateTo(int mapId, int x, int y) = 0;
+    // A key number bound to a text as message 75 binds it (1..40 the shortcut slots).
+    virtual void BindShortcutKey(int key, const char* text) = 0;
 
     // The settings in force.
     virtual GameSettings& Settings() = 0;

@@ -178,7 +178,7 @@ void ShortcutBar::Draw(WinGame& g, WCanvas* canvas, int ox, int oy) {
             if (e == nullptr || e->id != s->skillId) {
                 // The tables no longer know the skill: the slot empties, here and on the server.
                 skills->ClearShortcut(m);
-                ApplyHotkeyBinding(m + 1, "0");
+                ApplyHotkeyBinding(&g, m + 1, "0");
                 ++cleared;
                 continue;
             }

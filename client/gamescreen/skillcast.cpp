@@ -153,7 +153,7 @@ void GameScreen::DropOnShortcut(int slot) {
             held = bag->slots[i].itemId > 0 && bag->slots[i].pictureId == picture;
         if (!held) break;
         SendBindCarriedItem(slot + 1, name);
-        ApplyHotkeyBinding(slot + 1, name);
+        ApplyHotkeyBinding(this, slot + 1, name);
         break;
     }
     case CursorMode::kDragSkill: {

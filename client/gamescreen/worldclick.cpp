@@ -455,7 +455,7 @@ int GameScreen::WorldLeftClick(int x, int y) {
         cursor.SetMode(CursorMode::kNormal);
         cursor.dragValue = 0;
         // The shortcut slot is emptied here too.
-        if (slot >= 1 && slot <= 40) ApplyHotkeyBinding(slot, "0");
+        if (slot >= 1 && slot <= 40) ApplyHotkeyBinding(this, slot, "0");
         return 0;
     }
     case M::kDragHotkeySkill: case M::kDragHotkeyThirdSkill: {

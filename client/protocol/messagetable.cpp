@@ -77,7 +77,7 @@ void FollowUp(const PersonFollowUps& f) {
         if (PersonWnd* sheet = game->windows.Find<PersonWnd>()) sheet->Character().FollowOwnPerson();
     }
     if (f.bindNewCharacterKeys)
-        for (const NewCharacterKey& key : kNewCharacterKeys) ApplyHotkeyBinding(key.slot, ToDisplayText(key.item));
+        for (const NewCharacterKey& key : kNewCharacterKeys) ApplyHotkeyBinding(game, key.slot, ToDisplayText(key.item));
     if (f.firstSeeBugbear) {
         if (game != nullptr) ShowTipFirstSeeBugbear(*game);
         HandTipsToHelper();

@@ -7,15 +7,15 @@
 #include "commands/gamecommands.h"
 #include "core/textconv.h"
 #include "game/inventorylinks.h"
-#include "game/wingame.h"
 #include "game/screenmessages.h"
+#include "game/wingame.h"
 #include "gamescreen/screeninventory.h"
 #include "model/itemrecord.h"
 #include "net/recordreader.h"
 #include "protocol/charactermsg.h"
-#include "wnd/social/orgwnd.h"
+#include "protocol/itemtextcalls.h"
 #include "protocol/socialnotices.h"
-#include "wnd/trade/tradewindows.h"
+#include "wnd/social/orgwnd.h"
 #include "world/personupdates.h"
 
 namespace {
@@ -137,5 +137,5 @@ void OnHotkeyBinding(const RecordReader& r) {
     if (!r.Has(2, 1) || r.U8(2) == 0) return;
     char text[200];
     TextInventoryReadText(r, 3, text);
-    ApplyHotkeyBinding(r.U8(2), text);
+    ApplyHotkeyBinding(g_WinGame, r.U8(2), text);
 }

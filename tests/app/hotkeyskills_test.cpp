@@ -29,6 +29,6 @@ TEST_F(HotkeySkills, TheDemoFlowsBindingFindsItsSkillInTheTables) {
     EXPECT_FALSE(g_WinGame->skills.FindSkill(999, &place)) << "no basic skill of that id";
     EXPECT_FALSE(g_WinGame->skills.FindSkill(4242, &place));
     // An unknown id leaves the slot as it was.
-    ApplyHotkeyBinding(42, "4242");
+    ApplyHotkeyBinding(g_WinGame, 42, "4242");
     EXPECT_EQ(bar.slots[1].kind, HotkeyBar::kEmpty);
 }

@@ -477,7 +477,7 @@ TEST_F(FollowPathTest, TheHeroWalksToACellOfAMapInAnotherRegionThroughItsExits) 
 TEST_F(FollowPathTest, APlaceLinkNearTheHeroWalksItAllTheWay) {
     // Eight cells east and four south lie within two coarse cells: no route of maps, one
     // grid path sent a line at a time as the hero walks.
-    StartNavigation(hero_.mapNumber, 108, 104);
+    StartNavigation(*game_, hero_.mapNumber, 108, 104);
     std::vector<WalkLine> lines = Walks();
     ASSERT_EQ(lines.size(), 1u);
     StepsWalked();
@@ -492,7 +492,7 @@ TEST_F(FollowPathTest, APlaceLinkNearTheHeroWalksItAllTheWay) {
 TEST_F(FollowPathTest, APlaceLinkNearTheHeroKeepsTheGroundWalksGuards) {
     // The check-map mode walks nothing out.
     g_ClientConfig.CheckMap = 1;
-    StartNavigation(hero_.mapNumber, 108, 104);
+    StartNavigation(*game_, hero_.mapNumber, 108, 104);
     g_ClientConfig.CheckMap = 0;
     EXPECT_TRUE(Walks().empty());
     EXPECT_TRUE(Follow(20).empty());
@@ -500,7 +500,7 @@ TEST_F(FollowPathTest, APlaceLinkNearTheHeroKeepsTheGroundWalksGuards) {
     // A confused hero goes the mirrored way, all of it.
     game_->walk.confused = 1;
     clock_.Advance(1000);
-    StartNavigation(hero_.mapNumber, 108, 104);
+    StartNavigation(*game_, hero_.mapNumber, 108, 104);
     std::vector<WalkLine> lines = Walks();
     ASSERT_EQ(lines.size(), 1u);
     StepsWalked();

@@ -710,7 +710,7 @@ TEST_F(GameScreenTest, SkillsThatCameBeforeTheWindowShowWhenItOpens) {
     skill.mode = 1;
     std::strcpy(skill.name, "劈砍");
     g.skills.SetSkillData(skill);
-    ApplyHotkeyBinding(3, "5101");  // message 75: key 3 holds the skill
+    ApplyHotkeyBinding(&g, 3, "5101");  // message 75: key 3 holds the skill
     ASSERT_EQ(g.windows.Find<SkillWnd>(), nullptr) << "no record makes the window";
     ASSERT_EQ(g.OnShortcutChar('t'), 1);
     SkillWnd* w = g.windows.Find<SkillWnd>();

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "game/panelrequests.h"
@@ -30,6 +32,7 @@ struct FakePanelRequests final : PanelRequests {
         (void)navigation.NavigateTo(mapId, x, y);
         walks.push_back({mapId, x, y});
     }
+    void BindShortcutKey(int key, const char* text) override { boundKeys.push_back({key, text != nullptr ? text : ""}); }
     GameSettings& Settings() override { return settings; }
     bool CastingBarShown() override { return castingBar; }
 
@@ -44,6 +47,7 @@ struct FakePanelRequests final : PanelRequests {
     TeamRoster roster;
     int32_t ownPlayer = 0;
     bool leftWalkHeld = false;
+    std::vector<std::pair<int, std::string>> boundKeys;  // the keys bound, in order
     struct Walk {
         int map, x, y;
         bool operator==(const Walk&) const = default;

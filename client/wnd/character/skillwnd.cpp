@@ -6,13 +6,13 @@
 
 #include "commands/gamecommands.h"
 #include "core/globals.h"
-#include "game/inventorylinks.h"
 #include "game/hotkeybar.h"
+#include "game/panelrequests.h"
 #include "game/windowcontext.h"
-#include "wnd/character/characterrequests.h"
 #include "platform/clock.h"
-#include "ui/inputfocus.h"
 #include "ui/cursorstate.h"
+#include "ui/inputfocus.h"
+#include "wnd/character/characterrequests.h"
 
 SkillWnd::SkillWnd(const WindowContext& context)
     : GameWindowBase(0, 0, 276, 480),
@@ -137,7 +137,7 @@ int SkillWnd::BindHotkey(uint32_t key, const SkillEntry* e, bool onGrid, int pla
         SendBindSkill(slot + HotkeyBar::kFirstKey, e->id);
         char text[16];
         std::snprintf(text, sizeof text, "%d", e->id);
-        ApplyHotkeyBinding(slot + HotkeyBar::kFirstKey, text);
+        context_.panels().BindShortcutKey(slot + HotkeyBar::kFirstKey, text);
         return 0;
     }
     const int table = tab == kLifeTab ? 1 : 0;

@@ -8,8 +8,9 @@
 #include "core/globals.h"
 #include "core/textconv.h"
 #include "game/followpath.h"
-#include "ui/inputcount.h"
+#include "game/panelrequests.h"
 #include "ui/gamescreenparts.h"
+#include "ui/inputcount.h"
 #include "ui/inputfocus.h"
 #include "wnd/guide/guiderequests.h"
 #include "wnd/windowkit.h"
@@ -212,7 +213,7 @@ int BookWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     }
     int map = 0, cellX = 0, cellY = 0;
     if (PlaceLinkAt(text, lx, ly, &map, &cellX, &cellY)) {
-        StartNavigation(map, cellX, cellY);
+        context_.panels().NavigateTo(map, cellX, cellY);
         return 1;
     }
     if (levelEntry_.Contains(lx, ly)) {

@@ -9,7 +9,7 @@
 #include "core/globals.h"
 #include "core/textconv.h"
 #include "engine/wfile.h"
-#include "game/followpath.h"
+#include "game/panelrequests.h"
 #include "ui/cursorstate.h"
 #include "ui/gamescreenparts.h"
 #include "ui/inputcount.h"
@@ -137,7 +137,7 @@ void HelpWnd::FollowLink(const HelpPageLink& link) {
     if (link.target.size() >= 256) return;
     if (link.target[0] == '(') {
         int32_t map = 0, cx = 0, cy = 0;
-        if (HelpLinkMarkup::ReadPlace(link.target, map, cx, cy)) StartNavigation(map, cx, cy);
+        if (HelpLinkMarkup::ReadPlace(link.target, map, cx, cy)) context_.panels().NavigateTo(map, cx, cy);
         return;
     }
     const std::string file = HelpPageFileName(link.target, ".txt");

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "core/textconv.h"
-#include "game/followpath.h"
+#include "game/panelrequests.h"
 #include "model/herodata.h"
 #include "ui/cursorstate.h"
 #include "ui/inputcount.h"
@@ -72,7 +72,7 @@ bool NpcFindTree::OnClick(int px, int py) {
         walkMap = node->map;
         walkX = node->x;
         walkY = node->y;
-        StartNavigation(node->map, node->x, node->y);
+        context_.panels().NavigateTo(node->map, node->x, node->y);
     }
     return true;
 }
@@ -288,7 +288,7 @@ int NpcFindWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         if (resultList.ClickAt(keyState, point)) {
             const int row = resultList.GetSelectedRow();
             if (row >= 0 && row < kResults && results[row].map > 0)
-                StartNavigation(results[row].map, results[row].x, results[row].y);
+                context_.panels().NavigateTo(results[row].map, results[row].x, results[row].y);
             dirty = 1;
             return 1;
         }

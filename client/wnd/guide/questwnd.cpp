@@ -9,6 +9,7 @@
 #include "core/textconv.h"
 #include "core/textfill.h"
 #include "game/followpath.h"
+#include "game/panelrequests.h"
 #include "game/screenrequests.h"
 #include "model/gamestores.h"
 #include "platform/clock.h"
@@ -334,7 +335,7 @@ void QuestWnd::FollowPlaceLink(int map, int cellX, int cellY) {
             AddGameChatLine(line);
         }
     }
-    StartNavigation(map, cellX, cellY);
+    context_.panels().NavigateTo(map, cellX, cellY);
 }
 
 std::string QuestWnd::ShownText() const {

@@ -17,7 +17,7 @@
 #include "game/bag.h"
 #include "game/hotkeybar.h"
 #include "game/hudimages.h"
-#include "game/inventorylinks.h"
+#include "game/panelrequests.h"
 #include "game/screenrequests.h"
 #include "game/shortcutbar.h"
 #include "game/storagemoves.h"
@@ -29,12 +29,12 @@
 #include "ui/cursorstate.h"
 #include "ui/inputcount.h"
 #include "ui/inputfocus.h"
-#include "world/person.h"
+#include "wnd/itemtext.h"
 #include "wnd/slotgrid.h"
 #include "wnd/trade/shopwnd.h"
 #include "wnd/trade/traderequests.h"
 #include "wnd/wndcolours.h"
-#include "wnd/itemtext.h"
+#include "world/person.h"
 
 namespace {
 
@@ -276,7 +276,7 @@ int ItemWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         if (key >= 1 && key <= 40) {
             SendClearKey(key);
             cursor->dragValue = 0;
-            ApplyHotkeyBinding(key, "0");
+            context_.panels().BindShortcutKey(key, "0");
         }
         cursor->SetMode(CursorMode::kNormal);
         return 1;

@@ -265,6 +265,7 @@ protected:
         folder_->Register("menu/share.dat");
         ActiveWindowStack().Clear();
         context_.context.cursor_ = &game_->cursor;
+        context_.context.panels_ = &game_->panelAnswers;
         window_ = std::make_unique<HelpWnd>(context_.context);
     }
     void TearDown() override {
@@ -514,7 +515,7 @@ TEST_F(HelpWindow, TheTraditionalDisplayShowsRowsTitleAndTheWalkLineInBig5) {
     std::string walking = "开始寻路";
     table->ToBig5(walking.data());
     SetTraditionalDisplay(true);
-    StartNavigation(100, 30, 40);
+    game_->panelAnswers.NavigateTo(100, 30, 40);
     SetTraditionalDisplay(false);
     EXPECT_TRUE(ChatSays(walking));
     EXPECT_FALSE(ChatSays("开始寻路"));

@@ -60,6 +60,7 @@ protected:
         g_WinGame = screen_.get();
         g_HeroData = &hero_;
         guideContext.context.cursor_ = &screen_->cursor;
+        guideContext.context.panels_ = &screen_->panelAnswers;
         finder_ = std::make_unique<NpcFindWnd>(guideContext.context);
     }
     void TearDown() override {

@@ -12,18 +12,18 @@
 #include "engine/wcanvas.h"
 #include "game/inventorylinks.h"
 #include "game/wingame.h"
+#include "protocol/itemtextcalls.h"
+#include "support/screenparts.h"
 #include "support/sentlines.h"
 #include "support/shots.h"
 #include "support/tablerequests.h"
 #include "support/tempdir.h"
-#include "support/screenparts.h"
 #include "wnd/trade/dicewnd.h"
 #include "wnd/trade/distributewnd.h"
 #include "wnd/trade/exchangewnd.h"
 #include "wnd/trade/givewnd.h"
 #include "wnd/trade/itemwnd.h"
 #include "wnd/trade/makewnd.h"
-#include "wnd/trade/tradewindows.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "wnd/trade/tradewindows.h"
+#include "protocol/itemtextcalls.h"
 
 #include "game/wingame.h"
 #include "wnd/trade/dicewnd.h"
