@@ -64,7 +64,7 @@ int NpcFindTree::ScrollRange() const {
     return over > 0 ? over / rows.rowHeight + 1 : 0;
 }
 
-bool NpcFindTree::OnClick(int px, int py) {
+bool NpcFindTree::OnClick(int px, int py, PanelRequests& panels) {
     bool clicked = false;
     HelpTreeNode* node = rows.Click(px, py, clicked);
     if (!clicked) return false;
@@ -72,7 +72,7 @@ bool NpcFindTree::OnClick(int px, int py) {
         walkMap = node->map;
         walkX = node->x;
         walkY = node->y;
-        context_.panels().NavigateTo(node->map, node->x, node->y);
+        panels.NavigateTo(node->map, node->x, node->y);
     }
     return true;
 }
@@ -262,13 +262,13 @@ int NpcFindWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     if (tab == kNpcTab) {
         const int kept = npcBar.GetPos();
         if (npcBar.OnLButtonDown(keyState, point)) return 1;
-        if (npcTree->OnClick(px, py)) {
+        if (npcTree->OnClick(px, py, context_.panels())) {
             TreeChanged(*npcTree, npcBar, kept);
             return 1;
         }
     } else if (tab == kExitTab) {
         const int kept = jumpBar.GetPos();
-        if (jumpTree->OnClick(px, py)) {
+        if (jumpTree->OnClick(px, py, context_.panels())) {
             TreeChanged(*jumpTree, jumpBar, kept);
             return 1;
         }

@@ -14,6 +14,7 @@
 #include "wnd/packwindow.h"
 
 class CursorState;
+class PanelRequests;
 class WCanvas;
 
 // A finder tree (NPCs or exits, region > area > entry) read from its complemented file;
@@ -28,7 +29,7 @@ public:
 
     // Selects the row under the point and flips it; an entry with a place starts the
     // walk. False outside the rows.
-    bool OnClick(int px, int py);
+    bool OnClick(int px, int py, PanelRequests& panels);
     // The link pointer over an entry with a place. False outside the rows.
     bool OnHover(int px, int py, CursorState& cursor);
     void Draw(WCanvas* canvas);
