@@ -92,9 +92,8 @@ RULES = [
          matcher=regex_matcher(r"\bSendCommandText\b")),
     Rule("g_WinGame", "g_WinGame outside client/app, client/gamescreen and client/protocol (a window "
          "takes what it uses from its WindowContext)",
-         allowed=("app", "gamescreen", "protocol"), allowed_files=("client/core/globals.h",),
-         enforced=("commands", "core", "engine", "model", "net", "platform", "screens", "ui", "world", "wnd",
-                   "wnd/character", "wnd/guide"),
+         allowed=("app", "gamescreen", "protocol"), allowed_files=("client/core/globals.h", "client/core/globals.cpp"),
+         enforced=("*",),
          matcher=regex_matcher(r"\bg_WinGame\b")),
     Rule("cursor mode", "a cursor mode written as a number (name it with CursorMode)",
          allowed=(), enforced=("*",),

@@ -78,6 +78,7 @@ class CodeRulesTest(unittest.TestCase):
     def test_each_rule_stays_quiet_where_the_code_may_say_it(self):
         self.tree.write("client/commands/send.cpp", "void Say() { SendCommandText(\"say\"); }\n")
         self.tree.write("client/core/globals.h", "class WinGame;\nextern WinGame* g_WinGame;\n")
+        self.tree.write("client/core/globals.cpp", "WinGame* g_WinGame = nullptr;\n")
         for folder in ("app", "gamescreen", "protocol", "app/programs"):
             self.tree.write(f"client/{folder}/x.cpp", "void F() { g_WinGame->Frame(); }\n")
         self.assertEqual(self.breaches(), [])
@@ -85,8 +86,10 @@ class CodeRulesTest(unittest.TestCase):
     def test_each_rule_reports_where_it_is_enforced(self):
         self.tree.write("client/wnd/x.cpp", "void F() { SendCommandText(line); }\n")
         self.tree.write("client/ui/y.cpp", "int M() { return g_WinGame != nullptr; }\n")
+        self.tree.write("client/game/w.cpp", "WinGame* g_WinGame = nullptr;\n")
         self.tree.write("client/world/z.cpp", "void G(CursorState& c) { c.SetMode(16); }\n")
         self.assertEqual(self.breaches(), [
+            "client/game/w.cpp:1: " + rule("g_WinGame").what + ": g_WinGame",
             "client/ui/y.cpp:1: " + rule("g_WinGame").what + ": g_WinGame",
             "client/wnd/x.cpp:1: " + rule("SendCommandText").what + ": SendCommandText",
             "client/world/z.cpp:1: " + rule("cursor mode").what + ": SetMode(16)",

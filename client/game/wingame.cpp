@@ -48,7 +48,6 @@
 
 GameScreenPointerState g_GameScreenPointers;
 int32_t MouseButtonConvention = 0;
-WinGame* g_WinGame = nullptr;
 
 // Windows of the libraries above, reached by their table rows.
 class AutoReplyWnd;
