@@ -53,6 +53,8 @@ int GameSocialRequests::LifeSkillLevel(const char* name) const {
     for (int i = 0; i < SkillRowTable::kRows; ++i)
         if (life.ids[i] != 0 && std::strcmp(life.names[i], name) == 0) return life.levels[i];
     return 0;
+}
+
 void GameSocialRequests::ShowGourdLevel() { screen_.windows.Get<GourdLevelWnd>().Show(true); }
 
 bool GameSocialRequests::ToggleGourdList() {
