@@ -50,6 +50,7 @@ struct TableSocialRequests final : SocialRequests {
         for (int i = 0; i < SkillRowTable::kRows; ++i)
             if (name != nullptr && life.ids[i] != 0 && std::strcmp(life.names[i], name) == 0) return life.levels[i];
         return 0;
+    }
     void Whisper(int32_t playerId) override { WhisperTo(game, playerId); }
     void ChatWith(int32_t playerId, const char* name) override { ChatWithPlayer(game, playerId, name); }
     void ShowGourdLevel() override { game.windows.Get<GourdLevelWnd>().Show(true); }
