@@ -10,6 +10,8 @@
 namespace {
 
 constexpr size_t kSubTypeAt = 2, kWindowAt = 3;
+// Record offsets of message 185/1.
+constexpr size_t kRecipeIdAt = 3, kPictureAt = 7, kFlagAt = 11, kStaminaAt = 12, kAdvancedAt = 13, kPairsAt = 15;
 
 void OpenWindow(WinGame& game, uint8_t which) {
     switch (static_cast<LifeCraftWindow>(which)) {
@@ -29,6 +31,27 @@ void OpenWindow(WinGame& game, uint8_t which) {
 
 }  // namespace
 
+bool ReadLifeMakeRecipe(const RecordReader& r, LifeMakeWnd::Recipe* out) {
+    if (!r.Has(kAdvancedAt, 2)) return false;
+    LifeMakeWnd::Recipe recipe;
+    recipe.recipeId = r.I32(kRecipeIdAt);
+    recipe.pictureId = r.I32(kPictureAt);
+    recipe.flag = r.I8(kFlagAt);
+    recipe.staminaCost = r.I8(kStaminaAt);
+    recipe.advancedId = r.I16(kAdvancedAt);
+    // The pairs a record of length L names: (L - 15) / 4, never more than five.
+    const size_t length = r.Length();
+    const size_t pairs = length > kPairsAt ? (length - kPairsAt) / 4 : 0;
+    recipe.pairCount = static_cast<int32_t>(pairs > LifeMakeWnd::kMaterials ? LifeMakeWnd::kMaterials : pairs);
+    for (int i = 0; i < recipe.pairCount; ++i) {
+        const size_t at = kPairsAt + 4 * static_cast<size_t>(i);
+        recipe.materialIds[i] = r.I16(at);
+        recipe.materialCounts[i] = r.I16(at + 2);
+    }
+    *out = recipe;
+    return true;
+}
+
 void OnLifeCraft(const RecordReader& r) {
     WinGame* game = g_WinGame;
     if (game == nullptr || !r.Has(kSubTypeAt, 1)) return;
@@ -37,9 +60,10 @@ void OnLifeCraft(const RecordReader& r) {
         if (r.Has(kWindowAt, 1)) OpenWindow(*game, r.U8(kWindowAt));
         break;
     case LifeCraftMessage::kRecipe: {
-        if (!r.Has(LifeMakeWnd::kAdvancedAt, 2)) return;
+        LifeMakeWnd::Recipe recipe;
+        if (!ReadLifeMakeRecipe(r, &recipe)) return;
         LifeMakeWnd& forge = game->windows.Get<LifeMakeWnd>();
-        forge.SetRecipe(r, LifeMakeWnd::PairCountOf(r));
+        forge.SetRecipe(recipe);
         forge.Show(true);
         break;
     }

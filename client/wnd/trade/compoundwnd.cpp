@@ -9,9 +9,9 @@
 #include "core/textconv.h"
 #include "game/bag.h"
 #include "game/cursor.h"
+#include "net/recordreader.h"
 #include "game/hudimages.h"
 #include "game/windowcontext.h"
-#include "net/recordreader.h"
 #include "platform/clock.h"
 #include "ui/cursorstate.h"
 #include "wnd/slotgrid.h"
@@ -64,13 +64,6 @@ TreeNode* ChildWithId(TreeNode* parent, int32_t id) {
 }
 
 void MakeClicked(void*) {}
-
-// A text field of the record, display-converted.
-template <size_t N>
-void ReadText(const RecordReader& r, size_t offset, char (&out)[N], size_t maxChars = N - 1) {
-    r.Text(offset, out, N, maxChars);
-    ToDisplayTextInPlace(out);
-}
 
 }  // namespace
 
@@ -198,20 +191,18 @@ void CompoundWnd::RemoveNode(TreeNode* node) {
     tree.RemoveNode(node);
 }
 
-void CompoundWnd::OnRemoval(const RecordReader& r, int32_t professionId) {
-    TreeNode* profession = FindProfession(professionId);
+void CompoundWnd::OnRemoval(const CompoundRecord& r) {
+    TreeNode* profession = FindProfession(r.professionId);
     if (profession == nullptr) return;
-    // L, the record's length byte, counts from the type byte through the closing zero.
-    const size_t length = r.Length() + 1;
-    if (length == 7) {
+    if (r.removal == CompoundRecord::kProfessionGone) {
         RemoveNode(profession);
         change_.kind = LifeSkillChange::kRemoved;
-        change_.id = professionId;
+        change_.id = r.professionId;
     } else {
-        TreeNode* category = FindCategory(profession, r.U16(6));
-        if (length == 9) {
+        TreeNode* category = FindCategory(profession, r.categoryId);
+        if (r.removal == CompoundRecord::kCategoryGone) {
             if (category != nullptr) RemoveNode(category);
-        } else if (TreeNode* product = FindRecipe(category, r.I32(8))) {
+        } else if (TreeNode* product = FindRecipe(category, r.productId)) {
             RemoveNode(product);
         }
     }
@@ -219,14 +210,11 @@ void CompoundWnd::OnRemoval(const RecordReader& r, int32_t professionId) {
     dirty = 1;
 }
 
-void CompoundWnd::OnProfession(const RecordReader& r, int32_t id) {
-    char received[32];
-    r.Text(12, received, sizeof received);
+void CompoundWnd::OnProfession(const CompoundRecord& r) {
+    const int32_t id = r.professionId;
     char name[32];
-    CopyField(name, sizeof name, received);
+    CopyField(name, sizeof name, r.name);
     ToDisplayTextInPlace(name);
-    const int32_t level = r.U16(6);
-    const int32_t value = r.I32(8);
     TreeNode* node = FindProfession(id);
     if (node == nullptr) {
         auto fresh = std::make_unique<RecordNode<ProfessionRecord>>(name);
@@ -237,34 +225,27 @@ void CompoundWnd::OnProfession(const RecordReader& r, int32_t id) {
         node->SetName(name);
     }
     ProfessionRecord* p = RecordAt<ProfessionRecord>(node);
-    p->level = level;
-    p->value = value;
+    p->level = r.level;
+    p->value = r.value;
     CopyField(p->name, sizeof p->name, name);
     change_.kind = LifeSkillChange::kSet;
     change_.id = id;
-    change_.level = level;
-    change_.value = value;
-    CopyField(change_.name, sizeof change_.name, received);
+    change_.level = r.level;
+    change_.value = r.value;
+    CopyField(change_.name, sizeof change_.name, r.name);
 }
 
-void CompoundWnd::OnRecipe(const RecordReader& r, TreeNode* node) {
+void CompoundWnd::OnRecipe(const CompoundRecord& r, TreeNode* node) {
     RecipeRecord* recipe = RecordAt<RecipeRecord>(node);
-    recipe->resultId = r.U16(12);
-    recipe->gender = r.I8(14);
-    recipe->flag = r.I8(15);
-    recipe->auxiliaryId = r.U16(16);
-    // Pairs beyond six have nowhere to go and are dropped; a pair cut by the record's end
-    // is not read.
-    const size_t length = r.Length() + 1;
-    int pairs = length >= 19 ? static_cast<int>((length - 19) / 4) : 0;
-    if (pairs > RecipeRecord::kMaterials) pairs = RecipeRecord::kMaterials;
-    int kept = 0;
-    for (int i = 0; i < pairs && r.Has(18 + 4 * i, 4); ++i, ++kept) {
-        recipe->materialIds[i] = r.U16(18 + 4 * i);
-        recipe->materialCounts[i] = r.U16(20 + 4 * i);
+    recipe->resultId = r.resultId;
+    recipe->gender = r.gender;
+    recipe->flag = r.flag;
+    recipe->auxiliaryId = r.auxiliaryId;
+    for (int i = 0; i < RecipeRecord::kMaterials; ++i) {
+        recipe->materialIds[i] = r.materialIds[i];
+        recipe->materialCounts[i] = r.materialCounts[i];
     }
-    for (int i = kept; i < RecipeRecord::kMaterials; ++i) recipe->materialIds[i] = recipe->materialCounts[i] = 0;
-    recipe->materialCount = kept;
+    recipe->materialCount = r.materialCount;
     if (node == current_) {
         // The shown recipe's rows follow its new materials.
         current_ = nullptr;
@@ -272,56 +253,47 @@ void CompoundWnd::OnRecipe(const RecordReader& r, TreeNode* node) {
     }
 }
 
-LifeSkillChange CompoundWnd::OnServerData(const RecordReader& r) {
+LifeSkillChange CompoundWnd::Apply(const CompoundRecord& record) {
     change_ = LifeSkillChange();
-    Read(r);
+    Read(record);
     return change_;
 }
 
-void CompoundWnd::Read(const RecordReader& r) {
-    if (!r.Has(0, 2)) return;
-    const uint8_t sub = r.U8(1);
+void CompoundWnd::Read(const CompoundRecord& r) {
+    const uint8_t sub = r.sub;
     if (sub == 11) {
-        if (!r.Has(2, 2)) return;
-        const int32_t id = r.U16(2);
         for (Product& p : products)
-            if (p.entry.id == id) {
-                ReadText(r, 4, p.description, 199);
+            if (p.entry.id == r.productId) {
+                CopyField(p.description, sizeof p.description, r.text);
                 break;
             }
         dirty = 1;
         return;
     }
-    if (sub > 9 || !r.Has(2, 4)) return;
-    const int32_t professionId = r.I32(2);
-    if (sub == 0) return OnRemoval(r, professionId);
+    if (sub > 9) return;
+    if (sub == 0) return OnRemoval(r);
     if (sub == 1) {
-        if (r.Has(6, 6)) OnProfession(r, professionId);
+        if (r.complete) OnProfession(r);
         dirty = 1;
         return;
     }
-    TreeNode* profession = FindProfession(professionId);
-    if (profession == nullptr || !r.Has(6, 2)) return;
+    TreeNode* profession = FindProfession(r.professionId);
+    if (profession == nullptr) return;
     if (sub == 2) {
-        char received[128];
-        r.Text(6, received, sizeof received);
         ProfessionRecord* p = RecordAt<ProfessionRecord>(profession);
-        CopyField(p->text, sizeof p->text, received);
+        CopyField(p->text, sizeof p->text, r.text);
         ToDisplayTextInPlace(p->text);
         return;
     }
-    const int32_t categoryId = r.U16(6);
-    TreeNode* category = FindCategory(profession, categoryId);
+    TreeNode* category = FindCategory(profession, r.categoryId);
     if (sub == 4) {
-        char name[32];
-        ReadText(r, 8, name, 31);
         if (category != nullptr) {
-            CopyField(RecordAt<CategoryRecord>(category)->name, 32, name);
-            category->SetName(name);
+            CopyField(RecordAt<CategoryRecord>(category)->name, 32, r.name);
+            category->SetName(r.name);
         } else {
-            auto fresh = std::make_unique<RecordNode<CategoryRecord>>(name);
-            fresh->record.id = categoryId;
-            CopyField(fresh->record.name, sizeof fresh->record.name, name);
+            auto fresh = std::make_unique<RecordNode<CategoryRecord>>(r.name);
+            fresh->record.id = r.categoryId;
+            CopyField(fresh->record.name, sizeof fresh->record.name, r.name);
             tree.AddNode(profession, std::move(fresh));
         }
         dirty = 1;
@@ -329,58 +301,52 @@ void CompoundWnd::Read(const RecordReader& r) {
     }
     if (category == nullptr) return;
     if (sub == 5) {
-        ReadText(r, 8, RecordAt<CategoryRecord>(category)->text, 127);
+        CategoryRecord* c = RecordAt<CategoryRecord>(category);
+        CopyField(c->text, sizeof c->text, r.text);
         return;
     }
     if (sub == 3) {
-        if (TreeNode* product = FindRecipe(category, r.U16(8)); product != nullptr && r.Has(10, 5)) {
+        if (TreeNode* product = FindRecipe(category, r.productId)) {
             RecipeRecord* recipe = RecordAt<RecipeRecord>(product);
-            recipe->attributes[0] = r.I8(10);
-            recipe->attributes[1] = r.U16(11);
-            recipe->attributes[2] = r.U16(13);
-            ReadText(r, 15, recipe->name, 31);
+            for (int i = 0; i < 3; ++i) recipe->attributes[i] = r.attributes[i];
+            CopyField(recipe->name, sizeof recipe->name, r.name);
         }
         return;
     }
-    if (!r.Has(8, 4)) return;
-    const int32_t productId = r.I32(8);
-    TreeNode* product = FindRecipe(category, productId);
+    TreeNode* product = FindRecipe(category, r.productId);
     switch (sub) {
     case 6: {
-        char name[32];
-        ReadText(r, 12, name, 31);
         if (product != nullptr) {
-            CopyField(RecordAt<RecipeRecord>(product)->name, 32, name);
-            product->SetName(name);
+            CopyField(RecordAt<RecipeRecord>(product)->name, 32, r.name);
+            product->SetName(r.name);
         } else {
-            auto fresh = std::make_unique<RecordNode<RecipeRecord>>(name);
-            fresh->record.productId = productId;
-            CopyField(fresh->record.name, sizeof fresh->record.name, name);
+            auto fresh = std::make_unique<RecordNode<RecipeRecord>>(r.name);
+            fresh->record.productId = r.productId;
+            CopyField(fresh->record.name, sizeof fresh->record.name, r.name);
             tree.AddNode(category, std::move(fresh));
         }
         break;
     }
     case 7: {
-        if (!r.Has(12, 4)) return;
         if (product == nullptr) {
             auto fresh = std::make_unique<RecordNode<RecipeRecord>>("");
-            fresh->record.productId = productId;
+            fresh->record.productId = r.productId;
             product = fresh.get();
             tree.AddNode(category, std::move(fresh));
         }
         RecipeRecord* recipe = RecordAt<RecipeRecord>(product);
-        recipe->values[0] = r.I16(12);
-        recipe->values[1] = r.I16(14);
+        recipe->values[0] = r.values[0];
+        recipe->values[1] = r.values[1];
         break;
     }
     case 8:
-        if (product != nullptr && r.Has(12, 6)) OnRecipe(r, product);
+        if (product != nullptr && r.complete) OnRecipe(r, product);
         break;
     case 9:
-        if (product != nullptr && r.Has(12, 2)) {
+        if (product != nullptr && r.complete) {
             RecipeRecord* recipe = RecordAt<RecipeRecord>(product);
-            recipe->flags[0] = r.I8(12);
-            recipe->flags[1] = r.I8(13);
+            recipe->flags[0] = r.flags[0];
+            recipe->flags[1] = r.flags[1];
         }
         break;
     default: break;

@@ -10,7 +10,6 @@
 #include "wnd/packwindow.h"
 #include "wnd/producttable.h"
 
-class RecordReader;
 class WindowContext;
 
 // What a record of the recipe book changes of the hero's life professions, for the skill
@@ -56,6 +55,30 @@ struct RecipeRecord {
     int32_t flags[2] = {};
 };
 
+// One record of message 96 as read (sub-type 10 is the dismantling window's). Sub-type 0
+// removes a profession, a category or a product; 1 sets a profession; 2 and 5 a profession's
+// and a category's text; 3, 6, 7, 8 and 9 a product's attributes and name, name, values,
+// recipe and flags; 4 a category's name; 11 a product's description.
+struct CompoundRecord {
+    enum Removal : uint8_t { kProfessionGone, kCategoryGone, kProductGone };
+    uint8_t sub = 0;
+    bool complete = true;        // sub-types 1, 8 and 9: the fields past the ids are there
+    Removal removal = kProfessionGone;
+    int32_t professionId = 0;
+    int32_t categoryId = 0;
+    int32_t productId = 0;       // sub-type 11: the product described
+    int32_t level = 0, value = 0;
+    int32_t attributes[3] = {};
+    int32_t values[2] = {};
+    int32_t flags[2] = {};
+    int32_t resultId = 0, gender = 0, flag = 0, auxiliaryId = 0;
+    int32_t materialIds[RecipeRecord::kMaterials] = {};
+    int32_t materialCounts[RecipeRecord::kMaterials] = {};
+    int32_t materialCount = 0;
+    char name[32] = {};          // sub-type 1 as received; 3, 4 and 6 display text
+    char text[200] = {};         // sub-type 2 as received; 5 and 11 display text
+};
+
 // The crafting recipe book of the life professions: the tree the server's message 96 builds,
 // and for the chosen product its result, auxiliary item and materials, what the bag holds of
 // each against the need and how often it can be made. Its make button never enables; its
@@ -86,9 +109,8 @@ public:
     int Reset(int unused) override;
     TooltipAnswer TooltipFor(int subject, TooltipContent* out) override;
 
-    // Every message 96, read from its type byte (sub-type 10 is the dismantling window's).
-    // Returns what it changed of the professions.
-    LifeSkillChange OnServerData(const RecordReader& r);
+    // One message 96 record; returns what it changed of the professions.
+    LifeSkillChange Apply(const CompoundRecord& record);
 
     // Selects the first node of the recipe tree labelled with the name (every node
     // collapses, it expands when it has children) and drops the current recipe; nothing
@@ -132,11 +154,11 @@ public:
 
 private:
     const WindowContext& context_;
-    void Read(const RecordReader& r);
+    void Read(const CompoundRecord& r);
     void RemoveNode(TreeNode* node);
-    void OnRemoval(const RecordReader& r, int32_t professionId);
-    void OnProfession(const RecordReader& r, int32_t professionId);
-    void OnRecipe(const RecordReader& r, TreeNode* node);
+    void OnRemoval(const CompoundRecord& r);
+    void OnProfession(const CompoundRecord& r);
+    void OnRecipe(const CompoundRecord& r, TreeNode* node);
     static void MaterialScrolled(void* window, int position, int offset);
     // The id a hover subject stands for, 0 when none.
     int32_t SubjectId(int subject) const;

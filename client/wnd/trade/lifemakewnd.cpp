@@ -12,7 +12,6 @@
 #include "game/hudimages.h"
 #include "game/windowcontext.h"
 #include "model/herodata.h"
-#include "net/recordreader.h"
 #include "ui/cursorstate.h"
 #include "ui/gamescreenparts.h"
 #include "ui/inputcount.h"
@@ -122,31 +121,23 @@ void LifeMakeWnd::Show(bool on) {
     PackWindow::Show(on);
 }
 
-int LifeMakeWnd::PairCountOf(const RecordReader& record) {
-    const int length = static_cast<int>(record.Length());
-    if (length <= static_cast<int>(kPairsAt)) return 0;
-    const int pairs = (length - static_cast<int>(kPairsAt)) / 4;
-    return pairs > kMaterials ? kMaterials : pairs;
-}
-
-void LifeMakeWnd::SetRecipe(const RecordReader& r, int pairCount) {
-    recipeId = r.I32(kRecipeIdAt);
-    recipePictureId = r.I32(kPictureAt);
-    flag = r.I8(kFlagAt);
-    staminaCost = r.I8(kStaminaAt);
-    advancedId = r.I16(kAdvancedAt);
+void LifeMakeWnd::SetRecipe(const Recipe& recipe) {
+    recipeId = recipe.recipeId;
+    recipePictureId = recipe.pictureId;
+    flag = recipe.flag;
+    staminaCost = recipe.staminaCost;
+    advancedId = recipe.advancedId;
     advancedIndex = FindProduct(advancedId);
-    // Never more pairs than five, nor than the record holds.
+    int pairCount = recipe.pairCount;
     if (pairCount < 0) pairCount = 0;
-    if (pairCount > PairCountOf(r)) pairCount = PairCountOf(r);
+    if (pairCount > kMaterials) pairCount = kMaterials;
     for (int i = 0; i < kMaterials; ++i) {
         materials[i] = Material();
         materialPictures_[i] = 0;
         if (i >= pairCount) continue;
-        const size_t at = kPairsAt + 4 * static_cast<size_t>(i);
-        materials[i].id = r.I16(at);
+        materials[i].id = recipe.materialIds[i];
         materials[i].index = FindProduct(materials[i].id);
-        materials[i].count = r.I16(at + 2);
+        materials[i].count = recipe.materialCounts[i];
         if (materials[i].index >= 0) materialPictures_[i] = products.entries[materials[i].index].pictureId;
     }
     materialCount = pairCount;

@@ -7,7 +7,6 @@
 #include "ui/buttons.h"
 #include "wnd/packwindow.h"
 
-class RecordReader;
 class WindowContext;
 
 // One line of the life crafts' product table: id, picture id and a one-word name.
@@ -41,9 +40,6 @@ class LifeMakeWnd : public PackWindow {
 public:
     static constexpr int kMaterials = 5;
     static constexpr int kMaxPieces = 5;
-    // Record offsets of message 185/1.
-    static constexpr size_t kRecipeIdAt = 3, kPictureAt = 7, kFlagAt = 11, kStaminaAt = 12, kAdvancedAt = 13,
-                            kPairsAt = 15;
     // The advanced row takes drops here (window coordinates).
     static constexpr int kDropLeft = 76, kDropRight = 218, kDropTop = 151, kDropBottom = 204;
 
@@ -64,11 +60,18 @@ public:
     int OnMouseMove(uint32_t keyState, PackedPoint point) override;
     int Reset(int unused) override;
 
-    // Message 185/1: the recipe and pairCount (material, count) pairs, at most five and
-    // no more than the record holds.
-    void SetRecipe(const RecordReader& record, int pairCount);
-    // The pairs a record of length L names: (L - 15) / 4, within 0..5.
-    static int PairCountOf(const RecordReader& record);
+    // Message 185/1: the recipe and its first pairCount (material, count) pairs.
+    struct Recipe {
+        int32_t recipeId = 0;
+        int32_t pictureId = 0;
+        int32_t flag = 0;
+        int32_t staminaCost = 0;
+        int32_t advancedId = 0;
+        int32_t pairCount = 0;   // 0..5
+        int32_t materialIds[kMaterials] = {};
+        int32_t materialCounts[kMaterials] = {};
+    };
+    void SetRecipe(const Recipe& recipe);
     int FindProduct(int32_t id) const { return products.Find(id); }
     // What the bag holds of a material of the table (0 outside it).
     int32_t HeldOf(int index) const;

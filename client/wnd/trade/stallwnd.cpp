@@ -18,7 +18,6 @@
 #include "game/windowcontext.h"
 #include "model/gamestores.h"
 #include "model/herodata.h"
-#include "net/recordreader.h"
 #include "platform/clock.h"
 #include "ui/cursorstate.h"
 #include "ui/inputfocus.h"
@@ -329,72 +328,57 @@ void StallWnd::Show(bool on) {
 
 // ---- message 123 ----
 
-void StallWnd::OnServerMessage(const RecordReader& r) {
-    if (!r.Has(2, 1)) return;
-    const int code = static_cast<int8_t>(r.U8(2));
-    if (code == kOpen) {
-        if (!r.Has(3, 2)) return;
-        const uint8_t open = r.U8(3), reset = r.U8(4);
-        if (reset == 1) {
-            Clear();
-            nameBox.SetText(kDefaultName);
-            if (open == 1) FillPetList();
-        }
-        if (open == 0) {
-            Show(false);
-            SetStallMarks(false);
-            incomeTotal = 0;
-            ownStallOpen = 0;
-            petsOnSale = 0;
-        } else {
-            ownStallOpen = 1;
-            closeStall_->state = kButtonNormal;
-            SetStallMarks(true);
-            // Until the server names it, the sign over the hero reads the name box's default.
-            if (OwnPerson != nullptr && OwnPerson->shopname[0] == '\0')
-                CopyGbkText(OwnPerson->shopname, sizeof OwnPerson->shopname, kDefaultName);
-            Show(true);
-        }
+void StallWnd::OnOpen(const OpenRecord& record) {
+    if (record.reset == 1) {
+        Clear();
+        nameBox.SetText(kDefaultName);
+        if (record.open == 1) FillPetList();
+    }
+    if (record.open == 0) {
+        Show(false);
+        SetStallMarks(false);
+        incomeTotal = 0;
+        ownStallOpen = 0;
+        petsOnSale = 0;
+    } else {
+        ownStallOpen = 1;
+        closeStall_->state = kButtonNormal;
+        SetStallMarks(true);
+        // Until the server names it, the sign over the hero reads the name box's default.
+        if (OwnPerson != nullptr && OwnPerson->shopname[0] == '\0')
+            CopyGbkText(OwnPerson->shopname, sizeof OwnPerson->shopname, kDefaultName);
+        Show(true);
+    }
+    dirty = 1;
+}
+
+void StallWnd::OnPriced(const PricedRecord& record) {
+    Bag* bag = &context_.trade().GameBag();
+    if (record.price == -1 || bag == nullptr || !bag->HasItem(record.slot)) return;
+    const int32_t id = bag->GetItemId(record.slot);
+    for (ItemRow& row : items) {
+        if (row.itemId != id) continue;
+        row.price = record.price;
+        const int32_t count = bag->GetItemCount(record.slot);
+        row.count = static_cast<int16_t>(count < 1 ? 1 : count > 32767 ? 32767 : count);
+        row.onSale = 1;
+        if (&row - items == selectedItemRow) ArrangeButtons();
         dirty = 1;
-        return;
+        break;
     }
-    if (code >= 1 && code <= 95) {
-        if (!r.Has(3, 4)) return;
-        const int32_t price = r.I32(3);
-        const int slot = code - 1;
-        Bag* bag = &context_.trade().GameBag();
-        if (price == -1 || bag == nullptr || !bag->HasItem(slot)) return;
-        const int32_t id = bag->GetItemId(slot);
-        for (ItemRow& row : items) {
-            if (row.itemId != id) continue;
-            row.price = price;
-            const int32_t count = bag->GetItemCount(slot);
-            row.count = static_cast<int16_t>(count < 1 ? 1 : count > 32767 ? 32767 : count);
-            row.onSale = 1;
-            if (&row - items == selectedItemRow) ArrangeButtons();
-            dirty = 1;
-            break;
-        }
-        return;
-    }
-    if (code == kName) {
-        if (!r.Has(3, 1)) return;
-        char name[20] = {};
-        r.Text(3, name, 20);
-        ToDisplayTextInPlace(name);
-        if (OwnPerson != nullptr) CopyGbkText(OwnPerson->shopname, sizeof OwnPerson->shopname, name);
-        nameBox.SetText(name);
-        dirty = 1;
-        return;
-    }
-    if (code == kIncome) {
-        if (!r.Has(3, 4)) return;
-        // A sum past the int32 range stops at its edge rather than wrapping.
-        const int64_t sum = static_cast<int64_t>(incomeTotal) + r.I32(3);
-        incomeTotal = static_cast<int32_t>(sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : sum);
-        dirty = 1;
-    }
-    // The log text (−2) goes to the system message window through the dispatcher.
+}
+
+void StallWnd::OnNamed(const NameRecord& record) {
+    if (OwnPerson != nullptr) CopyGbkText(OwnPerson->shopname, sizeof OwnPerson->shopname, record.name);
+    nameBox.SetText(record.name);
+    dirty = 1;
+}
+
+void StallWnd::OnIncome(const IncomeRecord& record) {
+    // A sum past the int32 range stops at its edge rather than wrapping.
+    const int64_t sum = static_cast<int64_t>(incomeTotal) + record.amount;
+    incomeTotal = static_cast<int32_t>(sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : sum);
+    dirty = 1;
 }
 
 // ---- the boxes ----

@@ -9,7 +9,6 @@
 #include "ui/tooltip.h"
 #include "wnd/packwindow.h"
 
-class RecordReader;
 class WindowContext;
 
 // The player's own stall: the stall's name, the bag items and pets put on sale with their
@@ -54,6 +53,22 @@ public:
         uint8_t onSale = 0;
     };
 
+    // Message 123's records, one per code.
+    struct OpenRecord {
+        uint8_t open = 0;   // 1 the stall opens, 0 it closes
+        uint8_t reset = 0;  // 1 a new stall: rows from the bag, nothing on sale
+    };
+    struct PricedRecord {
+        int slot = 0;        // bag slot 0..94
+        int32_t price = 0;   // -1 leaves the row as it is
+    };
+    struct NameRecord {
+        char name[20] = {};  // display text
+    };
+    struct IncomeRecord {
+        int32_t amount = 0;
+    };
+
 
     explicit StallWnd(const WindowContext& context);
     ~StallWnd() override;
@@ -70,9 +85,12 @@ public:
     int Reset(int unused) override;
     TooltipAnswer TooltipFor(int subject, TooltipContent* out) override;
 
-    // Message 123's whole short record (type byte 1, code byte 2, its data from byte 3); a
-    // record shorter than its code's fields is refused.
-    void OnServerMessage(const RecordReader& r);
+    // Message 123: the stall opens, closes or starts anew; a bag item priced or sold; the
+    // name the server keeps; income added (kept at the int32 range's edges).
+    void OnOpen(const OpenRecord& record);
+    void OnPriced(const PricedRecord& record);
+    void OnNamed(const NameRecord& record);
+    void OnIncome(const IncomeRecord& record);
     // A new stall: rows from the bag, nothing on sale, unit "银".
     void Clear();
     void FillItemRows();

@@ -20,6 +20,7 @@
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "net/recordreader.h"
+#include "protocol/recipemsg.h"
 #include "platform/clock.h"
 #include "support/payload.h"
 #include "support/traderequestsfake.h"
@@ -71,7 +72,9 @@ protected:
     LifeSkillChange Send(const Payload& p) {
         std::vector<uint8_t> bytes{96};
         bytes.insert(bytes.end(), p.bytes.begin(), p.bytes.end());
-        return Book().OnServerData(RecordReader(bytes.data(), bytes.size()));
+        CompoundRecord record;
+        if (!ReadCompoundRecord(RecordReader(bytes.data(), bytes.size()), &record)) return LifeSkillChange();
+        return Book().Apply(record);
     }
     LifeSkillChange Profession(int32_t id, int level, int32_t value, const char* name) {
         return Send(Payload().u8(1).i32(id).u16(level).i32(value).text(name));

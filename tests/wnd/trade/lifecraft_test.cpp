@@ -18,6 +18,7 @@
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "net/recordreader.h"
+#include "protocol/lifecraftmsg.h"
 #include "support/screenparts.h"
 #include "support/traderequestsfake.h"
 #include "support/sentlines.h"
@@ -86,7 +87,9 @@ protected:
         LifeMakeWnd& w = game_->windows.Get<LifeMakeWnd>();
         const std::vector<uint8_t> record = RecipeRecord(advanced, pairs, picture);
         const RecordReader r = RecordReader::ForRecord(record.data(), record.size());
-        w.SetRecipe(r, LifeMakeWnd::PairCountOf(r));
+        LifeMakeWnd::Recipe recipe;
+        EXPECT_TRUE(ReadLifeMakeRecipe(r, &recipe));
+        w.SetRecipe(recipe);
         w.Show(true);
         return w;
     }

@@ -16,6 +16,7 @@
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "net/recordreader.h"
+#include "protocol/stallmsg.h"
 #include "support/payload.h"
 #include "support/screenparts.h"
 #include "support/sentlines.h"
@@ -84,7 +85,7 @@ public:
     }
     StallWnd& Window() { return game_->windows.Get<StallWnd>(); }
     void Feed(const std::vector<uint8_t>& bytes) {
-        Window().OnServerMessage(RecordReader(bytes.data(), bytes.size()));
+        ApplyStallRecord(RecordReader(bytes.data(), bytes.size()), Window());
     }
     // 123/0 with the open and reset flags of a new stall.
     StallWnd& Opened() {
