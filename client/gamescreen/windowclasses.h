@@ -182,11 +182,17 @@ constexpr GameScreenWindowOrder MakeGameScreenWindowOrder() {
 }
 inline constexpr GameScreenWindowOrder kGameScreenWindowOrder = MakeGameScreenWindowOrder();
 
-// Each class has one row: a class listed twice stops the build.
+// Each class has one row: a class listed twice stops the build. Compared by name: the
+// sanitizers' builds do not fold the keys' addresses at compile time.
+constexpr bool SameGameScreenWindowName(const char* a, const char* b) {
+    for (; *a != '\0' && *a == *b; ++a, ++b) {
+    }
+    return *a == *b;
+}
 constexpr bool EachGameScreenWindowListedOnce() {
     for (size_t i = 0; i < kGameScreenWindowCount; ++i)
         for (size_t j = i + 1; j < kGameScreenWindowCount; ++j)
-            if (kGameScreenWindows[i].id == kGameScreenWindows[j].id) return false;
+            if (SameGameScreenWindowName(kGameScreenWindows[i].name, kGameScreenWindows[j].name)) return false;
     return true;
 }
 static_assert(EachGameScreenWindowListedOnce(), "a window class listed twice");
