@@ -386,8 +386,6 @@ public:
     // What the server said, by topic, and what the windows use of the screen; the table
     // hands the context to every window it makes.
     GameStores stores;
-    // The pet store, under the name the trade windows know it by.
-    PetBook& petBook = stores.pets;
     WindowContext windowContext;
     WinGamePanels panelAnswers{*this};
     GameWindowTable windows{&windowContext};

@@ -44,7 +44,7 @@ protected:
         g_LoginScreens.selPerson->EnterGame();
         ASSERT_TRUE(Pump([&] {
             return g_WinGame->IsVisible() && Slot(1).itemId == 0x1389 && g_HeroData->money == 12345 &&
-                   g_HeroData->mallCurrency == 500000 && g_WinGame->petBook.OwnCount() == 2;
+                   g_HeroData->mallCurrency == 500000 && g_WinGame->stores.pets.OwnCount() == 2;
         })) << server.Log();
         SetChatLineFocus(false);
         SetGameChatLine(GameChatLine::kClosed);
@@ -93,7 +93,7 @@ TEST_F(DemoShops, TheSignGoldAndPetDealersDeliverWhatTheyCharge) {
     EXPECT_EQ(g_HeroData->money, 12145);
     // The pet dealer's rabbit becomes the hero's third pet, and his shop comes again.
     SendNumberedShopBuy(7, 25, 1);
-    PetBook& pets = g_WinGame->petBook;
+    PetBook& pets = g_WinGame->stores.pets;
     ASSERT_TRUE(Pump([&] { return pets.OwnCount() == 3 && g_HeroData->money == 12145 - 800; })) << server.Log();
     EXPECT_GE(pets.FindOwn(0x4e31), 0);
     ShopWnd* shop = g_WinGame->windows.Find<ShopWnd>();

@@ -366,15 +366,15 @@ TEST_F(FrameSteps, PetBarsFollowTheScreensRecordsOfTheSummonedPets) {
     // For a pet the records do not list, no bars.
     Frame();
     EXPECT_EQ(game_->panels.petBarsDrawn, 0);
-    KeepPet(game_->petBook, 0x4e20, {100, 100, 30, 60});
+    KeepPet(game_->stores.pets, 0x4e20, {100, 100, 30, 60});
     Frame();
     EXPECT_EQ(game_->panels.petBarsDrawn, 0);
 
-    KeepPet(game_->petBook, 0x4e21, {100, 100, 30, 60});
+    KeepPet(game_->stores.pets, 0x4e21, {100, 100, 30, 60});
     Frame();
     EXPECT_EQ(game_->panels.petBarsDrawn, 1);
     const std::vector<uint16_t> whole = hpRow();
-    KeepPet(game_->petBook, 0x4e21, {25, 100, 30, 60});
+    KeepPet(game_->stores.pets, 0x4e21, {25, 100, 30, 60});
     Frame();
     // A quarter of the bar is left; the rest shows what lies behind it.
     const std::vector<uint16_t> quarter = hpRow();
@@ -386,7 +386,7 @@ TEST_F(FrameSteps, PetBarsFollowTheScreensRecordsOfTheSummonedPets) {
     // Every summoned pet the sheet holds is drawn; none while no pet index is current.
     hero_.petCount = 2;
     hero_.pets[1].id = 0x4e22;
-    KeepPet(game_->petBook, 0x4e22, {5, 10, 1, 1});
+    KeepPet(game_->stores.pets, 0x4e22, {5, 10, 1, 1});
     Frame();
     EXPECT_EQ(game_->panels.petBarsDrawn, 2);
     for (int none : {-1, 99}) {

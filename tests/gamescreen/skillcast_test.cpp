@@ -828,13 +828,13 @@ TEST_F(SkillCast, TradeAsksReachThePetWindows) {
     g.windowAsks.tradePetQuality = 1;
     g.HandOverWindowAsks();
     EXPECT_EQ(g.windows.Find<PetExchangeWnd>(), nullptr) << "no record of that pet yet";
-    g.petBook.At(PetBook::kTradeBase + 1).id = 0x7531;
+    g.stores.pets.At(PetBook::kTradeBase + 1).id = 0x7531;
     g.windowAsks.tradePetQuality = 1;
     g.HandOverWindowAsks();
     PetExchangeWnd* panel = g.windows.Find<PetExchangeWnd>();
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->IsVisible());
-    EXPECT_EQ(panel->record, &g.petBook.At(PetBook::kTradeBase + 1));
+    EXPECT_EQ(panel->record, &g.stores.pets.At(PetBook::kTradeBase + 1));
     EXPECT_EQ(g.windowAsks.tradePetQuality, -1) << "asked once";
     g.windowAsks.hideTradePetViews = true;
     g.HandOverWindowAsks();

@@ -282,8 +282,8 @@ TEST_F(Trade, ThePartnersPetViewsEndWithHisOfferAndWithTheTrade) {
         w.ScrollPartnerPetsDown();
         w.OnPartnerPetListClick(0, 2);
         EXPECT_EQ(w.selectedPartnerPet, 3);
-        game_->petBook.At(PetBook::kTradeBase + 3).id = 104;
-        game_->petBook.tradeCount = 4;
+        game_->stores.pets.At(PetBook::kTradeBase + 3).id = 104;
+        game_->stores.pets.tradeCount = 4;
         game_->windowAsks = WinGame::WindowAsks();
         Feed(ExchangeRecord(c.sub));
         EXPECT_TRUE(game_->windowAsks.hideTradePetViews) << "the aptitude and attribute views close";
@@ -293,8 +293,8 @@ TEST_F(Trade, ThePartnersPetViewsEndWithHisOfferAndWithTheTrade) {
         EXPECT_EQ(w.selectedPartnerPet, -1);
         EXPECT_EQ(w.partnerTop, 0);
         EXPECT_EQ(w.partnerPetShown, 0);
-        EXPECT_EQ(game_->petBook.tradeCount, 0);
-        EXPECT_EQ(game_->petBook.At(PetBook::kTradeBase + 3).id, 0);
+        EXPECT_EQ(game_->stores.pets.tradeCount, 0);
+        EXPECT_EQ(game_->stores.pets.At(PetBook::kTradeBase + 3).id, 0);
         // Nothing of the withdrawn pets can be shown or asked for.
         game_->windowAsks = WinGame::WindowAsks();
         w.OnPartnerPetListClick(0, 0);
@@ -507,7 +507,7 @@ TEST_F(Trade, OwnPetsOnSaleFollowTheirRecordsAndHidingEndsThePetChoices) {
         pet.sortKey = k + 1;
         pet.marked = k == 1 ? 1 : 0;
         std::snprintf(pet.name, sizeof pet.name, "pet%d", k);
-        game_->petBook.KeepOwn(pet);
+        game_->stores.pets.KeepOwn(pet);
     }
     ExchangeWnd& w = Opened();
     ASSERT_EQ(w.ownPetList.GetRowCount(), 3);
@@ -528,8 +528,8 @@ TEST_F(Trade, OwnPetsOnSaleFollowTheirRecordsAndHidingEndsThePetChoices) {
         open.OnPlacePetClick();
         Feed(Offer(ExchangeWnd::kPartnerOfferWithPets, 0).text("|101|A|202|B"));
         open.OnPartnerPetListClick(0, 1);
-        game_->petBook.At(PetBook::kTradeBase + 1).id = 202;
-        game_->petBook.tradeCount = 2;
+        game_->stores.pets.At(PetBook::kTradeBase + 1).id = 202;
+        game_->stores.pets.tradeCount = 2;
         if (byServer) Feed(ExchangeRecord(ExchangeWnd::kClosed));
         else open.Cancel();
         EXPECT_FALSE(open.IsVisible());
@@ -539,8 +539,8 @@ TEST_F(Trade, OwnPetsOnSaleFollowTheirRecordsAndHidingEndsThePetChoices) {
         EXPECT_EQ(open.selectedPartnerPet, -1);
         EXPECT_EQ(open.partnerPetCount, 0);
         EXPECT_EQ(open.partnerPetList.GetRowCount(), 0);
-        EXPECT_EQ(game_->petBook.tradeCount, 0);
-        EXPECT_EQ(game_->petBook.At(PetBook::kTradeBase + 1).id, 0);
+        EXPECT_EQ(game_->stores.pets.tradeCount, 0);
+        EXPECT_EQ(game_->stores.pets.At(PetBook::kTradeBase + 1).id, 0);
         EXPECT_FALSE(open.WithdrawPetLive());
         EXPECT_FALSE(open.TradeEnabled());
         EXPECT_EQ(open.confirmed, 0);

@@ -252,8 +252,8 @@ TEST_F(ItemPresses, UsesNeedTheirTargetsTheirShopOrTheirPet) {
              pet.id = 0x55;
              pet.sortKey = 1;
              std::strcpy(pet.name, "阿黄");
-             game_->petBook.KeepOwn(pet);
-             game_->petBook.sheetSelected = 0;
+             game_->stores.pets.KeepOwn(pet);
+             game_->stores.pets.sheetSelected = 0;
              Window().ShowOtherPlayer("阿黄");
          }, kPetFood, {"use 138c# pet 55#"}, false},
     };

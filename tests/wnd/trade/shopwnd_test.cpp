@@ -499,7 +499,7 @@ TEST_F(Shop, PetsArePickedBoughtAndAskedAbout) {
     EXPECT_EQ(shop.petsListed, 1);
     EXPECT_EQ(game_->windowAsks.shopPetQuality, 1);
     // The character window counts the shop's pets as the other pets it may be told of.
-    EXPECT_EQ(game_->petBook.buyCount, 2);
+    EXPECT_EQ(game_->stores.pets.buyCount, 2);
     shop.OnBuyPetClick();
     EXPECT_EQ(Sent(), std::vector<std::string>{"buy 7 26 1\r\n"});
     // The right button opens the menu; its entry asks only about a valid target.
@@ -512,11 +512,11 @@ TEST_F(Shop, PetsArePickedBoughtAndAskedAbout) {
     game_->windows.Get<ExchangeWnd>().partnerPetCount = 3;
     shop.SetPetsShown(0);
     EXPECT_EQ(shop.petsListed, 0);
-    EXPECT_EQ(game_->petBook.buyCount, 0);
-    EXPECT_EQ(game_->petBook.tradeCount, 3);
-    game_->petBook.tradeCount = 1;
+    EXPECT_EQ(game_->stores.pets.buyCount, 0);
+    EXPECT_EQ(game_->stores.pets.tradeCount, 3);
+    game_->stores.pets.tradeCount = 1;
     shop.SetPetsShown(0);
-    EXPECT_EQ(game_->petBook.tradeCount, 1) << "nothing changes while the state stays";
+    EXPECT_EQ(game_->stores.pets.tradeCount, 1) << "nothing changes while the state stays";
 }
 
 TEST_F(Shop, ThePetsTabListsTheNamesAndShowsTheGoodsTotal) {
@@ -549,7 +549,7 @@ TEST_F(Shop, ThePetsTabListsTheNamesAndShowsTheGoodsTotal) {
     shop.SetGoods(Header(1, 8, "宠物店老板", "别家"), ShopWnd::kModeShop);
     EXPECT_EQ(shop.petList.GetRowCount(), 0);
     EXPECT_EQ(shop.petsListed, 0);
-    EXPECT_EQ(game_->petBook.buyCount, 0);
+    EXPECT_EQ(game_->stores.pets.buyCount, 0);
 }
 
 TEST_F(Shop, APressedTabBecomesCurrentAndStaysLitWhenTheMouseLeaves) {

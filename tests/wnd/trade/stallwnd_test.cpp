@@ -81,7 +81,7 @@ public:
         pet.id = id;
         pet.sortKey = id;
         std::strcpy(pet.name, name);
-        game_->petBook.KeepOwn(pet);
+        game_->stores.pets.KeepOwn(pet);
     }
     StallWnd& Window() { return game_->windows.Get<StallWnd>(); }
     void Feed(const std::vector<uint8_t>& bytes) {
@@ -341,7 +341,7 @@ TEST_F(Stall, PetPlacesFollowThePetsOnSaleAfterAReopenOrASale) {
          0, 3},
         {"the second pet on sale sold and gone from the hero",
          [](Stall& t) {
-             t.game_->petBook.Remove(1);
+             t.game_->stores.pets.Remove(1);
              t.Window().RemovePetRow(1);
          },
          2, 1},
