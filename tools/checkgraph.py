@@ -92,7 +92,7 @@ RULES = [
          matcher=regex_matcher(r"\bSendCommandText\b")),
     Rule("g_WinGame", "g_WinGame outside client/app, client/gamescreen and client/protocol (a window "
          "takes what it uses from its WindowContext)",
-         allowed=("app", "gamescreen", "protocol"), allowed_files=("client/core/globals.h", "client/core/globals.cpp"),
+         allowed=("app", "gamescreen", "protocol"), allowed_files=("client/core/globals.h",),
          enforced=("*",),
          matcher=regex_matcher(r"\bg_WinGame\b")),
     Rule("cursor mode", "a cursor mode written as a number (name it with CursorMode)",

@@ -78,7 +78,6 @@ class CodeRulesTest(unittest.TestCase):
     def test_each_rule_stays_quiet_where_the_code_may_say_it(self):
         self.tree.write("client/commands/send.cpp", "void Say() { SendCommandText(\"say\"); }\n")
         self.tree.write("client/core/globals.h", "class WinGame;\nextern WinGame* g_WinGame;\n")
-        self.tree.write("client/core/globals.cpp", "WinGame* g_WinGame = nullptr;\n")
         for folder in ("app", "gamescreen", "protocol", "app/programs"):
             self.tree.write(f"client/{folder}/x.cpp", "void F() { g_WinGame->Frame(); }\n")
         self.assertEqual(self.breaches(), [])

@@ -10,6 +10,9 @@
 #include "ui/popupmenu.h"
 #include "world/person.h"
 
+// The process's game screen, set while one exists; defined with the screen it points to.
+WinGame* g_WinGame = nullptr;
+
 GameScreen* g_GameScreen = nullptr;
 
 namespace {
