@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/appfonts.h"
 #include "core/globals.h"
 #include "core/tcimage.h"
 #include "engine/wcanvas.h"
+#include "ui/cursorstate.h"
 #include "ui/uifixture.h"
 #include "wnd/itemgrid.h"
 
@@ -123,4 +125,57 @@ TEST(ItemGrid, TheCountStandsWhereTheStyleSaysAndOnlyAboveOne) {
         EXPECT_EQ(CountColour(canvas, 10 + c.left, 10 + c.top, 10 + c.left + 20, 10 + c.top + 17, 0xFFFF), white);
     }
     g_AppFonts = nullptr;
+}
+
+// Cells whose presses do not start at their corners (the give window's: a pixel below the
+// corner, the first column's left edge taking none) are drawn at their corners.
+TEST(ItemGrid, CellsTakePressesOverTheirOwnAreasAndDrawAtTheirCorners) {
+    const ItemGrid grid(std::vector<ItemGrid::Cell>{{{20, 35}, {21, 36, 33, 33}}, {{54, 35}, {54, 36, 34, 33}}});
+    struct Case {
+        int x, y, cell;
+    } cases[] = {
+        {20, 50, -1}, {21, 50, 0}, {53, 68, 0}, {54, 36, 1}, {87, 68, 1}, {88, 50, -1}, {30, 35, -1}, {30, 69, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        EXPECT_EQ(grid.CellAt(c.x, c.y), c.cell);
+    }
+    EXPECT_EQ(grid.Count(), 2);
+    EXPECT_EQ(grid.CornerOf(1).x, 54);
+    EXPECT_EQ(grid.CornerOf(1).y, 35);
+
+    TcbImage icon;
+    LoadSolid(icon, 10, 8, 0xF800);
+    WCanvas canvas(200, 100);
+    ItemCellFace face;
+    face.icon = &icon;
+    grid.DrawCell(&canvas, 5, 0, 1, face);
+    canvas.Clear(0x001F);
+    // The icon centred on (16, 17) from the corner (59, 35): its corner at (70, 48).
+    EXPECT_EQ(CountColour(canvas, 70, 48, 80, 56, 0xF800), 80);
+    EXPECT_EQ(CountColour(canvas, 0, 0, 200, 100, 0xF800), 80);
+}
+
+// Taking a cell's item up: the cursor's mode, what it drags and, when given, its text; a
+// carry without a text keeps the one the cursor had.
+TEST(ItemGrid, StartCarryPutsTheCellsItemOnTheCursor) {
+    struct Case {
+        const char* what;
+        CursorMode mode;
+        int32_t dragValue;
+        const char* text;
+        const char* carried;
+    } cases[] = {
+        {"a bag item with its text", CursorMode::kCarryItem, 206, "206#cap", "206#cap"},
+        {"a storage item", CursorMode::kCarryStorage, 30, nullptr, "before"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CursorState cursor;
+        cursor.SetMode(CursorMode::kNormal, "before");
+        ItemGrid::StartCarry(cursor, c.mode, c.dragValue, c.text);
+        EXPECT_TRUE(cursor.Is(c.mode));
+        EXPECT_EQ(cursor.dragValue, c.dragValue);
+        EXPECT_STREQ(cursor.Carried(), c.carried);
+    }
 }
