@@ -30,7 +30,7 @@
 #include "ui/inputcount.h"
 #include "ui/inputfocus.h"
 #include "wnd/itemtext.h"
-#include "wnd/slotgrid.h"
+#include "wnd/itemgrid.h"
 #include "wnd/trade/shopwnd.h"
 #include "wnd/trade/traderequests.h"
 #include "wnd/wndcolours.h"
@@ -38,22 +38,20 @@
 
 namespace {
 
-constexpr SlotGrid kItemGrid{ItemWnd::kGridX, ItemWnd::kGridY, ItemWnd::kColumns, ItemWnd::kRows,
-                         ItemWnd::kCellSize, ItemWnd::kCellSize, ItemWnd::kCellSize, ItemWnd::kCellSize};
-
-// Cursor modes of this window: an item carried from the bag, a shortcut-bar key dragged
-// (its key in the command text), a storage item dragged, a hotkey-bar slot dragged (its
-// index in the drag value), and the hover state over something clickable.
-enum : int32_t {
-    kCarryMode = 16,
-    kShortcutKeyMode = 19,
-    kHoverMode = 31,
-    kHotkeySlotMode = 33,
-    kHoverActive = 43,
-    kHoverEnd = 44,
-};
+// The cells of a page, 38 pixels each without gaps.
+const ItemGrid& ItemBagGrid() {
+    static const ItemGrid grid(SlotGrid{ItemWnd::kGridX, ItemWnd::kGridY, 6, 4,
+                                        ItemWnd::kCellSize, ItemWnd::kCellSize, ItemWnd::kCellSize, ItemWnd::kCellSize});
+    return grid;
+}
 
 constexpr uint32_t kItemMallColour = 0xE8E682;
+// Presses on the page tabs count from x 15 to 214 and y 240 to 254, hints down to y 261
+// and across to x 210.
+constexpr TabArea kItemTabClicks{15, 240, 214, 254};
+constexpr TabArea kItemTabHints{15, 240, 210, 261};
+// A second use within this many milliseconds is ignored.
+constexpr uint32_t kItemUseInterval = 1000;
 
 WindowLook ItemLook() {
     WindowLook look;
@@ -151,14 +149,14 @@ void ItemWnd::SetPageFlags(int32_t flags) {
 }
 
 int ItemWnd::BagSlotAt(int px, int py) const {
-    const int cell = kItemGrid.CellAt(px - x, py - y);
+    const int cell = ItemBagGrid().CellAt(px - x, py - y);
     return cell < 0 ? -1 : currentPage * kCellsPerPage + cell;
 }
 
 void ItemWnd::CellOrigin(int position, int* cx, int* cy) const {
-    kItemGrid.Corner(position % kCellsPerPage, cx, cy);
-    *cx += x;
-    *cy += y;
+    const ItemGrid::Corner corner = ItemBagGrid().CornerOf(position % kCellsPerPage);
+    *cx = x + corner.x;
+    *cy = y + corner.y;
 }
 
 bool ItemWnd::UsableAt(int position) const {
@@ -199,12 +197,9 @@ void ItemWnd::Draw(WCanvas* canvas) {
     const bool names = AltKeyHeld();
     const int32_t heroLevel = g_HeroData != nullptr ? g_HeroData->level : 0;
     const uint32_t now = timeGetTime();
-    for (int cell = 0; bag != nullptr && cell < kCellsPerPage; ++cell) {
+    ItemBagGrid().Draw(canvas, x, y, [&](int cell, ItemCellFace& face) {
         const int position = currentPage * kCellsPerPage + cell;
-        if (!UsableAt(position)) continue;
-        int cx, cy;
-        CellOrigin(position, &cx, &cy);
-        ItemCellFace face;
+        if (!UsableAt(position)) return false;
         face.icon = bag->GetItemIcon(position);
         face.count = bag->GetItemCount(position);
         face.faded = bag->IsOnSale(position);  // in the own stall
@@ -219,8 +214,8 @@ void ItemWnd::Draw(WCanvas* canvas) {
             face.maskFrame =
                 ItemCooldownFrame(now - bag->GetCooldownStart(position), bag->GetCooldownSeconds(position), maskFrames);
         }
-        DrawItemCell(canvas, cx, cy, face);
-    }
+        return true;
+    });
     const TcbImage* forbid = &context_.trade().Hud().forbid;
     for (int cell = 0; forbid != nullptr && cell < kCellsPerPage; ++cell) {
         if (!pages_.CellMarked(currentPage, cell)) continue;
@@ -247,7 +242,7 @@ void ItemWnd::Draw(WCanvas* canvas) {
 void ItemWnd::OnPageTab(int page) {
     CursorState* cursor = &context_.cursor();
     Bag* bag = &context_.trade().GameBag();
-    if (cursor != nullptr && cursor->mode == kCarryMode) {
+    if (cursor != nullptr && cursor->Is(CursorMode::kCarryItem)) {
         if (page != currentPage && !StallOpen() && bag != nullptr && bag->HasItem(bag->carriedSlot))
             SendMoveItemToPage(bag->GetItemId(bag->carriedSlot), page + 1);
         cursor->SetMode(CursorMode::kNormal);
@@ -271,7 +266,7 @@ int ItemWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         OnPageTab(currentPage);
         return 1;
     }
-    if (cursor != nullptr && cursor->mode == kShortcutKeyMode) {
+    if (cursor != nullptr && cursor->Is(CursorMode::kDragSlotItem)) {
         const int key = std::atoi(cursor->carried);
         if (key >= 1 && key <= 40) {
             SendClearKey(key);
@@ -281,7 +276,7 @@ int ItemWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         cursor->SetMode(CursorMode::kNormal);
         return 1;
     }
-    if (cursor != nullptr && cursor->mode == kHotkeySlotMode) {
+    if (cursor != nullptr && cursor->Is(CursorMode::kDragHotkeyItem)) {
         const int index = cursor->dragValue;
         if (index >= 0 && index < HotkeyBar::kSlots) {
             // Emptying the slot tells the server its key is free.
@@ -292,7 +287,7 @@ int ItemWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         return 1;
     }
     const int wx = px - x, wy = py - y;
-    if (const int tab = tabs_.TabFromPoint(wx, wy, kTabClicks); tab >= 0 && CurrentBranding().bagTabsTurnPages) {
+    if (const int tab = tabs_.TabFromPoint(wx, wy, kItemTabClicks); tab >= 0 && CurrentBranding().bagTabsTurnPages) {
         if (PageValue(tab) < 1) return 1;
         PlaySoundEffect(kSoundButton);
         OnPageTab(tab);
@@ -306,7 +301,7 @@ int ItemWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     selectedCell = position % kCellsPerPage;
     lastClicked = position;
     dirty = 1;
-    if (cursor->mode == kCarryMode) PressCellCarrying(*bag, *cursor, position);
+    if (cursor->Is(CursorMode::kCarryItem)) PressCellCarrying(*bag, *cursor, position);
     else PressCellEmptyHanded(*bag, *cursor, position, keyState);
     return 1;
 }
@@ -357,8 +352,7 @@ void ItemWnd::PressCellEmptyHanded(Bag& bag, CursorState& cursor, int position, 
     char text[CursorState::kCarriedSize];
     FormatCarriedItemText(text, sizeof text, bag.GetItemPicture(position), bag.GetItemName(position),
                           bag.GetItemId(position));
-    cursor.SetMode(kCarryMode, text);
-    cursor.dragValue = bag.GetItemPicture(position);
+    ItemGrid::StartCarry(cursor, CursorMode::kCarryItem, bag.GetItemPicture(position), text);
 }
 
 int ItemWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
@@ -379,7 +373,7 @@ int ItemWnd::OnRButtonDown(uint32_t, PackedPoint point) {
     Bag* bag = &context_.trade().GameBag();
     if (bag == nullptr || !UsableAt(position) || StallOpen()) return 1;
     const uint32_t now = timeGetTime();
-    if (used_ && now - lastUse_ < kUseInterval) return 1;
+    if (used_ && now - lastUse_ < kItemUseInterval) return 1;
     used_ = true;
     lastUse_ = now;
     UseAt(*bag, position);
@@ -426,7 +420,7 @@ int ItemWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     // handed to the hover tracking, whose leave would put it out.
     if (const int tab = tabs_.ButtonAt(*this, px, py); tab == currentPage && tab >= 0)
         tabs_.Button(tab)->state = kButtonHover;
-    if (const int tab = tabs_.TabFromPoint(wx, wy, kTabHints); tab >= 0 && tip != nullptr) {
+    if (const int tab = tabs_.TabFromPoint(wx, wy, kItemTabHints); tab >= 0 && tip != nullptr) {
         tip->Pin(y + kTabY + 22, y + kTabY - 2, x + kTabX + kTabStep * tab + 25, 1);
         tip->subject = kTabSubject + tab;
         if (tab >= 1 && PageValue(tab) != 0) {
@@ -440,7 +434,8 @@ int ItemWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     }
     Bag* bag = &context_.trade().GameBag();
     if (bag == nullptr || !UsableAt(position)) {
-        if (cursor != nullptr && (cursor->mode == kHoverMode || cursor->mode == kHoverActive)) cursor->SetMode(kHoverEnd);
+        if (cursor != nullptr && (cursor->Is(CursorMode::kLinkHand) || cursor->Is(CursorMode::kLinkHandStart)))
+            cursor->SetMode(CursorMode::kLinkHandEnd);
         return 1;
     }
     if (tip != nullptr) {
@@ -451,9 +446,9 @@ int ItemWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         tip->subject = position + 1;
     }
     AskDescription(bag->slots[position]);
-    if (cursor != nullptr && !IsHeld(cursor->Mode()) && cursor->mode != kHoverMode &&
-        cursor->mode != kHoverActive)
-        cursor->SetMode(kHoverActive);
+    if (cursor != nullptr && !IsHeld(cursor->Mode()) && !cursor->Is(CursorMode::kLinkHand) &&
+        !cursor->Is(CursorMode::kLinkHandStart))
+        cursor->SetMode(CursorMode::kLinkHandStart);
     return 1;
 }
 

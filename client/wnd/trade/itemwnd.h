@@ -2,7 +2,6 @@
 #include <cstdint>
 
 #include "core/tcimage.h"
-#include "game/gamewindowtable.h"
 #include "game/windowcontext.h"
 #include "ui/tooltip.h"
 #include "wnd/bagpages.h"
@@ -12,7 +11,6 @@
 
 class Bag;
 class CursorState;
-class ShopWnd;
 
 // The player's bag: four pages of 24 cells over the bag model, the page tabs the bag page
 // flags allow, the two currencies, and every press that picks an item up, moves it to
@@ -24,18 +22,13 @@ class ItemWnd : public PackWindow, public TooltipSource {
 public:
     static constexpr int kPages = BagPageFlags::kPages;
     static constexpr int kCellsPerPage = 24;
-    static constexpr int kColumns = 6, kRows = 4;
+    // The grid's first cell (6 x 4 cells of 38 pixels) and the page tabs' buttons at
+    // (15 + 50k, 240).
     static constexpr int kCellSize = 38;
     static constexpr int kGridX = 13, kGridY = 72;
-    // The page tabs: buttons at (15 + 50k, 240); presses count from x 15 to 214 and y 240
-    // to 254, hints down to y 261 and across to x 210.
     static constexpr int kTabX = 15, kTabY = 240, kTabStep = 50;
-    static constexpr TabArea kTabClicks{15, 240, 214, 254};
-    static constexpr TabArea kTabHints{15, 240, 210, 261};
     // The tooltip subjects of the tabs: 96 + tab (the tabs of pages 1 to 3 have texts).
     static constexpr int kTabSubject = 96;
-    // A second use within this many milliseconds is ignored.
-    static constexpr uint32_t kUseInterval = 1000;
     // The picture of the pet-catching rope: used on a target it opens the catching window.
     static constexpr int32_t kCatchRopePicture = 150010;
 
@@ -59,16 +52,10 @@ public:
     void SetPageFlags(int32_t flags);
     int32_t PageValue(int page) const { return pages_.Page(page); }
     const BagPageFlags& Pages() const { return pages_; }
-    // The tab buttons' action: with an item carried, the current page's tab puts it back
-    // and another tab moves it to that page; without, the tab's page is shown.
-    void OnPageTab(int page);
     // The bag position (current page × 24 + cell) under a screen point, -1 off the grid.
     int BagSlotAt(int px, int py) const;
     // The screen point of a bag position's cell on the current page (its top-left corner).
     void CellOrigin(int position, int* cx, int* cy) const;
-    // Whether a bag position holds an item the window offers now (in pet mode only the
-    // items a pet takes: types 9, 10, 11 and 26).
-    bool UsableAt(int position) const;
     // Beside a window that items move to: the right-hand side of the screen.
     void StandAside();
     // The character sheet's pet tab: the window shows, offering what the pet can use.
@@ -83,6 +70,12 @@ public:
     DescText<300> pageTexts[3];  // the hints of the tabs of pages 1 to 3
 
 private:
+    // The tab buttons' action: with an item carried, the current page's tab puts it back
+    // and another tab moves it to that page; without, the tab's page is shown.
+    void OnPageTab(int page);
+    // Whether a bag position holds an item the window offers now (in pet mode only the
+    // items a pet takes: types 9, 10, 11 and 26).
+    bool UsableAt(int position) const;
     // The steps of a left press on the grid, by what the cursor carries.
     void PressCellCarrying(Bag& bag, CursorState& cursor, int position);
     void PressCellEmptyHanded(Bag& bag, CursorState& cursor, int position, uint32_t keyState);
