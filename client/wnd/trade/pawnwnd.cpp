@@ -16,7 +16,7 @@
 #include "model/herodata.h"
 #include "platform/clock.h"
 #include "ui/cursorstate.h"
-#include "wnd/slotgrid.h"
+#include "wnd/itemgrid.h"
 #include "wnd/windowkit.h"
 #include "wnd/wndcolours.h"
 #include "wnd/trade/traderequests.h"
@@ -24,8 +24,16 @@
 
 namespace {
 
-constexpr SlotGrid kPawnGrid{PawnWnd::kGridX, PawnWnd::kGridY, PawnWnd::kColumns, PawnWnd::kRows,
-                         PawnWnd::kCell,  PawnWnd::kCell,  PawnWnd::kCell,    PawnWnd::kCell};
+constexpr int kPawnColumns = 6, kPawnRows = 4;
+// Presses and hovering count over the tab strip from its first tab across to x 268.
+constexpr int kPawnTabRight = 268;
+
+// The cells of the page shown, 38 pixels each without gaps.
+const ItemGrid& PawnStorageGrid() {
+    static const ItemGrid grid(SlotGrid{PawnWnd::kGridX, PawnWnd::kGridY, kPawnColumns, kPawnRows,
+                                        PawnWnd::kCell, PawnWnd::kCell, PawnWnd::kCell, PawnWnd::kCell});
+    return grid;
+}
 
 const char* const kPageLabels[PawnWnd::kMaxPages] = {"壹", "贰", "叁", "肆", "伍", "陆", "柒", "捌",
                                                      "玖", "拾", "拾壹", "拾贰", "拾叁", "拾肆", "拾伍", "拾陆"};
@@ -47,11 +55,6 @@ void EndCursorMode(CursorState& cursor) {
     cursor.dragValue = 0;
 }
 
-void DepositClicked(void* user) { static_cast<PawnWnd*>(user)->OnDepositClick(); }
-void WithdrawClicked(void* user) { static_cast<PawnWnd*>(user)->OnWithdrawClick(); }
-void NextClicked(void* user) { static_cast<PawnWnd*>(user)->OnNextTabs(); }
-void PrevClicked(void* user) { static_cast<PawnWnd*>(user)->OnPrevTabs(); }
-
 }  // namespace
 
 PawnWnd::PawnWnd(const WindowContext& context)
@@ -60,10 +63,14 @@ PawnWnd::PawnWnd(const WindowContext& context)
       tabs_(this, kTabsShown, kTabX, kTabY, kTabStep, "menu/share/newbutton.tca", kPageLabels) {
     {
         WindowPackScope pack("pawn");
-        deposit_ = wndkit::MakeButton(this, 34, 304, "menu/share/newbutton.tca", "存款", nullptr, DepositClicked, this);
-        withdraw_ = wndkit::MakeButton(this, 175, 304, "menu/share/newbutton.tca", " 取款", nullptr, WithdrawClicked, this);
-        next_ = wndkit::MakeButton(this, 222, 241, "menu/pawn/right.tca", nullptr, nullptr, NextClicked, this);
-        prev_ = wndkit::MakeButton(this, 16, 241, "menu/pawn/left.tca", nullptr, nullptr, PrevClicked, this);
+        deposit_ = wndkit::MakeButton(this, 34, 304, "menu/share/newbutton.tca", "存款", nullptr,
+                                      [](void* u) { static_cast<PawnWnd*>(u)->OnDepositClick(); }, this);
+        withdraw_ = wndkit::MakeButton(this, 175, 304, "menu/share/newbutton.tca", " 取款", nullptr,
+                                       [](void* u) { static_cast<PawnWnd*>(u)->OnWithdrawClick(); }, this);
+        next_ = wndkit::MakeButton(this, 222, 241, "menu/pawn/right.tca", nullptr, nullptr,
+                                   [](void* u) { static_cast<PawnWnd*>(u)->OnNextTabs(); }, this);
+        prev_ = wndkit::MakeButton(this, 16, 241, "menu/pawn/left.tca", nullptr, nullptr,
+                                   [](void* u) { static_cast<PawnWnd*>(u)->OnPrevTabs(); }, this);
         // The strip's pictures too, while the shared pack is surely open.
         for (int k = 0; k < kTabsShown; ++k)
             if (ImageButton* b = tabs_.Button(k)) {
@@ -73,12 +80,11 @@ PawnWnd::PawnWnd(const WindowContext& context)
     }
     const ImageButton* first = tabs_.Button(0);
     const int tabHeight = first != nullptr && first->rect.height > 0 ? first->rect.height : 1;
-    tabs_.SetArea({kTabX, kTabY, kTabRight, kTabY + tabHeight - 1});
+    tabs_.SetArea({kTabX, kTabY, kPawnTabRight, kTabY + tabHeight - 1});
+    // The order in which a press finds them.
+    buttons_.Assign({deposit_.get(), withdraw_.get(), close_.get(), next_.get(), prev_.get()});
     tooltipSource = this;
     Reset(0);
-}
-
-PawnWnd::~PawnWnd() {
 }
 
 int PawnWnd::Reset(int unused) {
@@ -226,7 +232,7 @@ void PawnWnd::ClearCarried() {
 // ---- the mouse ----
 
 int PawnWnd::SlotAt(int px, int py) const {
-    const int cell = kPawnGrid.CellAt(px - x, py - y);
+    const int cell = PawnStorageGrid().CellAt(px - x, py - y);
     return cell >= 0 && cell < kSlots ? cell + 1 : 0;
 }
 
@@ -235,15 +241,10 @@ int PawnWnd::TabPageAt(int px, int py) const {
     return tab >= 0 ? firstTab + tab : -1;
 }
 
-ImageButton* PawnWnd::ButtonAt(int px, int py) const {
-    ImageButton* const list[] = {deposit_.get(), withdraw_.get(), close_.get(), next_.get(), prev_.get()};
-    return wndkit::ButtonAt(list, static_cast<int>(std::size(list)), *this, px, py);
-}
-
 void PawnWnd::PressGrid(int s) {
     CursorState* cursor = &context_.cursor();
     StorageStore& box = Store();
-    if (cursor->mode == kDragMode) {
+    if (cursor->Is(CursorMode::kCarryStorage)) {
         // A drop on its own slot or of an empty pick-up moves nothing; the server moves
         // the rest, and the slot shows where it is until it does.
         const int selected = box.Selected();
@@ -256,7 +257,7 @@ void PawnWnd::PressGrid(int s) {
     }
     box.Select(s);
     dirty = 1;
-    if (cursor->mode == kBagCarryMode) {
+    if (cursor->Is(CursorMode::kCarryItem)) {
         Bag& bag = context_.trade().GameBag();
         const int position = bag.carriedSlot;
         if (position < 0 || !bag.HasItem(position)) return;
@@ -267,15 +268,15 @@ void PawnWnd::PressGrid(int s) {
     // Picked up: the pointer carries the slot's picture until it is let go.
     box.PickUp(s);
     const StorageStore::Slot& slot = box.At(s - 1);
-    cursor->SetMode(kDragMode);
-    cursor->dragValue = slot.number == 0 ? 0 : slot.flag >= 10 && slot.flag <= 50 ? slot.flag : slot.pictureId;
+    ItemGrid::StartCarry(*cursor, CursorMode::kCarryStorage,
+                         slot.number == 0 ? 0 : slot.flag >= 10 && slot.flag <= 50 ? slot.flag : slot.pictureId);
 }
 
 void PawnWnd::PressTab(int page) {
     const StorageStore& box = Store();
     if (page == box.CurrentPage() || page < 0 || page >= box.PageCount()) return;
     CursorState* cursor = &context_.cursor();
-    if (cursor->mode == kDragMode) {
+    if (cursor->Is(CursorMode::kCarryStorage)) {
         if (box.Selected() >= 1 && box.Filled(box.Selected() - 1))
             SendStorageToPage(box.BoxId(), box.Selected(), page + 1);
         ClearCarried();
@@ -287,10 +288,7 @@ void PawnWnd::PressTab(int page) {
 
 int PawnWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point);
-    if (ImageButton* b = ButtonAt(px, py)) {
-        wndkit::PressButton(b, keyState, point);
-        return 1;
-    }
+    if (buttons_.Press(keyState, point) != nullptr) return 1;
     if (const int s = SlotAt(px, py); s > 0) {
         PressGrid(s);
         return 1;
@@ -304,31 +302,31 @@ int PawnWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
 }
 
 int PawnWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
-    if (ImageButton* b = ButtonAt(PackedX(point), PackedY(point))) b->OnMouseUp(keyState, point);
+    // Only the button under the mouse is let go: one pressed elsewhere stays so.
+    if (ImageButton* b = buttons_.At(PackedX(point), PackedY(point))) b->OnMouseUp(keyState, point);
     return 1;
 }
 
 int PawnWnd::OnRButtonDown(uint32_t, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point);
-    if (ButtonAt(px, py) != nullptr) return 1;
+    if (buttons_.At(px, py) != nullptr) return 1;
     CursorState* cursor = &context_.cursor();
     const int32_t mode = cursor->mode;
-    if (mode == kDragMode) {
+    if (mode == ToInt(CursorMode::kCarryStorage)) {
         ClearCarried();
         EndCursorMode(context_.cursor());
         return 1;
     }
     cursor->SetMode(CursorMode::kNormal);
-    if (mode != kBagCarryMode && SlotAt(px, py) == 0) OnClose();
+    if (mode != ToInt(CursorMode::kCarryItem) && SlotAt(px, py) == 0) OnClose();
     return 1;
 }
 
 void PawnWnd::PinTooltip(int s) {
     TooltipBox* tip = &context_.tooltip();
     if (s < 1 || s > kSlots) return;
-    int cx, cy;
-    kPawnGrid.Corner(s - 1, &cx, &cy);
-    tip->Pin(y + cy + kCell, y + cy - 2, x + cx + 20, 1);
+    const ItemGrid::Corner c = PawnStorageGrid().CornerOf(s - 1);
+    tip->Pin(y + c.y + kCell, y + c.y - 2, x + c.x + 20, 1);
     tip->subject = s;
 }
 
@@ -346,8 +344,9 @@ int PawnWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     const int page = TabPageAt(px, py);
     hoveredTab = page >= 0 && page < Store().PageCount() ? page : -1;
     ArrangeTabs();
-    if (ImageButton* b = ButtonAt(px, py)) {
-        if (b->state != kButtonPressed) wndkit::HoverButton(b, *this, keyState, point);
+    // Off the buttons a lit one stays lit until the screen takes its hover away.
+    if (buttons_.At(px, py) != nullptr) {
+        buttons_.Move(keyState, point);
         return 1;
     }
     CursorState* cursor = &context_.cursor();
@@ -408,31 +407,26 @@ void PawnWnd::Draw(WCanvas* canvas) {
     const int textWidth = static_cast<int>(std::strlen(savings)) * 6;
     wndkit::DrawText12(canvas, x + (width - textWidth) / 2, y + 274, savings, wndkit::kWhite);
     const bool names = wndkit::AltHeld();
-    for (int k = 0; k < kSlots; ++k) {
+    const ItemGrid& grid = PawnStorageGrid();
+    grid.Draw(canvas, x, y, [&](int k, ItemCellFace& face) {
         const StorageStore::Slot& slot = box.At(k);
-        if (slot.number == 0 || slot.hidden != 0) continue;
-        int cx, cy;
-        kPawnGrid.Corner(k, &cx, &cy);
-        ItemCellFace face;
+        if (slot.number == 0 || slot.hidden != 0) return false;
         face.icon = LoadItemBagIcon(slot.pictureId);
         face.count = slot.count;
         if (names) {
             face.name = slot.name;
             face.nameColour = ListedQualityColour(slot.quality);
         }
-        DrawItemCell(canvas, x + cx, y + cy, face);
+        return true;
+    });
+    const HudImages& hud = context_.trade().Hud();
+    if (const int selected = box.Selected(); selected >= 1 && selected <= kSlots) {
+        const ItemGrid::Corner c = grid.CornerOf(selected - 1);
+        DrawPicture(canvas, hud.shadow, x + c.x + 4, y + c.y + 4);
     }
-    {
-        const HudImages& hud = context_.trade().Hud();
-        int cx, cy;
-        if (const int selected = box.Selected(); selected >= 1 && selected <= kSlots) {
-            kPawnGrid.Corner(selected - 1, &cx, &cy);
-            DrawPicture(canvas, hud.shadow, x + cx + 4, y + cy + 4);
-        }
-        if (hoveredSlot >= 1 && hoveredSlot <= kSlots) {
-            kPawnGrid.Corner(hoveredSlot - 1, &cx, &cy);
-            DrawPicture(canvas, hud.select, x + cx - 1, y + cy - 1);
-        }
+    if (hoveredSlot >= 1 && hoveredSlot <= kSlots) {
+        const ItemGrid::Corner c = grid.CornerOf(hoveredSlot - 1);
+        DrawPicture(canvas, hud.select, x + c.x - 1, y + c.y - 1);
     }
     for (ImageButton* b : {deposit_.get(), withdraw_.get(), next_.get(), prev_.get()})
         if (b != nullptr) b->DrawAt(canvas, x, y, 255);

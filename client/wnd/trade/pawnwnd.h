@@ -2,14 +2,12 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/tcimage.h"
-#include "game/gamewindowtable.h"
 #include "game/windowcontext.h"
 #include "model/storagestore.h"
-#include "ui/cursormode.h"
 #include "ui/buttons.h"
+#include "ui/buttonset.h"
+#include "ui/cursormode.h"
 #include "ui/tooltip.h"
-#include "wnd/itemtext.h"
 #include "wnd/packwindow.h"
 #include "wnd/tabstrip.h"
 
@@ -25,14 +23,11 @@ public:
     static constexpr int kTabsShown = 4;
     // The cursor mode of a storage item being dragged, and of a bag item held.
     static constexpr int32_t kDragMode = ToInt(CursorMode::kCarryStorage), kBagCarryMode = ToInt(CursorMode::kCarryItem);
-    // The grid: 6 × 4 cells of 38 pixels from (13, 73).
-    static constexpr int kGridX = 13, kGridY = 73, kColumns = 6, kRows = 4, kCell = 38;
-    // The page tabs: 47 pixels apart from (34, 238); presses and hovering count across
-    // x 34 .. 268.
-    static constexpr int kTabX = 34, kTabY = 238, kTabStep = 47, kTabRight = 268;
+    // The grid's first cell (cells of 38 pixels) and the page tabs, 47 pixels apart.
+    static constexpr int kGridX = 13, kGridY = 73, kCell = 38;
+    static constexpr int kTabX = 34, kTabY = 238, kTabStep = 47;
 
     explicit PawnWnd(const WindowContext& context);
-    ~PawnWnd() override;
 
     // Showing a hidden box moves a shown bag window to the right-hand side; hiding a shown
     // one always tells the server ("pawn close").
@@ -51,23 +46,10 @@ public:
 
     // The store opened a box: the strip keeps its page.
     void Opened();
-
-    // ---- the player ----
-    // Page p (0-based) asked for; the page switches when the server sends it.
-    void RequestPage(int page);
-    void OnNextTabs();
-    void OnPrevTabs();
-    void OnDepositClick();
-    void OnWithdrawClick();
     // Whether a storage item is being dragged.
     bool IsCarrying() const;
     // The drag let go where it does nothing: the selected and dragged slots show again.
     void ClearCarried();
-
-    // The slot (1..24) under a screen point, 0 off the grid; the page under a screen point
-    // in the tab strip, -1 elsewhere.
-    int SlotAt(int px, int py) const;
-    int TabPageAt(int px, int py) const;
     // The mouse left the box: no cell or tab is marked as hovered.
     void ForgetHover();
 
@@ -82,12 +64,21 @@ public:
     int32_t hoveredTab = -1;     // a page, -1 none
 
 private:
+    // Page p (0-based) asked for; the page switches when the server sends it.
+    void RequestPage(int page);
+    void OnNextTabs();
+    void OnPrevTabs();
+    void OnDepositClick();
+    void OnWithdrawClick();
+    // The slot (1..24) under a screen point, 0 off the grid; the page under a screen point
+    // in the tab strip, -1 elsewhere.
+    int SlotAt(int px, int py) const;
+    int TabPageAt(int px, int py) const;
     // The strip's labels, usable tabs and states follow the first tab, the current page
     // and the hovered tab.
     void ArrangeTabs();
     // Keeps the current page among the four tabs shown.
     void KeepPageInStrip();
-    ImageButton* ButtonAt(int px, int py) const;
     void PinTooltip(int slot);
     void AskDescription(int slot);
     void PressGrid(int slot);
@@ -98,5 +89,6 @@ private:
     const WindowContext& context_;
     uint32_t drawnRevision_ = 0;
     std::unique_ptr<ImageButton> deposit_, withdraw_, next_, prev_;
+    ButtonSet buttons_{*this};
     TabStrip tabs_;
 };
