@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "commands/gamecommands.h"
 #include "core/globals.h"
@@ -16,8 +18,7 @@
 #include "platform/clock.h"
 #include "ui/cursorstate.h"
 #include "ui/inputfocus.h"
-#include "ui/noticebox.h"
-#include "wnd/slotgrid.h"
+#include "wnd/itemgrid.h"
 #include "wnd/windowkit.h"
 #include "wnd/wndcolours.h"
 #include "wnd/trade/traderequests.h"
@@ -28,8 +29,27 @@ namespace {
 
 constexpr int kGiveMoneyX = 19, kGiveMoneyY = 115, kGiveMoneyW = 114, kGiveMoneyH = 18;
 constexpr int kGiveX = 54, kGiveY = 134;
-// The slots take presses from x 21 to 121 and 33 rows of pixels from a row's top + 1.
-constexpr int kSlotRight = 121, kRowPressHeight = 33;
+constexpr int kGiveMaxCount = 100000;
+constexpr int kGiveRowTops[2] = {35, 73};
+// A right press outside the slots hides the window unless it falls in this part.
+constexpr int kGiveKeepLeft = 17, kGiveKeepTop = 55, kGiveKeepRight = 122, kGiveKeepBottom = 149;
+
+// The slots' cells, row by row. A cell takes presses from a pixel below its corner, 33
+// rows of them, and across its column of the 34-pixel columns from x 20; the left edge
+// itself takes none.
+const ItemGrid& GiveSlotGrid() {
+    static const ItemGrid grid = [] {
+        std::vector<ItemGrid::Cell> cells;
+        for (int slot = 0; slot < GiveWnd::kSlots; ++slot) {
+            const int column = slot % 3, top = kGiveRowTops[slot / 3];
+            const int left = GiveWnd::kSlotLeft + GiveWnd::kCell * column;
+            const int pressLeft = column == 0 ? left + 1 : left;
+            cells.push_back({{left, top}, {pressLeft, top + 1, left + GiveWnd::kCell - pressLeft, 33}});
+        }
+        return ItemGrid(std::move(cells));
+    }();
+    return grid;
+}
 
 WindowLook GiveLook() {
     WindowLook look;
@@ -40,8 +60,6 @@ WindowLook GiveLook() {
     look.home = {20, WindowHome::kCentred, 550};
     return look;
 }
-
-void GiveClicked(void* user) { static_cast<GiveWnd*>(user)->OnGiveClick(); }
 
 // A box's number, 0 without one, within 0 .. most.
 int32_t BoxNumber(const EditBox& box, int32_t most) {
@@ -64,13 +82,16 @@ GiveWnd::GiveWnd(const WindowContext& context)
         SlotCorner(k, &cx, &cy);
         countBoxes[k] = std::make_unique<EditBox>(this, cx, cy, kCell, kCell, 1);
         countBoxes[k]->SetNumeric(1);
-        countBoxes[k]->SetMaxValue(kMaxCount);
+        countBoxes[k]->SetMaxValue(kGiveMaxCount);
         countBoxes[k]->colour = wndkit::kWhite;
     }
     {
         WindowPackScope pack("give");
-        give_ = wndkit::MakeButton(this, kGiveX, kGiveY, "menu/share/newbutton.tca", "给予", nullptr, GiveClicked, this);
+        give_ = wndkit::MakeButton(
+            this, kGiveX, kGiveY, "menu/share/newbutton.tca", "给予", nullptr,
+            [](void* user) { static_cast<GiveWnd*>(user)->OnGiveClick(); }, this);
     }
+    buttons_.Assign({give_.get()});
     tooltipSource = this;
     Reset(0);
 }
@@ -83,7 +104,7 @@ int GiveWnd::Reset(int unused) {
     moneyBox.Clear();
     moneyBox.focus = 0;
     moneyCaret_ = false;
-    moneyLimit = 0;
+    moneyLimit_ = 0;
     targetIsPlayer = 1;
     target = 0;
     targetName[0] = '\0';
@@ -94,7 +115,8 @@ int GiveWnd::Reset(int unused) {
 
 void GiveWnd::ClearSlot(int slot) {
     if (slot < 0 || slot >= kSlots) return;
-    slots[slot] = GiveSlot();
+    slots[static_cast<size_t>(slot)] = GiveRow();
+    descriptions_[slot].Clear();
     EditBox& box = *countBoxes[slot];
     if (box.focus != 0) {
         box.focus = 0;
@@ -110,8 +132,8 @@ void GiveWnd::ClearSlots() {
 
 void GiveWnd::OpenFor(const Person& person) {
     moneyBox.Clear();
-    moneyLimit = g_HeroData != nullptr && g_HeroData->money > 0 ? g_HeroData->money : 0;
-    moneyBox.SetCeiling(moneyLimit);
+    moneyLimit_ = g_HeroData != nullptr && g_HeroData->money > 0 ? g_HeroData->money : 0;
+    moneyBox.SetCeiling(moneyLimit_);
     ClearSlots();
     Show(true);
     targetIsPlayer = person.is_player >= 1 ? 1 : 0;
@@ -151,23 +173,15 @@ void GiveWnd::HideOwnCountDialog() { context_.screen().CloseNumberPromptOf(this)
 
 // ---- the slots ----
 
-int GiveWnd::SlotAt(int lx, int ly) {
-    if (lx <= kSlotLeft || lx > kSlotRight) return -1;
-    const int column = (lx - kSlotLeft) / kColumnPitch;
-    for (int row = 0; row < 2; ++row)
-        if (ly > kRowTops[row] && ly <= kRowTops[row] + kRowPressHeight) return row * 3 + column;
-    return -1;
-}
-
 void GiveWnd::SlotCorner(int slot, int* cx, int* cy) {
-    *cx = kSlotLeft + kColumnPitch * (slot % 3);
-    *cy = kRowTops[slot / 3 % 2];
+    *cx = kSlotLeft + kCell * (slot % 3);
+    *cy = kGiveRowTops[slot / 3 % 2];
 }
 
-int32_t GiveWnd::MoneyAmount() const { return BoxNumber(moneyBox, moneyLimit); }
+int32_t GiveWnd::MoneyAmount() const { return BoxNumber(moneyBox, moneyLimit_); }
 
 int32_t GiveWnd::CountAmount(int slot) const {
-    return slot >= 0 && slot < kSlots ? BoxNumber(*countBoxes[slot], kMaxCount) : 0;
+    return slot >= 0 && slot < kSlots ? BoxNumber(*countBoxes[slot], kGiveMaxCount) : 0;
 }
 
 void GiveWnd::FocusMoney() {
@@ -192,57 +206,33 @@ void GiveWnd::FocusCount(int slot) {
 }
 
 bool GiveWnd::DropBagItem(int slot, int position) {
-    Bag* bag = &context_.trade().GameBag();
-    // Any position holding an item counts, the equipped ones (96..104) too.
-    if (slot < 0 || slot >= kSlots || position < 0 || position >= Bag::kSlots ||
-        !bag->HasItem(position))
-        return false;
-    const int32_t itemId = bag->GetItemId(position);
-    if (targetIsPlayer != 0) {
-        for (const GiveSlot& s : slots)
-            if (s.itemId == itemId) return false;
-    } else if (slot != 0) {
-        TimedNotice(kOneItemForNpc);
-        slot = 0;
-    }
-    const int32_t stack = bag->GetItemCount(position);
-    if (stack >= 2) {
-        countSlot_ = slot;
-        context_.screen().AskNumber(this, stack, [this](int count) { OnCountEntered(count); }, {}, 1);
-    }
-    GiveSlot& s = slots[slot];
-    s = GiveSlot();
-    s.itemId = itemId;
-    s.type = bag->GetItemType(position);
-    s.pictureId = bag->GetItemPicture(position);
-    s.count = 1;
-    if (const char* text = bag->GetItemDescription(position); DescriptionKnown(text)) s.description.Set(text);
-    countBoxes[slot]->SetText("1");
-    FocusCount(slot);
+    const Bag& bag = context_.trade().GameBag();
+    const GiveDrop drop = PutIntoGiveBox(bag, slots, targetIsPlayer != 0, slot, position, context_.screen(), this,
+                                         [this](int count) { OnCountEntered(count); });
+    if (drop.row < 0) return false;
+    if (drop.asks) countSlot_ = drop.row;
+    descriptions_[drop.row].Clear();
+    if (const char* text = bag.GetItemDescription(position); DescriptionKnown(text)) descriptions_[drop.row].Set(text);
+    countBoxes[drop.row]->SetText("1");
+    FocusCount(drop.row);
     context_.cursor().SetMode(CursorMode::kNormal);
     context_.cursor().dragValue = 0;
     return true;
 }
 
 void GiveWnd::OnCountEntered(int count) {
-    if (countSlot_ < 0 || countSlot_ >= kSlots || slots[countSlot_].itemId == 0) return;
+    if (countSlot_ < 0 || countSlot_ >= kSlots || slots[static_cast<size_t>(countSlot_)].itemId == 0) return;
     if (count < 0) count = 0;
     char text[16];
     std::snprintf(text, sizeof text, "%d", count);
     countBoxes[countSlot_]->SetText(text);
-    slots[countSlot_].count = CountAmount(countSlot_);
+    slots[static_cast<size_t>(countSlot_)].count = CountAmount(countSlot_);
     dirty = 1;
 }
 
 void GiveWnd::OnGiveClick() {
     ShowSettledAmounts();
-    GiveItems items;
-    for (int k = 0; k < kSlots; ++k) {
-        if (slots[k].itemId == 0) continue;
-        items.itemId[k] = slots[k].itemId;
-        items.count[k] = CountAmount(k);
-    }
-    SendGive(targetIsPlayer != 0, target, items, MoneyAmount());
+    SendGiveOffer(targetIsPlayer != 0, target, Offer(), MoneyAmount());
     if (targetIsPlayer == 0) ClearSlot(0);
     Show(false);
 }
@@ -252,34 +242,27 @@ void GiveWnd::OnGiveClick() {
 int GiveWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     context_.stores().trade.BringToFront(TradeSession::Side::kGive);
     const int px = PackedX(point), py = PackedY(point);
-    ImageButton* button = give_.get();
-    if (wndkit::ButtonAt(&button, 1, *this, px, py) != nullptr) {
-        wndkit::PressButton(button, keyState, point);
-        return 1;
-    }
-    const int slot = SlotAt(px - x, py - y);
+    if (buttons_.Press(keyState, point) != nullptr) return 1;
+    const int slot = GiveSlotGrid().CellAt(px - x, py - y);
     if (slot < 0) {
         FocusMoney();
         SetDraggedWindow(this);
         return 1;
     }
-    if (context_.cursor().Is(CursorMode::kCarryItem) && slots[slot].itemId == 0)
+    if (context_.cursor().Is(CursorMode::kCarryItem) && slots[static_cast<size_t>(slot)].itemId == 0)
         DropBagItem(slot, context_.trade().GameBag().carriedSlot);
     return 1;
 }
 
 int GiveWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
-    if (!give_) return 1;
-    ImageButton* button = give_.get();
-    if (wndkit::ButtonAt(&button, 1, *this, PackedX(point), PackedY(point)) != nullptr) give_->OnMouseUp(keyState, point);
-    else if (give_->state == kButtonPressed) give_->state = kButtonNormal;
+    buttons_.Release(keyState, point);
     return 1;
 }
 
 void GiveWnd::AskDescription(int slot) {
-    GiveSlot& s = slots[slot];
+    const GiveRow& s = slots[static_cast<size_t>(slot)];
     Bag* bag = &context_.trade().GameBag();
-    if (s.itemId == 0 || s.description.HasText()) return;
+    if (s.itemId == 0 || descriptions_[slot].HasText()) return;
     // The bag keeps the item's text: its request rule is the one asked, its answer is
     // what the slot then shows.
     const int position = bag->FindItem(s.itemId);
@@ -292,13 +275,8 @@ void GiveWnd::AskDescription(int slot) {
 int GiveWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     if (!CursorState::IsHeldMode(ScreenCursorMode())) CancelScreenCursorMode();
     const int px = PackedX(point), py = PackedY(point);
-    ImageButton* button = give_.get();
-    if (wndkit::ButtonAt(&button, 1, *this, px, py) != nullptr) {
-        if (button->state != kButtonPressed) wndkit::HoverButton(button, *this, keyState, point);
-        return 1;
-    }
-    if (button != nullptr) button->LeaveHover(keyState, point);
-    const int slot = SlotAt(px - x, py - y);
+    if (buttons_.Move(keyState, point) != nullptr) return 1;
+    const int slot = GiveSlotGrid().CellAt(px - x, py - y);
     hoveredSlot = slot + 1;
     if (slot < 0) return 1;
     {
@@ -308,7 +286,7 @@ int GiveWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         tip->Pin(y + cy + kCell, y + cy - 2, x + cx + kCell / 2, 1);
         tip->subject = slot + 1;
     }
-    if (slots[slot].itemId == 0) return 1;
+    if (slots[static_cast<size_t>(slot)].itemId == 0) return 1;
     AskDescription(slot);
     // A filled cell is a clickable entry: the pointer says so.
     if (CursorState& cursor = context_.cursor(); !CursorState::IsHeldMode(cursor.mode) &&
@@ -320,26 +298,24 @@ int GiveWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
 int GiveWnd::OnRButtonDown(uint32_t, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point);
     const int lx = px - x, ly = py - y;
-    ImageButton* button = give_.get();
-    if (Inside(lx, ly, kGiveMoneyX, kGiveMoneyY, kGiveMoneyW, kGiveMoneyH) || wndkit::ButtonAt(&button, 1, *this, px, py) != nullptr)
-        return 1;
-    const int slot = SlotAt(lx, ly);
+    if (Inside(lx, ly, kGiveMoneyX, kGiveMoneyY, kGiveMoneyW, kGiveMoneyH) || buttons_.At(px, py) != nullptr) return 1;
+    const int slot = GiveSlotGrid().CellAt(lx, ly);
     if (slot >= 0) {
-        if (slots[slot].itemId != 0) {
+        if (slots[static_cast<size_t>(slot)].itemId != 0) {
+            TakeBackFromGiveBox(slots, slot, context_.screen(), this);
             ClearSlot(slot);
-            HideOwnCountDialog();
         }
         return 1;
     }
-    if (lx < kKeepLeft || lx > kKeepRight || ly < kKeepTop || ly > kKeepBottom) Show(false);
+    if (lx < kGiveKeepLeft || lx > kGiveKeepRight || ly < kGiveKeepTop || ly > kGiveKeepBottom) Show(false);
     return 1;
 }
 
 TooltipAnswer GiveWnd::TooltipFor(int subject, TooltipContent* out) {
     const int slot = subject - 1;
-    if (slot < 0 || slot >= kSlots || slots[slot].itemId == 0) return TooltipAnswer::None;
-    const GiveSlot& s = slots[slot];
-    const char* text = s.description.HasText() ? s.description.Raw() : nullptr;
+    if (slot < 0 || slot >= kSlots || slots[static_cast<size_t>(slot)].itemId == 0) return TooltipAnswer::None;
+    const GiveRow& s = slots[static_cast<size_t>(slot)];
+    const char* text = descriptions_[slot].HasText() ? descriptions_[slot].Raw() : nullptr;
     if (text == nullptr) {
         const Bag& bag = context_.trade().GameBag();
         const int position = bag.FindItem(s.itemId);
@@ -363,20 +339,23 @@ void GiveWnd::Draw(WCanvas* canvas) {
     if (titleX < 8) titleX = 8;
     wndkit::DrawText12(canvas, x + titleX, y + 15 - 6, title, wndkit::kWhite);
     for (int k = 0; k < kSlots; ++k)
-        if (slots[k].itemId != 0) countBoxes[k]->DrawAt(canvas, x + 2, y + 1, -1);
+        if (slots[static_cast<size_t>(k)].itemId != 0) countBoxes[k]->DrawAt(canvas, x + 2, y + 1, -1);
     moneyBox.DrawAt(canvas, x + 2, y + 3, moneyCaret_ ? 0 : -1);
     int pointerX = 0, pointerY = 0;
     ScreenCursorPosition(&pointerX, &pointerY);
-    const int pointed = IsVisible() ? SlotAt(pointerX - x, pointerY - y) : -1;
+    const ItemGrid& grid = GiveSlotGrid();
+    const int pointed = IsVisible() ? grid.CellAt(pointerX - x, pointerY - y) : -1;
     const TcbImage* frame = &context_.trade().Hud().select;
     const TcbImage* forbid = &context_.trade().Hud().forbid;
     for (int k = 0; k < kSlots; ++k) {
-        int cx, cy;
-        SlotCorner(k, &cx, &cy);
-        if (slots[k].itemId != 0) {
+        const ItemGrid::Corner c = grid.CornerOf(k);
+        const int cx = c.x, cy = c.y;
+        if (slots[static_cast<size_t>(k)].itemId != 0) {
             if (frame != nullptr && k == hoveredSlot - 1 && k == pointed)
                 DrawPicture(canvas, *frame, x + cx + (kCell - frame->width) / 2, y + cy + (kCell - frame->height) / 2);
-            DrawItemCell(canvas, x + cx, y + cy, LoadItemBagIcon(slots[k].pictureId), 0);
+            ItemCellFace face;
+            face.icon = LoadItemBagIcon(slots[static_cast<size_t>(k)].pictureId);
+            grid.DrawCell(canvas, x, y, k, face);
         } else if (targetIsPlayer == 0 && k != 0 && forbid != nullptr) {
             DrawPicture(canvas, *forbid, x + cx + (kCell - forbid->width) / 2, y + cy + (kCell - forbid->height) / 2);
         }
@@ -390,13 +369,11 @@ void GiveWnd::Draw(WCanvas* canvas) {
 
 // ---- the offer ----
 
-static_assert(GiveWnd::kSlots == ItemOffer::kRows, "one offer row per slot");
-
 ItemOffer GiveWnd::Offer() const {
     ItemOffer offer;
     offer.limit = ItemOffer::Limit::kStackTotal;
     for (int row = 0; row < ItemOffer::kRows; ++row) {
-        offer.itemId[row] = slots[row].itemId;
+        offer.itemId[row] = slots[static_cast<size_t>(row)].itemId;
         offer.amount[row] = CountAmount(row);
     }
     return offer;
