@@ -21,7 +21,7 @@ W* Shown(WinGame& screen) {
     return w != nullptr && w->IsVisible() ? w : nullptr;
 }
 
-static_assert(ExchangeWnd::kPets == sizeof PetMarketView::tradeIds / sizeof PetMarketView::tradeIds[0]);
+static_assert(TradeSession::kPets == sizeof PetMarketView::tradeIds / sizeof PetMarketView::tradeIds[0]);
 static_assert(ShopWnd::kPets == PetBook::kRecords - PetBook::kBuyBase);
 
 }  // namespace
@@ -61,10 +61,11 @@ void GameCharacterRequests::OpenRecipeBook(const char* profession) {
 
 PetMarketView GameCharacterRequests::PetMarkets() {
     PetMarketView v;
-    if (ExchangeWnd* trade = Shown<ExchangeWnd>(screen_)) {
+    if (Shown<ExchangeWnd>(screen_) != nullptr) {
         v.tradeShown = true;
-        v.tradeCount = trade->partnerPetCount;
-        for (int k = 0; k < ExchangeWnd::kPets; ++k) v.tradeIds[k] = trade->partnerPets[k].petId;
+        const TradeSession& session = screen_.stores.trade;
+        v.tradeCount = session.PartnerPetCount();
+        for (int k = 0; k < TradeSession::kPets; ++k) v.tradeIds[k] = session.PartnerPet(k).petId;
     }
     if (ShopWnd* shop = Shown<ShopWnd>(screen_)) {
         v.buyShown = true;
@@ -84,7 +85,7 @@ int GameCharacterRequests::ShopPetChosen() {
 
 int GameCharacterRequests::TradePartnerPetChosen() {
     const ExchangeWnd* trade = screen_.windows.Find<ExchangeWnd>();
-    if (trade != nullptr && trade->selectedPartnerPet >= 0 && trade->selectedPartnerPet < ExchangeWnd::kPets)
+    if (trade != nullptr && trade->selectedPartnerPet >= 0 && trade->selectedPartnerPet < TradeSession::kPets)
         return trade->selectedPartnerPet;
     return -1;
 }
@@ -95,8 +96,8 @@ void GameCharacterRequests::ForgetShopPetChoice() {
 
 void GameCharacterRequests::MarkTradePartnerPet(int32_t petId, bool marked) {
     if (ExchangeWnd* trade = screen_.windows.Find<ExchangeWnd>())
-        for (int k = 0; k < trade->partnerPetCount && k < ExchangeWnd::kPets; ++k)
-            if (trade->partnerPets[k].petId == petId) trade->MarkPartnerPet(k, marked);
+        for (int k = 0; k < screen_.stores.trade.PartnerPetCount(); ++k)
+            if (screen_.stores.trade.PartnerPet(k).petId == petId) trade->MarkPartnerPet(k, marked);
 }
 
 void GameCharacterRequests::SetShopPetId(int row, int32_t petId) {

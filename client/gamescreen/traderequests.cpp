@@ -34,8 +34,7 @@ void GameTradeRequests::ShowBagWithShop(bool on) {
 void GameTradeRequests::ShowShopPetQuality(int row) { screen_.windowAsks.shopPetQuality = row; }
 
 int GameTradeRequests::PartnerPetCount() {
-    const ExchangeWnd* trade = screen_.windows.Find<ExchangeWnd>();
-    return trade != nullptr ? trade->partnerPetCount : 0;
+    return screen_.stores.trade.PartnerPetCount();
 }
 
 void GameTradeRequests::MaskBannedWords(char* text) {

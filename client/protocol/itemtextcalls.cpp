@@ -8,11 +8,8 @@
 
 void SetTradeItemText(int32_t itemId, const char* text) {
     if (g_WinGame == nullptr || itemId == 0 || text == nullptr) return;
-    if (ExchangeWnd* trade = g_WinGame->windows.Find<ExchangeWnd>()) {
-        // The partner's slots get their texts from their own records.
-        for (int i = 0; i < ExchangeWnd::kOwnSlots; ++i)
-            if (trade->slots[i].itemId == itemId) trade->slots[i].description.Set(text);
-    }
+    // The partner's slots get their texts from their own records.
+    if (ExchangeWnd* trade = g_WinGame->windows.Find<ExchangeWnd>()) trade->SetOwnItemText(itemId, text);
 }
 
 void SetOtherItemText(int32_t itemId, const char* text, bool shortForm) {

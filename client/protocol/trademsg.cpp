@@ -9,6 +9,10 @@
 
 void OnTradeRecord(const RecordReader& r) {
     if (g_WinGame == nullptr) return;
-    if (const std::optional<TradeRecord> record = TradeRecord::Read(r))
-        g_WinGame->windows.Get<ExchangeWnd>().Apply(*record);
+    const std::optional<TradeRecord> record = TradeRecord::Read(r);
+    if (!record) return;
+    // The window is made first: making it empties the session.
+    ExchangeWnd& window = g_WinGame->windows.Get<ExchangeWnd>();
+    g_WinGame->stores.trade.Apply(*record);
+    window.Apply(*record);
 }

@@ -3,5 +3,5 @@
 class RecordReader;
 
 // Message 38, short and long (the long one from its byte 3 on): the trade between two
-// players, given whole to the game screen's trade window (made on first use).
+// players, held by the trade session, then shown by the game screen's trade window (made on first use).
 void OnTradeRecord(const RecordReader& r);

@@ -19,6 +19,7 @@
 #include "model/teamroster.h"
 #include "screens/serverwnd.h"
 #include "support/demoscript.h"
+#include "support/traderecords.h"
 #include "ui/gamewindow.h"
 
 namespace {
@@ -108,7 +109,8 @@ TEST_F(LostConnection, EveryWindowResetsAsItsOwnRulesSayAndTheServerListComesBac
     AnswerWnd& answer = w.Get<AnswerWnd>();
     answer.history[0] = 5088;
     answer.historyWrite = 1;
-    std::snprintf(w.Get<ExchangeWnd>().partnerName, ExchangeWnd::kNameBytes, "%s", "阿明");
+    w.Get<ExchangeWnd>();
+    KnowPartner(g_WinGame->stores.trade, 88, "阿明");
     w.Get<CheckOrgStateWnd>().rowCount = 2;
     ASSERT_GT(g_WinGame->stores.contacts.friends.size(), 0u);
     ASSERT_GT(g_WinGame->stores.contacts.blacklist.size(), 0u);
@@ -163,7 +165,7 @@ TEST_F(LostConnection, EveryWindowResetsAsItsOwnRulesSayAndTheServerListComesBac
         {"bulletin keeps its text", [&] { return bulletin.text.LineCount() > 0; }},
         {"dialogue home and empty", [&] { return talk.x == 180 && talk.y == 255 && talk.Body()[0] == 0; }},
         {"prompt history emptied", [&] { return answer.history[0] == 0 && answer.historyWrite == 0; }},
-        {"trade forgets its partner", [&] { return w.Get<ExchangeWnd>().partnerName[0] == 0; }},
+        {"trade forgets its partner", [&] { return g_WinGame->stores.trade.PartnerName()[0] == 0; }},
         {"tribe table keeps its rows", [&] { return w.Get<CheckOrgStateWnd>().rowCount == 2; }},
         {"party roster emptied", [&] {
              for (int s = 0; s < TeamRoster::kSlots; ++s)

@@ -33,6 +33,7 @@
 #include "model/herodata.h"
 #include "net/recordreader.h"
 #include "support/payload.h"
+#include "support/traderecords.h"
 #include "screens/quitwnd.h"
 #include "support/sentlines.h"
 #include "support/shots.h"
@@ -222,7 +223,7 @@ TEST_F(GameScreenTest, ResetOnALostConnectionResetsTheSessionsWindowsOnly) {
     talk.SetDialogue("Welcome, traveller.");
     talk.x = 300;
     talk.y = 40;
-    std::snprintf(trade.partnerName, sizeof trade.partnerName, "%s", "partner");
+    KnowPartner(g.stores.trade, 5, "partner");
     autoReply.active = 1;
     for (GameWindowBase* w : {static_cast<GameWindowBase*>(&talk), static_cast<GameWindowBase*>(&trade),
                               static_cast<GameWindowBase*>(&autoReply)})
@@ -236,7 +237,7 @@ TEST_F(GameScreenTest, ResetOnALostConnectionResetsTheSessionsWindowsOnly) {
     EXPECT_EQ(talk.x, 180);  // its home
     EXPECT_EQ(talk.y, 255);
     EXPECT_STREQ(talk.Body(), "");
-    EXPECT_STREQ(trade.partnerName, "");
+    EXPECT_STREQ(g.stores.trade.PartnerName(), "");
     EXPECT_EQ(autoReply.active, 1);
 
     // A second session reuses the same windows.
@@ -631,11 +632,11 @@ TEST_F(GameScreenTest, TheFrameCutsOfferedAmountsInTheirBoxes) {
     trade.Show(true);  // in front of the give window
     give.slots[0].itemId = 0x64;
     give.countBoxes[0]->SetText("15");
-    trade.slots[0].itemId = 0x64;
+    OfferOwnItem(g.stores.trade, 0, 0x64);
     trade.countBoxes[0]->SetText("9");
-    trade.slots[1].itemId = 0x65;
+    OfferOwnItem(g.stores.trade, 1, 0x65);
     trade.countBoxes[1]->SetText("2");
-    trade.slots[6].itemId = 0x65;  // the partner's side is not the own offer
+    g.stores.trade.Apply(PartnerOffers({0x65}));  // the partner's side is not the own offer
     ASSERT_EQ(ActiveWindowStack().entries[0], &trade);
     // The windows settle their offers as they draw.
     WCanvas frame(WCanvas::kViewWidth, WCanvas::kViewHeight);

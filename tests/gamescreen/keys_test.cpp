@@ -24,6 +24,7 @@
 #include "platform/clock.h"
 #include "screens/quitwnd.h"
 #include "support/sentlines.h"
+#include "support/traderecords.h"
 #include "ui/chatedit.h"
 #include "ui/chatlog.h"
 #include "ui/clipboard.h"
@@ -334,7 +335,7 @@ TEST_F(GameKeys, AltGraveTogglesTheEmotePanelAndTheMapsKeepTheirKeys) {
 TEST_F(GameKeys, EscapeTypedWhileTradingLeavesTheTrade) {
     GameScreen& g = Screen();
     ExchangeWnd& trade = g.windows.Get<ExchangeWnd>();
-    trade.partnerNumber = 4321;
+    KnowPartner(g.stores.trade, 4321);
     trade.Show(true);
     g.OnKey(VK_ESCAPE, 0);
     EXPECT_FALSE(QuitShown());
@@ -354,7 +355,7 @@ TEST_F(GameKeys, EscapeReachesTheTradeBeforeAShownStall) {
     StallWnd& stall = g.windows.Get<StallWnd>();
     stall.Show(true);
     ExchangeWnd& trade = g.windows.Get<ExchangeWnd>();
-    trade.partnerNumber = 4321;
+    KnowPartner(g.stores.trade, 4321);
     trade.Show(true);
     g.OnKey(VK_ESCAPE, 0);
     EXPECT_EQ(Sent(), std::vector<std::string>{"exchange - 4321"});
@@ -499,7 +500,7 @@ TEST_F(GameKeys, CtrlCCopiesTheBagItemUnderThePointer) {
 TEST_F(GameKeys, TypedDigitsFillTheTradeMoneyOnceAndTheTradeIsLeftOnce) {
     GameScreen& g = Screen();
     ExchangeWnd& trade = g.windows.Get<ExchangeWnd>();
-    trade.partnerNumber = 4321;
+    KnowPartner(g.stores.trade, 4321);
     trade.Show(true);
     HeroData hero{};
     hero.money = 50;
@@ -527,7 +528,7 @@ TEST_F(GameKeys, TypedDigitsFillTheTradeMoneyOnceAndTheTradeIsLeftOnce) {
 TEST_F(GameKeys, TheShownTradeTakesItsCharactersBeforeTheFrontWindows) {
     GameScreen& g = Screen();
     ExchangeWnd& trade = g.windows.Get<ExchangeWnd>();
-    trade.partnerNumber = 4321;
+    KnowPartner(g.stores.trade, 4321);
     trade.Show(true);
     HeroData hero{};
     hero.money = 500;
@@ -572,7 +573,7 @@ TEST_F(GameKeys, TheShownTradeTakesItsCharactersBeforeTheFrontWindows) {
 TEST_F(GameKeys, XCancelsAShownTrade) {
     GameScreen& g = Screen();
     ExchangeWnd& trade = g.windows.Get<ExchangeWnd>();
-    trade.partnerNumber = 4321;
+    KnowPartner(g.stores.trade, 4321);
     trade.Show(true);
     g.OnChar('x', 0);
     EXPECT_EQ(Sent(), std::vector<std::string>{"exchange - 4321"});

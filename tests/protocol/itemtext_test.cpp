@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "protocol/dispatchfixture.h"
 #include "support/sentlines.h"
+#include "support/traderecords.h"
 #include "wnd/trade/dicewnd.h"
 #include "wnd/trade/distributewnd.h"
 #include "wnd/trade/exchangewnd.h"
@@ -44,9 +45,9 @@ TEST_F(GameScreenDispatchTest, ItemTextTargets) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (auto& slot : trade.slots) slot = ExchangeWnd::TradeSlot();
-        trade.slots[2].itemId = 0x70;
-        trade.slots[8].itemId = 0x71;
+        trade.Reset(0);
+        OfferOwnItem(game_->stores.trade, 2, 0x70);
+        game_->stores.trade.Apply(PartnerOffers({0, 0, 0x71}));
         for (auto& s : TheBag().slots) s = BagSlot();
         TheBag().slots[0].itemId = 0x70;
         if (c.bagHolds49) TheBag().slots[5].itemId = 49;
@@ -62,8 +63,8 @@ TEST_F(GameScreenDispatchTest, ItemTextTargets) {
         auto note = [&](bool has, const char* who) {
             if (has) got += got.empty() ? who : std::string(" ") + who;
         };
-        note(std::string(trade.slots[2].description.Raw()) == "desc", "trade");
-        note(std::string(trade.slots[8].description.Raw()) == "desc", "partner");
+        note(std::string(trade.Description(2).Raw()) == "desc", "trade");
+        note(std::string(trade.Description(8).Raw()) == "desc", "partner");
         note(std::string(TheBag().slots[0].description) == "desc", "bag");
         note(std::string(TheBag().slots[5].description) == "desc", "bag49");
         note(std::string(items.pageTexts[1].Raw()) == "desc", "tab");

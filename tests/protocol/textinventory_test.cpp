@@ -12,6 +12,7 @@
 #include "protocol/dispatchfixture.h"
 #include "protocol/textinventory.h"
 #include "support/tempdir.h"
+#include "support/traderecords.h"
 #include "wnd/trade/exchangewnd.h"
 #include "wnd/trade/itemwnd.h"
 
@@ -108,9 +109,9 @@ TEST_F(TextInventoryTest, ItemTextsGoToTheTradeThenTheBagThenTheOtherWindows) {
     Place(5001, 1, 20, "x");
     Place(25, 2, 20, "y");
     ExchangeWnd& trade = game_->windows.Get<ExchangeWnd>();
-    trade.slots[0].itemId = 5001;
-    trade.slots[1].itemId = 25;
-    trade.slots[2].itemId = 49;
+    OfferOwnItem(game_->stores.trade, 0, 5001);
+    OfferOwnItem(game_->stores.trade, 1, 25);
+    OfferOwnItem(game_->stores.trade, 2, 49);
     ItemWnd& items = game_->windows.Get<ItemWnd>();
     Route(Short(MessageType::kItemText, Payload().i32(5001).text("恢复生命")));
     Route(Short(MessageType::kItemText, Payload().i32(25).text("a")));
@@ -118,9 +119,9 @@ TEST_F(TextInventoryTest, ItemTextsGoToTheTradeThenTheBagThenTheOtherWindows) {
     Route(Short(MessageType::kItemText, Payload().u16(1)));  // without the id
     // The trade window sees every text; the item window's page hints only what the bag
     // did not take.
-    EXPECT_STREQ(trade.slots[0].description.Raw(), "恢复生命");
-    EXPECT_STREQ(trade.slots[1].description.Raw(), "a");
-    EXPECT_STREQ(trade.slots[2].description.Raw(), "b");
+    EXPECT_STREQ(trade.Description(0).Raw(), "恢复生命");
+    EXPECT_STREQ(trade.Description(1).Raw(), "a");
+    EXPECT_STREQ(trade.Description(2).Raw(), "b");
     EXPECT_STREQ(TheBag().GetItemDescription(0), "恢复生命");
     EXPECT_STREQ(TheBag().GetItemDescription(1), "a");
     EXPECT_STREQ(items.pageTexts[0].Raw(), "");

@@ -11,6 +11,8 @@
 #include "protocol/router.h"
 #include "support/tempdir.h"
 #include "support/windowcontext.h"
+#include "model/traderecord.h"
+#include "model/tradesession.h"
 #include "wnd/trade/exchangewnd.h"
 
 namespace {
@@ -33,18 +35,19 @@ std::string PetText(std::mt19937& rng, size_t n) {
     return out;
 }
 
-void CheckTrade(const ExchangeWnd& w) {
-    ASSERT_GE(w.partnerPetCount, 0);
-    ASSERT_LE(w.partnerPetCount, ExchangeWnd::kPets);
+void CheckTrade(ExchangeWnd& w, const TradeSession& s) {
+    ASSERT_GE(s.PartnerPetCount(), 0);
+    ASSERT_LE(s.PartnerPetCount(), TradeSession::kPets);
     ASSERT_LE(w.partnerPetList.GetRowCount(), ExchangeWnd::kPetRows);
-    ASSERT_LT(std::strlen(w.partnerName), sizeof w.partnerName);
-    ASSERT_TRUE(WholeCharacters(w.partnerName));
-    for (int k = 0; k < w.partnerPetCount; ++k) {
-        ASSERT_GE(w.partnerPets[k].petId, 0);
-        ASSERT_LE(std::strlen(w.partnerPets[k].name), static_cast<size_t>(ExchangeWnd::kNameBytes));
-        ASSERT_TRUE(WholeCharacters(w.partnerPets[k].name));
+    ASSERT_LT(std::strlen(s.PartnerName()), static_cast<size_t>(TradeSession::kNameBytes));
+    ASSERT_TRUE(WholeCharacters(s.PartnerName()));
+    for (int k = 0; k < s.PartnerPetCount(); ++k) {
+        ASSERT_GE(s.PartnerPet(k).petId, 0);
+        ASSERT_LE(std::strlen(s.PartnerPet(k).name), static_cast<size_t>(TradeSession::kNameBytes));
+        ASSERT_TRUE(WholeCharacters(s.PartnerPet(k).name));
     }
-    for (const ExchangeWnd::TradeSlot& s : w.slots) ASSERT_LT(std::strlen(s.description.Raw()), ItemDescText::kSize);
+    for (int k = 0; k < 2 * ExchangeWnd::kOwnSlots; ++k)
+        ASSERT_LT(std::strlen(w.Description(k).Raw()), ItemDescText::kSize);
 }
 
 }  // namespace
@@ -61,15 +64,15 @@ TEST_F(GameScreenDispatchTest, RandomTradeRecordsStayInBounds) {
         for (size_t i = r.bodyAt; i < r.end; ++i) r.bytes[i] = static_cast<uint8_t>(rng());
         if (body > 0) r.bytes[r.bodyAt] = static_cast<uint8_t>(pick(10));  // mostly known sub-types
         // A pet text after the offer of 38/7.
-        const size_t petAt = r.bodyAt + ExchangeWnd::kPetTextAt - 2;
-        if (body > 0 && r.bytes[r.bodyAt] == ExchangeWnd::kPartnerOfferWithPets && r.end > petAt) {
+        const size_t petAt = r.bodyAt + TradeRecord::kPetTextAt - 2;
+        if (body > 0 && r.bytes[r.bodyAt] == TradeRecord::kPartnerOfferWithPets && r.end > petAt) {
             const std::string text = PetText(rng, r.end - petAt);
             std::memcpy(&r.bytes[petAt], text.data(), r.end - petAt);
         }
         if (!isLong && pick(3) == 0) r.bytes[r.end] = 0xA1;  // no terminator
         RouteWholeOrCut(r.bytes, rng);
         if (ExchangeWnd* w = game_->windows.Find<ExchangeWnd>()) {
-            CheckTrade(*w);
+            CheckTrade(*w, game_->stores.trade);
             // Now and then the player acts: every line goes out whole.
             if (pick(8) == 0) w->OnTickClick();
             if (pick(16) == 0) w->AskPartnerPet();
@@ -84,7 +87,11 @@ TEST(TradePetTextFuzz, RandomPetTextsKeepTheirLimits) {
     std::mt19937 rng(38);
     for (int round = 0; round < 20000; ++round) {
         const std::string text = PetText(rng, rng() % 600);
-        w.ParsePartnerPets(text);
-        CheckTrade(w);
+        TradeRecord r;
+        r.sub = TradeRecord::kPartnerOfferWithPets;
+        r.petText = text;
+        context.stores.trade.Apply(r);
+        w.Apply(r);
+        CheckTrade(w, context.stores.trade);
     }
 }

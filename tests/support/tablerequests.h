@@ -61,10 +61,7 @@ struct TableRequests final : ScreenRequests, TradeRequests {
         if (game.chatFilter) game.chatFilter->Mask(text);
     }
     void ShowShopPetQuality(int row) override { game.windowAsks.shopPetQuality = row; }
-    int PartnerPetCount() override {
-        const ExchangeWnd* trade = game.windows.Find<ExchangeWnd>();
-        return trade != nullptr ? trade->partnerPetCount : 0;
-    }
+    int PartnerPetCount() override { return game.stores.trade.PartnerPetCount(); }
     void OpenBagAside() override {
         ItemWnd& items = game.windows.Get<ItemWnd>();
         items.Show(true);

@@ -393,18 +393,14 @@ TEST_F(PetsTest, OtherPlayersPetsFillTheTradeAndShopRanges) {
     EXPECT_EQ(Book().At(10).id, 0) << "neither window shown";
 
     ExchangeWnd& trade = game_->windows.Get<ExchangeWnd>();
-    trade.partnerPets[0].petId = 0x44;
-    trade.partnerPets[1].petId = 0x55;
-    trade.partnerPetCount = 2;
+    game_->stores.trade.ReadPartnerPets("|68|小狼|85|客宠");
     trade.partnerPetList.AddRow("小狼");
     trade.partnerPetList.AddRow("客宠");
     Feed(pet23);
     EXPECT_EQ(Book().At(11).id, 0) << "the trade window hidden";
     // Showing the trade forgets the partner's pets before: the partner's offer lists them.
     trade.Show(true);
-    trade.partnerPets[0].petId = 0x44;
-    trade.partnerPets[1].petId = 0x55;
-    trade.partnerPetCount = 2;
+    game_->stores.trade.ReadPartnerPets("|68|小狼|85|客宠");
     trade.partnerPetList.AddRow("小狼");
     trade.partnerPetList.AddRow("客宠");
     Feed(pet23);
@@ -442,14 +438,14 @@ TEST_F(PetsTest, OtherPlayersPetsFillTheTradeAndShopRanges) {
     stall.pets[0].petId = 0x21;
     stall.pets[1].petId = 0x22;
     Feed(Add(0x21, 1, "甲"));
-    EXPECT_STREQ(trade.ownPets[0].name, "甲");
+    EXPECT_STREQ(game_->stores.trade.OwnPet(0).name, "甲");
     Feed(Pet(PetMessage::kName, 0x21).Text("乙", 19).Short());
-    EXPECT_STREQ(trade.ownPets[0].name, "乙");
+    EXPECT_STREQ(game_->stores.trade.OwnPet(0).name, "乙");
     EXPECT_EQ(shop.selectedPet, 2);
     Tab().SelectPet(0);
     EXPECT_EQ(shop.selectedPet, -1);
     Feed(Simple(PetMessage::kRemoved, 0x21, {}));
-    EXPECT_STREQ(trade.ownPets[0].name, "");
+    EXPECT_STREQ(game_->stores.trade.OwnPet(0).name, "");
     EXPECT_EQ(stall.pets[0].petId, 0x22);
     EXPECT_EQ(OwnIds(), std::vector<int32_t>{}) << "other pets never enter the own range";
 }
@@ -903,8 +899,7 @@ TEST_F(PetsTest, ThePanelShowsATradePartnersPetWithItsFigure) {
     g_AppFonts = &fonts;
     ExchangeWnd& trade = game_->windows.Get<ExchangeWnd>();
     trade.Show(true);
-    trade.partnerPets[0].petId = 0x55;
-    trade.partnerPetCount = 1;
+    game_->stores.trade.ReadPartnerPets("|85|客宠");
     trade.partnerPetList.AddRow("客宠");
     Record other = Pet(PetMessage::kOtherPet, 0x55);
     for (int k = 0; k < 13; ++k) other.I32(30 + k);  // level, HP, HP max, MP, MP max, the ranges
@@ -1059,8 +1054,7 @@ TEST_F(PetsTest, CatchingPhasesAndVerdicts) {
 
 TEST_F(PetsTest, RandomPetMessagesStayInBounds) {
     ExchangeWnd& trade = game_->windows.Get<ExchangeWnd>();
-    for (int k = 0; k < 3; ++k) trade.partnerPets[k].petId = k + 1;
-    trade.partnerPetCount = 3;
+    game_->stores.trade.ReadPartnerPets("|1|a|2|b|3|c");
     ShopWnd& shop = game_->windows.Get<ShopWnd>();
     win::srand(161);
     Bytes buffer(300);

@@ -15,6 +15,7 @@
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "model/traderecord.h"
+#include "model/tradesession.h"
 #include "net/recordreader.h"
 #include "platform/clock.h"
 #include "support/payload.h"
@@ -69,13 +70,17 @@ protected:
     }
     // Through the record's reading, as the protocol hands it on.
     void Feed(const std::vector<uint8_t>& bytes) {
-        if (const std::optional<TradeRecord> r = TradeRecord::Read(RecordReader(bytes.data(), bytes.size())))
-            Window().Apply(*r);
+        if (const std::optional<TradeRecord> r = TradeRecord::Read(RecordReader(bytes.data(), bytes.size()))) {
+            ExchangeWnd& w = Window();
+            Session().Apply(*r);
+            w.Apply(*r);
+        }
     }
     ExchangeWnd& Window() { return game_->windows.Get<ExchangeWnd>(); }
+    TradeSession& Session() { return game_->stores.trade; }
     // 38/1 from partner 77 named "阿青".
     ExchangeWnd& Opened() {
-        Feed(ExchangeRecord(ExchangeWnd::kOpened).i32(77).text("阿青"));
+        Feed(ExchangeRecord(TradeRecord::kOpened).i32(77).text("阿青"));
         SentCommandLines().clear();
         return Window();
     }
@@ -115,19 +120,20 @@ protected:
 TEST_F(Trade, OpeningShowsTheTradeWithTheBagAndANameCutOnCharacters) {
     // A partner name of 21 bytes whose 19th and 20th bytes are one character.
     const std::string name = std::string(18, 'a') + "青" + "b";
-    Feed(ExchangeRecord(ExchangeWnd::kOpened).i32(4321).text(name));
+    Feed(ExchangeRecord(TradeRecord::kOpened).i32(4321).text(name));
     ExchangeWnd& w = Window();
     EXPECT_TRUE(w.IsVisible());
     ASSERT_NE(game_->windows.Find<ItemWnd>(), nullptr);
     EXPECT_TRUE(game_->windows.Find<ItemWnd>()->IsVisible());
-    EXPECT_EQ(w.partnerNumber, 4321);
-    EXPECT_EQ(std::string(w.partnerName), std::string(18, 'a')) << "half a character is not kept";
+    EXPECT_EQ(Session().PartnerNumber(), 4321);
+    EXPECT_EQ(std::string(Session().PartnerName()), std::string(18, 'a')) << "half a character is not kept";
     EXPECT_FALSE(w.TradeEnabled());
     // A short record is refused whole; 38/0 hides both windows without a line.
-    w.partnerNumber = 0;
-    Feed(ExchangeRecord(ExchangeWnd::kOpened).u16(7));
-    EXPECT_EQ(w.partnerNumber, 0);
-    Feed(ExchangeRecord(ExchangeWnd::kClosed));
+    const uint32_t revision = Session().Revision();
+    Feed(ExchangeRecord(TradeRecord::kOpened).u16(7));
+    EXPECT_EQ(Session().PartnerNumber(), 4321);
+    EXPECT_EQ(Session().Revision(), revision);
+    Feed(ExchangeRecord(TradeRecord::kClosed));
     EXPECT_FALSE(w.IsVisible());
     EXPECT_FALSE(game_->windows.Find<ItemWnd>()->IsVisible());
     EXPECT_TRUE(Sent().empty());
@@ -138,7 +144,7 @@ TEST_F(Trade, AStackAsksItsCountAndTheOfferLineCarriesIt) {
     PutInBag(3, 0x3039, 5);
     PutInBag(4, 0x64, 1);
     ASSERT_TRUE(Drop(3, 0));
-    EXPECT_EQ(w.slots[0].itemId, 0x3039);
+    EXPECT_EQ(Session().At(0).itemId, 0x3039);
     EXPECT_STREQ(w.countBoxes[0]->GetText(), "1");
     EXPECT_EQ(game_->cursor.mode, 0);
     InputCountWnd* dialog = game_->windows.Find<InputCountWnd>();
@@ -153,7 +159,7 @@ TEST_F(Trade, AStackAsksItsCountAndTheOfferLineCarriesIt) {
     // The same bag item again is not taken; a single item asks no count.
     dialog->Show(false);
     EXPECT_FALSE(Drop(3, 1));
-    EXPECT_EQ(w.slots[1].itemId, 0);
+    EXPECT_EQ(Session().At(1).itemId, 0);
     ASSERT_TRUE(Drop(4, 2));
     EXPECT_FALSE(dialog->IsVisible());
     // Money is what the box holds; a filled slot takes no second drop.
@@ -169,12 +175,12 @@ TEST_F(Trade, TheEmptyOfferAndDropsThatDoNotFit) {
     game_->bag->carriedSlot = 0;
     game_->cursor.SetMode(0);
     EXPECT_TRUE(w.DropBagItem(0)) << "no item on the cursor: taken, nothing filled";
-    EXPECT_EQ(w.slots[0].itemId, 0);
+    EXPECT_EQ(Session().At(0).itemId, 0);
     EXPECT_EQ(w.OfferLine(), kEmptyOffer);
     // A right click empties an own slot while the offer is open.
     ASSERT_TRUE(Drop(0, 4));
     w.OnRButtonDown(0, MakePackedPoint(w.x + 18 + 38 + 5, w.y + 65 + 38 + 5));
-    EXPECT_EQ(w.slots[4].itemId, 0);
+    EXPECT_EQ(Session().At(4).itemId, 0);
     EXPECT_STREQ(w.countBoxes[4]->GetText(), "");
     EXPECT_EQ(w.OfferLine(), kEmptyOffer);
 }
@@ -191,16 +197,16 @@ TEST_F(Trade, TheTradeButtonFollowsBothOffers) {
         if (c.ownFirst) {
             PressTick();
             EXPECT_FALSE(w.TradeEnabled());
-            Feed(Offer(ExchangeWnd::kPartnerOffer, 30, {0x500}));
+            Feed(Offer(TradeRecord::kPartnerOffer, 30, {0x500}));
         } else {
-            Feed(Offer(ExchangeWnd::kPartnerOffer, 30, {0x500}));
+            Feed(Offer(TradeRecord::kPartnerOffer, 30, {0x500}));
             EXPECT_FALSE(w.TradeEnabled());
             PressTick();
         }
         EXPECT_TRUE(w.TradeEnabled());
-        EXPECT_EQ(w.partnerMoney, 30);
-        EXPECT_EQ(w.slots[6].itemId, 0x500);
-        EXPECT_EQ(w.slots[6].count, 2);
+        EXPECT_EQ(Session().PartnerMoney(), 30);
+        EXPECT_EQ(Session().At(6).itemId, 0x500);
+        EXPECT_EQ(Session().At(6).count, 2);
         EXPECT_EQ(Sent(), std::vector<std::string>{kEmptyOffer});
         // Taking the own offer back says so and the button goes.
         PressTick();
@@ -211,30 +217,30 @@ TEST_F(Trade, TheTradeButtonFollowsBothOffers) {
 
 TEST_F(Trade, AConfirmedTradeLocksTheTickUntilThePartnerWithdraws) {
     ExchangeWnd& w = Opened();
-    Feed(Offer(ExchangeWnd::kPartnerOffer, 0, {0x500, 0x501}));
+    Feed(Offer(TradeRecord::kPartnerOffer, 0, {0x500, 0x501}));
     PressTick();
     Sent();
     w.OnTradeClick();
     EXPECT_EQ(Sent(), std::vector<std::string>{"exchange = 77\r\n"});
-    EXPECT_EQ(w.confirmed, 1);
+    EXPECT_TRUE(Session().Confirmed());
     EXPECT_FALSE(w.TradeEnabled());
     PressTick();
     EXPECT_TRUE(Sent().empty()) << "the tick cannot take a confirmed offer back";
-    EXPECT_EQ(w.ownPlaced, 1);
+    EXPECT_TRUE(Session().OwnPlaced());
     // The partner withdrew: his side and the confirmation go; trading needs a new press.
-    Feed(ExchangeRecord(ExchangeWnd::kPartnerWithdrew));
-    EXPECT_EQ(w.confirmed, 0);
-    EXPECT_EQ(w.slots[6].itemId, 0);
-    EXPECT_EQ(w.slots[7].itemId, 0);
-    EXPECT_EQ(w.partnerPlaced, 0);
+    Feed(ExchangeRecord(TradeRecord::kPartnerWithdrew));
+    EXPECT_FALSE(Session().Confirmed());
+    EXPECT_EQ(Session().At(6).itemId, 0);
+    EXPECT_EQ(Session().At(7).itemId, 0);
+    EXPECT_FALSE(Session().PartnerPlaced());
     EXPECT_FALSE(w.TradeEnabled());
-    Feed(Offer(ExchangeWnd::kPartnerOffer, 0, {0x500}));
+    Feed(Offer(TradeRecord::kPartnerOffer, 0, {0x500}));
     EXPECT_TRUE(w.TradeEnabled());
     // 38/4 unlocks the own offer, 38/5 takes the button away.
-    Feed(ExchangeRecord(ExchangeWnd::kTradeOff));
+    Feed(ExchangeRecord(TradeRecord::kTradeOff));
     EXPECT_FALSE(w.TradeEnabled());
-    Feed(ExchangeRecord(ExchangeWnd::kOwnUnplaced));
-    EXPECT_EQ(w.ownPlaced, 0);
+    Feed(ExchangeRecord(TradeRecord::kOwnUnplaced));
+    EXPECT_FALSE(Session().OwnPlaced());
 }
 
 // The server taking the own offer back (38/4) leaves it placeable again from every state
@@ -249,14 +255,14 @@ TEST_F(Trade, TheServerTakingTheOwnOfferBackLetsItBePlacedAgain) {
                           Case{"confirmed", true, true}}) {
         SCOPED_TRACE(c.name);
         ExchangeWnd& w = Opened();
-        if (c.partnerPlaced) Feed(Offer(ExchangeWnd::kPartnerOffer, 0, {0x500}));
+        if (c.partnerPlaced) Feed(Offer(TradeRecord::kPartnerOffer, 0, {0x500}));
         PressTick();
         if (c.confirmed) w.OnTradeClick();
         EXPECT_EQ(w.PlacePetButton()->state, kButtonDisabled);
         Sent();
-        Feed(ExchangeRecord(ExchangeWnd::kOwnUnplaced));
-        EXPECT_EQ(w.ownPlaced, 0);
-        EXPECT_EQ(w.confirmed, 0);
+        Feed(ExchangeRecord(TradeRecord::kOwnUnplaced));
+        EXPECT_FALSE(Session().OwnPlaced());
+        EXPECT_FALSE(Session().Confirmed());
         EXPECT_FALSE(w.TradeEnabled()) << "no trade without an own offer";
         EXPECT_NE(w.PlacePetButton()->state, kButtonDisabled);
         EXPECT_NE(w.WithdrawPetButton()->state, kButtonDisabled);
@@ -273,12 +279,12 @@ TEST_F(Trade, ThePartnersPetViewsEndWithHisOfferAndWithTheTrade) {
         const char* name;
         int sub;
     };
-    for (const Case& c : {Case{"partner withdrew", ExchangeWnd::kPartnerWithdrew}, Case{"trade closed", ExchangeWnd::kClosed}}) {
+    for (const Case& c : {Case{"partner withdrew", TradeRecord::kPartnerWithdrew}, Case{"trade closed", TradeRecord::kClosed}}) {
         SCOPED_TRACE(c.name);
         ExchangeWnd& w = Opened();
         std::string pets;
         for (int k = 1; k <= 5; ++k) pets += "|" + std::to_string(100 + k) + "|p" + std::to_string(k);
-        Feed(Offer(ExchangeWnd::kPartnerOfferWithPets, 0).text(pets));
+        Feed(Offer(TradeRecord::kPartnerOfferWithPets, 0).text(pets));
         w.ScrollPartnerPetsDown();
         w.OnPartnerPetListClick(0, 2);
         EXPECT_EQ(w.selectedPartnerPet, 3);
@@ -287,8 +293,8 @@ TEST_F(Trade, ThePartnersPetViewsEndWithHisOfferAndWithTheTrade) {
         game_->windowAsks = WinGame::WindowAsks();
         Feed(ExchangeRecord(c.sub));
         EXPECT_TRUE(game_->windowAsks.hideTradePetViews) << "the aptitude and attribute views close";
-        if (c.sub != ExchangeWnd::kPartnerWithdrew) continue;
-        EXPECT_EQ(w.partnerPetCount, 0);
+        if (c.sub != TradeRecord::kPartnerWithdrew) continue;
+        EXPECT_EQ(Session().PartnerPetCount(), 0);
         EXPECT_EQ(w.partnerPetList.GetRowCount(), 0);
         EXPECT_EQ(w.selectedPartnerPet, -1);
         EXPECT_EQ(w.partnerTop, 0);
@@ -350,12 +356,12 @@ TEST_F(Trade, PartnerPetTexts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ExchangeWnd& w = Opened();
-        Feed(Offer(ExchangeWnd::kPartnerOfferWithPets, 10, {0x600}).text(c.text));
-        EXPECT_EQ(w.slots[6].itemId, 0x600);
-        ASSERT_EQ(w.partnerPetCount, static_cast<int>(c.ids.size()));
+        Feed(Offer(TradeRecord::kPartnerOfferWithPets, 10, {0x600}).text(c.text));
+        EXPECT_EQ(Session().At(6).itemId, 0x600);
+        ASSERT_EQ(Session().PartnerPetCount(), static_cast<int>(c.ids.size()));
         for (size_t k = 0; k < c.ids.size(); ++k) {
-            EXPECT_EQ(w.partnerPets[k].petId, c.ids[k]);
-            EXPECT_EQ(std::string(w.partnerPets[k].name), c.names[k]);
+            EXPECT_EQ(Session().PartnerPet(k).petId, c.ids[k]);
+            EXPECT_EQ(std::string(Session().PartnerPet(k).name), c.names[k]);
             EXPECT_EQ(std::string(w.partnerPetList.GetCellText(static_cast<int>(k), 0)), c.names[k]);
         }
     }
@@ -363,19 +369,19 @@ TEST_F(Trade, PartnerPetTexts) {
     std::string many;
     for (int k = 1; k <= 12; ++k) many += "|" + std::to_string(k) + "|p" + std::to_string(k);
     ExchangeWnd& w = Opened();
-    Feed(Offer(ExchangeWnd::kPartnerOfferWithPets, 0).text(many));
-    EXPECT_EQ(w.partnerPetCount, 10);
+    Feed(Offer(TradeRecord::kPartnerOfferWithPets, 0).text(many));
+    EXPECT_EQ(Session().PartnerPetCount(), 10);
     EXPECT_EQ(w.partnerPetList.GetRowCount(), 3);
     for (int k = 0; k < 9; ++k) w.ScrollPartnerPetsDown();
     EXPECT_EQ(w.partnerTop, 7);
     EXPECT_STREQ(w.partnerPetList.GetCellText(2, 0), "p10");
-    EXPECT_EQ(w.FindPet(10), 9);
-    EXPECT_EQ(w.FindPet(11), -1);
+    EXPECT_EQ(Session().FindPartnerPet(10), 9);
+    EXPECT_EQ(Session().FindPartnerPet(11), -1);
 }
 
 TEST_F(Trade, PartnerPetsAskTheirAptitudesAndLeaveTheShopsPets) {
     ExchangeWnd& w = Opened();
-    Feed(Offer(ExchangeWnd::kPartnerOfferWithPets, 0).text("|101|A|202|B"));
+    Feed(Offer(TradeRecord::kPartnerOfferWithPets, 0).text("|101|A|202|B"));
     ShopWnd& shop = game_->windows.Get<ShopWnd>();
     shop.SetPetsShown(1);
     w.OnPartnerPetListClick(0, 1);
@@ -399,7 +405,7 @@ TEST_F(Trade, HoveredSlotsAskForTheirTextsOncePerTenSeconds) {
     ExchangeWnd& w = Opened();
     PutInBag(0, 0x3039, 1);
     ASSERT_TRUE(Drop(0, 0));
-    Feed(Offer(ExchangeWnd::kPartnerOffer, 0, {0x1f4}));
+    Feed(Offer(TradeRecord::kPartnerOffer, 0, {0x1f4}));
     const int ownX = w.x + 20, ownY = w.y + 70, partnerX = w.x + 20, partnerY = w.y + 225;
     w.OnHover(ownX, ownY);
     w.OnHover(partnerX, partnerY);
@@ -411,7 +417,7 @@ TEST_F(Trade, HoveredSlotsAskForTheirTextsOncePerTenSeconds) {
     w.OnHover(partnerX, partnerY);
     EXPECT_EQ(Sent(), std::vector<std::string>{"exchange ? 77 1f4\r\n"});
     // The text arrives for the partner's slot (38/6) and the tooltip shows it.
-    Feed(ExchangeRecord(ExchangeWnd::kPartnerItemText).i32(0x1f4).text("青铜剑"));
+    Feed(ExchangeRecord(TradeRecord::kPartnerItemText).i32(0x1f4).text("青铜剑"));
     TooltipContent content;
     EXPECT_EQ(w.TooltipFor(7, &content), TooltipAnswer::Show);
     EXPECT_STREQ(content.text, "青铜剑");
@@ -442,7 +448,7 @@ TEST_F(Trade, EveryWayOutTellsTheServerOnce) {
         c.leave(w);
         EXPECT_EQ(Sent(), std::vector<std::string>{"exchange - 77\r\n"});
         EXPECT_EQ(w.IsVisible(), c.staysOpen);
-        Feed(ExchangeRecord(ExchangeWnd::kClosed));
+        Feed(ExchangeRecord(TradeRecord::kClosed));
         EXPECT_FALSE(w.IsVisible());
         EXPECT_TRUE(Sent().empty());
     }
@@ -456,15 +462,20 @@ TEST_F(Trade, EveryWayOutTellsTheServerOnce) {
 
 TEST_F(Trade, OwnPetsArePlacedIntoTheOfferAndTakenBack) {
     ExchangeWnd& w = Opened();
+    for (int k = 0; k < 4; ++k) {
+        PetRecord pet;
+        pet.id = 0x4e21 + k;
+        pet.sortKey = k + 1;
+        game_->stores.pets.KeepOwn(pet);
+    }
     for (int k = 0; k < 4; ++k) w.SelectPet(ExchangeWnd::kPetChanged, k, ("pet" + std::to_string(k)).c_str());
-    for (int k = 0; k < 4; ++k) w.ownPets[k].petId = 0x4e21 + k;
     w.OnOwnPetListClick(0, 1);
     EXPECT_FALSE(w.WithdrawPetLive());
     w.OnPlacePetClick();
     EXPECT_TRUE(w.WithdrawPetLive());
     EXPECT_EQ(w.ownPetList.GetRowColor(1), ExchangeWnd::kOfferedPetColour);
     w.OnPlacePetClick();  // already offered
-    EXPECT_EQ(w.offeredPetIds[1], 0);
+    EXPECT_EQ(Session().OfferedPetIds()[1], 0);
     w.ScrollOwnPetsDown();
     EXPECT_EQ(w.ownTop, 1);
     EXPECT_EQ(w.ownPetList.GetRowColor(0), ExchangeWnd::kOfferedPetColour) << "the offered pet's row follows";
@@ -526,23 +537,23 @@ TEST_F(Trade, OwnPetsOnSaleFollowTheirRecordsAndHidingEndsThePetChoices) {
         ExchangeWnd& open = Opened();
         open.OnOwnPetListClick(0, 2);
         open.OnPlacePetClick();
-        Feed(Offer(ExchangeWnd::kPartnerOfferWithPets, 0).text("|101|A|202|B"));
+        Feed(Offer(TradeRecord::kPartnerOfferWithPets, 0).text("|101|A|202|B"));
         open.OnPartnerPetListClick(0, 1);
         game_->stores.pets.At(PetBook::kTradeBase + 1).id = 202;
         game_->stores.pets.tradeCount = 2;
-        if (byServer) Feed(ExchangeRecord(ExchangeWnd::kClosed));
+        if (byServer) Feed(ExchangeRecord(TradeRecord::kClosed));
         else open.Cancel();
         EXPECT_FALSE(open.IsVisible());
-        for (int32_t id : open.offeredPetIds) EXPECT_EQ(id, 0);
+        for (int k = 0; k < TradeSession::kOfferedPets; ++k) EXPECT_EQ(Session().OfferedPetIds()[k], 0);
         EXPECT_EQ(open.selectedOwnPetId, 0);
         EXPECT_EQ(open.selectedOwnRow, -1);
         EXPECT_EQ(open.selectedPartnerPet, -1);
-        EXPECT_EQ(open.partnerPetCount, 0);
+        EXPECT_EQ(Session().PartnerPetCount(), 0);
         EXPECT_EQ(open.partnerPetList.GetRowCount(), 0);
         EXPECT_EQ(game_->stores.pets.tradeCount, 0);
         EXPECT_EQ(game_->stores.pets.At(PetBook::kTradeBase + 1).id, 0);
         EXPECT_FALSE(open.WithdrawPetLive());
         EXPECT_FALSE(open.TradeEnabled());
-        EXPECT_EQ(open.confirmed, 0);
+        EXPECT_FALSE(Session().Confirmed());
     }
 }

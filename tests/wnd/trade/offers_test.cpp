@@ -14,6 +14,7 @@
 #include "game/wingame.h"
 #include "protocol/itemtextcalls.h"
 #include "support/screenparts.h"
+#include "support/traderecords.h"
 #include "support/sentlines.h"
 #include "support/shots.h"
 #include "support/tablerequests.h"
@@ -62,11 +63,12 @@ TEST_F(TradeOffers, TheWindowsOfferTheirRowsAndRewriteTheBoxesOfCutAmounts) {
     trade.Show(true);  // in front of the give window
     give.slots[0].itemId = 0x64;
     give.countBoxes[0]->SetText("15");
-    trade.slots[0].itemId = 0x64;
+    game_->stores.trade.Apply(TradeOpened(77));
+    OfferOwnItem(game_->stores.trade, 0, 0x64);
     trade.countBoxes[0]->SetText("9");
-    trade.slots[1].itemId = 0x65;
+    OfferOwnItem(game_->stores.trade, 1, 0x65);
     trade.countBoxes[1]->SetText("");
-    trade.slots[6].itemId = 0x65;  // the partner's side is not the own offer
+    game_->stores.trade.Apply(PartnerOffers({0x65}));  // the partner's side is not the own offer
     const TradeSession& session = game_->stores.trade;
     ItemOffer g = session.Offer(TradeSession::Side::kGive), t = session.Offer(TradeSession::Side::kTrade);
     EXPECT_EQ(g.limit, ItemOffer::Limit::kStackTotal);
@@ -84,7 +86,6 @@ TEST_F(TradeOffers, TheWindowsOfferTheirRowsAndRewriteTheBoxesOfCutAmounts) {
     EXPECT_STREQ(trade.countBoxes[0]->GetText(), "5");
     EXPECT_STREQ(trade.countBoxes[1]->GetText(), "") << "a box not cut stays as typed";
     // The trade's line carries the amount cut.
-    trade.partnerNumber = 77;
     SentCommandLines().clear();
     trade.countBoxes[0]->SetText("9");
     trade.OnTickClick();
@@ -96,12 +97,12 @@ TEST_F(TradeOffers, TheWindowsOfferTheirRowsAndRewriteTheBoxesOfCutAmounts) {
 
 TEST_F(TradeOffers, ItemTextsReachTheTradeAndTheWindowsTheBagLeaves) {
     ExchangeWnd& trade = game_->windows.Get<ExchangeWnd>();
-    trade.slots[2].itemId = 0x70;
-    trade.slots[8].itemId = 0x71;
+    OfferOwnItem(game_->stores.trade, 2, 0x70);
+    game_->stores.trade.Apply(PartnerOffers({0, 0, 0x71}));
     SetTradeItemText(0x70, "offered");
     SetTradeItemText(0x71, "partner's");
-    EXPECT_STREQ(trade.slots[2].description.Raw(), "offered");
-    EXPECT_STREQ(trade.slots[8].description.Raw(), "") << "a partner slot's text comes with its own record";
+    EXPECT_STREQ(trade.Description(2).Raw(), "offered");
+    EXPECT_STREQ(trade.Description(8).Raw(), "") << "a partner slot's text comes with its own record";
     // The page hints of the item window under the ids 25, 49 and 73.
     ItemWnd& items = game_->windows.Get<ItemWnd>();
     SetOtherItemText(49, "第二页", true);

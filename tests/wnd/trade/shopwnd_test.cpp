@@ -509,7 +509,7 @@ TEST_F(Shop, PetsArePickedBoughtAndAskedAbout) {
     shop.OnPetQualityMenu();
     EXPECT_TRUE(Sent().empty());
     // Given back (as the trade window does): the count is the trade partner's again, once.
-    game_->windows.Get<ExchangeWnd>().partnerPetCount = 3;
+    game_->stores.trade.ReadPartnerPets("|1|a|2|b|3|c");
     shop.SetPetsShown(0);
     EXPECT_EQ(shop.petsListed, 0);
     EXPECT_EQ(game_->stores.pets.buyCount, 0);

@@ -15,6 +15,7 @@
 #include "model/herodata.h"
 #include "net/recordreader.h"
 #include "support/sentlines.h"
+#include "support/traderecords.h"
 #include "support/shots.h"
 #include "support/screenparts.h"
 #include "support/traderequestsfake.h"
@@ -106,7 +107,7 @@ TEST_F(TradeWindows, TradeCancelTellsThePartnerAndClosesTheBagToo) {
     ExchangeWnd trade(tradeContext.context);
     TradeWindowContext context;
     ItemWnd bag(context.context);
-    trade.partnerNumber = 1002;
+    tradeContext.base.stores.trade.Apply(TradeOpened(1002));
     trade.Show(true);
     bag.Show(true);
     // The bag window is the game screen's: the trade asks it to hide the bag, its number
@@ -131,16 +132,14 @@ TEST_F(TradeWindows, TradeCancelTellsThePartnerAndClosesTheBagToo) {
 TEST_F(TradeWindows, PartnerPetsAreFoundByIdAndMarkedYellow) {
     TradeWindowContext tradeContext;
     ExchangeWnd trade(tradeContext.context);
-    trade.partnerPets[0].petId = 501;
-    trade.partnerPets[1].petId = 502;
-    trade.partnerPets[2].petId = 503;
-    trade.partnerPetCount = 2;
-    EXPECT_EQ(trade.FindPet(501), 0);
-    EXPECT_EQ(trade.FindPet(502), 1);
-    EXPECT_EQ(trade.FindPet(503), -1);  // beyond the count
-    EXPECT_EQ(trade.FindPet(0), -1);
-    trade.partnerPetCount = 99;         // a count above the list reads only the list
-    EXPECT_EQ(trade.FindPet(503), 2);
+    TradeSession& session = tradeContext.base.stores.trade;
+    session.ReadPartnerPets("|501|a|502|b");
+    EXPECT_EQ(session.FindPartnerPet(501), 0);
+    EXPECT_EQ(session.FindPartnerPet(502), 1);
+    EXPECT_EQ(session.FindPartnerPet(503), -1);  // not offered
+    EXPECT_EQ(session.FindPartnerPet(0), -1);
+    session.ReadPartnerPets("|501|a|502|b|503|c");
+    EXPECT_EQ(session.FindPartnerPet(503), 2);
 
     trade.partnerPetList.AddRow("小狼");
     trade.partnerPetList.AddRow("小熊");
@@ -155,6 +154,7 @@ TEST_F(TradeWindows, PartnerPetsAreFoundByIdAndMarkedYellow) {
 TEST_F(TradeWindows, OwnPetChangesReachTheRowsInViewAndTheEntries) {
     TradeWindowContext tradeContext;
     ExchangeWnd trade(tradeContext.context);
+    const TradeSession& session = tradeContext.base.stores.trade;
     trade.partnerPetList.AddRow("对方");
     trade.partnerPetList.SetSelectedRow(0);
     trade.selectedPartnerPet = 0;
@@ -166,33 +166,33 @@ TEST_F(TradeWindows, OwnPetChangesReachTheRowsInViewAndTheEntries) {
     EXPECT_EQ(trade.selectedPartnerPet, -1);
     ASSERT_EQ(trade.ownPetList.GetRowCount(), 3);
     EXPECT_STREQ(trade.ownPetList.GetCellText(1, 0), "阿黑");
-    EXPECT_STREQ(trade.ownPets[2].name, "阿白");
+    EXPECT_STREQ(session.OwnPet(2).name, "阿白");
 
     // A pet below the three rows in view changes its entry only.
     trade.SelectPet(ExchangeWnd::kPetChanged, 4, "阿花");
     EXPECT_EQ(trade.ownPetList.GetRowCount(), 3);
-    EXPECT_STREQ(trade.ownPets[4].name, "阿花");
+    EXPECT_STREQ(session.OwnPet(4).name, "阿花");
 
     trade.SelectPet(ExchangeWnd::kPetRenamed, 1, "大黑");
     EXPECT_STREQ(trade.ownPetList.GetCellText(1, 0), "大黑");
-    EXPECT_STREQ(trade.ownPets[1].name, "大黑");
+    EXPECT_STREQ(session.OwnPet(1).name, "大黑");
 
     trade.SelectPet(ExchangeWnd::kPetRemoved, 0, nullptr);
     ASSERT_EQ(trade.ownPetList.GetRowCount(), 2);
     EXPECT_STREQ(trade.ownPetList.GetCellText(0, 0), "大黑");
-    EXPECT_STREQ(trade.ownPets[0].name, "大黑");
-    EXPECT_STREQ(trade.ownPets[3].name, "阿花");
-    EXPECT_STREQ(trade.ownPets[ExchangeWnd::kPets - 1].name, "");
+    EXPECT_STREQ(session.OwnPet(0).name, "大黑");
+    EXPECT_STREQ(session.OwnPet(3).name, "阿花");
+    EXPECT_STREQ(session.OwnPet(TradeSession::kPets - 1).name, "");
 
     // With the list scrolled, index 4 is the second row in view.
     trade.ownTop = 3;
     trade.SelectPet(ExchangeWnd::kPetRenamed, 4, "小花");
     EXPECT_STREQ(trade.ownPetList.GetCellText(1, 0), "小花");
     // Indexes past the entries and unknown actions change nothing.
-    trade.SelectPet(ExchangeWnd::kPetChanged, ExchangeWnd::kPets + 3, "x");
+    trade.SelectPet(ExchangeWnd::kPetChanged, TradeSession::kPets + 3, "x");
     trade.SelectPet(7, 0, "x");
     trade.SelectPet(ExchangeWnd::kPetChanged, -1, "x");
-    EXPECT_STREQ(trade.ownPets[0].name, "大黑");
+    EXPECT_STREQ(session.OwnPet(0).name, "大黑");
 }
 
 TEST_F(TradeWindows, ADraggedGoodIsBoughtWithTheLineOfItsShop) {
