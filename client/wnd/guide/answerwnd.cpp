@@ -229,29 +229,25 @@ void AnswerWnd::MoveToPlayer(int32_t skillId) {
     edit.SetMask(false);
     edit.marked = 0;
     edit.limit = kTextBytes;
-    SetListMode(true);
-    ClearLines();
+    listMode = 1;
+    lines.Clear();
     char number[16];
     if (g_HeroData != nullptr)
         for (auto it = g_HeroData->RecentPlayerIds.rbegin(); it != g_HeroData->RecentPlayerIds.rend(); ++it) {
             std::snprintf(number, sizeof number, "%d", *it);
-            AddLine(number);
+            lines.AddRow(number);
         }
-    SetPrompt("你想移动到哪位玩家身边？请输入对方的数字ID");
+    CopyGbkText(prompt_, sizeof prompt_, "你想移动到哪位玩家身边？请输入对方的数字ID");
     ToBig5InPlace(prompt_);
     const char* first = lines.GetRowCount() > 0 ? lines.GetCellText(0, 0) : nullptr;
     edit.SetText(first != nullptr ? first : "");
     edit.SetNumeric(1);
     edit.SetMaxValue(100000000);
     // OK fills in the clock (with the local actions) and the typed number.
-    SetFormat(MoveToPlayerCastFormat(skillId).c_str());
+    CopyGbkText(format_, sizeof format_, MoveToPlayerCastFormat(skillId).c_str());
     Show(true);
     answerFn = AddRecentPlayerId;
 }
-
-void AnswerWnd::SetPrompt(const char* text) { CopyGbkText(prompt_, sizeof prompt_, text); }
-
-void AnswerWnd::SetFormat(const char* text) { CopyGbkText(format_, sizeof format_, text); }
 
 void AnswerWnd::Show(bool on) {
     ApplyShow(on, 0);

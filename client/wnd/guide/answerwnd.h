@@ -68,16 +68,8 @@ public:
     // Also empties the history.
     int Reset(int unused) override;
 
-    // The line list that callers fill with earlier answers and read back; it stays hidden.
-    void SetListMode(bool on) { listMode = on ? 1 : 0; }
-    void ClearLines() { lines.Clear(); }
-    void AddLine(const char* text) { lines.AddRow(text); }
-
     const char* Prompt() const { return prompt_; }
     const char* Format() const { return format_; }
-    // The game screen's own questions set the prompt and the command the answer completes.
-    void SetPrompt(const char* text);
-    void SetFormat(const char* text);
     // The prompt as drawn: lines broken at LF and before a character that would reach the
     // right margin. Exposed for its test.
     int PromptLines(char lines[][kTextBytes + 1], int maxLines, int fontHeight) const;
@@ -88,6 +80,7 @@ public:
     ImageButton okButton;
     ImageButton cancelButton;
     ImageButton closeButton;
+    // Earlier answers, filled and read back; the list stays hidden.
     ListCtrl lines;
     uint8_t listMode = 0;
     // The remembered numbers: a ring of 20 (0 = empty) kept from prompt to prompt.
