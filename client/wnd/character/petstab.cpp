@@ -43,6 +43,20 @@ void PetsTabBox(WCanvas* canvas, int x, int y, int w, int h, uint16_t colour, in
 
 uint32_t RangeColour(int32_t max, int32_t base) { return max > base ? kGreen : max < base ? kRed : wndkit::kWhite; }
 
+// A figure wearing a pet: the monster set, the pet's figure and tint.
+void PetsTabDress(Person& p, const PetRecord& pet) {
+    p.Reset();
+    p.cloth = 99;
+    p.hair = pet.figure;
+    p.layerTint[1] = Rgb565ToRgb888(static_cast<uint16_t>(pet.colour));
+    p.tintedPreview = pet.colour != 0 ? 1 : 0;
+    p.action = 1;
+    p.iFlag = 1;
+    p.cur_dir = 0;
+    p.previewMode = 2;
+    p.LoadAppearance();
+}
+
 }  // namespace
 
 const PetsTab::ButtonPlace PetsTab::kButtons[kButtonCount] = {
@@ -215,21 +229,8 @@ void PetsTab::SelectPet(int index) {
 
 void PetsTab::DressPreview(const PetRecord& pet) {
     const int direction = preview->cloth == 99 ? preview->cur_dir : 0;
-    Dress(*preview, pet);
+    PetsTabDress(*preview, pet);
     preview->cur_dir = direction;
-}
-
-void PetsTab::Dress(Person& p, const PetRecord& pet) {
-    p.Reset();
-    p.cloth = 99;
-    p.hair = pet.figure;
-    p.layerTint[1] = Rgb565ToRgb888(static_cast<uint16_t>(pet.colour));
-    p.tintedPreview = pet.colour != 0 ? 1 : 0;
-    p.action = 1;
-    p.iFlag = 1;
-    p.cur_dir = 0;
-    p.previewMode = 2;
-    p.LoadAppearance();
 }
 
 void PetsTab::ShowOtherPet(int index) {
@@ -238,7 +239,7 @@ void PetsTab::ShowOtherPet(int index) {
     PetQualityWnd* quality = Requests().PetAptitudes(false);
     if (pet.id == 0 || quality == nullptr || !quality->IsVisible()) return;
     quality->Fill(&pet);
-    Dress(*otherPreview, pet);
+    PetsTabDress(*otherPreview, pet);
     Requests().ShowOtherPetPanel(&pet, otherPreview.get());
 }
 

@@ -65,19 +65,13 @@ public:
 
     // -1 clears the selection.
     void SelectPet(int index);
-
-    void ResetPetAllocation();
     // A button's action (the release over it); disabled buttons do nothing.
     void Press(Button b);
     bool Enabled(Button b) const;
     bool GetSummonCountdown(int* minutes, int* seconds);
-    // The aptitude window takes the selected pet (when one is selected).
-    void FillAptitudeWindow(bool show);
     // A trade partner's or a shop's pet (record 10..29) goes to the shown aptitude window
     // and to the pet panel, which shows it with the other figure wearing it.
     void ShowOtherPet(int index);
-    // The row of the pet list under a window-relative point, or -1.
-    int RowAt(int wx, int wy) const;
 
     const WindowContext& context_;
     PetBook& book;
@@ -96,10 +90,14 @@ public:
 
 private:
     CharacterRequests& Requests() const;
+    // The row of the pet list under a window-relative point, or -1.
+    int RowAt(int wx, int wy) const;
     int ButtonAt(int wx, int wy) const;
     const PetRecord* Selected() const { return selected >= 0 ? &book.At(selected) : nullptr; }
     void DressPreview(const PetRecord& pet);
-    static void Dress(Person& figure, const PetRecord& pet);
+    // The aptitude window takes the selected pet (when one is selected).
+    void FillAptitudeWindow(bool show);
+    void ResetPetAllocation();
     int32_t Current(int k) const;
 
     int blink_ = 0;
