@@ -125,6 +125,8 @@ void AnswerWnd::Remember(int32_t value) {
     historyWrite = (historyWrite + 1) % kHistorySize;
 }
 
+// Up and Down skip empty entries and stop at the write index, and take the key; every other
+// key is left to the game screen.
 int AnswerWnd::OnKey(uint32_t key, uint32_t) {
     if (historyMode == 0 || (key != kKeyUp && key != kKeyDown)) return 1;
     const int step = key == kKeyUp ? kHistorySize - 1 : 1;
@@ -143,6 +145,9 @@ int AnswerWnd::OnKey(uint32_t key, uint32_t) {
     return 0;
 }
 
+// Numeric modes take digits only up to their largest value; the text modes stop at their
+// length limit (0 or less: the box's width); without a mode the kind of input stays as it
+// was. The remembered mode types its number, marks it and keeps it in the history.
 void AnswerWnd::Open(const AnswerPrompt& p) {
     // A new prompt answers to nobody else: an earlier caller's handler, list or borrow
     // would otherwise take this answer too.
@@ -190,6 +195,10 @@ void AnswerWnd::Open(const AnswerPrompt& p) {
     ToBig5InPlace(prompt_);
 }
 
+// An empty box does nothing; a borrowed window marks the answer for its borrower; a text
+// with a listed word is masked in the box and refused; a format the filler refuses sends
+// nothing; else the line is sent (a "pf6" line with the action clock first while the local
+// actions are on).
 void AnswerWnd::OnOk() {
     const char* typed = edit.GetText();
     if (typed[0] == '\0') return;
