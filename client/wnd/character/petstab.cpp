@@ -113,6 +113,8 @@ void PetsTab::PetSummoned(int32_t id) {
 
 void PetsTab::RefreshCommandBar() { Requests().RefreshPetCommandBar(); }
 
+// The pet quality window is made for it and shows the selected pet: the selected pet, the
+// summoned one, or the pet chosen in the shop's pet list or else in the trade partner's.
 int PetsTab::DescriptionTarget() {
     PetQualityWnd& quality = *Requests().PetAptitudes(true);
     if (selected >= 0 && selected < book.OwnCount()) quality.record = &book.At(selected);
@@ -233,6 +235,8 @@ void PetsTab::DressPreview(const PetRecord& pet) {
     preview->cur_dir = direction;
 }
 
+// To the shown aptitude window and to the pet panel, which shows it with the other figure
+// wearing it.
 void PetsTab::ShowOtherPet(int index) {
     if (index < PetBook::kTradeBase || index >= PetBook::kRecords) return;
     PetRecord& pet = book.At(index);

@@ -43,9 +43,7 @@ public:
     // bar (made on first use) follows the summoned pets.
     void PetSummoned(int32_t id);
     void RefreshCommandBar();
-    // The record a pet skill's description goes to (the pet quality window is made for it
-    // and shows the selected pet): the selected pet, the summoned one, or the pet chosen in
-    // the shop's pet list or else in the trade partner's.
+    // The record a pet skill's description goes to.
     int DescriptionTarget();
     // What a pet record did to the book, for the tab, the command bar and the windows.
     void OnPetChange(const PetBook::Result& result);
@@ -69,8 +67,7 @@ public:
     void Press(Button b);
     bool Enabled(Button b) const;
     bool GetSummonCountdown(int* minutes, int* seconds);
-    // A trade partner's or a shop's pet (record 10..29) goes to the shown aptitude window
-    // and to the pet panel, which shows it with the other figure wearing it.
+    // A trade partner's or a shop's pet (record 10..29) is shown.
     void ShowOtherPet(int index);
 
     const WindowContext& context_;

@@ -51,6 +51,8 @@ bool NpcFindTree::OnHover(int px, int py, CursorState& cursor) {
 
 void NpcFindTree::Draw(WCanvas* canvas) { rows.Draw(canvas, expander_, selection_, nullptr); }
 
+// The root expanded, every region collapsed and in each its areas up to the first of that
+// title, which opens with its region.
 bool NpcFindTree::OpenOnArea(const char* title) {
     HelpTreeNode* root = rows.Root();
     root->expanded = true;

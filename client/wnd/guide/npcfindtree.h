@@ -28,9 +28,7 @@ public:
     void SetFirstRow(int row) { rows.firstRow = row < 0 ? 0 : row; }
     // The scroll range the tree needs: its rows beyond the area, plus one; 0 when it fits.
     int ScrollRange() const;
-    // Opens the tree on the area of that title (region > area): the root expanded, every
-    // region collapsed and in each its areas up to the first of that title, which opens
-    // with its region. False when no area has the title.
+    // Opens the tree on the area of that title (region > area); false when none has it.
     bool OpenOnArea(const char* title);
 
     HelpTreeRows rows;

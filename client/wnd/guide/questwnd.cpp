@@ -56,6 +56,8 @@ bool NeedsText(const QuestLog::Entry& e, uint32_t now) { return e.text.empty() |
 
 }  // namespace
 
+// Every other byte is kept as it came (a "%s" or "%n" stays text), at most 1999 bytes,
+// whole characters.
 std::string TimedQuestText(const std::string& text, int minutes) {
     char out[kQuestTimedTextBytes + 1];
     const size_t at = text.find("%d");
@@ -227,6 +229,8 @@ void QuestWnd::OnQuestRecord(const QuestRecord& record, const QuestLog::Change& 
     if (selected >= 0 && !Log().At(selected).text.empty()) ShowEntryText(selected);
 }
 
+// The second row is chosen and shown, its missing text asked for. A record that answers that
+// request without the text is not asked about again, so such a server is not asked in a loop.
 void QuestWnd::SelectAfterList() {
     if (!IsVisible()) return;
     const int tab = currentTab == 2 ? 2 : 1;

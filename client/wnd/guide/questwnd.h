@@ -16,8 +16,7 @@
 
 #include "model/questlog.h"
 
-// A timed step's text with the remaining minutes in place of its first "%d": every other
-// byte is kept as it came (a "%s" or "%n" stays text), at most 1999 bytes, whole characters.
+// A timed step's text with the remaining minutes in place of its first "%d".
 std::string TimedQuestText(const std::string& text, int minutes);
 
 // The quest log: normal and story quests on two tabs and the text of the chosen entry. A
@@ -33,9 +32,7 @@ public:
     // A quest record and what it did to the quest log: the tab it names becomes the
     // current one, the rows follow the entries and a chosen entry keeps its row.
     void OnQuestRecord(const QuestRecord& record, const QuestLog::Change& change);
-    // The short form's follow-up while the log is shown: the current tab's second row is
-    // chosen and shown, its missing text asked for. A record that answers that request
-    // without the text is not asked about again, so such a server is not asked in a loop.
+    // The short form's follow-up while the log is shown: the current tab's second row.
     void SelectAfterList();
     // Shows the chosen row's text, or asks the server for it.
     void ShowSelected();

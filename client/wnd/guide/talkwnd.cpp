@@ -106,6 +106,8 @@ int TalkWnd::Reset(int) {
     return 1;
 }
 
+// "menu/talk/npcpic/%04d.tcb" through a cache of the last ten; a picture that cannot be
+// loaded shows none.
 void TalkWnd::SetPortrait(int number) {
     currentPortrait_ = -1;
     if (number == 0) return;
@@ -154,6 +156,8 @@ void TalkWnd::MoveBar(int range, int position) {
     scrollBar.MoveQuietly(range, position);
 }
 
+// The server sends the whole dialogue as one text: the body, then per option an ESC, the
+// label, LF, the command and LF (an ESC counts as an option start only right after a LF).
 void TalkWnd::SetDialogue(const char* dialogue) {
     shown = 0;
     optionCount_ = 0;

@@ -12,9 +12,7 @@
 #include "ui/scrollbar.h"
 
 // The NPC dialogue window: a body text over up to 16 option rows, each bound to a command
-// line. The server sends the whole dialogue as one text: the body, then per option an ESC,
-// the label, LF, the command and LF (an ESC counts as an option start only right after a
-// LF). The character selection borrows it as its delete confirmation.
+// line. The character selection borrows it as its delete confirmation.
 class TalkWnd : public GameWindowBase {
 public:
     static constexpr int kMaxOptions = 16;
@@ -30,8 +28,7 @@ public:
     void SetDialogue(const char* text);
     // The click of every option row: acts on the chosen option.
     void OnOptionClicked();
-    // The NPC's picture "menu/talk/npcpic/%04d.tcb" above the window, through a cache of
-    // the last ten; 0, or a picture that cannot be loaded, shows none.
+    // The NPC's picture above the window; 0 shows none.
     void SetPortrait(int number);
     // The number of the portrait shown, 0 for none.
     int CurrentPortrait() const;
