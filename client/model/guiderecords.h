@@ -53,3 +53,15 @@ struct DictionaryRecord {
     // Nothing for another kind or one too short for its fields.
     static std::optional<DictionaryRecord> Read(const RecordReader& r);
 };
+
+// A prompt as its record carries it: the mode byte, one number (four for the text modes,
+// eight for the quantity and remembered ones) and the prompt, then after an ESC the
+// command format. Another mode byte is no mode: the prompt starts at it.
+struct AnswerPrompt {
+    static constexpr size_t kTextBytes = 255;
+    uint8_t mode = 0;
+    int32_t limit = 0;  // the largest number, or the text modes' length limit
+    int32_t value = 0;  // the quantity's unit price, or the remembered number
+    char prompt[kTextBytes + 1] = {};
+    char format[kTextBytes + 1] = {};
+};

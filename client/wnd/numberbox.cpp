@@ -7,7 +7,7 @@
 #include "ui/noticebox.h"
 #include "wnd/windowkit.h"
 
-NumberBox::NumberBox(PackWindow& owner, EditBox& box, Area area, OnPress onPress)
+NumberBox::NumberBox(GameWindowBase& owner, EditBox& box, Area area, OnPress onPress)
     : owner_(owner), box_(box), area_(area), onPress_(onPress) {}
 
 NumberBox::~NumberBox() {
@@ -41,6 +41,12 @@ ImageButton* NumberBox::ButtonAt(int px, int py) const {
 
 bool NumberBox::Contains(int lx, int ly) const {
     return lx > area_.left && lx < area_.right && ly > area_.top && ly < area_.bottom;
+}
+
+void NumberBox::Focus() {
+    ReleaseInputFocus();
+    box_.focus = 1;
+    SetInputFocus(&box_);
 }
 
 void NumberBox::TakeKeyboard(uint32_t keyState, int lx, int ly) {

@@ -23,7 +23,7 @@ public:
     // What a press in the box does to the text already typed there.
     enum class OnPress { kKeepText, kClearText };
 
-    NumberBox(PackWindow& owner, EditBox& box, Area area, OnPress onPress = OnPress::kKeepText);
+    NumberBox(GameWindowBase& owner, EditBox& box, Area area, OnPress onPress = OnPress::kKeepText);
     ~NumberBox();
     NumberBox(const NumberBox&) = delete;
     NumberBox& operator=(const NumberBox&) = delete;
@@ -32,6 +32,8 @@ public:
     bool Contains(int lx, int ly) const;
     // The box takes the keyboard from a press at the window-local point.
     void TakeKeyboard(uint32_t keyState, int lx, int ly);
+    // The box takes the keyboard without a press, as a window that opens on it.
+    void Focus();
 
     // The buttons the mouse finds, the close button first.
     void SetButtons(std::initializer_list<ImageButton*> buttons);
@@ -51,7 +53,7 @@ public:
 private:
     ImageButton* ButtonAt(int px, int py) const;
 
-    PackWindow& owner_;
+    GameWindowBase& owner_;
     EditBox& box_;
     Area area_;
     OnPress onPress_;

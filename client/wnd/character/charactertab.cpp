@@ -55,6 +55,9 @@ bool HeroAllocation::Changed() {
 
 namespace {
 
+constexpr int kSignMaxBytes = 28;
+// The sheet's rows 体质, 精神, 智力, 力量, 耐力 as indexes into the talents.
+constexpr int kRowTalent[5] = {0, 1, 4, 2, 3};
 constexpr int kAttributeRowY[5] = {104, 128, 152, 176, 199};
 constexpr const char* kAttributeLabels[5] = {"体质：", "精神：", "智力：", "力量：", "耐力：", };
 constexpr const char* kAttributeHints[5] = {"决定最大生命上限", "决定法术力上限和法术防御力", "决定法术力上限和法术攻击力",
@@ -104,7 +107,7 @@ CharacterTab::CharacterTab(GameWindowBase* owner, const WindowContext& context)
     turnRightButton.SetClick([](void* o) { CharacterTabSelf(o)->TurnPreview(-1); }, this);
     okButton.SetClick([](void* o) { CharacterTabSelf(o)->SendAllocation(); }, this);
     cancelButton.SetClick([](void* o) { CharacterTabSelf(o)->CancelAllocation(); }, this);
-    upgradeButton.SetClick([](void* o) { CharacterTabSelf(o)->SendUpgrade(); }, this);
+    upgradeButton.SetClick([](void*) { SendUpgrade(); }, this);
     signButton.SetClick([](void* o) { CharacterTabSelf(o)->SendSign(); }, this);
     hideSignButton.SetClick([](void* o) { CharacterTabSelf(o)->HideSign(); }, this);
     // A row button's click reaches the tab with its row.
@@ -226,7 +229,6 @@ void CharacterTab::CancelAllocation() {
     for (auto& plus : plusButtons) plus->state = kButtonNormal;
 }
 
-void CharacterTab::SendUpgrade() { ::SendUpgrade(); }
 
 void CharacterTab::TurnPreview(int step) {
     preview->cur_dir = ((preview->cur_dir + step) % 8 + 8) % 8;
@@ -353,7 +355,6 @@ const ItemGrid& CharacterTabEquipGrid() {
 
 }  // namespace
 
-int CharacterTab::EquipSlotAt(int rx, int ry) { return CharacterTabEquipGrid().CellAt(rx, ry); }
 
 int CharacterTab::ActiveButtons(ImageButton** out, int room) {
     int n = 0;
@@ -415,7 +416,7 @@ int CharacterTab::OnLButtonDown(uint32_t, PackedPoint point, int ox, int oy) {
     CursorState* cursor = &context_.cursor();
     Bag* bag = context_.character().HeroBag();
     const bool carrying = cursor->Is(CursorMode::kCarryItem);
-    const int slot = EquipSlotAt(rx, ry);
+    const int slot = CharacterTabEquipGrid().CellAt(rx, ry);
     if (slot >= 0 && !carrying && bag != nullptr) {
         const int index = kSlotBag[slot];
         if (!bag->HasItem(index)) return 0;
@@ -436,7 +437,7 @@ int CharacterTab::OnLButtonDown(uint32_t, PackedPoint point, int ox, int oy) {
 }
 
 int CharacterTab::OnRButtonDown(uint32_t, PackedPoint point, int ox, int oy) {
-    const int slot = EquipSlotAt(PackedX(point) - ox, PackedY(point) - oy);
+    const int slot = CharacterTabEquipGrid().CellAt(PackedX(point) - ox, PackedY(point) - oy);
     if (slot < 0) return -1;
     const int index = kSlotBag[slot];
     if (Bag* bag = context_.character().HeroBag(); bag != nullptr && bag->HasItem(index)) SendTakeOff(index - 95);
@@ -446,7 +447,7 @@ int CharacterTab::OnRButtonDown(uint32_t, PackedPoint point, int ox, int oy) {
 int CharacterTab::OnMouseMove(uint32_t, PackedPoint point, int ox, int oy) {
     hoveredEquipSlot = 0;
     const int rx = PackedX(point) - ox, ry = PackedY(point) - oy;
-    const int slot = EquipSlotAt(rx, ry);
+    const int slot = CharacterTabEquipGrid().CellAt(rx, ry);
     if (slot >= 0) {
         int sx, sy;
         SlotPosition(slot, &sx, &sy);

@@ -31,10 +31,7 @@ struct HeroAllocation {
 class CharacterTab {
 public:
     static constexpr int kEquipSlots = 9;
-    static constexpr int kSignMaxBytes = 28;
     static constexpr int kTitleRowHeight = 16;
-    // The sheet's rows 体质, 精神, 智力, 力量, 耐力 as indexes into the talents.
-    static constexpr int kRowTalent[5] = {0, 1, 4, 2, 3};
     static constexpr int kSlotBag[kEquipSlots] = {100, 96, 97, 99, 98, 101, 102, 104, 103};
 
     CharacterTab(GameWindowBase* owner, const WindowContext& context);
@@ -51,24 +48,8 @@ public:
     // The allocation buttons' rule.
     void UpdateHeroAllocButtons();
     void Raise(int row);
-    void Lower(int row);
-    void SendAllocation();
-    void CancelAllocation();
-    void SendUpgrade();
     void TurnPreview(int step);
-
-    bool HasTitles() const;
-    void ToggleTitleList();
-    // Row 0 hides the title, row n shows title n.
-    void ChooseTitle(int row);
     int TitleRows() const { return titleRowCount_; }
-
-    // The checks of the typed signature, then "sign 1"; false when refused.
-    bool SendSign();
-    void HideSign();
-
-    // Slot 0..8 whose 40 x 40 area holds the window point, -1 when none.
-    static int EquipSlotAt(int rx, int ry);
     static void SlotPosition(int slot, int* x, int* y);
 
     int ActiveButtons(ImageButton** out, int room);
@@ -95,6 +76,16 @@ private:
         int row;
     };
     void UseCarriedItem();
+    void Lower(int row);
+    void SendAllocation();
+    void CancelAllocation();
+    bool HasTitles() const;
+    void ToggleTitleList();
+    // Row 0 hides the title, row n shows title n.
+    void ChooseTitle(int row);
+    // The checks of the typed signature, then "sign 1"; false when refused.
+    bool SendSign();
+    void HideSign();
 
     RowClick rowClicks_[5] = {};
     GameWindowBase* owner_;

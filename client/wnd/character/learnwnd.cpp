@@ -106,10 +106,7 @@ int LearnWnd::Reset(int) {
 }
 
 void LearnWnd::Show(bool on) {
-    if (!on) {
-        if (InputFocusTarget() == &number) ReleaseInputFocus();
-        number.focus = 0;
-    }
+    if (!on) numberEntry_.GiveKeyboardBack();
     ApplyShow(on, kSoundWindowOpen);
 }
 
@@ -126,9 +123,7 @@ void LearnWnd::OpenForTeacher(int32_t teacherId, int16_t shownNumber, int16_t se
     char shown[8];
     std::snprintf(shown, sizeof shown, "%d", shownNumber);
     number.SetText(shown);
-    ReleaseInputFocus();
-    number.focus = 1;
-    SetInputFocus(&number);
+    numberEntry_.Focus();
     secondNumber = second;
     families.SetTop(0);
     families.ClearSelection();

@@ -13,6 +13,7 @@
 #include "ui/gamewindow.h"
 #include "ui/scrollbar.h"
 #include "wnd/character/windowkit.h"
+#include "wnd/numberbox.h"
 #include "wnd/pagedlist.h"
 
 struct SkillRecord;
@@ -85,5 +86,7 @@ private:
     TcbImage background_, highlight_;
     charwnd::LevelGauge gauge_;
     ButtonSet buttons_{*this, ButtonSet::HoverRule::kAnyState};
+    // Nothing routes a press to it: it only holds the keyboard while the window is open.
+    NumberBox numberEntry_{*this, number, {105, 325, 185, 343}};
     const WindowContext& context_;
 };

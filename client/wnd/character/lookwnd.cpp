@@ -48,9 +48,24 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 // The figure's tint of a layer from the message's RGB565.
 void SetTint(PreviewFigure& p, int layer, uint16_t rgb565) { p.tint[layer] = Rgb565ToRgb888(rgb565); }
 
+constexpr int kLookCellX[LookWnd::kItems] = {20, 20, 20, 78, 118, 158, 215, 215, 215};
+constexpr int kLookCellY[LookWnd::kItems] = {93, 132, 171, 209, 209, 209, 93, 132, 171};
+
+ItemGrid LookWndGrid() {
+    std::vector<ItemGrid::Corner> corners;
+    for (int k = 0; k < LookWnd::kItems; ++k) corners.push_back({kLookCellX[k], kLookCellY[k]});
+    ItemCellStyle style;
+    style.countX = 0;
+    style.countY = 26;
+    style.countFont14 = true;
+    style.shadowColour = 0x000001;
+    return ItemGrid(std::move(corners), kCellReach, kCellReach, style);
+}
+
 }  // namespace
 
-LookWnd::LookWnd(const WindowContext& context) : GameWindowBase(0, 0, 300, 260), context_(context) {
+LookWnd::LookWnd(const WindowContext& context)
+    : GameWindowBase(0, 0, 300, 260), grid_(LookWndGrid()), context_(context) {
     {
         WindowPackScope pack("look");
         LoadWindowBackground(*this, background_, "menu/look/back.tcb");
@@ -147,17 +162,6 @@ void LookWnd::SetLook(const Figure& f) {
     dirty = 1;
 }
 
-ItemGrid LookWnd::MakeGrid() {
-    std::vector<ItemGrid::Corner> corners;
-    for (int k = 0; k < kItems; ++k) corners.push_back({kCellX[k], kCellY[k]});
-    ItemCellStyle style;
-    style.countX = 0;
-    style.countY = 26;
-    style.countFont14 = true;
-    style.shadowColour = 0x000001;
-    return ItemGrid(std::move(corners), kCellReach, kCellReach, style);
-}
-
 int LookWnd::CellAt(int px, int py) const { return grid_.CellAt(px - x, py - y); }
 
 void LookWnd::Draw(WCanvas* canvas) {
@@ -218,8 +222,8 @@ int LookWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     }
     const Item& item = items[kCellItem[k]];
     if (item.name[0] != 0) {
-        ShowGameTooltip(item.description[0] != 0 ? item.description : item.name, x + kCellX[k] + 20,
-                             y + kCellY[k] + 60);
+        ShowGameTooltip(item.description[0] != 0 ? item.description : item.name, x + kLookCellX[k] + 20,
+                             y + kLookCellY[k] + 60);
         const CursorMode mode = context_.cursor().Mode();
         if (!IsHeld(mode) && mode != CursorMode::kLinkHand && mode != kItemLookCursor)
             context_.cursor().SetMode(kItemLookCursor);

@@ -16,8 +16,6 @@
 class LookWnd final : public GameWindowBase {
 public:
     static constexpr int kItems = 9;
-    static constexpr int kCellX[kItems] = {20, 20, 20, 78, 118, 158, 215, 215, 215};
-    static constexpr int kCellY[kItems] = {93, 132, 171, 209, 209, 209, 93, 132, 171};
     // The item index each cell shows.
     static constexpr int kCellItem[kItems] = {0, 3, 2, 6, 8, 7, 1, 4, 5};
 
@@ -70,10 +68,8 @@ public:
     std::unique_ptr<ImageButton> turnLeft, turnRight;
 
 private:
-    static ItemGrid MakeGrid();
-
     TcbImage background_;
-    const ItemGrid grid_ = MakeGrid();
+    const ItemGrid grid_;
     ButtonSet buttons_{*this, ButtonSet::HoverRule::kAnyState};
     const WindowContext& context_;
 };

@@ -96,9 +96,8 @@ int PetCmdWnd::Reset(int) {
         homeY = y;
     }
     autoCastMark = 0;
-    lastPressX = lastPressY = 0;
     hiding = showing = hidden = 0;
-    slideOffset = 0;
+    slideOffset_ = 0;
     LoadSkillSlots();
     dirty = 1;
     return 1;
@@ -110,7 +109,7 @@ void PetCmdWnd::Show(bool on) {
         y = HomeY();
     }
     hiding = showing = hidden = 0;
-    slideOffset = 0;
+    slideOffset_ = 0;
     ApplyShow(on, kSoundWindowOpen);
 }
 
@@ -147,7 +146,7 @@ PetSkillBlock* PetCmdWnd::SlotBlock(int slot) const {
 
 void PetCmdWnd::LoadSkillSlots() {
     for (int k = 0; k < 3; ++k) {
-        slotIcons[k].reset();
+        slotIcons_[k].reset();
         slotSkills[k] = -1;
     }
     PetRecord* p = SummonedRecord();
@@ -156,7 +155,7 @@ void PetCmdWnd::LoadSkillSlots() {
     for (int k = 0; k < PetRecord::kSkills && slot < 3; ++k) {
         if (!ActiveSkill(p->skills[k].skillId)) continue;
         slotSkills[slot] = k;
-        slotIcons[slot] = LoadPetSkillIcon(p->skills[k].skillId, "menu/pic/petperform/%06d.tcb");
+        slotIcons_[slot] = LoadPetSkillIcon(p->skills[k].skillId, "menu/pic/petperform/%06d.tcb");
         ++slot;
     }
 }
@@ -245,17 +244,17 @@ void PetCmdWnd::PressShow() {
 void PetCmdWnd::StepSlide() {
     if (hiding) {
         MoveVertically(kSlideStep);
-        slideOffset += kSlideStep;
-        if (slideOffset >= height) {
+        slideOffset_ += kSlideStep;
+        if (slideOffset_ >= height) {
             hiding = 0;
             hidden = 1;
         }
     } else if (showing) {
         MoveVertically(-kSlideStep);
-        slideOffset -= kSlideStep;
-        if (slideOffset <= 0) {
-            MoveVertically(-slideOffset);
-            slideOffset = 0;
+        slideOffset_ -= kSlideStep;
+        if (slideOffset_ <= 0) {
+            MoveVertically(-slideOffset_);
+            slideOffset_ = 0;
             showing = 0;
         }
     }
@@ -290,10 +289,6 @@ void PetCmdWnd::CastSlot(int slot) {
 int PetCmdWnd::OnLButtonDown(uint32_t, PackedPoint point) {
     const int wx = PackedX(point) - x, wy = PackedY(point) - y;
     pressed_ = -1;
-    if (wy >= 0 && wy <= height && wx >= 0 && wx <= 323) {
-        lastPressX = wx;
-        lastPressY = wy;
-    }
     if (wx >= kHideX && wx < kHideX + kHideW && wy >= kHideY && wy < kHideY + kHideH) {
         PlaySoundEffect(kSoundButton);
         ReleaseInputFocus();
@@ -422,7 +417,7 @@ void PetCmdWnd::Draw(WCanvas* canvas) {
         };
         mark(e.combatMode == 0 ? kPassiveMode : e.combatMode == 1 ? kAttackMode : e.combatMode == 2 ? kDefenceMode : -1);
         mark(e.orderState == 2 ? kFollow : e.orderState == 3 ? kWait : kAttack);
-        if (autoCastFlag != 0 && autoCastMark >= 3 && autoCastMark <= 5 && slotIcons[autoCastMark - 3] &&
+        if (autoCastFlag != 0 && autoCastMark >= 3 && autoCastMark <= 5 && slotIcons_[autoCastMark - 3] &&
             summonedSelected)
             mark(autoCastMark);
     }
@@ -446,9 +441,9 @@ void PetCmdWnd::Draw(WCanvas* canvas) {
     }
     for (int k = 0; k < 9; ++k) {
         const int bx = x + 1 + kCell * k, by = y + 1;
-        if (k >= kSkill1 && k <= kSkill3 && summonedSelected && slotIcons[k - kSkill1] &&
-            slotIcons[k - kSkill1]->IsLoaded()) {
-            DrawPicture(canvas, *slotIcons[k - kSkill1], bx, by);
+        if (k >= kSkill1 && k <= kSkill3 && summonedSelected && slotIcons_[k - kSkill1] &&
+            slotIcons_[k - kSkill1]->IsLoaded()) {
+            DrawPicture(canvas, *slotIcons_[k - kSkill1], bx, by);
         } else if (sel == -1) {
             DrawFrame(canvas, buttons_[kSkill1], 0, bx, by, 200);
         } else {

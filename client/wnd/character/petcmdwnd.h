@@ -37,11 +37,21 @@ public:
     // Message 44: shown while pets are summoned, hidden without.
     void Refresh();
     void LoadSkillSlots();
-    void UpdateCooldowns();
     void MoveVertically(int dy);
     void OrderPetsAttack();
     void OrderPetsFollow();
     void OrderPetsWait();
+    PetSkillBlock* SlotBlock(int slot) const;
+
+    int32_t slotSkills[3] = {-1, -1, -1};
+    int32_t autoCastMark = 0;  // 3..5, 0 none
+    uint8_t autoCastFlag = 0;
+    int32_t frameCounter = 0;
+    // The slide: hiding and showing flags, the hidden state.
+    uint8_t hiding = 0, showing = 0, hidden = 0;
+
+private:
+    void UpdateCooldowns();
     // The right-click orders: follow and wait marks, the three modes.
     void RightOrder(int button);
     // The hide and show buttons.
@@ -49,27 +59,15 @@ public:
     void PressShow();
     // Once a drawing: the slide of a hiding or showing bar.
     void StepSlide();
-
     // The summoned pet's record, or null.
     PetRecord* SummonedRecord() const;
-    PetSkillBlock* SlotBlock(int slot) const;
-
-    int32_t slotSkills[3] = {-1, -1, -1};
-    std::unique_ptr<TcbImage> slotIcons[3];
-    int32_t autoCastMark = 0;  // 3..5, 0 none
-    uint8_t autoCastFlag = 0;
-    int32_t frameCounter = 0;
-    int32_t lastPressX = 0, lastPressY = 0;
-    // The slide: hiding and showing flags, the hidden state and the offset moved so far.
-    uint8_t hiding = 0, showing = 0, hidden = 0;
-    int32_t slideOffset = 0;
-
-private:
     // The entries an order goes to: every summoned one with the selection 99.
     template <class F>
     void ForSelected(F f);
     void CastSlot(int slot);
     int HomeY();
+    std::unique_ptr<TcbImage> slotIcons_[3];
+    int32_t slideOffset_ = 0;  // moved so far by the slide
     int pressed_ = -1;
     TcbImage back_;
     TcaAnimation buttons_[9];

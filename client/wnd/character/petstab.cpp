@@ -43,6 +43,20 @@ void PetsTabBox(WCanvas* canvas, int x, int y, int w, int h, uint16_t colour, in
 
 uint32_t RangeColour(int32_t max, int32_t base) { return max > base ? kGreen : max < base ? kRed : wndkit::kWhite; }
 
+// A figure wearing a pet: the monster set, the pet's figure and tint.
+void PetsTabDress(Person& p, const PetRecord& pet) {
+    p.Reset();
+    p.cloth = 99;
+    p.hair = pet.figure;
+    p.layerTint[1] = Rgb565ToRgb888(static_cast<uint16_t>(pet.colour));
+    p.tintedPreview = pet.colour != 0 ? 1 : 0;
+    p.action = 1;
+    p.iFlag = 1;
+    p.cur_dir = 0;
+    p.previewMode = 2;
+    p.LoadAppearance();
+}
+
 }  // namespace
 
 const PetsTab::ButtonPlace PetsTab::kButtons[kButtonCount] = {
@@ -99,6 +113,8 @@ void PetsTab::PetSummoned(int32_t id) {
 
 void PetsTab::RefreshCommandBar() { Requests().RefreshPetCommandBar(); }
 
+// The pet quality window is made for it and shows the selected pet: the selected pet, the
+// summoned one, or the pet chosen in the shop's pet list or else in the trade partner's.
 int PetsTab::DescriptionTarget() {
     PetQualityWnd& quality = *Requests().PetAptitudes(true);
     if (selected >= 0 && selected < book.OwnCount()) quality.record = &book.At(selected);
@@ -215,30 +231,19 @@ void PetsTab::SelectPet(int index) {
 
 void PetsTab::DressPreview(const PetRecord& pet) {
     const int direction = preview->cloth == 99 ? preview->cur_dir : 0;
-    Dress(*preview, pet);
+    PetsTabDress(*preview, pet);
     preview->cur_dir = direction;
 }
 
-void PetsTab::Dress(Person& p, const PetRecord& pet) {
-    p.Reset();
-    p.cloth = 99;
-    p.hair = pet.figure;
-    p.layerTint[1] = Rgb565ToRgb888(static_cast<uint16_t>(pet.colour));
-    p.tintedPreview = pet.colour != 0 ? 1 : 0;
-    p.action = 1;
-    p.iFlag = 1;
-    p.cur_dir = 0;
-    p.previewMode = 2;
-    p.LoadAppearance();
-}
-
+// To the shown aptitude window and to the pet panel, which shows it with the other figure
+// wearing it.
 void PetsTab::ShowOtherPet(int index) {
     if (index < PetBook::kTradeBase || index >= PetBook::kRecords) return;
     PetRecord& pet = book.At(index);
     PetQualityWnd* quality = Requests().PetAptitudes(false);
     if (pet.id == 0 || quality == nullptr || !quality->IsVisible()) return;
     quality->Fill(&pet);
-    Dress(*otherPreview, pet);
+    PetsTabDress(*otherPreview, pet);
     Requests().ShowOtherPetPanel(&pet, otherPreview.get());
 }
 

@@ -43,9 +43,7 @@ public:
     // bar (made on first use) follows the summoned pets.
     void PetSummoned(int32_t id);
     void RefreshCommandBar();
-    // The record a pet skill's description goes to (the pet quality window is made for it
-    // and shows the selected pet): the selected pet, the summoned one, or the pet chosen in
-    // the shop's pet list or else in the trade partner's.
+    // The record a pet skill's description goes to.
     int DescriptionTarget();
     // What a pet record did to the book, for the tab, the command bar and the windows.
     void OnPetChange(const PetBook::Result& result);
@@ -65,19 +63,12 @@ public:
 
     // -1 clears the selection.
     void SelectPet(int index);
-
-    void ResetPetAllocation();
     // A button's action (the release over it); disabled buttons do nothing.
     void Press(Button b);
     bool Enabled(Button b) const;
     bool GetSummonCountdown(int* minutes, int* seconds);
-    // The aptitude window takes the selected pet (when one is selected).
-    void FillAptitudeWindow(bool show);
-    // A trade partner's or a shop's pet (record 10..29) goes to the shown aptitude window
-    // and to the pet panel, which shows it with the other figure wearing it.
+    // A trade partner's or a shop's pet (record 10..29) is shown.
     void ShowOtherPet(int index);
-    // The row of the pet list under a window-relative point, or -1.
-    int RowAt(int wx, int wy) const;
 
     const WindowContext& context_;
     PetBook& book;
@@ -96,10 +87,14 @@ public:
 
 private:
     CharacterRequests& Requests() const;
+    // The row of the pet list under a window-relative point, or -1.
+    int RowAt(int wx, int wy) const;
     int ButtonAt(int wx, int wy) const;
     const PetRecord* Selected() const { return selected >= 0 ? &book.At(selected) : nullptr; }
     void DressPreview(const PetRecord& pet);
-    static void Dress(Person& figure, const PetRecord& pet);
+    // The aptitude window takes the selected pet (when one is selected).
+    void FillAptitudeWindow(bool show);
+    void ResetPetAllocation();
     int32_t Current(int k) const;
 
     int blink_ = 0;

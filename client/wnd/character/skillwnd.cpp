@@ -24,7 +24,18 @@ SkillWnd::SkillWnd(const WindowContext& context)
     tooltipSource = this;
     for (ScrollBar& bar : scrolls_) {
         bar.SetChangeTarget(this);
-        bar.SetChangeCallback(ListScrolled, 0);
+        // A bar moved by the mouse: the list's top row follows it.
+        bar.SetChangeCallback(
+            [](void* window, int position, int) {
+                SkillWnd& w = *static_cast<SkillWnd*>(window);
+                int32_t* top = nullptr;
+                w.ListedRows(&top);
+                if (top == nullptr) return;
+                *top = position;
+                w.scrolledTop_[w.tab - 1] = position;
+                w.dirty = 1;
+            },
+            0);
     }
     LoadImages();
     Reset(0);

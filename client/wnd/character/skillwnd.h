@@ -50,18 +50,14 @@ public:
     // The tab a window-relative point on the tab strip selects, 0 for none.
     static int TabAt(int wx, int wy);
     void SelectTab(int which);
-    // A cast from the grid by a right click: the entry at the place of the tab's table.
-    void CastAt(int place);
-    // A life profession's row clicked: the recipe book opens at that profession.
-    void OpenRecipeBook(const char* profession);
 
     SkillBook& skills;
     int32_t tab = kProfessionTab;
     int32_t dragSource = 0;
-    int32_t maxSkillLevel = 150;
-    int32_t lastClickY = 0;
 
 private:
+    // A cast from the grid by a right click: the entry at the place of the tab's table.
+    void CastAt(int place);
     // The display: the tab backgrounds, the row highlight and the close button.
     void LoadImages();
     void DrawList(WCanvas* canvas, const SkillRowTable& table, bool lifeTable);
@@ -72,8 +68,6 @@ private:
     // The current tab's scroll bar set to its list's range and top row; null when the tab
     // has no list to scroll.
     ScrollBar* ListScroll();
-    // A scroll bar moved by the mouse: the list's top row follows it.
-    static void ListScrolled(void* window, int position, int offset);
     // The descriptions a resting mouse asks for.
     void AskDescriptions(int wx, int wy);
 
@@ -86,6 +80,7 @@ private:
     // One bar for each list: professions, life skills, basic categories.
     ScrollBar scrolls_[3];
     int32_t scrolledTop_[3] = {-1, -1, -1};  // the top row each bar was last set to
+    int32_t maxSkillLevel_ = 150;
 
     // A key the hotkey bar maps (keys 41..60) binds the entry under the mouse; 1 when not
     // handled.

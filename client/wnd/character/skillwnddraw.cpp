@@ -117,16 +117,6 @@ ScrollBar* SkillWnd::ListScroll() {
     return &bar;
 }
 
-void SkillWnd::ListScrolled(void* window, int position, int) {
-    SkillWnd& w = *static_cast<SkillWnd*>(window);
-    int32_t* top = nullptr;
-    w.ListedRows(&top);
-    if (top == nullptr) return;
-    *top = position;
-    w.scrolledTop_[w.tab - 1] = position;
-    w.dirty = 1;
-}
-
 // ---- drawing ----
 
 void SkillWnd::DrawList(WCanvas* canvas, const SkillRowTable& t, bool lifeTable) {
@@ -139,7 +129,7 @@ void SkillWnd::DrawList(WCanvas* canvas, const SkillRowTable& t, bool lifeTable)
         char level[16];
         std::snprintf(level, sizeof level, "%3d ", t.levels[i]);
         wndkit::DrawText12(canvas, x + 120, ry + (chosen ? 2 : 0), level, colour);
-        int percent = maxSkillLevel > 0 ? (t.levels[i] + 1) * 100 / maxSkillLevel : 0;
+        int percent = maxSkillLevel_ > 0 ? (t.levels[i] + 1) * 100 / maxSkillLevel_ : 0;
         if (percent > 100) percent = 100;
         if (percent < 0) percent = 1;
         gauge_.Draw(canvas, x + kSkillDrawGaugeX, ry + 3, kSkillDrawGaugeLength * percent / 100);
@@ -279,14 +269,8 @@ void SkillWnd::Draw(WCanvas* canvas) {
 
 // ---- the mouse ----
 
-void SkillWnd::OpenRecipeBook(const char* profession) {
-    if (profession == nullptr) return;
-    context_.character().OpenRecipeBook(profession);
-}
-
 int SkillWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point), wx = px - x, wy = py - y;
-    lastClickY = py;
     if (ScrollBar* bar = ListScroll(); bar != nullptr && bar->OnLButtonDown(keyState, point)) return 1;
     if (buttons_.Press(keyState, point) != nullptr) return 1;
     if (const int which = TabAt(wx, wy)) {
@@ -327,7 +311,8 @@ int SkillWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
             const int row = t.top + (wy - kSkillDrawListY) / kSkillDrawRowStep;
             if (row >= 0 && row < SkillRowTable::kRows && t.ids[row] != 0) {
                 t.selected = row;
-                if (tab == kLifeTab) OpenRecipeBook(t.names[row]);
+                // A life profession's row: the recipe book opens at that profession.
+                if (tab == kLifeTab) context_.character().OpenRecipeBook(t.names[row]);
             }
         }
         dirty = 1;

@@ -24,12 +24,30 @@ TribeTab* TribeTabSelf(void* object) { return static_cast<TribeTab*>(object); }
 void RankChosen(void* object, int value, int) { TribeTabSelf(object)->OnRankMenu(value); }
 void ActionChosen(void* object, int value, int) { TribeTabSelf(object)->OnActionMenu(value); }
 void ApplicantChosen(void* object, int value, int) { TribeTabSelf(object)->AnswerApplicant(value); }
-void AddFriendClicked(void* object) { TribeTabSelf(object)->AddFriend(); }
-void LeaveClicked(void* object) { TribeTabSelf(object)->LeaveTribe(); }
-void AcceptClicked(void* object) { TribeTabSelf(object)->AcceptApplicant(true); }
-void RefuseClicked(void* object) { TribeTabSelf(object)->AcceptApplicant(false); }
-void MemberScrolled(void* object, int pos, int) { TribeTabSelf(object)->memberTop = pos; }
-void ApplicantScrolled(void* object, int pos, int) { TribeTabSelf(object)->applicantTop = pos; }
+
+// 99 族长, 90 副族长, 80 长老, 70 精英, 60 勇士, 50 部众, 0 any other position text.
+int32_t TribeTabRankOf(const char* position) {
+    // The first 4 bytes of the word (6 for the three-character one) decide.
+    if (std::strncmp(position, "族长", 4) == 0) return 99;
+    if (std::strncmp(position, "副族长", 6) == 0) return 90;
+    if (std::strncmp(position, "长老", 4) == 0) return 80;
+    if (std::strncmp(position, "精英", 4) == 0) return 70;
+    if (std::strncmp(position, "勇士", 4) == 0) return 60;
+    if (std::strncmp(position, "部众", 4) == 0) return 50;
+    return 0;
+}
+
+// "部众" .. "族长" for the own position code.
+const char* TribeTabPositionName(int32_t code) {
+    switch (code) {
+    case 5: return "勇士";
+    case 6: return "精英";
+    case 7: return "长老";
+    case 8: return "副族长";
+    case 9: return "族长";
+    default: return "部众";
+    }
+}
 
 bool StartsWith(const char* text, const char* word) { return std::strncmp(text, word, std::strlen(word)) == 0; }
 
@@ -68,16 +86,22 @@ TribeTab::TribeTab(GameWindowBase* owner, const WindowContext& context)
     for (PopupMenu* m : {&actionMenu, &rankMenu, &applicantMenu})
         m->SetOwnerRect(owner->x, owner->y, owner->width, owner->height);
     memberScroll.SetChangeTarget(this);
-    memberScroll.SetChangeCallback(MemberScrolled, 0);
+    memberScroll.SetChangeCallback([](void* tab, int pos, int) { TribeTabSelf(tab)->memberTop_ = pos; }, 0);
     applicantScroll.SetChangeTarget(this);
-    applicantScroll.SetChangeCallback(ApplicantScrolled, 0);
+    applicantScroll.SetChangeCallback([](void* tab, int pos, int) { TribeTabSelf(tab)->applicantTop_ = pos; }, 0);
     struct Wiring {
         ImageButton* button;
         ButtonClickFn fn;
-    } wiring[] = {{&addFriendButton, AddFriendClicked},
-                  {&leaveButton, LeaveClicked},
-                  {&acceptButton, AcceptClicked},
-                  {&refuseButton, RefuseClicked}};
+    } wiring[] = {{&addFriendButton,
+                   [](void* tab) {
+                       TribeTab& t = *TribeTabSelf(tab);
+                       if (t.selectedMember < 0 || t.selectedMember >= kMembers || t.members[t.selectedMember].id == 0)
+                           return;
+                       SendFriendAdd(t.members[t.selectedMember].id);
+                   }},
+                  {&leaveButton, [](void*) { SendLeaveTribe(); }},
+                  {&acceptButton, [](void* tab) { TribeTabSelf(tab)->AcceptApplicant(true); }},
+                  {&refuseButton, [](void* tab) { TribeTabSelf(tab)->AcceptApplicant(false); }}};
     for (const Wiring& w : wiring) {
         w.button->SetImage("menu/share/new_button.tca");
         w.button->SetClick(w.fn, this);
@@ -104,8 +128,8 @@ void TribeTab::Reset() {
     merit = 0;
     for (TribeMember& m : members) m = TribeMember();
     for (TribeApplicant& a : applicants) a = TribeApplicant();
-    memberTop = applicantTop = 0;
-    selectedMember = selectedApplicant = 0;
+    memberTop_ = applicantTop_ = 0;
+    selectedMember = selectedApplicant_ = 0;
     ForgetAsked();
     memberDetail = applicantDetail = TribeDetail();
     notice[0] = '\0';
@@ -115,28 +139,6 @@ void TribeTab::Reset() {
         s->SetPos(0);
     }
     actionMenu.open = rankMenu.open = applicantMenu.open = 0;
-}
-
-int32_t TribeTab::RankOf(const char* position) {
-    // The first 4 bytes of the word (6 for the three-character one) decide.
-    if (std::strncmp(position, "族长", 4) == 0) return 99;
-    if (std::strncmp(position, "副族长", 6) == 0) return 90;
-    if (std::strncmp(position, "长老", 4) == 0) return 80;
-    if (std::strncmp(position, "精英", 4) == 0) return 70;
-    if (std::strncmp(position, "勇士", 4) == 0) return 60;
-    if (std::strncmp(position, "部众", 4) == 0) return 50;
-    return 0;
-}
-
-const char* TribeTab::PositionName(int32_t code) {
-    switch (code) {
-    case 5: return "勇士";
-    case 6: return "精英";
-    case 7: return "长老";
-    case 8: return "副族长";
-    case 9: return "族长";
-    default: return "部众";
-    }
 }
 
 int TribeTab::MemberCount() const {
@@ -151,9 +153,9 @@ int TribeTab::ApplicantCount() const {
     return n;
 }
 
-void TribeTab::UpdateTribeScrollRanges(int list) {
-    const int rows = list == kMemberScroll ? MemberCount() : ApplicantCount();
-    ScrollBar& bar = list == kMemberScroll ? memberScroll : applicantScroll;
+void TribeTab::UpdateScrollRange(bool memberList) {
+    const int rows = memberList ? MemberCount() : ApplicantCount();
+    ScrollBar& bar = memberList ? memberScroll : applicantScroll;
     bar.SetRange(rows > kRows ? rows - 5 : 0);
 }
 
@@ -179,36 +181,36 @@ void TribeTab::SetStanding(const TribeStanding& s) {
     contribution[1] = s.contribution[1];
     CopyField(tribeName, sizeof tribeName, s.tribeName);
     positionCode = s.positionCode;
-    CopyField(positionName, sizeof positionName, PositionName(positionCode));
+    CopyField(positionName, sizeof positionName, TribeTabPositionName(positionCode));
     ToDisplayTextInPlace(positionName);
     // The server resends the rows after the status.
     for (TribeMember& m : members) m = TribeMember();
     for (TribeApplicant& a : applicants) a = TribeApplicant();
-    UpdateTribeScrollRanges(kMemberScroll);
-    UpdateTribeScrollRanges(kApplicantScroll);
+    UpdateScrollRange(true);
+    UpdateScrollRange(false);
 }
 
 void TribeTab::ListMember(TribeMember m) {
-    m.rank = RankOf(m.position);
+    m.rank = TribeTabRankOf(m.position);
     AddMember(m);
-    UpdateTribeScrollRanges(kMemberScroll);
+    UpdateScrollRange(true);
 }
 
 void TribeTab::ListApplicant(const TribeApplicant& a) {
     AddApplicant(a);
-    UpdateTribeScrollRanges(kApplicantScroll);
+    UpdateScrollRange(false);
 }
 
 void TribeTab::MemberGone(int32_t id) {
     RemoveMember(id);
     memberDetail = TribeDetail();
-    UpdateTribeScrollRanges(kMemberScroll);
+    UpdateScrollRange(true);
 }
 
 void TribeTab::ApplicantGone(int32_t id) {
     RemoveApplicant(id);
     applicantDetail = TribeDetail();
-    UpdateTribeScrollRanges(kApplicantScroll);
+    UpdateScrollRange(false);
 }
 
 void TribeTab::AddMember(const TribeMember& m) {
@@ -293,7 +295,7 @@ void TribeTab::BuildRankMenu(const char* position) {
     }
     const char* dismiss = nullptr;
     int value = 0;
-    switch (RankOf(position)) {
+    switch (TribeTabRankOf(position)) {
     case 90: dismiss = "解除副族长职务"; value = 5; break;
     case 80: dismiss = "解除长老职务"; value = 6; break;
     case 70: dismiss = "解除精英职务"; value = 7; break;
@@ -349,16 +351,9 @@ void TribeTab::AnswerApplicant(int value) {
     if (value == 2) AcceptApplicant(false);
 }
 
-void TribeTab::AddFriend() {
-    if (selectedMember < 0 || selectedMember >= kMembers || members[selectedMember].id == 0) return;
-    SendFriendAdd(members[selectedMember].id);
-}
-
-void TribeTab::LeaveTribe() { SendLeaveTribe(); }
-
 void TribeTab::AcceptApplicant(bool accept) {
-    if (selectedApplicant < 0 || selectedApplicant >= kApplicants) return;
-    const int32_t id = applicants[selectedApplicant].id;
+    if (selectedApplicant_ < 0 || selectedApplicant_ >= kApplicants) return;
+    const int32_t id = applicants[selectedApplicant_].id;
     if (id == 0) return;
     if (accept) SendTribeAccept(id);
     else SendTribeRefuse(id);
@@ -436,7 +431,7 @@ void TribeTab::Draw(WCanvas* canvas, int ox, int oy) {
         static const int kHeadX[] = {35, 120, 180, 238};
         for (int i = 0; i < 4; ++i) TribeTabText12(canvas, ox + kHeadX[i], oy + 312, kHeads[i], 0xFFFFFF);
         for (int k = 0; k < kRows; ++k) {
-            const int row = memberTop + k;
+            const int row = memberTop_ + k;
             if (row < 0 || row >= kMembers || members[row].id == 0) break;
             const TribeMember& m = members[row];
             const bool selected = row == selectedMember;
@@ -454,10 +449,10 @@ void TribeTab::Draw(WCanvas* canvas, int ox, int oy) {
         static const int kHeadX[] = {35, 120, 180};
         for (int i = 0; i < 3; ++i) TribeTabText12(canvas, ox + kHeadX[i], oy + 312, kHeads[i], 0xFFFFFF);
         for (int k = 0; k < kRows; ++k) {
-            const int row = applicantTop + k;
+            const int row = applicantTop_ + k;
             if (row < 0 || row >= kApplicants || applicants[row].id == 0) break;
             const TribeApplicant& a = applicants[row];
-            const bool selected = row == selectedApplicant;
+            const bool selected = row == selectedApplicant_;
             const uint32_t colour = selected ? 0x0000FF : 0x29AA31;
             const int y = oy + kRowTop + kRowHeight * k;
             TribeTabText12(canvas, ox + 22, y, a.name, colour);
@@ -489,7 +484,7 @@ int TribeTab::OnLButtonDown(uint32_t keyState, PackedPoint point, int ox, int oy
         if (rankMenu.IsOpen() && rankMenu.OnClick(keyState, point) > 0) return 1;
         if (memberScroll.OnLButtonDown(keyState, point)) return 1;
         if (rx >= 23 && rx <= 276 && ry >= kRowTop && ry <= 439) {
-            const int row = (ry - kRowTop) / kRowHeight + memberTop;
+            const int row = (ry - kRowTop) / kRowHeight + memberTop_;
             if (row >= 0 && row < kMembers && members[row].id != 0) selectedMember = row;
             return 1;
         }
@@ -497,8 +492,8 @@ int TribeTab::OnLButtonDown(uint32_t keyState, PackedPoint point, int ox, int oy
         if (applicantMenu.IsOpen() && applicantMenu.OnClick(keyState, point) > 0) return 1;
         if (applicantScroll.OnLButtonDown(keyState, point)) return 1;
         if (rx >= 23 && rx <= 276 && ry >= kRowTop && ry <= 439) {
-            const int row = (ry - kRowTop) / kRowHeight + applicantTop;
-            if (row >= 0 && row < kApplicants && applicants[row].id != 0) selectedApplicant = row;
+            const int row = (ry - kRowTop) / kRowHeight + applicantTop_;
+            if (row >= 0 && row < kApplicants && applicants[row].id != 0) selectedApplicant_ = row;
             return 1;
         }
     } else if (noticeScroll.OnLButtonDown(keyState, point)) {
@@ -511,13 +506,13 @@ int TribeTab::OnRButtonDown(uint32_t, PackedPoint point, int ox, int oy) {
     const int px = PackedX(point), py = PackedY(point);
     const int rx = px - ox, ry = py - oy;
     if (subTab == kMemberList && rx >= 20 && rx <= 223 && ry >= kRowTop && ry <= 455) {
-        const int row = (ry - kRowTop) / kRowHeight + memberTop;
+        const int row = (ry - kRowTop) / kRowHeight + memberTop_;
         if (row < 0 || row >= kMembers || members[row].id < 1) return 1;
         const TribeMember& m = members[row];
-        if (m.id != lastAskedMember) {
+        if (m.id != lastAskedMember_) {
             selectedMember = row;
             SendTribeMemberInfo(m.id);
-            lastAskedMember = m.id;
+            lastAskedMember_ = m.id;
         }
         const bool self = OwnPerson != nullptr && m.id == OwnPerson->real_id;
         if (positionCode == 7 || positionCode == 8) {
@@ -553,11 +548,11 @@ int TribeTab::OnRButtonDown(uint32_t, PackedPoint point, int ox, int oy) {
         return 1;
     }
     if (subTab == kApplicantList && rx >= 23 && rx <= 223 && ry >= kRowTop && ry <= 455) {
-        const int row = (ry - kRowTop) / kRowHeight + applicantTop;
+        const int row = (ry - kRowTop) / kRowHeight + applicantTop_;
         if (row < 0 || row >= kApplicants || applicants[row].id < 1) return 1;
-        if (applicants[row].id != lastAskedApplicant) {
-            selectedApplicant = row;
-            lastAskedApplicant = applicants[row].id;
+        if (applicants[row].id != lastAskedApplicant_) {
+            selectedApplicant_ = row;
+            lastAskedApplicant_ = applicants[row].id;
         }
         if (positionCode >= 5) applicantMenu.Show(px, py);
         return 1;

@@ -1,52 +1,16 @@
 #pragma once
-#include <cstddef>
 #include <cstdint>
-#include <memory>
 
 #include "ui/buttons.h"
 #include "ui/chatedit.h"
 #include "ui/popupmenu.h"
 #include "ui/scrollbar.h"
 #include "ui/widget.h"
+#include "wnd/character/triberecords.h"
 
 class GameWindowBase;
 class WCanvas;
 class WindowContext;
-
-struct TribeMember {
-    int32_t id = 0;
-    int32_t sortValue = 0;  // the last ordering key: smaller first
-    uint8_t online = 0;
-    int32_t value10 = 0;    // kept as the server sends it
-    int32_t contribution = 0;
-    uint8_t value18 = 0;    // kept as the server sends it
-    char name[13] = {};
-    char position[13] = {};
-    int32_t rank = 0;       // 99 chief .. 50 member, 0 any other text
-};
-
-struct TribeApplicant {
-    int32_t id = 0;
-    int16_t level = 0;
-    char name[13] = {};
-};
-
-// The detail records of a member or an applicant ('\\' and '^'): kept, not shown.
-struct TribeDetail {
-    int32_t id = 0;
-    uint8_t flag = 0;
-    int32_t first = 0, second = 0;
-    char text[9] = {};
-};
-
-// The tribe's values and the own standing in it.
-struct TribeStanding {
-    int32_t level = 0, technology = 0, military = 0;
-    int32_t strength = 0, prosperity = 0, security = 0, resources = 0, funds = 0;
-    int32_t contribution[2] = {};
-    char tribeName[40] = {};
-    int32_t positionCode = 0;
-};
 
 // The character sheet's tribe tab: the own standing, the tribe's values, the member list
 // (ordered by rank, online state and sort value), the applicants and the notice, and the
@@ -59,7 +23,6 @@ public:
     static constexpr int kRows = 6;
     static constexpr int kNoticeBytes = 2047;
     enum SubTab : int32_t { kMemberList = 0, kApplicantList = 1, kNotice = 2 };
-    enum List : int { kMemberScroll = 1, kApplicantScroll = 2 };
 
     TribeTab(GameWindowBase* owner, const WindowContext& context);
     ~TribeTab();
@@ -79,27 +42,16 @@ public:
     // Every list, value and detail empty; the tops and selections 0, the asked ids -1.
     void Reset();
     // The sheet was shown: the next right press asks the server again.
-    void ForgetAsked() { lastAskedMember = lastAskedApplicant = -1; }
+    void ForgetAsked() { lastAskedMember_ = lastAskedApplicant_ = -1; }
     // The tab was selected: the member list, without a request of its own.
     void Enter() { subTab = kMemberList; }
 
-    // 99 族长, 90 副族长, 80 长老, 70 精英, 60 勇士, 50 部众, 0 any other position text.
-    static int32_t RankOf(const char* position);
-    // "部众" .. "族长" for the own position code.
-    static const char* PositionName(int32_t code);
     int MemberCount() const;
     int ApplicantCount() const;
-    void UpdateTribeScrollRanges(int list);
-    void SelectSubTab(int32_t which);
-
-    void BuildChiefMenu(int32_t memberId);
-    void BuildRankMenu(const char* position);
+    // The menus' entries chosen.
     void OnRankMenu(int value);
     void OnActionMenu(int value);
     void AnswerApplicant(int value);
-    void AddFriend();
-    void LeaveTribe();
-    void AcceptApplicant(bool accept);
 
     // The buttons of the current sub-tab after the sheet's close button.
     int ActiveButtons(ImageButton** out, int room);
@@ -121,9 +73,7 @@ public:
     int32_t merit = 0;
     TribeMember members[kMembers];
     TribeApplicant applicants[kApplicants];
-    int32_t memberTop = 0, applicantTop = 0;
-    int32_t selectedMember = 0, selectedApplicant = 0;
-    int32_t lastAskedMember = -1, lastAskedApplicant = -1;
+    int32_t selectedMember = 0;
     TribeDetail memberDetail, applicantDetail;
     char notice[kNoticeBytes + 1] = {};
     MultiLineEditBox noticeBox;
@@ -132,6 +82,11 @@ public:
     ImageButton addFriendButton, leaveButton, acceptButton, refuseButton;
 
 private:
+    void UpdateScrollRange(bool memberList);
+    void SelectSubTab(int32_t which);
+    void BuildChiefMenu(int32_t memberId);
+    void BuildRankMenu(const char* position);
+    void AcceptApplicant(bool accept);
     void AddMember(const TribeMember& m);
     void RemoveMember(int32_t id);
     void AddApplicant(const TribeApplicant& a);
@@ -140,6 +95,9 @@ private:
     void SetEntry(PopupMenu& menu, UiCallbackFn fn, int value);
     ScrollBar* CurrentScroll();
 
+    int32_t memberTop_ = 0, applicantTop_ = 0;
+    int32_t selectedApplicant_ = 0;
+    int32_t lastAskedMember_ = -1, lastAskedApplicant_ = -1;
     GameWindowBase* owner_;
     const WindowContext& context_;
 };

@@ -125,6 +125,8 @@ void AnswerWnd::Remember(int32_t value) {
     historyWrite = (historyWrite + 1) % kHistorySize;
 }
 
+// Up and Down skip empty entries and stop at the write index, and take the key; every other
+// key is left to the game screen.
 int AnswerWnd::OnKey(uint32_t key, uint32_t) {
     if (historyMode == 0 || (key != kKeyUp && key != kKeyDown)) return 1;
     const int step = key == kKeyUp ? kHistorySize - 1 : 1;
@@ -143,6 +145,9 @@ int AnswerWnd::OnKey(uint32_t key, uint32_t) {
     return 0;
 }
 
+// Numeric modes take digits only up to their largest value; the text modes stop at their
+// length limit (0 or less: the box's width); without a mode the kind of input stays as it
+// was. The remembered mode types its number, marks it and keeps it in the history.
 void AnswerWnd::Open(const AnswerPrompt& p) {
     // A new prompt answers to nobody else: an earlier caller's handler, list or borrow
     // would otherwise take this answer too.
@@ -190,6 +195,10 @@ void AnswerWnd::Open(const AnswerPrompt& p) {
     ToBig5InPlace(prompt_);
 }
 
+// An empty box does nothing; a borrowed window marks the answer for its borrower; a text
+// with a listed word is masked in the box and refused; a format the filler refuses sends
+// nothing; else the line is sent (a "pf6" line with the action clock first while the local
+// actions are on).
 void AnswerWnd::OnOk() {
     const char* typed = edit.GetText();
     if (typed[0] == '\0') return;
@@ -229,29 +238,25 @@ void AnswerWnd::MoveToPlayer(int32_t skillId) {
     edit.SetMask(false);
     edit.marked = 0;
     edit.limit = kTextBytes;
-    SetListMode(true);
-    ClearLines();
+    listMode = 1;
+    lines.Clear();
     char number[16];
     if (g_HeroData != nullptr)
         for (auto it = g_HeroData->RecentPlayerIds.rbegin(); it != g_HeroData->RecentPlayerIds.rend(); ++it) {
             std::snprintf(number, sizeof number, "%d", *it);
-            AddLine(number);
+            lines.AddRow(number);
         }
-    SetPrompt("你想移动到哪位玩家身边？请输入对方的数字ID");
+    CopyGbkText(prompt_, sizeof prompt_, "你想移动到哪位玩家身边？请输入对方的数字ID");
     ToBig5InPlace(prompt_);
     const char* first = lines.GetRowCount() > 0 ? lines.GetCellText(0, 0) : nullptr;
     edit.SetText(first != nullptr ? first : "");
     edit.SetNumeric(1);
     edit.SetMaxValue(100000000);
     // OK fills in the clock (with the local actions) and the typed number.
-    SetFormat(MoveToPlayerCastFormat(skillId).c_str());
+    CopyGbkText(format_, sizeof format_, MoveToPlayerCastFormat(skillId).c_str());
     Show(true);
     answerFn = AddRecentPlayerId;
 }
-
-void AnswerWnd::SetPrompt(const char* text) { CopyGbkText(prompt_, sizeof prompt_, text); }
-
-void AnswerWnd::SetFormat(const char* text) { CopyGbkText(format_, sizeof format_, text); }
 
 void AnswerWnd::Show(bool on) {
     ApplyShow(on, 0);

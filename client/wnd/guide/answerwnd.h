@@ -12,17 +12,7 @@
 #include "ui/gamewindow.h"
 #include "ui/listctrl.h"
 
-// A prompt as its record carries it: the mode byte, one number (four for the text modes,
-// eight for the quantity and remembered ones) and the prompt, then after an ESC the
-// command format. Another mode byte is no mode: the prompt starts at it.
-struct AnswerPrompt {
-    static constexpr size_t kTextBytes = 255;
-    uint8_t mode = 0;
-    int32_t limit = 0;  // the largest number, or the text modes' length limit
-    int32_t value = 0;  // the quantity's unit price, or the remembered number
-    char prompt[kTextBytes + 1] = {};
-    char format[kTextBytes + 1] = {};
-};
+#include "model/guiderecords.h"
 
 // The small prompt through which a value is asked for: a prompt text, one edit box, OK and
 // Cancel. A prompt record is the mode byte, its fields and the prompt, then after an ESC
@@ -42,15 +32,9 @@ public:
     explicit AnswerWnd(const WindowContext& context);
     ~AnswerWnd() override;
 
-    // Starts a prompt and shows the window. Numeric modes take digits only up to their
-    // largest value; the text modes stop at their length limit (0 or less: the box's
-    // width); without a mode the kind of input stays as it was. The remembered mode types
-    // its number, marks it and keeps it in the history.
+    // Starts a prompt and shows the window.
     void Open(const AnswerPrompt& prompt);
-    // OK and Enter in the box. An empty box does nothing; a borrowed window marks the
-    // answer for its borrower; a text with a listed word is masked in the box and refused;
-    // a format the filler refuses sends nothing; else the line is sent (a "pf6" line with
-    // the action clock first while the local actions are on).
+    // OK and Enter in the box: the typed text goes into the format and the line is sent.
     void OnOk();
     // The teleport skills' prompt: the hero's recent player numbers listed newest first, the
     // newest in the box, and OK sends the cast line with the number typed and remembers it.
@@ -62,22 +46,13 @@ public:
     int OnLButtonUp(uint32_t keyState, PackedPoint point) override;
     int OnMouseMove(uint32_t keyState, PackedPoint point) override;
     int OnRButtonDown(uint32_t keyState, PackedPoint point) override;
-    // In the remembered mode Up and Down walk the history (skipping empty entries, stopping
-    // at the write index) and take the key; every other key is left to the game screen.
+    // In the remembered mode Up and Down walk the history.
     int OnKey(uint32_t key, uint32_t keyData) override;
     // Also empties the history.
     int Reset(int unused) override;
 
-    // The line list that callers fill with earlier answers and read back; it stays hidden.
-    void SetListMode(bool on) { listMode = on ? 1 : 0; }
-    void ClearLines() { lines.Clear(); }
-    void AddLine(const char* text) { lines.AddRow(text); }
-
     const char* Prompt() const { return prompt_; }
     const char* Format() const { return format_; }
-    // The game screen's own questions set the prompt and the command the answer completes.
-    void SetPrompt(const char* text);
-    void SetFormat(const char* text);
     // The prompt as drawn: lines broken at LF and before a character that would reach the
     // right margin. Exposed for its test.
     int PromptLines(char lines[][kTextBytes + 1], int maxLines, int fontHeight) const;
@@ -88,6 +63,7 @@ public:
     ImageButton okButton;
     ImageButton cancelButton;
     ImageButton closeButton;
+    // Earlier answers, filled and read back; the list stays hidden.
     ListCtrl lines;
     uint8_t listMode = 0;
     // The remembered numbers: a ring of 20 (0 = empty) kept from prompt to prompt.

@@ -33,10 +33,8 @@ WindowLook BookLook() {
 }
 
 BookWnd* BookSelf(void* user) { return static_cast<BookWnd*>(user); }
-void QueryClicked(void* user) { BookSelf(user)->OnQuery(); }
 void NextClicked(void* user) { BookSelf(user)->OnNextPage(); }
 void PrevClicked(void* user) { BookSelf(user)->OnPrevPage(); }
-void LevelEntered(const char*, void* user) { BookSelf(user)->TakeLevelFromBox(); }
 void Scrolled(void* user, int position, int) { BookSelf(user)->text.ScrollToLine(position); }
 
 }  // namespace
@@ -62,7 +60,7 @@ BookWnd::BookWnd(const WindowContext& context)
     : PackWindow(0, 0, 0, 0, BookLook()),
       levelBox(this, kBoxX, kBoxY, kBoxW, kBoxH, 0),
       text(this, kBookTextX, kBookTextY, kBookTextW, kBookTextH, g_GameScreenParts.emotes),
-      scrollBar(this, 408, 123, 12, 180, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr),
+      scrollBar_(this, 408, 123, 12, 180, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr),
       levelEntry_(*this, levelBox, {kBoxX, kBoxY, kBoxX + kBoxW, kBoxY + kBoxH}, NumberBox::OnPress::kClearText),
       context_(context) {
     {
@@ -72,20 +70,26 @@ BookWnd::BookWnd(const WindowContext& context)
             std::snprintf(path, sizeof path, "menu/book/back%d.tcb", k + 1);
             backs_[k].Load(path);
         }
-        query = wndkit::MakeButton(this, 353, 306, "menu/share/newbutton.tca", "查询", nullptr, QueryClicked, this);
-        nextPage = wndkit::MakeButton(this, 353, 271, "menu/share/newbutton.tca", "下页", nullptr, NextClicked, this);
-        prevPage = wndkit::MakeButton(this, 353, 249, "menu/share/newbutton.tca", "上页", nullptr, PrevClicked, this);
+        query_ = wndkit::MakeButton(this, 353, 306, "menu/share/newbutton.tca", "查询", nullptr,
+                                    [](void* user) {
+                                        BookWnd& w = *BookSelf(user);
+                                        if (w.levelBox.focus) w.TakeLevelFromBox();
+                                        SendDictionaryLevel(w.level);
+                                    },
+                                    this);
+        nextPage_ = wndkit::MakeButton(this, 353, 271, "menu/share/newbutton.tca", "下页", nullptr, NextClicked, this);
+        prevPage_ = wndkit::MakeButton(this, 353, 249, "menu/share/newbutton.tca", "上页", nullptr, PrevClicked, this);
     }
     // The close button is drawn over the text, after the others.
     buttons_.AddUndrawn(close_.get());
-    for (ImageButton* b : {query.get(), nextPage.get(), prevPage.get()}) buttons_.Add(b);
+    for (ImageButton* b : {query_.get(), nextPage_.get(), prevPage_.get()}) buttons_.Add(b);
     levelBox.SetNumeric(1);
-    levelBox.SetMaxValue(kMaxLevel);
-    levelBox.SetEnterFunction(LevelEntered, this);
+    levelBox.SetMaxValue(150);  // the highest level
+    levelBox.SetEnterFunction([](const char*, void* user) { BookSelf(user)->TakeLevelFromBox(); }, this);
     text.SetCapacity(300, 300);
     text.colour = 0xFFFFFF;
-    scrollBar.SetChangeTarget(this);
-    scrollBar.SetChangeCallback(Scrolled, 0);
+    scrollBar_.SetChangeTarget(this);
+    scrollBar_.SetChangeCallback(Scrolled, 0);
     Reset(0);
 }
 
@@ -98,14 +102,10 @@ int BookWnd::Reset(int unused) {
     level = 0;
     levelUp = 0;
     for (int32_t& index : pageIndex_) index = 0;
-    ScrollBar::Quiet quiet(scrollBar);
-    scrollBar.SetRange(0);
-    scrollBar.SetPos(0);
+    ScrollBar::Quiet quiet(scrollBar_);
+    scrollBar_.SetRange(0);
+    scrollBar_.SetPos(0);
     return 1;
-}
-
-void BookWnd::NoteSomethingNew() {
-    context_.guide().NoteDictionaryNews(true);
 }
 
 void BookWnd::Show(bool on) {
@@ -125,8 +125,8 @@ void BookWnd::ShowCurrentPage() {
         text.AddText(shown.c_str());
     }
     text.ScrollToTop();
-    scrollBar.SetRange(text.LineCount() + 1);
-    scrollBar.SetPos(0);
+    scrollBar_.SetRange(text.LineCount() + 1);
+    scrollBar_.SetPos(0);
     dirty = 1;
 }
 
@@ -150,7 +150,8 @@ void BookWnd::OnServerData(const DictionaryRecord& record) {
         Show(true);
         levelUp = record.levelUp;
         return;
-    case DictionaryRecord::kSomethingNew: NoteSomethingNew(); return;
+    // Sets the game screen's book flag, which its frame animates.
+    case DictionaryRecord::kSomethingNew: context_.guide().NoteDictionaryNews(true); return;
     case DictionaryRecord::kPages: {
         const int tab = record.tab;
         if (tab < 0 || tab >= kTabs) return;
@@ -174,11 +175,6 @@ void BookWnd::TakeLevelFromBox() {
     dirty = 1;
 }
 
-void BookWnd::OnQuery() {
-    if (levelBox.focus) TakeLevelFromBox();
-    SendDictionaryLevel(level);
-}
-
 void BookWnd::OnPrevPage() {
     if (pageIndex_[currentTab] - 1 >= 0) ShowPage(pageIndex_[currentTab] - 1);
 }
@@ -199,16 +195,16 @@ std::string BookWnd::ShownText() const {
 int BookWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point);
     const int lx = px - x, ly = py - y;
-    if (scrollBar.OnLButtonDown(keyState, point)) return 1;
+    if (scrollBar_.OnLButtonDown(keyState, point)) return 1;
     if (lx >= 86 && lx <= 357 && ly >= 103 && ly <= 130) {
         SelectTab((lx - 86) / 68);
         return 1;
     }
     if (ImageButton* b = buttons_.At(px, py)) {
-        // The query takes the typed level itself: the press must not end the box first.
+        // The query_ takes the typed level itself: the press must not end the box first.
         PlaySoundEffect(kSoundButton);
         b->OnMouseDown(keyState, point);
-        if (b != query.get() && levelBox.focus) ReleaseInputFocus();
+        if (b != query_.get() && levelBox.focus) ReleaseInputFocus();
         return 1;
     }
     int map = 0, cellX = 0, cellY = 0;
@@ -226,14 +222,14 @@ int BookWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
 }
 
 int BookWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
-    if (scrollBar.OnLButtonUp(keyState, point)) return 1;
+    if (scrollBar_.OnLButtonUp(keyState, point)) return 1;
     buttons_.Release(keyState, point);
     return 1;
 }
 
 int BookWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point);
-    if (scrollBar.OnMouseMove(keyState, point)) {
+    if (scrollBar_.OnMouseMove(keyState, point)) {
         dirty = 1;
         return 1;
     }
@@ -269,7 +265,7 @@ void BookWnd::Draw(WCanvas* canvas) {
                       0xFFFFFF);
     wndkit::DrawPlain(canvas, x + 41, y + 305, "输入查询的等级", 0xFFFFFF);
     buttons_.Draw(canvas, x, y);
-    scrollBar.Draw(canvas, 0, 255);
+    scrollBar_.Draw(canvas, 0, 255);
     if (levelUp == 1) wndkit::DrawPlain(canvas, x + 29, y + 53, "恭喜你提升一级", 0xFFFFFF);
     char line[64];
     std::snprintf(line, sizeof line, "%s %d %s", "你在等级", level, "可以：");

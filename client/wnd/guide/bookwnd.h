@@ -30,24 +30,15 @@ public:
     static constexpr int kTabs = 4;
     static constexpr size_t kPageBytes = 299;
     static constexpr size_t kTextBytes = DictionaryRecord::kTextBytes;
-    static constexpr int kMaxLevel = 150;
 
     explicit BookWnd(const WindowContext& context);
     ~BookWnd() override;
 
     // Message 166: hide, open on a level, something new, or a tab's pages.
     void OnServerData(const DictionaryRecord& record);
-    // Something new arrived for the dictionary: sets the game screen's book flag, which
-    // its frame animates.
-    void NoteSomethingNew();
-    // The current tab's page number page (a negative one does nothing).
-    void ShowPage(int page);
     void SelectTab(int tab);
-    void OnQuery();
     void OnPrevPage();
     void OnNextPage();
-    // The level box's number becomes the level and the box lets the keyboard go.
-    void TakeLevelFromBox();
 
     void Show(bool on) override;
     void Draw(WCanvas* canvas) override;
@@ -67,14 +58,18 @@ public:
     int32_t currentTab = 0;
     int32_t level = 0;
     int32_t levelUp = 0;  // 1: the congratulation line
-
-    std::unique_ptr<ImageButton> query, nextPage, prevPage;
     EditBox levelBox;
     MessageLogBox text;
-    ScrollBar scrollBar;
 
 private:
+    // The current tab's page number page (a negative one does nothing).
+    void ShowPage(int page);
     void ShowCurrentPage();
+    // The level box's number becomes the level and the box lets the keyboard go.
+    void TakeLevelFromBox();
+
+    std::unique_ptr<ImageButton> query_, nextPage_, prevPage_;
+    ScrollBar scrollBar_;
 
     TcbImage backs_[kTabs];
     std::vector<std::string> pages_[kTabs];

@@ -55,6 +55,7 @@ HelpWnd::HelpWnd(const WindowContext& context)
         selection_.Load("menu/help/sel.tcb");
         expander_.Load("menu/help/+-.tca");
     }
+    closeSet_.AddUndrawn(close_.get());
     tree_ = std::make_unique<HelpTopicTree>("help", x + kTreeX, y + kTreeY, kTreeWidth, kTreeHeight, &expander_,
                                             &selection_);
     for (HelpScrollBar* bar : {&treeBar_, &pageBar_}) bar->SetChangeTarget(this);
@@ -200,9 +201,8 @@ int HelpWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         return 1;
     }
     const int px = PackedX(point), py = PackedY(point);
-    if (ImageButton* b = CloseButtonAt(px, py)) {
-        b->Hover(keyState, point);
-        ShowGameTooltip(b->tooltip, x + b->rect.x + b->rect.width / 2, y + b->rect.y + b->rect.height + 22);
+    if (closeSet_.At(px, py) != nullptr) {
+        closeSet_.Move(keyState, point);
         return 1;
     }
     if (LinkAt(px, py) != nullptr) {

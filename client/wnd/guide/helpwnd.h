@@ -6,6 +6,7 @@
 #include "core/tcimage.h"
 #include "game/gamewindowtable.h"
 #include "game/windowcontext.h"
+#include "ui/buttonset.h"
 #include "ui/scrollbar.h"
 #include "wnd/guide/helppage.h"
 #include "wnd/guide/helptopics.h"
@@ -52,10 +53,10 @@ public:
     const HelpPageView& Page() const { return page_; }
     HelpScrollBar& TreeBar() { return treeBar_; }
     HelpScrollBar& PageBar() { return pageBar_; }
-    // The link record under a screen point, or null.
-    const HelpPageLink* LinkAt(int px, int py) const;
 
 private:
+    // The link record under a screen point, or null.
+    const HelpPageLink* LinkAt(int px, int py) const;
     // Lays the page out again; returns its line count.
     int LayOutPage();
     // Sets a bar's range and position without calling back into the window.
@@ -69,5 +70,7 @@ private:
     std::unique_ptr<HelpTopicTree> tree_;
     HelpPageView page_;
     bool helpPack_ = false;
+    // The close button the pack window draws and presses; the move routes its hover.
+    ButtonSet closeSet_{*this, ButtonSet::HoverRule::kAnyState};
     const WindowContext& context_;
 };

@@ -17,6 +17,9 @@
 namespace {
 
 constexpr uint32_t kTabColour = 0xFFB63C, kCurrentTabColour = 0xFFFF8E;
+// The tab captions' band, window-relative, which the presses are measured against.
+constexpr int kNpcFindTabLeft = 28, kNpcFindTabTop = 49, kNpcFindTabRight = 160, kNpcFindTabBottom = 64,
+              kNpcFindTabStep = 44;
 
 WindowLook NpcFindLook() {
     WindowLook look;
@@ -33,81 +36,8 @@ NpcFindWnd* NpcFindSelf(void* user) { return static_cast<NpcFindWnd*>(user); }
 void SearchClicked(void* user) { NpcFindSelf(user)->OnSearchButton(); }
 void SearchTyped(const char*, void* user) { NpcFindSelf(user)->OnSearchButton(); }
 void NpcBarMoved(void* user, int position, int) { NpcFindSelf(user)->OnNpcScroll(position); }
-void JumpBarMoved(void* user, int position, int) { NpcFindSelf(user)->OnJumpScroll(position); }
-void ResultBarMoved(void* user, int position, int) { NpcFindSelf(user)->OnResultScroll(position); }
-
-// Over a walkable entry the pointer shows the link; elsewhere a free mode ends.
-void PointAtLink(CursorState& cursor, bool link) {
-    if (link) {
-        if (!IsHeld(cursor.Mode()) && !cursor.Is(CursorMode::kLinkHandStart)) cursor.SetMode(CursorMode::kLinkHandStart);
-        return;
-    }
-    CancelUntargetedCursorMode();
-}
 
 }  // namespace
-
-// ---------------------------------------------------------------------------- the tree
-
-NpcFindTree::NpcFindTree(const char* path, int x0, int y0, int w, int h, TcaAnimation* expander, TcbImage* selection)
-    : expander_(expander), selection_(selection) {
-    rows.SetTree(HelpTreeFile::Read(path, HelpLeafKind::kPlace, true));
-    rows.x = x0;
-    rows.y = y0;
-    rows.width = w;
-    rows.height = h;
-    rows.rowHeight = HelpTreeRows::AppRowHeight();
-}
-
-int NpcFindTree::ScrollRange() const {
-    const int over = rows.ContentHeight() - rows.height;
-    return over > 0 ? over / rows.rowHeight + 1 : 0;
-}
-
-bool NpcFindTree::OnClick(int px, int py, PanelRequests& panels) {
-    bool clicked = false;
-    HelpTreeNode* node = rows.Click(px, py, clicked);
-    if (!clicked) return false;
-    if (node != nullptr && node->HasPlace()) {
-        walkMap = node->map;
-        walkX = node->x;
-        walkY = node->y;
-        panels.NavigateTo(node->map, node->x, node->y);
-    }
-    return true;
-}
-
-bool NpcFindTree::OnHover(int px, int py, CursorState& cursor) {
-    const int row = rows.RowUnder(px, py);
-    if (row <= 0) return false;
-    const HelpTreeRow shown = rows.RowAt(row);
-    PointAtLink(cursor, shown.node != nullptr && shown.node->HasPlace());
-    return true;
-}
-
-void NpcFindTree::Draw(WCanvas* canvas) { rows.Draw(canvas, expander_, selection_, nullptr); }
-
-bool NpcFindTree::OpenOnArea(const char* title) {
-    HelpTreeNode* root = rows.Root();
-    root->expanded = true;
-    bool found = false;
-    for (auto& region : root->children) {
-        region->expanded = false;
-        for (auto& area : region->children) {
-            if (area->title == title) {
-                // The areas after it in its region keep their state.
-                area->expanded = true;
-                region->expanded = true;
-                found = true;
-                break;
-            }
-            area->expanded = false;
-        }
-    }
-    return found;
-}
-
-// -------------------------------------------------------------------------- the window
 
 NpcFindWnd::NpcFindWnd(const WindowContext& context)
     : PackWindow(0, 0, 0, 0, NpcFindLook()),
@@ -119,29 +49,39 @@ NpcFindWnd::NpcFindWnd(const WindowContext& context)
       context_(context) {
     {
         WindowPackScope pack("NpcFind");
-        backs[0].Load("menu/NpcFind/back1.tcb");
-        backs[1].Load("menu/NpcFind/back2.tcb");
-        backs[2].Load("menu/NpcFind/back3.tcb");
-        selectionImage.Load("menu/NpcFind/sel.tcb");
-        expanderImage.Load("menu/NpcFind/+-.tca");
-        searchButton = wndkit::MakeButton(this, 70, 94, "menu/share/newbutton.tca", "搜索", nullptr, SearchClicked, this);
+        backs_[0].Load("menu/NpcFind/back1.tcb");
+        backs_[1].Load("menu/NpcFind/back2.tcb");
+        backs_[2].Load("menu/NpcFind/back3.tcb");
+        selectionImage_.Load("menu/NpcFind/sel.tcb");
+        expanderImage_.Load("menu/NpcFind/+-.tca");
+        searchButton_ = wndkit::MakeButton(this, 70, 94, "menu/share/newbutton.tca", "搜索", nullptr, SearchClicked, this);
     }
-    searchTabButtons_.Assign({close_.get(), searchButton.get()});
+    searchTabButtons_.Assign({close_.get(), searchButton_.get()});
     otherTabButtons_.Assign({close_.get()});
     searchBox.colour = 0xFFFFFF;
     searchBox.SetEnterFunction(SearchTyped, this);
-    npcTree = std::make_unique<NpcFindTree>("Find/npc.dat", x + kTreeX, y + kTreeY, kTreeW, kTreeH, &expanderImage,
-                                            &selectionImage);
-    jumpTree = std::make_unique<NpcFindTree>("Find/map.dat", x + kTreeX, y + kTreeY, kTreeW, kTreeH, &expanderImage,
-                                             &selectionImage);
+    npcTree = std::make_unique<NpcFindTree>("Find/npc.dat", x + kTreeX, y + kTreeY, kTreeW, kTreeH, &expanderImage_,
+                                            &selectionImage_);
+    jumpTree = std::make_unique<NpcFindTree>("Find/map.dat", x + kTreeX, y + kTreeY, kTreeW, kTreeH, &expanderImage_,
+                                             &selectionImage_);
     for (ScrollBar* bar : {&npcBar, &jumpBar, &resultBar}) {
         bar->SetChangeTarget(this);
         bar->SetRange(0);
         bar->SetPos(0);
     }
     npcBar.SetChangeCallback(NpcBarMoved, 0);
-    jumpBar.SetChangeCallback(JumpBarMoved, 0);
-    resultBar.SetChangeCallback(ResultBarMoved, 0);
+    jumpBar.SetChangeCallback(
+        [](void* user, int position, int) {
+            NpcFindSelf(user)->jumpTree->SetFirstRow(position);
+            NpcFindSelf(user)->dirty = 1;
+        },
+        0);
+    resultBar.SetChangeCallback(
+        [](void* user, int position, int) {
+            NpcFindSelf(user)->resultList.SetTopRow(position);
+            NpcFindSelf(user)->dirty = 1;
+        },
+        0);
     resultList.SetDefaultColor(0xFFFFFF);
     PlaceAtHome();
     Reset(0);
@@ -227,16 +167,6 @@ void NpcFindWnd::OnNpcScroll(int position) {
     dirty = 1;
 }
 
-void NpcFindWnd::OnJumpScroll(int position) {
-    jumpTree->SetFirstRow(position);
-    dirty = 1;
-}
-
-void NpcFindWnd::OnResultScroll(int position) {
-    resultList.SetTopRow(position);
-    dirty = 1;
-}
-
 void NpcFindWnd::TreeChanged(NpcFindTree& tree, ScrollBar& bar, int keptPos) {
     // The shown rows stay where they were: the first row is kept unless the tree got
     // shorter than it.
@@ -251,8 +181,8 @@ void NpcFindWnd::TreeChanged(NpcFindTree& tree, ScrollBar& bar, int keptPos) {
 int NpcFindWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point);
     const int lx = px - x, ly = py - y;
-    if (lx >= kTabLeft && lx < kTabRight && ly >= kTabTop && ly < kTabBottom) {
-        tab = (lx - kTabLeft) / kTabStep;
+    if (lx >= kNpcFindTabLeft && lx < kNpcFindTabRight && ly >= kNpcFindTabTop && ly < kNpcFindTabBottom) {
+        tab = (lx - kNpcFindTabLeft) / kNpcFindTabStep;
         // The search box is drawn only on its own tab.
         if (tab != kSearchTab) GiveKeyboardBack();
         dirty = 1;
@@ -323,7 +253,7 @@ int NpcFindWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
             return 1;
         }
         if (resultList.HoverAt(keyState, point)) {
-            PointAtLink(context_.cursor(), resultList.GetHoveredRow() >= 0);
+            PointAtNpcFindLink(context_.cursor(), resultList.GetHoveredRow() >= 0);
             dirty = 1;
             return 1;
         }
@@ -359,7 +289,7 @@ void NpcFindWnd::Draw(WCanvas* canvas) {
         resultList.Draw(canvas, 0, 255);
         resultBar.Draw(canvas, 0, 255);
     }
-    const TcbImage& back = backs[tab >= 0 && tab < 3 ? tab : 0];
+    const TcbImage& back = backs_[tab >= 0 && tab < 3 ? tab : 0];
     BeginBackground(canvas);
     DrawPicture(canvas, back.IsLoaded() ? back : background_, x, y);
     EndBackground(canvas);

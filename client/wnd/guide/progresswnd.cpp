@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr int kProgressBarX = 15, kProgressBarY = 1, kProgressBarLength = 108;
+
 // Without its pictures an ending still takes the time of a short animation.
 constexpr int kDefaultEndingFrames = 5;
 
@@ -75,9 +77,9 @@ void ProgressWnd::Show(bool on) {
 }
 
 int ProgressWnd::Filled(uint32_t now) const {
-    if (duration == 0) return kBarLength;
-    const uint64_t filled = static_cast<uint64_t>(now - startTime) * kBarLength / duration;
-    return filled > static_cast<uint64_t>(kBarLength) ? kBarLength : static_cast<int>(filled);
+    if (duration == 0) return kProgressBarLength;
+    const uint64_t filled = static_cast<uint64_t>(now - startTime) * kProgressBarLength / duration;
+    return filled > static_cast<uint64_t>(kProgressBarLength) ? kProgressBarLength : static_cast<int>(filled);
 }
 
 int ProgressWnd::EndingFrames(int32_t forState) const {
@@ -91,10 +93,10 @@ void ProgressWnd::Draw(WCanvas* canvas) {
     if (state == kRunning) {
         if (canvas == nullptr) return;
         const int filled = Filled(timeGetTime());
-        DrawFrame(canvas, ball_, 0, x + kBarX + filled - 5, y + kBarY);
+        DrawFrame(canvas, ball_, 0, x + kProgressBarX + filled - 5, y + kProgressBarY);
         wndkit::DrawText12(canvas, captionX, y + 1, caption_, 0xFFFFFF);
         if (bar_.IsLoaded())
-            for (int i = 0; i < filled; ++i) DrawPicture(canvas, bar_, x + kBarX + i, y + kBarY);
+            for (int i = 0; i < filled; ++i) DrawPicture(canvas, bar_, x + kProgressBarX + i, y + kProgressBarY);
         BeginBackground(canvas);
         DrawPicture(canvas, background_, x, y);
         EndBackground(canvas);
@@ -106,7 +108,7 @@ void ProgressWnd::Draw(WCanvas* canvas) {
     int32_t& counter = state == kSucceeded ? succeedCounter : failCounter;
     const TcaAnimation& animation = state == kSucceeded ? succeed_ : fail_;
     const int frames = EndingFrames(state);
-    DrawFrame(canvas, ball_, 0, x + 110, y + kBarY);
+    DrawFrame(canvas, ball_, 0, x + 110, y + kProgressBarY);
     wndkit::DrawText12(canvas, captionX, y + 1, caption_, 0xFFFFFF);
     DrawFrame(canvas, animation, counter / kDrawsPerFrame, x, y);
     dirty = 0;

@@ -16,7 +16,6 @@ class ProgressWnd : public PackWindow {
 public:
     enum State : int32_t { kIdle = 0, kRunning = 1, kSucceeded = 2, kFailed = 3 };
     static constexpr int kCaptionBytes = ProgressRecord::kCaptionBytes;
-    static constexpr int kBarX = 15, kBarY = 1, kBarLength = 108;
     // Each frame of an ending animation stays this many draws.
     static constexpr int kDrawsPerFrame = 8;
 
@@ -34,8 +33,6 @@ public:
     // The game screen's reset leaves the bar as it is.
     int Reset(int) override { return 1; }
 
-    // Idle, no start, no duration, no caption.
-    void ClearState();
     const char* Caption() const { return caption_; }
     // The bar's filled pixels at a time: 0 to 108, full once the time is over.
     int Filled(uint32_t now) const;
@@ -50,6 +47,9 @@ public:
     int32_t failCounter = 0;
 
 private:
+    // Idle, no start, no duration, no caption.
+    void ClearState();
+
     TcbImage bar_;
     TcaAnimation ball_, succeed_, fail_;
     char caption_[kCaptionBytes + 1] = {};

@@ -40,8 +40,9 @@ QuestWnd* QuestSelf(void* user) { return static_cast<QuestWnd*>(user); }
 void QuestHelpClicked(void* user) { QuestSelf(user)->OnHelp(); }
 void LeaveClicked(void* user) { QuestSelf(user)->OnClose(); }
 void GiveUpClicked(void* user) { QuestSelf(user)->OnGiveUp(); }
-void ListScrolled(void* user, int position, int) { QuestSelf(user)->OnListScroll(position); }
-void TextScrolled(void* user, int position, int) { QuestSelf(user)->OnTextScroll(position); }
+
+constexpr size_t kQuestTimedTextBytes = 1999;
+constexpr uint32_t kQuestRefreshMs = 60000;
 
 int RemainingMinutes(uint32_t expiry, uint32_t now) {
     const int32_t left = static_cast<int32_t>(expiry - now);
@@ -55,8 +56,10 @@ bool NeedsText(const QuestLog::Entry& e, uint32_t now) { return e.text.empty() |
 
 }  // namespace
 
+// Every other byte is kept as it came (a "%s" or "%n" stays text), at most 1999 bytes,
+// whole characters.
 std::string TimedQuestText(const std::string& text, int minutes) {
-    char out[QuestWnd::kTimedTextBytes + 1];
+    char out[kQuestTimedTextBytes + 1];
     const size_t at = text.find("%d");
     if (at == std::string::npos) {
         CopyGbkText(out, sizeof out, text.c_str(), text.size());
@@ -69,31 +72,45 @@ std::string TimedQuestText(const std::string& text, int minutes) {
 
 QuestWnd::QuestWnd(const WindowContext& context)
     : PackWindow(0, 0, 0, 0, QuestLook()),
-      normal(this, kListX, kListY, kListW, kListH, nullptr, 0),
-      story(this, kListX, kListY, kListW, kListH, nullptr, 0),
-      normalListBar(this, 126, 75, 10, 288, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr),
-      storyListBar(this, 126, 75, 10, 288, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr),
       text(this, kQuestTextX, kQuestTextY, kQuestTextW, kQuestTextH, nullptr),
-      normalTextBar(this, 361, 77, 11, 286, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr),
-      storyTextBar(this, 361, 77, 11, 286, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr),
+      normal_(this, kListX, kListY, kListW, kListH, nullptr, 0),
+      story_(this, kListX, kListY, kListW, kListH, nullptr, 0),
+      normalListBar_(this, 126, 75, 10, 288, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr),
+      storyListBar_(this, 126, 75, 10, 288, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr),
+      normalTextBar_(this, 361, 77, 11, 286, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr),
+      storyTextBar_(this, 361, 77, 11, 286, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr),
       context_(context) {
     {
         WindowPackScope pack("quest");
         storyBack_.Load("menu/quest/gutback.tcb");
-        help = wndkit::MakeButton(this, 18, 8, "menu/quest/help.tca", nullptr, "界面帮助", QuestHelpClicked, this);
-        leave = wndkit::MakeButton(this, 313, 374, "menu/share/newbutton.tca", "离开", nullptr, LeaveClicked, this);
-        giveUp = wndkit::MakeButton(this, 27, 374, "menu/share/new_button.tca", "放弃任务", "放弃任务", GiveUpClicked,
+        help_ = wndkit::MakeButton(this, 18, 8, "menu/quest/help.tca", nullptr, "界面帮助", QuestHelpClicked, this);
+        leave_ = wndkit::MakeButton(this, 313, 374, "menu/share/newbutton.tca", "离开", nullptr, LeaveClicked, this);
+        giveUp_ = wndkit::MakeButton(this, 27, 374, "menu/share/new_button.tca", "放弃任务", "放弃任务", GiveUpClicked,
                                     this);
     }
-    buttons_.Assign({help.get(), close_.get(), leave.get(), giveUp.get()});
-    for (ListCtrl* list : {&normal, &story}) list->SetDefaultColor(0xFFFFFF);
-    for (ScrollBar* bar : {&normalListBar, &storyListBar}) {
+    buttons_.Assign({help_.get(), close_.get(), leave_.get(), giveUp_.get()});
+    for (ListCtrl* list : {&normal_, &story_}) list->SetDefaultColor(0xFFFFFF);
+    for (ScrollBar* bar : {&normalListBar_, &storyListBar_}) {
         bar->SetChangeTarget(this);
-        bar->SetChangeCallback(ListScrolled, 0);
+        bar->SetChangeCallback(
+            [](void* user, int position, int) {
+                QuestWnd& w = *QuestSelf(user);
+                w.List(w.currentTab == 2 ? 2 : 1).SetTopRow(position);
+                w.dirty = 1;
+            },
+            0);
     }
-    for (ScrollBar* bar : {&normalTextBar, &storyTextBar}) {
+    for (ScrollBar* bar : {&normalTextBar_, &storyTextBar_}) {
         bar->SetChangeTarget(this);
-        bar->SetChangeCallback(TextScrolled, 0);
+        bar->SetChangeCallback(
+            [](void* user, int position, int) {
+                QuestWnd& w = *QuestSelf(user);
+                if (w.selected < 0) return;
+                w.text.ScrollToTop();
+                w.text.ScrollToLine(position);
+                w.dirty = 1;
+            },
+            0);
     }
     text.SetCapacity(kTextLines, kTextColumns);
     text.keepFirst = 1;
@@ -114,14 +131,14 @@ int QuestWnd::Reset(int unused) {
 
 void QuestWnd::Clear() {
     Log().Clear();
-    normal.Clear();
-    story.Clear();
+    normal_.Clear();
+    story_.Clear();
     text.Clear();
     selected = -1;
     NoteSelected();
     followUpTab_ = 0;
     followUpAsked_ = Keys();
-    for (ScrollBar* bar : {&normalListBar, &storyListBar, &normalTextBar, &storyTextBar}) MoveBar(*bar, 0, 0);
+    for (ScrollBar* bar : {&normalListBar_, &storyListBar_, &normalTextBar_, &storyTextBar_}) MoveBar(*bar, 0, 0);
     dirty = 1;
 }
 
@@ -134,37 +151,37 @@ QuestLog& QuestWnd::Log() const { return context_.stores().quests; }
 std::array<QuestWnd::Keys, 2> QuestWnd::ChosenRows(const std::array<QuestLog::Keys, QuestLog::kSlots>& before) const {
     std::array<Keys, 2> chosen;
     for (int tab : {1, 2}) {
-        const ListCtrl& list = tab == 2 ? story : normal;
+        const ListCtrl& list = tab == 2 ? story_ : normal_;
         const int row = list.GetSelectedRow();
         if (row < 0 || row >= kTabSlots) continue;
-        const QuestLog::Keys& e = before[RangeStart(tab) + row];
+        const QuestLog::Keys& e = before[QuestLog::RangeStart(tab) + row];
         if (e.questKey != 0 || e.stepKey != 0) chosen[tab - 1] = {true, e.questKey, e.stepKey};
     }
     return chosen;
 }
 
 void QuestWnd::NoteSelected() {
-    selectedCount = selected >= 0 ? 1 : 0;
-    selectedMark = selected >= 0 ? static_cast<int32_t>((static_cast<uint32_t>(Log().At(selected).questKey) << 16) |
+    selectedCount_ = selected >= 0 ? 1 : 0;
+    selectedMark_ = selected >= 0 ? static_cast<int32_t>((static_cast<uint32_t>(Log().At(selected).questKey) << 16) |
                                                         static_cast<uint16_t>(Log().At(selected).stepKey))
                                  : 0;
 }
 
 void QuestWnd::RefindSelected() {
-    if (selectedCount <= 0 || selected < 0) {
+    if (selectedCount_ <= 0 || selected < 0) {
         selected = -1;
         NoteSelected();
         return;
     }
-    const int questKey = static_cast<int16_t>(static_cast<uint32_t>(selectedMark) >> 16);
-    const int stepKey = static_cast<int16_t>(selectedMark & 0xFFFF);
+    const int questKey = static_cast<int16_t>(static_cast<uint32_t>(selectedMark_) >> 16);
+    const int stepKey = static_cast<int16_t>(selectedMark_ & 0xFFFF);
     selected = Log().Find(selected >= kTabSlots ? 2 : 1, questKey, stepKey);
     NoteSelected();
 }
 
 void QuestWnd::RebuildList(int tab, const Keys& chosen) {
     ListCtrl& list = List(tab);
-    const int start = RangeStart(tab);
+    const int start = QuestLog::RangeStart(tab);
     const int top = list.GetTopRow();
     list.Clear();
     int rows = 0;
@@ -196,7 +213,7 @@ void QuestWnd::OnQuestRecord(const QuestRecord& record, const QuestLog::Change& 
     }
     currentTab = tab;
     if (change.shownSlot >= 0) {
-        List(tab).SetSelectedRow(change.shownSlot - RangeStart(tab));
+        List(tab).SetSelectedRow(change.shownSlot - QuestLog::RangeStart(tab));
         ShowSelected();
         Show(true);
         return;
@@ -212,13 +229,15 @@ void QuestWnd::OnQuestRecord(const QuestRecord& record, const QuestLog::Change& 
     if (selected >= 0 && !Log().At(selected).text.empty()) ShowEntryText(selected);
 }
 
+// The second row is chosen and shown, its missing text asked for. A record that answers that
+// request without the text is not asked about again, so such a server is not asked in a loop.
 void QuestWnd::SelectAfterList() {
     if (!IsVisible()) return;
     const int tab = currentTab == 2 ? 2 : 1;
     ListCtrl& list = List(tab);
     if (list.GetRowCount() < 2) return;
     list.SetSelectedRow(1);
-    const QuestLog::Entry& row = Log().At(RangeStart(tab) + 1);
+    const QuestLog::Entry& row = Log().At(QuestLog::RangeStart(tab) + 1);
     const bool askedAlready = followUpTab_ == tab && followUpAsked_.questKey == row.questKey &&
                               followUpAsked_.stepKey == row.stepKey;
     ShowChosen(!askedAlready);
@@ -257,13 +276,13 @@ void QuestWnd::ShowChosen(bool ask) {
     dirty = 1;
     const int tab = currentTab == 2 ? 2 : 1;
     const int row = List(tab).GetSelectedRow();
-    if (row < 0 || row >= kTabSlots || Log().At(RangeStart(tab) + row).Free()) {
+    if (row < 0 || row >= kTabSlots || Log().At(QuestLog::RangeStart(tab) + row).Free()) {
         selected = -1;
         NoteSelected();
         SetTextRange();
         return;
     }
-    selected = RangeStart(tab) + row;
+    selected = QuestLog::RangeStart(tab) + row;
     NoteSelected();
     const QuestLog::Entry& e = Log().At(selected);
     if (NeedsText(e, timeGetTime())) {
@@ -281,7 +300,7 @@ void QuestWnd::RefreshTimedText() {
         lastRefresh_ = now;
         return;
     }
-    if (now - lastRefresh_ < kRefreshMs) return;
+    if (now - lastRefresh_ < kQuestRefreshMs) return;
     lastRefresh_ = now;
     if (selected < 0) return;
     const QuestLog::Entry& e = Log().At(selected);
@@ -315,18 +334,6 @@ void QuestWnd::OnGiveUp() {
                     QuestGiveUpLine(selected >= kTabSlots ? 2 : 1, e.questKey, e.stepKey).c_str());
 }
 
-void QuestWnd::OnListScroll(int position) {
-    List(currentTab == 2 ? 2 : 1).SetTopRow(position);
-    dirty = 1;
-}
-
-void QuestWnd::OnTextScroll(int position) {
-    if (selected < 0) return;
-    text.ScrollToTop();
-    text.ScrollToLine(position);
-    dirty = 1;
-}
-
 void QuestWnd::FollowPlaceLink(int map, int cellX, int cellY) {
     if (const char* form = CurrentBranding().placeLinkLine; form != nullptr) {
         char line[96];
@@ -351,8 +358,6 @@ void QuestWnd::Show(bool on) {
     PackWindow::Show(on);
     ShowSelected();
 }
-
-ImageButton* QuestWnd::ButtonAt(int px, int py) const { return buttons_.At(px, py); }
 
 int QuestWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point);
@@ -406,7 +411,7 @@ int QuestWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
 }
 
 int QuestWnd::OnRButtonDown(uint32_t, PackedPoint point) {
-    if (ButtonAt(PackedX(point), PackedY(point)) == nullptr) Show(false);
+    if (buttons_.At(PackedX(point), PackedY(point)) == nullptr) Show(false);
     return 1;
 }
 
@@ -424,7 +429,7 @@ void QuestWnd::Draw(WCanvas* canvas) {
     ListBar(tab).Draw(canvas, 0, 255);
     TextBar(tab).Draw(canvas, 0, 255);
     text.DrawAt(canvas, x, y);
-    for (ImageButton* b : {help.get(), leave.get(), giveUp.get()}) b->DrawAt(canvas, x, y, 140);
+    for (ImageButton* b : {help_.get(), leave_.get(), giveUp_.get()}) b->DrawAt(canvas, x, y, 140);
     if (tab == 2 && storyBack_.IsLoaded()) {
         if (close_) close_->DrawAt(canvas, x, y, 140);
         BeginBackground(canvas);

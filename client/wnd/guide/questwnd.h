@@ -16,8 +16,7 @@
 
 #include "model/questlog.h"
 
-// A timed step's text with the remaining minutes in place of its first "%d": every other
-// byte is kept as it came (a "%s" or "%n" stays text), at most 1999 bytes, whole characters.
+// A timed step's text with the remaining minutes in place of its first "%d".
 std::string TimedQuestText(const std::string& text, int minutes);
 
 // The quest log: normal and story quests on two tabs and the text of the chosen entry. A
@@ -26,8 +25,6 @@ std::string TimedQuestText(const std::string& text, int minutes);
 class QuestWnd : public PackWindow {
 public:
     static constexpr int kTabSlots = QuestLog::kTabSlots;
-    static constexpr size_t kTimedTextBytes = 1999;
-    static constexpr uint32_t kRefreshMs = 60000;
 
     explicit QuestWnd(const WindowContext& context);
     ~QuestWnd() override;
@@ -35,9 +32,7 @@ public:
     // A quest record and what it did to the quest log: the tab it names becomes the
     // current one, the rows follow the entries and a chosen entry keeps its row.
     void OnQuestRecord(const QuestRecord& record, const QuestLog::Change& change);
-    // The short form's follow-up while the log is shown: the current tab's second row is
-    // chosen and shown, its missing text asked for. A record that answers that request
-    // without the text is not asked about again, so such a server is not asked in a loop.
+    // The short form's follow-up while the log is shown: the current tab's second row.
     void SelectAfterList();
     // Shows the chosen row's text, or asks the server for it.
     void ShowSelected();
@@ -47,12 +42,6 @@ public:
     void ShowStoryTab();
     void OnHelp();
     void OnGiveUp();
-    void OnListScroll(int position);
-    void OnTextScroll(int position);
-    // A place link of the text: the walk there and its chat lines.
-    void FollowPlaceLink(int map, int cellX, int cellY);
-    // The once-a-minute refresh of a chosen timed text (run by Draw).
-    void RefreshTimedText();
 
     void Show(bool on) override;
     void Draw(WCanvas* canvas) override;
@@ -62,26 +51,15 @@ public:
     int OnRButtonDown(uint32_t keyState, PackedPoint point) override;
     int Reset(int unused) override;
 
-    ListCtrl& List(int tab) { return tab == 2 ? story : normal; }
-    ScrollBar& ListBar(int tab) { return tab == 2 ? storyListBar : normalListBar; }
-    ScrollBar& TextBar(int tab) { return tab == 2 ? storyTextBar : normalTextBar; }
+    ListCtrl& List(int tab) { return tab == 2 ? story_ : normal_; }
     // The texts the view shows, joined by LF (what a player reads).
     std::string ShownText() const;
 
     int32_t currentTab = 1;  // 1 normal, 2 story
     int32_t selected = -1;   // the chosen entry's slot
-    // The chosen entry by its keys, which outlive the slot moves: a positive count holds one.
-    int32_t selectedCount = 0;
-    int32_t selectedMark = 0;  // quest key in the high half, step key in the low
-
-    ListCtrl normal, story;
-    ScrollBar normalListBar, storyListBar;
     MessageLogBox text;
-    ScrollBar normalTextBar, storyTextBar;
-    std::unique_ptr<ImageButton> help, leave, giveUp;
 
 private:
-    static int RangeStart(int tab) { return QuestLog::RangeStart(tab); }
     struct Keys {
         bool held = false;
         int questKey = 0, stepKey = 0;
@@ -100,7 +78,20 @@ private:
     void ShowEntryText(int slot);
     void SetTextRange();
     void MoveBar(ScrollBar& bar, int range, int position);
-    ImageButton* ButtonAt(int px, int py) const;
+    // A place link of the text: the walk there and its chat lines.
+    void FollowPlaceLink(int map, int cellX, int cellY);
+    // The once-a-minute refresh of a chosen timed text (run by Draw).
+    void RefreshTimedText();
+    ScrollBar& ListBar(int tab) { return tab == 2 ? storyListBar_ : normalListBar_; }
+    ScrollBar& TextBar(int tab) { return tab == 2 ? storyTextBar_ : normalTextBar_; }
+
+    // The chosen entry by its keys, which outlive the slot moves: a positive count holds one.
+    int32_t selectedCount_ = 0;
+    int32_t selectedMark_ = 0;  // quest key in the high half, step key in the low
+    ListCtrl normal_, story_;
+    ScrollBar normalListBar_, storyListBar_;
+    ScrollBar normalTextBar_, storyTextBar_;
+    std::unique_ptr<ImageButton> help_, leave_, giveUp_;
     ButtonSet buttons_{*this, ButtonSet::HoverRule::kAnyState};
 
     // The entry whose text the follow-up last asked for (tab 0: none).

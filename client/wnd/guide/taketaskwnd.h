@@ -51,7 +51,6 @@ public:
     std::unique_ptr<ImageButton> completeButton;
 
 private:
-    // The listed buttons under a screen point: help, close, then the action button.
     // The take or complete button the offer asks for, routed with the others.
     void SetActionButton(ImageButton* button);
     ImageButton* action_ = nullptr;

@@ -16,6 +16,8 @@ namespace {
 
 constexpr int kHomeX = 180, kHomeY = 255;
 constexpr int kOptionsPerColumn = 8;
+constexpr int kTalkVisibleRows = 6;
+constexpr int kTalkPortraitCache = 10;
 
 ServerTextLimits Limits() {
     ServerTextLimits limits;
@@ -27,7 +29,6 @@ ServerTextLimits Limits() {
 }
 
 TalkWnd* TalkSelf(void* user) { return static_cast<TalkWnd*>(user); }
-void CloseClicked(void* user) { TalkSelf(user)->OnCloseButton(); }
 void OptionClicked(void* user) { TalkSelf(user)->OnOptionClicked(); }
 void TalkBarMoved(void* user, int position, int) { TalkSelf(user)->OnScrollBar(position); }
 
@@ -35,7 +36,7 @@ void TalkBarMoved(void* user, int position, int) { TalkSelf(user)->OnScrollBar(p
 
 TalkWnd::TalkWnd(const WindowContext& context)
     : GameWindowBase(0, 0, 0, 0),
-      text(this, 33, 49, 360, kVisibleRows * MessageLogBox::kLinePitch, nullptr),
+      text(this, 33, 49, 360, kTalkVisibleRows * MessageLogBox::kLinePitch, nullptr),
       closeButton(this, 382, 16, 0, 0, nullptr, nullptr, 700, 12, 6, 0, 0),
       scrollBar(this, 417, 47, 10, 101, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr),
       context_(context) {
@@ -47,11 +48,18 @@ TalkWnd::TalkWnd(const WindowContext& context)
         med_.Load("menu/talk/med.tcb");
         closeButton.SetImage("menu/share/close.tca");
     }
-    closeButton.SetClick(CloseClicked, this);
+    // The only option of a one-option dialogue is taken, then the window hides.
+    closeButton.SetClick(
+        [](void* user) {
+            TalkSelf(user)->TakeSingleOption();
+            TalkSelf(user)->Show(false);
+        },
+        this);
+    closeSet_.Add(&closeButton);
     scrollBar.SetChangeTarget(this);
     scrollBar.SetChangeCallback(TalkBarMoved, 0);
     // A press on the track beside the thumb turns a page of the text view.
-    scrollBar.SetPageStep(kVisibleRows);
+    scrollBar.SetPageStep(kTalkVisibleRows);
     text.SetCapacity(300, 300);
     text.keepFirst = 1;
     text.colour = 0xFFFFFF;
@@ -98,10 +106,12 @@ int TalkWnd::Reset(int) {
     return 1;
 }
 
+// "menu/talk/npcpic/%04d.tcb" through a cache of the last ten; a picture that cannot be
+// loaded shows none.
 void TalkWnd::SetPortrait(int number) {
     currentPortrait_ = -1;
     if (number == 0) return;
-    for (int i = 0; i < kPortraitCache; ++i)
+    for (int i = 0; i < kTalkPortraitCache; ++i)
         if (portraits_[i].number == number && portraits_[i].image) {
             currentPortrait_ = i;
             return;
@@ -114,11 +124,11 @@ void TalkWnd::SetPortrait(int number) {
         if (image->Load(path) != 0 || !image->IsLoaded()) return;
     }
     int entry = 0;
-    while (entry < kPortraitCache && portraits_[entry].number != 0) ++entry;
-    if (entry == kPortraitCache) {
+    while (entry < kTalkPortraitCache && portraits_[entry].number != 0) ++entry;
+    if (entry == kTalkPortraitCache) {
         // The oldest portrait gives way.
-        for (int i = 0; i + 1 < kPortraitCache; ++i) portraits_[i] = std::move(portraits_[i + 1]);
-        entry = kPortraitCache - 1;
+        for (int i = 0; i + 1 < kTalkPortraitCache; ++i) portraits_[i] = std::move(portraits_[i + 1]);
+        entry = kTalkPortraitCache - 1;
     }
     portraits_[entry].number = number;
     portraits_[entry].image = std::move(image);
@@ -128,7 +138,7 @@ void TalkWnd::SetPortrait(int number) {
 int TalkWnd::CurrentPortrait() const { return currentPortrait_ >= 0 ? portraits_[currentPortrait_].number : 0; }
 
 int TalkWnd::ScrollText(int delta) {
-    if (text.LineCount() <= kVisibleRows) return 0;
+    if (text.LineCount() <= kTalkVisibleRows) return 0;
     if (delta > 0) text.ScrollUp();
     else text.ScrollDown();
     MoveBar(text.LineCount(), text.GetFirstVisibleLine());
@@ -146,6 +156,8 @@ void TalkWnd::MoveBar(int range, int position) {
     scrollBar.MoveQuietly(range, position);
 }
 
+// The server sends the whole dialogue as one text: the body, then per option an ESC, the
+// label, LF, the command and LF (an ESC counts as an option start only right after a LF).
 void TalkWnd::SetDialogue(const char* dialogue) {
     shown = 0;
     optionCount_ = 0;
@@ -159,7 +171,7 @@ void TalkWnd::SetDialogue(const char* dialogue) {
     text.AddText(body_);
     text.ScrollToTop();
     MoveBar(text.LineCount(), 0);
-    overflow = text.LineCount() > kVisibleRows ? 1 : 0;
+    overflow = text.LineCount() > kTalkVisibleRows ? 1 : 0;
 
     for (const ServerTextEntry& entry : parsed.entries) {
         char rowText[kLabelBytes + 16] = {};
@@ -226,11 +238,6 @@ void TalkWnd::TakeSingleOption() {
     options[0]->OnMouseDown(0, 0);
 }
 
-void TalkWnd::OnCloseButton() {
-    TakeSingleOption();
-    Show(false);
-}
-
 void TalkWnd::Show(bool on) {
     ApplyShow(on, 0);
     if (!on) {
@@ -243,12 +250,7 @@ void TalkWnd::Show(bool on) {
 
 int TalkWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point);
-    if (closeButton.rect.StrictlyContains(px, py, x, y)) {
-        PlaySoundEffect(kSoundButton);
-        ReleaseInputFocus();
-        closeButton.OnMouseDown(keyState, point);
-        return 1;
-    }
+    if (closeSet_.Press(keyState, point) != nullptr) return 1;
     if (scrollBar.OnLButtonDown(keyState, point)) return 1;
     if (int i = OptionAt(px, py); i >= 0) {
         chosen = i;
@@ -266,7 +268,7 @@ int TalkWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
 
 int TalkWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point);
-    if (closeButton.rect.StrictlyContains(px, py, x, y)) closeButton.OnMouseUp(keyState, point);
+    if (closeSet_.At(px, py) != nullptr) closeSet_.Release(keyState, point);
     else if (scrollBar.OnLButtonUp(keyState, point)) return 1;
     else if (int i = OptionAt(px, py); i >= 0) options[i]->OnMouseUp(keyState, point);
     return 1;
@@ -275,8 +277,8 @@ int TalkWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
 int TalkWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     CancelUntargetedCursorMode();
     const int px = PackedX(point), py = PackedY(point);
-    if (closeButton.rect.StrictlyContains(px, py, x, y)) {
-        closeButton.Hover(keyState, point);
+    if (closeSet_.At(px, py) != nullptr) {
+        closeSet_.Move(keyState, point);
     } else if (int i = OptionAt(px, py); i >= 0) {
         options[i]->OnMouseEnter(keyState, point);
         HoveredTextButton = options[i].get();
@@ -287,7 +289,7 @@ int TalkWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
 }
 
 int TalkWnd::OnRButtonDown(uint32_t, PackedPoint point) {
-    if (closeButton.rect.StrictlyContains(PackedX(point), PackedY(point), x, y)) return 1;
+    if (closeSet_.At(PackedX(point), PackedY(point)) != nullptr) return 1;
     TakeSingleOption();
     Show(false);
     return 1;
@@ -299,7 +301,7 @@ void TalkWnd::Draw(WCanvas* canvas) {
     scrollBar.Draw(canvas, 0, 255);
     if (!laidOut_) LayOutOptions();
     for (int i = 0; i < optionCount_; ++i) options[i]->DrawAt(canvas, x, y);
-    closeButton.DrawAt(canvas, x, y, 140);
+    closeSet_.Draw(canvas, x, y);
     if (currentPortrait_ >= 0) {
         const TcbImage& portrait = *portraits_[currentPortrait_].image;
         DrawPicture(canvas, portrait, x + 40, y + 35 - portrait.height);

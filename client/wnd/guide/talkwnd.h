@@ -6,22 +6,19 @@
 #include "game/gamewindowtable.h"
 #include "game/windowcontext.h"
 #include "ui/buttons.h"
+#include "ui/buttonset.h"
 #include "ui/gamewindow.h"
 #include "ui/messagelog.h"
 #include "ui/scrollbar.h"
 
 // The NPC dialogue window: a body text over up to 16 option rows, each bound to a command
-// line. The server sends the whole dialogue as one text: the body, then per option an ESC,
-// the label, LF, the command and LF (an ESC counts as an option start only right after a
-// LF). The character selection borrows it as its delete confirmation.
+// line. The character selection borrows it as its delete confirmation.
 class TalkWnd : public GameWindowBase {
 public:
     static constexpr int kMaxOptions = 16;
     static constexpr int kBodyBytes = 4096;
     static constexpr int kLabelBytes = 125;
     static constexpr int kCommandBytes = 200;
-    static constexpr int kVisibleRows = 6;
-    static constexpr int kPortraitCache = 10;
 
     explicit TalkWnd(const WindowContext& context);
     ~TalkWnd() override;
@@ -31,12 +28,7 @@ public:
     void SetDialogue(const char* text);
     // The click of every option row: acts on the chosen option.
     void OnOptionClicked();
-    // The close button: the only option of a one-option dialogue is taken, then the window hides.
-    void OnCloseButton();
-    // Presses the option when the dialogue has exactly one.
-    void TakeSingleOption();
-    // The NPC's picture "menu/talk/npcpic/%04d.tcb" above the window, through a cache of
-    // the last ten; 0, or a picture that cannot be loaded, shows none.
+    // The NPC's picture above the window; 0 shows none.
     void SetPortrait(int number);
     // The number of the portrait shown, 0 for none.
     int CurrentPortrait() const;
@@ -57,8 +49,6 @@ public:
     const char* Body() const { return body_; }
     const char* Command(int option) const;
     int OptionCount() const { return optionCount_; }
-    // The option row under a screen point, -1 for none.
-    int OptionAt(int px, int py) const;
     // A dialogue that stays open after an option sent its command.
     int32_t pinned = 0;
     // Set by the character selection while it passes its input to the window (cleared
@@ -80,14 +70,21 @@ private:
         int32_t number = 0;   // 0: a free entry
         std::unique_ptr<TcbImage> image;
     };
+    // Presses the option when the dialogue has exactly one.
+    void TakeSingleOption();
+    // The option row under a screen point, -1 for none.
+    int OptionAt(int px, int py) const;
     void LayOutOptions();
-    Portrait portraits_[kPortraitCache];
+    void MoveBar(int range, int position);
+
+    Portrait portraits_[10];
     int currentPortrait_ = -1;
     TcbImage back_, top_, bottom_, med_;
     char body_[kBodyBytes + 1] = {};
     char commands_[kMaxOptions][kCommandBytes + 1] = {};
     int32_t optionCount_ = 0;
     bool laidOut_ = false;
-    void MoveBar(int range, int position);
+    // Only the close button; it keeps its hover when the pointer leaves it, as it always did.
+    ButtonSet closeSet_{*this, ButtonSet::HoverRule::kAnyState};
     const WindowContext& context_;
 };
