@@ -291,7 +291,7 @@ void WinGame::FollowPath(Person& hero) {
         return;
     }
     // A timed action under way keeps the attack, the pick-up and the walk's rest waiting.
-    if (progressHold != 0 && ProgressBarShown()) return;
+    if (walk.progressHold != 0 && ProgressBarShown()) return;
     if (LocalAttackStep(hero, now)) return;
 
     // An attack target or a pending one: approach it and attack when adjacent. Only the

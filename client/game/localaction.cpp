@@ -58,7 +58,7 @@ void WinGame::StartLocalAction(Person& hero, Person* target, int action, int fla
         targetId = target->id;
         code = target->LastDir + 9;
     }
-    ++pendingAttacks;
+    ++walk.pendingAttacks;
     const uint32_t now = timeGetTime();
     if (&hero == OwnPerson && MayActMounted(hero)) {
         if (mode == 3 && target != nullptr && target != &hero) hero.QueueAttack(code, targetId, 0);
@@ -73,7 +73,7 @@ void WinGame::StartLocalAction(Person& hero, Person* target, int action, int fla
     }
     const bool withSkill = skill != nullptr || groundCast;
     hero.busyUntil = now + (withSkill ? static_cast<uint32_t>(castTime) * 100 : 900);
-    castEndTime = hero.busyUntil;
+    cast.endTime = hero.busyUntil;
     hero.castTime = castTime;
 }
 

@@ -216,7 +216,7 @@ WinGame::WinGame(void*, int x0, int y0, int w, int h) : GameWindowBase(x0, y0, w
     fullRedraw = 1;
     hud.LoadFreezeMarks();
 
-    walkThrottle = timeGetTime() - 250;
+    walk.throttle = timeGetTime() - 250;
     CopyField(lootModeText, sizeof lootModeText, "自由拣取");
     CopyField(lootColourText, sizeof lootColourText, "蓝色");
     for (int32_t& f : centreTextFade) f = 0;

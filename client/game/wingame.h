@@ -347,14 +347,7 @@ public:
     uint8_t textEntry = 0;
     uint8_t othersBarFlag = 0;
     uint8_t groupChanged = 0;  // message 162 changed the own group value
-    // Input, walking and action state.
-    uint32_t walkThrottle = 0;  // no walk line goes out before this time
-    int32_t pendingAttacks = 0;  // local attacks and casts started
-    // While set and the casting bar shows, the path follower holds the hero's follow-up
-    // actions, and a starting bar drops the hero's pending target. No record sets it.
-    uint8_t progressHold = 0;
-    uint32_t castEndTime = 0;    // the last local action's end
-    uint32_t botMoveTime = 0, botSweepTime = 0;
+    // Input and frame counters.
     uint32_t frameTimeTotal = 0, frameTimeCount = 0;
     int32_t viewCounter = 0;
     int32_t emitterCount = 0;

@@ -349,7 +349,7 @@ TEST_F(ProgressHoldTest, TheHoldKeepsTheFollowUpsWaitingOnlyWhileTheBarShows) {
             others_.clear();
             PlaceHero();
             game_->walk.pending.Clear();
-            game_->progressHold = row.hold;
+            game_->walk.progressHold = row.hold;
             bar_.shown = row.barShown ? 1 : 0;
             if (pickup) {
                 hero_.pickupX = 110;
@@ -366,7 +366,7 @@ TEST_F(ProgressHoldTest, TheHoldKeepsTheFollowUpsWaitingOnlyWhileTheBarShows) {
         }
     }
     bar_.shown = 0;
-    game_->progressHold = 0;
+    game_->walk.progressHold = 0;
 }
 
 // A melee shortcut's walk-up (its slot remembered by the approach) uses the slot again on

@@ -268,7 +268,7 @@ TEST_F(WinGameScreen, ConstructionInTheSampleGameLoadsEveryPictureAndMakesTheEag
     EXPECT_EQ(g.groundCanvas[1]->canvas->GetH(), 1112);
     EXPECT_EQ(g.canvasPool.Allocated(), 32);
 
-    EXPECT_EQ(g.walkThrottle, 50000u - 250u);
+    EXPECT_EQ(g.walk.throttle, 50000u - 250u);
     EXPECT_STREQ(g.lootModeText, "自由拣取");
     EXPECT_STREQ(g.lootColourText, "蓝色");
     EXPECT_EQ(g.monsterLabels, 1);
