@@ -245,7 +245,7 @@ void WinGame::DrawFrameFront(WCanvas* canvas) {
         others->y = othersBarY;
         if (others->homeY == GameWindowBase::kUnplaced) others->homeY = othersBarY;
     }
-    if (mailFlag) {
+    if (mail.flag) {
         frame.mailBlink = (frame.mailBlink + 1) % 20;
         if (hudButtons && frame.mailBlink == 1) hudButtons->ShowMailImage(kButtonNormal);
         if (hudButtons && frame.mailBlink == 11) hudButtons->ShowMailImage(kButtonHover);

@@ -293,7 +293,7 @@ bool HudButtons::SecondaryShown(int which) const {
         return false;
     switch (which) {
     // Waiting mail, or the sixth side button while unread private messages are noticed.
-    case kMail: return game_.mailFlag != 0 || game_.hudExtraButtons == 6;
+    case kMail: return game_.mail.flag != 0 || game_.hudExtraButtons == 6;
     case kShowSkills: return bar.state == 0 && !bar.showing;
     case kHideSkills: return !(bar.state == 0 && !bar.showing);
     case kHideButtons: return column.state == 0 && !column.hiding;

@@ -444,7 +444,7 @@ void WinGame::ResetGameScreen() {
     for (int32_t& f : centreTextFade) f = 0;
     frame = GameFrameState();
     PendingDialogFlag = 0;
-    mailWaiting = 1;
+    mail.waiting = 1;
     othersBarFlag = 0;
 
     bag->Clear();
@@ -465,8 +465,8 @@ void WinGame::ResetGameScreen() {
     skillBarShown = 1;
     hudExtraButtons = 5;
     // The contacts start over, so the mail button and its blink go with them.
-    mailFlag = 0;
-    mailForced = 0;
+    mail.flag = 0;
+    mail.forced = 0;
     if (hudButtons) hudButtons->mailNotice = 0;
 
     // Every window hides, stacked or not; then the others bar stands alone.

@@ -19,6 +19,7 @@
 #include "game/hudpanels.h"
 #include "game/hudtips.h"
 #include "game/keyboard.h"
+#include "game/mailstate.h"
 #include "game/mapclick.h"
 #include "game/panelanswers.h"
 #include "model/petrecords.h"
@@ -352,7 +353,6 @@ public:
     int32_t viewCounter = 0;
     int32_t emitterCount = 0;
     // HUD state.
-    uint8_t mailFlag = 0;
     uint8_t bookFlag = 0;
     uint8_t monsterLabels = 1;
     uint8_t playersShown = 1;
@@ -369,11 +369,7 @@ public:
     char lootModeText[20] = {};
     char lootColourText[20] = {};
     int32_t centreTextFade[3] = {};
-    // The server may still hold mail for the player: a bare mail notice then shows the mail
-    // button (mailFlag); set again when the screen starts over, cleared once "mail" went out.
-    uint8_t mailWaiting = 1;
-    // A bare mail notice forced the mail button up; the next system message sets it right.
-    uint8_t mailForced = 0;
+    MailState mail;
     // The window table, the chat panel's size, and the objects of the table's rows that
     // are no windows.
     // What the server said, by topic, and what the windows use of the screen; the table

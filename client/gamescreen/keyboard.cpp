@@ -207,7 +207,7 @@ int GameScreen::OnShortcutChar(uint32_t code) {
     case 'F': {
         // With the mail button up, it first follows whether unread messages remain.
         FriendWnd& friends = windows.Get<FriendWnd>();
-        if (mailFlag != 0 || (hudButtons && hudButtons->mailNotice != 0)) UpdateMailIndicator(*this);
+        if (mail.flag != 0 || (hudButtons && hudButtons->mailNotice != 0)) UpdateMailIndicator(*this);
         KeyboardToggle(friends);
         return 1;
     }

@@ -206,7 +206,7 @@ TEST_F(FrameSteps, TheClosedChatLineDrawsNothingOfItsText) {
 }
 
 TEST_F(FrameSteps, MailAndTeamButtonsBlink) {
-    game_->mailFlag = 1;
+    game_->mail.flag = 1;
     PendingDialogFlag = 1;
     const WidgetRect mail = game_->hudButtons->secondary(HudButtons::kMail)->rect;
     const WidgetRect team = game_->hudButtons->windowButton(HudButtons::kTeam)->rect;

@@ -488,7 +488,7 @@ TEST_F(HudWindowButtons, QuestButtonAsksForTheListOnlyWhenOpening) {
 
 TEST_F(HudWindowButtons, MailButtonWithoutMailOpensTheFirstUnreadConversation) {
     GameScreen& g = screen();
-    g.mailWaiting = 0;
+    g.mail.waiting = 0;
     // Nothing unread: nothing opens, nothing is sent.
     g.OnHudMailButton();
     ASSERT_NE(g.windows.Find<ChatWnd>(), nullptr) << "made with the screen";
@@ -587,9 +587,9 @@ TEST_F(HudScreen, PlayersAndMailButtons) {
     EXPECT_EQ(game_->playersShown, 1);
 
     EXPECT_FALSE(Hud().SecondaryShown(HudButtons::kMail));
-    game_->mailFlag = 1;
+    game_->mail.flag = 1;
     ClickSecondary(HudButtons::kMail);
-    EXPECT_EQ(game_->mailFlag, 0);
+    EXPECT_EQ(game_->mail.flag, 0);
     EXPECT_EQ(SentCommandLines(), (std::vector<std::string>{"mail\r\n"}));
 }
 

@@ -245,10 +245,10 @@ TEST_F(GameKeys, CtrlZIsTheMailButton) {
     SetKeyDown(VK_CONTROL, true);
     g.windows.Get<FriendWnd>();
     g.stores.contacts.AddMessage(55, "路人", "在吗", false, ChatViewOf(&chat));
-    ASSERT_EQ(g.mailWaiting, 1);
+    ASSERT_EQ(g.mail.waiting, 1);
     EXPECT_EQ(g.OnKey('Z', 0), 1);
     EXPECT_EQ(Sent(), std::vector<std::string>{"mail"});
-    EXPECT_EQ(g.mailWaiting, 0);
+    EXPECT_EQ(g.mail.waiting, 0);
     EXPECT_TRUE(chat.IsVisible());
     EXPECT_EQ(chat.partnerId, 55);
     EXPECT_EQ(g.hudExtraButtons, 5);
@@ -367,7 +367,7 @@ TEST_F(GameKeys, EscapeReachesTheTradeBeforeAShownStall) {
 TEST_F(GameKeys, FRechecksThePendingMessagesForTheMailButton) {
     TestClock clock;
     GameScreen& g = Screen();
-    g.mailWaiting = 0;
+    g.mail.waiting = 0;
     FriendWnd& friends = g.windows.Get<FriendWnd>();
     g.stores.contacts.AddMessage(55, "路人", "在吗", false, ChatViewOf(g.windows.Find<ChatWnd>()));
     g.OnShortcutChar('f');
@@ -390,11 +390,11 @@ TEST_F(GameKeys, FRechecksThePendingMessagesForTheMailButton) {
     EXPECT_EQ(g.hudExtraButtons, 5);
     EXPECT_FALSE(g.hudButtons->SecondaryShown(HudButtons::kMail));
     // A button left blinking with nothing unread goes whole: flag, blink and button.
-    g.mailFlag = 1;
+    g.mail.flag = 1;
     g.hudButtons->mailNotice = 1;
     g.hudExtraButtons = 6;
     g.OnShortcutChar('F');
-    EXPECT_EQ(g.mailFlag, 0);
+    EXPECT_EQ(g.mail.flag, 0);
     EXPECT_EQ(g.hudButtons->mailNotice, 0);
     EXPECT_FALSE(g.hudButtons->SecondaryShown(HudButtons::kMail));
     // The window asked for the friends once, at its first showing.
