@@ -9,6 +9,7 @@
 #include "game/bag.h"
 #include "game/chatcommands.h"
 #include "game/cursor.h"
+#include "game/firsttips.h"
 #include "game/windowcontext.h"
 #include "model/gamestores.h"
 #include "game/gameframe.h"
@@ -440,13 +441,7 @@ public:
     uint8_t chatOpenedByKey = 0;  // the Enter key-down just opened the chat line
     int32_t chatChannel = 0;        // the chat line's channel (0..8), kept in "kq.ini" on quit
     uint32_t keyboardLayout = 0;    // stored on focus loss
-    // The six first-tip flags and the tutorial Show flag ("kq.ini" [TUTORIAL]).
-    int32_t FirstMove = 0, FirstLock = 0, FirstClickPlayer = 0, FirstSeeBugbear = 0;
-    int32_t PersonWindow = 0, SkillWindow = 0;
-    int32_t tutorialShow = 0;
-    // The records of first tips given; the program's game screen hands them to the
-    // tutorial helper before its next frame.
-    std::vector<std::string> tipsGiven;
+    FirstTipFlags tips;
     // Set by a bare message 84 (a team request waits): the team button shakes until it,
     // the P key or the message box's OK or Cancel clears it.
     GameFrameState frame;           // the per-frame state of the frame

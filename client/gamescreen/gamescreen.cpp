@@ -59,7 +59,7 @@ GameScreen::GameScreen() {
     windows.Get<SettingWnd>().ButtonAt(SettingWnd::kApplyButton)->SetClick(&SettingsApplyClicked, this);
     windows.Get<OthersWnd>().ButtonAt(OthersWnd::kSystemButton)->SetClick(&SystemMessagesClicked, this);
     BindHudButtons();
-    if (tutorialShow == 1) helper.SetActive(true);
+    if (tips.show == 1) helper.SetActive(true);
 }
 
 void GameScreen::ApplySettings() {

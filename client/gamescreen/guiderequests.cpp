@@ -10,7 +10,7 @@ void GameGuideRequests::CloseConversationMap() {
 
 void GameGuideRequests::NoteDictionaryNews(bool news) { screen_.bookFlag = news ? 1 : 0; }
 
-bool GameGuideRequests::TutorialHelperWanted() const { return screen_.tutorialShow == 1; }
+bool GameGuideRequests::TutorialHelperWanted() const { return screen_.tips.show == 1; }
 
 void GameGuideRequests::MaskListedWords(char* text) {
     if (screen_.chatFilter) screen_.chatFilter->Mask(text);
