@@ -302,7 +302,7 @@ void WinGame::FollowPath(Person& hero) {
         HeroData& h = *g_HeroData;
         const bool attacking = h.attackTargetId != 0;
         Person* t = attacking ? CheckedAttackTarget() : CheckedTarget(h.pendingTarget);
-        const bool hiddenPlayer = t != nullptr && playersShown == 0 && t->iFlag == kPersonOther && t->is_player >= 1;
+        const bool hiddenPlayer = t != nullptr && hudState.playersShown == 0 && t->iFlag == kPersonOther && t->is_player >= 1;
         if (t == nullptr || hiddenPlayer || t->if_die != 0 || t->heroMarked != 0) {
             h.pendingTarget = nullptr;
             ClearApproach();

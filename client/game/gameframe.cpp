@@ -396,8 +396,8 @@ void WinGame::DrawFrameWorld(WCanvas* canvas) {
     ctx.itemShine[0] = &hud.personEffects[0];
     ctx.itemShine[1] = &hud.personEffects[1];
     for (int i = 0; i < PersonDrawContext::kAnimatedItems; ++i) ctx.animatedItems[i] = &hud.personEffects[2 + i];
-    ctx.playersShown = playersShown;
-    ctx.monsterLabels = monsterLabels;
+    ctx.playersShown = hudState.playersShown;
+    ctx.monsterLabels = hudState.monsterLabels;
     ctx.signsShown = settings.Value(GameSettings::kSignatureRow) != 0 ? 1 : 0;
     ctx.altHeld = GameFrameAltHeld() ? 1 : 0;
     if (TheHeroView().heroCellsState) DrawHeroAndCells(canvas);

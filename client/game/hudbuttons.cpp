@@ -157,12 +157,12 @@ void HudButtons::OnTeamButton() {
 // ---- secondary buttons ----
 
 void HudButtons::OnShortcutPageUp() {
-    game_.shortcutPage = game_.shortcutPage <= 0 ? 3 : game_.shortcutPage - 1;
+    game_.hudState.shortcutPage = game_.hudState.shortcutPage <= 0 ? 3 : game_.hudState.shortcutPage - 1;
     shortcutBarChanged = 1;
 }
 
 void HudButtons::OnShortcutPageDown() {
-    game_.shortcutPage = game_.shortcutPage >= 3 ? 0 : game_.shortcutPage + 1;
+    game_.hudState.shortcutPage = game_.hudState.shortcutPage >= 3 ? 0 : game_.hudState.shortcutPage + 1;
     shortcutBarChanged = 1;
 }
 
@@ -199,7 +199,7 @@ void HudButtons::OnChannelButton() {
 
 void HudButtons::OnBookButton() {
     SendOpenDictionary();
-    game_.bookFlag = 0;
+    game_.hudState.bookFlag = 0;
 }
 
 void HudButtons::OnWorldMapButton() {
@@ -208,8 +208,8 @@ void HudButtons::OnWorldMapButton() {
 }
 
 void HudButtons::OnTogglePlayersButton() {
-    game_.playersShown ^= 1;
-    TheHeroView().playersShown = game_.playersShown;
+    game_.hudState.playersShown ^= 1;
+    TheHeroView().playersShown = game_.hudState.playersShown;
 }
 
 
@@ -240,31 +240,31 @@ void HudButtons::NudgeTeamButton(int d) {
 
 void HudButtons::OnMiniMapOpenButton() {
     MoveMapButtons(false);
-    if (game_.minimapShown != 0 && game_.minimapSecondStep != 0) {
-        game_.minimapShown = 0;
+    if (game_.hudState.minimapShown != 0 && game_.hudState.minimapSecondStep != 0) {
+        game_.hudState.minimapShown = 0;
         MoveMapButtons(true);
         return;
     }
-    if (game_.minimapShown != 0) {
-        game_.minimapSecondStep = 1;
+    if (game_.hudState.minimapShown != 0) {
+        game_.hudState.minimapSecondStep = 1;
     } else {
-        game_.minimapShown = 1;
-        game_.minimapSecondStep = 0;
+        game_.hudState.minimapShown = 1;
+        game_.hudState.minimapSecondStep = 0;
     }
     redraw = 1;
 }
 
 void HudButtons::OnMiniMapCloseButton() {
     MoveMapButtons(false);
-    if (game_.minimapShown != 0 && game_.minimapSecondStep == 0) {
-        game_.minimapSecondStep = 1;
+    if (game_.hudState.minimapShown != 0 && game_.hudState.minimapSecondStep == 0) {
+        game_.hudState.minimapSecondStep = 1;
         redraw = 1;
-    } else if (game_.minimapShown != 0) {
-        game_.minimapShown = 0;
+    } else if (game_.hudState.minimapShown != 0) {
+        game_.hudState.minimapShown = 0;
         MoveMapButtons(true);
     } else {
-        game_.minimapShown = 1;
-        game_.minimapSecondStep = 0;
+        game_.hudState.minimapShown = 1;
+        game_.hudState.minimapSecondStep = 0;
     }
 }
 
@@ -286,22 +286,22 @@ void HudButtons::PickChannel(int entry) {
 bool HudButtons::SecondaryShown(int which) const {
     const HudSlide& bar = game_.frame.skillBar;
     const HudSlide& column = game_.frame.hudButtons;
-    const bool mapShown = game_.minimapShown != 0;
+    const bool mapShown = game_.hudState.minimapShown != 0;
     const bool pets = g_HeroData != nullptr && g_HeroData->petCount > 0;
     // The W toggle and the channel button sit in the chat panel and go with it.
     if (game_.interfaceHidden != 0 && (which == kHideButtons || which == kShowButtons || which == kChannel))
         return false;
     switch (which) {
     // Waiting mail, or the sixth side button while unread private messages are noticed.
-    case kMail: return game_.mail.flag != 0 || game_.hudExtraButtons == 6;
+    case kMail: return game_.mail.flag != 0 || game_.hudState.extraButtons == 6;
     case kShowSkills: return bar.state == 0 && !bar.showing;
     case kHideSkills: return !(bar.state == 0 && !bar.showing);
     case kHideButtons: return column.state == 0 && !column.hiding;
     case kShowButtons: return !(column.state == 0 && !column.hiding);
-    case kMapClose: return mapShown && game_.minimapSecondStep == 0;
-    case kMapOpen: return !mapShown || game_.minimapSecondStep != 0;
-    case kHidePlayers: return game_.playersShown != 0;
-    case kShowPlayers: return game_.playersShown == 0;
+    case kMapClose: return mapShown && game_.hudState.minimapSecondStep == 0;
+    case kMapOpen: return !mapShown || game_.hudState.minimapSecondStep != 0;
+    case kHidePlayers: return game_.hudState.playersShown != 0;
+    case kShowPlayers: return game_.hudState.playersShown == 0;
     case kPetShow: return pets && petPanelShown == 0;
     case kPetHide: return pets && petPanelShown != 0;
     default: return true;
@@ -329,7 +329,7 @@ bool HudButtons::Press(int x, int y) {
         const int dy = k == kPageUp || k == kPageDown ? slide : 0;
         if (Within(b->rect, 0, dy, x, y)) return press(*b);
     }
-    if (game_.bookFlag != 0 && x >= kBookX && x < kBookX + kBookSize && y >= kBookY && y < kBookY + kBookSize) {
+    if (game_.hudState.bookFlag != 0 && x >= kBookX && x < kBookX + kBookSize && y >= kBookY && y < kBookY + kBookSize) {
         OnBookButton();
         return true;
     }
@@ -413,7 +413,7 @@ bool HudButtons::HoverChannelMenu(int x, int y) {
 }
 
 bool HudButtons::OverBook(int x, int y) const {
-    return game_.bookFlag != 0 && x >= kBookX && x < kBookX + kBookSize && y >= kBookY && y < kBookY + kBookSize;
+    return game_.hudState.bookFlag != 0 && x >= kBookX && x < kBookX + kBookSize && y >= kBookY && y < kBookY + kBookSize;
 }
 
 bool HudButtons::HoverColumnAndSideButtons(int x, int y) {
@@ -464,7 +464,7 @@ void HudButtons::Draw(WCanvas* canvas, int ox, int oy) {
 }
 
 void HudButtons::DrawBook(WCanvas* canvas, int ox, int oy) {
-    if (canvas == nullptr || game_.bookFlag == 0 || book.frameCount <= 0) return;
+    if (canvas == nullptr || game_.hudState.bookFlag == 0 || book.frameCount <= 0) return;
     canvas->Change();
     bookFrame = (bookFrame + 1) % (book.frameCount * 4);
     if (FrameSprite* f = book.Frame(bookFrame / 4)) canvas->SetPos(ox + kBookX, oy + kBookY)->Draw(f, kDrawNormal);

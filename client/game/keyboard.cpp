@@ -282,11 +282,11 @@ int WinGame::GameKey(uint32_t key, uint32_t keyData, const GameWindowBase* escKe
             }
             return 1;
         case 9:
-            if (shift) monsterLabels ^= 1;
+            if (shift) hudState.monsterLabels ^= 1;
             break;
         case 11:
-            playersShown ^= 1;
-            TheHeroView().playersShown = playersShown;
+            hudState.playersShown ^= 1;
+            TheHeroView().playersShown = hudState.playersShown;
             return 1;
         case 12:
             StackGoHome(ActiveWindowStack());
@@ -508,10 +508,10 @@ int WinGame::OnShortcutChar(uint32_t code) {
         }
         return 1;
     case 'A':
-        shortcutPage = shortcutPage == 0 ? 3 : shortcutPage - 1;
+        hudState.shortcutPage = hudState.shortcutPage == 0 ? 3 : hudState.shortcutPage - 1;
         return 1;
     case 'Z':
-        shortcutPage = shortcutPage == 3 ? 0 : shortcutPage + 1;
+        hudState.shortcutPage = hudState.shortcutPage == 3 ? 0 : hudState.shortcutPage + 1;
         return 1;
     case 'D':
     case 'M':

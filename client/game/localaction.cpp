@@ -88,7 +88,7 @@ bool WinGame::SendWalkCommand(Person* target) {
         if (!DirectionStepOf(d, &dx, &dy)) continue;
         const int nx = own->end_x + dx, ny = own->end_y + dy;
         if (nx < 0 || ny < 0 || nx >= map->walkW || ny >= map->walkH || map->GetBlock(nx, ny) != 0) continue;
-        if (playersShown != 0) {
+        if (hudState.playersShown != 0) {
             const GameMap::CellEntry* e = map->CellPersons(nx, ny);
             if (e != nullptr && (e->list != nullptr || e->main != nullptr)) continue;
         }

@@ -97,7 +97,7 @@ void SetScreenSystemNotice(WinGame* game, const char* text) {
 }
 
 void SetScreenAnnouncement(WinGame* game, const char* text) {
-    if (game != nullptr) CopyField(game->serverNoticeText, sizeof game->serverNoticeText, text);
+    if (game != nullptr) CopyField(game->hudState.serverNoticeText, sizeof game->hudState.serverNoticeText, text);
 }
 
 void AddSecondDisplayText(WinGame* game, const char* text) {
@@ -115,13 +115,13 @@ void QueueMarqueeBroadcast(WinGame* game, const char* text) {
 void RefreshHpBar(WinGame* screen) {
     if (screen == nullptr || g_HeroData == nullptr || g_HeroData->maxHp <= 0) return;
     WinGame& game = *screen;
-    game.SetBarWidth(WinGame::kHpBar, BarWidth(game.barFullWidth[WinGame::kHpBar], g_HeroData->hp, g_HeroData->maxHp));
+    game.SetBarWidth(WinGame::kHpBar, BarWidth(game.hudState.barFullWidth[WinGame::kHpBar], g_HeroData->hp, g_HeroData->maxHp));
 }
 
 void RefreshMpBar(WinGame* screen, bool whole) {
     if (screen == nullptr || g_HeroData == nullptr) return;
     WinGame& game = *screen;
-    const int full = game.barFullWidth[WinGame::kMpBar];
+    const int full = game.hudState.barFullWidth[WinGame::kMpBar];
     if (whole) {
         game.SetBarWidth(WinGame::kMpBar, full);
         return;
@@ -133,7 +133,7 @@ void RefreshMpBar(WinGame* screen, bool whole) {
 void RefreshExpBar(WinGame* screen) {
     if (screen == nullptr || g_HeroData == nullptr) return;
     WinGame& game = *screen;
-    const int full = game.barFullWidth[WinGame::kExpBar];
+    const int full = game.hudState.barFullWidth[WinGame::kExpBar];
     const int64_t e = g_HeroData->experience;
     const int64_t m = g_HeroData->experienceToNext > 0 ? g_HeroData->experienceToNext : 1;
     int width;

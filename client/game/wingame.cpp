@@ -138,7 +138,7 @@ WinGame::WinGame(void*, int x0, int y0, int w, int h) : GameWindowBase(x0, y0, w
     const HudImages::BarId fullBars[3] = {HudImages::kHeroHp, HudImages::kHeroMp, HudImages::kHeroExp};
     for (int b = 0; b < 3; ++b) {
         const HudImages::Bar& bar = hud.bars[fullBars[b]];
-        if (bar.loaded && bar.full.GetW() > 0) barFullWidth[b] = bar.full.GetW();
+        if (bar.loaded && bar.full.GetW() > 0) hudState.barFullWidth[b] = bar.full.GetW();
     }
 
     // The chat display and the second text display, as wide as [LOGIN] maxchar allows.
@@ -188,8 +188,8 @@ WinGame::WinGame(void*, int x0, int y0, int w, int h) : GameWindowBase(x0, y0, w
 
     emitterCount = 0;
     ActiveWindowStack().Clear();
-    shortcutPage = 0;
-    partyPanelShown = 0;
+    hudState.shortcutPage = 0;
+    hudState.partyPanelShown = 0;
     // The others bar stands beside the chat display from the start.
     if (OthersWnd* others = windows.Find<OthersWnd>()) others->Show(true);
 
@@ -209,17 +209,17 @@ WinGame::WinGame(void*, int x0, int y0, int w, int h) : GameWindowBase(x0, y0, w
     hud.LoadWordFrames();
     tooltip->frame = &hud.TooltipFrameSet();
 
-    serverNoticeText[0] = 0;
+    hudState.serverNoticeText[0] = 0;
     pendingSystemText[0] = 0;
-    monsterLabels = 1;
+    hudState.monsterLabels = 1;
     chatDisplayShown = 1;
     fullRedraw = 1;
     hud.LoadFreezeMarks();
 
     walk.throttle = timeGetTime() - 250;
-    CopyField(lootModeText, sizeof lootModeText, "自由拣取");
-    CopyField(lootColourText, sizeof lootColourText, "蓝色");
-    for (int32_t& f : centreTextFade) f = 0;
+    CopyField(hudState.lootModeText, sizeof hudState.lootModeText, "自由拣取");
+    CopyField(hudState.lootColourText, sizeof hudState.lootColourText, "蓝色");
+    for (int32_t& f : hudState.centreTextFade) f = 0;
     hud.LoadKeyBitmap();
     hudButtons->Create();
     panels.Load();
@@ -321,7 +321,7 @@ WinGame::~WinGame() {
     canvasPool.Give(groundCanvas[0]);
     canvasPool.Give(groundCanvas[1]);
     groundCanvas[0] = groundCanvas[1] = nullptr;
-    banners.clear();
+    hudState.banners.clear();
 
     windows.DeleteAll();
     emitters.reset();
@@ -430,7 +430,7 @@ int WinGame::ScreenToWorldY(int sy) const {
 void WinGame::ResetGameScreen() {
     chatLog->Clear();
     messageLog->Clear();
-    serverNoticeText[0] = 0;
+    hudState.serverNoticeText[0] = 0;
     pendingSystemText[0] = 0;
     cursor.CancelMode();
     cursor.ClearHeld();
@@ -439,16 +439,16 @@ void WinGame::ResetGameScreen() {
 
     for (WhisperEntry& e : whisperRing) e.playerId = 0;
     whisperHead = 0;
-    monsterLabels = 1;
+    hudState.monsterLabels = 1;
     viewCounter = 0;
-    for (int32_t& f : centreTextFade) f = 0;
+    for (int32_t& f : hudState.centreTextFade) f = 0;
     frame = GameFrameState();
     PendingDialogFlag = 0;
     mail.waiting = 1;
     othersBarFlag = 0;
 
     bag->Clear();
-    banners.clear();
+    hudState.banners.clear();
     roster.Clear();
     EmptyScene();
 
@@ -456,14 +456,14 @@ void WinGame::ResetGameScreen() {
     windows.ResetAllExcept(kKeptOnReset, sizeof kKeptOnReset / sizeof kKeptOnReset[0]);
     if (WorldMapWnd* world = windows.Find<WorldMapWnd>()) world->ResetPath();
 
-    partyPanelShown = 0;
-    partyPanelExtended = 0;
-    shortcutPage = 0;
-    minimapSecondStep = 0;
+    hudState.partyPanelShown = 0;
+    hudState.partyPanelExtended = 0;
+    hudState.shortcutPage = 0;
+    hudState.minimapSecondStep = 0;
     fullRedraw = 1;
-    playersShown = 1;
-    skillBarShown = 1;
-    hudExtraButtons = 5;
+    hudState.playersShown = 1;
+    hudState.skillBarShown = 1;
+    hudState.extraButtons = 5;
     // The contacts start over, so the mail button and its blink go with them.
     mail.flag = 0;
     mail.forced = 0;
@@ -475,7 +475,7 @@ void WinGame::ResetGameScreen() {
     ActiveWindowStack().Clear();
     if (OthersWnd* others = windows.Find<OthersWnd>()) others->Show(true);
 
-    minimapShown = 1;
+    hudState.minimapShown = 1;
     chatDisplayShown = 1;
     dispatcherFlag = 0;
     TheHeroView().heroCellsState = 0;
@@ -483,9 +483,9 @@ void WinGame::ResetGameScreen() {
     // The button column leaves the way its hide button sends it (the bars stood at rest above).
     frame.hudButtons.hiding = 1;
 
-    selectedPartyMember = -1;
-    lootColourText[0] = 0;
-    CopyField(lootModeText, sizeof lootModeText, "自由拣取");
+    hudState.selectedPartyMember = -1;
+    hudState.lootColourText[0] = 0;
+    CopyField(hudState.lootModeText, sizeof hudState.lootModeText, "自由拣取");
     if (hudButtons) hudButtons->MoveMapButtons(false);
 }
 
@@ -509,11 +509,11 @@ void WinGame::UpdateSeasonalEffect() {
 }
 
 bool WinGame::SetTeamPanelVisible(bool shown) {
-    const bool previous = partyPanelShown != 0;
+    const bool previous = hudState.partyPanelShown != 0;
     if (previous != shown) fullRedraw = 1;
     if (!previous && shown) PlaySoundEffect(1102);
-    partyPanelShown = shown ? 1 : 0;
-    if (!shown) partyPanelExtended = 0;
+    hudState.partyPanelShown = shown ? 1 : 0;
+    if (!shown) hudState.partyPanelExtended = 0;
     return previous;
 }
 
@@ -535,17 +535,17 @@ void WinGame::EmptyScene() {
 int32_t WinGame::UpdateActionClock() { return g_Session.UpdateActionClock(); }
 
 void WinGame::SetBarWidth(Bar bar, int width) {
-    int full = barFullWidth[bar];
+    int full = hudState.barFullWidth[bar];
     if (width < 0) width = 0;
     if (width > full) width = full;
-    barWidth[bar] = width;
-    ++barBuilds[bar];
+    hudState.barWidth[bar] = width;
+    ++hudState.barBuilds[bar];
 }
 
 void WinGame::AddBanner(int32_t kind, int32_t value, uint32_t arrival, const char* text) {
-    if (banners.size() >= kMaxBanners) banners.erase(banners.begin());
+    if (hudState.banners.size() >= kMaxBanners) hudState.banners.erase(hudState.banners.begin());
     BannerEntry entry = {kind, value, arrival, {}};
     CopyField(entry.text, sizeof entry.text, text);
-    banners.push_back(entry);
+    hudState.banners.push_back(entry);
 }
 

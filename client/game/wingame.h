@@ -18,6 +18,7 @@
 #include "game/hotkeybar.h"
 #include "game/hudimages.h"
 #include "game/hudpanels.h"
+#include "game/hudstate.h"
 #include "game/hudtips.h"
 #include "game/keyboard.h"
 #include "game/mailstate.h"
@@ -49,14 +50,6 @@ class RandomTable;
 class TimedNoticeBox;
 class TooltipBox;
 class WorldMap;
-
-// One entry of the game screen's banner list (chat channel 17).
-struct BannerEntry {
-    int32_t kind;
-    int32_t value;
-    uint32_t arrival;   // timeGetTime
-    char text[209];
-};
 
 // The highlighted person and two further pointer values of the game screen; both quit
 // actions and a lost connection clear them.
@@ -316,7 +309,7 @@ public:
     int32_t OwnPlayerNumber() const;
     // The party rows' buttons (partyrows.cpp): the slot whose row button holds the point
     // (-1 none) and that button; the click callbacks act on the row stored in
-    // partyRowClicked (ignored outside 0..11): collapse to the compact row, expand to the
+    // hudState.partyRowClicked (ignored outside 0..11): collapse to the compact row, expand to the
     // full one.
     int PartyRowButtonAt(int x, int y, StateButton** button);
     void CollapsePartyRow();
@@ -337,7 +330,6 @@ public:
     std::unique_ptr<GameMap> map;
     // Screen flags of the input and chat code.
     uint8_t chatDisplayShown = 1;
-    char serverNoticeText[2048] = {};   // message 39, drawn at the top right
     char pendingSystemText[2048] = {};  // message 34, added to the chat display by the next frame
     WhisperEntry whisperRing[kWhisperRing] = {};
     int32_t whisperHead = 1, whisperCursor = 1;
@@ -353,23 +345,7 @@ public:
     uint32_t frameTimeTotal = 0, frameTimeCount = 0;
     int32_t viewCounter = 0;
     int32_t emitterCount = 0;
-    // HUD state.
-    uint8_t bookFlag = 0;
-    uint8_t monsterLabels = 1;
-    uint8_t playersShown = 1;
-    uint8_t minimapShown = 1;
-    uint8_t minimapSecondStep = 0;
-    uint8_t skillBarShown = 1;
-    int32_t hudExtraButtons = 5;
-    int32_t shortcutPage = 0;
-    int32_t selectedShortcut = 0;  // the hovered skill slot + 1, 0 none
-    uint8_t partyPanelShown = 0;
-    uint8_t partyPanelExtended = 0;
-    int32_t selectedPartyMember = -1;
-    int32_t partyRowClicked = -1;  // the row whose button was pressed last
-    char lootModeText[20] = {};
-    char lootColourText[20] = {};
-    int32_t centreTextFade[3] = {};
+    HudState hudState;
     MailState mail;
     // The window table, the chat panel's size, and the objects of the table's rows that
     // are no windows.
@@ -431,10 +407,6 @@ public:
     ChatCommandState chatState;
 
     // What the lower libraries read and write of the screen.
-    std::vector<BannerEntry> banners;
-    int barFullWidth[3] = {100, 100, 100};  // the full-bar images' widths
-    int barWidth[3] = {0, 0, 0};
-    int barBuilds[3] = {0, 0, 0};           // how often each bar was rebuilt
     uint32_t lastFrameTime = 0;     // timeGetTime of the last frame
     uint32_t startTime = 0;         // the first own person record of the session
     uint8_t viewMoved = 0;          // cleared at the end of every frame

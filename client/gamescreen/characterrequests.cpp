@@ -40,7 +40,7 @@ void GameCharacterRequests::MaskSensitiveWords(char* text) {
 
 bool GameCharacterRequests::ChatTakesKeysFirst() { return screen_.switches.useChatFirst != 0; }
 
-int GameCharacterRequests::ShortcutPage() { return screen_.shortcutPage; }
+int GameCharacterRequests::ShortcutPage() { return screen_.hudState.shortcutPage; }
 
 bool GameCharacterRequests::SkillBarDown() { return screen_.frame.skillBar.state == 0; }
 

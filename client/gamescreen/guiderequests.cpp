@@ -8,7 +8,7 @@ void GameGuideRequests::CloseConversationMap() {
     if (DakMap* dak = screen_.windows.Find<DakMap>(); dak != nullptr && dak->IsVisible()) dak->Open(0);
 }
 
-void GameGuideRequests::NoteDictionaryNews(bool news) { screen_.bookFlag = news ? 1 : 0; }
+void GameGuideRequests::NoteDictionaryNews(bool news) { screen_.hudState.bookFlag = news ? 1 : 0; }
 
 bool GameGuideRequests::TutorialHelperWanted() const { return screen_.tips.show == 1; }
 

@@ -113,7 +113,7 @@ void GameScreen::PutBackStorageDrag(CursorMode modeBefore) {
 void GameScreen::UseShortcutKey(uint32_t key) {
     if (!KeysReachGame() || g_ClientConfig.CheckMap != 0 || (OwnPerson != nullptr && OwnPerson->rush != 0)) return;
     const uint32_t now = timeGetTime();
-    const int slot = (key == '0' ? 9 : static_cast<int>(key) - '1') + 10 * shortcutPage;
+    const int slot = (key == '0' ? 9 : static_cast<int>(key) - '1') + 10 * hudState.shortcutPage;
     if (ShortcutSlot* s = skills.Shortcut(slot)) {
         // An open stall locks the bar but for skill 12.
         if (g_HeroData != nullptr && g_HeroData->stallOpen != 0 && s->skillId != 12) return;

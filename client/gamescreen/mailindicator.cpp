@@ -9,7 +9,7 @@
 bool UpdateMailIndicator(WinGame& game) {
     game.windows.Get<FriendWnd>();
     const bool pending = game.stores.contacts.FindPendingMessage(ChatViewOf(game.windows.Find<ChatWnd>()));
-    game.hudExtraButtons = pending ? 6 : 5;
+    game.hudState.extraButtons = pending ? 6 : 5;
     game.mail.flag = pending ? 1 : 0;
     if (!pending) game.mail.forced = 0;
     if (game.hudButtons) game.hudButtons->mailNotice = pending ? 1 : 0;

@@ -393,7 +393,7 @@ GameScreen::MouseTaken GameScreen::MoveOnMenus(const MouseAt& at) {
 GameScreen::MouseTaken GameScreen::MoveDraggedWindow(const MouseAt& at) {
     mouse.lastX = at.x;
     mouse.lastY = at.y;
-    selectedShortcut = 0;
+    hudState.selectedShortcut = 0;
     FollowTargetArea(at.x, at.y);
     if (StackMouseMove(ActiveWindowStack(), at.keyState, at.point)) return 1;
     mouse.lastMoveTime = timeGetTime();
@@ -510,7 +510,7 @@ void GameScreen::WorldHover(int x, int y) {
         return;
     }
     Person* p = PickPersonAt(x, y);
-    if (p == nullptr || (playersShown == 0 && p->is_player != 0 && p != own)) {
+    if (p == nullptr || (hudState.playersShown == 0 && p->is_player != 0 && p != own)) {
         const GameMap::CellEntry* e = inside ? map->CellPersons(c.x, c.y) : nullptr;
         p = e != nullptr ? e->main : nullptr;
     }
@@ -529,7 +529,7 @@ void GameScreen::WorldHover(int x, int y) {
         cursor.SetMode(start);
     };
     if (p != nullptr && (p == own || p->marked == 0)) {
-        if (playersShown == 0 && p->is_player != 0 && p->iFlag != kPersonOwnHero && p->iFlag != kPersonGroundItem)
+        if (hudState.playersShown == 0 && p->is_player != 0 && p->iFlag != kPersonOwnHero && p->iFlag != kPersonGroundItem)
             return;
         if (mode == CursorMode::kGroundTarget) return;
         view.hovered = PersonRef::To(p);

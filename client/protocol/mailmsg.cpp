@@ -39,7 +39,7 @@ void OnBareNotice(WinGame& game) {
     if (game.mail.waiting == 0) return;
     game.windows.Get<FriendWnd>();
     game.stores.contacts.FindPendingMessage(ChatViewOf(game.windows.Find<ChatWnd>()));
-    game.hudExtraButtons = 6;
+    game.hudState.extraButtons = 6;
     game.mail.flag = 1;
     game.mail.forced = 1;
     if (game.hudButtons) game.hudButtons->mailNotice = 1;

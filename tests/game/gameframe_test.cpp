@@ -204,7 +204,7 @@ TEST_F(GameFrame, TheLevelBookLiesInFrontOfTheWindows) {
     cover.Show(true);
     ASSERT_TRUE(ActiveWindowStack().Contains(&cover));
     auto bookArea = [this](uint8_t flag) {
-        game_->bookFlag = flag;
+        game_->hudState.bookFlag = flag;
         canvas_->Clear(0);
         canvas_->EndFrame();
         Frames(1);

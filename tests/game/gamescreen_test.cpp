@@ -269,9 +269,9 @@ TEST_F(WinGameScreen, ConstructionInTheSampleGameLoadsEveryPictureAndMakesTheEag
     EXPECT_EQ(g.canvasPool.Allocated(), 32);
 
     EXPECT_EQ(g.walk.throttle, 50000u - 250u);
-    EXPECT_STREQ(g.lootModeText, "自由拣取");
-    EXPECT_STREQ(g.lootColourText, "蓝色");
-    EXPECT_EQ(g.monsterLabels, 1);
+    EXPECT_STREQ(g.hudState.lootModeText, "自由拣取");
+    EXPECT_STREQ(g.hudState.lootColourText, "蓝色");
+    EXPECT_EQ(g.hudState.monsterLabels, 1);
     EXPECT_EQ(g_GameMap, g.map.get());
     EXPECT_EQ(g.randomTable != nullptr, true);
     // The HUD packs are let go again; the pointer's pack was open only while it loaded.
@@ -435,9 +435,9 @@ TEST_F(WinGameScreen, ResetOnALostConnectionHidesEveryWindowEmptiesTheScreenAndT
     g.hotkeys.slots[2].kind = HotkeyBar::kSkill;
     g.bag->slots[5].itemId = 900;
     AddChatBanner(g_WinGame, "banner");
-    g.partyPanelShown = 1;
-    g.shortcutPage = 2;
-    g.monsterLabels = 0;
+    g.hudState.partyPanelShown = 1;
+    g.hudState.shortcutPage = 2;
+    g.hudState.monsterLabels = 0;
     g.chatDisplayShown = 0;
     // The world: the own person and two others filed in the map, and a ground effect.
     CreateOwnPerson();
@@ -475,19 +475,19 @@ TEST_F(WinGameScreen, ResetOnALostConnectionHidesEveryWindowEmptiesTheScreenAndT
     EXPECT_EQ(g.roster.ListedCount(), 0);
     // The screen's own state.
     EXPECT_EQ(g.chatLog->Count(), 0u);
-    EXPECT_STREQ(g.serverNoticeText, "");
+    EXPECT_STREQ(g.hudState.serverNoticeText, "");
     EXPECT_EQ(g.whisperRing[3].playerId, 0);
     EXPECT_EQ(g.whisperHead, 0);
     EXPECT_EQ(g.cursor.mode, 46) << "pick-up ends through its end state";
     EXPECT_STREQ(g.cursor.Carried(), "");
     EXPECT_EQ(g.hotkeys.Bound(), 0);
     EXPECT_EQ(g.bag->Count(), 0);
-    EXPECT_TRUE(g.banners.empty());
-    EXPECT_EQ(g.partyPanelShown, 0);
-    EXPECT_EQ(g.shortcutPage, 0);
-    EXPECT_EQ(g.monsterLabels, 1);
+    EXPECT_TRUE(g.hudState.banners.empty());
+    EXPECT_EQ(g.hudState.partyPanelShown, 0);
+    EXPECT_EQ(g.hudState.shortcutPage, 0);
+    EXPECT_EQ(g.hudState.monsterLabels, 1);
     EXPECT_EQ(g.chatDisplayShown, 1);
-    EXPECT_STREQ(g.lootModeText, "自由拣取");
+    EXPECT_STREQ(g.hudState.lootModeText, "自由拣取");
     // Nothing of the world is filed any more.
     for (int x = 100; x <= 102; ++x) {
         const GameMap::CellEntry* cell = g.map->CellPersons(x, 400);
@@ -663,16 +663,16 @@ TEST_F(WinGameScreen, PartyPanelSwitchReturnsThePreviousState) {
     WinGame& g = *game_;
     g.fullRedraw = 0;
     EXPECT_FALSE(g.SetTeamPanelVisible(true));
-    EXPECT_EQ(g.partyPanelShown, 1);
+    EXPECT_EQ(g.hudState.partyPanelShown, 1);
     EXPECT_EQ(g.fullRedraw, 1);
     g.fullRedraw = 0;
-    g.partyPanelExtended = 1;
+    g.hudState.partyPanelExtended = 1;
     EXPECT_TRUE(g.SetTeamPanelVisible(true));
     EXPECT_EQ(g.fullRedraw, 0) << "no change, no redraw";
-    EXPECT_EQ(g.partyPanelExtended, 1);
+    EXPECT_EQ(g.hudState.partyPanelExtended, 1);
     EXPECT_TRUE(g.SetTeamPanelVisible(false));
-    EXPECT_EQ(g.partyPanelShown, 0);
-    EXPECT_EQ(g.partyPanelExtended, 0);
+    EXPECT_EQ(g.hudState.partyPanelShown, 0);
+    EXPECT_EQ(g.hudState.partyPanelExtended, 0);
 }
 
 TEST_F(WinGameScreen, ScreenPointsToWorldPixelsAroundTheHero) {

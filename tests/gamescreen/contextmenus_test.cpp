@@ -144,7 +144,7 @@ TEST_F(ContextMenuTest, PartyMenuByTeamStateAndSubMenus) {
     const PopupMenu& party = Menus().Menu(ContextMenuKind::kParty);
     EXPECT_EQ(std::vector<int>(party.arrows, party.arrows + 4), (std::vector<int>{1, 1, 1, 0}));
     JoinAsMember();
-    std::snprintf(game_->lootColourText, sizeof game_->lootColourText, "%s", "金色");
+    std::snprintf(game_->hudState.lootColourText, sizeof game_->hudState.lootColourText, "%s", "金色");
     Menus().ShowPartyMenu();
     EXPECT_EQ(Entries(ContextMenuKind::kParty),
               (List{{"和平模式", 60}, {"自由拣取", 4}, {"金色", 16}, {"离队", 14}, {"取消", 15}}));
@@ -327,7 +327,7 @@ TEST_F(ContextMenuTest, PlayerMenuClosesWhenTheTargetGoes) {
 TEST_F(ContextMenuTest, RightPressOnAPartyRowOpensTheMemberMenu) {
     Lead();
     std::snprintf(game_->roster.name[1], sizeof game_->roster.name[1], "%s", "队友甲");
-    game_->partyPanelShown = 1;
+    game_->hudState.partyPanelShown = 1;
     EXPECT_EQ(Menus().PartyRowAt(20, 100), 1);
     EXPECT_EQ(Menus().PartyRowAt(100, 100), 1);
     game_->roster.displayMode[1] = 0;

@@ -635,11 +635,11 @@ TEST_F(FrameOrder, TheEarlierStepLiesInFrontWhereTwoOverlap) {
     };
     auto worldMap = [&](bool on) { game_->windows.Get<WorldMapWnd>().Show(on); };
     auto banner = [&](bool on) {
-        game_->banners.clear();
+        game_->hudState.banners.clear();
         if (on) {
             BannerEntry e{1, 255, timeGetTime(), {}};
             std::snprintf(e.text, sizeof e.text, "%s", "公告公告公告公告公告公告公告公告公告公告公告公告");
-            game_->banners.push_back(e);
+            game_->hudState.banners.push_back(e);
         }
     };
     auto centreText = [&](bool on) {

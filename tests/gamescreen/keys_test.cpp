@@ -251,7 +251,7 @@ TEST_F(GameKeys, CtrlZIsTheMailButton) {
     EXPECT_EQ(g.mail.waiting, 0);
     EXPECT_TRUE(chat.IsVisible());
     EXPECT_EQ(chat.partnerId, 55);
-    EXPECT_EQ(g.hudExtraButtons, 5);
+    EXPECT_EQ(g.hudState.extraButtons, 5);
     EXPECT_FALSE(g.hudButtons->SecondaryShown(HudButtons::kMail));
 
     ReleaseInputFocus();
@@ -259,7 +259,7 @@ TEST_F(GameKeys, CtrlZIsTheMailButton) {
     g.OnKey('Z', 0);
     EXPECT_TRUE(Sent().empty()) << "asked once";
     EXPECT_FALSE(chat.IsVisible()) << "nothing unread";
-    EXPECT_EQ(g.shortcutPage, 0) << "not the page key";
+    EXPECT_EQ(g.hudState.shortcutPage, 0) << "not the page key";
 }
 
 // R shows the character sheet on its pets tab (B and C on theirs); again, it hides.
@@ -378,7 +378,7 @@ TEST_F(GameKeys, FRechecksThePendingMessagesForTheMailButton) {
     g.hudButtons->mailNotice = 1;
     g.OnShortcutChar('F');
     EXPECT_TRUE(friends.IsVisible());
-    EXPECT_EQ(g.hudExtraButtons, 6);
+    EXPECT_EQ(g.hudState.extraButtons, 6);
     EXPECT_TRUE(g.hudButtons->SecondaryShown(HudButtons::kMail));
 
     // The mail button opens the conversation, which reads it; the next F drops the button.
@@ -387,12 +387,12 @@ TEST_F(GameKeys, FRechecksThePendingMessagesForTheMailButton) {
     ReleaseInputFocus();  // the keys back from the chat window's box
     g.OnShortcutChar('F');
     EXPECT_FALSE(friends.IsVisible());
-    EXPECT_EQ(g.hudExtraButtons, 5);
+    EXPECT_EQ(g.hudState.extraButtons, 5);
     EXPECT_FALSE(g.hudButtons->SecondaryShown(HudButtons::kMail));
     // A button left blinking with nothing unread goes whole: flag, blink and button.
     g.mail.flag = 1;
     g.hudButtons->mailNotice = 1;
-    g.hudExtraButtons = 6;
+    g.hudState.extraButtons = 6;
     g.OnShortcutChar('F');
     EXPECT_EQ(g.mail.flag, 0);
     EXPECT_EQ(g.hudButtons->mailNotice, 0);

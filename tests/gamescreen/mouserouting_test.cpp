@@ -748,13 +748,13 @@ TEST_F(MouseRouting, TheBookTheChannelListAndThePinnedCloseBoxKeepTheMouse) {
     StateButton* column = hud.windowButton(HudButtons::kSkill);
     const WidgetRect& r = column->rect;
 
-    game_->bookFlag = 1;
+    game_->hudState.bookFlag = 1;
     game_->cursor.SetMode(53);
     game_->OnMouseMove(0, At(r.x + 4, r.y + r.height / 2));
     EXPECT_EQ(column->state, kButtonNormal) << "the book lies in front of the column";
     EXPECT_STREQ(game_->tooltip->text, "");
     EXPECT_NE(game_->cursor.mode, 53);
-    game_->bookFlag = 0;
+    game_->hudState.bookFlag = 0;
 
     hud.channelMenuOpen = 1;
     hud.redraw = 0;

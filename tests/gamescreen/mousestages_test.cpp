@@ -137,7 +137,7 @@ TEST_F(MouseStages, AGroundPressDuringANavigationEndsItAndTheHeroStaysWhereItWal
 }
 
 TEST_F(MouseStages, APressOnTheMiniMapWalksNowhereAndBesideItWalks) {
-    ASSERT_EQ(game_->minimapShown, 1);
+    ASSERT_EQ(game_->hudState.minimapShown, 1);
     const HudButtons& hud = *game_->hudButtons;
     const int w = hud.minimap.MaskWidth();
     ASSERT_GT(w, 0);
@@ -231,7 +231,7 @@ namespace {
 
 // The roster: the hero (player 1) first, then member 4002 on row 0 with its pet 6006.
 void MakeParty(WinGame& g) {
-    g.partyPanelShown = 1;
+    g.hudState.partyPanelShown = 1;
     g.panels.partySwitch = 1;
     TeamRoster& r = g.roster;
     r.memberId[0] = 1;

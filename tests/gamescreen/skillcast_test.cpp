@@ -254,7 +254,7 @@ TEST_F(SkillCast, DigitKeysUseSkillsAndWalkUpForMelee) {
     EXPECT_EQ(hero_.attackTargetId, 0x41);
     // Page switching by letter reaches the other slots; a running cooldown skips the walk-up.
     game_->OnChar('z', 0);
-    EXPECT_EQ(game_->shortcutPage, 1);
+    EXPECT_EQ(game_->hudState.shortcutPage, 1);
     Key('4');
     EXPECT_EQ(Commands(), Lines{"pf 5101\r\n"});
 }
@@ -388,10 +388,10 @@ TEST_F(SkillCast, FunctionKeysAndTheirGates) {
     Key(VK_F1 + 6);
     EXPECT_EQ(Commands(), (Lines{"act 1\r\n", "act 3\r\n"}));
     Key(VK_F1 + 10);
-    EXPECT_EQ(game_->playersShown, 0);
+    EXPECT_EQ(game_->hudState.playersShown, 0);
     SetKeyDown(VK_SHIFT, true);
     Key(VK_F1 + 8);
-    EXPECT_EQ(game_->monsterLabels, 0);
+    EXPECT_EQ(game_->hudState.monsterLabels, 0);
     SetKeyDown(VK_SHIFT, false);
     EXPECT_EQ(Key(VK_F1), 1);
 }

@@ -340,16 +340,16 @@ protected:
     }
     // The screen's message 34 text waiting for the next frame, and its message 39 text.
     std::string PendingNotice() { return game_->pendingSystemText; }
-    std::string Announcement() { return game_->serverNoticeText; }
+    std::string Announcement() { return game_->hudState.serverNoticeText; }
     std::vector<std::string> Banners() {
         std::vector<std::string> out;
-        for (const BannerEntry& b : game_->banners) out.push_back(b.text);
+        for (const BannerEntry& b : game_->hudState.banners) out.push_back(b.text);
         return out;
     }
     // The screen shown, and how often its cursor left a mode.
     bool ScreenShown() { return game_->IsVisible(); }
     int CursorCancels() { return game_->cursor.cancelCount; }
-    int BarBuilds(WinGame::Bar bar) { return game_->barBuilds[bar]; }
+    int BarBuilds(WinGame::Bar bar) { return game_->hudState.barBuilds[bar]; }
 
     std::vector<uint8_t> buffer_;
     ClientConfig savedConfig_;

@@ -56,7 +56,7 @@ protected:
         const NoticeWnd* n = game_->windows.Find<NoticeWnd>();
         return n != nullptr ? n->Text() : "";
     }
-    bool MailButton() { return game_->hudExtraButtons == 6; }
+    bool MailButton() { return game_->hudState.extraButtons == 6; }
     size_t Unread(int32_t id) {
         Friends();
         if (int i = C().FindFriendIndex(id); i >= 0) return C().friends[i]->unread.size();
