@@ -128,7 +128,7 @@ GameScreen::GameScreen(const char* gameDir) {
     char line[96];
     for (int i = 0; i < benchload::kHudChatLines; ++i) {
         std::snprintf(line, sizeof line, "[世界]侠客%d：第%d句，有人组队去城外打怪吗？", i, i);
-        if (game->chatLog) game->chatLog->AddMessage(line, 0);
+        if (game->chat.log) game->chat.log->AddMessage(line, 0);
     }
     std::snprintf(game->hudState.serverNoticeText, sizeof game->hudState.serverNoticeText, "%s", "服务器公告：今晚维护\n请提前下线");
     // Page one of the shortcut slots holds ten skills of the first row.
@@ -195,7 +195,7 @@ void GameScreen::PrepareFull() {
 HudLoad GameScreen::Load() const {
     HudLoad l;
     for (int s = 0; s < benchload::kHudPartyMembers; ++s) l.partyMembers += game->roster.memberId[s] != 0 ? 1 : 0;
-    l.chatLines = game->chatLog ? static_cast<int>(game->chatLog->Lines().size()) : 0;
+    l.chatLines = game->chat.log ? static_cast<int>(game->chat.log->Lines().size()) : 0;
     l.minimapPlaces = game->map ? game->map->positionCount : 0;
     for (const auto& m : hero.markers12) l.minimapMarks += m.id != 0 ? 1 : 0;
     for (int k = 0; k < benchload::kHudSkills; ++k) l.skillsOnBar += skills->Shortcut(k)->skillId != 0 ? 1 : 0;

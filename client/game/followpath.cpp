@@ -54,7 +54,7 @@ Person* CheckedTarget(Person* p) {
 }
 
 void ShowNotice(WinGame& game, const char* text) {
-    if (game.notice) game.notice->SetText(text);
+    if (game.chat.notice) game.chat.notice->SetText(text);
 }
 
 }  // namespace
@@ -183,10 +183,10 @@ int GameNavigation::SendWalkDigits(const char* digits, int x, int y, bool single
         walk.pending.Clear();
     }
     game_.SendWalkLine(cut, true);
-    if (g_ClientConfig.RunMode == 0 && g_ClientConfig.WalkMessage != 0 && game_.chatLog) {
+    if (g_ClientConfig.RunMode == 0 && g_ClientConfig.WalkMessage != 0 && game_.chat.log) {
         char text[100];
         std::snprintf(text, sizeof text, "你发送了走路指令3,最终坐标%d,%d", own->end_x, own->end_y);
-        game_.chatLog->AddMessage(text, 0);
+        game_.chat.log->AddMessage(text, 0);
     }
     return 0;
 }
@@ -264,8 +264,8 @@ void WinGame::FollowPath(Person& hero) {
             walk.pending.KeepWaiting(step);
         }
         if (searching && w.route[0] == 0 && !pathPending && w.waitNotice) {
-            if (hero.botRunning == 0 && chatLog)
-                chatLog->AddMessage("\x1bY正在生成下一步路径,请等待,点击地图任意点将取消寻路", 0);
+            if (hero.botRunning == 0 && chat.log)
+                chat.log->AddMessage("\x1bY正在生成下一步路径,请等待,点击地图任意点将取消寻路", 0);
             w.waitNotice = false;
             w.restartFlag = false;
         }

@@ -119,7 +119,7 @@ bool RingEmpty(const Person& own) { return own.QueuedActions() == 0; }
 bool IsPlayer(const Person& p) { return p.is_player != 0; }
 // A player of kind 2: passed through while other players are hidden.
 void MapClickChat(WinGame& g, const char* text) {
-    if (g.chatLog) g.chatLog->AddMessage(text, 0);
+    if (g.chat.log) g.chat.log->AddMessage(text, 0);
 }
 
 
@@ -351,7 +351,7 @@ int WinGame::WalkToScreenPoint(int x, int y, int oneStep) {
     // The player's own walk ends a navigation; its route would take the hero back.
     if (navigation && navigation->world.Navigating()) {
         navigation->world.CancelNavigation();
-        if (chatLog) chatLog->AddMessage("\x1bY寻路被取消", 0);
+        if (chat.log) chat.log->AddMessage("\x1bY寻路被取消", 0);
     }
     SetApproach(nullptr);
     walk.chase = 0;

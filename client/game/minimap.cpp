@@ -280,7 +280,7 @@ void DrawMinimap(WinGame& g, WCanvas* canvas, int ox, int oy) {
     // Before the first map change there is no map to show.
     if (mapNumber > 0 && mapNumber != mini.MapNumber()) {
         char fail[64] = {};
-        if (!mini.LoadFor(mapNumber, fail, sizeof fail) && g.chatLog) g.chatLog->AddMessage(ToDisplayText(fail), 0);
+        if (!mini.LoadFor(mapNumber, fail, sizeof fail) && g.chat.log) g.chat.log->AddMessage(ToDisplayText(fail), 0);
     }
     // The hero's dot shows a frame of its animation every fourth frame.
     const int dotFrames = std::max<int>(g.hud.heroPos.frameCount, 1);

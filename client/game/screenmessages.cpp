@@ -41,13 +41,13 @@ void ResetGameScreenAfterLoss(WinGame* game) {
 }
 
 void ClearGameChatLog(WinGame* game) {
-    if (game != nullptr) game->chatLog->Clear();
+    if (game != nullptr) game->chat.log->Clear();
 }
 
 void ClearGameScreenPointers() { g_GameScreenPointers = {}; }
 
 void AddChatLogMessage(WinGame* game, const char* line, int32_t sender) {
-    if (game != nullptr && line != nullptr) game->chatLog->AddMessage(line, sender);
+    if (game != nullptr && line != nullptr) game->chat.log->AddMessage(line, sender);
 }
 
 void AddWhisperPartner(WinGame* game, const char* name, int32_t playerId) {
@@ -71,7 +71,7 @@ void EnterGameScreen(WinGame* screen) {
     game.Show(true);
     ReleaseInputFocus();
     game.OpenChatLine(true);
-    game.chatEdit->focus = 1;
+    game.chat.edit->focus = 1;
     // The end of the waiting pointer plays once, then the normal pointer follows.
     game.cursor.SetMode(CursorMode::kWaitingEnd);
 }
@@ -93,7 +93,7 @@ void CarryGameRouteOn(WinGame* game) {
 }
 
 void SetScreenSystemNotice(WinGame* game, const char* text) {
-    if (game != nullptr) CopyField(game->pendingSystemText, sizeof game->pendingSystemText, text);
+    if (game != nullptr) CopyField(game->chat.pendingSystemText, sizeof game->chat.pendingSystemText, text);
 }
 
 void SetScreenAnnouncement(WinGame* game, const char* text) {
@@ -101,7 +101,7 @@ void SetScreenAnnouncement(WinGame* game, const char* text) {
 }
 
 void AddSecondDisplayText(WinGame* game, const char* text) {
-    if (game != nullptr && text != nullptr) game->chatLog->AddMessage(text, 0);
+    if (game != nullptr && text != nullptr) game->chat.log->AddMessage(text, 0);
 }
 
 void AddChatBanner(WinGame* game, const char* text) {
@@ -150,7 +150,7 @@ void RefreshExpBar(WinGame* screen) {
 }
 
 void MaskChatText(WinGame* game, char* text) {
-    if (game != nullptr && game->chatFilter && text != nullptr) game->chatFilter->Mask(text);
+    if (game != nullptr && game->chat.filter && text != nullptr) game->chat.filter->Mask(text);
 }
 
 void SetSettingToggle(WinGame* game, int toggle, int value) {

@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "game/bag.h"
 #include "game/chatcommands.h"
+#include "game/chatpanel.h"
 #include "game/cursor.h"
 #include "game/firsttips.h"
 #include "game/windowcontext.h"
@@ -59,12 +60,6 @@ struct GameScreenPointerState {
     intptr_t third = 0;   // 1 while a drag on the game screen runs
 };
 
-// One partner of the whisper ring.
-struct WhisperEntry {
-    char name[20];
-    int32_t playerId;
-};
-
 // The ground-target rectangle: its corners in tiles and the cell picture it is drawn with.
 struct TargetArea {
     uint8_t active = 0;
@@ -92,9 +87,9 @@ class WinGame : public GameWindowBase {
 public:
     enum Bar { kHpBar = 0, kMpBar = 1, kExpBar = 2 };
     static constexpr size_t kMaxBanners = 100;
-    static constexpr int kWhisperRing = 20;
-    static constexpr int kChannels = 9;
-    static constexpr int kChannelSlots = 6;
+    static constexpr int kWhisperRing = ChatPanel::kWhisperRing;
+    static constexpr int kChannels = ChatPanel::kChannels;
+    static constexpr int kChannelSlots = ChatPanel::kChannelSlots;
     static constexpr int kPartyRows = 12;
     // The chat display's width in characters of 14 pixels, from x 35 to the view's edge.
     static constexpr int kMaxChatChars = (800 - 35) / 14;
@@ -205,7 +200,7 @@ public:
     // Exchanges channel slot i with the sixth (the selected channel) in both tables.
     void SwapChannelSlot(int i);
     // The selected chat channel (0..8), saved by the quit window.
-    int32_t GetChannelIndex() const { return chatChannel; }
+    int32_t GetChannelIndex() const { return chat.channel; }
     // A chat line entered: one server command, or a word handled here (chatcommands.cpp).
     // The program's game screen takes the words that end the game first.
     void RunChatLine(const char* line);
@@ -329,10 +324,6 @@ public:
     // hero's offset inside its cell.
     std::unique_ptr<GameMap> map;
     // Screen flags of the input and chat code.
-    uint8_t chatDisplayShown = 1;
-    char pendingSystemText[2048] = {};  // message 34, added to the chat display by the next frame
-    WhisperEntry whisperRing[kWhisperRing] = {};
-    int32_t whisperHead = 1, whisperCursor = 1;
     uint8_t tutorialFlag = 1;
     uint8_t mapBlockEdited = 0;
     uint8_t sceneDebugView = 0;
@@ -355,21 +346,10 @@ public:
     WindowContext windowContext;
     WinGamePanels panelAnswers{*this};
     GameWindowTable windows{&windowContext};
-    int32_t chatPanelMode = 6;
-    int32_t chatDisplayTop = 462;   // the chat display's top y for its size
-    uint8_t chatLocked = 0;         // the others bar's lock: the chat display stops following
-    uint8_t interfaceHidden = 0;    // the others bar's hide button
-    uint8_t newSystemMessage = 0;   // the others bar's system-messages button blinks
-    std::unique_ptr<ChatEditBox> chatEdit;
-    int32_t chatEditHomeY = 570;
-    int32_t othersBarY = 462;  // the frame keeps the others bar at this y
-    std::unique_ptr<ChatLogBox> chatLog;
-    std::unique_ptr<MessageLogBox> messageLog;
-    std::unique_ptr<TimedNoticeBox> notice;
+    ChatPanel chat;
     std::unique_ptr<Bag> bag;
     TeamRoster roster;  // the party, emptied when the connection is lost
     Cursor cursor;
-    std::unique_ptr<BanWordFilter> chatFilter;  // the chat list "menu/chatwnd/banstr.dat"
     std::unique_ptr<ParticleEmitter[]> emitters;
     std::unique_ptr<DeerCarEffect> deerCar;
     SkillBook skills;  // kept whether or not the skill window was ever opened
@@ -390,12 +370,6 @@ public:
     // The ground's diamonds and overlays, and the handshake with the ground worker.
     std::unique_ptr<GroundTiles> groundTiles;
     std::unique_ptr<GroundLayerSync> groundSync;
-    std::unique_ptr<char[]> channelNames[kChannels];  // display form, 10-byte buffers
-    const char* channelPrefixes[kChannelSlots] = {};
-    int32_t channelCallbacks[kChannelSlots] = {};  // the channel each entry selects
-    char channelLabels[kChannelSlots][10] = {};
-    int32_t channelIndex = 0;  // "kq.ini" [channelsetting]
-    std::unique_ptr<EditBox> whisperTarget;
     std::unique_ptr<RandomTable> randomTable;
     std::unique_ptr<EmoteTable> emotes;  // stepped every frame; its pictures load with the first login key
     bool emotesLoaded = false;
@@ -410,8 +384,6 @@ public:
     uint32_t lastFrameTime = 0;     // timeGetTime of the last frame
     uint32_t startTime = 0;         // the first own person record of the session
     uint8_t viewMoved = 0;          // cleared at the end of every frame
-    uint8_t chatOpenedByKey = 0;  // the Enter key-down just opened the chat line
-    int32_t chatChannel = 0;        // the chat line's channel (0..8), kept in "kq.ini" on quit
     uint32_t keyboardLayout = 0;    // stored on focus loss
     FirstTipFlags tips;
     // Set by a bare message 84 (a team request waits): the team button shakes until it,

@@ -35,7 +35,7 @@ SkillBook& GameCharacterRequests::Skills() { return screen_.skills; }
 HotkeyBar* GameCharacterRequests::Hotkeys() { return &screen_.hotkeys; }
 
 void GameCharacterRequests::MaskSensitiveWords(char* text) {
-    if (screen_.chatFilter) screen_.chatFilter->Mask(text);
+    if (screen_.chat.filter) screen_.chat.filter->Mask(text);
 }
 
 bool GameCharacterRequests::ChatTakesKeysFirst() { return screen_.switches.useChatFirst != 0; }

@@ -274,12 +274,12 @@ void ContextMenus::Run(int code) {
         SendTribeInvite(target->real_id);
         break;
     case 30: {
-        game_.chatEdit->Clear();
-        game_.chatEdit->focus = 1;
+        game_.chat.edit->Clear();
+        game_.chat.edit->focus = 1;
         game_.OpenChatLine(true);
         char number[16];
         std::snprintf(number, sizeof number, "%d", chatId);
-        if (game_.whisperTarget) game_.whisperTarget->SetText(number);
+        if (game_.chat.whisperTarget) game_.chat.whisperTarget->SetText(number);
         break;
     }
     case 31:
@@ -353,7 +353,7 @@ int ContextMenus::PartyRowAt(int x, int y) const {
 int ContextMenus::OnChatNameRightPress(int x, int y) {
     int number = 0;
     char name[14] = {};
-    if (!game_.chatDisplayShown || !game_.chatLog || !game_.chatLog->GetNameLinkAt(x, y, &number, name, sizeof name))
+    if (!game_.chat.displayShown || !game_.chat.log || !game_.chat.log->GetNameLinkAt(x, y, &number, name, sizeof name))
         return -1;
     CloseAll();
     chatId = number;

@@ -13,5 +13,5 @@ void GameGuideRequests::NoteDictionaryNews(bool news) { screen_.hudState.bookFla
 bool GameGuideRequests::TutorialHelperWanted() const { return screen_.tips.show == 1; }
 
 void GameGuideRequests::MaskListedWords(char* text) {
-    if (screen_.chatFilter) screen_.chatFilter->Mask(text);
+    if (screen_.chat.filter) screen_.chat.filter->Mask(text);
 }

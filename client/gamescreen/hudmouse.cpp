@@ -78,7 +78,7 @@ void GameScreen::AimFromPortrait(Person* p, int32_t number, const char* farName)
     char text[96];
     if (farName == nullptr) std::snprintf(text, sizeof text, "法术无法使用：你离你的宠物太远。");
     else std::snprintf(text, sizeof text, "法术无法使用：你离 %s 太远。", farName);
-    chatLog->AddMessage(text, 0);
+    chat.log->AddMessage(text, 0);
     cursor.SetMode(CursorMode::kNormal);
 }
 

@@ -58,16 +58,16 @@ int GameScreen::OnKey(uint32_t key, uint32_t keyData) {
     // unless the world map takes every key.
     if (key == VK_ESCAPE && !Shown(windows.Find<WorldMapWnd>())) {
         if (QuitWnd* quit = windows.Find<QuitWnd>(); Shown(quit)) {
-            chatOpenedByKey = 0;
+            chat.openedByKey = 0;
             quit->Show(false);
             return 1;
         }
         if (ExchangeWnd* trade = windows.Find<ExchangeWnd>(); Shown(trade)) {
-            chatOpenedByKey = 0;
+            chat.openedByKey = 0;
             return trade->OnKey(27, keyData);
         }
         if (StallWnd* stall = windows.Find<StallWnd>(); Shown(stall)) {
-            chatOpenedByKey = 0;
+            chat.openedByKey = 0;
             return stall->OnKey(27, keyData);
         }
     }
@@ -191,7 +191,7 @@ bool GameScreen::CopyBagItem() {
     ClipboardSetGbk(text.c_str());
     char line[120];
     std::snprintf(line, sizeof line, "%s%.31s(%s)%s", "你复制了物品", bag->slots[slot].name, text.c_str(), "的信息");
-    if (chatLog) chatLog->AddMessage(line, 0);
+    if (chat.log) chat.log->AddMessage(line, 0);
     return true;
 }
 

@@ -50,7 +50,7 @@ void OnBareNotice(WinGame& game) {
 // first falls back to what the contacts hold.
 void MarkSystemMessage(WinGame& game) {
     if (game.mail.forced != 0) UpdateMailIndicator(game);
-    game.newSystemMessage = 1;
+    game.chat.newSystemMessage = 1;
     game.mail.forced = 0;
 }
 
@@ -81,7 +81,7 @@ void OnOnlineNotice(WinGame& game, const RecordReader& r) {
         }
     }
     NoticeWnd& notice = game.windows.Get<NoticeWnd>();
-    if (game.chatFilter) game.chatFilter->Mask(text);
+    if (game.chat.filter) game.chat.filter->Mask(text);
     if (sender == 0) {
         game.windows.Get<SysMsgWnd>();
         MarkSystemMessage(game);
@@ -129,7 +129,7 @@ void ShowIncomingMail(WinGame& game, const ReceivedMail& mail) {
     if (contacts.IsBlacklisted(id)) return;
     char line[MailRecord::kNameKept + MailRecord::kTimeKept + MailRecord::kTextKept + 4];
     std::snprintf(line, sizeof line, "%s %s\n%s", mail.name.c_str(), mail.time.c_str(), mail.text.c_str());
-    if (game.chatFilter) game.chatFilter->Mask(line);
+    if (game.chat.filter) game.chat.filter->Mask(line);
     const bool shown = chat.OnIncomingMail(id, mail.name.c_str(), line);
     contacts.AddMessage(id, mail.name.c_str(), line, shown, ChatViewOf(&chat));
     UpdateMailIndicator(game);

@@ -168,16 +168,16 @@ TEST_F(FollowPathTest, AWalledInCellShowsTheNoticeUnlessTheBotFightsAndSendsNoth
     game_->Navigation().BuildCoarseGrid();
     game_->Navigation().destMap = 1;
     EXPECT_EQ(game_->navigation->WalkTo(143, 102, 0), 0);
-    EXPECT_STREQ(game_->notice->text, "对不起,您要寻路的地方无法到达");
+    EXPECT_STREQ(game_->chat.notice->text, "对不起,您要寻路的地方无法到达");
     EXPECT_TRUE(Walks().empty());
     EXPECT_EQ(game_->Navigation().destMap, -1);
 
     // The bot's walks fail quietly.
-    game_->notice->SetText("");
+    game_->chat.notice->SetText("");
     g_ClientConfig.AutoFight = 1;
     own_->botRunning = 1;
     EXPECT_EQ(game_->navigation->WalkTo(143, 102, 0), 0);
-    EXPECT_STREQ(game_->notice->text, "");
+    EXPECT_STREQ(game_->chat.notice->text, "");
     EXPECT_TRUE(Walks().empty());
     g_ClientConfig.AutoFight = 0;
     own_->botRunning = 0;

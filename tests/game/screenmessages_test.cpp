@@ -173,7 +173,7 @@ TEST_F(ScreenMessages, ScreenTextsAreCutToTheirFields) {
     const std::string text(3000, 't');
     SetScreenSystemNotice(game_.get(), text.c_str());
     SetScreenAnnouncement(game_.get(), text.c_str());
-    EXPECT_EQ(std::strlen(game_->pendingSystemText), 2047u);
+    EXPECT_EQ(std::strlen(game_->chat.pendingSystemText), 2047u);
     EXPECT_EQ(std::strlen(game_->hudState.serverNoticeText), 2047u);
 }
 
@@ -183,15 +183,15 @@ TEST_F(ScreenMessages, SecondDisplayTextsJoinTheChatLogAtOnce) {
     SetScreenSystemNotice(game_.get(), "notice");
     AddSecondDisplayText(game_.get(), "第二行");
     AddSecondDisplayText(game_.get(), "third");
-    std::vector<ChatLogBox::Line> lines = game_->chatLog->Lines();
+    std::vector<ChatLogBox::Line> lines = game_->chat.log->Lines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].text, "第二行");
     EXPECT_EQ(lines[0].value, 0);
     EXPECT_EQ(lines[1].text, "third");
-    EXPECT_STREQ(game_->pendingSystemText, "notice");
+    EXPECT_STREQ(game_->chat.pendingSystemText, "notice");
     g_WinGame = nullptr;
     AddSecondDisplayText(nullptr, "lost");
-    EXPECT_EQ(game_->chatLog->Count(), 2u);
+    EXPECT_EQ(game_->chat.log->Count(), 2u);
 }
 
 TEST_F(ScreenMessages, RenamedBagItemsShowTheRecordsName) {
@@ -232,7 +232,7 @@ TEST_F(ScreenMessages, RenamedBagItemsShowTheRecordsName) {
 TEST_F(ScreenMessages, ResetEmptiesTheScreenAndHidesItsWindows) {
     AddChatLogMessage(game_.get(), "hello", 42);
     AddGameChatLine("world");
-    std::vector<ChatLogBox::Line> lines = game_->chatLog->Lines();
+    std::vector<ChatLogBox::Line> lines = game_->chat.log->Lines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].text, "hello");
     EXPECT_EQ(lines[0].value, 42);
@@ -246,10 +246,10 @@ TEST_F(ScreenMessages, ResetEmptiesTheScreenAndHidesItsWindows) {
     window.Show(true);
 
     ResetGameScreenAfterLoss(game_.get());
-    EXPECT_EQ(game_->chatLog->Count(), 0u);
+    EXPECT_EQ(game_->chat.log->Count(), 0u);
     EXPECT_EQ(game_->cursor.mode, 0);
     EXPECT_FALSE(window.IsVisible());
-    EXPECT_STREQ(game_->pendingSystemText, "");
+    EXPECT_STREQ(game_->chat.pendingSystemText, "");
     EXPECT_STREQ(game_->hudState.serverNoticeText, "");
     EXPECT_TRUE(game_->hudState.banners.empty());
 
@@ -257,7 +257,7 @@ TEST_F(ScreenMessages, ResetEmptiesTheScreenAndHidesItsWindows) {
     AddChatLogMessage(game_.get(), "again", 0);
     SetScreenAnnouncement(game_.get(), "announcement");
     ClearGameChatLog(game_.get());
-    EXPECT_EQ(game_->chatLog->Count(), 0u);
+    EXPECT_EQ(game_->chat.log->Count(), 0u);
     EXPECT_STREQ(game_->hudState.serverNoticeText, "announcement");
 }
 
@@ -305,7 +305,7 @@ TEST_F(ScreenMessages, ScreenStateForTheToolkitAndTheHandlers) {
     EXPECT_FALSE(GameScreenShown(nullptr));
     EXPECT_FALSE(IsChatChannelOff(nullptr, 10));
     EXPECT_TRUE(game_->IsVisible());
-    EXPECT_EQ(game_->chatLog->Count(), 0u);
+    EXPECT_EQ(game_->chat.log->Count(), 0u);
     EXPECT_TRUE(game_->hudState.banners.empty());
     EXPECT_FALSE(game_->emotesLoaded);
 
@@ -375,15 +375,15 @@ TEST_F(ScreenMessages, TooltipIsPinnedWhereTheToolkitAsks) {
 }
 
 TEST_F(ScreenMessages, NoticeShowsInTheScreensBox) {
-    EXPECT_FALSE(game_->notice->IsShown());
+    EXPECT_FALSE(game_->chat.notice->IsShown());
     TimedNotice("背包已满");
-    EXPECT_TRUE(game_->notice->IsShown());
-    EXPECT_STREQ(game_->notice->text, "背包已满");
+    EXPECT_TRUE(game_->chat.notice->IsShown());
+    EXPECT_STREQ(game_->chat.notice->text, "背包已满");
     // At most 70 bytes, never half a character.
     std::string wide = "a";
     for (int i = 0; i < 40; ++i) wide += "满";
     TimedNotice(wide.c_str());
-    EXPECT_EQ(std::strlen(game_->notice->text), 69u);
+    EXPECT_EQ(std::strlen(game_->chat.notice->text), 69u);
 }
 
 TEST_F(ScreenMessages, SoundStateFollowsTheScreenAndItsSettings) {

@@ -602,11 +602,11 @@ TEST_F(GameScreenTest, OthersBarSystemButtonTogglesTheSystemMessages) {
     // The blinking button opens the GM tab and the blink stops; the next opening keeps the
     // tab the player chose.
     press();
-    g.newSystemMessage = 1;
+    g.chat.newSystemMessage = 1;
     press();
     EXPECT_TRUE(sys->IsVisible());
     EXPECT_EQ(sys->CurrentTab(), 1);
-    EXPECT_EQ(g.newSystemMessage, 0);
+    EXPECT_EQ(g.chat.newSystemMessage, 0);
     sys->SetCurrentTab(4);
     press();
     press();

@@ -595,26 +595,26 @@ TEST_F(HudScreen, PlayersAndMailButtons) {
 
 TEST_F(HudScreen, ChannelListPicksAChannelAndSwapsItOntoTheButton) {
     // At start (channel 0 saved) entry 0 and the button's entry changed places.
-    ASSERT_STREQ(game_->channelPrefixes[5], "say");
-    ASSERT_STREQ(game_->channelPrefixes[1], "ft");
-    const std::string shown = game_->channelLabels[5];
-    const std::string second = game_->channelLabels[1];
-    const int32_t target = game_->channelCallbacks[1];
+    ASSERT_STREQ(game_->chat.channelPrefixes[5], "say");
+    ASSERT_STREQ(game_->chat.channelPrefixes[1], "ft");
+    const std::string shown = game_->chat.channelLabels[5];
+    const std::string second = game_->chat.channelLabels[1];
+    const int32_t target = game_->chat.channelCallbacks[1];
     ClickSecondary(HudButtons::kChannel);
     ASSERT_EQ(Hud().channelMenuOpen, 1);
     // The second row of the list.
     EXPECT_EQ(Click(50, HudButtons::kChannelRowY + HudButtons::kChannelRowStep + 5), 1);
     EXPECT_EQ(Hud().channelMenuOpen, 0);
     EXPECT_EQ(game_->GetChannelIndex(), 1);  // saved at quit, swapped onto the button at start
-    EXPECT_EQ(std::string(game_->channelLabels[5]), second);
-    EXPECT_EQ(std::string(game_->channelLabels[1]), shown);
-    EXPECT_STREQ(game_->channelPrefixes[5], "ft");
-    EXPECT_EQ(game_->channelCallbacks[5], target);
+    EXPECT_EQ(std::string(game_->chat.channelLabels[5]), second);
+    EXPECT_EQ(std::string(game_->chat.channelLabels[1]), shown);
+    EXPECT_STREQ(game_->chat.channelPrefixes[5], "ft");
+    EXPECT_EQ(game_->chat.channelCallbacks[5], target);
     // Picking the entry that now holds "say" goes back to channel 0.
     Hud().channelMenuOpen = 1;
     EXPECT_TRUE(Hud().PressChannelMenu(50, HudButtons::kChannelRowY + HudButtons::kChannelRowStep + 5));
     EXPECT_EQ(game_->GetChannelIndex(), 0);
-    EXPECT_STREQ(game_->channelPrefixes[5], "say");
+    EXPECT_STREQ(game_->chat.channelPrefixes[5], "say");
     // A closed list takes no press.
     EXPECT_EQ(Hud().ChannelRowAt(50, HudButtons::kChannelRowY + 2), -1);
 }
@@ -695,10 +695,10 @@ TEST_F(HudScreen, ServerNoticeStripsBlendLikeTheTilesTheyStandFor) {
 
 TEST_F(HudScreen, EnterInTheWhisperTargetReturnsTypingToTheChatLine) {
     Click(40, 575);
-    ASSERT_EQ(InputFocusTarget(), game_->whisperTarget.get());
-    ASSERT_EQ(game_->whisperTarget->focus, 1);
-    game_->whisperTarget->OnChar(13, 0);
-    EXPECT_EQ(game_->whisperTarget->focus, 0);
+    ASSERT_EQ(InputFocusTarget(), game_->chat.whisperTarget.get());
+    ASSERT_EQ(game_->chat.whisperTarget->focus, 1);
+    game_->chat.whisperTarget->OnChar(13, 0);
+    EXPECT_EQ(game_->chat.whisperTarget->focus, 0);
     EXPECT_EQ(InputFocusTarget(), nullptr);
 }
 

@@ -91,7 +91,7 @@ TEST_F(HudBar, APartyRowsButtonCollapsesItAndTheOtherButtonExpandsItAgain) {
     // The collapse button beside the pet frame of row 1; the edit box that had the keys
     // loses them; nothing is selected or sent.
     SelectedTarget = SelectedTargetRef();
-    EditBox& box = *G().whisperTarget;
+    EditBox& box = *G().chat.whisperTarget;
     box.focus = 1;
     SetInputFocus(&box);
     ClearRecentSoundEffects();
@@ -275,10 +275,10 @@ TEST_F(HudBar, TheWheelUpShowsThePartyPanelAndClosesTheMemberMenu) {
     EXPECT_EQ(G().panels.partySwitch, 1);
     // Another value only marks the chat for drawing.
     G().panels.partySwitch = 0;
-    G().chatLog->newText = 0;
+    G().chat.log->newText = 0;
     view.ScrollChatDisplay(7);
     EXPECT_EQ(G().panels.partySwitch, 0);
-    EXPECT_EQ(G().chatLog->newText, 1);
+    EXPECT_EQ(G().chat.log->newText, 1);
 
     // With the party panel switched off the rows are neither drawn nor pressed; the wheel
     // brings them back.

@@ -437,14 +437,14 @@ TEST_F(GameKeys, TypedDigitsFillTheFrontTradeWindowsCountBox) {
         const bool shop = w.window == g.windows.Find<ShopWnd>();
         if (w.onlyWithFocus) {
             // With its box unfocused the window takes nothing: the open chat line types.
-            g.chatEdit->Clear();
+            g.chat.edit->Clear();
             SetChatLineFocus(true);
-            g.chatEdit->focus = 1;
+            g.chat.edit->focus = 1;
             EXPECT_EQ(g.OnChar('a', 0), -1);
-            EXPECT_STREQ(g.chatEdit->GetText(), "a");
-            g.chatEdit->focus = 0;
+            EXPECT_STREQ(g.chat.edit->GetText(), "a");
+            g.chat.edit->focus = 0;
             SetChatLineFocus(false);
-            g.chatEdit->Clear();
+            g.chat.edit->Clear();
         } else {
             EXPECT_EQ(g.OnChar('i', 0), -1) << "in front with no box focused the window still takes it";
             EXPECT_EQ(g.OnChar('5', 0), -1);
@@ -476,12 +476,12 @@ TEST_F(GameKeys, CtrlCCopiesTheBagItemUnderThePointer) {
     ASSERT_EQ(items.BagSlotAt(cx + 2, cy + 2), 0);
     ASSERT_TRUE(g.bag->HasItem(0));
     ClipboardSetGbk("");
-    const size_t before = g.chatLog->Count();
+    const size_t before = g.chat.log->Count();
     g.mouse.lastX = cx + 2;
     g.mouse.lastY = cy + 2;
     EXPECT_EQ(g.OnChar(3, 0), -1);
     EXPECT_EQ(ClipboardGetGbk(), "3a7#");
-    EXPECT_EQ(g.chatLog->Last(), "你复制了物品口粮(3a7#)的信息");
+    EXPECT_EQ(g.chat.log->Last(), "你复制了物品口粮(3a7#)的信息");
 
     items.CellOrigin(5, &cx, &cy);
     g.mouse.lastX = cx + 2;
@@ -489,7 +489,7 @@ TEST_F(GameKeys, CtrlCCopiesTheBagItemUnderThePointer) {
     ClipboardSetGbk("");
     g.OnChar(3, 0);
     EXPECT_EQ(ClipboardGetGbk(), "");
-    EXPECT_EQ(g.chatLog->Count(), before + 1);
+    EXPECT_EQ(g.chat.log->Count(), before + 1);
     EXPECT_TRUE(Sent().empty());
 }
 

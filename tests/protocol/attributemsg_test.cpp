@@ -674,15 +674,15 @@ TEST_F(GameScreenDispatchTest, WhispersRememberThePartner) {
     // The partners are recalled newest first into the chat line; one who whispers again
     // stays one entry.
     Chat(11, 9, "+1,abcdefghijklmnopqrstuvwxyz=");
-    game_->chatEdit->SetText("/x hi");
+    game_->chat.edit->SetText("/x hi");
     game_->StepWhisperRing(0);
-    EXPECT_STREQ(game_->chatEdit->text, "/abcdefghijklmnopqrs(9) hi");
+    EXPECT_STREQ(game_->chat.edit->text, "/abcdefghijklmnopqrs(9) hi");
     game_->StepWhisperRing(0);
-    EXPECT_STREQ(game_->chatEdit->text, "/好友名字(321) hi");
+    EXPECT_STREQ(game_->chat.edit->text, "/好友名字(321) hi");
     game_->StepWhisperRing(0);
-    EXPECT_STREQ(game_->chatEdit->text, "/好友名字(321) hi") << "the oldest is the end";
+    EXPECT_STREQ(game_->chat.edit->text, "/好友名字(321) hi") << "the oldest is the end";
     game_->StepWhisperRing(1);
-    EXPECT_STREQ(game_->chatEdit->text, "/abcdefghijklmnopqrs(9) hi");
+    EXPECT_STREQ(game_->chat.edit->text, "/abcdefghijklmnopqrs(9) hi");
 }
 
 TEST_F(GameScreenDispatchTest, BannersGoOnlyToTheBannerList) {

@@ -169,9 +169,9 @@ TEST_F(MailDispatch, TheAutoReplyAnswersOnceAndNeverAnotherAutoReply) {
     // From id 0, the system: announced in the corner and its mark lit, never answered
     // (it reads no mail, as the chat window writes it none).
     std::strcpy(reply.replies[0], "忙");
-    game_->newSystemMessage = 0;
+    game_->chat.newSystemMessage = 0;
     Route(Short(M::kMail, OnlineNotice(0, "系统 10:00\n维护")));
-    EXPECT_EQ(game_->newSystemMessage, 1);
+    EXPECT_EQ(game_->chat.newSystemMessage, 1);
     EXPECT_EQ(game_->windows.Get<NoticeWnd>().senderId, 0);
     EXPECT_NE(game_->windows.Find<SysMsgWnd>(), nullptr);
     EXPECT_EQ(Sent(), std::vector<std::string>{"mail\r\n"});
@@ -185,7 +185,7 @@ TEST_F(MailDispatch, ASystemMessageGoesToTheGmTabAndTheCornerNotice) {
     std::string all;
     for (const std::string& l : lines) all += l;
     EXPECT_NE(all.find("今晚维护"), std::string::npos) << all;
-    EXPECT_EQ(game_->newSystemMessage, 1);
+    EXPECT_EQ(game_->chat.newSystemMessage, 1);
     EXPECT_NE(NoticeText().find("2026-12-14 10:00:00"), std::string::npos);
     EXPECT_NE(NoticeText().find("今晚维护"), std::string::npos);
     EXPECT_TRUE(Sent().empty());
