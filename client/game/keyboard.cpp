@@ -228,7 +228,7 @@ int WinGame::GameKey(uint32_t key, uint32_t keyData, const GameWindowBase* escKe
             if (key == VK_UP) chat.log->ScrollUp();
             else chat.log->ScrollDown();
         } else if (ChatLineHasFocus() && chat.edit->text[0] == '/' && chat.edit->caret != 0) {
-            return StepWhisperRing(key == VK_DOWN ? 1 : 0);
+            return chat.StepWhisperRing(key == VK_DOWN ? 1 : 0);
         }
     } else if ((key == VK_LEFT || key == VK_RIGHT) && AppearanceDiagnostics().modelPreview) {
         StepModelPreview(0, key == VK_RIGHT ? 1 : -1);
@@ -335,41 +335,6 @@ bool WinGame::CheckMapMove(uint32_t key) {
         return true;
     }
     return false;
-}
-
-void WinGame::AddWhisperPartner(const char* name, int32_t playerId) {
-    const int at = ((chat.whisperHead % kWhisperRing) + kWhisperRing) % kWhisperRing;
-    // A partner who goes on whispering stays one entry.
-    const WhisperEntry& newest = chat.whisperRing[(at + kWhisperRing - 1) % kWhisperRing];
-    if (newest.playerId == playerId && std::strncmp(newest.name, name, sizeof newest.name) == 0) {
-        chat.whisperCursor = at;
-        return;
-    }
-    WhisperEntry& e = chat.whisperRing[at];
-    std::memset(e.name, 0, sizeof e.name);
-    CopyGbkText(e.name, sizeof e.name, name);
-    e.playerId = playerId;
-    chat.whisperHead = chat.whisperCursor = (at + 1) % kWhisperRing;
-}
-
-int WinGame::StepWhisperRing(int forward) {
-    if (forward != 0 && chat.whisperCursor == chat.whisperHead) return 0;
-    const char* space = std::strchr(chat.edit->text, ' ');
-    char message[256] = {};
-    if (space != nullptr) std::snprintf(message, sizeof message, "%s", space);
-    int cursorAt = chat.whisperCursor;
-    for (int step = 0; step < kWhisperRing; ++step) {
-        cursorAt = (cursorAt + (forward != 0 ? 1 : kWhisperRing - 1)) % kWhisperRing;
-        if (cursorAt == chat.whisperHead) return 0;
-        if (chat.whisperRing[cursorAt].playerId != 0) break;
-    }
-    if (chat.whisperRing[cursorAt].playerId == 0) return 0;
-    chat.whisperCursor = cursorAt;
-    char line[256];
-    std::snprintf(line, sizeof line, "/%.19s(%d)%s", chat.whisperRing[cursorAt].name, chat.whisperRing[cursorAt].playerId,
-                  message);
-    chat.edit->SetText(line);
-    return 0;
 }
 
 int WinGame::OnChar(uint32_t ch, uint32_t keyData) {

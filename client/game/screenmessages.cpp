@@ -51,7 +51,7 @@ void AddChatLogMessage(WinGame* game, const char* line, int32_t sender) {
 }
 
 void AddWhisperPartner(WinGame* game, const char* name, int32_t playerId) {
-    if (game != nullptr && name != nullptr && playerId != 0) game->AddWhisperPartner(name, playerId);
+    if (game != nullptr && name != nullptr && playerId != 0) game->chat.AddWhisperPartner(name, playerId);
 }
 
 void ShowWaitingCursor(WinGame* game) {

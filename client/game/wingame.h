@@ -279,9 +279,6 @@ public:
     // A typed letter or sign while the keys reach the game; the program's game screen adds
     // the letters of its windows.
     int OnShortcutChar(uint32_t code);
-    int StepWhisperRing(int forward);
-    // Writes the ring's head entry and moves the head (and the recall cursor) past it.
-    void AddWhisperPartner(const char* name, int32_t playerId);
     // Rebuilds a bar as the left part of its full image: width pixels of fullWidth.
     void SetBarWidth(Bar bar, int width);
     // Appends a banner (the oldest goes when the list is full).

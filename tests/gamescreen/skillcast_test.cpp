@@ -587,7 +587,7 @@ TEST_F(SkillCast, WhisperRingStepsOnlyWithACaretPastTheSlash) {
     Key(VK_UP);
     EXPECT_STREQ(game_->chat.edit->text, "/x hi");
     game_->chat.edit->caret = 3;
-    EXPECT_EQ(game_->StepWhisperRing(0), 0);
+    EXPECT_EQ(game_->chat.StepWhisperRing(0), 0);
     EXPECT_STREQ(game_->chat.edit->text, "/阿甲(501) hi");
     SetChatLineFocus(false);
 }

@@ -675,13 +675,13 @@ TEST_F(GameScreenDispatchTest, WhispersRememberThePartner) {
     // stays one entry.
     Chat(11, 9, "+1,abcdefghijklmnopqrstuvwxyz=");
     game_->chat.edit->SetText("/x hi");
-    game_->StepWhisperRing(0);
+    game_->chat.StepWhisperRing(0);
     EXPECT_STREQ(game_->chat.edit->text, "/abcdefghijklmnopqrs(9) hi");
-    game_->StepWhisperRing(0);
+    game_->chat.StepWhisperRing(0);
     EXPECT_STREQ(game_->chat.edit->text, "/好友名字(321) hi");
-    game_->StepWhisperRing(0);
+    game_->chat.StepWhisperRing(0);
     EXPECT_STREQ(game_->chat.edit->text, "/好友名字(321) hi") << "the oldest is the end";
-    game_->StepWhisperRing(1);
+    game_->chat.StepWhisperRing(1);
     EXPECT_STREQ(game_->chat.edit->text, "/abcdefghijklmnopqrs(9) hi");
 }
 
