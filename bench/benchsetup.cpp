@@ -74,7 +74,7 @@ GameScreen::GameScreen(const char* gameDir) {
     g_WinGame = game.get();
     answers = std::make_unique<WindowAnswers>(*game);
     game->Show(true);
-    game->partyPanelShown = 1;
+    game->hudState.partyPanelShown = 1;
     game->panels.heroPanelMode = 1;
     canvas = std::make_unique<WCanvas>(992, 728);
     canvas->MoveTo(96, 64);
@@ -110,7 +110,7 @@ GameScreen::GameScreen(const char* gameDir) {
     hero.mapNumber = 100;
     OwnPerson->x = 30;
     OwnPerson->y = 25;
-    game->minimapShown = 1;
+    game->hudState.minimapShown = 1;
     if (game->map) {
         game->map->positionCount = benchload::kHudMinimapPlaces;
         for (int i = 0; i < benchload::kHudMinimapPlaces; ++i) {
@@ -128,9 +128,9 @@ GameScreen::GameScreen(const char* gameDir) {
     char line[96];
     for (int i = 0; i < benchload::kHudChatLines; ++i) {
         std::snprintf(line, sizeof line, "[世界]侠客%d：第%d句，有人组队去城外打怪吗？", i, i);
-        if (game->chatLog) game->chatLog->AddMessage(line, 0);
+        if (game->chat.log) game->chat.log->AddMessage(line, 0);
     }
-    std::snprintf(game->serverNoticeText, sizeof game->serverNoticeText, "%s", "服务器公告：今晚维护\n请提前下线");
+    std::snprintf(game->hudState.serverNoticeText, sizeof game->hudState.serverNoticeText, "%s", "服务器公告：今晚维护\n请提前下线");
     // Page one of the shortcut slots holds ten skills of the first row.
     skills = &game->skills;
     for (int k = 0; k < benchload::kHudSkills; ++k) {
@@ -178,7 +178,7 @@ void GameScreen::Prepare() {
     ++frame;
     for (int s = 0; s < benchload::kHudPartyMembers; ++s) game->roster.gauge[s] = (frame * 7 + s * 37) % 500;
     hero.hp = 100 + frame % 300;
-    for (BannerEntry& b : game->banners) b.arrival = now;
+    for (BannerEntry& b : game->hudState.banners) b.arrival = now;
     if (!game->marquee.Running()) game->marquee.Queue("【系统】今晚八点城外有怪物攻城！");
 }
 
@@ -195,14 +195,14 @@ void GameScreen::PrepareFull() {
 HudLoad GameScreen::Load() const {
     HudLoad l;
     for (int s = 0; s < benchload::kHudPartyMembers; ++s) l.partyMembers += game->roster.memberId[s] != 0 ? 1 : 0;
-    l.chatLines = game->chatLog ? static_cast<int>(game->chatLog->Lines().size()) : 0;
+    l.chatLines = game->chat.log ? static_cast<int>(game->chat.log->Lines().size()) : 0;
     l.minimapPlaces = game->map ? game->map->positionCount : 0;
     for (const auto& m : hero.markers12) l.minimapMarks += m.id != 0 ? 1 : 0;
     for (int k = 0; k < benchload::kHudSkills; ++k) l.skillsOnBar += skills->Shortcut(k)->skillId != 0 ? 1 : 0;
     l.heroStates = OwnPerson != nullptr ? OwnPerson->stateCount : 0;
     l.target = target != nullptr && SelectedTarget.Get() == target;
-    l.minimapShown = game->minimapShown != 0;
-    l.serverNotice = game->serverNoticeText[0] != '\0';
+    l.minimapShown = game->hudState.minimapShown != 0;
+    l.serverNotice = game->hudState.serverNoticeText[0] != '\0';
     return l;
 }
 

@@ -105,7 +105,7 @@ void BM_ChatLineWithSystemWindow(benchmark::State& state) {
     RouteAll(with);
     RouteAll(without);
     SysMsgWnd* window = screen->game->windows.Find<SysMsgWnd>();
-    if (window == nullptr || window->View(2).LineCount() == 0 || screen->game->chatLog->Lines().empty()) {
+    if (window == nullptr || window->View(2).LineCount() == 0 || screen->game->chat.log->Lines().empty()) {
         state.SkipWithError("the chat lines did not reach the chat log and the system message window");
         return;
     }

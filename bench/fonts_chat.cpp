@@ -62,7 +62,7 @@ std::string ChatPrimitiveText(const char* line, const EmoteTable& emotes) {
 struct Fixture {
     benchsetup::GameScreen screen{ZV_GAME_DIR};
     EmoteTable& emotes = *screen.game->emotes;
-    ChatLogBox& panel = *screen.game->chatLog;
+    ChatLogBox& panel = *screen.game->chat.log;
     std::vector<std::string> lines = benchsetup::ChatTexts();
     std::vector<std::pair<benchsetup::ChatPanelLine, std::string>> shown;  // the primitive's lines
     int areaW = 0;

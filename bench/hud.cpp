@@ -76,7 +76,7 @@ void BM_FullHud(benchmark::State& state) {
         benchutil::PlainCopy(kHudAreaPixels));
     benchutil::ReportPair(state, t, "us_per_frame", "copy_us", "vs_copy", 1e3);
     state.counters["party_rows"] = hud.game->panels.partyRowsDrawn;
-    state.counters["chat_lines"] = hud.game->chatLog ? static_cast<double>(hud.game->chatLog->Lines().size()) : 0;
+    state.counters["chat_lines"] = hud.game->chat.log ? static_cast<double>(hud.game->chat.log->Lines().size()) : 0;
 }
 BENCHMARK(BM_FullHud)->Unit(benchmark::kMicrosecond);
 

@@ -78,7 +78,7 @@ bool AppGameScreenLink::StaysBehindQuitDialog(const GameWindowBase* window) {
     return false;
 }
 
-int AppGameScreenLink::ChatChannel() { return g_WinGame != nullptr ? g_WinGame->chatChannel : -1; }
+int AppGameScreenLink::ChatChannel() { return g_WinGame != nullptr ? g_WinGame->chat.channel : -1; }
 
 void AppGameScreenLink::Hide() {
     if (g_WinGame != nullptr) g_WinGame->Show(false);

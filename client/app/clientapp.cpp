@@ -216,7 +216,7 @@ bool StepReplay() {
             ReplayOwnWalk(replay.WalkDigits());
             break;
         case ReplayStep::kFinished:
-            if (g_WinGame != nullptr) g_WinGame->chatLog->AddMessage(TraceReplay::kFinishedText, 0);
+            if (g_WinGame != nullptr) g_WinGame->chat.log->AddMessage(TraceReplay::kFinishedText, 0);
             return false;
         case ReplayStep::kStopped:
             return false;
@@ -321,7 +321,7 @@ void ClientApp::Idle() {
     // The loop paces the frames and may wait for input while the start screens stand
     // still. What moves on without input keeps the full rate: the game screen, lines
     // still to send, the timed notice (it counts frames) and runs that end after a count.
-    bool noticeShown = ClientAppGameExists() && g_WinGame->notice != nullptr && g_WinGame->notice->IsShown();
+    bool noticeShown = ClientAppGameExists() && g_WinGame->chat.notice != nullptr && g_WinGame->chat.notice->IsShown();
     if (ClientAppGameShown() || noticeShown || quitAfterFrames != 0 || (g_NetClient != nullptr && g_NetClient->HasSendPending()))
         KeepFrameRate();
 }
@@ -338,7 +338,7 @@ bool ClientApp::NarrowToAnimatedArea(WCanvas* canvas, bool recordsWaiting, int c
         }
     }
     const bool gameDraws =
-        ClientAppGameExists() && (ClientAppGameShown() || (g_WinGame->notice != nullptr && g_WinGame->notice->IsShown()));
+        ClientAppGameExists() && (ClientAppGameShown() || (g_WinGame->chat.notice != nullptr && g_WinGame->chat.notice->IsShown()));
     if (shown != 1 || gameDraws) lone = nullptr;
     // The game's pointer, drawn over the start screens while the game screen exists.
     const bool pointer = ClientAppGameExists() && (!windowed || !systemCursorShown);

@@ -254,8 +254,8 @@ void RunInput() {
 }
 
 void WatchNotices() {
-    if (g_WinGame == nullptr || g_WinGame->notice == nullptr) return;
-    const TimedNoticeBox& box = *g_WinGame->notice;
+    if (g_WinGame == nullptr || g_WinGame->chat.notice == nullptr) return;
+    const TimedNoticeBox& box = *g_WinGame->chat.notice;
     const int32_t countdown = box.IsShown() ? box.countdown : 0;
     // A new text restarts the countdown.
     if (countdown > g_lastCountdown) {
@@ -269,8 +269,8 @@ void WatchNotices() {
 }
 
 void WatchChat() {
-    if (!g_printChat || g_WinGame == nullptr || !g_WinGame->chatLog) return;
-    const ChatLogBox& log = *g_WinGame->chatLog;
+    if (!g_printChat || g_WinGame == nullptr || !g_WinGame->chat.log) return;
+    const ChatLogBox& log = *g_WinGame->chat.log;
     if (log.Capacity() <= 0) return;
     if (&log != g_chatLog) {
         g_chatLog = &log;

@@ -133,8 +133,8 @@ void WinGame::AutoFightTick(Person& hero) {
         h.attackTargetId = 0;
     }
     if (hero.botRunning != 0) {
-        if (q != nullptr && q->if_die != 0 && (second || now - botSweepTime > 1000)) {
-            botSweepTime = now;
+        if (q != nullptr && q->if_die != 0 && (second || now - walk.botSweepTime > 1000)) {
+            walk.botSweepTime = now;
             for (int dy = -3; dy <= 3 && map != nullptr; ++dy)
                 for (int dx = -3; dx <= 3; ++dx) {
                     const GameMap::CellEntry* e = map->CellPersons(hero.x + dx, hero.y + dy);
@@ -151,8 +151,8 @@ void WinGame::AutoFightTick(Person& hero) {
         }
         if (hero.autoFollow == 0) {
             const uint32_t moveAfter = second ? 3000 : 6000;
-            if (now - botMoveTime > moveAfter) {
-                botMoveTime = now;
+            if (now - walk.botMoveTime > moveAfter) {
+                walk.botMoveTime = now;
                 h.attackTarget = nullptr;
                 if (second) NavigateWithinMap(*this, hero.end_x + Either(1, -1), hero.end_y + Either(1, -1));
                 else NavigateWithinMap(*this, hero.end_x + Either(1, -20), hero.end_y + Either(1, -20));
@@ -169,8 +169,8 @@ void WinGame::AutoFightTick(Person& hero) {
                     NavigateWithinMap(*this, t->end_x, t->end_y);
                 else if (navigation)
                     Navigation().route[0] = 0;
-            } else if (now - botMoveTime > (second ? 500u : 2000u)) {
-                botMoveTime = now;
+            } else if (now - walk.botMoveTime > (second ? 500u : 2000u)) {
+                walk.botMoveTime = now;
                 if (second) NavigateWithinMap(*this, hero.end_x + Either(7, -7), hero.end_y + Either(5, -5));
                 else NavigateWithinMap(*this, hero.end_x + Either(7, -140), hero.end_y + Either(5, -100));
             }

@@ -47,11 +47,11 @@ void Cut(char* line, size_t max) { line[GbkCutLength(line, max)] = '\0'; }
 
 // The chat display (texts of this file are turned into the display form).
 void ChatCommandsChat(WinGame& g, const char* text) {
-    if (g.chatLog) g.chatLog->AddMessage(ToDisplayText(text), 0);
+    if (g.chat.log) g.chat.log->AddMessage(ToDisplayText(text), 0);
 }
 
 void Notice(WinGame& g, const char* text) {
-    if (g.notice) g.notice->SetText(text);
+    if (g.chat.notice) g.chat.notice->SetText(text);
 }
 
 Person* FindPlayer(int32_t playerId) {
@@ -170,7 +170,7 @@ bool WinGame::TakeChatLine(const char* typed, char* line, size_t size) {
     // 13): that empty line leaves the line open until the next key; an empty line sent on a
     // line already open closes it.
     if (typed[0] == '\0') {
-        if (chatOpenedByKey == 0 && chatState.chatFirst == 0) OpenChatLine(false);
+        if (chat.openedByKey == 0 && chatState.chatFirst == 0) OpenChatLine(false);
         return false;
     }
     if (chatState.chatFirst == 0) OpenChatLine(false);
@@ -180,7 +180,7 @@ bool WinGame::TakeChatLine(const char* typed, char* line, size_t size) {
         if (*c == '\r' || *c == '\n') *c = ' ';
     if (line[0] == '\0') return false;
     Cut(line, kLineCut);
-    chatEdit->Clear();
+    chat.edit->Clear();
     return true;
 }
 
@@ -274,7 +274,7 @@ void WinGame::RunTakenChatLine(char* line, size_t size) {
             return;
         }
         const size_t nameLength = static_cast<size_t>(open - (line + 1));
-        for (const WhisperEntry& e : whisperRing) {
+        for (const WhisperEntry& e : chat.whisperRing) {
             if (e.playerId != id || strnlen(e.name, sizeof e.name) != nameLength ||
                 std::memcmp(e.name, line + 1, nameLength) != 0)
                 continue;
@@ -294,7 +294,7 @@ void WinGame::RunTakenChatLine(char* line, size_t size) {
         SendTyped(line);
         return;
     }
-    if (chatChannel < 0 || chatChannel >= kChatChannelCount) return;
+    if (chat.channel < 0 || chat.channel >= kChatChannelCount) return;
 
     if (g_HeroData != nullptr && g_HeroData->vipFlag != 0 && chatState.vipColour != 0 && line[0] != '*') {
         char coloured[ChatEditBox::kTextSize];
@@ -302,9 +302,9 @@ void WinGame::RunTakenChatLine(char* line, size_t size) {
         Cut(coloured, kChannelCut);
         std::snprintf(line, size, "%s", coloured);
     }
-    if (whisperTarget && whisperTarget->GetText()[0] != '\0') {
-        NoticeSensitiveWord(SendTell(std::atoi(whisperTarget->GetText()), line));
-        whisperTarget->Clear();
+    if (chat.whisperTarget && chat.whisperTarget->GetText()[0] != '\0') {
+        NoticeSensitiveWord(SendTell(std::atoi(chat.whisperTarget->GetText()), line));
+        chat.whisperTarget->Clear();
         fullRedraw = 1;
         return;
     }
@@ -316,7 +316,7 @@ void WinGame::RunTakenChatLine(char* line, size_t size) {
     }
     RemoveChannelPictures(line);
     if (line[0] == '\0') return;
-    NoticeSensitiveWord(SendChannelChat(static_cast<ChatChannel>(chatChannel), line));
+    NoticeSensitiveWord(SendChannelChat(static_cast<ChatChannel>(chat.channel), line));
 }
 
 bool WinGame::RunCheckMapWord(const char* line) {
@@ -440,7 +440,7 @@ bool WinGame::RunDiagnosticWord(const char* line) {
         const char* number = line + 15;
         const size_t n = std::strlen(number);
         const long id = n > 0 && number[n - 1] == '#' ? std::strtol(number, nullptr, 16) : std::strtol(number, nullptr, 10);
-        if (chatLog) DumpPersonDebug(*chatLog, static_cast<int32_t>(id));
+        if (chat.log) DumpPersonDebug(*chat.log, static_cast<int32_t>(id));
         return true;
     }
     FigureDiagnostics& diag = AppearanceDiagnostics();
@@ -479,7 +479,7 @@ bool WinGame::RunDiagnosticWord(const char* line) {
         return true;
     }
     if (is("cls")) {
-        if (chatLog) chatLog->NewLine();
+        if (chat.log) chat.log->NewLine();
         return true;
     }
     if (is("block")) {
@@ -554,7 +554,7 @@ bool WinGame::RunDiagnosticWord(const char* line) {
     }
     if (is("savefile")) {
         RemoveFile(kSavedChatFile);
-        if (chatLog) chatLog->DumpToFile(ResolvePath(kSavedChatFile).c_str());
+        if (chat.log) chat.log->DumpToFile(ResolvePath(kSavedChatFile).c_str());
         return true;
     }
     if (is("save")) {

@@ -15,13 +15,13 @@ const char* const kTokenText =
     "点击\x1bR门派信物\x1bN或者使用基础技能里面的使用信物技能，就可以把你传送回新手村或者你所在的门派。使用信物会消耗你50金钱。";
 
 // Sets the flag once, remembers it in the file and leaves the tip for the helper.
-void GiveTip(WinGame& game, int32_t WinGame::*flag, const char* key, uint16_t id, const char* title, const char* text) {
-    if (game.*flag != 0) return;
-    game.*flag = 1;
+void GiveTip(WinGame& game, int32_t FirstTipFlags::*flag, const char* key, uint16_t id, const char* title, const char* text) {
+    if (game.tips.*flag != 0) return;
+    game.tips.*flag = 1;
     char value[16];
-    std::snprintf(value, sizeof value, "%d", game.*flag);
+    std::snprintf(value, sizeof value, "%d", game.tips.*flag);
     WritePrivateProfileStringA("TUTORIAL", key, value, kFirstTipsConfig);
-    game.tipsGiven.push_back(BuildTipRecord(id, title, text));
+    game.tips.given.push_back(BuildTipRecord(id, title, text));
 }
 }  // namespace
 
@@ -39,43 +39,43 @@ std::string BuildTipRecord(uint16_t id, const char* title, const char* text) {
 }
 
 void ShowTipFirstMove(WinGame& game) {
-    GiveTip(game, &WinGame::FirstMove, "FirstMove", 2, "移动", "用鼠标左键点击可移动的地面，就可以移动你的人物了。");
+    GiveTip(game, &FirstTipFlags::FirstMove, "FirstMove", 2, "移动", "用鼠标左键点击可移动的地面，就可以移动你的人物了。");
 }
 
 void ShowTipFirstLock(WinGame& game) {
-    GiveTip(game, &WinGame::FirstLock, "FirstLock", 3, "锁定目标", "你可以用鼠标右键点击一个目标以锁定该目标。");
+    GiveTip(game, &FirstTipFlags::FirstLock, "FirstLock", 3, "锁定目标", "你可以用鼠标右键点击一个目标以锁定该目标。");
 }
 
 void ShowTipFirstClickPlayer(WinGame& game) {
     char text[256];
     std::snprintf(text, sizeof text, "%s%c%s%c%s", "锁定一个玩家后，右键点击屏幕", kFirstTipsEsc, "R正上方的玩家小头像", kFirstTipsEsc,
                   "N可以打开与该玩家的交互菜单。");
-    GiveTip(game, &WinGame::FirstClickPlayer, "FirstClickPlayer", 5, "选定玩家", text);
+    GiveTip(game, &FirstTipFlags::FirstClickPlayer, "FirstClickPlayer", 5, "选定玩家", text);
 }
 
 void ShowTipFirstSeeBugbear(WinGame& game) {
-    GiveTip(game, &WinGame::FirstSeeBugbear, "FirstSeeBugbear", 5, "战斗",
+    GiveTip(game, &FirstTipFlags::FirstSeeBugbear, "FirstSeeBugbear", 5, "战斗",
             "把鼠标移到怪物身上点击左键，就可以对怪物发动攻击，同时自己进入战斗状态。");
 }
 
-void ShowTipPersonWindow(WinGame& game) { GiveTip(game, &WinGame::PersonWindow, "PersonWindow", 39, "使用信物", kTokenText); }
+void ShowTipPersonWindow(WinGame& game) { GiveTip(game, &FirstTipFlags::PersonWindow, "PersonWindow", 39, "使用信物", kTokenText); }
 
-void ShowTipSkillWindow(WinGame& game) { GiveTip(game, &WinGame::SkillWindow, "SkillWindow", 39, "使用信物", kTokenText); }
+void ShowTipSkillWindow(WinGame& game) { GiveTip(game, &FirstTipFlags::SkillWindow, "SkillWindow", 39, "使用信物", kTokenText); }
 
 void LoadTutorialFlags(WinGame& game) {
     struct Key {
         const char* name;
-        int32_t WinGame::*flag;
-    } keys[] = {{"FirstMove", &WinGame::FirstMove},       {"FirstLock", &WinGame::FirstLock},
-                {"FirstClickPlayer", &WinGame::FirstClickPlayer}, {"FirstSeeBugbear", &WinGame::FirstSeeBugbear},
-                {"PersonWindow", &WinGame::PersonWindow}, {"SkillWindow", &WinGame::SkillWindow},
-                {"Show", &WinGame::tutorialShow}};
+        int32_t FirstTipFlags::*flag;
+    } keys[] = {{"FirstMove", &FirstTipFlags::FirstMove},       {"FirstLock", &FirstTipFlags::FirstLock},
+                {"FirstClickPlayer", &FirstTipFlags::FirstClickPlayer}, {"FirstSeeBugbear", &FirstTipFlags::FirstSeeBugbear},
+                {"PersonWindow", &FirstTipFlags::PersonWindow}, {"SkillWindow", &FirstTipFlags::SkillWindow},
+                {"Show", &FirstTipFlags::show}};
     for (const Key& k : keys) {
         char buf[16];
         GetPrivateProfileStringA("TUTORIAL", k.name, "0", buf, sizeof buf, kFirstTipsConfig);
         int v = 0;
         std::sscanf(buf, "%d", &v);
-        game.*(k.flag) = v;
+        game.tips.*(k.flag) = v;
     }
 }
 

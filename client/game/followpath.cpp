@@ -54,7 +54,7 @@ Person* CheckedTarget(Person* p) {
 }
 
 void ShowNotice(WinGame& game, const char* text) {
-    if (game.notice) game.notice->SetText(text);
+    if (game.chat.notice) game.chat.notice->SetText(text);
 }
 
 }  // namespace
@@ -183,10 +183,10 @@ int GameNavigation::SendWalkDigits(const char* digits, int x, int y, bool single
         walk.pending.Clear();
     }
     game_.SendWalkLine(cut, true);
-    if (g_ClientConfig.RunMode == 0 && g_ClientConfig.WalkMessage != 0 && game_.chatLog) {
+    if (g_ClientConfig.RunMode == 0 && g_ClientConfig.WalkMessage != 0 && game_.chat.log) {
         char text[100];
         std::snprintf(text, sizeof text, "你发送了走路指令3,最终坐标%d,%d", own->end_x, own->end_y);
-        game_.chatLog->AddMessage(text, 0);
+        game_.chat.log->AddMessage(text, 0);
     }
     return 0;
 }
@@ -264,8 +264,8 @@ void WinGame::FollowPath(Person& hero) {
             walk.pending.KeepWaiting(step);
         }
         if (searching && w.route[0] == 0 && !pathPending && w.waitNotice) {
-            if (hero.botRunning == 0 && chatLog)
-                chatLog->AddMessage("\x1bY正在生成下一步路径,请等待,点击地图任意点将取消寻路", 0);
+            if (hero.botRunning == 0 && chat.log)
+                chat.log->AddMessage("\x1bY正在生成下一步路径,请等待,点击地图任意点将取消寻路", 0);
             w.waitNotice = false;
             w.restartFlag = false;
         }
@@ -291,7 +291,7 @@ void WinGame::FollowPath(Person& hero) {
         return;
     }
     // A timed action under way keeps the attack, the pick-up and the walk's rest waiting.
-    if (progressHold != 0 && ProgressBarShown()) return;
+    if (walk.progressHold != 0 && ProgressBarShown()) return;
     if (LocalAttackStep(hero, now)) return;
 
     // An attack target or a pending one: approach it and attack when adjacent. Only the
@@ -302,7 +302,7 @@ void WinGame::FollowPath(Person& hero) {
         HeroData& h = *g_HeroData;
         const bool attacking = h.attackTargetId != 0;
         Person* t = attacking ? CheckedAttackTarget() : CheckedTarget(h.pendingTarget);
-        const bool hiddenPlayer = t != nullptr && playersShown == 0 && t->iFlag == kPersonOther && t->is_player >= 1;
+        const bool hiddenPlayer = t != nullptr && hudState.playersShown == 0 && t->iFlag == kPersonOther && t->is_player >= 1;
         if (t == nullptr || hiddenPlayer || t->if_die != 0 || t->heroMarked != 0) {
             h.pendingTarget = nullptr;
             ClearApproach();

@@ -242,10 +242,10 @@ void WinGame::DrawFrameFront(WCanvas* canvas) {
     if (hudButtons) hudButtons->DrawBook(canvas, ox, oy);
     // The others bar may be dragged sideways only.
     if (OthersWnd* others = windows.Find<OthersWnd>()) {
-        others->y = othersBarY;
-        if (others->homeY == GameWindowBase::kUnplaced) others->homeY = othersBarY;
+        others->y = chat.othersBarY;
+        if (others->homeY == GameWindowBase::kUnplaced) others->homeY = chat.othersBarY;
     }
-    if (mailFlag) {
+    if (mail.flag) {
         frame.mailBlink = (frame.mailBlink + 1) % 20;
         if (hudButtons && frame.mailBlink == 1) hudButtons->ShowMailImage(kButtonNormal);
         if (hudButtons && frame.mailBlink == 11) hudButtons->ShowMailImage(kButtonHover);
@@ -308,13 +308,13 @@ void WinGame::DrawFrameWindows(WCanvas* canvas, int ox, int oy, uint32_t now) {
         DrawServerNotice(*this, canvas, ox, oy);
     }
     // The others bar's hide button takes the whole chat panel away; the closed line shows no caret.
-    const bool chatShown = interfaceHidden == 0;
+    const bool chatShown = chat.interfaceHidden == 0;
     if (chatShown && hudButtons) hudButtons->DrawChannelMenu(canvas, ox, oy);
-    if (chatShown && chatDisplayShown && chatLog) chatLog->DrawAt(canvas, ox, oy);
-    if (chatShown && chatEdit && ChatLineHasFocus()) chatEdit->DrawAt(canvas, ox, oy);
-    if (chatShown && whisperTarget) whisperTarget->DrawAt(canvas, ox, oy, 0);
+    if (chatShown && chat.displayShown && chat.log) chat.log->DrawAt(canvas, ox, oy);
+    if (chatShown && chat.edit && ChatLineHasFocus()) chat.edit->DrawAt(canvas, ox, oy);
+    if (chatShown && chat.whisperTarget) chat.whisperTarget->DrawAt(canvas, ox, oy, 0);
     if (chatShown && hudButtons) hudButtons->DrawChatPanel(canvas, ox, oy);
-    if (messageLog) messageLog->DrawAt(canvas, ox, oy);
+    if (chat.messageLog) chat.messageLog->DrawAt(canvas, ox, oy);
     if (chatShown && hudButtons) hudButtons->DrawChatBackground(canvas, ox, oy);
     DrawHeroPanel(canvas);
     if (hudButtons) hudButtons->shortcutBar.Draw(*this, canvas, ox, oy);
@@ -360,9 +360,9 @@ void WinGame::DrawFrameNotices(WCanvas* canvas, int ox, int oy) {
         shadowed(text, 260, 40, 0xFFFFFF);
     }
     if (mapBlockEdited) shadowed("地图阻档已变，请输save存盘", 350, 40, 0xFF0000);
-    if (pendingSystemText[0] != 0) {
-        if (chatLog) chatLog->AddMessage(pendingSystemText, 0);
-        pendingSystemText[0] = 0;
+    if (chat.pendingSystemText[0] != 0) {
+        if (chat.log) chat.log->AddMessage(chat.pendingSystemText, 0);
+        chat.pendingSystemText[0] = 0;
     }
     // The clock shows in full-screen mode only, where the desktop's clock is hidden (the
     // application keeps the settings' full-screen row in step with the display).
@@ -396,8 +396,8 @@ void WinGame::DrawFrameWorld(WCanvas* canvas) {
     ctx.itemShine[0] = &hud.personEffects[0];
     ctx.itemShine[1] = &hud.personEffects[1];
     for (int i = 0; i < PersonDrawContext::kAnimatedItems; ++i) ctx.animatedItems[i] = &hud.personEffects[2 + i];
-    ctx.playersShown = playersShown;
-    ctx.monsterLabels = monsterLabels;
+    ctx.playersShown = hudState.playersShown;
+    ctx.monsterLabels = hudState.monsterLabels;
     ctx.signsShown = settings.Value(GameSettings::kSignatureRow) != 0 ? 1 : 0;
     ctx.altHeld = GameFrameAltHeld() ? 1 : 0;
     if (TheHeroView().heroCellsState) DrawHeroAndCells(canvas);

@@ -94,8 +94,8 @@ void GameView::DrawCursor(WCanvas* canvas, int x, int y) {
 }
 
 void GameView::DrawNotice(WCanvas* canvas) {
-    if (game_ != nullptr && game_->notice->IsShown())
-        game_->notice->Draw(canvas, canvas->GetViewX(), canvas->GetViewY());
+    if (game_ != nullptr && game_->chat.notice->IsShown())
+        game_->chat.notice->Draw(canvas, canvas->GetViewX(), canvas->GetViewY());
 }
 
 void GameView::Step() {

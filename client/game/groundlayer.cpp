@@ -308,7 +308,7 @@ bool WinGame::RedrawGroundLayer(int originX, int originY, int mode, int) {
         if (got == MapObjectImages::kLoadFailed)
             map->SetObjectCell(o.tileX, o.tileY, map->GetObjectCell(o.tileX, o.tileY) & ~0xFFFF);
     }
-    if (out.cacheFull > 0 && chatLog != nullptr) chatLog->AddMessage(ToDisplayText(kCacheFullText));
+    if (out.cacheFull > 0 && chat.log != nullptr) chat.log->AddMessage(ToDisplayText(kCacheFullText));
     target->originX = originX;
     target->originY = originY;
     return out.finished;
@@ -427,7 +427,7 @@ void WinGame::DrawGround(WCanvas* canvas) {
         if (got == MapObjectImages::kLoadFailed)
             map->SetObjectCell(o.tileX, o.tileY, map->GetObjectCell(o.tileX, o.tileY) & ~0xFFFF);
     }
-    if (notes > 0 && chatLog != nullptr) chatLog->AddMessage(ToDisplayText(kCacheFullText));
+    if (notes > 0 && chat.log != nullptr) chat.log->AddMessage(ToDisplayText(kCacheFullText));
     int px, py;
     placeOf(ox, oy, &px, &py);
     canvas->SetPos(px, py);

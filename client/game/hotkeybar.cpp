@@ -107,7 +107,7 @@ HotkeyUse HotkeyBar::Activate(int slot) {
     if (!Valid(slot) || !IsShown(slot)) return use;
     changed = 1;
     // A key use leaves no skill slot marked as chosen under a pointer that did not move.
-    if (game_ != nullptr) game_->selectedShortcut = 0;
+    if (game_ != nullptr) game_->hudState.selectedShortcut = 0;
     const Slot& s = slots[slot];
     switch (s.kind) {
     case kItem:

@@ -157,12 +157,12 @@ void HudButtons::OnTeamButton() {
 // ---- secondary buttons ----
 
 void HudButtons::OnShortcutPageUp() {
-    game_.shortcutPage = game_.shortcutPage <= 0 ? 3 : game_.shortcutPage - 1;
+    game_.hudState.shortcutPage = game_.hudState.shortcutPage <= 0 ? 3 : game_.hudState.shortcutPage - 1;
     shortcutBarChanged = 1;
 }
 
 void HudButtons::OnShortcutPageDown() {
-    game_.shortcutPage = game_.shortcutPage >= 3 ? 0 : game_.shortcutPage + 1;
+    game_.hudState.shortcutPage = game_.hudState.shortcutPage >= 3 ? 0 : game_.hudState.shortcutPage + 1;
     shortcutBarChanged = 1;
 }
 
@@ -199,7 +199,7 @@ void HudButtons::OnChannelButton() {
 
 void HudButtons::OnBookButton() {
     SendOpenDictionary();
-    game_.bookFlag = 0;
+    game_.hudState.bookFlag = 0;
 }
 
 void HudButtons::OnWorldMapButton() {
@@ -208,8 +208,8 @@ void HudButtons::OnWorldMapButton() {
 }
 
 void HudButtons::OnTogglePlayersButton() {
-    game_.playersShown ^= 1;
-    TheHeroView().playersShown = game_.playersShown;
+    game_.hudState.playersShown ^= 1;
+    TheHeroView().playersShown = game_.hudState.playersShown;
 }
 
 
@@ -240,31 +240,31 @@ void HudButtons::NudgeTeamButton(int d) {
 
 void HudButtons::OnMiniMapOpenButton() {
     MoveMapButtons(false);
-    if (game_.minimapShown != 0 && game_.minimapSecondStep != 0) {
-        game_.minimapShown = 0;
+    if (game_.hudState.minimapShown != 0 && game_.hudState.minimapSecondStep != 0) {
+        game_.hudState.minimapShown = 0;
         MoveMapButtons(true);
         return;
     }
-    if (game_.minimapShown != 0) {
-        game_.minimapSecondStep = 1;
+    if (game_.hudState.minimapShown != 0) {
+        game_.hudState.minimapSecondStep = 1;
     } else {
-        game_.minimapShown = 1;
-        game_.minimapSecondStep = 0;
+        game_.hudState.minimapShown = 1;
+        game_.hudState.minimapSecondStep = 0;
     }
     redraw = 1;
 }
 
 void HudButtons::OnMiniMapCloseButton() {
     MoveMapButtons(false);
-    if (game_.minimapShown != 0 && game_.minimapSecondStep == 0) {
-        game_.minimapSecondStep = 1;
+    if (game_.hudState.minimapShown != 0 && game_.hudState.minimapSecondStep == 0) {
+        game_.hudState.minimapSecondStep = 1;
         redraw = 1;
-    } else if (game_.minimapShown != 0) {
-        game_.minimapShown = 0;
+    } else if (game_.hudState.minimapShown != 0) {
+        game_.hudState.minimapShown = 0;
         MoveMapButtons(true);
     } else {
-        game_.minimapShown = 1;
-        game_.minimapSecondStep = 0;
+        game_.hudState.minimapShown = 1;
+        game_.hudState.minimapSecondStep = 0;
     }
 }
 
@@ -272,9 +272,9 @@ void HudButtons::PickChannel(int entry) {
     if (entry < 0 || entry >= kChannelRows) return;
     // The channel's number is its entry's place at set-up, known by its command word; the
     // quit window saves it and the next start swaps that place onto the button.
-    const char* prefix = game_.channelPrefixes[entry];
+    const char* prefix = game_.chat.channelPrefixes[entry];
     for (int n = 0; n < WinGame::kChannelSlots; ++n)
-        if (prefix != nullptr && std::strcmp(prefix, kChatChannelVerbs[n]) == 0) game_.chatChannel = n;
+        if (prefix != nullptr && std::strcmp(prefix, kChatChannelVerbs[n]) == 0) game_.chat.channel = n;
     channelMenuOpen = 0;
     channelMenuHover = -1;
     redraw = 1;
@@ -286,22 +286,22 @@ void HudButtons::PickChannel(int entry) {
 bool HudButtons::SecondaryShown(int which) const {
     const HudSlide& bar = game_.frame.skillBar;
     const HudSlide& column = game_.frame.hudButtons;
-    const bool mapShown = game_.minimapShown != 0;
+    const bool mapShown = game_.hudState.minimapShown != 0;
     const bool pets = g_HeroData != nullptr && g_HeroData->petCount > 0;
     // The W toggle and the channel button sit in the chat panel and go with it.
-    if (game_.interfaceHidden != 0 && (which == kHideButtons || which == kShowButtons || which == kChannel))
+    if (game_.chat.interfaceHidden != 0 && (which == kHideButtons || which == kShowButtons || which == kChannel))
         return false;
     switch (which) {
     // Waiting mail, or the sixth side button while unread private messages are noticed.
-    case kMail: return game_.mailFlag != 0 || game_.hudExtraButtons == 6;
+    case kMail: return game_.mail.flag != 0 || game_.hudState.extraButtons == 6;
     case kShowSkills: return bar.state == 0 && !bar.showing;
     case kHideSkills: return !(bar.state == 0 && !bar.showing);
     case kHideButtons: return column.state == 0 && !column.hiding;
     case kShowButtons: return !(column.state == 0 && !column.hiding);
-    case kMapClose: return mapShown && game_.minimapSecondStep == 0;
-    case kMapOpen: return !mapShown || game_.minimapSecondStep != 0;
-    case kHidePlayers: return game_.playersShown != 0;
-    case kShowPlayers: return game_.playersShown == 0;
+    case kMapClose: return mapShown && game_.hudState.minimapSecondStep == 0;
+    case kMapOpen: return !mapShown || game_.hudState.minimapSecondStep != 0;
+    case kHidePlayers: return game_.hudState.playersShown != 0;
+    case kShowPlayers: return game_.hudState.playersShown == 0;
     case kPetShow: return pets && petPanelShown == 0;
     case kPetHide: return pets && petPanelShown != 0;
     default: return true;
@@ -329,7 +329,7 @@ bool HudButtons::Press(int x, int y) {
         const int dy = k == kPageUp || k == kPageDown ? slide : 0;
         if (Within(b->rect, 0, dy, x, y)) return press(*b);
     }
-    if (game_.bookFlag != 0 && x >= kBookX && x < kBookX + kBookSize && y >= kBookY && y < kBookY + kBookSize) {
+    if (game_.hudState.bookFlag != 0 && x >= kBookX && x < kBookX + kBookSize && y >= kBookY && y < kBookY + kBookSize) {
         OnBookButton();
         return true;
     }
@@ -349,7 +349,7 @@ bool HudButtons::PressChannelMenu(int x, int y) {
     if (row < 0) return false;
     PickChannel(row);
     // A new channel drops the whisper target.
-    if (game_.whisperTarget) game_.whisperTarget->Clear();
+    if (game_.chat.whisperTarget) game_.chat.whisperTarget->Clear();
     return true;
 }
 
@@ -413,7 +413,7 @@ bool HudButtons::HoverChannelMenu(int x, int y) {
 }
 
 bool HudButtons::OverBook(int x, int y) const {
-    return game_.bookFlag != 0 && x >= kBookX && x < kBookX + kBookSize && y >= kBookY && y < kBookY + kBookSize;
+    return game_.hudState.bookFlag != 0 && x >= kBookX && x < kBookX + kBookSize && y >= kBookY && y < kBookY + kBookSize;
 }
 
 bool HudButtons::HoverColumnAndSideButtons(int x, int y) {
@@ -464,7 +464,7 @@ void HudButtons::Draw(WCanvas* canvas, int ox, int oy) {
 }
 
 void HudButtons::DrawBook(WCanvas* canvas, int ox, int oy) {
-    if (canvas == nullptr || game_.bookFlag == 0 || book.frameCount <= 0) return;
+    if (canvas == nullptr || game_.hudState.bookFlag == 0 || book.frameCount <= 0) return;
     canvas->Change();
     bookFrame = (bookFrame + 1) % (book.frameCount * 4);
     if (FrameSprite* f = book.Frame(bookFrame / 4)) canvas->SetPos(ox + kBookX, oy + kBookY)->Draw(f, kDrawNormal);
@@ -475,7 +475,7 @@ void HudButtons::DrawChannelMenu(WCanvas* canvas, int ox, int oy) {
         for (int k = 0; k < kChannelRows; ++k) {
             const int y = kChannelRowY + kChannelRowStep * k;
             const bool hovered = k == channelMenuHover;
-            DrawColorText14(canvas, *g_AppFonts, ox + 52, oy + y, ToDisplayText(game_.channelLabels[k]),
+            DrawColorText14(canvas, *g_AppFonts, ox + 52, oy + y, ToDisplayText(game_.chat.channelLabels[k]),
                             hovered ? 0xEFEA67 : 0x8CA5F8, 0, false);
             if (hovered) HudButtonsDrawImage(canvas, game_.hud.channelHighlight, ox + 44, oy + y);
         }
@@ -486,18 +486,18 @@ void HudButtons::DrawChannelMenu(WCanvas* canvas, int ox, int oy) {
 void HudButtons::DrawChatPanel(WCanvas* canvas, int ox, int oy) {
     if (canvas == nullptr) return;
     // The channel shown on the channel button while no whisper target is typed.
-    const bool whisper = game_.whisperTarget && (game_.whisperTarget->focus != 0 || game_.whisperTarget->text[0] != 0);
+    const bool whisper = game_.chat.whisperTarget && (game_.chat.whisperTarget->focus != 0 || game_.chat.whisperTarget->text[0] != 0);
     if (!whisper && g_AppFonts != nullptr)
-        DrawColorText14(canvas, *g_AppFonts, ox + 35, oy + 568, ToDisplayText(game_.channelLabels[5]), 0xFFFFFF, 0,
+        DrawColorText14(canvas, *g_AppFonts, ox + 35, oy + 568, ToDisplayText(game_.chat.channelLabels[5]), 0xFFFFFF, 0,
                         false);
     HudButtonsDrawImage(canvas, ChatLineHasFocus() ? inputFrameActive : inputFrame, ox + 23, oy + 563);
 }
 
 void HudButtons::DrawChatBackground(WCanvas* canvas, int ox, int oy) {
-    if (canvas == nullptr || !game_.chatLog || game_.chatDisplayShown == 0 || game_.chatPanelMode < 1) return;
-    const WidgetRect& r = game_.chatLog->rect;
+    if (canvas == nullptr || !game_.chat.log || game_.chat.displayShown == 0 || game_.chat.panelMode < 1) return;
+    const WidgetRect& r = game_.chat.log->rect;
     const int cols = r.width / 16 + 1;
-    const int rows = game_.chatPanelMode + 2;
+    const int rows = game_.chat.panelMode + 2;
     const int x0 = ox + r.x - 11, y0 = oy + r.y;
     // The 16-pixel tiles are of one colour: each row's run of them goes as one translucent
     // band (one draw instead of one per tile); the four corners keep their pictures.

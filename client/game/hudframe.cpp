@@ -21,12 +21,12 @@ int32_t WinGame::OwnPlayerNumber() const {
 bool WinGame::IsAttackable(const Person& person) const { return IsAttackablePerson(person, g_HeroData); }
 
 int WinGame::PartyRowAt(int x, int y) {
-    if (!partyPanelShown || !panels.partySwitch) return -1;
+    if (!hudState.partyPanelShown || !panels.partySwitch) return -1;
     return ::PartyRowAt(roster, OwnPlayerNumber(), x, y);
 }
 
 int WinGame::PartyRowIconAt(int x, int y) {
-    if (!partyPanelShown || !panels.partySwitch) return -1;
+    if (!hudState.partyPanelShown || !panels.partySwitch) return -1;
     return ::PartyRowIconAt(roster, OwnPlayerNumber(), x, y);
 }
 
@@ -41,7 +41,7 @@ void WinGame::DrawMarquee(WCanvas* canvas, int x, int y) {
 
 void WinGame::DrawBanners(WCanvas* canvas) {
     if (canvas == nullptr) return;
-    ::DrawBanners(canvas, banners, bannerPictures, canvas->GetViewX(), canvas->GetViewY(), timeGetTime());
+    ::DrawBanners(canvas, hudState.banners, bannerPictures, canvas->GetViewX(), canvas->GetViewY(), timeGetTime());
 }
 
 void WinGame::DrawPetBars(WCanvas* canvas) {
@@ -64,16 +64,16 @@ void WinGame::DrawHudPanels(WCanvas* canvas) {
     HeroData& data = *g_HeroData;
     if (OwnPerson != nullptr) panels.DrawHeroStates(canvas, ox, oy, *OwnPerson, data, timeGetTime());
     panels.DrawTarget(canvas, ox, oy, hud, fullRedraw != 0);
-    if (partyPanelShown) panels.DrawParty(canvas, ox, oy, hud, roster, OwnPlayerNumber());
+    if (hudState.partyPanelShown) panels.DrawParty(canvas, ox, oy, hud, roster, OwnPlayerNumber());
     else panels.partyRowsDrawn = 0;
-    panels.DrawMapName(canvas, ox, oy, data, map.get(), OwnPerson, minimapShown != 0);
+    panels.DrawMapName(canvas, ox, oy, data, map.get(), OwnPerson, hudState.minimapShown != 0);
 }
 
 void WinGame::DrawHeroPanel(WCanvas* canvas) {
     if (canvas == nullptr || g_HeroData == nullptr) return;
     // The bars' widths as the stats handler cut them; the whole bar before the first report.
     int widths[3];
-    for (int b = 0; b < 3; ++b) widths[b] = barBuilds[b] > 0 ? barWidth[b] : barFullWidth[b];
+    for (int b = 0; b < 3; ++b) widths[b] = hudState.barBuilds[b] > 0 ? hudState.barWidth[b] : hudState.barFullWidth[b];
     panels.DrawHeroPanel(canvas, canvas->GetViewX(), canvas->GetViewY(), hud, *g_HeroData, OwnPerson, widths,
                          fullRedraw != 0);
 }

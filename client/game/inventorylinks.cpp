@@ -14,7 +14,7 @@ Bag* BagOf(WinGame* game) { return game != nullptr ? game->bag.get() : nullptr; 
 void ApplyHotkeyBinding(WinGame* game, int key, const char* text) {
     if (game == nullptr || key <= 0 || text == nullptr) return;
     if (key <= 40) {
-        game->skills.BindShortcut(key, text, game->bag.get(), game->shortcutPage);
+        game->skills.BindShortcut(key, text, game->bag.get(), game->hudState.shortcutPage);
         return;
     }
     ApplyHotkeyBinding(&game->hotkeys, key, text);

@@ -42,7 +42,7 @@ namespace {
 bool KeyboardHeld(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
 
 void KeyboardChat(WinGame& g, const char* text) {
-    if (g.chatLog) g.chatLog->AddMessage(text, 0);
+    if (g.chat.log) g.chat.log->AddMessage(text, 0);
 }
 
 // Shows a window when hidden and hides it when shown.
@@ -141,7 +141,7 @@ int WinGame::OnKey(uint32_t key, uint32_t keyData) {
 }
 
 bool WinGame::KeyToWindows(uint32_t key, uint32_t keyData) {
-    chatOpenedByKey = 0;
+    chat.openedByKey = 0;
     if (WorldMapWnd* world = windows.Find<WorldMapWnd>(); world != nullptr && world->IsVisible()) {
         world->OnKey(key, keyData);
         return true;
@@ -163,7 +163,7 @@ int WinGame::GameKey(uint32_t key, uint32_t keyData, const GameWindowBase* escKe
         if (switches.useChatFirst == 0 && !ChatLineHasFocus() && InputFocusTarget() == nullptr) {
             textEntry = 1;
             OpenChatLine(true);
-            chatOpenedByKey = 1;
+            chat.openedByKey = 1;
         }
     } else if (key == VK_CONTROL) {
         Person* p = TheHeroView().hovered.Get();
@@ -175,8 +175,8 @@ int WinGame::GameKey(uint32_t key, uint32_t keyData, const GameWindowBase* escKe
         // closes, drops the target or asks to quit as with the plain pointer.
         const CursorMode mode = cursor.Mode();
         if (EscapesAsPlain(mode)) {
-            if (ChatLineHasFocus() && chatEdit->text[0] != 0) {
-                chatEdit->SetText("");
+            if (ChatLineHasFocus() && chat.edit->text[0] != 0) {
+                chat.edit->SetText("");
                 return 0;
             }
             OpenWindowStack& stack = ActiveWindowStack();
@@ -216,19 +216,19 @@ int WinGame::GameKey(uint32_t key, uint32_t keyData, const GameWindowBase* escKe
                 for (int y = oy - 3; y <= oy + 3; ++y) pick(x, y);
         }
     } else if (key == VK_PRIOR || key == VK_NEXT || key == VK_HOME || key == VK_END) {
-        if (shift && chatLog) {
-            if (key == VK_PRIOR) chatLog->PageUp();
-            else if (key == VK_NEXT) chatLog->PageDown();
-            else if (key == VK_HOME) chatLog->ScrollToOldest();
-            else chatLog->ScrollToNewest();
+        if (shift && chat.log) {
+            if (key == VK_PRIOR) chat.log->PageUp();
+            else if (key == VK_NEXT) chat.log->PageDown();
+            else if (key == VK_HOME) chat.log->ScrollToOldest();
+            else chat.log->ScrollToNewest();
         }
     } else if (key == VK_UP || key == VK_DOWN) {
         if (!shift && AppearanceDiagnostics().modelPreview) StepModelPreview(key == VK_UP ? 1 : -1, 0);
-        if (shift && chatLog) {
-            if (key == VK_UP) chatLog->ScrollUp();
-            else chatLog->ScrollDown();
-        } else if (ChatLineHasFocus() && chatEdit->text[0] == '/' && chatEdit->caret != 0) {
-            return StepWhisperRing(key == VK_DOWN ? 1 : 0);
+        if (shift && chat.log) {
+            if (key == VK_UP) chat.log->ScrollUp();
+            else chat.log->ScrollDown();
+        } else if (ChatLineHasFocus() && chat.edit->text[0] == '/' && chat.edit->caret != 0) {
+            return chat.StepWhisperRing(key == VK_DOWN ? 1 : 0);
         }
     } else if ((key == VK_LEFT || key == VK_RIGHT) && AppearanceDiagnostics().modelPreview) {
         StepModelPreview(0, key == VK_RIGHT ? 1 : -1);
@@ -282,11 +282,11 @@ int WinGame::GameKey(uint32_t key, uint32_t keyData, const GameWindowBase* escKe
             }
             return 1;
         case 9:
-            if (shift) monsterLabels ^= 1;
+            if (shift) hudState.monsterLabels ^= 1;
             break;
         case 11:
-            playersShown ^= 1;
-            TheHeroView().playersShown = playersShown;
+            hudState.playersShown ^= 1;
+            TheHeroView().playersShown = hudState.playersShown;
             return 1;
         case 12:
             StackGoHome(ActiveWindowStack());
@@ -296,8 +296,8 @@ int WinGame::GameKey(uint32_t key, uint32_t keyData, const GameWindowBase* escKe
         }
     }
 
-    if (ChatLineHasFocus()) chatEdit->OnKey(key, keyData);
-    if (whisperTarget && InputFocusTarget() == whisperTarget.get()) whisperTarget->OnKey(key, keyData);
+    if (ChatLineHasFocus()) chat.edit->OnKey(key, keyData);
+    if (chat.whisperTarget && InputFocusTarget() == chat.whisperTarget.get()) chat.whisperTarget->OnKey(key, keyData);
     if (reach && key == VK_NUMPAD0) {
         if (OthersWnd* others = windows.Find<OthersWnd>()) others->ToggleEmotePanelFromKey();
     }
@@ -335,41 +335,6 @@ bool WinGame::CheckMapMove(uint32_t key) {
         return true;
     }
     return false;
-}
-
-void WinGame::AddWhisperPartner(const char* name, int32_t playerId) {
-    const int at = ((whisperHead % kWhisperRing) + kWhisperRing) % kWhisperRing;
-    // A partner who goes on whispering stays one entry.
-    const WhisperEntry& newest = whisperRing[(at + kWhisperRing - 1) % kWhisperRing];
-    if (newest.playerId == playerId && std::strncmp(newest.name, name, sizeof newest.name) == 0) {
-        whisperCursor = at;
-        return;
-    }
-    WhisperEntry& e = whisperRing[at];
-    std::memset(e.name, 0, sizeof e.name);
-    CopyGbkText(e.name, sizeof e.name, name);
-    e.playerId = playerId;
-    whisperHead = whisperCursor = (at + 1) % kWhisperRing;
-}
-
-int WinGame::StepWhisperRing(int forward) {
-    if (forward != 0 && whisperCursor == whisperHead) return 0;
-    const char* space = std::strchr(chatEdit->text, ' ');
-    char message[256] = {};
-    if (space != nullptr) std::snprintf(message, sizeof message, "%s", space);
-    int cursorAt = whisperCursor;
-    for (int step = 0; step < kWhisperRing; ++step) {
-        cursorAt = (cursorAt + (forward != 0 ? 1 : kWhisperRing - 1)) % kWhisperRing;
-        if (cursorAt == whisperHead) return 0;
-        if (whisperRing[cursorAt].playerId != 0) break;
-    }
-    if (whisperRing[cursorAt].playerId == 0) return 0;
-    whisperCursor = cursorAt;
-    char line[256];
-    std::snprintf(line, sizeof line, "/%.19s(%d)%s", whisperRing[cursorAt].name, whisperRing[cursorAt].playerId,
-                  message);
-    chatEdit->SetText(line);
-    return 0;
 }
 
 int WinGame::OnChar(uint32_t ch, uint32_t keyData) {
@@ -425,8 +390,8 @@ bool WinGame::CopyHoveredPerson() {
 
 bool WinGame::CopyChatLinePlayer() {
     int at = 0;
-    if (!chatLog || !chatLog->LineAt(mouse.lastX, mouse.lastY, &at, nullptr)) return false;
-    const int32_t number = chatLog->LineValue(at);
+    if (!chat.log || !chat.log->LineAt(mouse.lastX, mouse.lastY, &at, nullptr)) return false;
+    const int32_t number = chat.log->LineValue(at);
     if (number <= 0) return false;
     char text[16], line[64];
     std::snprintf(text, sizeof text, "%d", number);
@@ -442,7 +407,7 @@ int WinGame::CharToChatLine(uint32_t ch, uint32_t keyData) {
         return 0;
     }
     if (ChatLineHasFocus()) {
-        chatEdit->OnChar(ch, keyData);
+        chat.edit->OnChar(ch, keyData);
         return -1;
     }
     return 0;
@@ -508,10 +473,10 @@ int WinGame::OnShortcutChar(uint32_t code) {
         }
         return 1;
     case 'A':
-        shortcutPage = shortcutPage == 0 ? 3 : shortcutPage - 1;
+        hudState.shortcutPage = hudState.shortcutPage == 0 ? 3 : hudState.shortcutPage - 1;
         return 1;
     case 'Z':
-        shortcutPage = shortcutPage == 3 ? 0 : shortcutPage + 1;
+        hudState.shortcutPage = hudState.shortcutPage == 3 ? 0 : hudState.shortcutPage + 1;
         return 1;
     case 'D':
     case 'M':
@@ -532,12 +497,12 @@ int WinGame::OnShortcutChar(uint32_t code) {
     case 'U':
         if (g_HeroData != nullptr && g_HeroData->whisperNumber != 0) {
             mouse.whisperNumber = g_HeroData->whisperNumber;
-            chatEdit->SetText("");
+            chat.edit->SetText("");
             OpenChatLine(true);
-            if (whisperTarget) {
+            if (chat.whisperTarget) {
                 char number[16];
                 std::snprintf(number, sizeof number, "%d", g_HeroData->whisperNumber);
-                whisperTarget->SetText(number);
+                chat.whisperTarget->SetText(number);
             }
         }
         return 1;

@@ -58,7 +58,7 @@ void WinGame::StartLocalAction(Person& hero, Person* target, int action, int fla
         targetId = target->id;
         code = target->LastDir + 9;
     }
-    ++pendingAttacks;
+    ++walk.pendingAttacks;
     const uint32_t now = timeGetTime();
     if (&hero == OwnPerson && MayActMounted(hero)) {
         if (mode == 3 && target != nullptr && target != &hero) hero.QueueAttack(code, targetId, 0);
@@ -73,7 +73,7 @@ void WinGame::StartLocalAction(Person& hero, Person* target, int action, int fla
     }
     const bool withSkill = skill != nullptr || groundCast;
     hero.busyUntil = now + (withSkill ? static_cast<uint32_t>(castTime) * 100 : 900);
-    castEndTime = hero.busyUntil;
+    cast.endTime = hero.busyUntil;
     hero.castTime = castTime;
 }
 
@@ -88,7 +88,7 @@ bool WinGame::SendWalkCommand(Person* target) {
         if (!DirectionStepOf(d, &dx, &dy)) continue;
         const int nx = own->end_x + dx, ny = own->end_y + dy;
         if (nx < 0 || ny < 0 || nx >= map->walkW || ny >= map->walkH || map->GetBlock(nx, ny) != 0) continue;
-        if (playersShown != 0) {
+        if (hudState.playersShown != 0) {
             const GameMap::CellEntry* e = map->CellPersons(nx, ny);
             if (e != nullptr && (e->list != nullptr || e->main != nullptr)) continue;
         }

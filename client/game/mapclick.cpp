@@ -119,7 +119,7 @@ bool RingEmpty(const Person& own) { return own.QueuedActions() == 0; }
 bool IsPlayer(const Person& p) { return p.is_player != 0; }
 // A player of kind 2: passed through while other players are hidden.
 void MapClickChat(WinGame& g, const char* text) {
-    if (g.chatLog) g.chatLog->AddMessage(text, 0);
+    if (g.chat.log) g.chat.log->AddMessage(text, 0);
 }
 
 
@@ -195,7 +195,7 @@ GridPathSearch& WinGame::PathSearch() {
 bool WinGame::CellWalkable(int x, int y) const {
     if (map == nullptr || !InsideGrid(*map, x, y)) return false;
     if (map->GetBlock(x, y) > 0) return false;
-    return !(MainOccupant(map.get(), x, y) != nullptr && playersShown != 0 && walk.followMouse == 0);
+    return !(MainOccupant(map.get(), x, y) != nullptr && hudState.playersShown != 0 && walk.followMouse == 0);
 }
 
 // ---- the person under the mouse ----
@@ -254,7 +254,7 @@ Person* WinGame::PickPersonAt(int x, int y) {
                 }
                 firstOfCell = false;
                 if (!hit) continue;
-                if (IsPlayer(*p) && playersShown != 0) return p;
+                if (IsPlayer(*p) && hudState.playersShown != 0) return p;
                 if (p->cType < 160) {
                     if (first == nullptr) first = p;
                     else ended = true;
@@ -263,8 +263,8 @@ Person* WinGame::PickPersonAt(int x, int y) {
                 }
             }
         }
-        if (second != nullptr && (!IsPlayer(*second) || playersShown != 0)) return second;
-        if (first != nullptr && (!IsPlayer(*first) || playersShown != 0)) return first;
+        if (second != nullptr && (!IsPlayer(*second) || hudState.playersShown != 0)) return second;
+        if (first != nullptr && (!IsPlayer(*first) || hudState.playersShown != 0)) return first;
         return nullptr;
     }
 
@@ -280,7 +280,7 @@ Person* WinGame::PickPersonAt(int x, int y) {
                 int bx, by;
                 PersonBasePoint(*p, &bx, &by);
                 if (InFigure(*p, bx, by, x, y)) {
-                    const bool shownPlayer = (p == own || p->is_player == 1 || p->is_player == 2) && playersShown != 0;
+                    const bool shownPlayer = (p == own || p->is_player == 1 || p->is_player == 2) && hudState.playersShown != 0;
                     if (shownPlayer || (p->action != 3 && !(IsPlayer(*p) && p->iFlag == kPersonOther))) return p;
                 }
                 if (p->shopflag != 0 && std::abs(x - bx) <= StallHalfWidth(*p) && y >= by - 128 && y < by - 105) {
@@ -351,7 +351,7 @@ int WinGame::WalkToScreenPoint(int x, int y, int oneStep) {
     // The player's own walk ends a navigation; its route would take the hero back.
     if (navigation && navigation->world.Navigating()) {
         navigation->world.CancelNavigation();
-        if (chatLog) chatLog->AddMessage("\x1bY寻路被取消", 0);
+        if (chat.log) chat.log->AddMessage("\x1bY寻路被取消", 0);
     }
     SetApproach(nullptr);
     walk.chase = 0;
@@ -386,7 +386,7 @@ int WinGame::WalkToScreenPoint(int x, int y, int oneStep) {
         const int sx = own->end_x + (c.x > own->end_x) - (c.x < own->end_x);
         const int sy = own->end_y + (c.y > own->end_y) - (c.y < own->end_y);
         if (!InsideGrid(*map, sx, sy) || map->GetBlock(sx, sy) > 0) return 0;
-        if (MainOccupant(map.get(), sx, sy) != nullptr && playersShown != 0 && walk.followMouse == 0) return 0;
+        if (MainOccupant(map.get(), sx, sy) != nullptr && hudState.playersShown != 0 && walk.followMouse == 0) return 0;
         const char step[2] = {DirectionDigitOf(sx - own->end_x, sy - own->end_y), 0};
         if (step[0] == 0) return 0;
         SendWalkLine(step, false);

@@ -52,6 +52,12 @@ struct WalkState {
     uint8_t castPending = 0, castInProgress = 0;
     int32_t castAction = 0, castFlag = 0, castTime = 0;
     uint8_t lastCastMark = 0, castMarkCopied = 0;
+    uint32_t throttle = 0;        // no walk line goes out before this time
+    int32_t pendingAttacks = 0;   // local attacks and casts started
+    // While set and the casting bar shows, the path follower holds the hero's follow-up
+    // actions, and a starting bar drops the hero's pending target. No record sets it.
+    uint8_t progressHold = 0;
+    uint32_t botMoveTime = 0, botSweepTime = 0;  // the auto-fight's last move and sweep
 };
 
 // The game screen's mouse state.

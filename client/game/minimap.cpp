@@ -272,7 +272,7 @@ void DrawMinimap(WinGame& g, WCanvas* canvas, int ox, int oy) {
     Minimap& mini = hud.minimap;
     const int frameW = hud.mapFrame.IsLoaded() ? hud.mapFrame.width : 0;
     MinimapDrawImage(canvas, hud.mapFrame, ox + 800 - frameW, oy);
-    if (g.minimapShown == 0) return;
+    if (g.hudState.minimapShown == 0) return;
     const int circleW = hud.mapCircle.IsLoaded() ? hud.mapCircle.width : 0;
     MinimapDrawImage(canvas, hud.mapCircle, ox + 799 - frameW, oy + 23);
 
@@ -280,7 +280,7 @@ void DrawMinimap(WinGame& g, WCanvas* canvas, int ox, int oy) {
     // Before the first map change there is no map to show.
     if (mapNumber > 0 && mapNumber != mini.MapNumber()) {
         char fail[64] = {};
-        if (!mini.LoadFor(mapNumber, fail, sizeof fail) && g.chatLog) g.chatLog->AddMessage(ToDisplayText(fail), 0);
+        if (!mini.LoadFor(mapNumber, fail, sizeof fail) && g.chat.log) g.chat.log->AddMessage(ToDisplayText(fail), 0);
     }
     // The hero's dot shows a frame of its animation every fourth frame.
     const int dotFrames = std::max<int>(g.hud.heroPos.frameCount, 1);
@@ -299,17 +299,17 @@ void DrawMinimap(WinGame& g, WCanvas* canvas, int ox, int oy) {
     const int mapW = g.map ? g.map->walkW : 0, mapH = g.map ? g.map->walkH : 0;
     mini.Compose(mapW, mapH, marks);
     WAlphaBitmap& round = const_cast<WAlphaBitmap&>(mini.Composed());
-    round.SetUserData(g.minimapSecondStep != 0 ? 150u : 255u);
+    round.SetUserData(g.hudState.minimapSecondStep != 0 ? 150u : 255u);
     canvas->SetPos(ox + 807 - circleW, oy + 14)->Draw(&round, kDrawAlpha);
 }
 
 void DrawServerNotice(WinGame& g, WCanvas* canvas, int ox, int oy) {
-    if (canvas == nullptr || g_AppFonts == nullptr || g.serverNoticeText[0] == 0) return;
+    if (canvas == nullptr || g_AppFonts == nullptr || g.hudState.serverNoticeText[0] == 0) return;
     const int w = g.hudButtons ? g.hudButtons->minimap.PictureWidth() : 0;
-    const int right = ServerNoticeRight(g.minimapShown != 0, w);
-    const char* line = g.serverNoticeText;
-    const size_t limit = strnlen(g.serverNoticeText, sizeof g.serverNoticeText);
-    const char* end = g.serverNoticeText + limit;
+    const int right = ServerNoticeRight(g.hudState.minimapShown != 0, w);
+    const char* line = g.hudState.serverNoticeText;
+    const size_t limit = strnlen(g.hudState.serverNoticeText, sizeof g.hudState.serverNoticeText);
+    const char* end = g.hudState.serverNoticeText + limit;
     int y = 20;
     while (line < end && y < 600) {
         const char* lf = static_cast<const char*>(std::memchr(line, '\n', static_cast<size_t>(end - line)));

@@ -10,32 +10,32 @@
 
 class ProgressWnd;  // a window of the library above, reached by its class key
 
-ChatLogBox* WinGamePanels::ChatLog() { return game_.chatLog.get(); }
+ChatLogBox* WinGamePanels::ChatLog() { return game_.chat.log.get(); }
 
-bool WinGamePanels::ChatLocked() { return game_.chatLocked != 0; }
+bool WinGamePanels::ChatLocked() { return game_.chat.locked != 0; }
 
-void WinGamePanels::SetChatLocked(bool locked) { game_.chatLocked = locked ? 1 : 0; }
+void WinGamePanels::SetChatLocked(bool locked) { game_.chat.locked = locked ? 1 : 0; }
 
-int WinGamePanels::ChatPanelMode() { return game_.chatPanelMode; }
+int WinGamePanels::ChatPanelMode() { return game_.chat.panelMode; }
 
 void WinGamePanels::SetChatPanelSize(int mode, int top) {
-    game_.chatPanelMode = mode;
-    game_.chatDisplayTop = top;
-    if (game_.chatLog) {
-        game_.chatLog->rect.dirty = 1;
-        game_.chatLog->SetTopLine(game_.chatPanelMode);
+    game_.chat.panelMode = mode;
+    game_.chat.displayTop = top;
+    if (game_.chat.log) {
+        game_.chat.log->rect.dirty = 1;
+        game_.chat.log->SetTopLine(game_.chat.panelMode);
     }
     game_.dirty = 1;
     game_.fullRedraw = 1;
 }
 
 bool WinGamePanels::WhisperTargetFocused() {
-    return game_.whisperTarget && InputFocusTarget() == game_.whisperTarget.get();
+    return game_.chat.whisperTarget && InputFocusTarget() == game_.chat.whisperTarget.get();
 }
 
-void WinGamePanels::SetInterfaceHidden(bool hidden) { game_.interfaceHidden = hidden ? 1 : 0; }
+void WinGamePanels::SetInterfaceHidden(bool hidden) { game_.chat.interfaceHidden = hidden ? 1 : 0; }
 
-bool WinGamePanels::NewSystemMessage() { return game_.newSystemMessage != 0; }
+bool WinGamePanels::NewSystemMessage() { return game_.chat.newSystemMessage != 0; }
 
 WorldMap& WinGamePanels::Navigation() { return game_.Navigation(); }
 

@@ -12,7 +12,7 @@ void OnCollapsePartyRow(void* game) { static_cast<WinGame*>(game)->CollapseParty
 
 int WinGame::PartyRowButtonAt(int x, int y, StateButton** button) {
     if (button != nullptr) *button = nullptr;
-    if (partyPanelShown == 0 || panels.partySwitch == 0) return -1;
+    if (hudState.partyPanelShown == 0 || panels.partySwitch == 0) return -1;
     const PartyRowLayout rows = LayoutPartyRows(roster, OwnPlayerNumber());
     for (int k = 0; k < rows.count; ++k) {
         const int slot = rows.slots[k];
@@ -27,13 +27,13 @@ int WinGame::PartyRowButtonAt(int x, int y, StateButton** button) {
 }
 
 void WinGame::CollapsePartyRow() {
-    if (partyRowClicked < 0 || partyRowClicked >= kPartyRows) return;
-    roster.displayMode[partyRowClicked] = 0;
+    if (hudState.partyRowClicked < 0 || hudState.partyRowClicked >= kPartyRows) return;
+    roster.displayMode[hudState.partyRowClicked] = 0;
     fullRedraw = 1;
 }
 
 void WinGame::ExpandPartyRow() {
-    if (partyRowClicked < 0 || partyRowClicked >= kPartyRows) return;
-    roster.displayMode[partyRowClicked] = 1;
+    if (hudState.partyRowClicked < 0 || hudState.partyRowClicked >= kPartyRows) return;
+    roster.displayMode[hudState.partyRowClicked] = 1;
     fullRedraw = 1;
 }

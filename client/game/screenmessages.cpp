@@ -41,17 +41,17 @@ void ResetGameScreenAfterLoss(WinGame* game) {
 }
 
 void ClearGameChatLog(WinGame* game) {
-    if (game != nullptr) game->chatLog->Clear();
+    if (game != nullptr) game->chat.log->Clear();
 }
 
 void ClearGameScreenPointers() { g_GameScreenPointers = {}; }
 
 void AddChatLogMessage(WinGame* game, const char* line, int32_t sender) {
-    if (game != nullptr && line != nullptr) game->chatLog->AddMessage(line, sender);
+    if (game != nullptr && line != nullptr) game->chat.log->AddMessage(line, sender);
 }
 
 void AddWhisperPartner(WinGame* game, const char* name, int32_t playerId) {
-    if (game != nullptr && name != nullptr && playerId != 0) game->AddWhisperPartner(name, playerId);
+    if (game != nullptr && name != nullptr && playerId != 0) game->chat.AddWhisperPartner(name, playerId);
 }
 
 void ShowWaitingCursor(WinGame* game) {
@@ -71,7 +71,7 @@ void EnterGameScreen(WinGame* screen) {
     game.Show(true);
     ReleaseInputFocus();
     game.OpenChatLine(true);
-    game.chatEdit->focus = 1;
+    game.chat.edit->focus = 1;
     // The end of the waiting pointer plays once, then the normal pointer follows.
     game.cursor.SetMode(CursorMode::kWaitingEnd);
 }
@@ -93,15 +93,15 @@ void CarryGameRouteOn(WinGame* game) {
 }
 
 void SetScreenSystemNotice(WinGame* game, const char* text) {
-    if (game != nullptr) CopyField(game->pendingSystemText, sizeof game->pendingSystemText, text);
+    if (game != nullptr) CopyField(game->chat.pendingSystemText, sizeof game->chat.pendingSystemText, text);
 }
 
 void SetScreenAnnouncement(WinGame* game, const char* text) {
-    if (game != nullptr) CopyField(game->serverNoticeText, sizeof game->serverNoticeText, text);
+    if (game != nullptr) CopyField(game->hudState.serverNoticeText, sizeof game->hudState.serverNoticeText, text);
 }
 
 void AddSecondDisplayText(WinGame* game, const char* text) {
-    if (game != nullptr && text != nullptr) game->chatLog->AddMessage(text, 0);
+    if (game != nullptr && text != nullptr) game->chat.log->AddMessage(text, 0);
 }
 
 void AddChatBanner(WinGame* game, const char* text) {
@@ -115,13 +115,13 @@ void QueueMarqueeBroadcast(WinGame* game, const char* text) {
 void RefreshHpBar(WinGame* screen) {
     if (screen == nullptr || g_HeroData == nullptr || g_HeroData->maxHp <= 0) return;
     WinGame& game = *screen;
-    game.SetBarWidth(WinGame::kHpBar, BarWidth(game.barFullWidth[WinGame::kHpBar], g_HeroData->hp, g_HeroData->maxHp));
+    game.SetBarWidth(WinGame::kHpBar, BarWidth(game.hudState.barFullWidth[WinGame::kHpBar], g_HeroData->hp, g_HeroData->maxHp));
 }
 
 void RefreshMpBar(WinGame* screen, bool whole) {
     if (screen == nullptr || g_HeroData == nullptr) return;
     WinGame& game = *screen;
-    const int full = game.barFullWidth[WinGame::kMpBar];
+    const int full = game.hudState.barFullWidth[WinGame::kMpBar];
     if (whole) {
         game.SetBarWidth(WinGame::kMpBar, full);
         return;
@@ -133,7 +133,7 @@ void RefreshMpBar(WinGame* screen, bool whole) {
 void RefreshExpBar(WinGame* screen) {
     if (screen == nullptr || g_HeroData == nullptr) return;
     WinGame& game = *screen;
-    const int full = game.barFullWidth[WinGame::kExpBar];
+    const int full = game.hudState.barFullWidth[WinGame::kExpBar];
     const int64_t e = g_HeroData->experience;
     const int64_t m = g_HeroData->experienceToNext > 0 ? g_HeroData->experienceToNext : 1;
     int width;
@@ -150,7 +150,7 @@ void RefreshExpBar(WinGame* screen) {
 }
 
 void MaskChatText(WinGame* game, char* text) {
-    if (game != nullptr && game->chatFilter && text != nullptr) game->chatFilter->Mask(text);
+    if (game != nullptr && game->chat.filter && text != nullptr) game->chat.filter->Mask(text);
 }
 
 void SetSettingToggle(WinGame* game, int toggle, int value) {

@@ -124,7 +124,7 @@ void ShortcutBar::Draw(WinGame& g, WCanvas* canvas, int ox, int oy) {
     if (canvas == nullptr) return;
     const uint32_t now = timeGetTime();
     const int slide = g.frame.skillBar.offset;
-    const int page = std::clamp(g.shortcutPage, 0, 3);
+    const int page = std::clamp(g.hudState.shortcutPage, 0, 3);
     char text[16];
     std::snprintf(text, sizeof text, "%d", page + 1);
     if (g_AppFonts != nullptr) DrawColorText14(canvas, *g_AppFonts, ox + 781, oy + 559 + slide, text, kWhite, 0, true);
@@ -193,7 +193,7 @@ void ShortcutBar::Draw(WinGame& g, WCanvas* canvas, int ox, int oy) {
                 DrawFreeze(canvas, g.hud.freeze, kGreyFrame, x, y + 553, 255);
             }
             DrawImage(canvas, SkillIcon(s->skillId), x, y + 553);
-            if (m + 1 == g.selectedShortcut) DrawImage(canvas, &g.hud.shortcutSelect, x, y + 553);
+            if (m + 1 == g.hudState.selectedShortcut) DrawImage(canvas, &g.hud.shortcutSelect, x, y + 553);
         }
     }
     DrawImage(canvas, g.hudButtons ? &g.hudButtons->barFrame : nullptr, ox + 368,

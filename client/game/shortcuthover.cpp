@@ -34,10 +34,10 @@ const char* ItemEffectText(int32_t picture) {
 bool WinGame::HoverShortcutBar(int x, int y) {
     if (x < 374 || x > 743 || y < 552 + frame.skillBar.offset) return false;
     if (!IsHeld(cursor.Mode())) cursor.CancelMode();
-    const int slot = ShortcutSlotAt(x, shortcutPage);
+    const int slot = ShortcutSlotAt(x, hudState.shortcutPage);
     ShortcutSlot* s = skills.Shortcut(slot);
     if (s == nullptr || s->Empty() || !tooltip) return true;
-    const int column = slot - 10 * shortcutPage;
+    const int column = slot - 10 * hudState.shortcutPage;
     if (s->HoldsItem()) {
         char text[64];
         if (const char* effect = ItemEffectText(s->picture)) std::snprintf(text, sizeof text, "%s %s", s->itemName, effect);
@@ -46,7 +46,7 @@ bool WinGame::HoverShortcutBar(int x, int y) {
         tooltip->SetText(text);
         return true;
     }
-    selectedShortcut = slot + 1;
+    hudState.selectedShortcut = slot + 1;
     tooltip->Pin(540, 540, 395 + 37 * column, 1);
     SkillEntry* e = skills.ShortcutEntry(slot);
     if (e == nullptr) return true;

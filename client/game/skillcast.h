@@ -22,6 +22,7 @@ struct CastState {
     // The shortcut slot of the melee skill whose approach walk is under way (-1 none): used
     // again when the walk reaches the target.
     int32_t meleeSlot = -1;
+    uint32_t endTime = 0;  // the last local action's end
 };
 
 // The skill sets the casting rules name (by the current branding where it differs).

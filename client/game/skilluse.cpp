@@ -34,7 +34,7 @@ Person* SkillUseLiveTarget() {
 }
 
 void SkillUseChat(WinGame& g, const char* text) {
-    if (g.chatLog) g.chatLog->AddMessage(text, 0);
+    if (g.chat.log) g.chat.log->AddMessage(text, 0);
 }
 
 bool BagHolds(const WinGame& g, const char* name) {

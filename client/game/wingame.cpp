@@ -91,7 +91,7 @@ int ReadSwitch(const char* section, const char* key, const char* fallback) {
 
 // Enter in the whisper-target box: the number stays, typing goes back to the chat line.
 void OnWhisperTargetEnter(const char*, void* user) {
-    if (WinGame* game = static_cast<WinGame*>(user); game != nullptr && game->whisperTarget) game->whisperTarget->focus = 0;
+    if (WinGame* game = static_cast<WinGame*>(user); game != nullptr && game->chat.whisperTarget) game->chat.whisperTarget->focus = 0;
     ReleaseInputFocus();
 }
 
@@ -131,40 +131,40 @@ WinGame::WinGame(void*, int x0, int y0, int w, int h) : GameWindowBase(x0, y0, w
     const bool mainOpened = WFile::OpenDataFile("menu/main.dat") == 0;
     LoadSkillCosts(stores.skillCosts, "menu/main/cashexp.biao");
 
-    notice = std::make_unique<TimedNoticeBox>(this, 0, 0, 0, 0);
+    chat.notice = std::make_unique<TimedNoticeBox>(this, 0, 0, 0, 0);
     hud.LoadBlindArea();
     hud.LoadMarkers();
     hud.LoadBars();
     const HudImages::BarId fullBars[3] = {HudImages::kHeroHp, HudImages::kHeroMp, HudImages::kHeroExp};
     for (int b = 0; b < 3; ++b) {
         const HudImages::Bar& bar = hud.bars[fullBars[b]];
-        if (bar.loaded && bar.full.GetW() > 0) barFullWidth[b] = bar.full.GetW();
+        if (bar.loaded && bar.full.GetW() > 0) hudState.barFullWidth[b] = bar.full.GetW();
     }
 
     // The chat display and the second text display, as wide as [LOGIN] maxchar allows.
     const int chatWidth = switches.maxChar * 14;
-    chatLog = std::make_unique<ChatLogBox>(this, 35, 462, chatWidth, 100, emotes.get());
-    chatLog->SetCapacity(300, 300);
-    chatLog->SetTopLine(6);
-    g_GameChatLog = chatLog.get();
-    chatPanelMode = 6;
-    messageLog = std::make_unique<MessageLogBox>(this, 24, 64, chatWidth, 80, emotes.get());
-    messageLog->SetCapacity(4, 300);
-    messageLog->fade = 1;
+    chat.log = std::make_unique<ChatLogBox>(this, 35, 462, chatWidth, 100, emotes.get());
+    chat.log->SetCapacity(300, 300);
+    chat.log->SetTopLine(6);
+    g_GameChatLog = chat.log.get();
+    chat.panelMode = 6;
+    chat.messageLog = std::make_unique<MessageLogBox>(this, 24, 64, chatWidth, 80, emotes.get());
+    chat.messageLog->SetCapacity(4, 300);
+    chat.messageLog->fade = 1;
     x = y = 0;
     if (homeX == kUnplaced) homeX = 0;
     if (homeY == kUnplaced) homeY = 0;
     // A new screen draws the hero in its place until state 9024 arrives again.
     TheHeroView().heroCellsState = 0;
 
-    othersBarY = windows.Get<OthersWnd>().y;
+    chat.othersBarY = windows.Get<OthersWnd>().y;
 
     MakeChannelTables();
     hud.LoadChannelHighlight();
 
-    for (WhisperEntry& e : whisperRing) e.playerId = 0;
-    whisperHead = 1;
-    whisperCursor = 1;
+    for (WhisperEntry& e : chat.whisperRing) e.playerId = 0;
+    chat.whisperHead = 1;
+    chat.whisperCursor = 1;
 
     bag = std::make_unique<Bag>();
     bag->AttachHotkeyBar(&hotkeys);
@@ -188,8 +188,8 @@ WinGame::WinGame(void*, int x0, int y0, int w, int h) : GameWindowBase(x0, y0, w
 
     emitterCount = 0;
     ActiveWindowStack().Clear();
-    shortcutPage = 0;
-    partyPanelShown = 0;
+    hudState.shortcutPage = 0;
+    hudState.partyPanelShown = 0;
     // The others bar stands beside the chat display from the start.
     if (OthersWnd* others = windows.Find<OthersWnd>()) others->Show(true);
 
@@ -209,17 +209,17 @@ WinGame::WinGame(void*, int x0, int y0, int w, int h) : GameWindowBase(x0, y0, w
     hud.LoadWordFrames();
     tooltip->frame = &hud.TooltipFrameSet();
 
-    serverNoticeText[0] = 0;
-    pendingSystemText[0] = 0;
-    monsterLabels = 1;
-    chatDisplayShown = 1;
+    hudState.serverNoticeText[0] = 0;
+    chat.pendingSystemText[0] = 0;
+    hudState.monsterLabels = 1;
+    chat.displayShown = 1;
     fullRedraw = 1;
     hud.LoadFreezeMarks();
 
-    walkThrottle = timeGetTime() - 250;
-    CopyField(lootModeText, sizeof lootModeText, "自由拣取");
-    CopyField(lootColourText, sizeof lootColourText, "蓝色");
-    for (int32_t& f : centreTextFade) f = 0;
+    walk.throttle = timeGetTime() - 250;
+    CopyField(hudState.lootModeText, sizeof hudState.lootModeText, "自由拣取");
+    CopyField(hudState.lootColourText, sizeof hudState.lootColourText, "蓝色");
+    for (int32_t& f : hudState.centreTextFade) f = 0;
     hud.LoadKeyBitmap();
     hudButtons->Create();
     panels.Load();
@@ -227,12 +227,12 @@ WinGame::WinGame(void*, int x0, int y0, int w, int h) : GameWindowBase(x0, y0, w
 
     // The chat list masks received chat lines, names and messages.
     const bool chatOpened = WFile::OpenDataFile("menu/chatwnd.dat") == 0;
-    chatFilter = std::make_unique<BanWordFilter>("menu/chatwnd/banstr.dat");
+    chat.filter = std::make_unique<BanWordFilter>("menu/chatwnd/banstr.dat");
     if (chatOpened) WFile::CloseDataFile("menu/chatwnd.dat");
     if (mainAgain) WFile::CloseDataFile("menu/main.dat");
 
     // The toolkit's controls reach these parts while the screen exists.
-    g_GameScreenParts = {&cursor, tooltip.get(), chatLog.get(), notice.get(), emotes.get()};
+    g_GameScreenParts = {&cursor, tooltip.get(), chat.log.get(), chat.notice.get(), emotes.get()};
     // A new screen's chat line is closed and leaves the keys to the game, whatever a box
     // released before it (outside a game a released box gives the keys to the chat line).
     SetGameChatLine(GameChatLine::kClosed);
@@ -244,7 +244,7 @@ WinGame::WinGame(void*, int x0, int y0, int w, int h) : GameWindowBase(x0, y0, w
 void WinGame::ReadSwitches() {
     switches.noDraw = ReadSwitch("LOGIN", "NoDraw", "0");
     switches.cmd = ReadSwitch("LOGIN", "cmd", "0");
-    channelIndex = ReadSwitch("channelsetting", "channelsetting", "0");
+    chat.channelIndex = ReadSwitch("channelsetting", "channelsetting", "0");
     switches.useUiMaker = ReadSwitch("LOGIN", "useuimaker", "0");
     switches.useChatFirst = ReadSwitch("LOGIN", "UseChatFirst", "0");
     LoadTutorialFlags(*this);
@@ -256,28 +256,28 @@ void WinGame::ReadSwitches() {
 }
 
 void WinGame::MakeChatControls() {
-    chatEdit = std::make_unique<ChatEditBox>(this, 102, 570, 240, 16);
-    chatEdit->SetEnterFunction([this](const char* line) { RunChatLine(line); });
-    chatEdit->focus = 0;
-    chatEdit->SetMaxLength(200);
-    chatEditHomeY = chatEdit->rect.y;
+    chat.edit = std::make_unique<ChatEditBox>(this, 102, 570, 240, 16);
+    chat.edit->SetEnterFunction([this](const char* line) { RunChatLine(line); });
+    chat.edit->focus = 0;
+    chat.edit->SetMaxLength(200);
+    chat.editHomeY = chat.edit->rect.y;
 }
 
 void WinGame::MakeChannelTables() {
     for (int i = 0; i < kChannels; ++i) {
-        channelNames[i] = std::make_unique<char[]>(10);
-        CopyField(channelNames[i].get(), 10, ToDisplayText(kChannelNames[i]));
+        chat.channelNames[i] = std::make_unique<char[]>(10);
+        CopyField(chat.channelNames[i].get(), 10, ToDisplayText(kChannelNames[i]));
     }
-    whisperTarget = std::make_unique<EditBox>(this, 33, 570, 35, 18, 1);
-    whisperTarget->SetEnterFunction(OnWhisperTargetEnter, this);
-    whisperTarget->Clear();
+    chat.whisperTarget = std::make_unique<EditBox>(this, 33, 570, 35, 18, 1);
+    chat.whisperTarget->SetEnterFunction(OnWhisperTargetEnter, this);
+    chat.whisperTarget->Clear();
     for (int i = 0; i < kChannelSlots; ++i) {
-        channelPrefixes[i] = kChatChannelVerbs[i];
-        channelCallbacks[i] = kChannelTargets[i];
-        CopyField(channelLabels[i], sizeof channelLabels[i], kChannelLabels[i]);
+        chat.channelPrefixes[i] = kChatChannelVerbs[i];
+        chat.channelCallbacks[i] = kChannelTargets[i];
+        CopyField(chat.channelLabels[i], sizeof chat.channelLabels[i], kChannelLabels[i]);
     }
-    chatChannel = channelIndex;
-    SwapChannelSlot(channelIndex);
+    chat.channel = chat.channelIndex;
+    SwapChannelSlot(chat.channelIndex);
 }
 
 void WinGame::MakeEagerWindows() {
@@ -309,19 +309,19 @@ WinGame::~WinGame() {
     if (tooltip) tooltip->SetHoverOwner(nullptr);
 
     randomTable.reset();
-    whisperTarget.reset();
-    chatEdit.reset();
-    if (g_GameChatLog == chatLog.get()) g_GameChatLog = nullptr;
-    chatLog.reset();
-    messageLog.reset();
-    chatFilter.reset();
-    notice.reset();
+    chat.whisperTarget.reset();
+    chat.edit.reset();
+    if (g_GameChatLog == chat.log.get()) g_GameChatLog = nullptr;
+    chat.log.reset();
+    chat.messageLog.reset();
+    chat.filter.reset();
+    chat.notice.reset();
     bag.reset();
     tooltip.reset();
     canvasPool.Give(groundCanvas[0]);
     canvasPool.Give(groundCanvas[1]);
     groundCanvas[0] = groundCanvas[1] = nullptr;
-    banners.clear();
+    hudState.banners.clear();
 
     windows.DeleteAll();
     emitters.reset();
@@ -329,7 +329,7 @@ WinGame::~WinGame() {
     deerCar.reset();
 
     pathSearch.reset();
-    for (auto& name : channelNames) name.reset();
+    for (auto& name : chat.channelNames) name.reset();
     emotes.reset();
 
     if (itemBagRegistered_) WFile::CloseDataFile("item/bag.dat");
@@ -359,7 +359,7 @@ void WinGame::Show(bool on) {
     if (!on) {
         // Hiding the screen ends typing in its chat line.
         OpenChatLine(false);
-        chatEdit->focus = 0;
+        chat.edit->focus = 0;
         // The button column comes back home at rest for the next game.
         frame.hudButtons = HudSlide{};
         if (hudButtons) {
@@ -376,14 +376,14 @@ void WinGame::Show(bool on) {
 void WinGame::StepFrame() {
     if (emotes) emotes->Step();
     // The figure cache is filled by the world, which cannot reach the notice box.
-    if (TakeAnimationCacheFullNotice() && notice) notice->SetText(kAnimationCacheFullNotice);
+    if (TakeAnimationCacheFullNotice() && chat.notice) chat.notice->SetText(kAnimationCacheFullNotice);
     // The hero's step into a new area names it in the notice box and the centre of the screen.
     if (HeroView& view = TheHeroView(); view.areaNoticePending != 0) {
         view.areaNoticePending = 0;
         if (map && map->currentArea > 0 && map->currentAreaName[0] != 0) {
             // The stored name is already display text; the notice box converts its own.
             const int area = std::min<int>(map->currentArea, GameMap::kAreaNames);
-            if (notice) notice->SetText(map->areaNames[area - 1]);
+            if (chat.notice) chat.notice->SetText(map->areaNames[area - 1]);
             SetCentreBanner(map->currentAreaName);
         }
     }
@@ -393,15 +393,15 @@ void WinGame::ScrollChatDisplay(int how) {
     // The maps take the whole screen; the wheel there is not the chat's.
     if (FullScreenMapShown()) return;
     if (how == 0) {
-        chatLog->ScrollDown();
+        chat.log->ScrollDown();
     } else if (how == 1) {
         panels.partySwitch = 1;
-        chatLog->ScrollUp();
+        chat.log->ScrollUp();
     } else if (how == 2) {
         panels.partySwitch = 1;
-        chatLog->ScrollToNewest();
+        chat.log->ScrollToNewest();
     }
-    chatLog->newText = 1;
+    chat.log->newText = 1;
 }
 
 // ---- construction's companions ----
@@ -409,12 +409,12 @@ void WinGame::ScrollChatDisplay(int how) {
 void WinGame::SwapChannelSlot(int i) {
     const int last = kChannelSlots - 1;
     if (i < 0 || i >= last) return;
-    std::swap(channelPrefixes[i], channelPrefixes[last]);
-    std::swap(channelCallbacks[i], channelCallbacks[last]);
+    std::swap(chat.channelPrefixes[i], chat.channelPrefixes[last]);
+    std::swap(chat.channelCallbacks[i], chat.channelCallbacks[last]);
     char label[10];
-    std::memcpy(label, channelLabels[i], sizeof label);
-    std::memcpy(channelLabels[i], channelLabels[last], sizeof label);
-    std::memcpy(channelLabels[last], label, sizeof label);
+    std::memcpy(label, chat.channelLabels[i], sizeof label);
+    std::memcpy(chat.channelLabels[i], chat.channelLabels[last], sizeof label);
+    std::memcpy(chat.channelLabels[last], label, sizeof label);
 }
 
 int WinGame::ScreenToWorldX(int sx) const {
@@ -428,27 +428,27 @@ int WinGame::ScreenToWorldY(int sy) const {
 }
 
 void WinGame::ResetGameScreen() {
-    chatLog->Clear();
-    messageLog->Clear();
-    serverNoticeText[0] = 0;
-    pendingSystemText[0] = 0;
+    chat.log->Clear();
+    chat.messageLog->Clear();
+    hudState.serverNoticeText[0] = 0;
+    chat.pendingSystemText[0] = 0;
     cursor.CancelMode();
     cursor.ClearHeld();
     hotkeys.Reset();
     stores.Clear();
 
-    for (WhisperEntry& e : whisperRing) e.playerId = 0;
-    whisperHead = 0;
-    monsterLabels = 1;
+    for (WhisperEntry& e : chat.whisperRing) e.playerId = 0;
+    chat.whisperHead = 0;
+    hudState.monsterLabels = 1;
     viewCounter = 0;
-    for (int32_t& f : centreTextFade) f = 0;
+    for (int32_t& f : hudState.centreTextFade) f = 0;
     frame = GameFrameState();
     PendingDialogFlag = 0;
-    mailWaiting = 1;
+    mail.waiting = 1;
     othersBarFlag = 0;
 
     bag->Clear();
-    banners.clear();
+    hudState.banners.clear();
     roster.Clear();
     EmptyScene();
 
@@ -456,17 +456,17 @@ void WinGame::ResetGameScreen() {
     windows.ResetAllExcept(kKeptOnReset, sizeof kKeptOnReset / sizeof kKeptOnReset[0]);
     if (WorldMapWnd* world = windows.Find<WorldMapWnd>()) world->ResetPath();
 
-    partyPanelShown = 0;
-    partyPanelExtended = 0;
-    shortcutPage = 0;
-    minimapSecondStep = 0;
+    hudState.partyPanelShown = 0;
+    hudState.partyPanelExtended = 0;
+    hudState.shortcutPage = 0;
+    hudState.minimapSecondStep = 0;
     fullRedraw = 1;
-    playersShown = 1;
-    skillBarShown = 1;
-    hudExtraButtons = 5;
+    hudState.playersShown = 1;
+    hudState.skillBarShown = 1;
+    hudState.extraButtons = 5;
     // The contacts start over, so the mail button and its blink go with them.
-    mailFlag = 0;
-    mailForced = 0;
+    mail.flag = 0;
+    mail.forced = 0;
     if (hudButtons) hudButtons->mailNotice = 0;
 
     // Every window hides, stacked or not; then the others bar stands alone.
@@ -475,17 +475,17 @@ void WinGame::ResetGameScreen() {
     ActiveWindowStack().Clear();
     if (OthersWnd* others = windows.Find<OthersWnd>()) others->Show(true);
 
-    minimapShown = 1;
-    chatDisplayShown = 1;
+    hudState.minimapShown = 1;
+    chat.displayShown = 1;
     dispatcherFlag = 0;
     TheHeroView().heroCellsState = 0;
 
     // The button column leaves the way its hide button sends it (the bars stood at rest above).
     frame.hudButtons.hiding = 1;
 
-    selectedPartyMember = -1;
-    lootColourText[0] = 0;
-    CopyField(lootModeText, sizeof lootModeText, "自由拣取");
+    hudState.selectedPartyMember = -1;
+    hudState.lootColourText[0] = 0;
+    CopyField(hudState.lootModeText, sizeof hudState.lootModeText, "自由拣取");
     if (hudButtons) hudButtons->MoveMapButtons(false);
 }
 
@@ -509,11 +509,11 @@ void WinGame::UpdateSeasonalEffect() {
 }
 
 bool WinGame::SetTeamPanelVisible(bool shown) {
-    const bool previous = partyPanelShown != 0;
+    const bool previous = hudState.partyPanelShown != 0;
     if (previous != shown) fullRedraw = 1;
     if (!previous && shown) PlaySoundEffect(1102);
-    partyPanelShown = shown ? 1 : 0;
-    if (!shown) partyPanelExtended = 0;
+    hudState.partyPanelShown = shown ? 1 : 0;
+    if (!shown) hudState.partyPanelExtended = 0;
     return previous;
 }
 
@@ -535,17 +535,17 @@ void WinGame::EmptyScene() {
 int32_t WinGame::UpdateActionClock() { return g_Session.UpdateActionClock(); }
 
 void WinGame::SetBarWidth(Bar bar, int width) {
-    int full = barFullWidth[bar];
+    int full = hudState.barFullWidth[bar];
     if (width < 0) width = 0;
     if (width > full) width = full;
-    barWidth[bar] = width;
-    ++barBuilds[bar];
+    hudState.barWidth[bar] = width;
+    ++hudState.barBuilds[bar];
 }
 
 void WinGame::AddBanner(int32_t kind, int32_t value, uint32_t arrival, const char* text) {
-    if (banners.size() >= kMaxBanners) banners.erase(banners.begin());
+    if (hudState.banners.size() >= kMaxBanners) hudState.banners.erase(hudState.banners.begin());
     BannerEntry entry = {kind, value, arrival, {}};
     CopyField(entry.text, sizeof entry.text, text);
-    banners.push_back(entry);
+    hudState.banners.push_back(entry);
 }
 

@@ -8,7 +8,9 @@
 #include "core/globals.h"
 #include "game/bag.h"
 #include "game/chatcommands.h"
+#include "game/chatpanel.h"
 #include "game/cursor.h"
+#include "game/firsttips.h"
 #include "game/windowcontext.h"
 #include "model/gamestores.h"
 #include "game/gameframe.h"
@@ -17,8 +19,10 @@
 #include "game/hotkeybar.h"
 #include "game/hudimages.h"
 #include "game/hudpanels.h"
+#include "game/hudstate.h"
 #include "game/hudtips.h"
 #include "game/keyboard.h"
+#include "game/mailstate.h"
 #include "game/mapclick.h"
 #include "game/panelanswers.h"
 #include "model/petrecords.h"
@@ -48,26 +52,12 @@ class TimedNoticeBox;
 class TooltipBox;
 class WorldMap;
 
-// One entry of the game screen's banner list (chat channel 17).
-struct BannerEntry {
-    int32_t kind;
-    int32_t value;
-    uint32_t arrival;   // timeGetTime
-    char text[209];
-};
-
 // The highlighted person and two further pointer values of the game screen; both quit
 // actions and a lost connection clear them.
 struct GameScreenPointerState {
     Person* highlighted = nullptr;
     Person* second = nullptr;
     intptr_t third = 0;   // 1 while a drag on the game screen runs
-};
-
-// One partner of the whisper ring.
-struct WhisperEntry {
-    char name[20];
-    int32_t playerId;
 };
 
 // The ground-target rectangle: its corners in tiles and the cell picture it is drawn with.
@@ -97,9 +87,9 @@ class WinGame : public GameWindowBase {
 public:
     enum Bar { kHpBar = 0, kMpBar = 1, kExpBar = 2 };
     static constexpr size_t kMaxBanners = 100;
-    static constexpr int kWhisperRing = 20;
-    static constexpr int kChannels = 9;
-    static constexpr int kChannelSlots = 6;
+    static constexpr int kWhisperRing = ChatPanel::kWhisperRing;
+    static constexpr int kChannels = ChatPanel::kChannels;
+    static constexpr int kChannelSlots = ChatPanel::kChannelSlots;
     static constexpr int kPartyRows = 12;
     // The chat display's width in characters of 14 pixels, from x 35 to the view's edge.
     static constexpr int kMaxChatChars = (800 - 35) / 14;
@@ -210,7 +200,7 @@ public:
     // Exchanges channel slot i with the sixth (the selected channel) in both tables.
     void SwapChannelSlot(int i);
     // The selected chat channel (0..8), saved by the quit window.
-    int32_t GetChannelIndex() const { return chatChannel; }
+    int32_t GetChannelIndex() const { return chat.channel; }
     // A chat line entered: one server command, or a word handled here (chatcommands.cpp).
     // The program's game screen takes the words that end the game first.
     void RunChatLine(const char* line);
@@ -289,9 +279,6 @@ public:
     // A typed letter or sign while the keys reach the game; the program's game screen adds
     // the letters of its windows.
     int OnShortcutChar(uint32_t code);
-    int StepWhisperRing(int forward);
-    // Writes the ring's head entry and moves the head (and the recall cursor) past it.
-    void AddWhisperPartner(const char* name, int32_t playerId);
     // Rebuilds a bar as the left part of its full image: width pixels of fullWidth.
     void SetBarWidth(Bar bar, int width);
     // Appends a banner (the oldest goes when the list is full).
@@ -314,7 +301,7 @@ public:
     int32_t OwnPlayerNumber() const;
     // The party rows' buttons (partyrows.cpp): the slot whose row button holds the point
     // (-1 none) and that button; the click callbacks act on the row stored in
-    // partyRowClicked (ignored outside 0..11): collapse to the compact row, expand to the
+    // hudState.partyRowClicked (ignored outside 0..11): collapse to the compact row, expand to the
     // full one.
     int PartyRowButtonAt(int x, int y, StateButton** button);
     void CollapsePartyRow();
@@ -334,11 +321,6 @@ public:
     // hero's offset inside its cell.
     std::unique_ptr<GameMap> map;
     // Screen flags of the input and chat code.
-    uint8_t chatDisplayShown = 1;
-    char serverNoticeText[2048] = {};   // message 39, drawn at the top right
-    char pendingSystemText[2048] = {};  // message 34, added to the chat display by the next frame
-    WhisperEntry whisperRing[kWhisperRing] = {};
-    int32_t whisperHead = 1, whisperCursor = 1;
     uint8_t tutorialFlag = 1;
     uint8_t mapBlockEdited = 0;
     uint8_t sceneDebugView = 0;
@@ -347,40 +329,12 @@ public:
     uint8_t textEntry = 0;
     uint8_t othersBarFlag = 0;
     uint8_t groupChanged = 0;  // message 162 changed the own group value
-    // Input, walking and action state.
-    uint32_t walkThrottle = 0;  // no walk line goes out before this time
-    int32_t pendingAttacks = 0;  // local attacks and casts started
-    // While set and the casting bar shows, the path follower holds the hero's follow-up
-    // actions, and a starting bar drops the hero's pending target. No record sets it.
-    uint8_t progressHold = 0;
-    uint32_t castEndTime = 0;    // the last local action's end
-    uint32_t botMoveTime = 0, botSweepTime = 0;
+    // Input and frame counters.
     uint32_t frameTimeTotal = 0, frameTimeCount = 0;
     int32_t viewCounter = 0;
     int32_t emitterCount = 0;
-    // HUD state.
-    uint8_t mailFlag = 0;
-    uint8_t bookFlag = 0;
-    uint8_t monsterLabels = 1;
-    uint8_t playersShown = 1;
-    uint8_t minimapShown = 1;
-    uint8_t minimapSecondStep = 0;
-    uint8_t skillBarShown = 1;
-    int32_t hudExtraButtons = 5;
-    int32_t shortcutPage = 0;
-    int32_t selectedShortcut = 0;  // the hovered skill slot + 1, 0 none
-    uint8_t partyPanelShown = 0;
-    uint8_t partyPanelExtended = 0;
-    int32_t selectedPartyMember = -1;
-    int32_t partyRowClicked = -1;  // the row whose button was pressed last
-    char lootModeText[20] = {};
-    char lootColourText[20] = {};
-    int32_t centreTextFade[3] = {};
-    // The server may still hold mail for the player: a bare mail notice then shows the mail
-    // button (mailFlag); set again when the screen starts over, cleared once "mail" went out.
-    uint8_t mailWaiting = 1;
-    // A bare mail notice forced the mail button up; the next system message sets it right.
-    uint8_t mailForced = 0;
+    HudState hudState;
+    MailState mail;
     // The window table, the chat panel's size, and the objects of the table's rows that
     // are no windows.
     // What the server said, by topic, and what the windows use of the screen; the table
@@ -389,21 +343,10 @@ public:
     WindowContext windowContext;
     WinGamePanels panelAnswers{*this};
     GameWindowTable windows{&windowContext};
-    int32_t chatPanelMode = 6;
-    int32_t chatDisplayTop = 462;   // the chat display's top y for its size
-    uint8_t chatLocked = 0;         // the others bar's lock: the chat display stops following
-    uint8_t interfaceHidden = 0;    // the others bar's hide button
-    uint8_t newSystemMessage = 0;   // the others bar's system-messages button blinks
-    std::unique_ptr<ChatEditBox> chatEdit;
-    int32_t chatEditHomeY = 570;
-    int32_t othersBarY = 462;  // the frame keeps the others bar at this y
-    std::unique_ptr<ChatLogBox> chatLog;
-    std::unique_ptr<MessageLogBox> messageLog;
-    std::unique_ptr<TimedNoticeBox> notice;
+    ChatPanel chat;
     std::unique_ptr<Bag> bag;
     TeamRoster roster;  // the party, emptied when the connection is lost
     Cursor cursor;
-    std::unique_ptr<BanWordFilter> chatFilter;  // the chat list "menu/chatwnd/banstr.dat"
     std::unique_ptr<ParticleEmitter[]> emitters;
     std::unique_ptr<DeerCarEffect> deerCar;
     SkillBook skills;  // kept whether or not the skill window was ever opened
@@ -424,12 +367,6 @@ public:
     // The ground's diamonds and overlays, and the handshake with the ground worker.
     std::unique_ptr<GroundTiles> groundTiles;
     std::unique_ptr<GroundLayerSync> groundSync;
-    std::unique_ptr<char[]> channelNames[kChannels];  // display form, 10-byte buffers
-    const char* channelPrefixes[kChannelSlots] = {};
-    int32_t channelCallbacks[kChannelSlots] = {};  // the channel each entry selects
-    char channelLabels[kChannelSlots][10] = {};
-    int32_t channelIndex = 0;  // "kq.ini" [channelsetting]
-    std::unique_ptr<EditBox> whisperTarget;
     std::unique_ptr<RandomTable> randomTable;
     std::unique_ptr<EmoteTable> emotes;  // stepped every frame; its pictures load with the first login key
     bool emotesLoaded = false;
@@ -441,23 +378,11 @@ public:
     ChatCommandState chatState;
 
     // What the lower libraries read and write of the screen.
-    std::vector<BannerEntry> banners;
-    int barFullWidth[3] = {100, 100, 100};  // the full-bar images' widths
-    int barWidth[3] = {0, 0, 0};
-    int barBuilds[3] = {0, 0, 0};           // how often each bar was rebuilt
     uint32_t lastFrameTime = 0;     // timeGetTime of the last frame
     uint32_t startTime = 0;         // the first own person record of the session
     uint8_t viewMoved = 0;          // cleared at the end of every frame
-    uint8_t chatOpenedByKey = 0;  // the Enter key-down just opened the chat line
-    int32_t chatChannel = 0;        // the chat line's channel (0..8), kept in "kq.ini" on quit
     uint32_t keyboardLayout = 0;    // stored on focus loss
-    // The six first-tip flags and the tutorial Show flag ("kq.ini" [TUTORIAL]).
-    int32_t FirstMove = 0, FirstLock = 0, FirstClickPlayer = 0, FirstSeeBugbear = 0;
-    int32_t PersonWindow = 0, SkillWindow = 0;
-    int32_t tutorialShow = 0;
-    // The records of first tips given; the program's game screen hands them to the
-    // tutorial helper before its next frame.
-    std::vector<std::string> tipsGiven;
+    FirstTipFlags tips;
     // Set by a bare message 84 (a team request waits): the team button shakes until it,
     // the P key or the message box's OK or Cancel clears it.
     GameFrameState frame;           // the per-frame state of the frame

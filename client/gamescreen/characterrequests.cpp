@@ -35,12 +35,12 @@ SkillBook& GameCharacterRequests::Skills() { return screen_.skills; }
 HotkeyBar* GameCharacterRequests::Hotkeys() { return &screen_.hotkeys; }
 
 void GameCharacterRequests::MaskSensitiveWords(char* text) {
-    if (screen_.chatFilter) screen_.chatFilter->Mask(text);
+    if (screen_.chat.filter) screen_.chat.filter->Mask(text);
 }
 
 bool GameCharacterRequests::ChatTakesKeysFirst() { return screen_.switches.useChatFirst != 0; }
 
-int GameCharacterRequests::ShortcutPage() { return screen_.shortcutPage; }
+int GameCharacterRequests::ShortcutPage() { return screen_.hudState.shortcutPage; }
 
 bool GameCharacterRequests::SkillBarDown() { return screen_.frame.skillBar.state == 0; }
 

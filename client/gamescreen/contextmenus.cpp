@@ -170,14 +170,14 @@ void ContextMenus::ShowPartyMenu() {
     Add(m, kAttackModeNames[mode >= 0 && mode < 4 ? mode : 0], 60, 1);
     if (InTeam()) {
         if (LeadsTeam()) {
-            Add(m, game_.lootModeText, 0, 1);
+            Add(m, game_.hudState.lootModeText, 0, 1);
             Add(m, "分配颜色设定", 1, 1);
             Add(m, "邀请组队", 40);
             Add(m, "离队", 2);
             Add(m, "取消", 3);
         } else {
-            Add(m, game_.lootModeText, 4);
-            Add(m, game_.lootColourText, 16);
+            Add(m, game_.hudState.lootModeText, 4);
+            Add(m, game_.hudState.lootColourText, 16);
             Add(m, "离队", 14);
             Add(m, "取消", 15);
         }
@@ -274,12 +274,12 @@ void ContextMenus::Run(int code) {
         SendTribeInvite(target->real_id);
         break;
     case 30: {
-        game_.chatEdit->Clear();
-        game_.chatEdit->focus = 1;
+        game_.chat.edit->Clear();
+        game_.chat.edit->focus = 1;
         game_.OpenChatLine(true);
         char number[16];
         std::snprintf(number, sizeof number, "%d", chatId);
-        if (game_.whisperTarget) game_.whisperTarget->SetText(number);
+        if (game_.chat.whisperTarget) game_.chat.whisperTarget->SetText(number);
         break;
     }
     case 31:
@@ -334,7 +334,7 @@ void ContextMenus::Run(int code) {
 }
 
 int ContextMenus::PartyRowAt(int x, int y) const {
-    if (!game_.partyPanelShown) return -1;
+    if (!game_.hudState.partyPanelShown) return -1;
     const TeamRoster& roster = game_.roster;
     const int32_t own = HeroNumber();
     int row = 0;
@@ -353,7 +353,7 @@ int ContextMenus::PartyRowAt(int x, int y) const {
 int ContextMenus::OnChatNameRightPress(int x, int y) {
     int number = 0;
     char name[14] = {};
-    if (!game_.chatDisplayShown || !game_.chatLog || !game_.chatLog->GetNameLinkAt(x, y, &number, name, sizeof name))
+    if (!game_.chat.displayShown || !game_.chat.log || !game_.chat.log->GetNameLinkAt(x, y, &number, name, sizeof name))
         return -1;
     CloseAll();
     chatId = number;

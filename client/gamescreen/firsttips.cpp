@@ -8,15 +8,15 @@
 #include "wnd/guide/tutorialhelper.h"
 
 void GameScreen::HandOverTips() {
-    if (tipsGiven.empty()) return;
+    if (tips.given.empty()) return;
     TutorialHelper& helper = windows.Get<TutorialHelper>();
-    for (const std::string& record : tipsGiven)
+    for (const std::string& record : tips.given)
         helper.AddTip(reinterpret_cast<const uint8_t*>(record.data()), record.size());
-    tipsGiven.clear();
+    tips.given.clear();
 }
 
 void GameScreen::SetTipsShown(int flag) {
-    tutorialShow = flag;
+    tips.show = flag;
     // Once on, the helper stays on for the screen's life; the flag counts from the next.
     if (flag == 1) windows.Get<TutorialHelper>().SetActive(true);
     char value[16];

@@ -37,9 +37,9 @@ void SystemMessagesClicked(void* screen) {
         return;
     }
     w.Show(true);
-    if (game.newSystemMessage != 0) {
+    if (game.chat.newSystemMessage != 0) {
         w.SetCurrentTab(1);
-        game.newSystemMessage = 0;
+        game.chat.newSystemMessage = 0;
     }
 }
 
@@ -48,7 +48,7 @@ void SystemMessagesClicked(void* screen) {
 GameScreen::GameScreen() {
     g_GameScreen = this;
     windows.UseOrder(kGameScreenWindowOrder.ids, kGameScreenWindowCount);
-    chatEdit->SetEnterFunction(RunScreenChatLine);
+    chat.edit->SetEnterFunction(RunScreenChatLine);
     // The windows that stand from the start: the friend list, the chat windows, the shop
     // and the tutorial helper, which the tutorial's flag switches on.
     windows.Get<FriendWnd>();
@@ -59,7 +59,7 @@ GameScreen::GameScreen() {
     windows.Get<SettingWnd>().ButtonAt(SettingWnd::kApplyButton)->SetClick(&SettingsApplyClicked, this);
     windows.Get<OthersWnd>().ButtonAt(OthersWnd::kSystemButton)->SetClick(&SystemMessagesClicked, this);
     BindHudButtons();
-    if (tutorialShow == 1) helper.SetActive(true);
+    if (tips.show == 1) helper.SetActive(true);
 }
 
 void GameScreen::ApplySettings() {

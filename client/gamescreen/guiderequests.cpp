@@ -8,10 +8,10 @@ void GameGuideRequests::CloseConversationMap() {
     if (DakMap* dak = screen_.windows.Find<DakMap>(); dak != nullptr && dak->IsVisible()) dak->Open(0);
 }
 
-void GameGuideRequests::NoteDictionaryNews(bool news) { screen_.bookFlag = news ? 1 : 0; }
+void GameGuideRequests::NoteDictionaryNews(bool news) { screen_.hudState.bookFlag = news ? 1 : 0; }
 
-bool GameGuideRequests::TutorialHelperWanted() const { return screen_.tutorialShow == 1; }
+bool GameGuideRequests::TutorialHelperWanted() const { return screen_.tips.show == 1; }
 
 void GameGuideRequests::MaskListedWords(char* text) {
-    if (screen_.chatFilter) screen_.chatFilter->Mask(text);
+    if (screen_.chat.filter) screen_.chat.filter->Mask(text);
 }

@@ -78,7 +78,7 @@ void GameScreen::AimFromPortrait(Person* p, int32_t number, const char* farName)
     char text[96];
     if (farName == nullptr) std::snprintf(text, sizeof text, "法术无法使用：你离你的宠物太远。");
     else std::snprintf(text, sizeof text, "法术无法使用：你离 %s 太远。", farName);
-    chatLog->AddMessage(text, 0);
+    chat.log->AddMessage(text, 0);
     cursor.SetMode(CursorMode::kNormal);
 }
 
@@ -104,7 +104,7 @@ bool GameScreen::PressPartyRow(int x, int y) {
     if (const int slot = PartyRowButtonAt(x, y, &button); slot >= 0) {
         PlaySoundEffect(kSoundButton);
         if (InputFocusTarget() != nullptr) ReleaseInputFocus();
-        partyRowClicked = slot;
+        hudState.partyRowClicked = slot;
         button->OnMouseDown(0, MakePackedPoint(x, y));
         return true;
     }
@@ -250,7 +250,7 @@ bool GameScreen::HoverTargetStates(int x, int y) {
 // The mini-map's names: the map's named places, the own pets and the party members on
 // this map, each within 4 pixels of its mark.
 bool GameScreen::MiniMapDiscAt(int x, int y) const {
-    if (minimapShown == 0 || !hudButtons) return false;
+    if (hudState.minimapShown == 0 || !hudButtons) return false;
     const int w = hudButtons->minimap.MaskWidth();
     if (w <= 0 || !HudMouseInside(x, y, 670, 27, 793, 151)) return false;
     const int circleW = hudButtons->mapCircle.IsLoaded() ? hudButtons->mapCircle.width : 0;

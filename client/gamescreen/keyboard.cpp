@@ -58,16 +58,16 @@ int GameScreen::OnKey(uint32_t key, uint32_t keyData) {
     // unless the world map takes every key.
     if (key == VK_ESCAPE && !Shown(windows.Find<WorldMapWnd>())) {
         if (QuitWnd* quit = windows.Find<QuitWnd>(); Shown(quit)) {
-            chatOpenedByKey = 0;
+            chat.openedByKey = 0;
             quit->Show(false);
             return 1;
         }
         if (ExchangeWnd* trade = windows.Find<ExchangeWnd>(); Shown(trade)) {
-            chatOpenedByKey = 0;
+            chat.openedByKey = 0;
             return trade->OnKey(27, keyData);
         }
         if (StallWnd* stall = windows.Find<StallWnd>(); Shown(stall)) {
-            chatOpenedByKey = 0;
+            chat.openedByKey = 0;
             return stall->OnKey(27, keyData);
         }
     }
@@ -113,7 +113,7 @@ void GameScreen::PutBackStorageDrag(CursorMode modeBefore) {
 void GameScreen::UseShortcutKey(uint32_t key) {
     if (!KeysReachGame() || g_ClientConfig.CheckMap != 0 || (OwnPerson != nullptr && OwnPerson->rush != 0)) return;
     const uint32_t now = timeGetTime();
-    const int slot = (key == '0' ? 9 : static_cast<int>(key) - '1') + 10 * shortcutPage;
+    const int slot = (key == '0' ? 9 : static_cast<int>(key) - '1') + 10 * hudState.shortcutPage;
     if (ShortcutSlot* s = skills.Shortcut(slot)) {
         // An open stall locks the bar but for skill 12.
         if (g_HeroData != nullptr && g_HeroData->stallOpen != 0 && s->skillId != 12) return;
@@ -191,7 +191,7 @@ bool GameScreen::CopyBagItem() {
     ClipboardSetGbk(text.c_str());
     char line[120];
     std::snprintf(line, sizeof line, "%s%.31s(%s)%s", "你复制了物品", bag->slots[slot].name, text.c_str(), "的信息");
-    if (chatLog) chatLog->AddMessage(line, 0);
+    if (chat.log) chat.log->AddMessage(line, 0);
     return true;
 }
 
@@ -207,7 +207,7 @@ int GameScreen::OnShortcutChar(uint32_t code) {
     case 'F': {
         // With the mail button up, it first follows whether unread messages remain.
         FriendWnd& friends = windows.Get<FriendWnd>();
-        if (mailFlag != 0 || (hudButtons && hudButtons->mailNotice != 0)) UpdateMailIndicator(*this);
+        if (mail.flag != 0 || (hudButtons && hudButtons->mailNotice != 0)) UpdateMailIndicator(*this);
         KeyboardToggle(friends);
         return 1;
     }

@@ -9,16 +9,16 @@
 bool UpdateMailIndicator(WinGame& game) {
     game.windows.Get<FriendWnd>();
     const bool pending = game.stores.contacts.FindPendingMessage(ChatViewOf(game.windows.Find<ChatWnd>()));
-    game.hudExtraButtons = pending ? 6 : 5;
-    game.mailFlag = pending ? 1 : 0;
-    if (!pending) game.mailForced = 0;
+    game.hudState.extraButtons = pending ? 6 : 5;
+    game.mail.flag = pending ? 1 : 0;
+    if (!pending) game.mail.forced = 0;
     if (game.hudButtons) game.hudButtons->mailNotice = pending ? 1 : 0;
     game.fullRedraw = 1;
     return pending;
 }
 
 void FollowMailIndicator(WinGame& game) {
-    if (game.mailForced == 0) UpdateMailIndicator(game);
+    if (game.mail.forced == 0) UpdateMailIndicator(game);
 }
 
 void OpenConversationWith(WinGame& game, int32_t id, const char* name) {
@@ -26,9 +26,9 @@ void OpenConversationWith(WinGame& game, int32_t id, const char* name) {
 }
 
 void RunMailShortcut(WinGame& game) {
-    if (game.mailWaiting != 0) {
+    if (game.mail.waiting != 0) {
         SendOpenMailbox();
-        game.mailWaiting = 0;
+        game.mail.waiting = 0;
     }
     // The press answers a forced button too: from now on it follows the contacts.
     UpdateMailIndicator(game);

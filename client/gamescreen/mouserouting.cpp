@@ -126,7 +126,7 @@ GameScreen::MouseTaken GameScreen::LeftOnEmoteGrid(const MouseAt& at) {
             char code[8];
             std::snprintf(code, sizeof code, "#%02d", index);
             if (ChatLineHasFocus() || InputFocusTarget() == nullptr) {
-                chatEdit->InsertText(code);
+                chat.edit->InsertText(code);
                 if (!ChatLineHasFocus()) {
                     OpenChatLine(true);
                     cursor.SetMode(CursorMode::kNormal);
@@ -157,7 +157,7 @@ GameScreen::MouseTaken GameScreen::LeftOnPhraseGrid(const MouseAt& at) {
         if (e.word[0] != 0) {
             char code[24];
             std::snprintf(code, sizeof code, "*%s", e.word);
-            chatEdit->InsertText(code);
+            chat.edit->InsertText(code);
             ReleaseInputFocus();
             OpenChatLine(true);
             cursor.SetMode(CursorMode::kNormal);
@@ -181,23 +181,23 @@ GameScreen::MouseTaken GameScreen::LeftOnPetPanel(const MouseAt& at) {
 // The whisper-target box and the chat input.
 GameScreen::MouseTaken GameScreen::LeftOnChatInput(const MouseAt& at) {
     const int x = at.x, y = at.y;
-    if (whisperTarget) {
-        const WidgetRect& r = whisperTarget->rect;
+    if (chat.whisperTarget) {
+        const WidgetRect& r = chat.whisperTarget->rect;
         if (MouseRoutingInside(x, y, r.x, r.y, r.x + r.width, r.y + r.height)) {
             ReleaseInputFocus();
-            whisperTarget->Clear();
-            whisperTarget->focus = 1;
-            whisperTarget->OnClick(WM_LBUTTONDOWN, at.point);
-            SetInputFocus(whisperTarget.get());
+            chat.whisperTarget->Clear();
+            chat.whisperTarget->focus = 1;
+            chat.whisperTarget->OnClick(WM_LBUTTONDOWN, at.point);
+            SetInputFocus(chat.whisperTarget.get());
             return 1;
         }
-        if (whisperTarget->focus != 0) {
-            whisperTarget->focus = 0;
-            if (InputFocusTarget() == whisperTarget.get()) ReleaseInputFocus();
+        if (chat.whisperTarget->focus != 0) {
+            chat.whisperTarget->focus = 0;
+            if (InputFocusTarget() == chat.whisperTarget.get()) ReleaseInputFocus();
             fullRedraw = 1;
         }
     }
-    if (!ChatLineHasFocus() && switches.useChatFirst == 0 && StrictlyInside(chatEdit->rect, x, y)) {
+    if (!ChatLineHasFocus() && switches.useChatFirst == 0 && StrictlyInside(chat.edit->rect, x, y)) {
         ReleaseInputFocus();
         OpenChatLine(true);
         return 1;
@@ -222,16 +222,16 @@ GameScreen::MouseTaken GameScreen::LeftOnWindows(const MouseAt& at) {
 GameScreen::MouseTaken GameScreen::LeftOnChat(const MouseAt& at) {
     const int x = at.x, y = at.y;
     if (hudButtons && hudButtons->PressChannelMenu(x, y)) return 1;
-    if (ChatLineHasFocus() && StrictlyInside(chatEdit->rect, x, y)) return chatEdit->OnClick(WM_LBUTTONDOWN, at.point);
+    if (ChatLineHasFocus() && StrictlyInside(chat.edit->rect, x, y)) return chat.edit->OnClick(WM_LBUTTONDOWN, at.point);
     int number = 0;
     char name[14] = {};
-    if (chatDisplayShown && chatLog->GetNameLinkAt(x, y, &number, name, sizeof name)) {
+    if (chat.displayShown && chat.log->GetNameLinkAt(x, y, &number, name, sizeof name)) {
         mouse.whisperNumber = number;
-        chatEdit->Clear();
+        chat.edit->Clear();
         OpenChatLine(true);
         char text[16];
         std::snprintf(text, sizeof text, "%d", number);
-        whisperTarget->SetText(text);
+        chat.whisperTarget->SetText(text);
         return 1;
     }
     return std::nullopt;
@@ -251,7 +251,7 @@ GameScreen::MouseTaken GameScreen::LeftOnTargetPortrait(const MouseAt& at) {
 GameScreen::MouseTaken GameScreen::LeftOnChatItem(const MouseAt& at) {
     const int x = at.x, y = at.y;
     int a = 0, b = 0, c = 0;
-    if (chatDisplayShown && chatLog->GetItemLinkAt(x, y, &a, &b, &c)) {
+    if (chat.displayShown && chat.log->GetItemLinkAt(x, y, &a, &b, &c)) {
         if (!IsHeld(cursor.Mode())) cursor.CancelMode();
         PinChatItem(mouse, x, y, a, b);
         return 1;
@@ -298,8 +298,8 @@ GameScreen::MouseTaken GameScreen::LeftWithCarriedItem(const MouseAt&) {
 
 // A press level with the locked chat's scroll bar brings the newest lines back.
 GameScreen::MouseTaken GameScreen::LeftOnChatScroll(const MouseAt& at) {
-    if (OthersWnd* others = windows.Find<OthersWnd>(); others != nullptr && chatLog && others->LevelWithChatScrollBar(at.x, at.y)) {
-        chatLog->ScrollToNewest();
+    if (OthersWnd* others = windows.Find<OthersWnd>(); others != nullptr && chat.log && others->LevelWithChatScrollBar(at.x, at.y)) {
+        chat.log->ScrollToNewest();
         return 1;
     }
     return std::nullopt;
@@ -382,7 +382,7 @@ GameScreen::MouseTaken GameScreen::MoveOnMenus(const MouseAt& at) {
     if ((menus_ ? menus_->OnMouseMove(at.keyState, at.point) : OfferPopupMenusMove(at.keyState, at.point)) > 0) return 0;
     int number = 0;
     char name[14] = {};
-    if (chatDisplayShown && chatLog->GetNameLinkAt(at.x, at.y, &number, name, sizeof name)) {
+    if (chat.displayShown && chat.log->GetNameLinkAt(at.x, at.y, &number, name, sizeof name)) {
         cursor.SetMode(CursorMode::kLinkHandStart);
         return 0;
     }
@@ -393,7 +393,7 @@ GameScreen::MouseTaken GameScreen::MoveOnMenus(const MouseAt& at) {
 GameScreen::MouseTaken GameScreen::MoveDraggedWindow(const MouseAt& at) {
     mouse.lastX = at.x;
     mouse.lastY = at.y;
-    selectedShortcut = 0;
+    hudState.selectedShortcut = 0;
     FollowTargetArea(at.x, at.y);
     if (StackMouseMove(ActiveWindowStack(), at.keyState, at.point)) return 1;
     mouse.lastMoveTime = timeGetTime();
@@ -444,7 +444,7 @@ GameScreen::MouseTaken GameScreen::MoveOnHudBack(const MouseAt& at) {
 GameScreen::MouseTaken GameScreen::MoveOnChatLinks(const MouseAt& at) {
     const int x = at.x, y = at.y;
     int a = 0, b = 0, c = 0;
-    if (chatDisplayShown && chatLog->GetItemLinkAt(x, y, &a, &b, &c)) {
+    if (chat.displayShown && chat.log->GetItemLinkAt(x, y, &a, &b, &c)) {
         cursor.SetMode(CursorMode::kLinkHandStart);
         if (MouseRoutingHeld(VK_SHIFT)) PinChatItem(mouse, x, y, a, b);
         return 0;
@@ -469,7 +469,7 @@ GameScreen::MouseTaken GameScreen::MoveOnHudPanels(const MouseAt& at) {
     const int x = at.x, y = at.y;
     if (HoverHudPanels(x, y)) return 0;
     if (OnMiniMapHover(x, y) != 0) return 0;
-    if (!ChatLineHasFocus() && switches.useChatFirst != 0 && StrictlyInside(chatEdit->rect, x, y)) {
+    if (!ChatLineHasFocus() && switches.useChatFirst != 0 && StrictlyInside(chat.edit->rect, x, y)) {
         ReleaseInputFocus();
         OpenChatLine(true);
         return 0;
@@ -510,7 +510,7 @@ void GameScreen::WorldHover(int x, int y) {
         return;
     }
     Person* p = PickPersonAt(x, y);
-    if (p == nullptr || (playersShown == 0 && p->is_player != 0 && p != own)) {
+    if (p == nullptr || (hudState.playersShown == 0 && p->is_player != 0 && p != own)) {
         const GameMap::CellEntry* e = inside ? map->CellPersons(c.x, c.y) : nullptr;
         p = e != nullptr ? e->main : nullptr;
     }
@@ -529,7 +529,7 @@ void GameScreen::WorldHover(int x, int y) {
         cursor.SetMode(start);
     };
     if (p != nullptr && (p == own || p->marked == 0)) {
-        if (playersShown == 0 && p->is_player != 0 && p->iFlag != kPersonOwnHero && p->iFlag != kPersonGroundItem)
+        if (hudState.playersShown == 0 && p->is_player != 0 && p->iFlag != kPersonOwnHero && p->iFlag != kPersonGroundItem)
             return;
         if (mode == CursorMode::kGroundTarget) return;
         view.hovered = PersonRef::To(p);

@@ -86,7 +86,7 @@ bool CastFromBar(GameScreen& game, ShortcutSlot& s, int slot, bool approach) {
 }  // namespace
 
 int GameScreen::ShortcutBarPress(int x, uint32_t keyState) {
-    const int slot = ShortcutSlotAt(x, shortcutPage);
+    const int slot = ShortcutSlotAt(x, hudState.shortcutPage);
     ShortcutSlot* s = skills.Shortcut(slot);
     if (s == nullptr) return 0;
     (void)keyState;
@@ -185,7 +185,7 @@ void GameScreen::DropOnShortcut(int slot) {
 }
 
 int GameScreen::ShortcutBarRightPress(int x) {
-    const int slot = ShortcutSlotAt(x, shortcutPage);
+    const int slot = ShortcutSlotAt(x, hudState.shortcutPage);
     ShortcutSlot* s = skills.Shortcut(slot);
     if (s == nullptr) return 0;
     if (s->HoldsItem()) {

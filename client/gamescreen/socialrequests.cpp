@@ -75,13 +75,13 @@ void GameSocialRequests::ShowMasterDetails(const MasterEntry& master) {
 }
 
 void WhisperTo(WinGame& screen, int32_t playerId) {
-    if (!screen.chatEdit) return;
+    if (!screen.chat.edit) return;
     char line[32];
     std::snprintf(line, sizeof line, "/tell %d ", playerId);
-    screen.chatEdit->Clear();
-    screen.chatEdit->focus = 1;
+    screen.chat.edit->Clear();
+    screen.chat.edit->focus = 1;
     screen.OpenChatLine(true);
-    screen.chatEdit->SetText(line);
+    screen.chat.edit->SetText(line);
 }
 
 void ChatWithPlayer(WinGame& screen, int32_t playerId, const char* name) {

@@ -38,7 +38,7 @@ int GameTradeRequests::PartnerPetCount() {
 }
 
 void GameTradeRequests::MaskBannedWords(char* text) {
-    if (screen_.chatFilter) screen_.chatFilter->Mask(text);
+    if (screen_.chat.filter) screen_.chat.filter->Mask(text);
 }
 void GameTradeRequests::OpenBagAside() {
     ItemWnd& items = screen_.windows.Get<ItemWnd>();
@@ -62,11 +62,11 @@ void GameTradeRequests::HideShopPets() {
 void GameTradeRequests::EmptyHotkeySlot(int index) { screen_.hotkeys.EmptySlot(index); }
 
 void GameTradeRequests::LinkItemInChat(uint32_t colour, const char* name, int32_t itemId) {
-    if (!screen_.chatEdit) return;
+    if (!screen_.chat.edit) return;
     char link[ChatEditBox::kTextSize];
     if (FormatItemChatLink(link, sizeof link, colour, name, screen_.OwnPlayerNumber(), itemId) > 0) {
-        screen_.chatEdit->InsertText(link);
-        screen_.chatEdit->rect.dirty = 1;
+        screen_.chat.edit->InsertText(link);
+        screen_.chat.edit->rect.dirty = 1;
     }
 }
 

@@ -40,7 +40,7 @@ bool OwnFree(const Person& own, uint32_t now) { return Passed(now, own.busyUntil
 bool IsPlayer(const Person& p) { return p.is_player != 0; }
 
 bool HiddenPlayer(const WinGame& g, const Person& p) {
-    return g.playersShown == 0 && IsPlayer(p) && p.iFlag == kPersonOther;
+    return g.hudState.playersShown == 0 && IsPlayer(p) && p.iFlag == kPersonOther;
 }
 
 // A person's word in a cursor command: "%x#" (server id) for others, "%d" (player number)

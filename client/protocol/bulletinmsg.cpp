@@ -17,12 +17,12 @@ void OnTutorialTip(const RecordReader& r) {
 }
 
 void HandTipsToHelper() {
-    if (g_WinGame == nullptr || g_WinGame->tipsGiven.empty()) return;
+    if (g_WinGame == nullptr || g_WinGame->tips.given.empty()) return;
     TutorialHelper* helper = g_WinGame->windows.Find<TutorialHelper>();
     if (helper == nullptr) return;
-    for (const std::string& record : g_WinGame->tipsGiven)
+    for (const std::string& record : g_WinGame->tips.given)
         helper->AddTip(reinterpret_cast<const uint8_t*>(record.data()), record.size());
-    g_WinGame->tipsGiven.clear();
+    g_WinGame->tips.given.clear();
 }
 
 void OnBulletin(const RecordReader& r) {

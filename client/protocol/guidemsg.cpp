@@ -89,6 +89,6 @@ void OnProgress(const RecordReader& r) {
     if (!record) return;
     g_WinGame->windows.Get<ProgressWnd>().OnRecord(*record);
     // Under the game screen's hold the hero does not go after its pending target.
-    if (record->message == ProgressRecord::kStart && g_WinGame->progressHold != 0 && g_HeroData != nullptr)
+    if (record->message == ProgressRecord::kStart && g_WinGame->walk.progressHold != 0 && g_HeroData != nullptr)
         g_HeroData->pendingTarget = nullptr;
 }

@@ -36,12 +36,12 @@ constexpr size_t kTextBytes = 2048;
 constexpr char kEsc = 0x1B;
 
 void OnBareNotice(WinGame& game) {
-    if (game.mailWaiting == 0) return;
+    if (game.mail.waiting == 0) return;
     game.windows.Get<FriendWnd>();
     game.stores.contacts.FindPendingMessage(ChatViewOf(game.windows.Find<ChatWnd>()));
-    game.hudExtraButtons = 6;
-    game.mailFlag = 1;
-    game.mailForced = 1;
+    game.hudState.extraButtons = 6;
+    game.mail.flag = 1;
+    game.mail.forced = 1;
     if (game.hudButtons) game.hudButtons->mailNotice = 1;
     game.fullRedraw = 1;
 }
@@ -49,13 +49,13 @@ void OnBareNotice(WinGame& game) {
 // After a system message the mark of the system messages blinks; a forced mail button
 // first falls back to what the contacts hold.
 void MarkSystemMessage(WinGame& game) {
-    if (game.mailForced != 0) UpdateMailIndicator(game);
-    game.newSystemMessage = 1;
-    game.mailForced = 0;
+    if (game.mail.forced != 0) UpdateMailIndicator(game);
+    game.chat.newSystemMessage = 1;
+    game.mail.forced = 0;
 }
 
 void OnOnlineNotice(WinGame& game, const RecordReader& r) {
-    game.mailWaiting = 0;
+    game.mail.waiting = 0;
     const int32_t sender = r.I32(kSender);
     game.windows.Get<FriendWnd>();
     const Contacts& friends = game.stores.contacts;
@@ -81,7 +81,7 @@ void OnOnlineNotice(WinGame& game, const RecordReader& r) {
         }
     }
     NoticeWnd& notice = game.windows.Get<NoticeWnd>();
-    if (game.chatFilter) game.chatFilter->Mask(text);
+    if (game.chat.filter) game.chat.filter->Mask(text);
     if (sender == 0) {
         game.windows.Get<SysMsgWnd>();
         MarkSystemMessage(game);
@@ -129,7 +129,7 @@ void ShowIncomingMail(WinGame& game, const ReceivedMail& mail) {
     if (contacts.IsBlacklisted(id)) return;
     char line[MailRecord::kNameKept + MailRecord::kTimeKept + MailRecord::kTextKept + 4];
     std::snprintf(line, sizeof line, "%s %s\n%s", mail.name.c_str(), mail.time.c_str(), mail.text.c_str());
-    if (game.chatFilter) game.chatFilter->Mask(line);
+    if (game.chat.filter) game.chat.filter->Mask(line);
     const bool shown = chat.OnIncomingMail(id, mail.name.c_str(), line);
     contacts.AddMessage(id, mail.name.c_str(), line, shown, ChatViewOf(&chat));
     UpdateMailIndicator(game);

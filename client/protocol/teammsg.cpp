@@ -174,9 +174,9 @@ void HandleTeamMessage(uint8_t* message, size_t capacity) {
         if (g_WinGame == nullptr) return;
         const int32_t index = r.I32(kTeamId);
         if (sub == TeamSub::kLootMode)
-            SetLootText(g_WinGame->lootModeText, sizeof g_WinGame->lootModeText, LootModeName(index));
+            SetLootText(g_WinGame->hudState.lootModeText, sizeof g_WinGame->hudState.lootModeText, LootModeName(index));
         else
-            SetLootText(g_WinGame->lootColourText, sizeof g_WinGame->lootColourText, LootQualityName(index));
+            SetLootText(g_WinGame->hudState.lootColourText, sizeof g_WinGame->hudState.lootColourText, LootQualityName(index));
         return;
     }
     if (g_HeroData != nullptr) ApplyMarker(*g_HeroData, sub, r);

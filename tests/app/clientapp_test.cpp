@@ -409,14 +409,14 @@ TEST_F(ClientAppTest, NoticeBoxShowsOverTheStartScreensForItsFrames) {
     g_ShellScreens.start[ShellScreenSlots::kServerList] = &server;
     g_WinGame = new GameScreen();
     TimedNotice("连接错误");
-    ASSERT_TRUE(g_WinGame->notice->IsShown());
-    EXPECT_STREQ(g_WinGame->notice->text, "连接错误");
+    ASSERT_TRUE(g_WinGame->chat.notice->IsShown());
+    EXPECT_STREQ(g_WinGame->chat.notice->text, "连接错误");
     app->Idle();
-    EXPECT_EQ(g_WinGame->notice->countdown, TimedNoticeBox::kCountdown - 10);
+    EXPECT_EQ(g_WinGame->chat.notice->countdown, TimedNoticeBox::kCountdown - 10);
     for (int frame = 2; frame < 128; ++frame) app->Idle();
-    EXPECT_TRUE(g_WinGame->notice->IsShown());
+    EXPECT_TRUE(g_WinGame->chat.notice->IsShown());
     app->Idle();
-    EXPECT_FALSE(g_WinGame->notice->IsShown());
+    EXPECT_FALSE(g_WinGame->chat.notice->IsShown());
     EXPECT_EQ(server.draws, 128);
 }
 

@@ -53,7 +53,7 @@ protected:
         SetGameChatLine(GameChatLine::kClosed);
     }
     bool ChatHas(const std::string& text) const {
-        for (const ChatLogBox::Line& line : g_WinGame->chatLog->Lines())
+        for (const ChatLogBox::Line& line : g_WinGame->chat.log->Lines())
             if (line.text.find(text) != std::string::npos) return true;
         return false;
     }

@@ -40,7 +40,7 @@ protected:
             << server.Log();
     }
     bool ChatHas(const std::string& text) const {
-        for (const ChatLogBox::Line& line : g_WinGame->chatLog->Lines())
+        for (const ChatLogBox::Line& line : g_WinGame->chat.log->Lines())
             if (line.text.find(text) != std::string::npos) return true;
         return false;
     }

@@ -52,7 +52,7 @@ protected:
     // The bag by the server's slot number.
     const BagSlot& Slot(int serverSlot) const { return g_WinGame->bag->slots[serverSlot - 1]; }
     bool ChatHas(const std::string& text) const {
-        for (const ChatLogBox::Line& line : g_WinGame->chatLog->Lines())
+        for (const ChatLogBox::Line& line : g_WinGame->chat.log->Lines())
             if (line.text.find(text) != std::string::npos) return true;
         return false;
     }

@@ -56,7 +56,7 @@ protected:
     const StorageStore::Slot& Slot(int s) { return g_WinGame->stores.storage.At(s - 1); }
     bool Holds(int s, const char* name, int count) { return Slot(s).number == s && std::strcmp(Slot(s).name, name) == 0 && Slot(s).count == count; }
     bool ChatHas(const std::string& text) const {
-        for (const ChatLogBox::Line& line : g_WinGame->chatLog->Lines())
+        for (const ChatLogBox::Line& line : g_WinGame->chat.log->Lines())
             if (line.text.find(text) != std::string::npos) return true;
         return false;
     }

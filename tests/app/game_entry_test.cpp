@@ -37,7 +37,7 @@ constexpr int32_t kOwnId = 1001;
 constexpr int kOwnX = 100, kOwnY = 100;
 
 bool GameEntryChatHolds(const std::string& text) {
-    for (const ChatLogBox::Line& line : g_WinGame->chatLog->Lines())
+    for (const ChatLogBox::Line& line : g_WinGame->chat.log->Lines())
         if (line.text.find(text) != std::string::npos) return true;
     return false;
 }
@@ -96,7 +96,7 @@ TEST_F(GameEntry, EnterTheGameLoseTheConnectionAndEnterAgain) {
         opened.push_back(w);
     }
     game.OnChar('h', 0);
-    EXPECT_STREQ(game.chatEdit->text, "h");
+    EXPECT_STREQ(game.chat.edit->text, "h");
 
     // The server goes away.
     ASSERT_TRUE(server.Command("close"));
@@ -111,7 +111,7 @@ TEST_F(GameEntry, EnterTheGameLoseTheConnectionAndEnterAgain) {
     }
     ASSERT_EQ(ActiveWindowStack().count, 1);
     EXPECT_EQ(ActiveWindowStack().entries[0], game.windows.Find<OthersWnd>());
-    EXPECT_EQ(game.chatLog->Count(), 0u);
+    EXPECT_EQ(game.chat.log->Count(), 0u);
     EXPECT_EQ(roster->memberId[0], 0);
     EXPECT_EQ(OwnPerson->id, -1);
     EXPECT_FALSE(OwnPersonFiled());

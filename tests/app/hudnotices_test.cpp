@@ -42,7 +42,7 @@ TEST_F(HudNotices, TheDemosTeamRequestAndMailNoticeDriveTheirButtons) {
     g_LoginScreens.selPerson->SelectSlot(0);
     g_LoginScreens.selPerson->EnterGame();
     ASSERT_TRUE(Pump([&] { return server.Log().find("E hud mail notice") != std::string::npos; })) << server.Log();
-    ASSERT_TRUE(Pump([&] { return PendingDialogFlag == 1 && screen->mailFlag == 1; })) << server.Log();
+    ASSERT_TRUE(Pump([&] { return PendingDialogFlag == 1 && screen->mail.flag == 1; })) << server.Log();
     EXPECT_TRUE(screen->hudButtons->SecondaryShown(HudButtons::kMail));
     EXPECT_EQ(UnhandledCount("ShowIncomingMail"), 0);
 
@@ -52,11 +52,11 @@ TEST_F(HudNotices, TheDemosTeamRequestAndMailNoticeDriveTheirButtons) {
 
     screen->OnHudMailButton();
     ASSERT_TRUE(server.WaitLog("C mail")) << server.Log();
-    EXPECT_EQ(screen->mailFlag, 0);
+    EXPECT_EQ(screen->mail.flag, 0);
     EXPECT_FALSE(screen->hudButtons->SecondaryShown(HudButtons::kMail));
 
     // The mail was asked for: another bare notice leaves the button away.
     uint8_t notice[] = {2, 77, 0};
     RouteServerMessage(notice, sizeof notice);
-    EXPECT_EQ(screen->mailFlag, 0);
+    EXPECT_EQ(screen->mail.flag, 0);
 }

@@ -133,8 +133,8 @@ protected:
     int CursorMode() const { return g_WinGame->cursor.mode; }
     bool SelectionShown() const { return g_LoginScreens.selPerson && g_LoginScreens.selPerson->IsVisible(); }
     // The game screen's notice box, where the program shows its notices.
-    bool NoticeShown() const { return g_WinGame->notice->IsShown(); }
-    std::string NoticeText() const { return g_WinGame->notice->text; }
+    bool NoticeShown() const { return g_WinGame->chat.notice->IsShown(); }
+    std::string NoticeText() const { return g_WinGame->chat.notice->text; }
     std::string LastLine() const {
         auto lines = server.ClientLines();
         return lines.empty() ? std::string() : lines.back();

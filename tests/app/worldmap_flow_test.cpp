@@ -36,7 +36,7 @@ protected:
 };
 
 bool WorldMapFlowChatHolds(const std::string& text) {
-    for (const ChatLogBox::Line& line : g_WinGame->chatLog->Lines())
+    for (const ChatLogBox::Line& line : g_WinGame->chat.log->Lines())
         if (line.text.find(text) != std::string::npos) return true;
     return false;
 }

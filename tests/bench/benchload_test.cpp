@@ -297,7 +297,7 @@ TEST(BenchLoad, TheChatPanelHoldsTheMessagesAndDrawsTheLinesItStates) {
         const std::vector<std::string> texts = benchsetup::ChatTexts();
         ASSERT_EQ(texts.size(), static_cast<size_t>(benchload::kChatPanelLines));
         for (const std::string& t : texts) EXPECT_EQ(benchsetup::TextChars(t), benchload::kChatTextChars);
-        ChatLogBox& panel = *screen.game->chatLog;
+        ChatLogBox& panel = *screen.game->chat.log;
         EXPECT_GE(benchsetup::FillChatPanel(panel, benchsetup::ChatMessages(texts, emotes)), benchload::kChatPanelLines);
         const benchsetup::ChatPanelLoad load = benchsetup::ReadChatPanel(panel, emotes);
         EXPECT_EQ(load.heldMessages, benchload::kChatPanelLines);

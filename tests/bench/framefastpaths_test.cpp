@@ -122,7 +122,7 @@ std::vector<uint16_t> FastPathFrameDraw(benchsetup::FrameWorld& world, TestClock
     WinGame& g = *world.screen.game;
     g.panels.blink = 0;
     g.hudButtons->minimap.dotCounter = 0;
-    g.chatEdit->blink = 0;
+    g.chat.edit->blink = 0;
     // The round HP gauges step a degree a frame toward their targets.
     g.panels.heroShownAngle = 0;
     for (int32_t& angle : g.roster.shownAngle) angle = 0;

@@ -56,7 +56,7 @@ protected:
         game_->Show(true);
         PlaceHero();
         hero_.heroNumber = 1;
-        game_->chatChannel = 0;
+        game_->chat.channel = 0;
         game_->switches.cmd = 0;
         SentCommandLines().clear();
     }
@@ -133,7 +133,7 @@ TEST_F(ChatCommands, TypedLinesSendTheirCommands) {
         {"/help", 0, {}},
     };
     for (const TypedCase& c : cases) {
-        game_->chatChannel = c.channel;
+        game_->chat.channel = c.channel;
         EXPECT_EQ(Type(c.typed), c.sent) << c.typed;
     }
 }
@@ -150,7 +150,7 @@ TEST_F(ChatCommands, AMaskedLineIsSentAndThePlayerToldWhy) {
     g_WordFilter = &filter;
     EXPECT_EQ(Type("/s a badword"), std::vector<std::string>{"say a *******\r\n"});
     EXPECT_EQ(ShownNotice(), kSensitiveWordNotice);
-    EXPECT_EQ(game_->chatLog->Last(), kSensitiveWordNotice);
+    EXPECT_EQ(game_->chat.log->Last(), kSensitiveWordNotice);
     // A clean line says nothing more.
     EXPECT_EQ(Type("/s fine"), std::vector<std::string>{"say fine\r\n"});
     EXPECT_FALSE(ShownNotice().empty());
@@ -166,7 +166,7 @@ TEST_F(ChatCommands, NothingHappensWithoutTheChatLineFocus) {
 // Enter opens the chat line and types its character 13 into it: that empty line keeps
 // the line open; a line that was sent closes it, and so does an empty one.
 TEST_F(ChatCommands, EnterOpensTheLineAndSendingClosesIt) {
-    game_->chatEdit->focus = 1;  // as entering the game leaves it
+    game_->chat.edit->focus = 1;  // as entering the game leaves it
     game_->OnKey(VK_RETURN, 0);
     ASSERT_TRUE(ChatLineHasFocus());
     game_->OnChar(13, 0);
@@ -207,7 +207,7 @@ TEST_F(ChatCommands, AWindowLettingGoOfTheKeysGivesThemToTheChatLineOnlyWhileItI
     game_->OnChar(13, 0);
     EXPECT_TRUE(ChatLineHasFocus());
     for (char c : std::string("yo")) game_->OnChar(static_cast<uint8_t>(c), 0);
-    EXPECT_STREQ(game_->chatEdit->text, "yo");
+    EXPECT_STREQ(game_->chat.edit->text, "yo");
     // Open, the line gets the keys back from a window that let go of them.
     ReleaseInputFocus();
     EXPECT_TRUE(ChatLineHasFocus());
@@ -219,9 +219,9 @@ TEST_F(ChatCommands, CommandModeSendsEveryPlainLineUnchanged) {
 }
 
 TEST_F(ChatCommands, WhisperTargetBoxMakesATellLineAndEmpties) {
-    game_->whisperTarget->SetText("77");
+    game_->chat.whisperTarget->SetText("77");
     EXPECT_EQ(Type("hi there"), std::vector<std::string>{"tell 77 hi there\r\n"});
-    EXPECT_STREQ(game_->whisperTarget->GetText(), "");
+    EXPECT_STREQ(game_->chat.whisperTarget->GetText(), "");
     EXPECT_EQ(Type("hi"), std::vector<std::string>{"say hi\r\n"});
 }
 
@@ -231,15 +231,15 @@ TEST_F(ChatCommands, VipColourPrefixOnlyForAVipWithALetter) {
     hero_.vipFlag = 1;
     EXPECT_EQ(Type("hi"), std::vector<std::string>{"say ^vip*Rhi\r\n"});
     EXPECT_EQ(Type("*smile"), std::vector<std::string>{"say *smile\r\n"});
-    game_->whisperTarget->SetText("9");
+    game_->chat.whisperTarget->SetText("9");
     EXPECT_EQ(Type("yo"), std::vector<std::string>{"tell 9 ^vip*Ryo\r\n"});
     game_->chatState.vipColour = 0;
     EXPECT_EQ(Type("hi"), std::vector<std::string>{"say hi\r\n"});
 }
 
 TEST_F(ChatCommands, MailByNameNeedsTheRingsNameAndNumber) {
-    std::snprintf(game_->whisperRing[3].name, sizeof game_->whisperRing[3].name, "%s", "小明");
-    game_->whisperRing[3].playerId = 55;
+    std::snprintf(game_->chat.whisperRing[3].name, sizeof game_->chat.whisperRing[3].name, "%s", "小明");
+    game_->chat.whisperRing[3].playerId = 55;
     EXPECT_EQ(Type("/小明(55)你好"), std::vector<std::string>{"mail 55 你好\r\n"});
     EXPECT_TRUE(Type("/小明(56)你好").empty());
     EXPECT_TRUE(Type("/小(55)你好").empty());
@@ -250,7 +250,7 @@ TEST_F(ChatCommands, MailByNameNeedsTheRingsNameAndNumber) {
 TEST_F(ChatCommands, TooLongItemNameSendsNothingAndSaysSo) {
     const std::string link = "\t*3," + std::string(29, 'x') + "=1,2,3\t/";
     EXPECT_TRUE(Type("look " + link).empty());
-    EXPECT_STRNE(game_->notice->text, "");
+    EXPECT_STRNE(game_->chat.notice->text, "");
     const std::string fits = "\t*3," + std::string(28, 'x') + "=1,2,3\t/";
     EXPECT_EQ(Type("look " + fits), std::vector<std::string>{"say look " + fits + "\r\n"});
 }
@@ -260,23 +260,23 @@ TEST_F(ChatCommands, TooLongItemNameSendsNothingAndSaysSo) {
 TEST_F(ChatCommands, DebugEchoesWalkLinesUntilTypedAgain) {
     const int32_t local = g_ClientConfig.local_action;
     g_ClientConfig.local_action = 0;
-    const size_t before = game_->chatLog->Count();
+    const size_t before = game_->chat.log->Count();
     game_->WalkToTile(104, 104);
     ASSERT_EQ(SentCommandLines().size(), 1u);
-    EXPECT_EQ(game_->chatLog->Count(), before) << "no echo before the word";
+    EXPECT_EQ(game_->chat.log->Count(), before) << "no echo before the word";
     Type("debug");
     clock_.Advance(1000);
     hero_.walkPending = 0;
     game_->WalkToTile(106, 106);
     ASSERT_EQ(SentCommandLines().size(), 1u);
-    ASSERT_EQ(game_->chatLog->Count(), before + 1);
-    EXPECT_EQ(game_->chatLog->Last(), "go 102,102 88") << "the hero's cell and the two steps";
+    ASSERT_EQ(game_->chat.log->Count(), before + 1);
+    EXPECT_EQ(game_->chat.log->Last(), "go 102,102 88") << "the hero's cell and the two steps";
     Type("debug");
     clock_.Advance(1000);
     hero_.walkPending = 0;
     game_->WalkToTile(108, 108);
     EXPECT_EQ(SentCommandLines().size(), 1u);
-    EXPECT_EQ(game_->chatLog->Count(), before + 1);
+    EXPECT_EQ(game_->chat.log->Count(), before + 1);
     g_ClientConfig.local_action = local;
     MessageTraceFlag = 0;
 }
@@ -515,15 +515,15 @@ TEST_F(ChatCommands, ChatFirstNeedsItsSwitchAndKeepsTheFocus) {
 TEST_F(ChatCommands, FollowWantsATeamMemberInView) {
     Person* other = Add(1001 + 7, 101, 100, 1, 1);  // player 4008
     EXPECT_TRUE(Type("follow 4008").empty());
-    EXPECT_STREQ(game_->notice->text, "你只能跟随队友");
+    EXPECT_STREQ(game_->chat.notice->text, "你只能跟随队友");
     game_->roster.memberId[0] = 1;
     game_->roster.memberId[1] = 4008;
     Type("/follow 4008");
-    EXPECT_EQ(game_->chatLog->Last(), std::string("你决定跟随(4008)") + other->charname);
+    EXPECT_EQ(game_->chat.log->Last(), std::string("你决定跟随(4008)") + other->charname);
     Type("follow 1");
-    EXPECT_STREQ(game_->notice->text, "你无法跟随自己");
+    EXPECT_STREQ(game_->chat.notice->text, "你无法跟随自己");
     Type("follow 0");
-    EXPECT_STREQ(game_->notice->text, "你决定不跟随任何人");
+    EXPECT_STREQ(game_->chat.notice->text, "你决定不跟随任何人");
 
 }
 
@@ -536,7 +536,7 @@ TEST_F(ChatCommands, UserListsThePersonsAndMarksTheUndrawn) {
     own_->lastDrawnFrame = 0;
     EXPECT_TRUE(Type("user").empty());
     std::vector<std::string> lines;
-    for (const ChatLogBox::Line& l : game_->chatLog->Lines()) lines.push_back(l.text);
+    for (const ChatLogBox::Line& l : game_->chat.log->Lines()) lines.push_back(l.text);
     auto has = [&](const std::string& prefix) {
         for (const std::string& l : lines)
             if (l.rfind(prefix, 0) == 0) return true;
@@ -573,7 +573,7 @@ TEST_F(ChatCommands, CheckMapWordsOnlyInCheckMapMode) {
     EXPECT_TRUE(Type("findobj " + std::string(300, 'z')).empty());
     game_->mapBlockEdited = 1;
     EXPECT_TRUE(Type("open 0104").empty());
-    EXPECT_STREQ(game_->notice->text, "请先输入save指令保存阻档信息");
+    EXPECT_STREQ(game_->chat.notice->text, "请先输入save指令保存阻档信息");
 }
 
 TEST_F(ChatCommands, FindCharSaysWhereTheIdLiesAndStands) {
@@ -581,14 +581,14 @@ TEST_F(ChatCommands, FindCharSaysWhereTheIdLiesAndStands) {
     Person* item = Add(0x2b, 103, 104, 0, 0, kPersonGroundItem);
     FilePersonInMap(item, 2);  // the cell's main occupant
     Add(0x2c, 105, 106, 0);
-    const size_t before = game_->chatLog->Count();
+    const size_t before = game_->chat.log->Count();
     EXPECT_TRUE(Type("findchar 2b#").empty());
-    ASSERT_EQ(game_->chatLog->Count(), before + 1);
-    EXPECT_EQ(game_->chatLog->Last(), std::string("在直角系(103, 104)有此物品"));
+    ASSERT_EQ(game_->chat.log->Count(), before + 1);
+    EXPECT_EQ(game_->chat.log->Last(), std::string("在直角系(103, 104)有此物品"));
     EXPECT_TRUE(Type("findchar 44").empty());
-    EXPECT_EQ(game_->chatLog->Last(), std::string("在直角系(105, 106) 第1个，有此人物(id:44)"));
+    EXPECT_EQ(game_->chat.log->Last(), std::string("在直角系(105, 106) 第1个，有此人物(id:44)"));
     EXPECT_TRUE(Type("findchar 999").empty());
-    EXPECT_EQ(game_->chatLog->Count(), before + 2);
+    EXPECT_EQ(game_->chat.log->Count(), before + 2);
 }
 
 // Any player may save the map's blocks, not only a map editor.
@@ -662,9 +662,9 @@ TEST_F(ChatCommands, RandomLinesSendOnlySingleLines) {
             else if (kind == 2) line += "中";
             else line += static_cast<char>(32 + win::rand() % 95);
         }
-        game_->chatChannel = win::rand() % 7 - 1;
+        game_->chat.channel = win::rand() % 7 - 1;
         game_->switches.cmd = win::rand() % 4 == 0 ? 1 : 0;
-        if (win::rand() % 5 == 0) game_->whisperTarget->SetText("12");
+        if (win::rand() % 5 == 0) game_->chat.whisperTarget->SetText("12");
         game_->mapBlockEdited = 1;  // "open" never loads, "save" is the only writer
         for (const std::string& sent : Type(line)) {
             ASSERT_GE(sent.size(), 2u);
@@ -743,10 +743,10 @@ TEST_F(ChatCommands, WriteCharStateDumpsThePersonsFields) {
     Person* npc = Add(0x2c, 105, 106, 0);
     std::snprintf(npc->charname, sizeof npc->charname, "%s", "村长");
     auto lines = [&](const std::string& typed) {
-        game_->chatLog->Clear();
+        game_->chat.log->Clear();
         EXPECT_TRUE(Type(typed).empty());
         std::vector<std::string> out;
-        for (const auto& l : game_->chatLog->Lines()) out.push_back(l.text);
+        for (const auto& l : game_->chat.log->Lines()) out.push_back(l.text);
         return out;
     };
     const struct {
@@ -784,8 +784,8 @@ TEST_F(ChatCommands, SaveFileWritesTheChatDisplayIntoTestTxt) {
         std::ofstream old(folder_.path() / "test.txt");
         old << "an older save\n";
     }
-    game_->chatLog->AddMessage("第一行", 0);
-    game_->chatLog->AddMessage("second line", 0);
+    game_->chat.log->AddMessage("第一行", 0);
+    game_->chat.log->AddMessage("second line", 0);
     EXPECT_TRUE(Type("savefile").empty());
     std::ifstream in(folder_.path() / "test.txt");
     std::vector<std::string> saved;

@@ -15,17 +15,17 @@ namespace {
 
 struct Tip {
     void (*show)(WinGame&);
-    int32_t WinGame::*flag;
+    int32_t FirstTipFlags::*flag;
     const char* key;
     char id;  // the record's id, low byte
 };
 const Tip kTips[] = {
-    {ShowTipFirstMove, &WinGame::FirstMove, "FirstMove", 2},
-    {ShowTipFirstLock, &WinGame::FirstLock, "FirstLock", 3},
-    {ShowTipFirstClickPlayer, &WinGame::FirstClickPlayer, "FirstClickPlayer", 5},
-    {ShowTipFirstSeeBugbear, &WinGame::FirstSeeBugbear, "FirstSeeBugbear", 5},
-    {ShowTipPersonWindow, &WinGame::PersonWindow, "PersonWindow", 39},
-    {ShowTipSkillWindow, &WinGame::SkillWindow, "SkillWindow", 39},
+    {ShowTipFirstMove, &FirstTipFlags::FirstMove, "FirstMove", 2},
+    {ShowTipFirstLock, &FirstTipFlags::FirstLock, "FirstLock", 3},
+    {ShowTipFirstClickPlayer, &FirstTipFlags::FirstClickPlayer, "FirstClickPlayer", 5},
+    {ShowTipFirstSeeBugbear, &FirstTipFlags::FirstSeeBugbear, "FirstSeeBugbear", 5},
+    {ShowTipPersonWindow, &FirstTipFlags::PersonWindow, "PersonWindow", 39},
+    {ShowTipSkillWindow, &FirstTipFlags::SkillWindow, "SkillWindow", 39},
 };
 
 // A game screen made from the sample game, then a fresh installation folder as the
@@ -39,7 +39,7 @@ protected:
         }
         // A fresh installation: whatever tips a run of the sample game already gave count
         // for nothing here.
-        for (const Tip& t : kTips) (*game_).*(t.flag) = 0;
+        for (const Tip& t : kTips) game_->tips.*(t.flag) = 0;
         cwd_ = std::make_unique<ScopedCwd>(dir_.path());
     }
     void TearDown() override {
@@ -59,24 +59,24 @@ TEST_F(FirstTips, EachTipIsGivenOnceAndItsFlagWritten) {
     int given = 0;
     for (const Tip& t : kTips) {
         SCOPED_TRACE(t.key);
-        EXPECT_EQ((*game_).*(t.flag), 0);
+        EXPECT_EQ(game_->tips.*(t.flag), 0);
         t.show(*game_);
         ++given;
-        EXPECT_EQ((*game_).*(t.flag), 1);
+        EXPECT_EQ(game_->tips.*(t.flag), 1);
         EXPECT_TRUE(IniHas(std::string(t.key) + "=1"));
-        ASSERT_EQ(game_->tipsGiven.size(), static_cast<size_t>(given));
+        ASSERT_EQ(game_->tips.given.size(), static_cast<size_t>(given));
         // The tip's record waits for the tutorial helper.
-        EXPECT_EQ(game_->tipsGiven.back().substr(0, 2), std::string(1, t.id) + '\0');
+        EXPECT_EQ(game_->tips.given.back().substr(0, 2), std::string(1, t.id) + '\0');
         t.show(*game_);  // the second time: nothing
-        EXPECT_EQ(game_->tipsGiven.size(), static_cast<size_t>(given));
+        EXPECT_EQ(game_->tips.given.size(), static_cast<size_t>(given));
     }
     EXPECT_TRUE(IniHas("[TUTORIAL]"));
 }
 
 TEST_F(FirstTips, AFlagAlreadySetGivesNothingAndWritesNothing) {
-    game_->FirstLock = 1;
+    game_->tips.FirstLock = 1;
     ShowTipFirstLock(*game_);
-    EXPECT_TRUE(game_->tipsGiven.empty());
+    EXPECT_TRUE(game_->tips.given.empty());
     EXPECT_FALSE(std::filesystem::exists(dir_.path() / "kq.ini"));
 }
 
@@ -87,26 +87,26 @@ TEST_F(FirstTips, ANewGameScreenReadsTheFlagsBack) {
 
     WinGame again;
     LoadTutorialFlags(again);
-    EXPECT_EQ(again.FirstMove, 1);
-    EXPECT_EQ(again.SkillWindow, 1);
-    EXPECT_EQ(again.FirstLock, 0);
-    EXPECT_EQ(again.PersonWindow, 0);
-    EXPECT_EQ(again.tutorialShow, 1);
+    EXPECT_EQ(again.tips.FirstMove, 1);
+    EXPECT_EQ(again.tips.SkillWindow, 1);
+    EXPECT_EQ(again.tips.FirstLock, 0);
+    EXPECT_EQ(again.tips.PersonWindow, 0);
+    EXPECT_EQ(again.tips.show, 1);
     // Once per installation: the next screen gives those tips no more.
     ShowTipFirstMove(again);
     ShowTipSkillWindow(again);
-    EXPECT_TRUE(again.tipsGiven.empty());
+    EXPECT_TRUE(again.tips.given.empty());
     ShowTipFirstLock(again);
-    EXPECT_EQ(again.tipsGiven.size(), 1u);
+    EXPECT_EQ(again.tips.given.size(), 1u);
 
     // A file written by another installation, with odd values and sections in any case.
     dir_.Write("kq.ini", "[tutorial]\nfirstlock=1\nPersonWindow=2\nFirstMove=x\nShow=0\n");
     WinGame other;
     LoadTutorialFlags(other);
-    EXPECT_EQ(other.FirstLock, 1);
-    EXPECT_EQ(other.PersonWindow, 2);
-    EXPECT_EQ(other.FirstMove, 0);
-    EXPECT_EQ(other.tutorialShow, 0);
+    EXPECT_EQ(other.tips.FirstLock, 1);
+    EXPECT_EQ(other.tips.PersonWindow, 2);
+    EXPECT_EQ(other.tips.FirstMove, 0);
+    EXPECT_EQ(other.tips.show, 0);
 }
 
 TEST(TipRecord, IdTitleFieldAndText) {

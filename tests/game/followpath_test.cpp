@@ -168,16 +168,16 @@ TEST_F(FollowPathTest, AWalledInCellShowsTheNoticeUnlessTheBotFightsAndSendsNoth
     game_->Navigation().BuildCoarseGrid();
     game_->Navigation().destMap = 1;
     EXPECT_EQ(game_->navigation->WalkTo(143, 102, 0), 0);
-    EXPECT_STREQ(game_->notice->text, "对不起,您要寻路的地方无法到达");
+    EXPECT_STREQ(game_->chat.notice->text, "对不起,您要寻路的地方无法到达");
     EXPECT_TRUE(Walks().empty());
     EXPECT_EQ(game_->Navigation().destMap, -1);
 
     // The bot's walks fail quietly.
-    game_->notice->SetText("");
+    game_->chat.notice->SetText("");
     g_ClientConfig.AutoFight = 1;
     own_->botRunning = 1;
     EXPECT_EQ(game_->navigation->WalkTo(143, 102, 0), 0);
-    EXPECT_STREQ(game_->notice->text, "");
+    EXPECT_STREQ(game_->chat.notice->text, "");
     EXPECT_TRUE(Walks().empty());
     g_ClientConfig.AutoFight = 0;
     own_->botRunning = 0;
@@ -349,7 +349,7 @@ TEST_F(ProgressHoldTest, TheHoldKeepsTheFollowUpsWaitingOnlyWhileTheBarShows) {
             others_.clear();
             PlaceHero();
             game_->walk.pending.Clear();
-            game_->progressHold = row.hold;
+            game_->walk.progressHold = row.hold;
             bar_.shown = row.barShown ? 1 : 0;
             if (pickup) {
                 hero_.pickupX = 110;
@@ -366,7 +366,7 @@ TEST_F(ProgressHoldTest, TheHoldKeepsTheFollowUpsWaitingOnlyWhileTheBarShows) {
         }
     }
     bar_.shown = 0;
-    game_->progressHold = 0;
+    game_->walk.progressHold = 0;
 }
 
 // A melee shortcut's walk-up (its slot remembered by the approach) uses the slot again on

@@ -43,8 +43,8 @@ protected:
         game_ = std::make_unique<Screen>();
         g_WinGame = game_.get();
         // The first-time tips are taken: none is written to the sample game's "kq.ini".
-        game_->FirstMove = game_->FirstLock = game_->FirstClickPlayer = game_->FirstSeeBugbear = 1;
-        game_->PersonWindow = game_->SkillWindow = 1;
+        game_->tips.FirstMove = game_->tips.FirstLock = game_->tips.FirstClickPlayer = game_->tips.FirstSeeBugbear = 1;
+        game_->tips.PersonWindow = game_->tips.SkillWindow = 1;
         canvas_ = std::make_unique<WCanvas>(992, 728);
         if (inMargins_) canvas_->MoveTo(96, 64);
     }

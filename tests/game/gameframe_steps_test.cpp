@@ -31,19 +31,19 @@ namespace {
 class GameFrameSteps : public FrameScreenTest {};
 
 TEST_F(GameFrameSteps, PendingSystemTextGoesToTheChatDisplayOnce) {
-    ASSERT_TRUE(game_->chatLog);
+    ASSERT_TRUE(game_->chat.log);
     const std::string text = "服务器将在五分钟后维护";
     auto times = [&] {
         int n = 0;
-        for (int i = 0; i < static_cast<int>(game_->chatLog->Lines().size()); ++i) {
-            const char* line = game_->chatLog->LineText(i);
+        for (int i = 0; i < static_cast<int>(game_->chat.log->Lines().size()); ++i) {
+            const char* line = game_->chat.log->LineText(i);
             n += line != nullptr && std::string(line).find(text) != std::string::npos;
         }
         return n;
     };
-    std::snprintf(game_->pendingSystemText, sizeof game_->pendingSystemText, "%s", text.c_str());
+    std::snprintf(game_->chat.pendingSystemText, sizeof game_->chat.pendingSystemText, "%s", text.c_str());
     Frame();
-    EXPECT_EQ(game_->pendingSystemText[0], 0);
+    EXPECT_EQ(game_->chat.pendingSystemText[0], 0);
     EXPECT_EQ(times(), 1);
     Frame();
     EXPECT_EQ(times(), 1);

@@ -204,7 +204,7 @@ TEST_F(GameFrame, TheLevelBookLiesInFrontOfTheWindows) {
     cover.Show(true);
     ASSERT_TRUE(ActiveWindowStack().Contains(&cover));
     auto bookArea = [this](uint8_t flag) {
-        game_->bookFlag = flag;
+        game_->hudState.bookFlag = flag;
         canvas_->Clear(0);
         canvas_->EndFrame();
         Frames(1);
@@ -263,19 +263,19 @@ TEST_F(GameFrame, ACodedSubtitleKeepsABlackShadowAndFades) {
 // The hero's step into a new area puts the area's name in the notice box and the centre
 // banner once.
 TEST_F(GameFrame, EnteringAnAreaNamesItInTheCentreBanner) {
-    ASSERT_NE(game_->notice, nullptr);
+    ASSERT_NE(game_->chat.notice, nullptr);
     // As the map's step end leaves them: the area's number, its own name and the display copy.
     game_->map->currentArea = 2;
     std::snprintf(game_->map->areaNames[1], sizeof game_->map->areaNames[1], "%s", "东郊");
     std::snprintf(game_->map->currentAreaName, sizeof game_->map->currentAreaName, "%s", "东郊");
     game_->StepFrame();
     EXPECT_STREQ(game_->frame.centreBanner, "") << "no step into it yet";
-    EXPECT_FALSE(game_->notice->IsShown());
+    EXPECT_FALSE(game_->chat.notice->IsShown());
     TheHeroView().areaNoticePending = 1;
     game_->StepFrame();
     EXPECT_STREQ(game_->frame.centreBanner, "东郊");
-    EXPECT_TRUE(game_->notice->IsShown());
-    EXPECT_STREQ(game_->notice->text, "东郊");
+    EXPECT_TRUE(game_->chat.notice->IsShown());
+    EXPECT_STREQ(game_->chat.notice->text, "东郊");
     EXPECT_EQ(TheHeroView().areaNoticePending, 0);
     Frames(192);
     EXPECT_STREQ(game_->frame.centreBanner, "");

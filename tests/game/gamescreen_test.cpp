@@ -225,27 +225,27 @@ TEST_F(WinGameScreen, ConstructionInTheSampleGameLoadsEveryPictureAndMakesTheEag
     EXPECT_GT(g.stores.skillCosts.rows[150].experience, g.stores.skillCosts.rows[149].experience);
 
     // The chat controls where the screen puts them, 23 characters wide.
-    EXPECT_EQ(g.chatEdit->rect.x, 102);
-    EXPECT_EQ(g.chatEdit->rect.y, 570);
-    EXPECT_EQ(g.chatEditHomeY, 570);
-    EXPECT_EQ(g.chatLog->rect.x, 35);
-    EXPECT_EQ(g.chatLog->rect.y, 462);
-    EXPECT_EQ(g.chatLog->rect.width, 322);
-    EXPECT_EQ(g.chatLog->rect.height, 100);
-    EXPECT_EQ(g.messageLog->rect.width, 322);
-    EXPECT_EQ(g.chatPanelMode, 6);
-    EXPECT_EQ(g.whisperHead, 1);
-    EXPECT_EQ(g.whisperCursor, 1);
+    EXPECT_EQ(g.chat.edit->rect.x, 102);
+    EXPECT_EQ(g.chat.edit->rect.y, 570);
+    EXPECT_EQ(g.chat.editHomeY, 570);
+    EXPECT_EQ(g.chat.log->rect.x, 35);
+    EXPECT_EQ(g.chat.log->rect.y, 462);
+    EXPECT_EQ(g.chat.log->rect.width, 322);
+    EXPECT_EQ(g.chat.log->rect.height, 100);
+    EXPECT_EQ(g.chat.messageLog->rect.width, 322);
+    EXPECT_EQ(g.chat.panelMode, 6);
+    EXPECT_EQ(g.chat.whisperHead, 1);
+    EXPECT_EQ(g.chat.whisperCursor, 1);
 
     // The channel tables, the saved channel 0 (the current place) swapped into the sixth
     // entries: the selected one.
-    EXPECT_STREQ(g.channelNames[0].get(), "当前频道");
-    EXPECT_STREQ(g.channelNames[8].get(), "VIP频道");
-    EXPECT_STREQ(g.channelPrefixes[5], "say");
-    EXPECT_STREQ(g.channelLabels[5], "当前");
-    EXPECT_EQ(g.channelCallbacks[5], 0);
-    EXPECT_STREQ(g.channelPrefixes[0], "tt");
-    EXPECT_STREQ(g.channelLabels[0], "队伍");
+    EXPECT_STREQ(g.chat.channelNames[0].get(), "当前频道");
+    EXPECT_STREQ(g.chat.channelNames[8].get(), "VIP频道");
+    EXPECT_STREQ(g.chat.channelPrefixes[5], "say");
+    EXPECT_STREQ(g.chat.channelLabels[5], "当前");
+    EXPECT_EQ(g.chat.channelCallbacks[5], 0);
+    EXPECT_STREQ(g.chat.channelPrefixes[0], "tt");
+    EXPECT_STREQ(g.chat.channelLabels[0], "队伍");
 
     // The game library's eager windows are its own settings window and others bar; the
     // program's game screen makes the windows above it. No other window exists.
@@ -268,10 +268,10 @@ TEST_F(WinGameScreen, ConstructionInTheSampleGameLoadsEveryPictureAndMakesTheEag
     EXPECT_EQ(g.groundCanvas[1]->canvas->GetH(), 1112);
     EXPECT_EQ(g.canvasPool.Allocated(), 32);
 
-    EXPECT_EQ(g.walkThrottle, 50000u - 250u);
-    EXPECT_STREQ(g.lootModeText, "自由拣取");
-    EXPECT_STREQ(g.lootColourText, "蓝色");
-    EXPECT_EQ(g.monsterLabels, 1);
+    EXPECT_EQ(g.walk.throttle, 50000u - 250u);
+    EXPECT_STREQ(g.hudState.lootModeText, "自由拣取");
+    EXPECT_STREQ(g.hudState.lootColourText, "蓝色");
+    EXPECT_EQ(g.hudState.monsterLabels, 1);
     EXPECT_EQ(g_GameMap, g.map.get());
     EXPECT_EQ(g.randomTable != nullptr, true);
     // The HUD packs are let go again; the pointer's pack was open only while it loaded.
@@ -308,11 +308,11 @@ TEST_F(GameScreenInFolder, ConstructionWithoutAnyPictureUsesTheStandInsAndStillW
     EXPECT_EQ(g.stores.skillCosts.rows[42].money, 0);
     EXPECT_EQ(g.cursor.ModeAnimation(0)->frameCount, 0);
     // The screen is whole: its controls, the others bar, the canvases, the defaults.
-    EXPECT_NE(g.chatEdit, nullptr);
+    EXPECT_NE(g.chat.edit, nullptr);
     EXPECT_NE(g.windows.Find<OthersWnd>(), nullptr);
     EXPECT_NE(g.windows.Find<SettingWnd>(), nullptr);
     EXPECT_NE(g.groundCanvas[0], nullptr);
-    EXPECT_EQ(g.chatLog->rect.width, 322);
+    EXPECT_EQ(g.chat.log->rect.width, 322);
 
     // It runs: shown, drawn, typed into, hovered, every cursor mode drawn.
     WCanvas canvas(WCanvas::kViewWidth, WCanvas::kViewHeight);
@@ -342,8 +342,8 @@ TEST_F(GameScreenInFolder, ChatWidthChannelAndSwitchesFromTheConfiguration) {
         SCOPED_TRACE(c.ini);
         UseFolder(c.ini);
         MakeGame();
-        EXPECT_EQ(game_->chatLog->rect.width, c.width);
-        EXPECT_EQ(game_->messageLog->rect.width, c.width);
+        EXPECT_EQ(game_->chat.log->rect.width, c.width);
+        EXPECT_EQ(game_->chat.messageLog->rect.width, c.width);
         DeleteGame();
     }
 
@@ -351,11 +351,11 @@ TEST_F(GameScreenInFolder, ChatWidthChannelAndSwitchesFromTheConfiguration) {
     UseFolder("[LOGIN]\nuseuimaker=1\nUseChatFirst=1\n[channelsetting]\nchannelsetting=2\n[TUTORIAL]\nShow=1\n");
     MakeGame();
     WinGame& g = *game_;
-    EXPECT_EQ(g.channelIndex, 2);
+    EXPECT_EQ(g.chat.channelIndex, 2);
     EXPECT_EQ(g.GetChannelIndex(), 2);
-    EXPECT_STREQ(g.channelLabels[5], "帮会");
-    EXPECT_STREQ(g.channelLabels[2], "队伍");
-    EXPECT_STREQ(g.channelPrefixes[5], "ot");
+    EXPECT_STREQ(g.chat.channelLabels[5], "帮会");
+    EXPECT_STREQ(g.chat.channelLabels[2], "队伍");
+    EXPECT_STREQ(g.chat.channelPrefixes[5], "ot");
     EXPECT_EQ(g.switches.useUiMaker, 1);
     EXPECT_EQ(g.switches.useChatFirst, 1);
     EXPECT_EQ(g.windows.Find<UIMakerWnd>(), nullptr);
@@ -397,17 +397,17 @@ TEST_F(WinGameScreen, TypedCharactersGoToTheShownNumberDialogThenTheChatLine) {
     EXPECT_EQ(g.cursor.mode, 50) << "the waiting pointer plays its end";
     g.OnChar('h', 0);
     g.OnChar('i', 0);
-    EXPECT_STREQ(g.chatEdit->text, "hi");
+    EXPECT_STREQ(g.chat.edit->text, "hi");
     InputCountWnd& count = g.windows.Get<InputCountWnd>();
     count.SetMax(99);
     count.Show(true);
     EXPECT_EQ(g.OnChar('4', 0), -1);
     EXPECT_EQ(g.OnChar('2', 0), -1);
     EXPECT_EQ(count.GetValue(), 42);
-    EXPECT_STREQ(g.chatEdit->text, "hi");
+    EXPECT_STREQ(g.chat.edit->text, "hi");
     count.Show(false);
     g.OnChar('!', 0);
-    EXPECT_STREQ(g.chatEdit->text, "hi!");
+    EXPECT_STREQ(g.chat.edit->text, "hi!");
     ReleaseInputFocus();
 }
 
@@ -430,15 +430,15 @@ TEST_F(WinGameScreen, ResetOnALostConnectionHidesEveryWindowEmptiesTheScreenAndT
     // What the session filled in.
     AddChatLogMessage(g_WinGame, "hello", 7);
     SetScreenAnnouncement(g_WinGame, "announcement");
-    g.whisperRing[3].playerId = 77;
+    g.chat.whisperRing[3].playerId = 77;
     g.cursor.SetMode(7, "get 1 2");
     g.hotkeys.slots[2].kind = HotkeyBar::kSkill;
     g.bag->slots[5].itemId = 900;
     AddChatBanner(g_WinGame, "banner");
-    g.partyPanelShown = 1;
-    g.shortcutPage = 2;
-    g.monsterLabels = 0;
-    g.chatDisplayShown = 0;
+    g.hudState.partyPanelShown = 1;
+    g.hudState.shortcutPage = 2;
+    g.hudState.monsterLabels = 0;
+    g.chat.displayShown = 0;
     // The world: the own person and two others filed in the map, and a ground effect.
     CreateOwnPerson();
     OwnPerson->id = 1001;
@@ -474,20 +474,20 @@ TEST_F(WinGameScreen, ResetOnALostConnectionHidesEveryWindowEmptiesTheScreenAndT
     EXPECT_EQ(message.Text(), "");
     EXPECT_EQ(g.roster.ListedCount(), 0);
     // The screen's own state.
-    EXPECT_EQ(g.chatLog->Count(), 0u);
-    EXPECT_STREQ(g.serverNoticeText, "");
-    EXPECT_EQ(g.whisperRing[3].playerId, 0);
-    EXPECT_EQ(g.whisperHead, 0);
+    EXPECT_EQ(g.chat.log->Count(), 0u);
+    EXPECT_STREQ(g.hudState.serverNoticeText, "");
+    EXPECT_EQ(g.chat.whisperRing[3].playerId, 0);
+    EXPECT_EQ(g.chat.whisperHead, 0);
     EXPECT_EQ(g.cursor.mode, 46) << "pick-up ends through its end state";
     EXPECT_STREQ(g.cursor.Carried(), "");
     EXPECT_EQ(g.hotkeys.Bound(), 0);
     EXPECT_EQ(g.bag->Count(), 0);
-    EXPECT_TRUE(g.banners.empty());
-    EXPECT_EQ(g.partyPanelShown, 0);
-    EXPECT_EQ(g.shortcutPage, 0);
-    EXPECT_EQ(g.monsterLabels, 1);
-    EXPECT_EQ(g.chatDisplayShown, 1);
-    EXPECT_STREQ(g.lootModeText, "自由拣取");
+    EXPECT_TRUE(g.hudState.banners.empty());
+    EXPECT_EQ(g.hudState.partyPanelShown, 0);
+    EXPECT_EQ(g.hudState.shortcutPage, 0);
+    EXPECT_EQ(g.hudState.monsterLabels, 1);
+    EXPECT_EQ(g.chat.displayShown, 1);
+    EXPECT_STREQ(g.hudState.lootModeText, "自由拣取");
     // Nothing of the world is filed any more.
     for (int x = 100; x <= 102; ++x) {
         const GameMap::CellEntry* cell = g.map->CellPersons(x, 400);
@@ -563,7 +563,7 @@ TEST_F(WinGameScreen, DestructionWithWindowsShownAndAWorkerRunningJoinsTheWorker
     g.windows.Get<WorldMapWnd>().Show(true);
     g.windows.Get<InputCountWnd>().Show(true);
     g.windows.Get<SettingWnd>().Show(true);
-    SetInputFocus(g.whisperTarget.get());
+    SetInputFocus(g.chat.whisperTarget.get());
     g.OpenChatLine(true);
     g.cursor.SetMode(16, "5 短剑 9");
     auto worker = std::make_unique<ReadingWorker>(g);
@@ -663,16 +663,16 @@ TEST_F(WinGameScreen, PartyPanelSwitchReturnsThePreviousState) {
     WinGame& g = *game_;
     g.fullRedraw = 0;
     EXPECT_FALSE(g.SetTeamPanelVisible(true));
-    EXPECT_EQ(g.partyPanelShown, 1);
+    EXPECT_EQ(g.hudState.partyPanelShown, 1);
     EXPECT_EQ(g.fullRedraw, 1);
     g.fullRedraw = 0;
-    g.partyPanelExtended = 1;
+    g.hudState.partyPanelExtended = 1;
     EXPECT_TRUE(g.SetTeamPanelVisible(true));
     EXPECT_EQ(g.fullRedraw, 0) << "no change, no redraw";
-    EXPECT_EQ(g.partyPanelExtended, 1);
+    EXPECT_EQ(g.hudState.partyPanelExtended, 1);
     EXPECT_TRUE(g.SetTeamPanelVisible(false));
-    EXPECT_EQ(g.partyPanelShown, 0);
-    EXPECT_EQ(g.partyPanelExtended, 0);
+    EXPECT_EQ(g.hudState.partyPanelShown, 0);
+    EXPECT_EQ(g.hudState.partyPanelExtended, 0);
 }
 
 TEST_F(WinGameScreen, ScreenPointsToWorldPixelsAroundTheHero) {
@@ -692,13 +692,13 @@ TEST_F(WinGameScreen, ChannelSlotsSwapWithTheSixthInBothTables) {
     MakeGame();
     WinGame& g = *game_;
     g.SwapChannelSlot(1);
-    EXPECT_STREQ(g.channelPrefixes[5], "ft");
-    EXPECT_STREQ(g.channelLabels[5], "职业");
-    EXPECT_STREQ(g.channelPrefixes[1], "say");
-    EXPECT_STREQ(g.channelLabels[1], "当前");
-    EXPECT_EQ(g.channelCallbacks[5], 4);
-    EXPECT_EQ(g.channelCallbacks[1], 0);
+    EXPECT_STREQ(g.chat.channelPrefixes[5], "ft");
+    EXPECT_STREQ(g.chat.channelLabels[5], "职业");
+    EXPECT_STREQ(g.chat.channelPrefixes[1], "say");
+    EXPECT_STREQ(g.chat.channelLabels[1], "当前");
+    EXPECT_EQ(g.chat.channelCallbacks[5], 4);
+    EXPECT_EQ(g.chat.channelCallbacks[1], 0);
     // The sixth with itself and places outside the table change nothing.
     for (int i : {5, -1, 6}) g.SwapChannelSlot(i);
-    EXPECT_STREQ(g.channelPrefixes[5], "ft");
+    EXPECT_STREQ(g.chat.channelPrefixes[5], "ft");
 }

@@ -167,23 +167,23 @@ TEST_F(OthersBar, TheChatDisplayGrowsAndShrinksThroughItsSizes) {
         {OthersWnd::kGrowButton, 1, 526},   {OthersWnd::kGrowButton, 4, 490},   {OthersWnd::kGrowButton, 6, 462},
         {OthersWnd::kShrinkButton, 4, 498}, {OthersWnd::kShrinkButton, 1, 534},  // from 4: 534, not 526
     };
-    ASSERT_EQ(game_->chatPanelMode, 6);
+    ASSERT_EQ(game_->chat.panelMode, 6);
     int i = 0;
     for (const Step& s : steps) {
         SCOPED_TRACE(i++);
         Press(s.button);
-        EXPECT_EQ(game_->chatPanelMode, s.mode);
-        EXPECT_EQ(game_->chatDisplayTop, s.top);
-        EXPECT_EQ(game_->chatLog->ShownRows(), std::min(s.mode, game_->chatLog->Rows()));
+        EXPECT_EQ(game_->chat.panelMode, s.mode);
+        EXPECT_EQ(game_->chat.displayTop, s.top);
+        EXPECT_EQ(game_->chat.log->ShownRows(), std::min(s.mode, game_->chat.log->Rows()));
     }
 }
 
 TEST_F(OthersBar, LockingFreezesTheChatDisplayAndTheScrollBarMovesIt) {
-    ChatLogBox& log = *game_->chatLog;
+    ChatLogBox& log = *game_->chat.log;
     for (int i = 0; i < 30; ++i) log.AddMessage(("line " + std::to_string(i)).c_str());
     const int before = log.FirstShownOffset();
     Press(OthersWnd::kLockButton);
-    ASSERT_EQ(game_->chatLocked, 1);
+    ASSERT_EQ(game_->chat.locked, 1);
     EXPECT_EQ(log.viewLock, 1);
     ScrollBar& bar = *others_->ChatScrollBar();
     EXPECT_EQ(bar.GetRange(), 30);
@@ -206,7 +206,7 @@ TEST_F(OthersBar, LockingFreezesTheChatDisplayAndTheScrollBarMovesIt) {
     EXPECT_EQ(others_->dragging, 0);
 
     Press(OthersWnd::kLockButton);
-    EXPECT_EQ(game_->chatLocked, 0);
+    EXPECT_EQ(game_->chat.locked, 0);
     EXPECT_EQ(log.viewLock, 0);
     EXPECT_GT(log.FirstShownOffset(), before);  // follows the newest lines again
     // Unlocked, a press where the bar stood is not taken.
@@ -216,11 +216,11 @@ TEST_F(OthersBar, LockingFreezesTheChatDisplayAndTheScrollBarMovesIt) {
 TEST_F(OthersBar, HidingTheInterfaceSwapsTheLastButton) {
     ASSERT_EQ(others_->ListedButton(OthersWnd::kButtons - 1), others_->ButtonAt(OthersWnd::kHideButton));
     Press(OthersWnd::kHideButton);
-    EXPECT_EQ(game_->interfaceHidden, 1);
+    EXPECT_EQ(game_->chat.interfaceHidden, 1);
     EXPECT_EQ(others_->ListedButton(OthersWnd::kButtons - 1), others_->ButtonAt(OthersWnd::kShowButton));
     // Both stand at y 110: the same point now shows the interface again.
     Press(OthersWnd::kShowButton);
-    EXPECT_EQ(game_->interfaceHidden, 0);
+    EXPECT_EQ(game_->chat.interfaceHidden, 0);
     EXPECT_EQ(others_->ListedButton(OthersWnd::kButtons - 1), others_->ButtonAt(OthersWnd::kHideButton));
 }
 

@@ -88,9 +88,9 @@ TEST_F(ScreenMessages, HpAndMpBarsArePartsOfTheirFullWidth) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.current << "/" << c.maximum);
         for (int bar : {WinGame::kHpBar, WinGame::kMpBar}) {
-            game_->barFullWidth[bar] = c.full;
-            game_->barWidth[bar] = 33;
-            const int builds = game_->barBuilds[bar];
+            game_->hudState.barFullWidth[bar] = c.full;
+            game_->hudState.barWidth[bar] = 33;
+            const int builds = game_->hudState.barBuilds[bar];
             if (bar == WinGame::kHpBar) {
                 hero_.hp = c.current;
                 hero_.maxHp = c.maximum;
@@ -100,12 +100,12 @@ TEST_F(ScreenMessages, HpAndMpBarsArePartsOfTheirFullWidth) {
                 hero_.maxMp = c.maximum;
                 RefreshMpBar(game_.get(), false);
             }
-            EXPECT_EQ(game_->barWidth[bar], c.width < 0 ? 33 : c.width) << bar;
-            EXPECT_EQ(game_->barBuilds[bar], builds + (c.width < 0 ? 0 : 1)) << bar;
+            EXPECT_EQ(game_->hudState.barWidth[bar], c.width < 0 ? 33 : c.width) << bar;
+            EXPECT_EQ(game_->hudState.barBuilds[bar], builds + (c.width < 0 ? 0 : 1)) << bar;
         }
         // A whole MP bar is full whatever the values.
         RefreshMpBar(game_.get(), true);
-        EXPECT_EQ(game_->barWidth[WinGame::kMpBar], c.full);
+        EXPECT_EQ(game_->hudState.barWidth[WinGame::kMpBar], c.full);
     }
 }
 
@@ -127,11 +127,11 @@ TEST_F(ScreenMessages, ExperienceBarComparesLargeValuesInHundreds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.e << "/" << c.m);
-        game_->barFullWidth[WinGame::kExpBar] = c.full;
+        game_->hudState.barFullWidth[WinGame::kExpBar] = c.full;
         hero_.experience = c.e;
         hero_.experienceToNext = c.m;
         RefreshExpBar(game_.get());
-        EXPECT_EQ(game_->barWidth[WinGame::kExpBar], c.width);
+        EXPECT_EQ(game_->hudState.barWidth[WinGame::kExpBar], c.width);
     }
 }
 
@@ -146,35 +146,35 @@ TEST_F(ScreenMessages, BarsNeedTheScreenAndTheRecord) {
     RefreshHpBar(nullptr);
     RefreshMpBar(nullptr, true);
     RefreshExpBar(nullptr);
-    for (int bar = 0; bar < 3; ++bar) EXPECT_EQ(game_->barBuilds[bar], 0) << bar;
+    for (int bar = 0; bar < 3; ++bar) EXPECT_EQ(game_->hudState.barBuilds[bar], 0) << bar;
 }
 
 TEST_F(ScreenMessages, BannersArriveNowAndTheOldestGoBeyondAHundred) {
     AddChatBanner(game_.get(), "first");
-    ASSERT_EQ(game_->banners.size(), 1u);
-    EXPECT_EQ(game_->banners[0].kind, 1);
-    EXPECT_EQ(game_->banners[0].value, 255);
-    EXPECT_EQ(game_->banners[0].arrival, 5000u);
-    EXPECT_STREQ(game_->banners[0].text, "first");
+    ASSERT_EQ(game_->hudState.banners.size(), 1u);
+    EXPECT_EQ(game_->hudState.banners[0].kind, 1);
+    EXPECT_EQ(game_->hudState.banners[0].value, 255);
+    EXPECT_EQ(game_->hudState.banners[0].arrival, 5000u);
+    EXPECT_STREQ(game_->hudState.banners[0].text, "first");
     for (int i = 1; i < 105; ++i) {
         clock_.Advance(10);
         AddChatBanner(game_.get(), ("b" + std::to_string(i)).c_str());
     }
-    ASSERT_EQ(game_->banners.size(), WinGame::kMaxBanners);
-    EXPECT_STREQ(game_->banners.front().text, "b5");
-    EXPECT_EQ(game_->banners.front().arrival, 5050u);
-    EXPECT_STREQ(game_->banners.back().text, "b104");
+    ASSERT_EQ(game_->hudState.banners.size(), WinGame::kMaxBanners);
+    EXPECT_STREQ(game_->hudState.banners.front().text, "b5");
+    EXPECT_EQ(game_->hudState.banners.front().arrival, 5050u);
+    EXPECT_STREQ(game_->hudState.banners.back().text, "b104");
     // A banner keeps 208 bytes of its text.
     AddChatBanner(game_.get(), std::string(300, 'z').c_str());
-    EXPECT_EQ(std::strlen(game_->banners.back().text), 208u);
+    EXPECT_EQ(std::strlen(game_->hudState.banners.back().text), 208u);
 }
 
 TEST_F(ScreenMessages, ScreenTextsAreCutToTheirFields) {
     const std::string text(3000, 't');
     SetScreenSystemNotice(game_.get(), text.c_str());
     SetScreenAnnouncement(game_.get(), text.c_str());
-    EXPECT_EQ(std::strlen(game_->pendingSystemText), 2047u);
-    EXPECT_EQ(std::strlen(game_->serverNoticeText), 2047u);
+    EXPECT_EQ(std::strlen(game_->chat.pendingSystemText), 2047u);
+    EXPECT_EQ(std::strlen(game_->hudState.serverNoticeText), 2047u);
 }
 
 TEST_F(ScreenMessages, SecondDisplayTextsJoinTheChatLogAtOnce) {
@@ -183,15 +183,15 @@ TEST_F(ScreenMessages, SecondDisplayTextsJoinTheChatLogAtOnce) {
     SetScreenSystemNotice(game_.get(), "notice");
     AddSecondDisplayText(game_.get(), "第二行");
     AddSecondDisplayText(game_.get(), "third");
-    std::vector<ChatLogBox::Line> lines = game_->chatLog->Lines();
+    std::vector<ChatLogBox::Line> lines = game_->chat.log->Lines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].text, "第二行");
     EXPECT_EQ(lines[0].value, 0);
     EXPECT_EQ(lines[1].text, "third");
-    EXPECT_STREQ(game_->pendingSystemText, "notice");
+    EXPECT_STREQ(game_->chat.pendingSystemText, "notice");
     g_WinGame = nullptr;
     AddSecondDisplayText(nullptr, "lost");
-    EXPECT_EQ(game_->chatLog->Count(), 2u);
+    EXPECT_EQ(game_->chat.log->Count(), 2u);
 }
 
 TEST_F(ScreenMessages, RenamedBagItemsShowTheRecordsName) {
@@ -232,7 +232,7 @@ TEST_F(ScreenMessages, RenamedBagItemsShowTheRecordsName) {
 TEST_F(ScreenMessages, ResetEmptiesTheScreenAndHidesItsWindows) {
     AddChatLogMessage(game_.get(), "hello", 42);
     AddGameChatLine("world");
-    std::vector<ChatLogBox::Line> lines = game_->chatLog->Lines();
+    std::vector<ChatLogBox::Line> lines = game_->chat.log->Lines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].text, "hello");
     EXPECT_EQ(lines[0].value, 42);
@@ -246,19 +246,19 @@ TEST_F(ScreenMessages, ResetEmptiesTheScreenAndHidesItsWindows) {
     window.Show(true);
 
     ResetGameScreenAfterLoss(game_.get());
-    EXPECT_EQ(game_->chatLog->Count(), 0u);
+    EXPECT_EQ(game_->chat.log->Count(), 0u);
     EXPECT_EQ(game_->cursor.mode, 0);
     EXPECT_FALSE(window.IsVisible());
-    EXPECT_STREQ(game_->pendingSystemText, "");
-    EXPECT_STREQ(game_->serverNoticeText, "");
-    EXPECT_TRUE(game_->banners.empty());
+    EXPECT_STREQ(game_->chat.pendingSystemText, "");
+    EXPECT_STREQ(game_->hudState.serverNoticeText, "");
+    EXPECT_TRUE(game_->hudState.banners.empty());
 
     // Clearing the chat log leaves everything else.
     AddChatLogMessage(game_.get(), "again", 0);
     SetScreenAnnouncement(game_.get(), "announcement");
     ClearGameChatLog(game_.get());
-    EXPECT_EQ(game_->chatLog->Count(), 0u);
-    EXPECT_STREQ(game_->serverNoticeText, "announcement");
+    EXPECT_EQ(game_->chat.log->Count(), 0u);
+    EXPECT_STREQ(game_->hudState.serverNoticeText, "announcement");
 }
 
 TEST_F(ScreenMessages, ScreenStateForTheToolkitAndTheHandlers) {
@@ -305,8 +305,8 @@ TEST_F(ScreenMessages, ScreenStateForTheToolkitAndTheHandlers) {
     EXPECT_FALSE(GameScreenShown(nullptr));
     EXPECT_FALSE(IsChatChannelOff(nullptr, 10));
     EXPECT_TRUE(game_->IsVisible());
-    EXPECT_EQ(game_->chatLog->Count(), 0u);
-    EXPECT_TRUE(game_->banners.empty());
+    EXPECT_EQ(game_->chat.log->Count(), 0u);
+    EXPECT_TRUE(game_->hudState.banners.empty());
     EXPECT_FALSE(game_->emotesLoaded);
 
     // Once the screen went the toolkit's calls reach nothing, and the chat line no longer
@@ -375,15 +375,15 @@ TEST_F(ScreenMessages, TooltipIsPinnedWhereTheToolkitAsks) {
 }
 
 TEST_F(ScreenMessages, NoticeShowsInTheScreensBox) {
-    EXPECT_FALSE(game_->notice->IsShown());
+    EXPECT_FALSE(game_->chat.notice->IsShown());
     TimedNotice("背包已满");
-    EXPECT_TRUE(game_->notice->IsShown());
-    EXPECT_STREQ(game_->notice->text, "背包已满");
+    EXPECT_TRUE(game_->chat.notice->IsShown());
+    EXPECT_STREQ(game_->chat.notice->text, "背包已满");
     // At most 70 bytes, never half a character.
     std::string wide = "a";
     for (int i = 0; i < 40; ++i) wide += "满";
     TimedNotice(wide.c_str());
-    EXPECT_EQ(std::strlen(game_->notice->text), 69u);
+    EXPECT_EQ(std::strlen(game_->chat.notice->text), 69u);
 }
 
 TEST_F(ScreenMessages, SoundStateFollowsTheScreenAndItsSettings) {

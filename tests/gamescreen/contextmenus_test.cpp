@@ -144,7 +144,7 @@ TEST_F(ContextMenuTest, PartyMenuByTeamStateAndSubMenus) {
     const PopupMenu& party = Menus().Menu(ContextMenuKind::kParty);
     EXPECT_EQ(std::vector<int>(party.arrows, party.arrows + 4), (std::vector<int>{1, 1, 1, 0}));
     JoinAsMember();
-    std::snprintf(game_->lootColourText, sizeof game_->lootColourText, "%s", "金色");
+    std::snprintf(game_->hudState.lootColourText, sizeof game_->hudState.lootColourText, "%s", "金色");
     Menus().ShowPartyMenu();
     EXPECT_EQ(Entries(ContextMenuKind::kParty),
               (List{{"和平模式", 60}, {"自由拣取", 4}, {"金色", 16}, {"离队", 14}, {"取消", 15}}));
@@ -244,7 +244,7 @@ TEST_F(ContextMenuTest, LocalActionsOpenTheScreensWindows) {
 
     Menus().chatId = 88;
     Run(30);
-    EXPECT_STREQ(game_->whisperTarget->GetText(), "88");
+    EXPECT_STREQ(game_->chat.whisperTarget->GetText(), "88");
     EXPECT_TRUE(ChatLineHasFocus());
 
     // The member: given to only while in view.
@@ -327,7 +327,7 @@ TEST_F(ContextMenuTest, PlayerMenuClosesWhenTheTargetGoes) {
 TEST_F(ContextMenuTest, RightPressOnAPartyRowOpensTheMemberMenu) {
     Lead();
     std::snprintf(game_->roster.name[1], sizeof game_->roster.name[1], "%s", "队友甲");
-    game_->partyPanelShown = 1;
+    game_->hudState.partyPanelShown = 1;
     EXPECT_EQ(Menus().PartyRowAt(20, 100), 1);
     EXPECT_EQ(Menus().PartyRowAt(100, 100), 1);
     game_->roster.displayMode[1] = 0;
@@ -343,12 +343,12 @@ TEST_F(ContextMenuTest, RightPressOnAPartyRowOpensTheMemberMenu) {
 }
 
 TEST_F(ContextMenuTest, RightPressOnAChatNameOpensItsMenu) {
-    game_->chatLog->AddMessage("\t+4321,[路人]=4321\t-: hello", 0);
+    game_->chat.log->AddMessage("\t+4321,[路人]=4321\t-: hello", 0);
     int hitX = -1, hitY = -1, id = 0;
     char name[14];
     for (int y = 462; y < 562 && hitX < 0; ++y)
         for (int x = 35; x < 300 && hitX < 0; ++x)
-            if (game_->chatLog->GetNameLinkAt(x, y, &id, name, sizeof name)) hitX = x, hitY = y;
+            if (game_->chat.log->GetNameLinkAt(x, y, &id, name, sizeof name)) hitX = x, hitY = y;
     ASSERT_GE(hitX, 0);
     game_->OnRButtonDown(0, At(hitX, hitY));
     PopupMenu& names = Menus().Menu(ContextMenuKind::kChatName);
@@ -363,8 +363,8 @@ TEST_F(ContextMenuTest, RightPressOnAChatNameOpensItsMenu) {
 // the program's loop is told to end; the login phase's quit window is in the screen's table.
 TEST_F(ContextMenuTest, ChatLineExitEndsTheGame) {
     SetChatLineFocus(true);
-    game_->chatEdit->SetText("/exit");
-    game_->chatEdit->OnEnter();
+    game_->chat.edit->SetText("/exit");
+    game_->chat.edit->OnEnter();
     EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"quit\r\n"});
     EXPECT_EQ(FakeNet().shell.quits, 1);
     EXPECT_EQ(QuittingFlag, 1);

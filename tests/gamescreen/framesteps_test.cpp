@@ -170,7 +170,7 @@ TEST_F(FrameSteps, StatusTooltipsFollowTheMousePoint) {
 }
 
 TEST_F(FrameSteps, HideInterfaceTakesTheChatPanelAwayUntilShown) {
-    for (int k = 0; k < 20; ++k) game_->chatLog->AddMessage("chat line for the panel");
+    for (int k = 0; k < 20; ++k) game_->chat.log->AddMessage("chat line for the panel");
     game_->hudButtons->channelMenuOpen = 1;
     Frame();
     const std::vector<uint16_t> shown = Area(0, 380, 370, 220);
@@ -193,10 +193,10 @@ TEST_F(FrameSteps, HideInterfaceTakesTheChatPanelAwayUntilShown) {
 
 TEST_F(FrameSteps, TheClosedChatLineDrawsNothingOfItsText) {
     SetChatLineFocus(false);
-    const WidgetRect r = game_->chatEdit->rect;
+    const WidgetRect r = game_->chat.edit->rect;
     Frame();
     const std::vector<uint16_t> empty = Area(r.x, r.y, r.width, r.height);
-    std::strcpy(game_->chatEdit->text, "typed words");
+    std::strcpy(game_->chat.edit->text, "typed words");
     Frame();
     EXPECT_EQ(Differing(empty, Area(r.x, r.y, r.width, r.height)), 0);
     SetChatLineFocus(true);
@@ -206,7 +206,7 @@ TEST_F(FrameSteps, TheClosedChatLineDrawsNothingOfItsText) {
 }
 
 TEST_F(FrameSteps, MailAndTeamButtonsBlink) {
-    game_->mailFlag = 1;
+    game_->mail.flag = 1;
     PendingDialogFlag = 1;
     const WidgetRect mail = game_->hudButtons->secondary(HudButtons::kMail)->rect;
     const WidgetRect team = game_->hudButtons->windowButton(HudButtons::kTeam)->rect;
@@ -234,18 +234,18 @@ TEST_F(FrameSteps, TheWheelScrollsTheChatOneLineExceptOverTheMaps) {
     char text[16];
     for (int k = 0; k < 40; ++k) {
         std::snprintf(text, sizeof text, "line %02d", k);
-        game_->chatLog->AddMessage(text);
+        game_->chat.log->AddMessage(text);
     }
-    const WidgetRect r = game_->chatLog->rect;
+    const WidgetRect r = game_->chat.log->rect;
     auto chat = [&] {
         Frame();
         return Area(r.x, r.y, r.width, r.height);
     };
     game_->windows.Get<OthersWnd>().OnLockChatButton();
-    const int top = game_->chatLog->FirstShownOffset();
+    const int top = game_->chat.log->FirstShownOffset();
     const std::vector<uint16_t> locked = chat();
     game_->ScrollChatDisplay(1);
-    EXPECT_EQ(game_->chatLog->FirstShownOffset(), top - 1);
+    EXPECT_EQ(game_->chat.log->FirstShownOffset(), top - 1);
     const std::vector<uint16_t> up = chat();
     EXPECT_GT(Differing(locked, up), 20);
     // Over the world map and the dak map the wheel leaves the chat where it is.
@@ -257,10 +257,10 @@ TEST_F(FrameSteps, TheWheelScrollsTheChatOneLineExceptOverTheMaps) {
     ASSERT_TRUE(dak.IsVisible());
     game_->ScrollChatDisplay(0);
     dak.Open(0);
-    EXPECT_EQ(game_->chatLog->FirstShownOffset(), top - 1);
+    EXPECT_EQ(game_->chat.log->FirstShownOffset(), top - 1);
     EXPECT_EQ(Differing(up, chat()), 0);
     game_->ScrollChatDisplay(0);
-    EXPECT_EQ(game_->chatLog->FirstShownOffset(), top);
+    EXPECT_EQ(game_->chat.log->FirstShownOffset(), top);
     EXPECT_EQ(Differing(locked, chat()), 0);
     game_->windows.Get<OthersWnd>().OnLockChatButton();
 }
@@ -635,11 +635,11 @@ TEST_F(FrameOrder, TheEarlierStepLiesInFrontWhereTwoOverlap) {
     };
     auto worldMap = [&](bool on) { game_->windows.Get<WorldMapWnd>().Show(on); };
     auto banner = [&](bool on) {
-        game_->banners.clear();
+        game_->hudState.banners.clear();
         if (on) {
             BannerEntry e{1, 255, timeGetTime(), {}};
             std::snprintf(e.text, sizeof e.text, "%s", "公告公告公告公告公告公告公告公告公告公告公告公告");
-            game_->banners.push_back(e);
+            game_->hudState.banners.push_back(e);
         }
     };
     auto centreText = [&](bool on) {

@@ -99,8 +99,8 @@ protected:
         game_ = std::make_unique<GameScreen>();
         g_WinGame = game_.get();
         // The sheet's and the skill window's first-time tips would write "kq.ini".
-        game_->PersonWindow = 1;
-        game_->SkillWindow = 1;
+        game_->tips.PersonWindow = 1;
+        game_->tips.SkillWindow = 1;
         return *game_;
     }
     void Drop() {
@@ -284,7 +284,7 @@ TEST_F(GameScreenTest, FirstTipsReachTheTutorialHelperWithTheNextFrame) {
     TempDir folder;
     Use(folder.path());
     GameScreen& g = Make();
-    g.PersonWindow = 0;
+    g.tips.PersonWindow = 0;
     TutorialHelper* helper = g.windows.Find<TutorialHelper>();
     ASSERT_NE(helper, nullptr);
     WCanvas canvas(WCanvas::kViewWidth, WCanvas::kViewHeight);
@@ -310,14 +310,14 @@ TEST_F(GameScreenTest, FirstTipsReachTheTutorialHelperWithTheNextFrame) {
     g.windows.Get<PersonWnd>().Show(false);
     // The skill window keeps its own flag: it gives the token tip once more, and only once
     // (the helper keeps one tip per id, so the record is counted before it gets there).
-    g.SkillWindow = 0;
+    g.tips.SkillWindow = 0;
     for (int shown = 0; shown < 2; ++shown) {
         g.windows.Get<SkillWnd>().Show(true);
         g.windows.Get<SkillWnd>().Show(false);
     }
-    EXPECT_EQ(g.SkillWindow, 1);
-    ASSERT_EQ(g.tipsGiven.size(), 1u);
-    EXPECT_EQ(g.tipsGiven[0].substr(0, 2), std::string("\x27\0", 2));
+    EXPECT_EQ(g.tips.SkillWindow, 1);
+    ASSERT_EQ(g.tips.given.size(), 1u);
+    EXPECT_EQ(g.tips.given[0].substr(0, 2), std::string("\x27\0", 2));
     Drop();
     cwd_.reset();
 }
@@ -603,11 +603,11 @@ TEST_F(GameScreenTest, OthersBarSystemButtonTogglesTheSystemMessages) {
     // The blinking button opens the GM tab and the blink stops; the next opening keeps the
     // tab the player chose.
     press();
-    g.newSystemMessage = 1;
+    g.chat.newSystemMessage = 1;
     press();
     EXPECT_TRUE(sys->IsVisible());
     EXPECT_EQ(sys->CurrentTab(), 1);
-    EXPECT_EQ(g.newSystemMessage, 0);
+    EXPECT_EQ(g.chat.newSystemMessage, 0);
     sys->SetCurrentTab(4);
     press();
     press();

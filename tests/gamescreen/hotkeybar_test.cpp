@@ -344,8 +344,8 @@ TEST_F(HotkeyBarOnScreen, UsingASlotByKeyDropsTheShortcutBarsChosenSkill) {
     Bar().AssignItem(8, "口粮");
     for (int key : {VK_F1 + 2, VK_F1 + 3}) {
         SCOPED_TRACE(key);
-        game_->selectedShortcut = 3;  // a skill slot the pointer rested on
+        game_->hudState.selectedShortcut = 3;  // a skill slot the pointer rested on
         game_->OnKey(key, 0);
-        EXPECT_EQ(game_->selectedShortcut, 0);
+        EXPECT_EQ(game_->hudState.selectedShortcut, 0);
     }
 }

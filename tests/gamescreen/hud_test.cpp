@@ -414,7 +414,7 @@ TEST_F(HudScreen, BarClearsASlotWhoseSkillNoTableKnowsOnce) {
 
 TEST_F(HudScreen, BarShowsTheSlotsOfThePageShown) {
     // Page 2 (the third): slots 20..29 with the labels 1..9, 0.
-    game_->shortcutPage = 2;
+    game_->hudState.shortcutPage = 2;
     SkillBook& skills = Skills();
     skills.Shortcut(25)->skillId = 999;  // unknown: cleared only where shown
     skills.Shortcut(25)->position = 3;
@@ -488,7 +488,7 @@ TEST_F(HudWindowButtons, QuestButtonAsksForTheListOnlyWhenOpening) {
 
 TEST_F(HudWindowButtons, MailButtonWithoutMailOpensTheFirstUnreadConversation) {
     GameScreen& g = screen();
-    g.mailWaiting = 0;
+    g.mail.waiting = 0;
     // Nothing unread: nothing opens, nothing is sent.
     g.OnHudMailButton();
     ASSERT_NE(g.windows.Find<ChatWnd>(), nullptr) << "made with the screen";
@@ -525,9 +525,9 @@ TEST_F(HudScreen, TeamButtonInvitesOrAnswers) {
 
 TEST_F(HudScreen, PagesWrapAndTheSlideTogglesIgnoreClicksMidway) {
     ClickSecondary(HudButtons::kPageUp);
-    EXPECT_EQ(game_->shortcutPage, 3);
+    EXPECT_EQ(game_->hudState.shortcutPage, 3);
     ClickSecondary(HudButtons::kPageDown);
-    EXPECT_EQ(game_->shortcutPage, 0);
+    EXPECT_EQ(game_->hudState.shortcutPage, 0);
     EXPECT_EQ(Hud().shortcutBarChanged, 1);
 
     ClickSecondary(HudButtons::kHideSkills);
@@ -546,20 +546,20 @@ TEST_F(HudScreen, PagesWrapAndTheSlideTogglesIgnoreClicksMidway) {
 }
 
 TEST_F(HudScreen, MinimapButtonsStepThroughHalfStrengthAndHidden) {
-    ASSERT_EQ(game_->minimapShown, 1);
+    ASSERT_EQ(game_->hudState.minimapShown, 1);
     ClickSecondary(HudButtons::kMapClose);
-    EXPECT_EQ(game_->minimapShown, 1);
-    EXPECT_EQ(game_->minimapSecondStep, 1);
+    EXPECT_EQ(game_->hudState.minimapShown, 1);
+    EXPECT_EQ(game_->hudState.minimapSecondStep, 1);
     ClickSecondary(HudButtons::kMapOpen);  // a further press of either hides it
-    EXPECT_EQ(game_->minimapShown, 0);
+    EXPECT_EQ(game_->hudState.minimapShown, 0);
     EXPECT_EQ(Hud().secondary(HudButtons::kFindNpc)->rect.x, 730);
     ClickSecondary(HudButtons::kMapOpen);
-    EXPECT_EQ(game_->minimapShown, 1);
-    EXPECT_EQ(game_->minimapSecondStep, 0);
+    EXPECT_EQ(game_->hudState.minimapShown, 1);
+    EXPECT_EQ(game_->hudState.minimapSecondStep, 0);
     EXPECT_EQ(Hud().secondary(HudButtons::kFindNpc)->rect.x, 670);
     Hud().OnMiniMapCloseButton();
     Hud().OnMiniMapCloseButton();
-    EXPECT_EQ(game_->minimapShown, 0);
+    EXPECT_EQ(game_->hudState.minimapShown, 0);
 }
 
 TEST_F(HudScreen, WorldMapButtonOpensTheWorldMapAndEndsTheCursorMode) {
@@ -581,47 +581,47 @@ TEST_F(HudScreen, GmHelpAndNpcFinderButtonsShowTheirWindows) {
 
 TEST_F(HudScreen, PlayersAndMailButtons) {
     ClickSecondary(HudButtons::kHidePlayers);
-    EXPECT_EQ(game_->playersShown, 0);
+    EXPECT_EQ(game_->hudState.playersShown, 0);
     EXPECT_TRUE(Hud().SecondaryShown(HudButtons::kShowPlayers));
     ClickSecondary(HudButtons::kShowPlayers);
-    EXPECT_EQ(game_->playersShown, 1);
+    EXPECT_EQ(game_->hudState.playersShown, 1);
 
     EXPECT_FALSE(Hud().SecondaryShown(HudButtons::kMail));
-    game_->mailFlag = 1;
+    game_->mail.flag = 1;
     ClickSecondary(HudButtons::kMail);
-    EXPECT_EQ(game_->mailFlag, 0);
+    EXPECT_EQ(game_->mail.flag, 0);
     EXPECT_EQ(SentCommandLines(), (std::vector<std::string>{"mail\r\n"}));
 }
 
 TEST_F(HudScreen, ChannelListPicksAChannelAndSwapsItOntoTheButton) {
     // At start (channel 0 saved) entry 0 and the button's entry changed places.
-    ASSERT_STREQ(game_->channelPrefixes[5], "say");
-    ASSERT_STREQ(game_->channelPrefixes[1], "ft");
-    const std::string shown = game_->channelLabels[5];
-    const std::string second = game_->channelLabels[1];
-    const int32_t target = game_->channelCallbacks[1];
+    ASSERT_STREQ(game_->chat.channelPrefixes[5], "say");
+    ASSERT_STREQ(game_->chat.channelPrefixes[1], "ft");
+    const std::string shown = game_->chat.channelLabels[5];
+    const std::string second = game_->chat.channelLabels[1];
+    const int32_t target = game_->chat.channelCallbacks[1];
     ClickSecondary(HudButtons::kChannel);
     ASSERT_EQ(Hud().channelMenuOpen, 1);
     // The second row of the list.
     EXPECT_EQ(Click(50, HudButtons::kChannelRowY + HudButtons::kChannelRowStep + 5), 1);
     EXPECT_EQ(Hud().channelMenuOpen, 0);
     EXPECT_EQ(game_->GetChannelIndex(), 1);  // saved at quit, swapped onto the button at start
-    EXPECT_EQ(std::string(game_->channelLabels[5]), second);
-    EXPECT_EQ(std::string(game_->channelLabels[1]), shown);
-    EXPECT_STREQ(game_->channelPrefixes[5], "ft");
-    EXPECT_EQ(game_->channelCallbacks[5], target);
+    EXPECT_EQ(std::string(game_->chat.channelLabels[5]), second);
+    EXPECT_EQ(std::string(game_->chat.channelLabels[1]), shown);
+    EXPECT_STREQ(game_->chat.channelPrefixes[5], "ft");
+    EXPECT_EQ(game_->chat.channelCallbacks[5], target);
     // Picking the entry that now holds "say" goes back to channel 0.
     Hud().channelMenuOpen = 1;
     EXPECT_TRUE(Hud().PressChannelMenu(50, HudButtons::kChannelRowY + HudButtons::kChannelRowStep + 5));
     EXPECT_EQ(game_->GetChannelIndex(), 0);
-    EXPECT_STREQ(game_->channelPrefixes[5], "say");
+    EXPECT_STREQ(game_->chat.channelPrefixes[5], "say");
     // A closed list takes no press.
     EXPECT_EQ(Hud().ChannelRowAt(50, HudButtons::kChannelRowY + 2), -1);
 }
 
 TEST_F(HudScreen, TheFrameDrawsTheHud) {
     WCanvas canvas(992, 728);
-    std::strcpy(game_->serverNoticeText, "one\ntwo");
+    std::strcpy(game_->hudState.serverNoticeText, "one\ntwo");
     game_->Draw(&canvas);
     game_->Draw(&canvas);
     // No map yet (number 0): the minimap loads nothing and says nothing.
@@ -654,8 +654,8 @@ TEST_F(HudScreen, ServerNoticeStripsBlendLikeTheTilesTheyStandFor) {
         for (int x = 0; x < 992; ++x) behind.SetPixel(x, y, static_cast<uint16_t>(x * 517 + y * 2311));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        std::strcpy(game_->serverNoticeText, c.text);
-        game_->minimapShown = c.minimapShown;
+        std::strcpy(game_->hudState.serverNoticeText, c.text);
+        game_->hudState.minimapShown = c.minimapShown;
         WCanvas now(992, 728), before(992, 728);
         for (WCanvas* canvas : {&now, &before}) {
             canvas->Clear(0);
@@ -695,10 +695,10 @@ TEST_F(HudScreen, ServerNoticeStripsBlendLikeTheTilesTheyStandFor) {
 
 TEST_F(HudScreen, EnterInTheWhisperTargetReturnsTypingToTheChatLine) {
     Click(40, 575);
-    ASSERT_EQ(InputFocusTarget(), game_->whisperTarget.get());
-    ASSERT_EQ(game_->whisperTarget->focus, 1);
-    game_->whisperTarget->OnChar(13, 0);
-    EXPECT_EQ(game_->whisperTarget->focus, 0);
+    ASSERT_EQ(InputFocusTarget(), game_->chat.whisperTarget.get());
+    ASSERT_EQ(game_->chat.whisperTarget->focus, 1);
+    game_->chat.whisperTarget->OnChar(13, 0);
+    EXPECT_EQ(game_->chat.whisperTarget->focus, 0);
     EXPECT_EQ(InputFocusTarget(), nullptr);
 }
 
@@ -713,7 +713,7 @@ TEST_F(HudScreen, ResetSendsTheColumnOutAndForgetsTheMenus) {
     ASSERT_GT(screen().Menus().Menu(ContextMenuKind::kPlayer).Count(), 0);
     Hud().OnMiniMapOpenButton();
     Hud().OnMiniMapOpenButton();  // minimap hidden: the map buttons move beside it
-    ASSERT_EQ(game_->minimapShown, 0);
+    ASSERT_EQ(game_->hudState.minimapShown, 0);
     ASSERT_EQ(Hud().secondary(HudButtons::kFindNpc)->rect.x, 730);
 
     game_->ResetGameScreen();

@@ -60,7 +60,7 @@ protected:
 // The leader 4001 without a pet on row 0, the hero skipped, 4002 with its pet on row 1;
 // both rows full.
 void MakeBarParty(GameScreen& g) {
-    g.partyPanelShown = 1;
+    g.hudState.partyPanelShown = 1;
     TeamRoster& r = g.roster;
     r.memberId[0] = 4001;
     r.memberId[1] = 1;
@@ -81,17 +81,17 @@ TEST_F(HudBar, APartyRowsButtonCollapsesItAndTheOtherButtonExpandsItAgain) {
     // portrait.
     auto right = [&] { return Area(60, row1 + 5, 80, 30); };
     auto expand = [&] { return Area(expandX, row1 + 10, 12, 18); };
-    G().partyPanelShown = 0;
+    G().hudState.partyPanelShown = 0;
     Frame();
     const std::vector<uint16_t> noRight = right(), noExpand = expand();
-    G().partyPanelShown = 1;
+    G().hudState.partyPanelShown = 1;
     Frame();
     EXPECT_GT(Differing(noRight, right()), 100);
 
     // The collapse button beside the pet frame of row 1; the edit box that had the keys
     // loses them; nothing is selected or sent.
     SelectedTarget = SelectedTargetRef();
-    EditBox& box = *G().whisperTarget;
+    EditBox& box = *G().chat.whisperTarget;
     box.focus = 1;
     SetInputFocus(&box);
     ClearRecentSoundEffects();
@@ -126,12 +126,12 @@ TEST_F(HudBar, APartyRowsButtonCollapsesItAndTheOtherButtonExpandsItAgain) {
     EXPECT_GT(Differing(noRight, right()), 100);
 
     // Without the party panel the buttons are not there: the press is the world's.
-    G().partyPanelShown = 0;
+    G().hudState.partyPanelShown = 0;
     EXPECT_EQ(G().PartyRowButtonAt(134 + 4, row1 + 16, nullptr), -1);
     // A stored row outside the roster's slots changes nothing.
-    G().partyRowClicked = 12;
+    G().hudState.partyRowClicked = 12;
     G().CollapsePartyRow();
-    G().partyRowClicked = -1;
+    G().hudState.partyRowClicked = -1;
     G().ExpandPartyRow();
     EXPECT_EQ(G().roster.displayMode[2], 1);
     EXPECT_EQ(G().roster.displayMode[0], 0);
@@ -181,7 +181,7 @@ TEST_F(HudBar, ASkillSlotAsksForItsTextUntilItArrivesAndShowsTheSelectionMark) {
         EXPECT_STREQ(G().tooltip->text, c.shown);
         EXPECT_EQ(G().tooltip->anchor[2], 395);
         EXPECT_EQ(G().tooltip->anchor[0], 540);
-        EXPECT_EQ(G().selectedShortcut, 1);
+        EXPECT_EQ(G().hudState.selectedShortcut, 1);
         EXPECT_NE(G().cursor.mode, 53);
     }
 
@@ -190,16 +190,16 @@ TEST_F(HudBar, ASkillSlotAsksForItsTextUntilItArrivesAndShowsTheSelectionMark) {
     Frame();
     const std::vector<uint16_t> selected = Area(377, 553, 40, 40);
     G().OnMouseMove(0, Pt(300, 300));
-    EXPECT_EQ(G().selectedShortcut, 0);
+    EXPECT_EQ(G().hudState.selectedShortcut, 0);
     Frame();
     EXPECT_GT(Differing(selected, Area(377, 553, 40, 40)), 20);
 
     // On page 2 the same column is slot 20, its tooltip at the same place.
     ShortcutSlot& s20 = *G().skills.Shortcut(20);
     s20 = *G().skills.Shortcut(0);
-    G().shortcutPage = 2;
+    G().hudState.shortcutPage = 2;
     G().OnMouseMove(0, Pt(374 + 10, 570));
-    EXPECT_EQ(G().selectedShortcut, 21);
+    EXPECT_EQ(G().hudState.selectedShortcut, 21);
     EXPECT_EQ(G().tooltip->anchor[2], 395);
 }
 
@@ -224,7 +224,7 @@ TEST_F(HudBar, AnItemSlotShowsItsNameWithWhatThePotionGives) {
         G().OnMouseMove(0, Pt(374 + 3 * 37 + 10, 570));
         EXPECT_STREQ(G().tooltip->text, c.text);
         EXPECT_EQ(G().tooltip->anchor[2], 389 + 3 * 37);
-        EXPECT_EQ(G().selectedShortcut, 0) << "only skills are selected";
+        EXPECT_EQ(G().hudState.selectedShortcut, 0) << "only skills are selected";
     }
     EXPECT_TRUE(SentCommandLines().empty());
 
@@ -275,10 +275,10 @@ TEST_F(HudBar, TheWheelUpShowsThePartyPanelAndClosesTheMemberMenu) {
     EXPECT_EQ(G().panels.partySwitch, 1);
     // Another value only marks the chat for drawing.
     G().panels.partySwitch = 0;
-    G().chatLog->newText = 0;
+    G().chat.log->newText = 0;
     view.ScrollChatDisplay(7);
     EXPECT_EQ(G().panels.partySwitch, 0);
-    EXPECT_EQ(G().chatLog->newText, 1);
+    EXPECT_EQ(G().chat.log->newText, 1);
 
     // With the party panel switched off the rows are neither drawn nor pressed; the wheel
     // brings them back.

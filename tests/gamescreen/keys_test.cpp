@@ -246,13 +246,13 @@ TEST_F(GameKeys, CtrlZIsTheMailButton) {
     SetKeyDown(VK_CONTROL, true);
     g.windows.Get<FriendWnd>();
     g.stores.contacts.AddMessage(55, "路人", "在吗", false, ChatViewOf(&chat));
-    ASSERT_EQ(g.mailWaiting, 1);
+    ASSERT_EQ(g.mail.waiting, 1);
     EXPECT_EQ(g.OnKey('Z', 0), 1);
     EXPECT_EQ(Sent(), std::vector<std::string>{"mail"});
-    EXPECT_EQ(g.mailWaiting, 0);
+    EXPECT_EQ(g.mail.waiting, 0);
     EXPECT_TRUE(chat.IsVisible());
     EXPECT_EQ(chat.partnerId, 55);
-    EXPECT_EQ(g.hudExtraButtons, 5);
+    EXPECT_EQ(g.hudState.extraButtons, 5);
     EXPECT_FALSE(g.hudButtons->SecondaryShown(HudButtons::kMail));
 
     ReleaseInputFocus();
@@ -260,7 +260,7 @@ TEST_F(GameKeys, CtrlZIsTheMailButton) {
     g.OnKey('Z', 0);
     EXPECT_TRUE(Sent().empty()) << "asked once";
     EXPECT_FALSE(chat.IsVisible()) << "nothing unread";
-    EXPECT_EQ(g.shortcutPage, 0) << "not the page key";
+    EXPECT_EQ(g.hudState.shortcutPage, 0) << "not the page key";
 }
 
 // R shows the character sheet on its pets tab (B and C on theirs); again, it hides.
@@ -368,7 +368,7 @@ TEST_F(GameKeys, EscapeReachesTheTradeBeforeAShownStall) {
 TEST_F(GameKeys, FRechecksThePendingMessagesForTheMailButton) {
     TestClock clock;
     GameScreen& g = Screen();
-    g.mailWaiting = 0;
+    g.mail.waiting = 0;
     FriendWnd& friends = g.windows.Get<FriendWnd>();
     g.stores.contacts.AddMessage(55, "路人", "在吗", false, ChatViewOf(g.windows.Find<ChatWnd>()));
     g.OnShortcutChar('f');
@@ -379,7 +379,7 @@ TEST_F(GameKeys, FRechecksThePendingMessagesForTheMailButton) {
     g.hudButtons->mailNotice = 1;
     g.OnShortcutChar('F');
     EXPECT_TRUE(friends.IsVisible());
-    EXPECT_EQ(g.hudExtraButtons, 6);
+    EXPECT_EQ(g.hudState.extraButtons, 6);
     EXPECT_TRUE(g.hudButtons->SecondaryShown(HudButtons::kMail));
 
     // The mail button opens the conversation, which reads it; the next F drops the button.
@@ -388,14 +388,14 @@ TEST_F(GameKeys, FRechecksThePendingMessagesForTheMailButton) {
     ReleaseInputFocus();  // the keys back from the chat window's box
     g.OnShortcutChar('F');
     EXPECT_FALSE(friends.IsVisible());
-    EXPECT_EQ(g.hudExtraButtons, 5);
+    EXPECT_EQ(g.hudState.extraButtons, 5);
     EXPECT_FALSE(g.hudButtons->SecondaryShown(HudButtons::kMail));
     // A button left blinking with nothing unread goes whole: flag, blink and button.
-    g.mailFlag = 1;
+    g.mail.flag = 1;
     g.hudButtons->mailNotice = 1;
-    g.hudExtraButtons = 6;
+    g.hudState.extraButtons = 6;
     g.OnShortcutChar('F');
-    EXPECT_EQ(g.mailFlag, 0);
+    EXPECT_EQ(g.mail.flag, 0);
     EXPECT_EQ(g.hudButtons->mailNotice, 0);
     EXPECT_FALSE(g.hudButtons->SecondaryShown(HudButtons::kMail));
     // The window asked for the friends once, at its first showing.
@@ -438,14 +438,14 @@ TEST_F(GameKeys, TypedDigitsFillTheFrontTradeWindowsCountBox) {
         const bool shop = w.window == g.windows.Find<ShopWnd>();
         if (w.onlyWithFocus) {
             // With its box unfocused the window takes nothing: the open chat line types.
-            g.chatEdit->Clear();
+            g.chat.edit->Clear();
             SetChatLineFocus(true);
-            g.chatEdit->focus = 1;
+            g.chat.edit->focus = 1;
             EXPECT_EQ(g.OnChar('a', 0), -1);
-            EXPECT_STREQ(g.chatEdit->GetText(), "a");
-            g.chatEdit->focus = 0;
+            EXPECT_STREQ(g.chat.edit->GetText(), "a");
+            g.chat.edit->focus = 0;
             SetChatLineFocus(false);
-            g.chatEdit->Clear();
+            g.chat.edit->Clear();
         } else {
             EXPECT_EQ(g.OnChar('i', 0), -1) << "in front with no box focused the window still takes it";
             EXPECT_EQ(g.OnChar('5', 0), -1);
@@ -477,12 +477,12 @@ TEST_F(GameKeys, CtrlCCopiesTheBagItemUnderThePointer) {
     ASSERT_EQ(items.BagSlotAt(cx + 2, cy + 2), 0);
     ASSERT_TRUE(g.bag->HasItem(0));
     ClipboardSetGbk("");
-    const size_t before = g.chatLog->Count();
+    const size_t before = g.chat.log->Count();
     g.mouse.lastX = cx + 2;
     g.mouse.lastY = cy + 2;
     EXPECT_EQ(g.OnChar(3, 0), -1);
     EXPECT_EQ(ClipboardGetGbk(), "3a7#");
-    EXPECT_EQ(g.chatLog->Last(), "你复制了物品口粮(3a7#)的信息");
+    EXPECT_EQ(g.chat.log->Last(), "你复制了物品口粮(3a7#)的信息");
 
     items.CellOrigin(5, &cx, &cy);
     g.mouse.lastX = cx + 2;
@@ -490,7 +490,7 @@ TEST_F(GameKeys, CtrlCCopiesTheBagItemUnderThePointer) {
     ClipboardSetGbk("");
     g.OnChar(3, 0);
     EXPECT_EQ(ClipboardGetGbk(), "");
-    EXPECT_EQ(g.chatLog->Count(), before + 1);
+    EXPECT_EQ(g.chat.log->Count(), before + 1);
     EXPECT_TRUE(Sent().empty());
 }
 

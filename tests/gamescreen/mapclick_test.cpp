@@ -703,7 +703,7 @@ TEST_F(MapClick, AltScanPrefersPlayersAndTheOwnPerson) {
     // The scan looks at the cell under the point and the two above it.
     const Point low = {On(monster).x, On(monster).y + 15};
     EXPECT_EQ(game_->PickPersonAt(low.x, low.y), player);
-    game_->playersShown = 0;
+    game_->hudState.playersShown = 0;
     EXPECT_EQ(game_->PickPersonAt(low.x, low.y), monster);
     // Away from anybody: nobody.
     EXPECT_EQ(game_->PickPersonAt(CellPoint(90, 90).x, CellPoint(90, 90).y), nullptr);
@@ -711,7 +711,7 @@ TEST_F(MapClick, AltScanPrefersPlayersAndTheOwnPerson) {
 
 TEST_F(MapClick, HiddenPlayersLetClicksPassToTheGround) {
     Person* player = Add(2003, 102, 103, 5, 1);
-    game_->playersShown = 0;
+    game_->hudState.playersShown = 0;
     const Point at = On(player);
     EXPECT_EQ(game_->PickPersonAt(at.x, at.y), nullptr);
     EXPECT_FALSE(screen().OnMapLeftClick(at.x, at.y));

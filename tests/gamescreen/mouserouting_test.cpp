@@ -199,22 +199,22 @@ TEST_F(MouseRouting, AnOpenOrderListTakesPressesOnRowsBelowTheWindow) {
 TEST_F(MouseRouting, TheChatControlsTakeTheirPresses) {
     // The whisper-target box takes the keyboard.
     EXPECT_EQ(game_->OnLButtonDown(0, At(40, 575)), 1);
-    EXPECT_EQ(InputFocusTarget(), game_->whisperTarget.get());
-    EXPECT_EQ(game_->whisperTarget->focus, 1);
+    EXPECT_EQ(InputFocusTarget(), game_->chat.whisperTarget.get());
+    EXPECT_EQ(game_->chat.whisperTarget->focus, 1);
     // A press inside the chat input gives it the focus flag and takes it from the box.
     game_->OnLButtonDown(0, At(150, 578));
     EXPECT_TRUE(ChatLineHasFocus());
     EXPECT_EQ(InputFocusTarget(), nullptr);
-    EXPECT_EQ(game_->whisperTarget->focus, 0);
+    EXPECT_EQ(game_->chat.whisperTarget->focus, 0);
     EXPECT_TRUE(Sent().empty());
 }
 
 // A channel picked from the menu drops the whisper target typed beside the chat line.
 TEST_F(MouseRouting, PickingAChannelEmptiesTheWhisperTarget) {
-    game_->whisperTarget->SetText("4321");
+    game_->chat.whisperTarget->SetText("4321");
     game_->hudButtons->channelMenuOpen = 1;
     EXPECT_EQ(game_->OnLButtonDown(0, At(50, HudButtons::kChannelRowY + 5)), 1);
-    EXPECT_STREQ(game_->whisperTarget->text, "");
+    EXPECT_STREQ(game_->chat.whisperTarget->text, "");
     EXPECT_EQ(game_->hudButtons->channelMenuOpen, 0);
 }
 
@@ -230,7 +230,7 @@ TEST_F(MouseRouting, HudButtonsClickAndTakeTheKeyboard) {
         SCOPED_TRACE(c.name);
         ASSERT_NE(c.button, nullptr);
         game_->OnLButtonDown(0, At(40, 575));  // the whisper box takes the keyboard
-        ASSERT_EQ(InputFocusTarget(), game_->whisperTarget.get());
+        ASSERT_EQ(InputFocusTarget(), game_->chat.whisperTarget.get());
         TakeSounds();
         const WidgetRect& r = c.button->rect;
         EXPECT_EQ(game_->OnLButtonDown(0, At(r.x + r.width / 2, r.y + r.height / 2)), 1);
@@ -355,7 +355,7 @@ TEST_F(MouseRouting, APhraseOfTheGridGoesIntoTheChatInput) {
     others->panelState = 2;
     // Row 0, column 1: (100..169, 50..69) is the second phrase.
     EXPECT_EQ(game_->OnLButtonDown(0, At(105, 55)), 1);
-    EXPECT_STREQ(game_->chatEdit->text, "*smile");
+    EXPECT_STREQ(game_->chat.edit->text, "*smile");
     EXPECT_TRUE(ChatLineHasFocus());
     EXPECT_EQ(others->panelState, 0);
     EXPECT_TRUE(Sent().empty());
@@ -364,7 +364,7 @@ TEST_F(MouseRouting, APhraseOfTheGridGoesIntoTheChatInput) {
     others->panelState = 2;
     game_->OnLButtonDown(0, At(105, 445));
     EXPECT_EQ(others->panelState, 2);
-    EXPECT_STREQ(game_->chatEdit->text, "*smile");
+    EXPECT_STREQ(game_->chat.edit->text, "*smile");
 }
 
 TEST_F(MouseRouting, ADeadHeroAsksForItsDescriptionOnAnyWorldPress) {
@@ -748,13 +748,13 @@ TEST_F(MouseRouting, TheBookTheChannelListAndThePinnedCloseBoxKeepTheMouse) {
     StateButton* column = hud.windowButton(HudButtons::kSkill);
     const WidgetRect& r = column->rect;
 
-    game_->bookFlag = 1;
+    game_->hudState.bookFlag = 1;
     game_->cursor.SetMode(53);
     game_->OnMouseMove(0, At(r.x + 4, r.y + r.height / 2));
     EXPECT_EQ(column->state, kButtonNormal) << "the book lies in front of the column";
     EXPECT_STREQ(game_->tooltip->text, "");
     EXPECT_NE(game_->cursor.mode, 53);
-    game_->bookFlag = 0;
+    game_->hudState.bookFlag = 0;
 
     hud.channelMenuOpen = 1;
     hud.redraw = 0;

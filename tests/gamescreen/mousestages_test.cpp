@@ -89,7 +89,7 @@ protected:
     }
     std::vector<std::string> ChatLines() {
         std::vector<std::string> lines;
-        for (const ChatLogBox::Line& l : game_->chatLog->Lines()) lines.push_back(l.text);
+        for (const ChatLogBox::Line& l : game_->chat.log->Lines()) lines.push_back(l.text);
         return lines;
     }
     bool ChatHas(const std::string& text) {
@@ -137,7 +137,7 @@ TEST_F(MouseStages, AGroundPressDuringANavigationEndsItAndTheHeroStaysWhereItWal
 }
 
 TEST_F(MouseStages, APressOnTheMiniMapWalksNowhereAndBesideItWalks) {
-    ASSERT_EQ(game_->minimapShown, 1);
+    ASSERT_EQ(game_->hudState.minimapShown, 1);
     const HudButtons& hud = *game_->hudButtons;
     const int w = hud.minimap.MaskWidth();
     ASSERT_GT(w, 0);
@@ -179,7 +179,7 @@ TEST_F(MouseStages, ThePetPortraitAimsTheArmedCommandAtThePetOrSaysItIsTooFar) {
     // Out of view: the message, the mode left, nothing sent.
     game_->cursor.SetMode(2, PendingCast(300));
     Click(portrait);
-    EXPECT_EQ(game_->chatLog->Last(), "法术无法使用：你离你的宠物太远。");
+    EXPECT_EQ(game_->chat.log->Last(), "法术无法使用：你离你的宠物太远。");
     EXPECT_EQ(game_->cursor.mode, 0);
     EXPECT_TRUE(SentLines().empty());
 
@@ -231,7 +231,7 @@ namespace {
 
 // The roster: the hero (player 1) first, then member 4002 on row 0 with its pet 6006.
 void MakeParty(WinGame& g) {
-    g.partyPanelShown = 1;
+    g.hudState.partyPanelShown = 1;
     g.panels.partySwitch = 1;
     TeamRoster& r = g.roster;
     r.memberId[0] = 1;
@@ -255,11 +255,11 @@ TEST_F(MouseStages, AMemberPortraitOrItsPetIconAimsTheArmedCommand) {
 
     game_->cursor.SetMode(2, PendingCast(300));
     Click(portrait);
-    EXPECT_EQ(game_->chatLog->Last(), "法术无法使用：你离 路人甲 太远。");
+    EXPECT_EQ(game_->chat.log->Last(), "法术无法使用：你离 路人甲 太远。");
     EXPECT_EQ(game_->cursor.mode, 0);
     game_->cursor.SetMode(2, PendingCast(300));
     Click(petIcon);
-    EXPECT_EQ(game_->chatLog->Last(), "法术无法使用：你离 小白 太远。");
+    EXPECT_EQ(game_->chat.log->Last(), "法术无法使用：你离 小白 太远。");
     EXPECT_TRUE(SentLines().empty());
 
     Person* member = Add(1002, 103, 100, 0, 1);  // player 4002
@@ -580,7 +580,7 @@ TEST_F(MouseStages, TheStripAboveThePetBarLeavesTheWindowsBehindItTheirButtons) 
 // ---- the chat display ----
 
 TEST_F(MouseStages, APressLevelWithTheLockedChatsScrollBarShowsTheNewestLines) {
-    ChatLogBox& log = *game_->chatLog;
+    ChatLogBox& log = *game_->chat.log;
     for (int i = 0; i < 40; ++i) log.AddMessage(("line " + std::to_string(i)).c_str());
     const int newest = log.FirstShownOffset();
     ASSERT_GT(newest, 0);
@@ -589,7 +589,7 @@ TEST_F(MouseStages, APressLevelWithTheLockedChatsScrollBarShowsTheNewestLines) {
     others.x = 300;
     ImageButton& lock = *others.ButtonAt(OthersWnd::kLockButton);
     Click(At(others.x + lock.rect.x + lock.rect.width / 2, others.y + lock.rect.y + lock.rect.height / 2));
-    ASSERT_EQ(game_->chatLocked, 1);
+    ASSERT_EQ(game_->chat.locked, 1);
     const int barTop = others.y + 6, barRight = others.x + 28 + 10;
 
     struct Case {
@@ -614,7 +614,7 @@ TEST_F(MouseStages, APressLevelWithTheLockedChatsScrollBarShowsTheNewestLines) {
 
     // Unlocked, the same press is a press on the ground.
     Click(At(others.x + lock.rect.x + lock.rect.width / 2, others.y + lock.rect.y + lock.rect.height / 2));
-    ASSERT_EQ(game_->chatLocked, 0);
+    ASSERT_EQ(game_->chat.locked, 0);
     log.ShowFromOffset(0);
     clock_.Advance(1000);
     Click(At(100, barTop + 40));

@@ -254,7 +254,7 @@ TEST_F(SkillCast, DigitKeysUseSkillsAndWalkUpForMelee) {
     EXPECT_EQ(hero_.attackTargetId, 0x41);
     // Page switching by letter reaches the other slots; a running cooldown skips the walk-up.
     game_->OnChar('z', 0);
-    EXPECT_EQ(game_->shortcutPage, 1);
+    EXPECT_EQ(game_->hudState.shortcutPage, 1);
     Key('4');
     EXPECT_EQ(Commands(), Lines{"pf 5101\r\n"});
 }
@@ -388,10 +388,10 @@ TEST_F(SkillCast, FunctionKeysAndTheirGates) {
     Key(VK_F1 + 6);
     EXPECT_EQ(Commands(), (Lines{"act 1\r\n", "act 3\r\n"}));
     Key(VK_F1 + 10);
-    EXPECT_EQ(game_->playersShown, 0);
+    EXPECT_EQ(game_->hudState.playersShown, 0);
     SetKeyDown(VK_SHIFT, true);
     Key(VK_F1 + 8);
-    EXPECT_EQ(game_->monsterLabels, 0);
+    EXPECT_EQ(game_->hudState.monsterLabels, 0);
     SetKeyDown(VK_SHIFT, false);
     EXPECT_EQ(Key(VK_F1), 1);
 }
@@ -409,18 +409,18 @@ TEST_F(SkillCast, AltFunctionKeysCtrlReleaseAndCtrlCOnAChatLine) {
         EXPECT_EQ(game_->cursor.mode, mode == 18 ? 18 : 52) << mode;
     }
     // Ctrl+C over a chat line a player said copies the player's number.
-    ASSERT_TRUE(game_->chatLog);
-    game_->chatLog->AddMessage("路人5：你好", 4321);
+    ASSERT_TRUE(game_->chat.log);
+    game_->chat.log->AddMessage("路人5：你好", 4321);
     int line = 0;
-    int y = game_->chatLog->rect.y;
-    while (y < game_->chatLog->rect.y + game_->chatLog->rect.height && !game_->chatLog->LineAt(game_->chatLog->rect.x + 5, y, &line, nullptr))
+    int y = game_->chat.log->rect.y;
+    while (y < game_->chat.log->rect.y + game_->chat.log->rect.height && !game_->chat.log->LineAt(game_->chat.log->rect.x + 5, y, &line, nullptr))
         ++y;
-    game_->mouse.lastX = game_->chatLog->rect.x + 5;
+    game_->mouse.lastX = game_->chat.log->rect.x + 5;
     game_->mouse.lastY = y;
     ClipboardSetGbk("");
     EXPECT_EQ(game_->OnChar(3, 0), -1);
     EXPECT_EQ(ClipboardGetGbk(), "4321");
-    EXPECT_EQ(game_->chatLog->Last(), "你复制了4321玩家的信息");
+    EXPECT_EQ(game_->chat.log->Last(), "你复制了4321玩家的信息");
 }
 
 // An open stall locks the shortcut keys and the bar's auto-cast, but for skill 12.
@@ -510,10 +510,10 @@ TEST_F(SkillCast, EscapeHidesTheFrontWindowThenDropsTheTarget) {
     EXPECT_EQ(SelectedTarget.Get(), nullptr);
     // With the chat line holding text Esc only clears it.
     SetChatLineFocus(true);
-    game_->chatEdit->SetText("hello");
+    game_->chat.edit->SetText("hello");
     Select(p);
     Key(VK_ESCAPE);
-    EXPECT_STREQ(game_->chatEdit->text, "");
+    EXPECT_STREQ(game_->chat.edit->text, "");
     EXPECT_EQ(SelectedTarget.Get(), p);
     SetChatLineFocus(false);
     // In a held cursor mode Esc cancels it.
@@ -538,16 +538,16 @@ TEST_F(SkillCast, LettersReachTheGameOnlyWhenNothingTakesTyping) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.editFocus) SetInputFocus(game_->whisperTarget.get());
+        if (c.editFocus) SetInputFocus(game_->chat.whisperTarget.get());
         else ReleaseInputFocus();
         SetChatLineFocus(c.chatFocus);
-        game_->chatEdit->focus = c.chatFocus ? 1 : 0;
+        game_->chat.edit->focus = c.chatFocus ? 1 : 0;
         game_->switches.useChatFirst = c.chatFirst ? 1 : 0;
-        game_->chatEdit->SetText("");
+        game_->chat.edit->SetText("");
         game_->OnChar('k', 0);
         EXPECT_EQ(Commands(), c.sent ? Lines{"store\r\n"} : Lines{});
         if (c.chatFocus) {
-            EXPECT_STREQ(game_->chatEdit->text, "k");
+            EXPECT_STREQ(game_->chat.edit->text, "k");
         }
     }
     // Ctrl+S with the chat line focused sends the fixed line.
@@ -578,17 +578,17 @@ TEST_F(SkillCast, SpacePicksUpAroundTheHeroOnceASecond) {
 }
 
 TEST_F(SkillCast, WhisperRingStepsOnlyWithACaretPastTheSlash) {
-    game_->whisperRing[2] = {"阿甲", 501};
-    game_->whisperHead = 1;
-    game_->whisperCursor = 1;
+    game_->chat.whisperRing[2] = {"阿甲", 501};
+    game_->chat.whisperHead = 1;
+    game_->chat.whisperCursor = 1;
     SetChatLineFocus(true);
-    game_->chatEdit->SetText("/x hi");
-    game_->chatEdit->caret = 0;
+    game_->chat.edit->SetText("/x hi");
+    game_->chat.edit->caret = 0;
     Key(VK_UP);
-    EXPECT_STREQ(game_->chatEdit->text, "/x hi");
-    game_->chatEdit->caret = 3;
-    EXPECT_EQ(game_->StepWhisperRing(0), 0);
-    EXPECT_STREQ(game_->chatEdit->text, "/阿甲(501) hi");
+    EXPECT_STREQ(game_->chat.edit->text, "/x hi");
+    game_->chat.edit->caret = 3;
+    EXPECT_EQ(game_->chat.StepWhisperRing(0), 0);
+    EXPECT_STREQ(game_->chat.edit->text, "/阿甲(501) hi");
     SetChatLineFocus(false);
 }
 

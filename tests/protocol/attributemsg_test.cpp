@@ -46,16 +46,16 @@ bool AllocationRetaken(const HeroData& hero) {
 // full width of 100.
 struct BarWatch {
     explicit BarWatch(WinGame& game) : game(game) {
-        for (int& full : game.barFullWidth) full = 100;
+        for (int& full : game.hudState.barFullWidth) full = 100;
         Take();
     }
     std::vector<std::string> Take() {
         static const char* const kNames[3] = {"hp", "mp", "exp"};
         std::vector<std::string> rebuilt;
         for (int bar = 0; bar < 3; ++bar) {
-            if (game.barBuilds[bar] != builds[bar])
-                rebuilt.push_back(std::string(kNames[bar]) + " " + std::to_string(game.barWidth[bar]));
-            builds[bar] = game.barBuilds[bar];
+            if (game.hudState.barBuilds[bar] != builds[bar])
+                rebuilt.push_back(std::string(kNames[bar]) + " " + std::to_string(game.hudState.barWidth[bar]));
+            builds[bar] = game.hudState.barBuilds[bar];
         }
         return rebuilt;
     }
@@ -193,7 +193,7 @@ TEST_F(DispatchTest, AttributeRecordsShorterThanTheirFieldsAreRefused) {
     // Nothing was passed on to anyone.
     EXPECT_TRUE(FakeNetJournal().entries.empty());
     EXPECT_TRUE(Shell().screenModes.empty());
-    for (int bar = 0; bar < 3; ++bar) EXPECT_EQ(game_->barBuilds[bar], 0) << bar;
+    for (int bar = 0; bar < 3; ++bar) EXPECT_EQ(game_->hudState.barBuilds[bar], 0) << bar;
     for (Person* p : PersonTable)
         if (p != nullptr) { EXPECT_EQ(p->charname[0], 0); }
 }
@@ -674,15 +674,15 @@ TEST_F(GameScreenDispatchTest, WhispersRememberThePartner) {
     // The partners are recalled newest first into the chat line; one who whispers again
     // stays one entry.
     Chat(11, 9, "+1,abcdefghijklmnopqrstuvwxyz=");
-    game_->chatEdit->SetText("/x hi");
-    game_->StepWhisperRing(0);
-    EXPECT_STREQ(game_->chatEdit->text, "/abcdefghijklmnopqrs(9) hi");
-    game_->StepWhisperRing(0);
-    EXPECT_STREQ(game_->chatEdit->text, "/好友名字(321) hi");
-    game_->StepWhisperRing(0);
-    EXPECT_STREQ(game_->chatEdit->text, "/好友名字(321) hi") << "the oldest is the end";
-    game_->StepWhisperRing(1);
-    EXPECT_STREQ(game_->chatEdit->text, "/abcdefghijklmnopqrs(9) hi");
+    game_->chat.edit->SetText("/x hi");
+    game_->chat.StepWhisperRing(0);
+    EXPECT_STREQ(game_->chat.edit->text, "/abcdefghijklmnopqrs(9) hi");
+    game_->chat.StepWhisperRing(0);
+    EXPECT_STREQ(game_->chat.edit->text, "/好友名字(321) hi");
+    game_->chat.StepWhisperRing(0);
+    EXPECT_STREQ(game_->chat.edit->text, "/好友名字(321) hi") << "the oldest is the end";
+    game_->chat.StepWhisperRing(1);
+    EXPECT_STREQ(game_->chat.edit->text, "/abcdefghijklmnopqrs(9) hi");
 }
 
 TEST_F(GameScreenDispatchTest, BannersGoOnlyToTheBannerList) {

@@ -765,8 +765,8 @@ TEST_F(StatusTest, ConnectErrorsStopTheNetworkAndReleaseTheScreens) {
         HideNotice();
         const int cancels = CursorCancels();
         game_->Show(true);
-        game_->chatLog->Clear();
-        game_->chatLog->AddMessage("kept", 0);
+        game_->chat.log->Clear();
+        game_->chat.log->AddMessage("kept", 0);
         ShowOnly({StartScreens::kNewCharacter, StartScreens::kCharacterSelection});
         LoginPhase().Create(StartScreens::kLogin);
         g_LoginScreens.login->loginButton->state = kButtonDisabled;
@@ -799,7 +799,7 @@ TEST_F(StatusTest, LostConnectionTearsTheSessionDown) {
         LoginPhase().Create(StartScreens::kServerList);
         HideNotice();
         game_->Show(true);
-        game_->chatLog->AddMessage("old line", 0);
+        game_->chat.log->AddMessage("old line", 0);
         game_->AddBanner(1, 255, 0, "banner");
         game_->cursor.SetMode(Cursor::kWaitingMode);
         int person = 0;
@@ -851,7 +851,7 @@ TEST_F(StatusTest, TeardownOrderAroundTheLinks) {
     g_LoginScreens.newLogin->busy = 1;
     SetInputFocus(g_LoginScreens.newLogin->nameField);
     game_->Show(true);
-    game_->chatLog->AddMessage("old line", 0);
+    game_->chat.log->AddMessage("old line", 0);
     Hero().hp = 50;
     FakeNetJournal().onCall = [&](const std::string& call) {
         seen.push_back({call, !ScreenShown() && ChatLog().empty(), NetStopFlag.load() == 1, Hero().hp == 0, InputFocusTarget() == nullptr,
@@ -924,7 +924,7 @@ TEST_F(StatusTest, WhileStoppedOnlyTheScreenRecovers) {
     ShowOnly({StartScreens::kLogin});
     FillStartScreens();
     game_->Show(true);
-    game_->chatLog->AddMessage("kept", 0);
+    game_->chat.log->AddMessage("kept", 0);
     Hero().hp = 10;
     Route(Status(kNetResyncBytes));
     EXPECT_STREQ(g_LoginScreens.login->accountField->GetText(), "player1");

@@ -330,26 +330,26 @@ protected:
     // none) and its sender (-1 when none).
     std::vector<std::pair<std::string, int32_t>> ChatLog() {
         std::vector<std::pair<std::string, int32_t>> out;
-        for (const ChatLogBox::Line& line : game_->chatLog->Lines()) out.emplace_back(line.text, line.value);
+        for (const ChatLogBox::Line& line : game_->chat.log->Lines()) out.emplace_back(line.text, line.value);
         return out;
     }
-    std::string LastChat() { return game_->chatLog->Last(); }
+    std::string LastChat() { return game_->chat.log->Last(); }
     int32_t LastChatSender() {
-        const std::vector<ChatLogBox::Line> lines = game_->chatLog->Lines();
+        const std::vector<ChatLogBox::Line> lines = game_->chat.log->Lines();
         return lines.empty() ? -1 : lines.back().value;
     }
     // The screen's message 34 text waiting for the next frame, and its message 39 text.
-    std::string PendingNotice() { return game_->pendingSystemText; }
-    std::string Announcement() { return game_->serverNoticeText; }
+    std::string PendingNotice() { return game_->chat.pendingSystemText; }
+    std::string Announcement() { return game_->hudState.serverNoticeText; }
     std::vector<std::string> Banners() {
         std::vector<std::string> out;
-        for (const BannerEntry& b : game_->banners) out.push_back(b.text);
+        for (const BannerEntry& b : game_->hudState.banners) out.push_back(b.text);
         return out;
     }
     // The screen shown, and how often its cursor left a mode.
     bool ScreenShown() { return game_->IsVisible(); }
     int CursorCancels() { return game_->cursor.cancelCount; }
-    int BarBuilds(WinGame::Bar bar) { return game_->barBuilds[bar]; }
+    int BarBuilds(WinGame::Bar bar) { return game_->hudState.barBuilds[bar]; }
 
     std::vector<uint8_t> buffer_;
     ClientConfig savedConfig_;

@@ -172,7 +172,7 @@ TEST_F(FriendDispatch, AStrangerWhoBecomesAFriendBringsHisLines) {
     C().AddMessage(50, "路人", "在吗", false, social_->Chat());
     C().AddMessage(51, "甲", "hi", false, social_->Chat());
     ASSERT_TRUE(C().IsStranger(50));
-    game_->mailFlag = 1;
+    game_->mail.flag = 1;
     Route(FriendAdded({50, "路人"}));
     EXPECT_FALSE(C().IsStranger(50));
     ASSERT_TRUE(C().IsFriend(50));
@@ -180,7 +180,7 @@ TEST_F(FriendDispatch, AStrangerWhoBecomesAFriendBringsHisLines) {
     EXPECT_EQ(std::vector<std::string>(f.read.begin(), f.read.end()), (std::vector<std::string>{"早", "在吗"}));
     EXPECT_TRUE(f.unread.empty());
     EXPECT_EQ(w.StrangerList().GetRowCount(), 1);
-    EXPECT_EQ(game_->mailFlag, 1);  // 甲 still has his unread line
+    EXPECT_EQ(game_->mail.flag, 1);  // 甲 still has his unread line
     EXPECT_EQ(C().pendingId, 51);
 }
 

@@ -163,7 +163,7 @@ TEST_F(GuideDispatch, AStartingBarDropsThePendingTargetOnlyUnderTheHold) {
     ASSERT_NE(target, nullptr);
     for (const uint8_t hold : {uint8_t{0}, uint8_t{1}}) {
         SCOPED_TRACE(static_cast<int>(hold));
-        game_->progressHold = hold;
+        game_->walk.progressHold = hold;
         Hero().pendingTarget = target;
         Send(Short(MessageType::kProgress, Payload().u8(0).u16(2).text("施法中")));
         ASSERT_TRUE(Window<ProgressWnd>()->IsVisible());

@@ -56,7 +56,7 @@ protected:
         const NoticeWnd* n = game_->windows.Find<NoticeWnd>();
         return n != nullptr ? n->Text() : "";
     }
-    bool MailButton() { return game_->hudExtraButtons == 6; }
+    bool MailButton() { return game_->hudState.extraButtons == 6; }
     size_t Unread(int32_t id) {
         Friends();
         if (int i = C().FindFriendIndex(id); i >= 0) return C().friends[i]->unread.size();
@@ -70,19 +70,19 @@ protected:
 TEST_F(MailDispatch, ABareNoticeForcesTheMailButtonOnlyWhileMailWaits) {
     Route(Short(M::kMail, {}));
     EXPECT_TRUE(MailButton());
-    EXPECT_EQ(game_->mailFlag, 1);
-    EXPECT_EQ(game_->mailForced, 1);
+    EXPECT_EQ(game_->mail.flag, 1);
+    EXPECT_EQ(game_->mail.forced, 1);
     EXPECT_TRUE(Sent().empty());
 
     // A system message sets a forced button right: nothing unread takes it away.
     Route(Short(M::kMail, Payload().u8(0).i32(0).text(Blank("2026-12-14", 19)).text(Blank("系统", 12)).text("维护")));
     EXPECT_FALSE(MailButton());
-    EXPECT_EQ(game_->mailForced, 0);
+    EXPECT_EQ(game_->mail.forced, 0);
 
-    game_->mailWaiting = 0;
+    game_->mail.waiting = 0;
     Route(Short(M::kMail, {}));
     EXPECT_FALSE(MailButton()) << "no mail waits";
-    EXPECT_EQ(game_->mailForced, 0);
+    EXPECT_EQ(game_->mail.forced, 0);
 }
 
 TEST_F(MailDispatch, OnlineNoticesAreRefusedOrAnnouncedAndFetched) {
@@ -110,11 +110,11 @@ TEST_F(MailDispatch, OnlineNoticesAreRefusedOrAnnouncedAndFetched) {
         SCOPED_TRACE(c.what);
         game_->settings.SetToggle(GameSettings::kRefuseStrangersRow, c.refuseStrangers);
         game_->settings.SetToggle(GameSettings::kRefuseFriendsRow, c.refuseFriends);
-        game_->mailWaiting = 1;
+        game_->mail.waiting = 1;
         if (NoticeWnd* n = game_->windows.Find<NoticeWnd>()) n->Show(false);
         ClearRecentSoundEffects();
         Route(Short(M::kMail, OnlineNotice(c.sender, "有人找你\n在吗")));
-        EXPECT_EQ(game_->mailWaiting, 0);
+        EXPECT_EQ(game_->mail.waiting, 0);
         if (c.announced) {
             EXPECT_EQ(Sent(), std::vector<std::string>{"mail\r\n"});
             EXPECT_EQ(RecentSoundEffects(), std::vector<int>{c.sound});
@@ -169,9 +169,9 @@ TEST_F(MailDispatch, TheAutoReplyAnswersOnceAndNeverAnotherAutoReply) {
     // From id 0, the system: announced in the corner and its mark lit, never answered
     // (it reads no mail, as the chat window writes it none).
     std::strcpy(reply.replies[0], "忙");
-    game_->newSystemMessage = 0;
+    game_->chat.newSystemMessage = 0;
     Route(Short(M::kMail, OnlineNotice(0, "系统 10:00\n维护")));
-    EXPECT_EQ(game_->newSystemMessage, 1);
+    EXPECT_EQ(game_->chat.newSystemMessage, 1);
     EXPECT_EQ(game_->windows.Get<NoticeWnd>().senderId, 0);
     EXPECT_NE(game_->windows.Find<SysMsgWnd>(), nullptr);
     EXPECT_EQ(Sent(), std::vector<std::string>{"mail\r\n"});
@@ -185,7 +185,7 @@ TEST_F(MailDispatch, ASystemMessageGoesToTheGmTabAndTheCornerNotice) {
     std::string all;
     for (const std::string& l : lines) all += l;
     EXPECT_NE(all.find("今晚维护"), std::string::npos) << all;
-    EXPECT_EQ(game_->newSystemMessage, 1);
+    EXPECT_EQ(game_->chat.newSystemMessage, 1);
     EXPECT_NE(NoticeText().find("2026-12-14 10:00:00"), std::string::npos);
     EXPECT_NE(NoticeText().find("今晚维护"), std::string::npos);
     EXPECT_TRUE(Sent().empty());
@@ -195,7 +195,7 @@ TEST_F(MailDispatch, ASystemMessageGoesToTheGmTabAndTheCornerNotice) {
     EXPECT_EQ(NoticeText(), "\x1bY10:00");
 
     // Records cut before the whole sender id are refused, not read as from the system.
-    game_->mailWaiting = 0;
+    game_->mail.waiting = 0;
     const size_t gm = SystemMessages(0).size();
     game_->windows.Get<NoticeWnd>().Show(false);
     for (int idBytes = 0; idBytes < 4; ++idBytes) {
@@ -266,7 +266,7 @@ TEST_F(MailDispatch, TheMailButtonFollowsTheUnreadLinesEverywhere) {
     ASSERT_TRUE(game_->hudButtons);
     auto expectButton = [&](bool up, int line = __builtin_LINE()) {
         SCOPED_TRACE(line);
-        EXPECT_EQ(game_->mailFlag, up ? 1 : 0) << "the blink";
+        EXPECT_EQ(game_->mail.flag, up ? 1 : 0) << "the blink";
         EXPECT_EQ(game_->hudButtons->mailNotice, up ? 1 : 0);
         EXPECT_EQ(game_->hudButtons->SecondaryShown(HudButtons::kMail), up);
     };
@@ -304,7 +304,7 @@ TEST_F(MailDispatch, TheMailButtonFollowsTheUnreadLinesEverywhere) {
     // A bare notice while mail waits: the whole button, kept when a stranger with no
     // unread line becomes a friend.
     C().AddMessage(66, "路人", "早", true, social_->Chat());
-    game_->mailWaiting = 1;
+    game_->mail.waiting = 1;
     Route(Short(M::kMail, {}));
     expectButton(true);
     Route(Short(M::kFriend, Payload().u8(1).i32(66).u8(0).u8(0).u8(1).u8(7).u16(30).text("刀客  ").text(
@@ -317,7 +317,7 @@ TEST_F(MailDispatch, TheMailButtonFollowsTheUnreadLinesEverywhere) {
     expectButton(true);
     game_->ResetGameScreen();
     expectButton(false);
-    EXPECT_EQ(game_->mailForced, 0);
+    EXPECT_EQ(game_->mail.forced, 0);
 }
 
 // Random records of both forms, whole or cut: the handlers read inside their buffers and

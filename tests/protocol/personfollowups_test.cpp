@@ -158,18 +158,18 @@ TEST_F(PersonFollowUpsTest, TheCharacterSheetsPreviewFollowsTheOwnModel) {
 TEST_F(PersonFollowUpsTest, ACreatureOfAppearanceFiftyGivesTheFightingTipOnce) {
     TempDir installation;
     ScopedCwd cwd(installation.path());
-    game_->FirstSeeBugbear = 0;
+    game_->tips.FirstSeeBugbear = 0;
     TutorialHelper& helper = game_->windows.Get<TutorialHelper>();
     CreatureInView(3000, 7);
-    EXPECT_EQ(game_->FirstSeeBugbear, 0);
+    EXPECT_EQ(game_->tips.FirstSeeBugbear, 0);
     CreatureInView(3001, 50);
-    EXPECT_EQ(game_->FirstSeeBugbear, 1);
+    EXPECT_EQ(game_->tips.FirstSeeBugbear, 1);
     EXPECT_NE(installation.Read("kq.ini").find("FirstSeeBugbear=1"), std::string::npos);
     // The helper has the tip at once; its file follows once the tips have settled.
     ASSERT_EQ(helper.Tips().size(), 1u);
     EXPECT_EQ(helper.Tips()[0].id, 5);
     EXPECT_STREQ(helper.Tips()[0].title, "战斗");
-    EXPECT_TRUE(game_->tipsGiven.empty());
+    EXPECT_TRUE(game_->tips.given.empty());
     ASSERT_TRUE(helper.SaveTips());
     EXPECT_EQ(installation.Read("menu/tutorial/info.dat").rfind("5$战斗$", 0), 0u);
     CreatureInView(3002, 50);

@@ -47,7 +47,7 @@ protected:
     }
     TeamRoster& Roster() { return game_->roster; }
     std::vector<int32_t> Ids() { return {Roster().memberId, Roster().memberId + TeamRoster::kSlots}; }
-    bool PanelShown() const { return game_->partyPanelShown != 0; }
+    bool PanelShown() const { return game_->hudState.partyPanelShown != 0; }
 };
 
 TEST_F(TeamRecordTest, LeaderArrivalsGaugesPetsAndDepartures) {
@@ -229,8 +229,8 @@ TEST_F(TeamRecordTest, SequencesLeaveSlotsMarksLeaderFlagPanelShakeAndLootTexts)
         Team(255, Payload());
         Hero().partyFlag = 0;
         PendingDialogFlag = 0;
-        std::strcpy(game_->lootModeText, "自由拣取");
-        std::strcpy(game_->lootColourText, "蓝色");
+        std::strcpy(game_->hudState.lootModeText, "自由拣取");
+        std::strcpy(game_->hudState.lootColourText, "蓝色");
         Player(2001, 6).is_player = 1;
         for (const auto& [sub, payload] : c.records) {
             if (sub < 0) Bare();
@@ -243,8 +243,8 @@ TEST_F(TeamRecordTest, SequencesLeaveSlotsMarksLeaderFlagPanelShakeAndLootTexts)
         EXPECT_EQ(PanelShown(), c.panel);
         EXPECT_EQ(PendingDialogFlag, c.shake);
         EXPECT_EQ(InView(2001)->is_player, c.mark);
-        EXPECT_STREQ(game_->lootModeText, c.lootMode);
-        EXPECT_STREQ(game_->lootColourText, c.lootQuality);
+        EXPECT_STREQ(game_->hudState.lootModeText, c.lootMode);
+        EXPECT_STREQ(game_->hudState.lootColourText, c.lootQuality);
     }
     PendingDialogFlag = 0;
 }
@@ -362,8 +362,8 @@ TEST_F(TeamRecordTest, RandomTeamAndNoteRecordsStayInBounds) {
         ASSERT_LE(Roster().ListedCount(), TeamRoster::kSlots);
         for (int s = 0; s < TeamRoster::kSlots; ++s)
             ASSERT_LT(strnlen(Roster().note[s], sizeof Roster().note[s]), sizeof Roster().note[s]);
-        ASSERT_LT(strnlen(game_->lootModeText, sizeof game_->lootModeText), sizeof game_->lootModeText);
-        ASSERT_LT(strnlen(game_->lootColourText, sizeof game_->lootColourText), sizeof game_->lootColourText);
+        ASSERT_LT(strnlen(game_->hudState.lootModeText, sizeof game_->hudState.lootModeText), sizeof game_->hudState.lootModeText);
+        ASSERT_LT(strnlen(game_->hudState.lootColourText, sizeof game_->hudState.lootColourText), sizeof game_->hudState.lootColourText);
         if (const DistributeWnd* share = game_->windows.Find<DistributeWnd>()) {
             ASSERT_GE(share->MemberCount(), 0);
             ASSERT_LE(share->MemberCount(), DistributeWnd::kMembers);

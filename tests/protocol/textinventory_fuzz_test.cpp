@@ -64,7 +64,7 @@ TEST_F(GameScreenDispatchTest, RandomInventoryRecordsStayInBoundsAndInTheirField
             ASSERT_LE(description.size(), 499u);
             ASSERT_TRUE(WholeCharacters(description));
         }
-        game_->chatLog->Clear();
+        game_->chat.log->Clear();
         ASSERT_LE(PendingNotice().size(), 2046u);
         ASSERT_LE(Announcement().size(), 2047u);
     }

@@ -110,11 +110,11 @@ struct TraceTest : ::testing::Test {
     // and whether every line is not from a player.
     std::string ChatText() {
         std::string text;
-        for (const ChatLogBox::Line& line : game->chatLog->Lines()) text += line.text;
+        for (const ChatLogBox::Line& line : game->chat.log->Lines()) text += line.text;
         return text;
     }
     bool ChatFromNoPlayer() {
-        for (const ChatLogBox::Line& line : game->chatLog->Lines())
+        for (const ChatLogBox::Line& line : game->chat.log->Lines())
             if (line.value != 0) return false;
         return true;
     }
@@ -529,7 +529,7 @@ TEST_F(TraceTest, RecordAndReplayRoundTrip) {
             ReceiveNetworkMessages(*client, RecordAndRoute);
         }
     }
-    game->chatLog->Clear();
+    game->chat.log->Clear();
     Routes() = RouteRecord();
     TestClock clock(500000);
     g_ClientConfig.PlayMode = 1;

@@ -89,7 +89,7 @@ TEST_F(GameScreenDispatchTest, RandomWorldRowsStayInBoundsAndInTheirFields) {
         if (PersonWnd* sheet = game_->windows.Find<PersonWnd>()) {
             ASSERT_LT(std::strlen(sheet->Character().signBox.GetText()), sizeof OwnPerson->sign);
         }
-        game_->chatLog->Clear();
+        game_->chat.log->Clear();
         // The persons stay in view for the next records.
         OwnPerson->id = kOwnId;
         for (int i = 0; i < 3; ++i) PersonTable[i]->id = 2000 + i;

@@ -353,7 +353,7 @@ TEST_F(WorldRowsTest, AGroupMembersTextBecomesOneCleanChatLine) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(branding->programName) + ": " + c.name);
             Fresh();
-            game_->chatLog->Clear();
+            game_->chat.log->Clear();
             std::vector<uint8_t> record = Short(MessageType::kTitleAndGroup, c.record);
             record.back() = 'Z';  // without its terminator the text still ends with the record
             Route(record);

@@ -103,7 +103,7 @@ TEST_F(DeletePrompt, NameThenConfirmationThenTheDeleteConnection) {
         ASSERT_EQ(Sel().DeletePrompt(), SelPersonWnd::kAskName);
         Type(typed);
         EXPECT_STREQ(LastLoginNotice(), "输入名称不符，请重新输入！");
-        EXPECT_TRUE(g_WinGame->notice->IsShown());
+        EXPECT_TRUE(g_WinGame->chat.notice->IsShown());
         EXPECT_EQ(Sel().DeletePrompt(), SelPersonWnd::kNoPrompt);
         EXPECT_TRUE(Sel().SlotFilled(1));
     }

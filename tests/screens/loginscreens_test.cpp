@@ -175,9 +175,9 @@ TEST_F(Screens, RefusedCreateLineReleasesTheScreen) {
     nw.SendCreate();
     EXPECT_EQ(nw.busy, 0);
     // The player learns why: the notice box and the chat log say it.
-    EXPECT_TRUE(g_WinGame->notice->IsShown());
-    EXPECT_STREQ(g_WinGame->notice->text, kSensitiveWordNotice);
-    EXPECT_EQ(g_WinGame->chatLog->Last(), kSensitiveWordNotice);
+    EXPECT_TRUE(g_WinGame->chat.notice->IsShown());
+    EXPECT_STREQ(g_WinGame->chat.notice->text, kSensitiveWordNotice);
+    EXPECT_EQ(g_WinGame->chat.log->Last(), kSensitiveWordNotice);
     EXPECT_EQ(NetStopFlag.load(), 1);  // the connection is dropped without a lost-session teardown
     EXPECT_NE(CursorMode(), Cursor::kWaitingMode);
     EXPECT_EQ(nw.buttons[1]->state, kButtonNormal);
@@ -199,8 +199,8 @@ TEST_F(Screens, NewCharacterNameRules) {
         nw.Create();
         EXPECT_STREQ(LastLoginNotice(), c.notice) << c.name;
         // The game screen's notice box shows it, on the start screens too.
-        EXPECT_TRUE(g_WinGame->notice->IsShown()) << c.name;
-        EXPECT_STREQ(g_WinGame->notice->text, c.notice) << c.name;
+        EXPECT_TRUE(g_WinGame->chat.notice->IsShown()) << c.name;
+        EXPECT_STREQ(g_WinGame->chat.notice->text, c.notice) << c.name;
         EXPECT_EQ(nw.busy, 0);
     }
     ClearLastLoginNotice();

@@ -24,7 +24,7 @@ public:
             if (window == g_WinGame->windows.Find(id)) return true;
         return false;
     }
-    int ChatChannel() override { return g_WinGame != nullptr ? g_WinGame->chatChannel : -1; }
+    int ChatChannel() override { return g_WinGame != nullptr ? g_WinGame->chat.channel : -1; }
     void Hide() override {
         if (g_WinGame != nullptr) g_WinGame->Show(false);
     }

@@ -58,7 +58,7 @@ struct TableRequests final : ScreenRequests, TradeRequests {
         if (ItemWnd& items = game.windows.Get<ItemWnd>(); !items.IsVisible()) items.Show(true);
     }
     void MaskBannedWords(char* text) override {
-        if (game.chatFilter) game.chatFilter->Mask(text);
+        if (game.chat.filter) game.chat.filter->Mask(text);
     }
     void ShowShopPetQuality(int row) override { game.windowAsks.shopPetQuality = row; }
     int PartnerPetCount() override { return game.stores.trade.PartnerPetCount(); }
@@ -78,11 +78,11 @@ struct TableRequests final : ScreenRequests, TradeRequests {
     }
     void EmptyHotkeySlot(int index) override { game.hotkeys.EmptySlot(index); }
     void LinkItemInChat(uint32_t colour, const char* name, int32_t itemId) override {
-        if (!game.chatEdit) return;
+        if (!game.chat.edit) return;
         char link[ChatEditBox::kTextSize];
         if (FormatItemChatLink(link, sizeof link, colour, name, game.OwnPlayerNumber(), itemId) > 0) {
-            game.chatEdit->InsertText(link);
-            game.chatEdit->rect.dirty = 1;
+            game.chat.edit->InsertText(link);
+            game.chat.edit->rect.dirty = 1;
         }
     }
     bool SellToShownShop(int32_t itemId) override {

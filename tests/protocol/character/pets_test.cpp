@@ -91,7 +91,7 @@ protected:
         g_WinGame = game_.get();
         answers_ = std::make_unique<ScreenAnswers>(*game_);
         // The sheet's first-time tip is given: it would write the sample game's "kq.ini".
-        game_->PersonWindow = 1;
+        game_->tips.PersonWindow = 1;
         ForgetShown();
         SentCommandLines().clear();
         ReleaseInputFocus();

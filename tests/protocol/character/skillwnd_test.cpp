@@ -80,7 +80,7 @@ protected:
     SkillBook& Skills() { return game_->skills; }
     SkillWnd& Window() { return game_->windows.Get<SkillWnd>(); }
     // Message 75's binding of key number 1..40, as the screen applies it.
-    void Bind(int key, const char* text) { Skills().BindShortcut(key, text, game_->bag.get(), game_->shortcutPage); }
+    void Bind(int key, const char* text) { Skills().BindShortcut(key, text, game_->bag.get(), game_->hudState.shortcutPage); }
     // A family 5100 with the given skills in places 0.. (target mode 1, cooldown 2).
     void FamilyOf(std::initializer_list<int32_t> ids) {
         Feed(Family83(5100, 3, 0, "剑术"));
@@ -382,7 +382,7 @@ TEST_F(SkillBookTest, DigitKeysBindTheSkillUnderTheMouse) {
     FamilyOf({5101, 5102});
     SkillWnd& w = Window();
     Skills().profession.entries[0][1].targetMode = 0;  // passive
-    game_->shortcutPage = 2;
+    game_->hudState.shortcutPage = 2;
     auto keyAt = [&](uint32_t key, int cellX, int cellY) {
         game_->cursor.x = w.x + cellX;
         game_->cursor.y = w.y + cellY;

@@ -31,8 +31,8 @@ protected:
         game_ = std::make_unique<WinGame>();
         g_WinGame = game_.get();
         answers_ = std::make_unique<ScreenAnswers>(*game_);
-        game_->PersonWindow = 1;
-        game_->SkillWindow = 1;
+        game_->tips.PersonWindow = 1;
+        game_->tips.SkillWindow = 1;
         TheSkillIconCache().Clear();
         ForgetShown();
         SentCommandLines().clear();

@@ -287,8 +287,8 @@ protected:
         window_->Draw(&canvas);
     }
     bool ChatSays(const std::string& text) const {
-        if (!game_->chatLog) return false;
-        for (const ChatLogBox::Line& line : game_->chatLog->Lines())
+        if (!game_->chat.log) return false;
+        for (const ChatLogBox::Line& line : game_->chat.log->Lines())
             if (line.text.find(text) != std::string::npos) return true;
         return false;
     }
@@ -378,7 +378,7 @@ TEST_F(HelpWindow, PageLinksOpenInPlaceAndPlaceLinksWalk) {
     EXPECT_EQ(game_->Navigation().destMap, 100);
     EXPECT_EQ(game_->Navigation().destX, 30);
     EXPECT_EQ(game_->Navigation().destY, 40);
-    ASSERT_NE(game_->chatLog, nullptr);
+    ASSERT_NE(game_->chat.log, nullptr);
     EXPECT_TRUE(ChatSays("开始寻路"));
     EXPECT_EQ(window_->Tree().pageText, before);
     // The page link replaces page and title.

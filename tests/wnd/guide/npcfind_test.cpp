@@ -56,7 +56,7 @@ protected:
         game.dir().Write("Find/npc.dat", Complemented(NpcFile()));
         game.dir().Write("Find/map.dat", Complemented(ExitFile()));
         screen_ = std::make_unique<WinGame>();
-        if (!screen_->chatLog) screen_->chatLog = std::make_unique<ChatLogBox>();
+        if (!screen_->chat.log) screen_->chat.log = std::make_unique<ChatLogBox>();
         g_WinGame = screen_.get();
         g_HeroData = &hero_;
         guideContext.context.cursor_ = &screen_->cursor;
@@ -82,7 +82,7 @@ protected:
     }
     std::vector<std::string> ChatTexts() const {
         std::vector<std::string> texts;
-        for (const ChatLogBox::Line& line : screen_->chatLog->Lines()) texts.push_back(line.text);
+        for (const ChatLogBox::Line& line : screen_->chat.log->Lines()) texts.push_back(line.text);
         return texts;
     }
     std::vector<std::string> ShownTitles(const NpcFindTree& tree) const {

@@ -69,7 +69,7 @@ protected:
     }
     std::vector<std::string> ChatLines() const {
         std::vector<std::string> out;
-        for (const ChatLogBox::Line& l : game_->chatLog->Lines()) out.push_back(l.text);
+        for (const ChatLogBox::Line& l : game_->chat.log->Lines()) out.push_back(l.text);
         return out;
     }
     static void Click(GameWindowBase& w, int px, int py) {

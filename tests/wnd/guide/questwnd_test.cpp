@@ -243,7 +243,7 @@ TEST_F(QuestLogWindow, PlaceLinksWalkThereAndTheSecondBrandingSaysWhereFirst) {
     for (bool second : {false, true}) {
         SCOPED_TRACE(second ? "vorlek" : "zvmain");
         SetCurrentBranding(second ? SecondBranding() : FirstBranding());
-        game_->chatLog->Clear();
+        game_->chat.log->Clear();
         Log().Reset(0);
         Send(Header(1, 7, "甲"));
         Send(Step(1, 7, 0, link, 3));

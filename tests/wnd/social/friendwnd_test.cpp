@@ -358,8 +358,8 @@ TEST_F(FriendWindow, NoticesReadConvertedOnceInTheTraditionalDisplay) {
     Window().BlacklistFriend(C().FindFriendIndex(11));
     SetTraditionalDisplay(false);
     g_GbkBig5Table = nullptr;
-    ASSERT_TRUE(game_->notice->IsShown());
-    EXPECT_EQ(std::string(game_->notice->text), once);
+    ASSERT_TRUE(game_->chat.notice->IsShown());
+    EXPECT_EQ(std::string(game_->chat.notice->text), once);
 }
 
 TEST_F(FriendWindow, ADoubleClickOnAFriendOpensTheConversation) {
@@ -532,8 +532,8 @@ TEST_F(FriendWindow, ThePlayerActionMenuActsOnItsPlayer) {
         EXPECT_EQ(Sent(), c.lines);
         EXPECT_FALSE(actions.menu.IsOpen());
     }
-    ASSERT_NE(game_->chatEdit, nullptr);
-    EXPECT_STREQ(game_->chatEdit->text, "/tell 77 ");
+    ASSERT_NE(game_->chat.edit, nullptr);
+    EXPECT_STREQ(game_->chat.edit->text, "/tell 77 ");
     ChatWnd& chat = game_->windows.Get<ChatWnd>();
     EXPECT_TRUE(chat.IsVisible());
     EXPECT_EQ(chat.partnerId, 77);

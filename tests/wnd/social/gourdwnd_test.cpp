@@ -287,8 +287,8 @@ TEST_F(Gourd, TheCarrierMenuActsOnTheCarrier) {
     }
     // The whisper puts "/tell 1002 " into the chat line.
     w.OnPlayerMenu(GourdWnd::kWhisper);
-    ASSERT_TRUE(game_->chatEdit);
-    EXPECT_STREQ(game_->chatEdit->GetText(), "/tell 1002 ");
+    ASSERT_TRUE(game_->chat.edit);
+    EXPECT_STREQ(game_->chat.edit->GetText(), "/tell 1002 ");
     // Without a carrier number the entries do nothing.
     ASSERT_TRUE(Feed(*game_, w, GourdFields(1, 2, 1, 1, 0, "无名")));
     for (int action = GourdWnd::kWhisper; action <= GourdWnd::kTribeInvite; ++action) w.OnPlayerMenu(action);

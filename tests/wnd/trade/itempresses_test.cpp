@@ -205,7 +205,7 @@ TEST_F(ItemPresses, EachPressSendsItsLinesOrNone) {
         Window().lastClicked = -1;
         if (c.petMode) Window().ShowOtherPlayer("阿黄");
         hero_.stallOpen = c.stallOpen ? 1 : 0;
-        game_->chatEdit->Clear();
+        game_->chat.edit->Clear();
         game_->bag->carriedSlot = c.carriedSlot;
         Pointer().SetMode(c.mode, c.carried);
         Pointer().dragValue = c.dragValue;
@@ -225,7 +225,7 @@ TEST_F(ItemPresses, EachPressSendsItsLinesOrNone) {
             EXPECT_EQ(Pointer().dragValue, game_->bag->GetItemPicture(c.cell));
         }
         const bool linked = !c.right && (c.keys & kShift) != 0 && c.cell == kPotion;
-        EXPECT_STREQ(game_->chatEdit->GetText(), linked ? "\t*65535,[小还丹]=1002,5001,0\t/" : "");
+        EXPECT_STREQ(game_->chat.edit->GetText(), linked ? "\t*65535,[小还丹]=1002,5001,0\t/" : "");
         hero_.stallOpen = 0;
     }
 }

@@ -422,7 +422,7 @@ TEST_F(Stall, TheNameIsCheckedMaskedAndCleanedOnBothCommitPaths) {
     dir.Write("menu/chatwnd/banstr.dat", Complemented("chatban*坏蛋"));
     {
         ScopedCwd cwd(dir.str());
-        game_->chatFilter = std::make_unique<BanWordFilter>("menu/chatwnd/banstr.dat");
+        game_->chat.filter = std::make_unique<BanWordFilter>("menu/chatwnd/banstr.dat");
     }
     StallWnd& w = Opened();
     const struct {
