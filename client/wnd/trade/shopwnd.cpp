@@ -426,34 +426,13 @@ void ShopWnd::AskBuyCount() {
 // ---- selling ----
 
 bool ShopWnd::SellBagItem(int position) {
-    Bag* bag = &context_.trade().GameBag();
     context_.cursor().SetMode(CursorMode::kNormal);
     context_.cursor().dragValue = 0;
-    if (position < 0 || position >= ItemWnd::kCellsPerPage || !bag->HasItem(position)) return false;
-    if (!TakesSales()) return false;
-    const int32_t count = bag->GetItemCount(position);
-    if (count > 1) {
-        bag->countRequestSlot = position;
-        context_.screen().AskNumber(this, count, [this](int n) { SellAskedCount(n); }, {}, count);
-        return true;
-    }
-    return SellItem(bag->GetItemId(position), 1);
+    return SellBagItemToShop(context_.trade().GameBag(), position, context_.screen(), this,
+                             [this] { return Counter(); });
 }
 
-bool ShopWnd::SellItem(int32_t itemId, int32_t count) {
-    if (!TakesSales() || itemId == 0 || count <= 0) return false;
-    if (count == 1 && goldShop != 0) SendGoldShopSell(shopId, itemId);
-    else SendShopSell(kind == 1, shopId, itemId, count);
-    return true;
-}
-
-void ShopWnd::SellAskedCount(int count) {
-    Bag& bag = context_.trade().GameBag();
-    if (count <= 0) return;
-    const int position = bag.countRequestSlot;
-    if (!bag.HasItem(position)) return;
-    SellItem(bag.GetItemId(position), count);
-}
+bool ShopWnd::SellItem(int32_t itemId, int32_t count) { return SellToShop(Counter(), itemId, count); }
 
 // ---- pets ----
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "game/gamewindowtable.h"
+#include "game/shopmoves.h"
 #include "ui/buttons.h"
 #include "ui/editbox.h"
 #include "ui/listctrl.h"
@@ -121,18 +122,9 @@ public:
     void FocusQuantity();
     // The typed count becomes the selected good's; the box gives the keyboard back.
     void CommitQuantity();
-    // A bag item dropped on the shop: an item of the first page is sold (a stack after
-    // the number dialog). False when this shop takes no such item.
-    bool SellBagItem(int position);
-    // Every sale from the bag ends here, dropped or right-pressed: the sign shop and the
-    // special gold shop buy nothing; a single item goes to a gold counter as "sell adv";
-    // otherwise the shop is named by number (kind 1) or by id. False when nothing is sent.
+    // A bag item right-pressed while the shop is shown: sold to this shop. False when
+    // nothing is sent.
     bool SellItem(int32_t itemId, int32_t count);
-    // Whether the shop buys from the bag at all.
-    bool TakesSales() const { return shopId != kSignShop && shopId != kGoldShop; }
-    // The number prompt's OK after a stack was dropped on the shop: the bag item the
-    // prompt was asked for, in that count.
-    void SellAskedCount(int count);
     // A pet row picked (left) or pressed with the right button (menu: the pet menu opens
     // beside it).
     void SelectPet(int row, bool menu);
@@ -212,6 +204,10 @@ public:
     EditBox quantity;
 
 private:
+    // A bag item dropped on the shop: an item of the first page is sold (a stack after
+    // the number dialog). False when this shop takes no such item.
+    bool SellBagItem(int position);
+    ShopCounter Counter() const { return ShopCounter{kind, shopId, goldShop != 0}; }
     void ArrangeButtons();
     bool SignShop() const { return shopId == kSignShop; }
     bool GoldPrices() const { return goldShop != 0 || shopId == kGoldShop; }
