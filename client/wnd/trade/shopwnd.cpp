@@ -34,6 +34,10 @@
 
 namespace {
 
+// A press or the pointer takes the goods cells 37 apart over x 13..232, y 74..219.
+constexpr int kShopHitPitch = 37, kShopHitRight = 232, kShopHitBottom = 219;
+constexpr int kShopBuySound = 2029;
+
 constexpr SlotGrid kShopGrid{ShopWnd::kGridX, ShopWnd::kGridY, ShopWnd::kColumns, ShopWnd::kRows,
                          ShopWnd::kPitch,  ShopWnd::kPitch, ShopWnd::kCell,    ShopWnd::kCell};
 constexpr int kQuantityX = 89, kQuantityY = 253, kQuantityW = 50, kQuantityH = 12;
@@ -354,13 +358,13 @@ void ShopWnd::OnBuyClick() {
         selectedRow = -1;
     }
     RecalcTotal();
-    PlaySoundEffect(kBuySound);
+    PlaySoundEffect(kShopBuySound);
 }
 
 void ShopWnd::OnBuyPetClick() {
     if (selectedPet < 0 || selectedPet >= petCount) return;
     SendNumberedShopBuy(shopId, pets[selectedPet].slotIndex + 1, 1);
-    PlaySoundEffect(kBuySound);
+    PlaySoundEffect(kShopBuySound);
 }
 
 void ShopWnd::OnMoneyChanged(int32_t) { dirty = 1; }
@@ -409,7 +413,7 @@ void ShopWnd::BuyDragged(int count) {
         return;
     }
     SendBuyLine(dragKind, dragShopId, gold, dragSlot, count);
-    PlaySoundEffect(kBuySound);
+    PlaySoundEffect(kShopBuySound);
     // A numbered shop sends its goods again after a purchase.
     if (!signShop && !gold && dragKind == 1 && dragShopId == shopId) {
         for (GoodsRow& g : goods) g = GoodsRow();
@@ -480,8 +484,8 @@ void ShopWnd::SetPetsShown(int flag) {
 
 int ShopWnd::GoodsCellAt(int lx, int ly) {
     // The cells are drawn 38 apart but taken 37 apart, with no gap between them.
-    if (lx < kGridX || lx > kHitRight || ly < kGridY || ly > kHitBottom) return -1;
-    return (lx - kGridX) / kHitPitch + kColumns * ((ly - kGridY) / kHitPitch);
+    if (lx < kGridX || lx > kShopHitRight || ly < kGridY || ly > kShopHitBottom) return -1;
+    return (lx - kGridX) / kShopHitPitch + kColumns * ((ly - kGridY) / kShopHitPitch);
 }
 
 int ShopWnd::GoodsRowAt(int px, int py) const {

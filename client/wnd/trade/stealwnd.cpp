@@ -16,6 +16,12 @@
 
 namespace {
 
+constexpr int kStealGridCells = 24;
+constexpr int kStealSideSlots = 8;
+constexpr int kStealSideSize = 40;
+// The two ranges of item codes.
+constexpr int kStealFirstGridCode = 1, kStealLastGridCode = 23, kStealFirstItemCode = 77, kStealLastItemCode = 108;
+
 constexpr uint32_t kShadow = 0x000001;
 // The tooltip's box over a hovered item: its top, and its bottom limit below that.
 constexpr int kTipTop = 9, kTipDepth = 44;
@@ -125,8 +131,8 @@ void StealWnd::TurnLeft() {
 // ---- records ----
 
 int StealWnd::CellOfCode(int code) {
-    if (code >= kFirstGridCode && code <= kLastGridCode) return code - kFirstGridCode;
-    if (code >= kFirstItemCode && code <= kLastItemCode) return code - kFirstItemCode;
+    if (code >= kStealFirstGridCode && code <= kStealLastGridCode) return code - kStealFirstGridCode;
+    if (code >= kStealFirstItemCode && code <= kStealLastItemCode) return code - kStealFirstItemCode;
     return -1;
 }
 
@@ -205,10 +211,10 @@ void StealWnd::SideSlotCorner(int k, int* sx, int* sy) {
 }
 
 int StealWnd::SideSlotAt(int wx, int wy) {
-    for (int k = 0; k < kSideSlots; ++k) {
+    for (int k = 0; k < kStealSideSlots; ++k) {
         int sx, sy;
         SideSlotCorner(k, &sx, &sy);
-        if (wx >= sx && wx < sx + kSideSize && wy >= sy && wy < sy + kSideSize) return k;
+        if (wx >= sx && wx < sx + kStealSideSize && wy >= sy && wy < sy + kStealSideSize) return k;
     }
     return -1;
 }
@@ -274,8 +280,8 @@ int StealWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         {
             int sx, sy;
             SideSlotCorner(k, &sx, &sy);
-            tip->Pin(y + sy, y + sy + kTipDepth, x + sx + kSideSize / 2, 1);
-            tip->subject = kGridCells + 1 + k;
+            tip->Pin(y + sy, y + sy + kTipDepth, x + sx + kStealSideSize / 2, 1);
+            tip->subject = kStealGridCells + 1 + k;
         }
         return 1;
     }
@@ -299,8 +305,8 @@ void StealWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     wndkit::DrawText14(canvas, x + 100, y + 11, targetName, wndkit::kWhite);
     wndkit::DrawText14(canvas, x + 40, y + 11, caption, wndkit::kWhite);
-    for (int k = 0; k < kSideSlots; ++k) {
-        const StealCell& cell = cells[kGridCells + k];
+    for (int k = 0; k < kStealSideSlots; ++k) {
+        const StealCell& cell = cells[kStealGridCells + k];
         if (cell.name[0] == '\0') continue;
         int sx, sy;
         SideSlotCorner(k, &sx, &sy);
@@ -308,7 +314,7 @@ void StealWnd::Draw(WCanvas* canvas) {
         DrawIcon(canvas, x + sx, y + sy, cell.pictureId);
     }
     const bool names = wndkit::AltHeld();
-    for (int c = 0; c < kGridCells; ++c) {
+    for (int c = 0; c < kStealGridCells; ++c) {
         const StealCell& cell = cells[c];
         const int cx = x + kGridX + kCellW * (c % kColumns), cy = y + kGridY + kCellH * (c / kColumns);
         if (cell.number != 0) {
@@ -320,7 +326,7 @@ void StealWnd::Draw(WCanvas* canvas) {
             DrawIcon(canvas, cx, cy, cell.pictureId);
         }
     }
-    if (hoveredCell >= 1 && hoveredCell <= kGridCells) {
+    if (hoveredCell >= 1 && hoveredCell <= kStealGridCells) {
         const int c = hoveredCell - 1;
         DrawPicture(canvas, selection_, x + kGridX + kCellW * (c % kColumns) - 1,
                     y + kGridY + kCellH * (c / kColumns) - 1);
