@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "commands/gamecommands.h"
 #include "core/itemicons.h"
 #include "core/textconv.h"
 #include "game/windowcontext.h"
 #include "ui/cursorstate.h"
+#include "wnd/itemgrid.h"
 #include "wnd/slotgrid.h"
 #include "wnd/windowkit.h"
 #include "wnd/wndcolours.h"
@@ -200,24 +202,34 @@ void StealWnd::ApplyItem(const StealItemRecord& r) {
 
 // ---- places ----
 
-int StealWnd::CellNumberAt(int wx, int wy) {
-    if (wx < kGridX || wx >= kGridX + kColumns * kCellW || wy < kGridY || wy >= kGridY + kRows * kCellH) return 0;
-    return (wx - kGridX) / kCellW + kColumns * ((wy - kGridY) / kCellH) + 1;
+namespace {
+
+// The target's grid, its cells touching.
+const ItemGrid& StealGrid() {
+    static const ItemGrid grid(SlotGrid{StealWnd::kGridX, StealWnd::kGridY, StealWnd::kColumns, StealWnd::kRows,
+                                        StealWnd::kCellW, StealWnd::kCellH, StealWnd::kCellW, StealWnd::kCellH});
+    return grid;
 }
+
+// The side slots: four down the left, four down the right, 36 apart.
+const ItemGrid& StealSideSlots() {
+    static const ItemGrid slots(std::vector<ItemGrid::Corner>{{18, 37}, {18, 73}, {18, 109}, {18, 145},
+                                                              {201, 37}, {201, 73}, {201, 109}, {201, 145}},
+                                kStealSideSize, kStealSideSize);
+    return slots;
+}
+
+}  // namespace
+
+int StealWnd::CellNumberAt(int wx, int wy) { return StealGrid().CellAt(wx, wy) + 1; }
 
 void StealWnd::SideSlotCorner(int k, int* sx, int* sy) {
-    *sx = k < 4 ? 18 : 201;
-    *sy = 37 + 36 * (k % 4);
+    const ItemGrid::Corner corner = StealSideSlots().CornerOf(k);
+    *sx = corner.x;
+    *sy = corner.y;
 }
 
-int StealWnd::SideSlotAt(int wx, int wy) {
-    for (int k = 0; k < kStealSideSlots; ++k) {
-        int sx, sy;
-        SideSlotCorner(k, &sx, &sy);
-        if (wx >= sx && wx < sx + kStealSideSize && wy >= sy && wy < sy + kStealSideSize) return k;
-    }
-    return -1;
-}
+int StealWnd::SideSlotAt(int wx, int wy) { return StealSideSlots().CellAt(wx, wy); }
 
 ImageButton* StealWnd::ButtonAt(int px, int py) const {
     ImageButton* const list[] = {close_.get(), left_.get(), right_.get(), help_.get()};
