@@ -8,4 +8,5 @@ void GameStores::Clear() {
     tribe.Clear();
     gourd.Clear();
     relations.Clear();
+    stall.Clear();
 }

@@ -9,6 +9,7 @@
 #include "model/tradesession.h"
 #include "model/gourdstore.h"
 #include "model/relationstore.h"
+#include "model/stallstore.h"
 
 // What the server said about the hero's surroundings, one store per topic. The protocol's
 // rows fill them from the received records; the windows draw from them and change them only
@@ -37,4 +38,6 @@ struct GameStores {
     // The own gourd and the claim list; the master, new-player and relation lists.
     GourdStore gourd;
     RelationStore relations;
+    // The own stall (message 123).
+    StallStore stall;
 };

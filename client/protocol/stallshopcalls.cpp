@@ -21,5 +21,7 @@ void ShopMoneyChanged(int32_t money) {
 }
 
 void SetStallName(const char* name) {
-    if (g_WinGame != nullptr && name != nullptr) g_WinGame->windows.Get<StallWnd>().SetName(name);
+    if (g_WinGame == nullptr || name == nullptr) return;
+    g_WinGame->windows.Get<StallWnd>().SetName(name);
+    g_WinGame->stores.stall.SetName(name);
 }

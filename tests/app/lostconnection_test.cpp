@@ -78,7 +78,7 @@ TEST_F(LostConnection, EveryWindowResetsAsItsOwnRulesSayAndTheServerListComesBac
 
     // The stall opens and puts the bag's first item on sale: its slot is locked.
     SendOpenStall();
-    ASSERT_TRUE(Pump([&] { return w.Get<StallWnd>().ownStallOpen == 1; })) << server.Log();
+    ASSERT_TRUE(Pump([&] { return g_WinGame->stores.stall.IsOpen(); })) << server.Log();
     StallWnd& stall = w.Get<StallWnd>();
     const int32_t firstItem = g_WinGame->bag->slots[0].itemId;
     ASSERT_NE(firstItem, 0);
@@ -139,7 +139,8 @@ TEST_F(LostConnection, EveryWindowResetsAsItsOwnRulesSayAndTheServerListComesBac
         std::function<bool()> holds;
     };
     const Kept kept[] = {
-        {"stall closed and empty", [&] { return stall.ownStallOpen == 0 && stall.items[0].itemId == 0 && stall.incomeTotal == 0; }},
+        {"stall closed and empty", [&] { const StallStore& kept = g_WinGame->stores.stall;
+             return !kept.IsOpen() && kept.Item(0).itemId == 0 && kept.Income() == 0; }},
         {"stall's bag slots unlocked", [&] {
              for (int k = 0; k < Bag::kSlots; ++k)
                  if ((g_WinGame->bag->slots[k].flags & 1) != 0) return false;

@@ -31,11 +31,11 @@ protected:
 }  // namespace
 
 TEST_F(StallDispatch, EveryCodeReachesTheStallAndTheLogReachesTabThree) {
-    Code(StallWnd::kLogText, Payload().text("无人看见的记录"));
+    Code(StallStore::kLogText, Payload().text("无人看见的记录"));
     ASSERT_NE(Stall(), nullptr) << "the first record makes the window";
     EXPECT_EQ(game_->windows.Find<SysMsgWnd>(), nullptr) << "the log is not made for a record";
 
-    Code(StallWnd::kOpen, Payload().u8(1).u8(1));
+    Code(StallStore::kOpen, Payload().u8(1).u8(1));
     EXPECT_TRUE(Stall()->IsVisible());
     EXPECT_STREQ(Stall()->Name(), "杂货铺");
     EXPECT_EQ(g_HeroData->stallOpen, 1);
@@ -45,23 +45,49 @@ TEST_F(StallDispatch, EveryCodeReachesTheStallAndTheLogReachesTabThree) {
     TheBag().slots[0].count = 5;
     Stall()->FillItemRows();
     Code(1, Payload().i32(250));
-    EXPECT_EQ(Stall()->items[0].onSale, 1);
-    EXPECT_EQ(Stall()->items[0].price, 250);
+    EXPECT_EQ(game_->stores.stall.Item(0).onSale, 1);
+    EXPECT_EQ(game_->stores.stall.Item(0).price, 250);
 
-    Code(StallWnd::kName, Payload().text("小龙的摊"));
+    Code(StallStore::kName, Payload().text("小龙的摊"));
     EXPECT_STREQ(OwnPerson->shopname, "小龙的摊");
 
     game_->windows.Get<SysMsgWnd>();
-    Code(StallWnd::kLogText, Payload().text("阿明买走了小还丹x1，单价250"));
-    Code(StallWnd::kIncome, Payload().i32(250));
+    Code(StallStore::kLogText, Payload().text("阿明买走了小还丹x1，单价250"));
+    Code(StallStore::kIncome, Payload().i32(250));
     EXPECT_EQ(game_->windows.Find<SysMsgWnd>()->Lines(3), std::vector<std::string>{"阿明买走了小还丹x1，单价250"});
-    EXPECT_EQ(Stall()->incomeTotal, 250);
+    EXPECT_EQ(game_->stores.stall.Income(), 250);
 
-    Code(StallWnd::kOpen, Payload().u8(0).u8(0));
+    Code(StallStore::kOpen, Payload().u8(0).u8(0));
     EXPECT_FALSE(Stall()->IsVisible());
-    EXPECT_EQ(Stall()->incomeTotal, 0);
+    EXPECT_EQ(game_->stores.stall.Income(), 0);
     EXPECT_EQ(g_HeroData->stallOpen, 0);
     EXPECT_EQ(OwnPerson->shopflag, 0);
+}
+
+// A record shorter than its code's fields, and a code the stall does not know, leave the
+// stall's store as it was.
+TEST_F(StallDispatch, ShortOrUnknownRecordsLeaveTheStallsStoreAlone) {
+    game_->windows.Get<StallWnd>();
+    TheBag().slots[0].itemId = 0x1389;
+    TheBag().slots[0].count = 5;
+    const struct {
+        const char* what;
+        int code;
+        Payload data;
+    } cases[] = {{"open without its reset byte", StallStore::kOpen, Payload().u8(1)},
+                 {"priced without its price", 1, Payload().u8(1).u8(2)},
+                 {"income without its amount", StallStore::kIncome, Payload().u8(9)},
+                 {"name without its text", StallStore::kName, Payload()},
+                 {"an unknown code", -9, Payload().i32(5000)},
+                 {"a slot past the priced codes", 100, Payload().i32(5000)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint32_t before = game_->stores.stall.Revision();
+        Code(c.code, c.data);
+        EXPECT_EQ(game_->stores.stall.Revision(), before);
+    }
+    EXPECT_FALSE(game_->stores.stall.IsOpen());
+    EXPECT_EQ(game_->stores.stall.Income(), 0);
 }
 
 TEST_F(GameScreenDispatchTest, RandomStallRecordsStayInBounds) {
@@ -84,7 +110,7 @@ TEST_F(GameScreenDispatchTest, RandomStallRecordsStayInBounds) {
         if (StallWnd* w = game_->windows.Find<StallWnd>()) {
             ASSERT_LT(std::strlen(w->Name()), sizeof w->nameBox.text);
             ASSERT_LT(std::strlen(OwnPerson->shopname), sizeof OwnPerson->shopname);
-            for (const StallWnd::ItemRow& row : w->items) ASSERT_GE(row.count, 0);
+            for (int k = 0; k < StallStore::kItemRows; ++k) ASSERT_GE(game_->stores.stall.Item(k).count, 0);
             // Now and then the player acts: every line goes out whole.
             if (pick(16) == 0) {
                 w->OnLButtonDown(0, MakePackedPoint(w->x + 13 + 37 * pick(6), w->y + 74 + 37 * pick(4)));

@@ -34,6 +34,10 @@
 
 namespace {
 
+// A press or the pointer takes the goods cells 37 apart over x 13..232, y 74..219.
+constexpr int kShopHitPitch = 37, kShopHitRight = 232, kShopHitBottom = 219;
+constexpr int kShopBuySound = 2029;
+
 constexpr SlotGrid kShopGrid{ShopWnd::kGridX, ShopWnd::kGridY, ShopWnd::kColumns, ShopWnd::kRows,
                          ShopWnd::kPitch,  ShopWnd::kPitch, ShopWnd::kCell,    ShopWnd::kCell};
 constexpr int kQuantityX = 89, kQuantityY = 253, kQuantityW = 50, kQuantityH = 12;
@@ -354,13 +358,13 @@ void ShopWnd::OnBuyClick() {
         selectedRow = -1;
     }
     RecalcTotal();
-    PlaySoundEffect(kBuySound);
+    PlaySoundEffect(kShopBuySound);
 }
 
 void ShopWnd::OnBuyPetClick() {
     if (selectedPet < 0 || selectedPet >= petCount) return;
     SendNumberedShopBuy(shopId, pets[selectedPet].slotIndex + 1, 1);
-    PlaySoundEffect(kBuySound);
+    PlaySoundEffect(kShopBuySound);
 }
 
 void ShopWnd::OnMoneyChanged(int32_t) { dirty = 1; }
@@ -409,7 +413,7 @@ void ShopWnd::BuyDragged(int count) {
         return;
     }
     SendBuyLine(dragKind, dragShopId, gold, dragSlot, count);
-    PlaySoundEffect(kBuySound);
+    PlaySoundEffect(kShopBuySound);
     // A numbered shop sends its goods again after a purchase.
     if (!signShop && !gold && dragKind == 1 && dragShopId == shopId) {
         for (GoodsRow& g : goods) g = GoodsRow();
@@ -426,34 +430,13 @@ void ShopWnd::AskBuyCount() {
 // ---- selling ----
 
 bool ShopWnd::SellBagItem(int position) {
-    Bag* bag = &context_.trade().GameBag();
     context_.cursor().SetMode(CursorMode::kNormal);
     context_.cursor().dragValue = 0;
-    if (position < 0 || position >= ItemWnd::kCellsPerPage || !bag->HasItem(position)) return false;
-    if (!TakesSales()) return false;
-    const int32_t count = bag->GetItemCount(position);
-    if (count > 1) {
-        bag->countRequestSlot = position;
-        context_.screen().AskNumber(this, count, [this](int n) { SellAskedCount(n); }, {}, count);
-        return true;
-    }
-    return SellItem(bag->GetItemId(position), 1);
+    return SellBagItemToShop(context_.trade().GameBag(), position, context_.screen(), this,
+                             [this] { return Counter(); });
 }
 
-bool ShopWnd::SellItem(int32_t itemId, int32_t count) {
-    if (!TakesSales() || itemId == 0 || count <= 0) return false;
-    if (count == 1 && goldShop != 0) SendGoldShopSell(shopId, itemId);
-    else SendShopSell(kind == 1, shopId, itemId, count);
-    return true;
-}
-
-void ShopWnd::SellAskedCount(int count) {
-    Bag& bag = context_.trade().GameBag();
-    if (count <= 0) return;
-    const int position = bag.countRequestSlot;
-    if (!bag.HasItem(position)) return;
-    SellItem(bag.GetItemId(position), count);
-}
+bool ShopWnd::SellItem(int32_t itemId, int32_t count) { return SellToShop(Counter(), itemId, count); }
 
 // ---- pets ----
 
@@ -501,8 +484,8 @@ void ShopWnd::SetPetsShown(int flag) {
 
 int ShopWnd::GoodsCellAt(int lx, int ly) {
     // The cells are drawn 38 apart but taken 37 apart, with no gap between them.
-    if (lx < kGridX || lx > kHitRight || ly < kGridY || ly > kHitBottom) return -1;
-    return (lx - kGridX) / kHitPitch + kColumns * ((ly - kGridY) / kHitPitch);
+    if (lx < kGridX || lx > kShopHitRight || ly < kGridY || ly > kShopHitBottom) return -1;
+    return (lx - kGridX) / kShopHitPitch + kColumns * ((ly - kGridY) / kShopHitPitch);
 }
 
 int ShopWnd::GoodsRowAt(int px, int py) const {

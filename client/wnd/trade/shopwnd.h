@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "game/gamewindowtable.h"
+#include "game/shopmoves.h"
 #include "ui/buttons.h"
 #include "ui/editbox.h"
 #include "ui/listctrl.h"
@@ -30,15 +31,12 @@ public:
     // The header (kind, id, keeper's name, title) and a good's record (slot, price,
     // picture, stock, spare, colour class, name) up to their texts.
     static constexpr int kHeaderFixed = 5, kRecordFixed = 13;
-    // The goods grid: 6 × 4 cells of 37 pixels, drawn 38 apart from (13, 74); a press or the
-    // pointer takes them 37 apart over x 13..232, y 74..219.
+    // The goods grid: 6 × 4 cells of 37 pixels, drawn 38 apart from (13, 74).
     static constexpr int kGridX = 13, kGridY = 74, kColumns = 6, kRows = 4, kPitch = 38, kCell = 37;
-    static constexpr int kHitPitch = 37, kHitRight = 232, kHitBottom = 219;
     // The pet list: two columns of rows 16 high, 12 apart, in 194 × 130 pixels.
     static constexpr int kPetListX = 29, kPetListY = 84, kPetListW = 194, kPetListH = 130;
     static constexpr int kPetColumnGap = 40, kPetRowHeight = 16, kPetRowGap = 12;
     static constexpr int kPetColumnWidth = kPetListW / 2 - kPetColumnGap / 2, kPetPitch = kPetRowHeight + kPetRowGap;
-    static constexpr int kBuySound = 2029;
     // A numbered shop's goods and pets tabs.
     static constexpr int kTabX = 103, kTabY = 44, kTabStep = 60;
 
@@ -121,18 +119,9 @@ public:
     void FocusQuantity();
     // The typed count becomes the selected good's; the box gives the keyboard back.
     void CommitQuantity();
-    // A bag item dropped on the shop: an item of the first page is sold (a stack after
-    // the number dialog). False when this shop takes no such item.
-    bool SellBagItem(int position);
-    // Every sale from the bag ends here, dropped or right-pressed: the sign shop and the
-    // special gold shop buy nothing; a single item goes to a gold counter as "sell adv";
-    // otherwise the shop is named by number (kind 1) or by id. False when nothing is sent.
+    // A bag item right-pressed while the shop is shown: sold to this shop. False when
+    // nothing is sent.
     bool SellItem(int32_t itemId, int32_t count);
-    // Whether the shop buys from the bag at all.
-    bool TakesSales() const { return shopId != kSignShop && shopId != kGoldShop; }
-    // The number prompt's OK after a stack was dropped on the shop: the bag item the
-    // prompt was asked for, in that count.
-    void SellAskedCount(int count);
     // A pet row picked (left) or pressed with the right button (menu: the pet menu opens
     // beside it).
     void SelectPet(int row, bool menu);
@@ -167,13 +156,9 @@ public:
     void OnMoneyChanged(int32_t money);
     // Typed characters go to the quantity box while it has the keyboard.
     int OnChar(uint32_t code, uint32_t lparam);
-    // Empties the goods, the pets and the shop's header.
-    void ClearGoods();
 
     // The goods cell 0..23 under a window point (-1 off the grid).
     static int GoodsCellAt(int lx, int ly);
-    // The goods row under a screen point (-1 off the grid or past the rows held).
-    int GoodsRowAt(int px, int py) const;
     // The pet row under a screen point (-1 elsewhere).
     int PetRowAt(int px, int py) const;
     const char* Title() const { return title_; }
@@ -204,14 +189,17 @@ public:
     uint8_t petsListed = 0;     // the character window's pet list shows the shop's pets
     GridListCtrl petList;       // the pets' names, two to a row
     int64_t total = 0;          // the price of what is chosen, 0 when past the 32-bit range
-    // The good being dragged, as the drag began.
-    int32_t dragShopId = 0;
-    int8_t dragKind = 0;
-    int32_t dragSlot = 0;
-    int32_t dragPrice = 0;
     EditBox quantity;
 
 private:
+    // Empties the goods, the pets and the shop's header.
+    void ClearGoods();
+    // The goods row under a screen point (-1 off the grid or past the rows held).
+    int GoodsRowAt(int px, int py) const;
+    // A bag item dropped on the shop: an item of the first page is sold (a stack after
+    // the number dialog). False when this shop takes no such item.
+    bool SellBagItem(int position);
+    ShopCounter Counter() const { return ShopCounter{kind, shopId, goldShop != 0}; }
     void ArrangeButtons();
     bool SignShop() const { return shopId == kSignShop; }
     bool GoldPrices() const { return goldShop != 0 || shopId == kGoldShop; }
@@ -231,6 +219,11 @@ private:
     std::unique_ptr<ImageButton> ok_, cancel_, plus_, minus_, buyPet_;
     TabStrip tabs_;
     TcbImage goodsBack_, petsBack_, selectFrame_;
+    // The good being dragged, as the drag began.
+    int32_t dragShopId = 0;
+    int8_t dragKind = 0;
+    int32_t dragSlot = 0;
+    int32_t dragPrice = 0;
     bool petMenuShown_ = false;
     int petMenuX_ = 0, petMenuY_ = 0;
     const WindowContext& context_;

@@ -15,6 +15,7 @@
 #include "core/textwrap.h"
 #include "core/wordfilter.h"
 #include "game/bag.h"
+#include "game/stallmoves.h"
 #include "game/windowcontext.h"
 #include "model/gamestores.h"
 #include "model/herodata.h"
@@ -36,6 +37,17 @@ constexpr int kStallNameX = 75, kStallNameY = 15, kNameW = 130, kStallBoxH = 18,
 constexpr int kItemPriceX = 80, kItemPriceY = 273, kPetPriceX = 81, kPetPriceY = 247;
 constexpr int kItemSaleX = 161, kItemSaleY = 250, kPetPutX = 75, kPetTakeX = 189, kPetSaleY = 268;
 constexpr int kLabelX = 15;
+// The item grid: six columns by four rows, hit on a 37-pixel pitch, drawn on 38.
+constexpr int kStallHitPitch = 37, kStallDrawPitch = 38, kStallGridRight = 232, kStallGridBottom = 219;
+// The pets tab's grid, two columns.
+constexpr int kStallPetGridW = 194, kStallPetGridH = 130;
+constexpr uint32_t kStallMarkedColour = 0xF2F200;
+constexpr int kStallNameLimit = 20;  // bytes of the stall's name
+constexpr const char* kNameTooLong = "名字不能超过20个字符！";
+constexpr const char* kItemPriceRefused = "物品价格不小于0或大于5千万！";
+constexpr const char* kPetPriceRefused = "宠物价格不小于0或大于5千万！";
+constexpr const char* kPetLimit = "宠物上架数量已达上限！";
+constexpr const char* kNegativePrice = "价格不为0!";
 
 WindowLook StallLook() {
     WindowLook look;
@@ -49,26 +61,28 @@ WindowLook StallLook() {
     return look;
 }
 
-
 template <void (StallWnd::*F)()>
 void Call(void* user) {
     (static_cast<StallWnd*>(user)->*F)();
 }
 
 void NameEntered(const char*, void* user) { static_cast<StallWnd*>(user)->OnNameOk(); }
-void PriceEntered(const char*, void* user) { static_cast<StallWnd*>(user)->OnPriceCheck(); }
 
-void PetGridCallback(void* object, int kind, int index) {
-    StallWnd* stall = static_cast<StallWnd*>(object);
-    const int columns = stall->petGrid.GetColumnCount() > 0 ? stall->petGrid.GetColumnCount() : 2;
-    stall->OnPetGridClick(kind, index / columns, index % columns);
+// The cell (bag slot 0..23) under a window point of the item grid, -1 outside.
+int StallItemCellAt(int lx, int ly) {
+    if (lx < StallWnd::kGridLeft || lx > kStallGridRight || ly < StallWnd::kGridTop || ly > kStallGridBottom)
+        return -1;
+    const int cell = (lx - StallWnd::kGridLeft) / kStallHitPitch + 6 * ((ly - StallWnd::kGridTop) / kStallHitPitch);
+    return cell >= 0 && cell < StallStore::kItemRows ? cell : -1;
 }
 
-void SetStallMarks(bool open) {
-    if (g_HeroData != nullptr) g_HeroData->stallOpen = open ? 1 : 0;
-    if (OwnPerson != nullptr) {
-        OwnPerson->shopflag = open ? 1 : 0;
-        if (!open) OwnPerson->shoptrans = 0;
+void StallPriceText(EditBox& box, int32_t price) {
+    if (price > 0) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", price);
+        box.SetText(text);
+    } else {
+        box.Clear();
     }
 }
 
@@ -78,24 +92,32 @@ StallWnd::StallWnd(const WindowContext& context)
     : PackWindow(0, 0, 0, 0, StallLook()),
       nameBox(this, kStallNameX, kStallNameY, kNameW, kStallBoxH, 1),
       priceBox(this, kItemPriceX, kItemPriceY, kPriceW, kStallBoxH, 1),
-      petGrid(this, kPetGridX, kPetGridY, kPetGridW, kPetGridH, 2, 0, 0),
+      petGrid_(this, kPetGridX, kPetGridY, kStallPetGridW, kStallPetGridH, 2, 0, 0),
       context_(context) {
     priceBox.SetNumeric(1);
     nameBox.SetEnterFunction(NameEntered, this);
-    priceBox.SetEnterFunction(PriceEntered, this);
-    petGrid.SetDefaultColor(wndkit::kWhite);
-    petGrid.SetOwnerCallback(PetGridCallback, 0);
+    priceBox.SetEnterFunction([](const char*, void* user) { static_cast<StallWnd*>(user)->OnPriceCheck(); }, this);
+    petGrid_.SetDefaultColor(wndkit::kWhite);
+    petGrid_.SetOwnerCallback(
+        [](void* object, int kind, int index) {
+            StallWnd* stall = static_cast<StallWnd*>(object);
+            const int columns = stall->petGrid_.GetColumnCount() > 0 ? stall->petGrid_.GetColumnCount() : 2;
+            stall->OnPetGridClick(kind, index / columns, index % columns);
+        },
+        0);
     {
         WindowPackScope pack("sell");
         petsBackground_.Load("menu/sell/tradepet.tcb");
         selection_.Load("menu/share/selbox.tcb");
         using wndkit::MakeButton;
-        itemsTab_ = MakeButton(this, 103, 44, "menu/share/new_button.tca", "物品交易", nullptr,
-                               Call<&StallWnd::ShowItemsTab>, this);
-        petsTab_ = MakeButton(this, 163, 44, "menu/share/new_button.tca", "宠物交易", nullptr,
-                              Call<&StallWnd::ShowPetsTab>, this);
+        itemsTab_ = MakeButton(
+            this, 103, 44, "menu/share/new_button.tca", "物品交易", nullptr,
+            [](void* user) { static_cast<StallWnd*>(user)->ShowTab(0); }, this);
+        petsTab_ = MakeButton(
+            this, 163, 44, "menu/share/new_button.tca", "宠物交易", nullptr,
+            [](void* user) { static_cast<StallWnd*>(user)->ShowTab(1); }, this);
         tradeLog_ = MakeButton(this, 163, 315, "menu/share/new_button.tca", "交易查询", nullptr,
-                               Call<&StallWnd::OnTradeLogClick>, this);
+                               [](void*) { WindowTradeLog().OpenTradeLog(); }, this);
         closeStall_ = MakeButton(this, 32, 315, "menu/share/newbutton.tca", "收摊", nullptr,
                                  Call<&StallWnd::OnCloseClick>, this);
         putOnSale_ = MakeButton(this, kItemSaleX, kItemSaleY, "menu/share/newbutton.tca", "上架", nullptr,
@@ -113,25 +135,20 @@ StallWnd::~StallWnd() {
     if (InputFocusTarget() == &nameBox || InputFocusTarget() == &priceBox) ReleaseInputFocus();
 }
 
+StallStore& StallWnd::Store() const { return context_.stores().stall; }
+
 // ---- state ----
 
 int StallWnd::Reset(int unused) {
     PackWindow::Reset(unused);
     ReleaseBoxes();
-    incomeTotal = 0;
     tab = 0;
-    for (ItemRow& row : items) row = ItemRow();
-    for (PetRow& row : pets) row = PetRow();
-    for (int32_t& id : onSalePetIds) id = 0;
     selectedItemRow = -1;
-    selectedPet = selectedPetRow = selectedPetColumn = -1;
-    petsOnSale = 0;
+    selectedPet = selectedPetRow_ = selectedPetColumn_ = -1;
     // A stall that ends with the connection takes its sign off the hero as a closing does.
-    if (ownStallOpen != 0) SetStallMarks(false);
-    ownStallOpen = 0;
+    if (marksShown_) SetStallMarks(false);
     nameBox.Clear();
     priceBox.Clear();
-    unitText = "金";
     // A lost connection resets the screen's windows: nothing stays locked for a stall that
     // is gone.
     UnlockBag();
@@ -140,45 +157,42 @@ int StallWnd::Reset(int unused) {
     return 1;
 }
 
-void StallWnd::Clear() {
-    for (ItemRow& row : items) row = ItemRow();
-    for (PetRow& row : pets) {
-        row.onSale = 0;
-        row.price = 0;
-    }
-    for (int32_t& id : onSalePetIds) id = 0;
-    // The count follows the list it counts, or a new stall would refuse pets it never had.
-    petsOnSale = 0;
+void StallWnd::StartNew() {
     selectedItemRow = -1;
-    selectedPet = selectedPetRow = selectedPetColumn = -1;
+    selectedPet = selectedPetRow_ = selectedPetColumn_ = -1;
     tab = 0;
-    unitText = "银";
     ArrangeButtons();
     FillItemRows();
 }
 
+void StallWnd::SetStallMarks(bool open) {
+    marksShown_ = open;
+    if (g_HeroData != nullptr) g_HeroData->stallOpen = open ? 1 : 0;
+    if (OwnPerson != nullptr) {
+        OwnPerson->shopflag = open ? 1 : 0;
+        if (!open) OwnPerson->shoptrans = 0;
+    }
+}
+
 void StallWnd::UnlockBag() {
-    Bag* bag = &context_.trade().GameBag();
-    if (bag == nullptr) return;
-    for (int k = 0; k < Bag::kSlots; ++k) bag->SetSlotLocked(k, 1);
+    Bag& bag = context_.trade().GameBag();
+    for (int k = 0; k < Bag::kSlots; ++k) bag.SetSlotLocked(k, 1);
 }
 
 void StallWnd::FillItemRows() {
-    Bag* bag = &context_.trade().GameBag();
-    for (int k = 0; k < kItemRows; ++k) {
-        ItemRow& row = items[k];
-        if (bag == nullptr || !bag->HasItem(k)) {
-            row = ItemRow();
+    Bag& bag = context_.trade().GameBag();
+    for (int k = 0; k < StallStore::kItemRows; ++k) {
+        if (!bag.HasItem(k)) {
+            Store().SetBagItem(k, nullptr);
             continue;
         }
-        const int32_t id = bag->GetItemId(k);
-        if (row.itemId != id) row = ItemRow();
-        row.itemId = id;
-        row.pictureId = bag->GetItemPicture(k);
-        const int32_t count = bag->GetItemCount(k);
-        row.count = static_cast<int16_t>(count < 1 ? 1 : count > 32767 ? 32767 : count);
-        row.quality = static_cast<uint8_t>(bag->GetItemQuality(k));
-        CopyGbkText(row.name, sizeof row.name, bag->GetItemName(k) != nullptr ? bag->GetItemName(k) : "");
+        StallStore::BagItem item;
+        item.itemId = bag.GetItemId(k);
+        item.pictureId = bag.GetItemPicture(k);
+        item.count = bag.GetItemCount(k);
+        item.quality = static_cast<uint8_t>(bag.GetItemQuality(k));
+        item.name = bag.GetItemName(k);
+        Store().SetBagItem(k, &item);
     }
     dirty = 1;
 }
@@ -190,70 +204,51 @@ bool StallWnd::PetMarked(int32_t petId) const {
 }
 
 void StallWnd::FillPetList() {
-    // A pet kept from the list before keeps its price and its place on sale; the choice
-    // follows the pet, wherever the book now lists it.
-    PetRow before[kPetRows];
-    for (int k = 0; k < kPetRows; ++k) before[k] = pets[k];
-    const int32_t chosenId = selectedPet >= 0 && selectedPet < kPetRows ? pets[selectedPet].petId : 0;
-    petGrid.Clear();
-    petGrid.SetSelectedRow(-1);
-    for (PetRow& row : pets) row = PetRow();
-    selectedPet = selectedPetRow = selectedPetColumn = -1;
+    // The choice follows the pet, wherever the book now lists it.
+    const StallStore& store = Store();
+    const int32_t chosenId = selectedPet >= 0 && selectedPet < StallStore::kPetRows ? store.Pet(selectedPet).petId : 0;
+    petGrid_.Clear();
+    petGrid_.SetSelectedRow(-1);
+    selectedPet = selectedPetRow_ = selectedPetColumn_ = -1;
+    Store().ListPets(context_.stores().pets);
     const PetBook& book = context_.stores().pets;
-    const int n = book.OwnCount() < kPetRows ? book.OwnCount() : kPetRows;
-    const int columns = petGrid.GetColumnCount() > 0 ? petGrid.GetColumnCount() : 2;
+    const int n = book.OwnCount() < StallStore::kPetRows ? book.OwnCount() : StallStore::kPetRows;
+    const int columns = petGrid_.GetColumnCount() > 0 ? petGrid_.GetColumnCount() : 2;
     for (int k = 0; k < n; ++k) {
-        pets[k].petId = book.At(k).id;
-        CopyGbkText(pets[k].name, sizeof pets[k].name, book.At(k).name);
-        for (const PetRow& old : before)
-            if (old.petId != 0 && old.petId == pets[k].petId) pets[k].price = old.price;
-        for (int32_t id : onSalePetIds)
-            if (id != 0 && id == pets[k].petId) pets[k].onSale = 1;
-        petGrid.AddCell(pets[k].name);
-        if (chosenId != 0 && pets[k].petId == chosenId) {
+        const StallStore::PetRow& pet = store.Pet(k);
+        petGrid_.AddCell(pet.name);
+        if (chosenId != 0 && pet.petId == chosenId) {
             selectedPet = k;
-            selectedPetRow = k / columns;
-            selectedPetColumn = k % columns;
+            selectedPetRow_ = k / columns;
+            selectedPetColumn_ = k % columns;
         }
     }
-    if (selectedPet >= 0) petGrid.SetSelectedCell(selectedPetRow, selectedPetColumn);
+    if (selectedPet >= 0) petGrid_.SetSelectedCell(selectedPetRow_, selectedPetColumn_);
     RecolourPets();
 }
 
 void StallWnd::RecolourPets() {
-    const int columns = petGrid.GetColumnCount() > 0 ? petGrid.GetColumnCount() : 2;
-    for (int k = 0; k < kPetRows; ++k) {
-        if (pets[k].petId == 0) continue;
+    const int columns = petGrid_.GetColumnCount() > 0 ? petGrid_.GetColumnCount() : 2;
+    for (int k = 0; k < StallStore::kPetRows; ++k) {
+        const StallStore::PetRow& pet = Store().Pet(k);
+        if (pet.petId == 0) continue;
         uint32_t colour = wndkit::kWhite;
-        if (PetMarked(pets[k].petId)) colour = kMarkedColour;
-        if (pets[k].onSale != 0) colour = kOnSaleColour;
-        petGrid.SetCellColor(k / columns, k % columns, colour);
+        if (PetMarked(pet.petId)) colour = kStallMarkedColour;
+        if (pet.onSale != 0) colour = kOnSaleColour;
+        petGrid_.SetCellColor(k / columns, k % columns, colour);
     }
     dirty = 1;
 }
 
 void StallWnd::RemovePetRow(int row) {
-    if (row < 0 || row >= kPetRows) return;
-    // A pet that left the hero (sold off the stall, say) no longer holds a place on sale.
-    const int32_t gone = pets[row].petId;
-    if (gone != 0) {
-        int w = 0;
-        bool wasListed = false;
-        for (int32_t id : onSalePetIds) {
-            if (id == gone) wasListed = true;
-            else if (id != 0) onSalePetIds[w++] = id;
-        }
-        while (w < kPetRows) onSalePetIds[w++] = 0;
-        if ((wasListed || pets[row].onSale != 0) && petsOnSale > 0) --petsOnSale;
-    }
-    for (int i = row; i < kPetRows - 1; ++i) pets[i] = pets[i + 1];
-    pets[kPetRows - 1] = PetRow();
-    if (selectedPet == row) selectedPet = selectedPetRow = selectedPetColumn = -1;
+    if (row < 0 || row >= StallStore::kPetRows) return;
+    Store().RemovePet(row);
+    if (selectedPet == row) selectedPet = selectedPetRow_ = selectedPetColumn_ = -1;
     else if (selectedPet > row) --selectedPet;
     // The grid is rebuilt from the rows that stay.
-    petGrid.Clear();
-    for (const PetRow& p : pets)
-        if (p.petId != 0) petGrid.AddCell(p.name);
+    petGrid_.Clear();
+    for (int k = 0; k < StallStore::kPetRows; ++k)
+        if (Store().Pet(k).petId != 0) petGrid_.AddCell(Store().Pet(k).name);
     RecolourPets();
 }
 
@@ -287,7 +282,7 @@ void StallWnd::ArrangeButtons() {
         priceBox.SetPos(kItemPriceX, kItemPriceY);
         putOnSale_->SetPos(kItemSaleX, kItemSaleY);
         takeOff_->SetPos(kItemSaleX, kItemSaleY);
-        const bool onSale = selectedItemRow >= 0 && items[selectedItemRow].onSale != 0;
+        const bool onSale = selectedItemRow >= 0 && Store().Item(selectedItemRow).onSale != 0;
         itemTakeOffLive_ = onSale;
         putOnSale_->state = onSale ? kButtonDisabled : kButtonNormal;
         takeOff_->state = onSale ? kButtonNormal : kButtonDisabled;
@@ -295,11 +290,11 @@ void StallWnd::ArrangeButtons() {
         priceBox.SetPos(kPetPriceX, kPetPriceY);
         putOnSale_->SetPos(kPetPutX, kPetSaleY);
         takeOff_->SetPos(kPetTakeX, kPetSaleY);
-        const bool onSale = selectedPet >= 0 && pets[selectedPet].onSale != 0;
+        const bool onSale = selectedPet >= 0 && Store().Pet(selectedPet).onSale != 0;
         putOnSale_->state = onSale ? kButtonDisabled : kButtonNormal;
         takeOff_->state = onSale ? kButtonNormal : kButtonDisabled;
     }
-    petGrid.SetShown(tab == 1);
+    petGrid_.SetShown(tab == 1);
     dirty = 1;
 }
 
@@ -328,56 +323,35 @@ void StallWnd::Show(bool on) {
 
 // ---- message 123 ----
 
-void StallWnd::OnOpen(const OpenRecord& record) {
+void StallWnd::OnOpen(const StallOpenRecord& record) {
     if (record.reset == 1) {
-        Clear();
-        nameBox.SetText(kDefaultName);
+        StartNew();
+        nameBox.SetText(StallStore::kDefaultName);
         if (record.open == 1) FillPetList();
     }
     if (record.open == 0) {
         Show(false);
         SetStallMarks(false);
-        incomeTotal = 0;
-        ownStallOpen = 0;
-        petsOnSale = 0;
     } else {
-        ownStallOpen = 1;
         closeStall_->state = kButtonNormal;
         SetStallMarks(true);
         // Until the server names it, the sign over the hero reads the name box's default.
         if (OwnPerson != nullptr && OwnPerson->shopname[0] == '\0')
-            CopyGbkText(OwnPerson->shopname, sizeof OwnPerson->shopname, kDefaultName);
+            CopyGbkText(OwnPerson->shopname, sizeof OwnPerson->shopname, StallStore::kDefaultName);
         Show(true);
     }
     dirty = 1;
 }
 
-void StallWnd::OnPriced(const PricedRecord& record) {
-    Bag* bag = &context_.trade().GameBag();
-    if (record.price == -1 || bag == nullptr || !bag->HasItem(record.slot)) return;
-    const int32_t id = bag->GetItemId(record.slot);
-    for (ItemRow& row : items) {
-        if (row.itemId != id) continue;
-        row.price = record.price;
-        const int32_t count = bag->GetItemCount(record.slot);
-        row.count = static_cast<int16_t>(count < 1 ? 1 : count > 32767 ? 32767 : count);
-        row.onSale = 1;
-        if (&row - items == selectedItemRow) ArrangeButtons();
-        dirty = 1;
-        break;
-    }
-}
-
-void StallWnd::OnNamed(const NameRecord& record) {
-    if (OwnPerson != nullptr) CopyGbkText(OwnPerson->shopname, sizeof OwnPerson->shopname, record.name);
-    nameBox.SetText(record.name);
+void StallWnd::OnPriced(int row) {
+    if (row < 0) return;
+    if (row == selectedItemRow) ArrangeButtons();
     dirty = 1;
 }
 
-void StallWnd::OnIncome(const IncomeRecord& record) {
-    // A sum past the int32 range stops at its edge rather than wrapping.
-    const int64_t sum = static_cast<int64_t>(incomeTotal) + record.amount;
-    incomeTotal = static_cast<int32_t>(sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : sum);
+void StallWnd::OnNamed(const StallNameRecord& record) {
+    if (OwnPerson != nullptr) CopyGbkText(OwnPerson->shopname, sizeof OwnPerson->shopname, record.name);
+    nameBox.SetText(record.name);
     dirty = 1;
 }
 
@@ -419,7 +393,7 @@ int32_t StallWnd::PriceBoxValue() const {
 void StallWnd::CommitName() {
     ReleaseBoxes();
     const char* typed = nameBox.GetText();
-    if (std::strlen(typed) > static_cast<size_t>(kNameLimit)) {
+    if (std::strlen(typed) > static_cast<size_t>(kStallNameLimit)) {
         TimedNotice(kNameTooLong);
         return;
     }
@@ -438,71 +412,44 @@ void StallWnd::OnPriceCheck() {
         return;
     }
     if (value < 0) return;
-    if (tab == 0 && selectedItemRow >= 0) items[selectedItemRow].price = value;
-    if (tab == 1 && selectedPet >= 0) pets[selectedPet].price = value;
+    if (tab == 0 && selectedItemRow >= 0) Store().SetItemPrice(selectedItemRow, value);
+    if (tab == 1 && selectedPet >= 0) Store().SetPetPrice(selectedPet, value);
     dirty = 1;
 }
 
 void StallWnd::OnPriceOk() {
-    Bag* bag = &context_.trade().GameBag();
-    if (tab == 0) {
-        if (selectedItemRow < 0 || selectedItemRow >= kItemRows || items[selectedItemRow].itemId == 0) return;
-        const int32_t price = PriceBoxValue();
-        if (price < 1 || price > kMaxPrice) {
-            TimedNotice(kItemPriceRefused);
-            return;
-        }
-        ItemRow& row = items[selectedItemRow];
-        row.price = price;
-        ReleaseBoxes();
-        SendStallPut(row.itemId, price);
-        if (bag != nullptr) bag->SetSlotLocked(selectedItemRow, 0);
-        itemTakeOffLive_ = true;
-        putOnSale_->state = kButtonDisabled;
-        takeOff_->state = kButtonNormal;
-        dirty = 1;
+    const StallPut put = tab == 0 ? PutItemOnStall(context_.trade().GameBag(), Store(), selectedItemRow, PriceBoxValue())
+                                  : PutPetOnStall(Store(), selectedPet, PriceBoxValue());
+    switch (put) {
+    case StallPut::kNothing:
         return;
-    }
-    if (selectedPet < 0 || selectedPet >= kPetRows || pets[selectedPet].petId == 0) return;
-    if (petsOnSale >= kPetsOnSale) {
+    case StallPut::kPriceRefused:
+        TimedNotice(tab == 0 ? kItemPriceRefused : kPetPriceRefused);
+        return;
+    case StallPut::kPetLimit:
         TimedNotice(kPetLimit);
         return;
-    }
-    const int32_t price = PriceBoxValue();
-    if (price < 1 || price > kMaxPrice) {
-        TimedNotice(kPetPriceRefused);
+    case StallPut::kListedBefore:
+        ReleaseBoxes();
         return;
+    case StallPut::kSent:
+        break;
     }
-    PetRow& pet = pets[selectedPet];
-    pet.price = price;
     ReleaseBoxes();
-    for (int32_t id : onSalePetIds)
-        if (id == pet.petId) return;
-    for (int32_t& id : onSalePetIds)
-        if (id == 0) {
-            id = pet.petId;
-            break;
-        }
-    SendStallPut(pet.petId, price);
-    pet.onSale = 1;
-    RecolourPets();
+    if (tab == 0) itemTakeOffLive_ = true;
+    else RecolourPets();
     putOnSale_->state = kButtonDisabled;
     takeOff_->state = kButtonNormal;
-    ++petsOnSale;
     dirty = 1;
 }
 
 void StallWnd::OnWithdrawClick() {
-    Bag* bag = &context_.trade().GameBag();
+    Bag& bag = context_.trade().GameBag();
     if (tab == 0) {
-        if (selectedItemRow < 0 || selectedItemRow >= kItemRows) return;
-        ItemRow& row = items[selectedItemRow];
-        if (bag != nullptr) bag->SetSlotLocked(selectedItemRow, 1);
-        row.onSale = 0;
-        row.price = 0;
-        const int32_t count = bag != nullptr ? bag->GetItemCount(selectedItemRow) : 0;
-        row.count = static_cast<int16_t>(count < 1 ? 1 : count > 32767 ? 32767 : count);
-        const int32_t id = bag != nullptr ? bag->GetItemId(selectedItemRow) : row.itemId;
+        if (selectedItemRow < 0 || selectedItemRow >= StallStore::kItemRows) return;
+        bag.SetSlotLocked(selectedItemRow, 1);
+        Store().TakeItemOff(selectedItemRow, bag.GetItemCount(selectedItemRow));
+        const int32_t id = bag.GetItemId(selectedItemRow);
         if (id > 0) SendStallWithdraw(id);
         priceBox.Clear();
         itemTakeOffLive_ = false;
@@ -511,17 +458,10 @@ void StallWnd::OnWithdrawClick() {
         dirty = 1;
         return;
     }
-    if (selectedPet < 0 || selectedPet >= kPetRows || pets[selectedPet].petId == 0) return;
-    PetRow& pet = pets[selectedPet];
-    SendStallWithdraw(pet.petId);
-    const bool wasOnSale = pet.onSale != 0;
-    pet.onSale = 0;
-    int w = 0;
-    for (int32_t id : onSalePetIds)
-        if (id != 0 && id != pet.petId) onSalePetIds[w++] = id;
-    while (w < kPetRows) onSalePetIds[w++] = 0;
+    if (selectedPet < 0 || selectedPet >= StallStore::kPetRows || Store().Pet(selectedPet).petId == 0) return;
+    SendStallWithdraw(Store().Pet(selectedPet).petId);
+    Store().TakePetOff(selectedPet);
     RecolourPets();
-    if (wasOnSale && petsOnSale > 0) --petsOnSale;
     putOnSale_->state = kButtonNormal;
     takeOff_->state = kButtonDisabled;
     dirty = 1;
@@ -530,83 +470,53 @@ void StallWnd::OnWithdrawClick() {
 void StallWnd::OnCloseClick() {
     SendStallClose();
     Show(false);
-    ownStallOpen = 0;
+    Store().MarkClosed();
+    // The sign stays over the hero until the server's closing.
+    marksShown_ = false;
 }
 
-void StallWnd::OnTradeLogClick() {
-    WindowTradeLog().OpenTradeLog();
-}
-
-void StallWnd::ShowItemsTab() {
+void StallWnd::ShowTab(int newTab) {
     priceBox.focus = 0;
-    tab = 0;
-    if (selectedItemRow >= 0 && items[selectedItemRow].price > 0) {
-        char text[16];
-        std::snprintf(text, sizeof text, "%d", items[selectedItemRow].price);
-        priceBox.SetText(text);
-    } else {
-        priceBox.Clear();
-    }
-    ArrangeButtons();
-}
-
-void StallWnd::ShowPetsTab() {
-    priceBox.focus = 0;
-    tab = 1;
-    if (selectedPet >= 0 && pets[selectedPet].price > 0) {
-        char text[16];
-        std::snprintf(text, sizeof text, "%d", pets[selectedPet].price);
-        priceBox.SetText(text);
-    } else {
-        priceBox.Clear();
-    }
+    tab = newTab;
+    StallPriceText(priceBox, tab == 0 ? (selectedItemRow >= 0 ? Store().Item(selectedItemRow).price : 0)
+                                      : (selectedPet >= 0 ? Store().Pet(selectedPet).price : 0));
     ArrangeButtons();
 }
 
 void StallWnd::OnAddCount() {
-    Bag* bag = &context_.trade().GameBag();
-    if (selectedItemRow < 0 || bag == nullptr) return;
-    ItemRow& row = items[selectedItemRow];
-    if (row.count < bag->GetItemCount(selectedItemRow)) ++row.count;
+    if (selectedItemRow < 0) return;
+    Store().ChangeCount(selectedItemRow, 1, context_.trade().GameBag().GetItemCount(selectedItemRow));
     dirty = 1;
 }
 
 void StallWnd::OnSubCount() {
     if (selectedItemRow < 0) return;
-    ItemRow& row = items[selectedItemRow];
-    if (row.count > 0) --row.count;
+    Store().ChangeCount(selectedItemRow, -1, 0);
     dirty = 1;
 }
 
 void StallWnd::OnPetGridClick(int kind, int row, int column) {
     if (kind != 0) return;
-    const int columns = petGrid.GetColumnCount() > 0 ? petGrid.GetColumnCount() : 2;
+    const int columns = petGrid_.GetColumnCount() > 0 ? petGrid_.GetColumnCount() : 2;
     const int index = row * columns + column;
-    if (index < 0 || index >= kPetRows || pets[index].petId == 0) return;
+    if (index < 0 || index >= StallStore::kPetRows || Store().Pet(index).petId == 0) return;
     selectedPet = index;
-    selectedPetRow = row;
-    selectedPetColumn = column;
-    if (pets[index].onSale == 0) {
+    selectedPetRow_ = row;
+    selectedPetColumn_ = column;
+    const bool onSale = Store().Pet(index).onSale != 0;
+    if (!onSale) {
         priceBox.Clear();
-        putOnSale_->state = kButtonNormal;
-        takeOff_->state = kButtonDisabled;
     } else {
         char text[16];
-        std::snprintf(text, sizeof text, "%d", pets[index].price);
+        std::snprintf(text, sizeof text, "%d", Store().Pet(index).price);
         priceBox.SetText(text);
-        putOnSale_->state = kButtonDisabled;
-        takeOff_->state = kButtonNormal;
     }
+    putOnSale_->state = onSale ? kButtonDisabled : kButtonNormal;
+    takeOff_->state = onSale ? kButtonNormal : kButtonDisabled;
     dirty = 1;
 }
 
 // ---- the mouse ----
-
-int StallWnd::ItemCellAt(int lx, int ly) {
-    if (lx < kGridLeft || lx > kGridRight || ly < kGridTop || ly > kGridBottom) return -1;
-    const int cell = (lx - kGridLeft) / kHitPitch + 6 * ((ly - kGridTop) / kHitPitch);
-    return cell >= 0 && cell < kItemRows ? cell : -1;
-}
 
 ImageButton* StallWnd::LiveButtonAt(int px, int py) {
     ImageButton* list[9];
@@ -630,23 +540,17 @@ int StallWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         return 1;
     }
     if (tab == 0) {
-        const int cell = ItemCellAt(lx, ly);
+        const int cell = StallItemCellAt(lx, ly);
         if (cell >= 0) {
-            Bag* bag = &context_.trade().GameBag();
-            if (bag == nullptr || !bag->HasItem(cell)) return 1;
-            if (items[cell].itemId != bag->GetItemId(cell)) FillItemRows();
+            Bag& bag = context_.trade().GameBag();
+            if (!bag.HasItem(cell)) return 1;
+            if (Store().Item(cell).itemId != bag.GetItemId(cell)) FillItemRows();
             selectedItemRow = cell;
-            if (items[cell].price > 0) {
-                char text[16];
-                std::snprintf(text, sizeof text, "%d", items[cell].price);
-                priceBox.SetText(text);
-            } else {
-                priceBox.Clear();
-            }
+            StallPriceText(priceBox, Store().Item(cell).price);
             ArrangeButtons();
             return 1;
         }
-    } else if (petGrid.ClickAt(0, point)) {
+    } else if (petGrid_.ClickAt(0, point)) {
         return 1;
     }
     // A press that nothing above took, clear of the focused name box's columns and rows,
@@ -690,19 +594,19 @@ int StallWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     }
     ImageButton::LeaveHoveredOf(this, keyState, point);
     if (tab == 1) {
-        petGrid.HoverAt(0, point);
+        petGrid_.HoverAt(0, point);
         return 1;
     }
-    const int cell = ItemCellAt(px - x, py - y);
-    Bag* bag = &context_.trade().GameBag();
-    if (cell < 0 || bag == nullptr || !bag->HasItem(cell)) return 1;
+    const int cell = StallItemCellAt(px - x, py - y);
+    Bag& bag = context_.trade().GameBag();
+    if (cell < 0 || !bag.HasItem(cell)) return 1;
     {
         TooltipBox& tip = context_.tooltip();
-        const int cx = kGridLeft + kDrawPitch * (cell % 6), cy = kGridTop + kDrawPitch * (cell / 6);
-        tip.Pin(y + cy + kDrawPitch, y + cy - 2, x + cx + kDrawPitch / 2, 1);
+        const int cx = kGridLeft + kStallDrawPitch * (cell % 6), cy = kGridTop + kStallDrawPitch * (cell / 6);
+        tip.Pin(y + cy + kStallDrawPitch, y + cy - 2, x + cx + kStallDrawPitch / 2, 1);
         tip.subject = cell + 1;
     }
-    BagSlot& item = bag->slots[cell];
+    BagSlot& item = bag.slots[cell];
     AskDescriptionIfDue(item.description, sizeof item.description, CalendarTime(),
                         [&] { SendDescribeItem(item.itemId); });
     return 1;
@@ -711,37 +615,34 @@ int StallWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
 int StallWnd::OnRButtonDown(uint32_t, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point);
     if (LiveButtonAt(px, py) != nullptr || InsideBox(nameBox, px - x, py - y)) return 1;
-    if (tab == 1 && petGrid.NotifyAt(0, point)) return 1;
+    if (tab == 1 && petGrid_.NotifyAt(0, point)) return 1;
     Show(false);
     return 1;
 }
 
 TooltipAnswer StallWnd::TooltipFor(int subject, TooltipContent* out) {
-    Bag* bag = &context_.trade().GameBag();
+    Bag& bag = context_.trade().GameBag();
     const int position = subject - 1;
-    if (bag == nullptr || position < 0 || position >= kItemRows || !bag->HasItem(position)) return TooltipAnswer::None;
-    const char* description = bag->GetItemDescription(position);
+    if (position < 0 || position >= StallStore::kItemRows || !bag.HasItem(position)) return TooltipAnswer::None;
+    const char* description = bag.GetItemDescription(position);
     if (!TooltipDescriptionPresent(description)) return TooltipAnswer::Hidden;
-    return ShowItemTooltip(description, bag->GetItemPicture(position), out);
+    return ShowItemTooltip(description, bag.GetItemPicture(position), out);
 }
 
 // ---- drawing ----
 
 void StallWnd::RefreshCounts() {
-    Bag* bag = &context_.trade().GameBag();
-    for (int k = 0; k < kItemRows; ++k) {
-        if (items[k].itemId == 0) continue;
-        const int32_t count = bag != nullptr ? bag->GetItemCount(k) : 0;
-        items[k].count = static_cast<int16_t>(count < 1 ? 1 : count > 32767 ? 32767 : count);
-    }
+    Bag& bag = context_.trade().GameBag();
+    for (int k = 0; k < StallStore::kItemRows; ++k) Store().SetBagCount(k, bag.GetItemCount(k));
 }
 
 void StallWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     RefreshCounts();
     char income[32] = {};
-    FormatGroupedNumber(incomeTotal, income, sizeof income, 3, ",");
-    std::string incomeLine = std::string(income) + unitText;
+    const StallStore& store = Store();
+    FormatGroupedNumber(store.Income(), income, sizeof income, 3, ",");
+    std::string incomeLine = std::string(income) + store.UnitText();
     using wndkit::DrawText12;
     ImageButton* live[9];
     const int liveCount = LiveButtons(live);
@@ -755,25 +656,25 @@ void StallWnd::Draw(WCanvas* canvas) {
         DrawText12(canvas, x + kLabelX, y + 276, "设定单价", wndkit::kWhite);
         DrawText12(canvas, x + kLabelX, y + 298, "收入总额", wndkit::kWhite);
         const bool alt = wndkit::AltHeld();
-        for (int k = 0; k < kItemRows; ++k) {
-            const ItemRow& row = items[k];
+        for (int k = 0; k < StallStore::kItemRows; ++k) {
+            const StallStore::ItemRow& row = store.Item(k);
             if (row.itemId == 0) continue;
             const int c = k % 6, r = k / 6;
-            const int cx = kGridLeft + kDrawPitch * c, cy = kGridTop + kDrawPitch * r;
+            const int cx = kGridLeft + kStallDrawPitch * c, cy = kGridTop + kStallDrawPitch * r;
             DrawItemCell(canvas, x + cx, y + cy, LoadItemBagIcon(row.pictureId), 0, row.onSale != 0);
             if (row.count > 1) {
                 char count[8];
                 std::snprintf(count, sizeof count, "%d", row.count);
-                DrawText12(canvas, x + 33 + kDrawPitch * c, y + 98 + kDrawPitch * r, count, wndkit::kWhite);
+                DrawText12(canvas, x + 33 + kStallDrawPitch * c, y + 98 + kStallDrawPitch * r, count, wndkit::kWhite);
             }
             if (alt) {
                 DrawText12(canvas, x + cx + 1, y + cy + 1, row.name, 0x000000);
                 DrawText12(canvas, x + cx, y + cy, row.name, ListedQualityColour(row.quality));
             }
-            if (k == selectedItemRow) DrawPicture(canvas, selection_, x + 12 + kDrawPitch * c, y + 74 + kHitPitch * r);
+            if (k == selectedItemRow) DrawPicture(canvas, selection_, x + 12 + kStallDrawPitch * c, y + 74 + kStallHitPitch * r);
         }
-        if (selectedItemRow >= 0 && items[selectedItemRow].itemId != 0) {
-            const ItemRow& row = items[selectedItemRow];
+        if (selectedItemRow >= 0 && store.Item(selectedItemRow).itemId != 0) {
+            const StallStore::ItemRow& row = store.Item(selectedItemRow);
             DrawText12(canvas, x + 85, y + 228, row.name, ListedQualityColour(row.quality));
             char count[8];
             std::snprintf(count, sizeof count, "%d", row.count);
@@ -781,12 +682,12 @@ void StallWnd::Draw(WCanvas* canvas) {
         }
         DrawText12(canvas, x + 85, y + 298, incomeLine.c_str(), wndkit::kWhite);
     } else {
-        petGrid.Draw(canvas, 0, 255);
+        petGrid_.Draw(canvas, 0, 255);
         DrawText12(canvas, x + 30, y + 224, "宠物名称", wndkit::kWhite);
         DrawText12(canvas, x + 30, y + 250, "设定单价", wndkit::kWhite);
         DrawText12(canvas, x + 30, y + 298, "收入总额", wndkit::kWhite);
-        if (selectedPet >= 0 && pets[selectedPet].petId != 0)
-            DrawText12(canvas, x + 85, y + 224, pets[selectedPet].name, wndkit::kWhite);
+        if (selectedPet >= 0 && store.Pet(selectedPet).petId != 0)
+            DrawText12(canvas, x + 85, y + 224, store.Pet(selectedPet).name, wndkit::kWhite);
         DrawText12(canvas, x + 85, y + 298, incomeLine.c_str(), wndkit::kWhite);
     }
     nameBox.DrawAt(canvas, x, y, nameBox.focus ? 0 : -1);

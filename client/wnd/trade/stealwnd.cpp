@@ -3,18 +3,26 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "commands/gamecommands.h"
 #include "core/itemicons.h"
 #include "core/textconv.h"
 #include "game/windowcontext.h"
 #include "ui/cursorstate.h"
+#include "wnd/itemgrid.h"
 #include "wnd/slotgrid.h"
 #include "wnd/windowkit.h"
 #include "wnd/wndcolours.h"
 #include "world/person.h"
 
 namespace {
+
+constexpr int kStealGridCells = 24;
+constexpr int kStealSideSlots = 8;
+constexpr int kStealSideSize = 40;
+// The two ranges of item codes.
+constexpr int kStealFirstGridCode = 1, kStealLastGridCode = 23, kStealFirstItemCode = 77, kStealLastItemCode = 108;
 
 constexpr uint32_t kShadow = 0x000001;
 // The tooltip's box over a hovered item: its top, and its bottom limit below that.
@@ -125,8 +133,8 @@ void StealWnd::TurnLeft() {
 // ---- records ----
 
 int StealWnd::CellOfCode(int code) {
-    if (code >= kFirstGridCode && code <= kLastGridCode) return code - kFirstGridCode;
-    if (code >= kFirstItemCode && code <= kLastItemCode) return code - kFirstItemCode;
+    if (code >= kStealFirstGridCode && code <= kStealLastGridCode) return code - kStealFirstGridCode;
+    if (code >= kStealFirstItemCode && code <= kStealLastItemCode) return code - kStealFirstItemCode;
     return -1;
 }
 
@@ -194,24 +202,34 @@ void StealWnd::ApplyItem(const StealItemRecord& r) {
 
 // ---- places ----
 
-int StealWnd::CellNumberAt(int wx, int wy) {
-    if (wx < kGridX || wx >= kGridX + kColumns * kCellW || wy < kGridY || wy >= kGridY + kRows * kCellH) return 0;
-    return (wx - kGridX) / kCellW + kColumns * ((wy - kGridY) / kCellH) + 1;
+namespace {
+
+// The target's grid, its cells touching.
+const ItemGrid& StealGrid() {
+    static const ItemGrid grid(SlotGrid{StealWnd::kGridX, StealWnd::kGridY, StealWnd::kColumns, StealWnd::kRows,
+                                        StealWnd::kCellW, StealWnd::kCellH, StealWnd::kCellW, StealWnd::kCellH});
+    return grid;
 }
+
+// The side slots: four down the left, four down the right, 36 apart.
+const ItemGrid& StealSideSlots() {
+    static const ItemGrid slots(std::vector<ItemGrid::Corner>{{18, 37}, {18, 73}, {18, 109}, {18, 145},
+                                                              {201, 37}, {201, 73}, {201, 109}, {201, 145}},
+                                kStealSideSize, kStealSideSize);
+    return slots;
+}
+
+}  // namespace
+
+int StealWnd::CellNumberAt(int wx, int wy) { return StealGrid().CellAt(wx, wy) + 1; }
 
 void StealWnd::SideSlotCorner(int k, int* sx, int* sy) {
-    *sx = k < 4 ? 18 : 201;
-    *sy = 37 + 36 * (k % 4);
+    const ItemGrid::Corner corner = StealSideSlots().CornerOf(k);
+    *sx = corner.x;
+    *sy = corner.y;
 }
 
-int StealWnd::SideSlotAt(int wx, int wy) {
-    for (int k = 0; k < kSideSlots; ++k) {
-        int sx, sy;
-        SideSlotCorner(k, &sx, &sy);
-        if (wx >= sx && wx < sx + kSideSize && wy >= sy && wy < sy + kSideSize) return k;
-    }
-    return -1;
-}
+int StealWnd::SideSlotAt(int wx, int wy) { return StealSideSlots().CellAt(wx, wy); }
 
 ImageButton* StealWnd::ButtonAt(int px, int py) const {
     ImageButton* const list[] = {close_.get(), left_.get(), right_.get(), help_.get()};
@@ -274,8 +292,8 @@ int StealWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         {
             int sx, sy;
             SideSlotCorner(k, &sx, &sy);
-            tip->Pin(y + sy, y + sy + kTipDepth, x + sx + kSideSize / 2, 1);
-            tip->subject = kGridCells + 1 + k;
+            tip->Pin(y + sy, y + sy + kTipDepth, x + sx + kStealSideSize / 2, 1);
+            tip->subject = kStealGridCells + 1 + k;
         }
         return 1;
     }
@@ -299,8 +317,8 @@ void StealWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     wndkit::DrawText14(canvas, x + 100, y + 11, targetName, wndkit::kWhite);
     wndkit::DrawText14(canvas, x + 40, y + 11, caption, wndkit::kWhite);
-    for (int k = 0; k < kSideSlots; ++k) {
-        const StealCell& cell = cells[kGridCells + k];
+    for (int k = 0; k < kStealSideSlots; ++k) {
+        const StealCell& cell = cells[kStealGridCells + k];
         if (cell.name[0] == '\0') continue;
         int sx, sy;
         SideSlotCorner(k, &sx, &sy);
@@ -308,7 +326,7 @@ void StealWnd::Draw(WCanvas* canvas) {
         DrawIcon(canvas, x + sx, y + sy, cell.pictureId);
     }
     const bool names = wndkit::AltHeld();
-    for (int c = 0; c < kGridCells; ++c) {
+    for (int c = 0; c < kStealGridCells; ++c) {
         const StealCell& cell = cells[c];
         const int cx = x + kGridX + kCellW * (c % kColumns), cy = y + kGridY + kCellH * (c / kColumns);
         if (cell.number != 0) {
@@ -320,7 +338,7 @@ void StealWnd::Draw(WCanvas* canvas) {
             DrawIcon(canvas, cx, cy, cell.pictureId);
         }
     }
-    if (hoveredCell >= 1 && hoveredCell <= kGridCells) {
+    if (hoveredCell >= 1 && hoveredCell <= kStealGridCells) {
         const int c = hoveredCell - 1;
         DrawPicture(canvas, selection_, x + kGridX + kCellW * (c % kColumns) - 1,
                     y + kGridY + kCellH * (c / kColumns) - 1);

@@ -43,18 +43,14 @@ struct StealItemRecord {
 class StealWnd : public PackWindow, public TooltipSource {
 public:
     static constexpr int kCells = 32;      // 0-23 the grid, 24-31 the side slots
-    static constexpr int kGridCells = 24;
-    static constexpr int kSideSlots = 8;
     static constexpr int kNameBytes = 32, kNameFromRecord = 12;
     static constexpr int kDescriptionBytes = 500;
     static constexpr int kTextBytes = 200;  // the appearance records' text
     // The grid: 6 × 4 cells of 36 × 38 pixels from (18, 224).
     static constexpr int kGridX = 18, kGridY = 224, kColumns = 6, kRows = 4, kCellW = 36, kCellH = 38;
-    static constexpr int kSideSize = 40;
     static constexpr int kFigureX = 122, kFigureY = 158;
-    // The record codes: the target, the two appearance forms, and the two ranges of items.
+    // The record codes: the target and the two appearance forms.
     static constexpr int kTarget = 0, kShortLook = -1, kFullLook = -2;
-    static constexpr int kFirstGridCode = 1, kLastGridCode = 23, kFirstItemCode = 77, kLastItemCode = 108;
     // Offsets from the type byte of an item record, and the fixed length of each form.
     static constexpr int kItemNameAt = 9, kItemTextAt = 21;
     static constexpr int kTargetFixed = 6, kShortLookFixed = 17, kFullLookFixed = 30;

@@ -434,9 +434,14 @@ TEST_F(PetsTest, OtherPlayersPetsFillTheTradeAndShopRanges) {
 
     // The own pets' changes reach the trade window's own list, hidden or not; a removed pet
     // also leaves the stall's list, and choosing an own pet clears the shop's choice.
-    StallWnd& stall = game_->windows.Get<StallWnd>();
-    stall.pets[0].petId = 0x21;
-    stall.pets[1].petId = 0x22;
+    game_->windows.Get<StallWnd>();  // the stall lists the own pets too
+    PetBook listed;
+    for (int32_t id : {0x21, 0x22}) {
+        PetRecord pet;
+        pet.id = pet.sortKey = id;
+        listed.KeepOwn(pet);
+    }
+    game_->stores.stall.ListPets(listed);
     Feed(Add(0x21, 1, "甲"));
     EXPECT_STREQ(game_->stores.trade.OwnPet(0).name, "甲");
     Feed(Pet(PetMessage::kName, 0x21).Text("乙", 19).Short());
@@ -446,7 +451,7 @@ TEST_F(PetsTest, OtherPlayersPetsFillTheTradeAndShopRanges) {
     EXPECT_EQ(shop.selectedPet, -1);
     Feed(Simple(PetMessage::kRemoved, 0x21, {}));
     EXPECT_STREQ(game_->stores.trade.OwnPet(0).name, "");
-    EXPECT_EQ(stall.pets[0].petId, 0x22);
+    EXPECT_EQ(game_->stores.stall.Pet(0).petId, 0x22);
     EXPECT_EQ(OwnIds(), std::vector<int32_t>{}) << "other pets never enter the own range";
 }
 

@@ -84,12 +84,14 @@ public:
         game_->stores.pets.KeepOwn(pet);
     }
     StallWnd& Window() { return game_->windows.Get<StallWnd>(); }
+    StallStore& Store() { return game_->stores.stall; }
     void Feed(const std::vector<uint8_t>& bytes) {
-        ApplyStallRecord(RecordReader(bytes.data(), bytes.size()), Window());
+        StallWnd& stall = Window();
+        ApplyStallRecord(RecordReader(bytes.data(), bytes.size()), Store(), *game_->bag, stall);
     }
     // 123/0 with the open and reset flags of a new stall.
     StallWnd& Opened() {
-        Feed(StallRecord(StallWnd::kOpen).u8(1).u8(1));
+        Feed(StallRecord(StallStore::kOpen).u8(1).u8(1));
         SentCommandLines().clear();
         return Window();
     }
@@ -138,8 +140,8 @@ TEST_F(Stall, ItemPricesOutsideOneToFiftyMillionAreRefused) {
             // The price line keeps its blank before CR LF.
             EXPECT_EQ(lines, std::vector<std::string>{"store + 1389# " + std::string(c.price) + " \r\n"});
             EXPECT_TRUE(Locked(0));
-            EXPECT_EQ(Window().items[0].price, std::stoi(c.price));
-            EXPECT_EQ(Window().items[0].onSale, 0) << "only the server's report marks it on sale";
+            EXPECT_EQ(Store().Item(0).price, std::stoi(c.price));
+            EXPECT_EQ(Store().Item(0).onSale, 0) << "only the server's report marks it on sale";
             EXPECT_TRUE(Window().Live(Window().TakeOffButton()));
         } else {
             EXPECT_TRUE(lines.empty());
@@ -155,44 +157,44 @@ TEST_F(Stall, TheServersReportsOpenPriceNameIncomeAndClose) {
     StallWnd& w = Opened();
     EXPECT_TRUE(w.IsVisible());
     EXPECT_STREQ(w.Name(), "杂货铺");
-    EXPECT_STREQ(w.UnitText(), "银");
-    EXPECT_EQ(w.ownStallOpen, 1);
+    EXPECT_STREQ(Store().UnitText(), "银");
+    EXPECT_EQ(Store().IsOpen(), true);
     EXPECT_EQ(hero_.stallOpen, 1);
     EXPECT_EQ(own_.shopflag, 1);
-    EXPECT_EQ(w.items[0].itemId, kStallPill);
-    EXPECT_EQ(w.items[0].count, 20);
+    EXPECT_EQ(Store().Item(0).itemId, kStallPill);
+    EXPECT_EQ(Store().Item(0).count, 20);
 
     // Codes 1..95: bag slot code - 1 priced; -1 and an empty slot change nothing.
     Feed(StallRecord(1).i32(-1));
-    EXPECT_EQ(w.items[0].onSale, 0);
+    EXPECT_EQ(Store().Item(0).onSale, 0);
     Feed(StallRecord(3).i32(500));
-    EXPECT_EQ(w.items[2].onSale, 0);
+    EXPECT_EQ(Store().Item(2).onSale, 0);
     Feed(StallRecord(4).i32(1200));
-    EXPECT_EQ(w.items[3].onSale, 1);
-    EXPECT_EQ(w.items[3].price, 1200);
+    EXPECT_EQ(Store().Item(3).onSale, 1);
+    EXPECT_EQ(Store().Item(3).price, 1200);
     Feed(StallRecord(95).i32(7));  // a later page's slot without an item
     Feed(StallRecord(1).u8(1));    // shorter than its price: refused
-    EXPECT_EQ(w.items[0].onSale, 0);
+    EXPECT_EQ(Store().Item(0).onSale, 0);
 
     // The name: into the name box and the own person's stall name, cut to 19 bytes.
-    Feed(StallRecord(StallWnd::kName).field("阿福的小摊", 19));
+    Feed(StallRecord(StallStore::kName).field("阿福的小摊", 19));
     EXPECT_STREQ(w.Name(), "阿福的小摊");
     EXPECT_STREQ(own_.shopname, "阿福的小摊");
-    Feed(StallRecord(StallWnd::kName).text("1234567890123456789012345"));
+    Feed(StallRecord(StallStore::kName).text("1234567890123456789012345"));
     EXPECT_STREQ(own_.shopname, "1234567890123456789");
 
     // Income adds up; unknown codes are ignored.
-    Feed(StallRecord(StallWnd::kIncome).i32(300));
-    Feed(StallRecord(StallWnd::kIncome).i32(1200));
+    Feed(StallRecord(StallStore::kIncome).i32(300));
+    Feed(StallRecord(StallStore::kIncome).i32(1200));
     Feed(StallRecord(-9).i32(5000));
     Feed(StallRecord(100).i32(5000));
-    EXPECT_EQ(w.incomeTotal, 1500);
+    EXPECT_EQ(Store().Income(), 1500);
 
     // Closed: hidden, the marks cleared, the income gone.
-    Feed(StallRecord(StallWnd::kOpen).u8(0).u8(0));
+    Feed(StallRecord(StallStore::kOpen).u8(0).u8(0));
     EXPECT_FALSE(w.IsVisible());
-    EXPECT_EQ(w.incomeTotal, 0);
-    EXPECT_EQ(w.ownStallOpen, 0);
+    EXPECT_EQ(Store().Income(), 0);
+    EXPECT_EQ(Store().IsOpen(), false);
     EXPECT_EQ(hero_.stallOpen, 0);
     EXPECT_EQ(own_.shopflag, 0);
     EXPECT_TRUE(Sent().empty());
@@ -211,7 +213,7 @@ TEST_F(Stall, AnOpenedStallsSignHasTheDefaultNameUntilTheServerNamesIt) {
         Opened();
         EXPECT_EQ(own_.shopflag, 1);
         EXPECT_STREQ(own_.shopname, c.shown);
-        Feed(StallRecord(StallWnd::kOpen).u8(0).u8(0));
+        Feed(StallRecord(StallStore::kOpen).u8(0).u8(0));
     }
 }
 
@@ -227,14 +229,14 @@ TEST_F(Stall, TakingOffSaleAndTheCloseButtonSendTheirLines) {
     Press(Window().TakeOffButton());
     EXPECT_EQ(Sent(), std::vector<std::string>{"store - 138c#\r\n"});
     EXPECT_FALSE(Locked(3));
-    EXPECT_EQ(Window().items[3].onSale, 0);
-    EXPECT_EQ(Window().items[3].price, 0);
+    EXPECT_EQ(Store().Item(3).onSale, 0);
+    EXPECT_EQ(Store().Item(3).price, 0);
     EXPECT_TRUE(Window().Live(Window().PutOnSaleButton()));
 
     Press(Window().CloseStallButton());
     EXPECT_EQ(Sent(), std::vector<std::string>{"store close\r\n"});
     EXPECT_FALSE(Window().IsVisible());
-    EXPECT_EQ(Window().ownStallOpen, 0);
+    EXPECT_EQ(Store().IsOpen(), false);
 }
 
 TEST_F(Stall, LocksAreReleasedOnHideResetAndALostConnection) {
@@ -275,13 +277,13 @@ TEST_F(Stall, TheOpenMessagesResetFlagAndTheLocks) {
         PutOnSale(0, "100");
         Feed(StallRecord(1).i32(100));
         ASSERT_TRUE(Locked(0));
-        ASSERT_EQ(Window().items[0].onSale, 1);
+        ASSERT_EQ(Store().Item(0).onSale, 1);
         Sent();
-        Feed(StallRecord(StallWnd::kOpen).u8(c.open).u8(c.reset));
+        Feed(StallRecord(StallStore::kOpen).u8(c.open).u8(c.reset));
         EXPECT_EQ(Locked(0), c.locked);
         EXPECT_EQ(Window().IsVisible(), c.shown);
         if (c.reset == 1) {
-            EXPECT_EQ(Window().items[0].onSale, 0);
+            EXPECT_EQ(Store().Item(0).onSale, 0);
         }
         EXPECT_TRUE(Sent().empty());
         Window().Show(false);
@@ -305,20 +307,20 @@ TEST_F(Stall, AFourthPetIsRefusedAndAPetTakenOffFreesItsPlace) {
     for (int k = 0; k < 3; ++k) put(k, "1000");
     EXPECT_EQ(Sent(), (std::vector<std::string>{"store + 4e21# 1000 \r\n", "store + 4e22# 1000 \r\n",
                                                 "store + 4e23# 1000 \r\n"}));
-    EXPECT_EQ(w.petsOnSale, 3);
+    EXPECT_EQ(Store().PetsOnSale(), 3);
     EXPECT_EQ(w.PetGrid().GetCellColor(0, 1), StallWnd::kOnSaleColour);
     HideNotice();
     put(3, "1000");
     EXPECT_EQ(ShownNotice(), "宠物上架数量已达上限！");
     EXPECT_TRUE(Sent().empty());
-    EXPECT_EQ(w.pets[3].onSale, 0);
+    EXPECT_EQ(Store().Pet(3).onSale, 0);
 
     w.OnPetGridClick(0, 0, 1);
     w.OnWithdrawClick();
     EXPECT_EQ(Sent(), std::vector<std::string>{"store - 4e22#\r\n"});
-    EXPECT_EQ(w.petsOnSale, 2);
-    EXPECT_EQ(w.onSalePetIds[0], 0x4E21);
-    EXPECT_EQ(w.onSalePetIds[1], 0x4E23);
+    EXPECT_EQ(Store().PetsOnSale(), 2);
+    EXPECT_EQ(Store().OnSalePetIds()[0], 0x4E21);
+    EXPECT_EQ(Store().OnSalePetIds()[1], 0x4E23);
     EXPECT_EQ(w.PetGrid().GetCellColor(0, 1), wndkit::kWhite);
     put(3, "1000");
     EXPECT_EQ(Sent(), std::vector<std::string>{"store + 4e24# 1000 \r\n"});
@@ -336,7 +338,7 @@ TEST_F(Stall, PetPlacesFollowThePetsOnSaleAfterAReopenOrASale) {
         {"hidden, then reopened with K (a new stall)",
          [](Stall& t) {
              t.Window().Show(false);
-             t.Feed(StallRecord(StallWnd::kOpen).u8(1).u8(1));
+             t.Feed(StallRecord(StallStore::kOpen).u8(1).u8(1));
          },
          0, 3},
         {"the second pet on sale sold and gone from the hero",
@@ -362,20 +364,20 @@ TEST_F(Stall, PetPlacesFollowThePetsOnSaleAfterAReopenOrASale) {
             w.OnPriceOk();
         };
         for (int k = 0; k < 3; ++k) put(k);
-        ASSERT_EQ(w.petsOnSale, 3);
+        ASSERT_EQ(Store().PetsOnSale(), 3);
         c.after(*this);
         Sent();
         int listed = 0;
-        for (int32_t id : w.onSalePetIds) listed += id != 0 ? 1 : 0;
-        EXPECT_EQ(w.petsOnSale, c.stillOnSale);
+        for (int32_t id : Store().OnSalePetIds()) listed += id != 0 ? 1 : 0;
+        EXPECT_EQ(Store().PetsOnSale(), c.stillOnSale);
         EXPECT_EQ(listed, c.stillOnSale);
         // Every pet not on sale is offered: as many as there are free places go through.
         if (w.tab != 1) Press(w.PetsTabButton());
         HideNotice();
-        for (int k = 0; k < StallWnd::kPetRows; ++k)
-            if (w.pets[k].petId != 0 && w.pets[k].onSale == 0) put(k);
+        for (int k = 0; k < StallStore::kPetRows; ++k)
+            if (Store().Pet(k).petId != 0 && Store().Pet(k).onSale == 0) put(k);
         EXPECT_EQ(static_cast<int>(Sent().size()), c.placesFree);
-        EXPECT_EQ(w.petsOnSale, 3);
+        EXPECT_EQ(Store().PetsOnSale(), 3);
         EXPECT_EQ(ShownNotice(), "宠物上架数量已达上限！");
     }
 }
@@ -558,19 +560,19 @@ TEST_F(Stall, ThePetsTabListsThePetsOfEachShowing) {
     w.Show(false);
     AddPet(0x4E21, "阿黄");  // listed before 小白
     // The stall shown again (123/0, open, no reset): both pets, 小白 still on sale.
-    Feed(StallRecord(StallWnd::kOpen).u8(1).u8(0));
+    Feed(StallRecord(StallStore::kOpen).u8(1).u8(0));
     ASSERT_TRUE(w.IsVisible());
-    EXPECT_STREQ(w.petGrid.GetCellText(0, 0), "阿黄");
-    EXPECT_STREQ(w.petGrid.GetCellText(0, 1), "小白");
-    EXPECT_EQ(w.pets[1].petId, 0x4E30);
-    EXPECT_EQ(w.pets[1].onSale, 1);
-    EXPECT_EQ(w.pets[1].price, 1000);
-    EXPECT_EQ(w.pets[0].onSale, 0);
+    EXPECT_STREQ(w.PetGrid().GetCellText(0, 0), "阿黄");
+    EXPECT_STREQ(w.PetGrid().GetCellText(0, 1), "小白");
+    EXPECT_EQ(Store().Pet(1).petId, 0x4E30);
+    EXPECT_EQ(Store().Pet(1).onSale, 1);
+    EXPECT_EQ(Store().Pet(1).price, 1000);
+    EXPECT_EQ(Store().Pet(0).onSale, 0);
     EXPECT_EQ(w.selectedPet, 1) << "the choice follows its pet";
     // A new stall (123/0, open and reset) lists a pet gained meanwhile as well.
-    Feed(StallRecord(StallWnd::kOpen).u8(0).u8(0));
+    Feed(StallRecord(StallStore::kOpen).u8(0).u8(0));
     AddPet(0x4E40, "旺旺");
-    Feed(StallRecord(StallWnd::kOpen).u8(1).u8(1));
-    EXPECT_STREQ(w.petGrid.GetCellText(1, 0), "旺旺");
-    EXPECT_EQ(w.pets[1].onSale, 0) << "a new stall has nothing on sale";
+    Feed(StallRecord(StallStore::kOpen).u8(1).u8(1));
+    EXPECT_STREQ(w.PetGrid().GetCellText(1, 0), "旺旺");
+    EXPECT_EQ(Store().Pet(1).onSale, 0) << "a new stall has nothing on sale";
 }

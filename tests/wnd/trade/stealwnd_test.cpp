@@ -126,3 +126,24 @@ TEST_F(Steal, TheTooltipShowsTheServersDescriptions) {
     EXPECT_EQ(w.TooltipFor(14, &content), TooltipAnswer::None);
     EXPECT_TRUE(Sent().empty()) << "the window asks for no descriptions";
 }
+
+// The grid's cells touch: every point of the 6 × 4 block takes a cell, the first column
+// past it none; the side slots take 40 × 40 pixels from their corners, 36 apart, the
+// upper slot taking the rows two share.
+TEST(StealCells, GridCellsAndSideSlotsTakeTheirPointsToTheEdges) {
+    const struct {
+        int wx, wy, cell, side;
+    } cases[] = {{18, 224, 1, -1},  {53, 261, 1, -1},   {54, 224, 2, -1},  {233, 375, 24, -1},
+                 {234, 224, 0, -1}, {17, 224, 0, -1},   {18, 376, 0, -1},  {18, 37, 0, 0},
+                 {57, 76, 0, 0},    {58, 37, 0, -1},    {18, 73, 0, 0},    {18, 77, 0, 1},    {201, 145, 0, 6},
+                 {240, 184, 0, 7},  {241, 184, 0, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.wx) + "," + std::to_string(c.wy));
+        EXPECT_EQ(StealWnd::CellNumberAt(c.wx, c.wy), c.cell);
+        EXPECT_EQ(StealWnd::SideSlotAt(c.wx, c.wy), c.side);
+    }
+    int sx = 0, sy = 0;
+    StealWnd::SideSlotCorner(5, &sx, &sy);
+    EXPECT_EQ(sx, 201);
+    EXPECT_EQ(sy, 73);
+}

@@ -349,18 +349,25 @@ TEST_F(TradeWindows, GivingOpensEmptyOnAPlayerOrAnNpc) {
 TEST_F(TradeWindows, StallPetRowsCloseUpAndStorageCarriesEnd) {
     TradeWindowContext stallContext;
     StallWnd stall(stallContext.context);
-    for (int i = 0; i < StallWnd::kPetRows; ++i) stall.pets[i].petId = 100 + i;
+    StallStore& store = stallContext.base.stores.stall;
+    PetBook listed;
+    for (int i = 0; i < StallStore::kPetRows; ++i) {
+        PetRecord pet;
+        pet.id = pet.sortKey = 100 + i;
+        listed.KeepOwn(pet);
+    }
+    store.ListPets(listed);
     stall.selectedPet = 5;
     stall.RemovePetRow(2);
-    EXPECT_EQ(stall.pets[2].petId, 103);
-    EXPECT_EQ(stall.pets[StallWnd::kPetRows - 2].petId, 109);
-    EXPECT_EQ(stall.pets[StallWnd::kPetRows - 1].petId, 0);
+    EXPECT_EQ(store.Pet(2).petId, 103);
+    EXPECT_EQ(store.Pet(StallStore::kPetRows - 2).petId, 109);
+    EXPECT_EQ(store.Pet(StallStore::kPetRows - 1).petId, 0);
     EXPECT_EQ(stall.selectedPet, 4);  // the same pet stays selected
     stall.RemovePetRow(4);
     EXPECT_EQ(stall.selectedPet, -1);
     stall.RemovePetRow(-1);
-    stall.RemovePetRow(StallWnd::kPetRows);
-    EXPECT_EQ(stall.pets[0].petId, 100);
+    stall.RemovePetRow(StallStore::kPetRows);
+    EXPECT_EQ(store.Pet(0).petId, 100);
     stall.SetName("杂货铺");
     EXPECT_STREQ(stall.Name(), "杂货铺");
 
