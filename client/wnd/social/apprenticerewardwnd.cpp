@@ -27,8 +27,6 @@ WindowLook ApprenticeRewardLook() {
 }
 
 ApprenticeRewardWnd* ApprenticeRewardSelf(void* user) { return static_cast<ApprenticeRewardWnd*>(user); }
-void ApprenticeRewardClaimClicked(void* user) { ApprenticeRewardSelf(user)->OnClaim(); }
-void MeritClicked(void* user) { ApprenticeRewardSelf(user)->OpenMerit(); }
 
 }  // namespace
 
@@ -36,8 +34,10 @@ ApprenticeRewardWnd::ApprenticeRewardWnd(const WindowContext& context)
     : PackWindow(0, 0, 0, 0, ApprenticeRewardLook()), minutesBox(this, 119, 85, 40, 18, 0), context_(context) {
     {
         WindowPackScope pack("Encouragement");
-        claimButton = wndkit::MakeButton(this, 220, 78, "menu/share/newbutton.tca", "领取", nullptr, ApprenticeRewardClaimClicked, this);
-        meritButton = wndkit::MakeButton(this, 220, 123, "menu/share/newbutton.tca", "领取", nullptr, MeritClicked, this);
+        auto apprenticeRewardClaimClicked = [](void* user) { ApprenticeRewardSelf(user)->OnClaim(); };
+        claimButton = wndkit::MakeButton(this, 220, 78, "menu/share/newbutton.tca", "领取", nullptr, apprenticeRewardClaimClicked, this);
+        auto meritClicked = [](void* user) { ApprenticeRewardSelf(user)->context_.social().ShowMeritExchange(); };
+        meritButton = wndkit::MakeButton(this, 220, 123, "menu/share/newbutton.tca", "领取", nullptr, meritClicked, this);
         dot_.Load("menu/Encouragement/dot.tcb");
         dotMarked_.Load("menu/Encouragement/dot1.tcb");
     }
@@ -82,7 +82,6 @@ void ApprenticeRewardWnd::OnClaim() {
     ReleaseInputFocus();
 }
 
-void ApprenticeRewardWnd::OpenMerit() { context_.social().ShowMeritExchange(); }
 
 int ApprenticeRewardWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     return amount_.LButtonDown(keyState, point);

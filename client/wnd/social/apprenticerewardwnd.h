@@ -33,8 +33,6 @@ public:
     void ShowReward(int32_t unclaimedMinutes, int32_t upgrade);
     // The first claim button: the minutes in the box, checked against the unclaimed ones.
     void OnClaim();
-    // The second claim button: the merit window.
-    void OpenMerit();
     bool ClaimEnabled() const { return claimButton && claimButton->state != kButtonDisabled; }
 
     int32_t minutes = 0;         // unclaimed blessing minutes

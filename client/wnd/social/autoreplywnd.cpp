@@ -20,6 +20,22 @@
 
 namespace {
 
+constexpr const char* kAutoReplyDefault = "对不起,我很忙";
+constexpr const char* kAutoReplySection = "AUTO";
+
+// The file of a character, as the profile functions name it (under the working directory).
+std::string AutoReplyFileName(int32_t characterId) {
+    char name[40];
+    std::snprintf(name, sizeof name, "\\txt\\%d_re.txt", static_cast<int>(characterId));
+    return name;
+}
+
+// A reply as it is kept: one command's worth of text, no control bytes, line breaks
+// written as "\n", at most 255 bytes.
+std::string AutoReplyText(const char* text) {
+    return CommandArgText(text, AutoReplyWnd::kReplyBytes - 1, LineBreak::kBackslashN);
+}
+
 // The bottom row's buttons stand 45 px apart: the window's own narrow art, not the shared
 // wide button, keeps them from overlapping.
 constexpr const char* kAutoReplyBottomButton = "menu/Auto/button.tca";
@@ -72,30 +88,18 @@ int AutoReplyWnd::Reset(int unused) {
     if (constructed_) return 1;
     PackWindow::Reset(unused);
     loadPending = 1;
-    for (auto& reply : replies) CopyGbkText(reply, sizeof reply, kDefaultReply);
+    for (auto& reply : replies) CopyGbkText(reply, sizeof reply, kAutoReplyDefault);
     active = 0;
-    replyIndex = 0;
+    replyIndex_ = 0;
     input.SetText(replies[0]);
     buttons_[kSave]->state = kButtonDisabled;
     return 1;
 }
 
-std::string AutoReplyWnd::FileName(int32_t characterId) {
-    char name[40];
-    std::snprintf(name, sizeof name, "\\txt\\%d_re.txt", static_cast<int>(characterId));
-    return name;
-}
-
-std::string AutoReplyWnd::FilePath(int32_t characterId) { return ResolvePath(FileName(characterId)); }
-
-std::string AutoReplyWnd::ReplyText(const char* text) {
-    return CommandArgText(text, kReplyBytes - 1, LineBreak::kBackslashN);
-}
-
 int32_t AutoReplyWnd::OwnId() const { return g_HeroData != nullptr ? g_HeroData->heroNumber : 0; }
 
 void AutoReplyWnd::Load() {
-    const std::string name = FileName(OwnId());
+    const std::string name = AutoReplyFileName(OwnId());
     RemoveStaleTemporaries(ResolvePath(name), OlderTemporaries::kPlainNamesToo);
     std::FILE* probe = OpenFile(name.c_str(), "rb");
     if (probe == nullptr) {
@@ -107,23 +111,23 @@ void AutoReplyWnd::Load() {
         char key[16];
         KeyName(key, sizeof key, n);
         char value[kReplyBytes] = {};
-        GetPrivateProfileStringA(kSection, key, "", value, sizeof value, name.c_str());
+        GetPrivateProfileStringA(kAutoReplySection, key, "", value, sizeof value, name.c_str());
         // A hand-edited file may hold any byte: what is kept is what one mail line may carry.
-        CopyGbkText(replies[n - 1], kReplyBytes, ReplyText(value).c_str());
+        CopyGbkText(replies[n - 1], kReplyBytes, AutoReplyText(value).c_str());
     }
     loadPending = 0;
 }
 
 bool AutoReplyWnd::Save() {
-    if (replyIndex >= 0 && replyIndex < kReplies)
-        CopyGbkText(replies[replyIndex], kReplyBytes, ReplyText(input.GetText()).c_str());
+    if (replyIndex_ >= 0 && replyIndex_ < kReplies)
+        CopyGbkText(replies[replyIndex_], kReplyBytes, AutoReplyText(input.GetText()).c_str());
     buttons_[kSave]->state = kButtonDisabled;
     ReleaseInputFocus();
     input.focus = 0;
     // The replies go to a copy beside the file, which then takes the file's place whole:
     // a failure half-way leaves the old file as it was. The copy is always made anew, so
     // nothing a killed save left behind comes into the file.
-    const std::string name = FileName(OwnId());
+    const std::string name = AutoReplyFileName(OwnId());
     bool ok = MakeDirectory("\\txt");
     const std::string path = ResolvePath(name);
     RemoveStaleTemporaries(path, OlderTemporaries::kPlainNamesToo);
@@ -147,7 +151,7 @@ bool AutoReplyWnd::Save() {
     for (int n = 1; ok && n <= kReplies; ++n) {
         char key[16];
         KeyName(key, sizeof key, n);
-        ok = WritePrivateProfileStringA(kSection, key, replies[n - 1], temporary.c_str());
+        ok = WritePrivateProfileStringA(kAutoReplySection, key, replies[n - 1], temporary.c_str());
     }
     if (ok) ok = std::rename(temporary.c_str(), path.c_str()) == 0;
     if (!ok) {
@@ -159,17 +163,17 @@ bool AutoReplyWnd::Save() {
 }
 
 void AutoReplyWnd::DeleteReply() {
-    if (replyIndex < 0) return;
-    if (replyIndex < kReplies) replies[replyIndex][0] = '\0';
+    if (replyIndex_ < 0) return;
+    if (replyIndex_ < kReplies) replies[replyIndex_][0] = '\0';
     input.Clear();
-    input.SetText(kDefaultReply);
+    input.SetText(kAutoReplyDefault);
     dirty = 1;
 }
 
 const char* AutoReplyWnd::ReplyToSend() const {
     // A deleted reply stays empty until saved: an empty answer would only be noise.
-    if (!active || replyIndex < 0 || replyIndex >= kReplies || replies[replyIndex][0] == '\0') return nullptr;
-    return replies[replyIndex];
+    if (!active || replyIndex_ < 0 || replyIndex_ >= kReplies || replies[replyIndex_][0] == '\0') return nullptr;
+    return replies[replyIndex_];
 }
 
 void AutoReplyWnd::Show(bool on) {

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <string>
 
 #include "game/gamewindowtable.h"
 #include "ui/buttons.h"
@@ -16,8 +15,6 @@ class AutoReplyWnd : public PackWindow {
 public:
     static constexpr int kReplies = 10;
     static constexpr int kReplyBytes = 256;
-    static constexpr const char* kDefaultReply = "对不起,我很忙";
-    static constexpr const char* kSection = "AUTO";
     enum Button { kDelete, kSave, kCloseLabel, kSwitch, kButtons };
 
     explicit AutoReplyWnd(const WindowContext& context);
@@ -47,19 +44,10 @@ public:
     // What the auto-reply sends, or null while the switch is off or the reply is empty.
     const char* ReplyToSend() const;
 
-    // The file of a character, as the profile functions name it (under the working
-    // directory), and its place on disk.
-    static std::string FileName(int32_t characterId);
-    static std::string FilePath(int32_t characterId);
-    // A reply as it is kept: one command's worth of text, no control bytes, line breaks
-    // written as "\n", at most 255 bytes.
-    static std::string ReplyText(const char* text);
-
     ImageButton* ButtonOf(Button b) const { return buttons_[b].get(); }
 
     uint8_t active = 0;
     uint8_t loadPending = 1;
-    int32_t replyIndex = 0;      // 0..9
     char replies[kReplies][kReplyBytes] = {};
     MultiLineEditBox input;
 
@@ -67,6 +55,7 @@ private:
     ImageButton* ButtonAt(int px, int py) const;
     int32_t OwnId() const;
 
+    int32_t replyIndex_ = 0;  // 0..9
     std::unique_ptr<ImageButton> buttons_[kButtons];
     bool constructed_ = false;
 };

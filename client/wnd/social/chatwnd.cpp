@@ -26,6 +26,16 @@ namespace {
 // wide button, keeps them from overlapping.
 constexpr int kScreenHeight = WCanvas::kViewHeight;
 constexpr const char* kChatBottomButton = "menu/chatwnd/button.tca";
+constexpr int kChatLines = 300;
+constexpr size_t kChatMailTextBytes = 256;  // what one "mail" line carries of the input
+
+// What one "mail" line carries of a typed text: its first 256 bytes, never half a
+// character.
+std::string ChatMailText(const char* typed) {
+    char kept[kChatMailTextBytes + 1];
+    CopyGbkText(kept, sizeof kept, typed);
+    return kept;
+}
 
 WindowLook ChatLook() {
     WindowLook look;
@@ -52,14 +62,12 @@ void BlankColourCodes(char* text, size_t size) {
             text[i] = text[i + 1] = text[i + 2] = ' ';
 }
 
-void ChatAutoReplyClicked(void* w) { static_cast<ChatWnd*>(w)->ToggleAutoReply(); }
 void HistoryClicked(void* w) {
     auto* chat = static_cast<ChatWnd*>(w);
     chat->ToggleHistory(chat->historyShown == 0);
 }
 void ChatCloseClicked(void* w) { static_cast<ChatWnd*>(w)->Show(false); }
 void ChatSendClicked(void* w) { static_cast<ChatWnd*>(w)->SendLine(); }
-void AddFriendClicked(void* w) { static_cast<ChatWnd*>(w)->OnAddFriend(); }
 
 // A bar's move shows its view from that line.
 void ChatBarMoved(void* view, int position, int) { static_cast<MessageLogBox*>(view)->ScrollToLine(position & 0xFFFF); }
@@ -80,8 +88,10 @@ ChatWnd::ChatWnd(const WindowContext& context)
         troughUp_.Load("menu/others/up.tcb");
         troughMid_.Load("menu/others/mid.tcb");
         troughDown_.Load("menu/others/down.tcb");
+        auto autoReply = [](void* w) { static_cast<ChatWnd*>(w)->context_.social().ToggleAutoReply(); };
+        auto addFriend = [](void* w) { SendFriendAdd(static_cast<ChatWnd*>(w)->partnerId); };
         owned_[kAutoReply] = wndkit::MakeButton(this, 40, 213, "menu/chatwnd/autoreply.tca", nullptr, "自动回复",
-                                                ChatAutoReplyClicked, this);
+                                                autoReply, this);
         owned_[kHistory] =
             wndkit::MakeButton(this, 22, 313, "menu/share/new_button.tca", "历史记录", nullptr, HistoryClicked, this);
         owned_[kCloseLabel] =
@@ -89,11 +99,11 @@ ChatWnd::ChatWnd(const WindowContext& context)
         owned_[kSend] =
             wndkit::MakeButton(this, 185, 313, kChatBottomButton, "发送", nullptr, ChatSendClicked, this);
         owned_[kAddFriend] = wndkit::MakeButton(this, 15, 213, "menu/chatwnd/addfriend.tca", nullptr, "加为好友",
-                                                AddFriendClicked, this);
+                                                addFriend, this);
     }
     for (int b = 0; b < kButtons; ++b) buttons_[b] = b == kCloseMark ? close_.get() : owned_[b].get();
     for (MessageLogBox* view : {&conversation, &history}) {
-        view->SetCapacity(kLines, kLines);
+        view->SetCapacity(kChatLines, kChatLines);
         view->colour = 0xFFFFFF;
     }
     input.colour = 0xFFFFFF;
@@ -183,10 +193,6 @@ void ChatWnd::ToggleHistory(bool show) {
     FollowEnd(history, *bars_[2]);
 }
 
-void ChatWnd::OnAddFriend() { SendFriendAdd(partnerId); }
-
-void ChatWnd::ToggleAutoReply() { context_.social().ToggleAutoReply(); }
-
 void ChatWnd::FormatOwnHeader(char* out, size_t size, const char* ownName, std::time_t now) {
     if (out == nullptr || size == 0) return;
     std::string name = ownName != nullptr ? ownName : "";
@@ -197,18 +203,15 @@ void ChatWnd::FormatOwnHeader(char* out, size_t size, const char* ownName, std::
                   local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
 }
 
-std::string ChatWnd::MailText(const char* typed) {
-    char kept[kMailTextBytes + 1];
-    CopyGbkText(kept, sizeof kept, typed);
-    return kept;
-}
-
+// The typed text's first 256 bytes go to the partner (none to the system contact, id 0);
+// the own header and the whole text go into both views and the partner's contact history,
+// and the input box empties. Nothing for a negative partner or an empty box.
 void ChatWnd::SendLine() {
     if (partnerId < 0 || input.Length() == 0) return;
     std::string typed = input.GetText();
     // The command's text builder drops CR and the other control bytes and writes LF as
     // "\n", so a typed line never ends the command early.
-    if (partnerId != 0) SendMail(partnerId, MailText(typed.c_str()).c_str());
+    if (partnerId != 0) SendMail(partnerId, ChatMailText(typed.c_str()).c_str());
     // The own person's name, as the world shows it; the hero record's while no person stands.
     char ownName[sizeof OwnPerson->charname + 1] = {};
     if (OwnPerson != nullptr && OwnPerson->charname[0] != '\0')

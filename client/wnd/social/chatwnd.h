@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <ctime>
 #include <memory>
-#include <string>
 
 #include "core/tcimage.h"
 #include "game/gamewindowtable.h"
@@ -20,9 +19,6 @@ class WindowContext;
 // window, on demand, the partner's whole history.
 class ChatWnd : public PackWindow {
 public:
-    static constexpr int kTitleBytes = 40;
-    static constexpr int kLines = 300;
-    static constexpr size_t kMailTextBytes = 256;  // what one "mail" line carries of the input
     // The buttons, in the order of the window's row.
     enum Button { kAutoReply, kHistory, kCloseLabel, kSend, kCloseMark, kAddFriend, kButtons };
 
@@ -60,31 +56,16 @@ public:
     // Opens the window on a partner, titled "与%s聊天中"; the views stay as they are.
     void OpenWith(int32_t id, const char* name);
     const char* Title() const { return title_; }
-    void SetTitle(const char* title);
     // Shows or hides the history under the window; showing fills it with the partner's
     // read lines when it held another contact's.
     void ToggleHistory(bool show);
-    // The add-friend button: "friend + %d" with the partner.
-    void OnAddFriend();
-    // The auto-reply button: shows or hides the auto-reply window, made on first use.
-    void ToggleAutoReply();
-    // The send button and Ctrl+Enter: "mail %d %s" with the partner and the typed text
-    // (its first 256 bytes, control bytes dropped, LF written as "\n"; none to the system
-    // contact, id 0); the own header and the whole text go into both views and the
-    // partner's contact history, and the input box empties. Nothing for a negative partner
-    // or an empty box.
+    // The send button and Ctrl+Enter: "mail %d %s" with the partner and the typed text.
     void SendLine();
     // The header of an own line: the own name (without "#9" codes), a blank and the local
     // date and time "%04d-%02d-%02d %02d:%02d:%02d".
     static void FormatOwnHeader(char* out, size_t size, const char* ownName, std::time_t now);
-    // What one "mail" line carries of a typed text: its first 256 bytes, never half a
-    // character.
-    static std::string MailText(const char* typed);
 
     ImageButton* ButtonOf(Button b) const { return buttons_[b]; }
-    ScrollBar& ConversationBar() { return *bars_[0]; }
-    ScrollBar& HistoryBar() { return *bars_[2]; }
-    int BackHeight() const { return backHeight_; }
 
     int32_t partnerId = 0;       // 0 is the system contact
     uint8_t historyShown = 0;
@@ -94,12 +75,14 @@ public:
     MultiLineEditBox input;
 
 private:
-    const WindowContext& context_;
+    static constexpr int kTitleBytes = 40;
+
+    void SetTitle(const char* title);
     ImageButton* ButtonAt(int px, int py) const;
-    // The view's bar spans its lines less the shown ones plus one and stands at the end.
     static void FollowEnd(MessageLogBox& view, ScrollBar& bar);
     void DrawTrough(WCanvas* canvas, int x0, int y0, int pieces);
 
+    const WindowContext& context_;
     char title_[kTitleBytes] = {};
     int backHeight_ = 0;
     // How far the open history lifted the window to keep its panel on the screen.

@@ -14,6 +14,18 @@
 namespace {
 
 constexpr uint32_t kRowColour = 0x29AA31, kBarColour = 0xEF8B45;
+constexpr int kFindFriendSexChoices = 3, kFindFriendClassChoices = 6;
+
+// The menu texts by filter value: the sex, the class (the branding's class names).
+const char* FindFriendSexText(int value) {
+    static const char* const kSexes[kFindFriendSexChoices] = {"不限", "男", "女"};
+    return value >= 0 && value < kFindFriendSexChoices ? kSexes[value] : "";
+}
+
+const char* FindFriendClassText(int value) {
+    if (value == 0) return "不限";
+    return value > 0 && value < kFindFriendClassChoices ? CurrentBranding().classNames[value - 1] : "";
+}
 
 WindowLook FindFriendLook() {
     WindowLook look;
@@ -44,7 +56,10 @@ void ClassChosen(void* object, int value, int) {
     FindFriendSelf(object)->classFilter = value;
     FindFriendSelf(object)->dirty = 1;
 }
-void ResultBarMoved(void* object, int position, int) { FindFriendSelf(object)->OnResultScroll(position); }
+void ResultBarMoved(void* object, int position, int) {
+    FindFriendSelf(object)->resultList.SetTopRow(position);
+    FindFriendSelf(object)->dirty = 1;
+}
 
 // A menu text centred in the 54-pixel box right of its label.
 void DrawChoice(WCanvas* canvas, int wx, int wy, const char* text) {
@@ -65,8 +80,8 @@ FindFriendWnd::FindFriendWnd(const WindowContext& context)
     {
         WindowPackScope pack("findfriend");
         searchButton = wndkit::MakeButton(this, 70, 299, "menu/share/newbutton.tca", "查找", nullptr, FindFriendSearchClicked, this);
-        sexButton = wndkit::MakeButton(this, 154, 56, "menu/share/down.tca", nullptr, nullptr, SexClicked, this);
-        classButton = wndkit::MakeButton(this, 154, 84, "menu/share/down.tca", nullptr, nullptr, ClassClicked, this);
+        sexButton_ = wndkit::MakeButton(this, 154, 56, "menu/share/down.tca", nullptr, nullptr, SexClicked, this);
+        classButton_ = wndkit::MakeButton(this, 154, 84, "menu/share/down.tca", nullptr, nullptr, ClassClicked, this);
     }
     levelBox.colour = 0xFFFFFF;
     levelBox.SetNumeric(1);
@@ -75,23 +90,13 @@ FindFriendWnd::FindFriendWnd(const WindowContext& context)
     resultBar.SetChangeTarget(this);
     resultBar.SetChangeCallback(ResultBarMoved, 0);
     sexMenu.rowHeight = classMenu.rowHeight = 17;
-    for (int v = 0; v < kSexChoices; ++v) sexMenu.AddEntry(SexChosen, v, SexText(v));
-    for (int v = 0; v < kClassChoices; ++v) classMenu.AddEntry(ClassChosen, v, ClassText(v));
+    for (int v = 0; v < kFindFriendSexChoices; ++v) sexMenu.AddEntry(SexChosen, v, FindFriendSexText(v));
+    for (int v = 0; v < kFindFriendClassChoices; ++v) classMenu.AddEntry(ClassChosen, v, FindFriendClassText(v));
     Reset(0);
 }
 
 FindFriendWnd::~FindFriendWnd() {
     if (InputFocusTarget() == &levelBox) ForgetInputFocus(&levelBox);
-}
-
-const char* FindFriendWnd::SexText(int value) {
-    static const char* const kSexes[kSexChoices] = {"不限", "男", "女"};
-    return value >= 0 && value < kSexChoices ? kSexes[value] : "";
-}
-
-const char* FindFriendWnd::ClassText(int value) {
-    if (value == 0) return "不限";
-    return value > 0 && value < kClassChoices ? CurrentBranding().classNames[value - 1] : "";
 }
 
 int FindFriendWnd::Reset(int unused) {
@@ -152,7 +157,7 @@ void FindFriendWnd::Search() {
     GiveKeyboardBack();
     const Contacts& friends = Friends();
     revision_ = friends.Revision();
-    const char* className = classFilter != 0 ? ClassText(classFilter) : nullptr;
+    const char* className = classFilter != 0 ? FindFriendClassText(classFilter) : nullptr;
     // The first entry is the system contact's place: it is never a match.
     for (int i = 1; const FriendEntry* f = friends.FriendAt(i); ++i) {
         if (sexFilter != 0 && sexFilter != f->sex) continue;
@@ -167,14 +172,9 @@ void FindFriendWnd::Search() {
     dirty = 1;
 }
 
-void FindFriendWnd::OnResultScroll(int position) {
-    resultList.SetTopRow(position);
-    dirty = 1;
-}
-
 ImageButton* FindFriendWnd::ButtonAt(int px, int py) const {
     if (ImageButton* b = CloseButtonAt(px, py)) return b;
-    for (ImageButton* b : {searchButton.get(), sexButton.get(), classButton.get()})
+    for (ImageButton* b : {searchButton.get(), sexButton_.get(), classButton_.get()})
         if (b != nullptr && b->rect.StrictlyContains(px, py, x, y)) return b;
     return nullptr;
 }
@@ -243,12 +243,12 @@ void FindFriendWnd::Draw(WCanvas* canvas) {
     sexMenu.Draw(canvas);
     classMenu.Draw(canvas);
     if (close_) close_->DrawAt(canvas, x, y, 140);
-    for (ImageButton* b : {searchButton.get(), sexButton.get(), classButton.get()}) b->DrawAt(canvas, x, y, 140);
+    for (ImageButton* b : {searchButton.get(), sexButton_.get(), classButton_.get()}) b->DrawAt(canvas, x, y, 140);
     levelBox.DrawAt(canvas, x, y, 1);
     resultList.Draw(canvas, 0, 255);
     resultBar.Draw(canvas, 0, 255);
-    DrawChoice(canvas, x, y + 57, SexText(sexFilter));
-    DrawChoice(canvas, x, y + 83, ClassText(classFilter));
+    DrawChoice(canvas, x, y + 57, FindFriendSexText(sexFilter));
+    DrawChoice(canvas, x, y + 83, FindFriendClassText(classFilter));
     BeginBackground(canvas);
     DrawPicture(canvas, background_, x, y);
     EndBackground(canvas);

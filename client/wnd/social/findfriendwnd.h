@@ -17,8 +17,6 @@ class WindowContext;
 // Filters the player's friends by sex, class and level; nothing goes to the server.
 class FindFriendWnd : public PackWindow {
 public:
-    static constexpr int kSexChoices = 3, kClassChoices = 6;
-
     explicit FindFriendWnd(const WindowContext& context);
     ~FindFriendWnd() override;
 
@@ -36,16 +34,10 @@ public:
     void Search();
     // The results as friend ids; they go as soon as the friend list changes.
     const std::vector<int32_t>& Results();
-    // The menu texts by filter value: the sex, the class (the branding's class names).
-    static const char* SexText(int value);
-    static const char* ClassText(int value);
-    void OnResultScroll(int position);
 
     int32_t sexFilter = 0;      // 0 any, 1 male, 2 female
     int32_t classFilter = 0;    // 0 any, 1..5 the class names
     std::unique_ptr<ImageButton> searchButton;
-    std::unique_ptr<ImageButton> sexButton;
-    std::unique_ptr<ImageButton> classButton;
     EditBox levelBox;
     ListCtrl resultList;
     ScrollBar resultBar;
@@ -61,6 +53,8 @@ private:
     ImageButton* ButtonAt(int px, int py) const;
 
     const WindowContext& context_;
+    std::unique_ptr<ImageButton> sexButton_;
+    std::unique_ptr<ImageButton> classButton_;
     std::vector<int32_t> results_;
     uint32_t revision_ = 0;
 };

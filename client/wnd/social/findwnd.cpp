@@ -28,13 +28,17 @@ WindowLook FindLook() {
     return look;
 }
 
+// What a typed name may hold (a server name).
+constexpr int kFindNameLimit = 19;
+// Window-relative places of the two fields.
+constexpr int kFindNameX = 14, kFindNameY = 65, kFindIdX = 14, kFindIdY = 111, kFindFieldW = 171, kFindFieldH = 18;
+
 FindWnd* FindSelf(void* user) { return static_cast<FindWnd*>(user); }
-void QueryClicked(void* user) { FindSelf(user)->OnQuery(); }
 void FindConfirmClicked(void* user) { FindSelf(user)->OnConfirm(); }
 
 // A typed name longer than any server name is refused, not cut to someone else's.
 bool NameFits(const char* name) {
-    if (std::strlen(name) <= static_cast<size_t>(FindWnd::kNameLimit)) return true;
+    if (std::strlen(name) <= static_cast<size_t>(kFindNameLimit)) return true;
     TimedNotice(kNameTooLong);
     return false;
 }
@@ -43,11 +47,13 @@ bool NameFits(const char* name) {
 
 FindWnd::FindWnd(void*, int x0, int y0, int w, int h)
     : PackWindow(x0, y0, w, h, FindLook()),
-      nameBox(this, kNameX, kNameY, kFieldW, kFieldH, 0),
-      idBox(this, kIdX, kIdY, kFieldW, kFieldH, 0) {
+      nameBox(this, kFindNameX, kFindNameY, kFindFieldW, kFindFieldH, 0),
+      idBox(this, kFindIdX, kFindIdY, kFindFieldW, kFindFieldH, 0),
+      idNumber_(*this, idBox, {kFindIdX, kFindIdY, kFindIdX + kFindFieldW, kFindIdY + kFindFieldH}) {
+    auto query = [](void* user) { FindSelf(user)->OnQuery(); };
     {
         WindowPackScope pack("find");
-        queryButton = wndkit::MakeButton(this, 35, 132, "menu/share/newbutton.tca", "查找", nullptr, QueryClicked, this);
+        queryButton = wndkit::MakeButton(this, 35, 132, "menu/share/newbutton.tca", "查找", nullptr, query, this);
         confirmButton =
             wndkit::MakeButton(this, 123, 132, "menu/share/newbutton.tca", "添加", nullptr, FindConfirmClicked, this);
     }
@@ -123,7 +129,7 @@ void FindWnd::OnConfirm() {
     case kAddFriend: SendFriendAdd(foundId); break;
     case kBlacklist:
         if (!NameFits(nameBox.GetText())) return;
-        SendBlacklistAdd(foundId, CommandArgText(nameBox.GetText(), kNameLimit).c_str());
+        SendBlacklistAdd(foundId, CommandArgText(nameBox.GetText(), kFindNameLimit).c_str());
         break;
     case kInvite: SendTeamInvite(foundId); break;
     default: return;
@@ -171,8 +177,11 @@ int FindWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         FocusField(nameBox, idBox, keyState, lx, ly);
         return 1;
     }
-    if (idBox.rect.StrictlyContains(px, py, x, y)) {
-        FocusField(idBox, nameBox, keyState, lx, ly);
+    if (idNumber_.Contains(lx, ly)) {
+        nameBox.focus = 0;
+        nameBox.Clear();
+        idNumber_.TakeKeyboard(keyState, lx, ly);
+        dirty = 1;
         return 1;
     }
     if (ImageButton* b = ButtonAt(px, py)) {
@@ -198,7 +207,7 @@ int FindWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
 int FindWnd::OnRButtonDown(uint32_t, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point);
     if (ButtonAt(px, py) != nullptr || nameBox.rect.StrictlyContains(px, py, x, y) ||
-        idBox.rect.StrictlyContains(px, py, x, y))
+        idNumber_.Contains(px - x, py - y))
         return 1;
     Show(false);
     return 1;

@@ -5,17 +5,15 @@
 #include "game/gamewindowtable.h"
 #include "ui/buttons.h"
 #include "ui/editbox.h"
+#include "wnd/numberbox.h"
 #include "wnd/packwindow.h"
 
 // The player search: a player found by id or name, then asked to be a friend, black-listed
 // or invited to the party according to the mode.
 class FindWnd : public PackWindow {
 public:
-    // The name bytes of a search answer, and what a typed name may hold (a server name).
+    // The name bytes of a search answer.
     static constexpr int kAnswerNameBytes = 12;
-    static constexpr int kNameLimit = 19;
-    // Window-relative places of the two fields.
-    static constexpr int kNameX = 14, kNameY = 65, kIdX = 14, kIdY = 111, kFieldW = 171, kFieldH = 18;
 
     FindWnd(void* instance, int x, int y, int w, int h);
     FindWnd() : FindWnd(nullptr, 0, 0, 0, 0) {}
@@ -33,8 +31,6 @@ public:
     enum Mode : int32_t { kAddFriend = 0, kBlacklist = 1, kInvite = 2 };
     // Shows the search empty, for what its answer will do.
     void OpenWithMode(int32_t searchMode);
-    // The query button: by the id when the id field holds one, else by the name.
-    void OnQuery();
     // The confirm button: the mode's request about the found player, then hidden.
     void OnConfirm();
     // The server's answer: the player's id and name (at most 12 bytes, up to the first
@@ -51,9 +47,12 @@ public:
     std::unique_ptr<ImageButton> confirmButton;
 
 private:
+    void OnQuery();
     ImageButton* ButtonAt(int px, int py) const;
     // Focus to one field, the other emptied: only one of them holds text.
     void FocusField(EditBox& field, EditBox& other, uint32_t keyState, int lx, int ly);
     void GiveKeyboardBack();
     void ClearAnswer();
+
+    NumberBox idNumber_;
 };

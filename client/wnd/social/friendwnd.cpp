@@ -22,6 +22,29 @@
 
 namespace {
 
+constexpr uint32_t kFriendRefreshMs = 10000;
+constexpr uint32_t kFriendBarColour = 0xEF8B45;
+// The list area and the tab header, in window coordinates.
+constexpr int kFriendListX = 28, kFriendListY = 87, kFriendListW = 142, kFriendListH = 150;
+constexpr int kFriendTabLeft = 28, kFriendTabRight = 159, kFriendTabTop = 49, kFriendTabBottom = 63, kFriendTabStep = 44;
+// What the menu entries do (their values).
+enum FriendMenuAction : int {
+    kFriendMenuChat = 1,
+    kFriendMenuInvite,
+    kFriendMenuTribeInvite,
+    kFriendMenuNotify,
+    kFriendMenuRefreshInfo,
+    kFriendMenuBlacklist,
+    kFriendMenuRemove,
+    kFriendMenuAddSearch,
+    kFriendMenuStrangerChat,
+    kFriendMenuStrangerAdd,
+    kFriendMenuStrangerRemove,
+    kFriendMenuStrangerInvite,
+    kFriendMenuStrangerBlacklist,
+    kFriendMenuBlackRemove,
+    kFriendMenuBlackAdd,
+};
 constexpr uint32_t kCurrentTabColour = 0xFFFF8E, kOtherTabColour = 0xFFB63C;
 const char* const kTabLabels[FriendWnd::kTabCount] = {"好 友", "陌生人", "黑名单"};
 constexpr int kTabLabelX[FriendWnd::kTabCount] = {34, 78, 124};
@@ -42,12 +65,6 @@ WindowLook FriendLook() {
 FriendWnd* FriendSelf(void* object) { return static_cast<FriendWnd*>(static_cast<GameWindowBase*>(object)); }
 void OnMenuEntry(void* object, int action, int) { FriendSelf(object)->RunMenu(action); }
 void OnBarMoved(void* object, int, int) { FriendSelf(object)->dirty = 1; }
-void AddClicked(void* w) { static_cast<FriendWnd*>(w)->OpenAddFriendSearch(); }
-void FriendAutoReplyClicked(void* w) { static_cast<FriendWnd*>(w)->ToggleAutoReply(); }
-void FriendSearchClicked(void* w) { static_cast<FriendWnd*>(w)->SearchOrBlacklist(); }
-void FriendChatClicked(void* w) { static_cast<FriendWnd*>(w)->ChatWithFriend(); }
-void BreakClicked(void* w) { static_cast<FriendWnd*>(w)->BreakWithSelected(); }
-void PartyClicked(void* w) { static_cast<FriendWnd*>(w)->InviteSelected(); }
 
 template <class List>
 int RowOf(const List& list, int32_t id) {
@@ -77,10 +94,10 @@ FriendWnd::FriendWnd(const WindowContext& context)
         backs_[kFriendsTab].Load("menu/friend/friendback.tcb");
         backs_[kStrangersTab].Load("menu/friend/strangerback.tcb");
         backs_[kBlacklistTab].Load("menu/friend/blacklistback.tcb");
-        friendList_ = std::make_unique<IconListCtrl>(this, kListX, kListY, kListW, kListH, nullptr, 0);
+        friendList_ = std::make_unique<IconListCtrl>(this, kFriendListX, kFriendListY, kFriendListW, kFriendListH, nullptr, 0);
         friendList_->AddIcon("menu/friend/notice.tca");
         friendList_->AddIcon("menu/friend/messagecome.tca");
-        strangerList_ = std::make_unique<IconListCtrl>(this, kListX, kListY, kListW, kListH, nullptr, 0);
+        strangerList_ = std::make_unique<IconListCtrl>(this, kFriendListX, kFriendListY, kFriendListW, kFriendListH, nullptr, 0);
         strangerList_->AddIcon("menu/friend/messagecome.tca");
     }
     // The message icon turns one frame in four draws.
@@ -88,12 +105,12 @@ FriendWnd::FriendWnd(const WindowContext& context)
         for (int k = 0; k < list->Icons().Count(); ++k)
             if (IconEntry* e = list->Icons().Get(k)) e->ticksPerFrame = 1;
     if (IconEntry* e = friendList_->Icons().Get(kMessageIcon)) e->ticksPerFrame = 4;
-    if (IconEntry* e = strangerList_->Icons().Get(kStrangerMessageIcon)) e->ticksPerFrame = 4;
-    blacklistList_ = std::make_unique<ListCtrl>(this, kListX, kListY, kListW, kListH, nullptr, 0);
+    if (IconEntry* e = strangerList_->Icons().Get(Contacts::kStrangerMessageIcon)) e->ticksPerFrame = 4;
+    blacklistList_ = std::make_unique<ListCtrl>(this, kFriendListX, kFriendListY, kFriendListW, kFriendListH, nullptr, 0);
     for (ListCtrl* list : {static_cast<ListCtrl*>(friendList_.get()), static_cast<ListCtrl*>(strangerList_.get()),
                            blacklistList_.get()}) {
-        list->SetDefaultColor(kOnlineColour);
-        list->SetSelectionBarColor(kBarColour, 0);
+        list->SetDefaultColor(Contacts::kOnlineColour);
+        list->SetSelectionBarColor(kFriendBarColour, 0);
     }
     for (int tab = 0; tab < kTabCount; ++tab) {
         bars_[tab] = std::make_unique<ScrollBar>(this, 178, 74, 8, 193, "menu/share/scroll.tca", ScrollBar::kVertical,
@@ -102,28 +119,34 @@ FriendWnd::FriendWnd(const WindowContext& context)
         bars_[tab]->SetChangeCallback(OnBarMoved, 0);
     }
     const char* kButton = "menu/share/newbutton.tca";
-    buttons_[kAdd] = wndkit::MakeButton(this, 20, 273, kButton, "添加", "添加好友", AddClicked, this);
-    buttons_[kAutoReply] = wndkit::MakeButton(this, 20, 295, kButton, "回复", "自动回复", FriendAutoReplyClicked, this);
-    buttons_[kSearch] = wndkit::MakeButton(this, 72, 295, kButton, "查找", "查找好友", FriendSearchClicked, this);
-    buttons_[kBlack] = wndkit::MakeButton(this, 72, 295, kButton, "黑名", "加入黑名单", FriendSearchClicked, this);
-    buttons_[kChat] = wndkit::MakeButton(this, 72, 273, kButton, "聊天", nullptr, FriendChatClicked, this);
-    buttons_[kBreak] = wndkit::MakeButton(this, 122, 295, kButton, "断交", nullptr, BreakClicked, this);
-    buttons_[kParty] = wndkit::MakeButton(this, 122, 273, kButton, "组队", nullptr, PartyClicked, this);
+    auto add = [](void* w) { static_cast<FriendWnd*>(w)->OpenAddFriendSearch(); };
+    auto reply = [](void* w) { static_cast<FriendWnd*>(w)->context_.social().ToggleAutoReply(); };
+    auto search = [](void* w) { static_cast<FriendWnd*>(w)->SearchOrBlacklist(); };
+    auto chat = [](void* w) { static_cast<FriendWnd*>(w)->ChatWithFriend(); };
+    auto breakOff = [](void* w) { static_cast<FriendWnd*>(w)->BreakWithSelected(); };
+    auto party = [](void* w) { static_cast<FriendWnd*>(w)->InviteSelected(); };
+    buttons_[kAdd] = wndkit::MakeButton(this, 20, 273, kButton, "添加", "添加好友", add, this);
+    buttons_[kAutoReply] = wndkit::MakeButton(this, 20, 295, kButton, "回复", "自动回复", reply, this);
+    buttons_[kSearch] = wndkit::MakeButton(this, 72, 295, kButton, "查找", "查找好友", search, this);
+    buttons_[kBlack] = wndkit::MakeButton(this, 72, 295, kButton, "黑名", "加入黑名单", search, this);
+    buttons_[kChat] = wndkit::MakeButton(this, 72, 273, kButton, "聊天", nullptr, chat, this);
+    buttons_[kBreak] = wndkit::MakeButton(this, 122, 295, kButton, "断交", nullptr, breakOff, this);
+    buttons_[kParty] = wndkit::MakeButton(this, 122, 273, kButton, "组队", nullptr, party, this);
     for (PopupMenu* m : {&friendMenu_, &noRowMenu_, &blacklistMenu_, &strangerMenu_}) {
         m->rowHeight = 17;
         m->SetOwnerRect(x, y, width, height);
     }
     BuildFriendMenu(false);
-    AddMenuEntry(noRowMenu_, "添加好友", kMenuAddSearch);
+    AddMenuEntry(noRowMenu_, "添加好友", kFriendMenuAddSearch);
     AddMenuEntry(noRowMenu_, "取消", 0);
-    AddMenuEntry(strangerMenu_, "聊天", kMenuStrangerChat);
-    AddMenuEntry(strangerMenu_, "加为好友", kMenuStrangerAdd);
-    AddMenuEntry(strangerMenu_, "删除", kMenuStrangerRemove);
-    AddMenuEntry(strangerMenu_, "邀请组队", kMenuStrangerInvite);
-    AddMenuEntry(strangerMenu_, "黑名单", kMenuStrangerBlacklist);
+    AddMenuEntry(strangerMenu_, "聊天", kFriendMenuStrangerChat);
+    AddMenuEntry(strangerMenu_, "加为好友", kFriendMenuStrangerAdd);
+    AddMenuEntry(strangerMenu_, "删除", kFriendMenuStrangerRemove);
+    AddMenuEntry(strangerMenu_, "邀请组队", kFriendMenuStrangerInvite);
+    AddMenuEntry(strangerMenu_, "黑名单", kFriendMenuStrangerBlacklist);
     AddMenuEntry(strangerMenu_, "取消", 0);
-    AddMenuEntry(blacklistMenu_, "删除", kMenuBlackRemove);
-    AddMenuEntry(blacklistMenu_, "加为好友", kMenuBlackAdd);
+    AddMenuEntry(blacklistMenu_, "删除", kFriendMenuBlackRemove);
+    AddMenuEntry(blacklistMenu_, "加为好友", kFriendMenuBlackAdd);
     AddMenuEntry(blacklistMenu_, "取消", 0);
     // The contacts may have come before the window: they stay.
     PackWindow::Reset(0);
@@ -185,7 +208,7 @@ void FriendWnd::BlacklistFriend(int index) {
     if (f == nullptr) return;
     if (f->id == OwnNumber()) Notice("不能把自己加入黑名单中");
     else if (c.IsBlacklisted(f->id)) Notice("这个玩家已经在黑名单中了");
-    else if (c.blacklist.size() >= static_cast<size_t>(kBlacklistLimit)) Notice("您的黑名单人数已经达到上限。");
+    else if (c.blacklist.size() >= static_cast<size_t>(Contacts::kBlacklistLimit)) Notice("您的黑名单人数已经达到上限。");
     else playeractions::Blacklist(f->id, f->name);
 }
 
@@ -312,8 +335,6 @@ void FriendWnd::LayoutButtons() {
 
 void FriendWnd::OpenAddFriendSearch() { context_.social().TogglePlayerSearch(FindWnd::kAddFriend); }
 
-void FriendWnd::ToggleAutoReply() { context_.social().ToggleAutoReply(); }
-
 void FriendWnd::SearchOrBlacklist() {
     if (currentTab_ == kFriendsTab) context_.social().ToggleFriendFilter();
     else if (currentTab_ == kBlacklistTab) context_.social().TogglePlayerSearch(FindWnd::kBlacklist);
@@ -333,13 +354,13 @@ void FriendWnd::AddMenuEntry(PopupMenu& menu, const char* text, int action) {
 
 void FriendWnd::BuildFriendMenu(bool withTribe) {
     friendMenu_.Clear();
-    AddMenuEntry(friendMenu_, "聊天", kMenuChat);
-    AddMenuEntry(friendMenu_, "邀请组队", kMenuInvite);
-    if (withTribe) AddMenuEntry(friendMenu_, "部落邀请", kMenuTribeInvite);
-    AddMenuEntry(friendMenu_, "上线通知", kMenuNotify);
-    AddMenuEntry(friendMenu_, "刷新资料", kMenuRefreshInfo);
-    AddMenuEntry(friendMenu_, "黑名单", kMenuBlacklist);
-    AddMenuEntry(friendMenu_, "删除", kMenuRemove);
+    AddMenuEntry(friendMenu_, "聊天", kFriendMenuChat);
+    AddMenuEntry(friendMenu_, "邀请组队", kFriendMenuInvite);
+    if (withTribe) AddMenuEntry(friendMenu_, "部落邀请", kFriendMenuTribeInvite);
+    AddMenuEntry(friendMenu_, "上线通知", kFriendMenuNotify);
+    AddMenuEntry(friendMenu_, "刷新资料", kFriendMenuRefreshInfo);
+    AddMenuEntry(friendMenu_, "黑名单", kFriendMenuBlacklist);
+    AddMenuEntry(friendMenu_, "删除", kFriendMenuRemove);
     AddMenuEntry(friendMenu_, "取消", 0);
 }
 
@@ -351,40 +372,40 @@ void FriendWnd::RunMenu(int action) {
     const int blackRow = SelectedBlacklistRow();
     const BlacklistEntry* b = blackRow >= 0 ? &c.blacklist[blackRow] : nullptr;
     switch (action) {
-    case kMenuChat: ChatWithFriend(); break;
-    case kMenuInvite:
+    case kFriendMenuChat: ChatWithFriend(); break;
+    case kFriendMenuInvite:
         if (f) playeractions::InviteToTeam(f->id);
         break;
-    case kMenuTribeInvite:
+    case kFriendMenuTribeInvite:
         if (f) SendTribeInvite(f->id);
         break;
-    case kMenuNotify:
+    case kFriendMenuNotify:
         if (f) SendFriendNotify(f->id, static_cast<int8_t>(f->notify) <= 0);
         break;
-    case kMenuRefreshInfo:
+    case kFriendMenuRefreshInfo:
         if (f) playeractions::AddFriend(f->id);
         break;
-    case kMenuBlacklist: BlacklistFriend(SelectedFriendRow()); break;
-    case kMenuRemove:
+    case kFriendMenuBlacklist: BlacklistFriend(SelectedFriendRow()); break;
+    case kFriendMenuRemove:
         if (f) SendFriendRemove(f->id);
         break;
-    case kMenuAddSearch: OpenAddFriendSearch(); break;
-    case kMenuStrangerChat: ChatWithStranger(); break;
-    case kMenuStrangerAdd:
+    case kFriendMenuAddSearch: OpenAddFriendSearch(); break;
+    case kFriendMenuStrangerChat: ChatWithStranger(); break;
+    case kFriendMenuStrangerAdd:
         if (s) playeractions::AddFriend(s->id);
         break;
-    case kMenuStrangerRemove: c.RemoveStranger(SelectedStrangerRow()); break;
-    case kMenuStrangerInvite:
+    case kFriendMenuStrangerRemove: c.RemoveStranger(SelectedStrangerRow()); break;
+    case kFriendMenuStrangerInvite:
         if (s) playeractions::InviteToTeam(s->id);
         break;
-    case kMenuStrangerBlacklist:
+    case kFriendMenuStrangerBlacklist:
         // Kept locally only: the server hears nothing and the limit does not apply.
         if (s) c.BlacklistStranger(SelectedStrangerRow());
         break;
-    case kMenuBlackRemove:
+    case kFriendMenuBlackRemove:
         if (b) SendBlacklistRemove(b->id);
         break;
-    case kMenuBlackAdd:
+    case kFriendMenuBlackAdd:
         if (b) playeractions::AddFriend(b->id);
         break;
     default: break;
@@ -396,7 +417,7 @@ void FriendWnd::Show(bool on) {
     if (on && !IsVisible()) {
         const uint32_t now = timeGetTime();
         // The first showing always asks: the clock starts with the program, not at 0.
-        if (!refreshSent_ || now - lastRefresh_ > kRefreshMs) {
+        if (!refreshSent_ || now - lastRefresh_ > kFriendRefreshMs) {
             SendFriendRefresh();
             lastRefresh_ = now;
             refreshSent_ = true;
@@ -427,8 +448,8 @@ int FriendWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         return 1;
     }
     const int wx = px - x, wy = py - y;
-    if (wx >= kTabLeft && wx <= kTabRight && wy >= kTabTop && wy <= kTabBottom) {
-        SelectTab(std::min((wx - kTabLeft) / kTabStep, kTabCount - 1));
+    if (wx >= kFriendTabLeft && wx <= kFriendTabRight && wy >= kFriendTabTop && wy <= kFriendTabBottom) {
+        SelectTab(std::min((wx - kFriendTabLeft) / kFriendTabStep, kTabCount - 1));
         return 1;
     }
     ListCtrl& list = List(currentTab_);

@@ -20,43 +20,11 @@ class WindowContext;
 // key F toggle it.
 class FriendWnd : public PackWindow, public TooltipSource {
 public:
-    static constexpr int kBlacklistLimit = Contacts::kBlacklistLimit;
-    static constexpr size_t kStrangerLimit = Contacts::kStrangerLimit;
-    static constexpr uint32_t kRefreshMs = 10000;
     static constexpr int kCardRows = 50;  // friend rows that show a card
-    // Row colours of the friend list.
-    static constexpr uint32_t kSystemColour = Contacts::kSystemColour,
-                              kMarkedOnlineColour = Contacts::kMarkedOnlineColour,
-                              kOnlineColour = Contacts::kOnlineColour, kOfflineColour = Contacts::kOfflineColour,
-                              kBarColour = 0xEF8B45;
-    static constexpr int32_t kNoIcon = Contacts::kNoIcon, kNoticeIcon = Contacts::kNoticeIcon,
-                             kMessageIcon = Contacts::kMessageIcon,
-                             kStrangerMessageIcon = Contacts::kStrangerMessageIcon;
-    static constexpr int32_t kPendingNone = Contacts::kPendingNone, kPendingFriend = Contacts::kPendingFriend,
-                             kPendingStranger = Contacts::kPendingStranger;
+    static constexpr int32_t kMessageIcon = Contacts::kMessageIcon;
+    static constexpr int32_t kPendingFriend = Contacts::kPendingFriend, kPendingStranger = Contacts::kPendingStranger;
     enum Tab : int32_t { kFriendsTab = 0, kStrangersTab = 1, kBlacklistTab = 2, kTabCount = 3 };
     enum ButtonId : int { kAdd, kAutoReply, kSearch, kBlack, kChat, kBreak, kParty, kClose, kButtonCount };
-    // The list area, the tab header and the scroll bars, in window coordinates.
-    static constexpr int kListX = 28, kListY = 87, kListW = 142, kListH = 150;
-    static constexpr int kTabLeft = 28, kTabRight = 159, kTabTop = 49, kTabBottom = 63, kTabStep = 44;
-    // What the menu entries do (their values).
-    enum MenuAction : int {
-        kMenuChat = 1,
-        kMenuInvite,
-        kMenuTribeInvite,
-        kMenuNotify,
-        kMenuRefreshInfo,
-        kMenuBlacklist,
-        kMenuRemove,
-        kMenuAddSearch,
-        kMenuStrangerChat,
-        kMenuStrangerAdd,
-        kMenuStrangerRemove,
-        kMenuStrangerInvite,
-        kMenuStrangerBlacklist,
-        kMenuBlackRemove,
-        kMenuBlackAdd,
-    };
 
     explicit FriendWnd(const WindowContext& context);
     ~FriendWnd() override;
@@ -79,10 +47,8 @@ public:
     // The rows picked on each tab (-1 none); the pick follows its contact when rows move.
     int SelectedFriendRow() const;
     int SelectedStrangerRow() const;
-    int SelectedBlacklistRow() const;
     void SelectFriendRow(int row);
     void SelectStrangerRow(int row);
-    void SelectBlacklistRow(int row);
 
     // The player's request to black-list a friend: "black + %d %s", or a notice refusing it
     // (himself, already listed, 50 listed).
@@ -90,24 +56,16 @@ public:
     // Selects the contact with unread lines the contacts remembered and opens the
     // conversation with it.
     void SelectPendingEntry();
-    // Opens the conversation with the selected friend or stranger: its unread lines go to
-    // the chat window's conversation and become read, all its read lines to the history.
+    // Opens the conversation with the selected friend or stranger.
     void ChatWithFriend();
     void ChatWithStranger();
 
-    // ---- the window ----
     void SelectTab(int tab);
     int CurrentTab() const { return currentTab_; }
-    // The seven buttons of the tab's row, with the disabled ones greyed.
-    void LayoutButtons();
     ImageButton* Button(int id) const;
+    // The seven buttons of the tab's row.
     const std::vector<int>& ButtonRow() const { return row_; }
-    // The actions of the buttons and the menus.
-    void OpenAddFriendSearch();
-    void ToggleAutoReply();
-    void SearchOrBlacklist();
-    void BreakWithSelected();
-    void InviteSelected();
+    // What a menu entry does, by its value.
     void RunMenu(int action);
     PopupMenu& FriendMenu() { return friendMenu_; }
     PopupMenu& NoRowMenu() { return noRowMenu_; }
@@ -117,14 +75,19 @@ public:
     IconListCtrl& FriendList();
     IconListCtrl& StrangerList();
     ListCtrl& BlacklistList();
-    uint32_t LastRefresh() const { return lastRefresh_; }
 
 private:
+    int SelectedBlacklistRow() const;
+    void SelectBlacklistRow(int row);
+    void LayoutButtons();
+    void OpenAddFriendSearch();
+    void SearchOrBlacklist();
+    void BreakWithSelected();
+    void InviteSelected();
     void OpenConversation(const MessageHistory& contact);
     void CloseMenus();
     void BuildFriendMenu(bool withTribe);
     void AddMenuEntry(PopupMenu& menu, const char* text, int action);
-    // The three controls follow the contact lists, the selections and the scroll bars.
     void SyncRows();
     ScrollBar& Bar(int tab) { return *bars_[tab]; }
     ListCtrl& List(int tab);

@@ -13,6 +13,9 @@
 namespace {
 
 constexpr uint32_t kCurrentColour = 0xFFFF8E, kOtherColour = 0xFFB63C;
+// The category row, window-relative: four labels of 66 pixels from x 83.
+constexpr int kGmHelpRowLeft = 83, kGmHelpRowRight = 343, kGmHelpRowTop = 47, kGmHelpRowBottom = 65, kGmHelpRowStep = 66;
+const char* const kGmHelpCategoryNames[GmHelpWnd::kCategories] = {"购卡问题", "游戏问题", "BUG提交", "玩家举报"};
 constexpr int kLabelX[GmHelpWnd::kCategories] = {89, 155, 221, 287};
 
 WindowLook GmHelpLook() {
@@ -27,7 +30,6 @@ WindowLook GmHelpLook() {
     return look;
 }
 
-void GmHelpSendClicked(void* user) { static_cast<GmHelpWnd*>(user)->OnSend(); }
 
 // Whether a text holds anything a game master could read: line breaks and blanks alone
 // are no request.
@@ -39,8 +41,6 @@ bool HasWords(const char* text) {
 
 }  // namespace
 
-const char* const GmHelpWnd::kCategoryNames[kCategories] = {"购卡问题", "游戏问题", "BUG提交", "玩家举报"};
-
 GmHelpWnd::GmHelpWnd(void*, int x0, int y0, int w, int h)
     : PackWindow(x0, y0, w, h, GmHelpLook()),
       textBox(this, 26, 75, 370, 228),
@@ -50,9 +50,10 @@ GmHelpWnd::GmHelpWnd(void*, int x0, int y0, int w, int h)
         for (int k = 0; k < kCategories; ++k) {
             char path[32];
             std::snprintf(path, sizeof path, "menu/gmhelp/back%d.tcb", k + 1);
-            backs[k].Load(path);
+            backs_[k].Load(path);
         }
-        sendButton = wndkit::MakeButton(this, 203, 316, "menu/share/newbutton.tca", "提交", nullptr, GmHelpSendClicked, this);
+        auto gmHelpSendClicked = [](void* user) { static_cast<GmHelpWnd*>(user)->OnSend(); };
+        sendButton = wndkit::MakeButton(this, 203, 316, "menu/share/newbutton.tca", "提交", nullptr, gmHelpSendClicked, this);
     }
     if (close_) close_->tooltip[0] = '\0';
     textBox.colour = 0xFFFFFF;
@@ -94,7 +95,7 @@ void GmHelpWnd::Show(bool on) {
 void GmHelpWnd::OnSend() {
     if (category < 0 || category >= kCategories) return;
     if (!HasWords(textBox.GetText())) return;
-    SendGmRequest(kCategoryNames[category], textBox.GetText());
+    SendGmRequest(kGmHelpCategoryNames[category], textBox.GetText());
     Show(false);
 }
 
@@ -112,8 +113,8 @@ int GmHelpWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         b->OnMouseDown(keyState, point);
         return 1;
     }
-    if (lx >= kRowLeft && lx < kRowRight && ly >= kRowTop && ly < kRowBottom) {
-        category = (lx - kRowLeft) / kRowStep;
+    if (lx >= kGmHelpRowLeft && lx < kGmHelpRowRight && ly >= kGmHelpRowTop && ly < kGmHelpRowBottom) {
+        category = (lx - kGmHelpRowLeft) / kGmHelpRowStep;
         dirty = 1;
         return 1;
     }
@@ -157,11 +158,11 @@ void GmHelpWnd::Draw(WCanvas* canvas) {
     if (close_) close_->DrawAt(canvas, x, y, 140);
     wndkit::DrawPlain(canvas, x + 170, y + 18, "GM求助频道", 0xFFFFFF);
     for (int k = 0; k < kCategories; ++k)
-        wndkit::DrawText12(canvas, x + kLabelX[k], y + 50, ToDisplayText(kCategoryNames[k]),
+        wndkit::DrawText12(canvas, x + kLabelX[k], y + 50, ToDisplayText(kGmHelpCategoryNames[k]),
                            k == category ? kCurrentColour : kOtherColour);
     textBox.DrawAt(canvas, x, y);
     bar.Draw(canvas, 0, 255);
-    const TcbImage& back = backs[category >= 0 && category < kCategories ? category : 0];
+    const TcbImage& back = backs_[category >= 0 && category < kCategories ? category : 0];
     BeginBackground(canvas);
     DrawPicture(canvas, back.IsLoaded() ? back : background_, x, y);
     EndBackground(canvas);

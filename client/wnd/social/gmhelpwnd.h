@@ -14,9 +14,6 @@
 class GmHelpWnd : public PackWindow {
 public:
     static constexpr int kCategories = 4;
-    // The category row, window-relative: four labels of 66 pixels from x 83.
-    static constexpr int kRowLeft = 83, kRowRight = 343, kRowTop = 47, kRowBottom = 65, kRowStep = 66;
-    static const char* const kCategoryNames[kCategories];
 
     GmHelpWnd(void* instance, int x, int y, int w, int h);
     GmHelpWnd() : GmHelpWnd(nullptr, 0, 0, 0, 0) {}
@@ -34,17 +31,17 @@ public:
     // Hidden and emptied; the category stays.
     int Reset(int unused) override;
 
-    // The send button and Enter: the request in the current category, then hidden. A text
-    // with nothing to read sends nothing and keeps the form open.
-    void OnSend();
-
     int32_t category = 0;
-    TcbImage backs[kCategories];
     std::unique_ptr<ImageButton> sendButton;
     MultiLineEditBox textBox;
     ScrollBar bar;
 
 private:
+    // The send button and Enter: the request in the current category, then hidden. A text
+    // with nothing to read sends nothing and keeps the form open.
+    void OnSend();
     ImageButton* ButtonAt(int px, int py) const;
     void FocusText();
+
+    TcbImage backs_[kCategories];
 };

@@ -16,19 +16,19 @@ WindowLook GourdLevelLook() {
 }
 
 GourdLevelWnd* GourdLevelSelf(void* o) { return static_cast<GourdLevelWnd*>(o); }
-void HigherClicked(void* o) { GourdLevelSelf(o)->OnHigherBand(); }
-void EqualClicked(void* o) { GourdLevelSelf(o)->OnEqualBand(); }
 
 }  // namespace
 
 GourdLevelWnd::GourdLevelWnd(const WindowContext&) : PackWindow(0, 0, 0, 0, GourdLevelLook()) {
     {
         WindowPackScope pack("gourd");
+        auto higherClicked = [](void* o) { GourdLevelSelf(o)->OnHigherBand(); };
+        auto equalClicked = [](void* o) { GourdLevelSelf(o)->OnEqualBand(); };
         higherButton = wndkit::MakeButton(
             this, 36, 50, "menu/gourd/highlevel.tca", nullptr,
-            "把你的葫芦加入比你等级要\n高一些的玩家的领取列表中。\n但这种方法需要消耗你50000金。", HigherClicked, this);
+            "把你的葫芦加入比你等级要\n高一些的玩家的领取列表中。\n但这种方法需要消耗你50000金。", higherClicked, this);
         equalButton = wndkit::MakeButton(this, 122, 50, "menu/gourd/equallevel.tca", nullptr,
-                                         "把你的葫芦加入与你处于同\n等级段的玩家的领取列表中。", EqualClicked, this);
+                                         "把你的葫芦加入与你处于同\n等级段的玩家的领取列表中。", equalClicked, this);
     }
     Reset(0);
 }

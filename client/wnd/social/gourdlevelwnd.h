@@ -24,12 +24,12 @@ public:
     int OnKey(uint32_t key, uint32_t keyData) override;
     int Reset(int unused) override;
 
-    void OnHigherBand();
-    void OnEqualBand();
 
     std::unique_ptr<ImageButton> higherButton;
     std::unique_ptr<ImageButton> equalButton;
 
 private:
+    void OnHigherBand();
+    void OnEqualBand();
     ImageButton* ButtonAt(int px, int py) const;
 };

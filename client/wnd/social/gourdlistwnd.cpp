@@ -16,6 +16,8 @@
 
 namespace {
 
+constexpr int kGourdListVisibleRows = 6;
+
 constexpr uint32_t kBlack = 0x000000;
 constexpr int kBarColumns = 155;
 constexpr const char kHelpText[] =
@@ -31,7 +33,6 @@ WindowLook GourdListLook() {
 }
 
 GourdListWnd* GourdListSelf(void* o) { return static_cast<GourdListWnd*>(o); }
-void GourdListClaimClicked(void* o) { GourdListSelf(o)->OnClaim(); }
 void GourdListBarMoved(void* o, int position, int) { GourdListSelf(o)->OnScroll(position); }
 
 void SendLine(const CommandLine& line) {
@@ -46,7 +47,8 @@ GourdListWnd::GourdListWnd(const WindowContext& context)
     {
         WindowPackScope pack("gourd");
         selBack_.Load("menu/gourd/sel_back.tcb");
-        drawButton = wndkit::MakeButton(this, 203, 118, "menu/gourd/draw.tca", nullptr, nullptr, GourdListClaimClicked, this);
+        auto claim = [](void* o) { GourdListSelf(o)->OnClaim(); };
+        drawButton = wndkit::MakeButton(this, 203, 118, "menu/gourd/draw.tca", nullptr, nullptr, claim, this);
         bar = std::make_unique<ScrollBar>(this, 180, 47, 10, 147, "menu/share/scroll.tca", ScrollBar::kVertical,
                                           nullptr);
     }
@@ -78,7 +80,7 @@ const std::vector<GourdClaimEntry>& GourdListWnd::Entries() const { return conte
 
 int GourdListWnd::MaxTopRow() const {
     const int count = static_cast<int>(Entries().size());
-    return count > kVisibleRows ? count - kVisibleRows : 0;
+    return count > kGourdListVisibleRows ? count - kGourdListVisibleRows : 0;
 }
 
 // The bar's positions are the top rows that still fill the six rows; the view never
@@ -172,7 +174,7 @@ void GourdListWnd::Draw(WCanvas* canvas) {
     if (!entries.empty()) {
         if (const GourdClaimEntry* e = Selected()) {
             const int row = selected - topRow;
-            if (row >= 0 && row < kVisibleRows) {
+            if (row >= 0 && row < kGourdListVisibleRows) {
                 wndkit::DrawShownPlain(canvas, x + 20, y + 51 + kRowHeight * row, e->ownerName, wndkit::kWhite);
                 if (selBack_.IsLoaded())
                     for (int i = 0; i < kBarColumns; ++i)
@@ -183,7 +185,7 @@ void GourdListWnd::Draw(WCanvas* canvas) {
             const int n = std::snprintf(values, sizeof values, "%d / %d", e->leftValue, e->rightValue);
             wndkit::DrawPlain(canvas, x + 203 + (180 - 7 * n) / 2, y + 96, values, wndkit::kWhite);
         }
-        const int last = std::min(static_cast<int>(entries.size()), topRow + kVisibleRows);
+        const int last = std::min(static_cast<int>(entries.size()), topRow + kGourdListVisibleRows);
         for (int i = topRow; i < last; ++i)
             wndkit::DrawShownPlain(canvas, x + 20, y + 51 + kRowHeight * (i - topRow), entries[static_cast<size_t>(i)].ownerName,
                               kBlack);

@@ -16,7 +16,6 @@ class WindowContext;
 // The gourds given out that the player may pick up and fill ("济世葫芦领取频道").
 class GourdListWnd : public PackWindow {
 public:
-    static constexpr int kVisibleRows = 6;
     static constexpr int kRowHeight = 25;
     static constexpr size_t kMaxEntries = GourdStore::kMaxClaims;
     // The rows' area, window-local and edges included.

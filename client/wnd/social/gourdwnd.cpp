@@ -25,10 +25,9 @@ WindowLook GourdLook() {
 }
 
 GourdWnd* GourdSelf(void* o) { return static_cast<GourdWnd*>(o); }
-void ExpandClicked(void* o) { GourdSelf(o)->OnExpand(); }
-void GiveOutClicked(void* o) { GourdSelf(o)->OnGiveOut(); }
-void TakeClicked(void* o) { GourdSelf(o)->OnTakeExperience(); }
-void CallBackClicked(void* o) { GourdSelf(o)->OnCallBack(); }
+void ExpandClicked(void*) { SendHulu(5); }
+void TakeClicked(void*) { SendHulu(6); }
+void CallBackClicked(void*) { SendHulu(3); }
 void ListClicked(void* o) { GourdSelf(o)->OnList(); }
 void MenuChosen(void* o, int action, int) { GourdSelf(o)->OnPlayerMenu(action); }
 
@@ -43,13 +42,14 @@ void SendHulu(int what) {
 
 GourdWnd::GourdWnd(const WindowContext& context)
     : PackWindow(0, 0, 0, 0, GourdLook()), playerMenu(this, 1), context_(context) {
+    auto giveOut = [](void* o) { GourdSelf(o)->context_.social().ShowGourdLevel(); };
     {
         WindowPackScope pack("gourd");
         expandButton = wndkit::MakeButton(this, 117, 29, "menu/gourd/expand.tca", nullptr,
                                           "  消耗一个济世宝玉，\n增加葫芦的可存经验5万。", ExpandClicked, this);
         giveOutButton = wndkit::MakeButton(this, 177, 29, "menu/gourd/giveout.tca", nullptr,
                                            "放出葫芦到葫芦管理员处，\n让其他玩家领取你的葫芦帮你累积经验。",
-                                           GiveOutClicked, this);
+                                           giveOut, this);
         takeButton = wndkit::MakeButton(this, 117, 52, "menu/gourd/pickupexp.tca", nullptr,
                                         "提取葫芦的已存经验作为己用。\n每次提取都要消耗等价的可存经验上限。",
                                         TakeClicked, this);
@@ -119,12 +119,6 @@ const char* GourdWnd::StatusText() const {
     if (g.givenOut == 1) return "未被领取";
     return "未被放出";
 }
-
-void GourdWnd::OnExpand() { SendHulu(5); }
-void GourdWnd::OnTakeExperience() { SendHulu(6); }
-void GourdWnd::OnCallBack() { SendHulu(3); }
-
-void GourdWnd::OnGiveOut() { context_.social().ShowGourdLevel(); }
 
 void GourdWnd::OnList() {
     if (context_.social().ToggleGourdList()) SendHulu(8);

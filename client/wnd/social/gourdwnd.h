@@ -47,10 +47,6 @@ public:
     // The status line: carried, given out or at home.
     const char* StatusText() const;
 
-    void OnExpand();
-    void OnGiveOut();
-    void OnTakeExperience();
-    void OnCallBack();
     // Opens the claim list (asking the server to fill it) or closes it.
     void OnList();
     void OnPlayerMenu(int action);

@@ -19,6 +19,8 @@
 
 namespace {
 
+constexpr int kMasterListMaxStars = 5;
+
 WindowLook MasterListLook() {
     WindowLook look;
     look.pack = "mastersys";
@@ -31,10 +33,6 @@ WindowLook MasterListLook() {
 }
 
 MasterListWnd* MasterListSelf(void* o) { return static_cast<MasterListWnd*>(o); }
-void DescribeClicked(void* o) { MasterListSelf(o)->OnDescribe(); }
-void DetailsClicked(void* o) { MasterListSelf(o)->OnDetails(); }
-void MasterListApplyClicked(void* o) { MasterListSelf(o)->OnApply(); }
-void MasterListChatClicked(void* o) { MasterListSelf(o)->OnChat(); }
 void MasterListBarMoved(void* o, int position, int) { MasterListSelf(o)->OnScroll(position); }
 
 }  // namespace
@@ -57,10 +55,14 @@ MasterListWnd::MasterListWnd(const WindowContext& context)
     {
         WindowPackScope pack("mastersys");
         const char* image = "menu/share/new_button.tca";
-        describe_ = wndkit::MakeButton(this, 47, 308, image, "查看装备", nullptr, DescribeClicked, this);
-        details_ = wndkit::MakeButton(this, 118, 308, image, "详细信息", nullptr, DetailsClicked, this);
-        apply_ = wndkit::MakeButton(this, 188, 308, image, " 拜 师 ", nullptr, MasterListApplyClicked, this);
-        chat_ = wndkit::MakeButton(this, 328, 308, image, " 聊 天 ", nullptr, MasterListChatClicked, this);
+        auto describeClicked = [](void* o) { MasterListSelf(o)->OnDescribe(); };
+        describe_ = wndkit::MakeButton(this, 47, 308, image, "查看装备", nullptr, describeClicked, this);
+        auto detailsClicked = [](void* o) { MasterListSelf(o)->OnDetails(); };
+        details_ = wndkit::MakeButton(this, 118, 308, image, "详细信息", nullptr, detailsClicked, this);
+        auto masterListApplyClicked = [](void* o) { MasterListSelf(o)->OnApply(); };
+        apply_ = wndkit::MakeButton(this, 188, 308, image, " 拜 师 ", nullptr, masterListApplyClicked, this);
+        auto masterListChatClicked = [](void* o) { MasterListSelf(o)->OnChat(); };
+        chat_ = wndkit::MakeButton(this, 328, 308, image, " 聊 天 ", nullptr, masterListChatClicked, this);
         rows_.Load(MasterListBarMoved);
         star_.Load("menu/mastersys/star.tcb");
     }
@@ -157,7 +159,7 @@ void MasterListWnd::Draw(WCanvas* canvas) {
         wndkit::DrawText12(canvas, x + 18, ry, e.name, wndkit::kWhite);
         std::snprintf(number, sizeof number, "%d", e.attack);
         wndkit::DrawText12(canvas, x + 116, ry, number, wndkit::kWhite);
-        const int stars = std::clamp(e.stars, 0, kMaxStars);
+        const int stars = std::clamp(e.stars, 0, kMasterListMaxStars);
         for (int s = 0; s < stars && star_.IsLoaded(); ++s) DrawPicture(canvas, star_, x + 204 + star_.width * s, ry);
         wndkit::DrawText12(canvas, x + 271, ry, e.title, wndkit::kWhite);
     });

@@ -27,7 +27,6 @@ class MasterListWnd : public PackWindow {
 public:
     static constexpr int kShownRows = relationlist::kShownRows;
     static constexpr int kMaxEntries = relationlist::kMaxEntries;
-    static constexpr int kMaxStars = 5;
 
     explicit MasterListWnd(const WindowContext& context);
     ~MasterListWnd() override;
@@ -48,14 +47,13 @@ public:
     void OnMasterListed(int placed);
     // Empties the list; the rows start again from the first.
     void Clear();
+    // The scroll bar moved to a position.
+    void OnScroll(int position);
     // The buttons, on the selected entry: "desc char %d", "teacher 1 %d", the details
-    // window, the private chat.
+    // window (the private chat is the fourth).
     void OnDescribe();
     void OnApply();
     void OnDetails();
-    void OnChat();
-    // The scroll bar moved to a position.
-    void OnScroll(int position);
 
     const std::vector<MasterEntry>& Entries() const;
     ScrollBar& Bar() { return rows_.Bar(); }
@@ -68,6 +66,7 @@ public:
     int32_t topRow = 0;
 
 private:
+    void OnChat();
     const MasterEntry* Selected() const;
     int Count() const { return static_cast<int>(Entries().size()); }
 

@@ -12,6 +12,9 @@
 
 namespace {
 
+// Experience per merit point at the star level.
+int64_t MeritRate(int32_t stars) { return int64_t(stars) * 5000 + 5000; }
+
 WindowLook MeritLook() {
     WindowLook look;
     look.pack = "Encouragement";
@@ -24,7 +27,6 @@ WindowLook MeritLook() {
     return look;
 }
 
-void ExchangeClicked(void* user) { static_cast<MeritWnd*>(user)->OnExchange(); }
 
 }  // namespace
 
@@ -32,8 +34,9 @@ MeritWnd::MeritWnd(const WindowContext& context)
     : PackWindow(0, 0, 0, 0, MeritLook()), meritBox(this, 180, 115, 40, 18, 0), context_(context) {
     {
         WindowPackScope pack("Encouragement");
+        auto exchangeClicked = [](void* user) { static_cast<MeritWnd*>(user)->OnExchange(); };
         exchangeButton =
-            wndkit::MakeButton(this, 100, 150, "menu/share/newbutton.tca", "兑换", nullptr, ExchangeClicked, this);
+            wndkit::MakeButton(this, 100, 150, "menu/share/newbutton.tca", "兑换", nullptr, exchangeClicked, this);
         star_.Load("menu/Encouragement/star.tcb");
     }
     amount_.SetButtons({close_.get(), exchangeButton.get()});
@@ -69,7 +72,7 @@ void MeritWnd::SetValues(int32_t merit, int32_t stars) {
 
 std::string MeritWnd::RateText() const {
     char text[64];
-    std::snprintf(text, sizeof text, "%s%lld%s", "兑换比率: 1功德=", static_cast<long long>(Rate(starLevel)), "经验");
+    std::snprintf(text, sizeof text, "%s%lld%s", "兑换比率: 1功德=", static_cast<long long>(MeritRate(starLevel)), "经验");
     return text;
 }
 

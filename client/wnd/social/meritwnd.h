@@ -33,10 +33,6 @@ public:
 
     // The values the reward record brings.
     void SetValues(int32_t merit, int32_t stars);
-    // The exchange button: the amount in the box, checked against the merit points.
-    void OnExchange();
-    // Experience per merit point at the star level.
-    static int64_t Rate(int32_t stars) { return int64_t(stars) * 5000 + 5000; }
     std::string RateText() const;
     // The stars drawn for the star level.
     int StarsDrawn() const;
@@ -47,6 +43,9 @@ public:
     EditBox meritBox;
 
 private:
+    // The exchange button: the amount in the box, checked against the merit points.
+    void OnExchange();
+
     const WindowContext& context_;
     TcbImage star_;
     NumberBox amount_{*this, meritBox, {170, 115, 220, 133}};

@@ -25,7 +25,6 @@ WindowLook PartnerInfoLook() {
 }
 
 PartnerInfoWnd* PartnerInfoSelf(void* o) { return static_cast<PartnerInfoWnd*>(o); }
-void PartnerInfoApplyClicked(void* o) { PartnerInfoSelf(o)->OnApply(); }
 void PartnerInfoCloseClicked(void* o) { PartnerInfoSelf(o)->Show(false); }
 
 }  // namespace
@@ -35,7 +34,8 @@ PartnerInfoWnd::PartnerInfoWnd(void*, int x0, int y0, int w, int h) : PackWindow
         WindowPackScope pack("mastersys");
         const char* image = "menu/share/newbutton.tca";
         closeButton_ = wndkit::MakeButton(this, 169, 187, image, "关闭", nullptr, PartnerInfoCloseClicked, this);
-        apply_ = wndkit::MakeButton(this, 77, 187, image, "拜师", nullptr, PartnerInfoApplyClicked, this);
+        auto partnerInfoApplyClicked = [](void* o) { PartnerInfoSelf(o)->OnApply(); };
+        apply_ = wndkit::MakeButton(this, 77, 187, image, "拜师", nullptr, partnerInfoApplyClicked, this);
         star_.Load("menu/mastersys/star.tcb");
     }
     PlaceAtHome();

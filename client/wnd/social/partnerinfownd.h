@@ -24,8 +24,6 @@ public:
 
     // Takes the fields of a listed master.
     void SetMaster(const MasterEntry& master);
-    // "拜师": "teacher 1 %d" with the shown master's id.
-    void OnApply();
 
     ImageButton* ApplyButton() const { return apply_.get(); }
     ImageButton* CloseLabelButton() const { return closeButton_.get(); }
@@ -40,6 +38,8 @@ public:
     char text[300] = {};
 
 private:
+    // "拜师": "teacher 1 %d" with the shown master's id.
+    void OnApply();
     ImageButton* ButtonAt(int px, int py) const;
 
     std::unique_ptr<ImageButton> apply_, closeButton_;

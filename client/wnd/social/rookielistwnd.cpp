@@ -24,8 +24,6 @@ WindowLook RookieListLook() {
 }
 
 RookieListWnd* RookieListSelf(void* o) { return static_cast<RookieListWnd*>(o); }
-void RookieListChatClicked(void* o) { RookieListSelf(o)->OnChat(); }
-void AcceptClicked(void* o) { RookieListSelf(o)->OnAccept(); }
 void RookieListBarMoved(void* o, int position, int) { RookieListSelf(o)->OnScroll(position); }
 
 }  // namespace
@@ -35,8 +33,10 @@ RookieListWnd::RookieListWnd(const WindowContext& context)
     {
         WindowPackScope pack("mastersys");
         const char* image = "menu/share/new_button.tca";
-        chat_ = wndkit::MakeButton(this, 105, 312, image, "发送信息", nullptr, RookieListChatClicked, this);
-        accept_ = wndkit::MakeButton(this, 289, 312, image, "收 徒", nullptr, AcceptClicked, this);
+        auto rookieListChatClicked = [](void* o) { RookieListSelf(o)->OnChat(); };
+        chat_ = wndkit::MakeButton(this, 105, 312, image, "发送信息", nullptr, rookieListChatClicked, this);
+        auto acceptClicked = [](void* o) { RookieListSelf(o)->OnAccept(); };
+        accept_ = wndkit::MakeButton(this, 289, 312, image, "收 徒", nullptr, acceptClicked, this);
         rows_.Load(RookieListBarMoved);
     }
     rows_.SetButtons({close_.get(), chat_.get(), accept_.get()});

@@ -33,11 +33,9 @@ public:
     void OnRookieListed(bool droppedOldest);
     // Empties the list; the rows start again from the first.
     void Clear();
+    void OnScroll(int position);
     // "收 徒": "teacher 2 %d" with the selected player's id.
     void OnAccept();
-    // "发送信息": the private chat with the selected player.
-    void OnChat();
-    void OnScroll(int position);
 
     const std::vector<RookieEntry>& Entries() const;
     ScrollBar& Bar() { return rows_.Bar(); }
@@ -48,6 +46,8 @@ public:
     int32_t topRow = 0;
 
 private:
+    // "发送信息": the private chat with the selected player.
+    void OnChat();
     const RookieEntry* Selected() const;
     int Count() const { return static_cast<int>(Entries().size()); }
 

@@ -12,6 +12,12 @@
 
 namespace {
 
+constexpr int kSysMsgViewLineBytes = 100;
+constexpr size_t kSysMsgNoticeLimit = 1600;  // a notice this long or longer is dropped
+// The tab row, in window coordinates.
+constexpr int kSysMsgTabLeft = 35, kSysMsgTabStep = 37, kSysMsgTabRight = 368, kSysMsgTabTop = 51,
+              kSysMsgTabBottom = 65;
+
 const char kSysMsgTitle[] = "信息查看";
 const char* const kLabels[SysMsgWnd::kTabs] = {"系统", "G M", "世界", "交易", "职业", "部落", "队伍", "谣言", "当前"};
 
@@ -44,7 +50,7 @@ SysMsgWnd::SysMsgWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w
     EmoteTable* emotes = g_GameScreenParts.emotes;
     for (int k = 0; k < kTabs; ++k) {
         views_[k] = std::make_unique<MessageLogBox>(this, 28, 70, 370, 244, emotes);
-        views_[k]->SetCapacity(kViewLines, kViewLineBytes);
+        views_[k]->SetCapacity(kViewLines, kSysMsgViewLineBytes);
         views_[k]->colour = 0xFFFFFF;
         bars_[k] = std::make_unique<ScrollBar>(this, 417, 68, 8, 266, "menu/share/scroll.tca", ScrollBar::kVertical,
                                                nullptr);
@@ -82,8 +88,8 @@ int SysMsgWnd::TabOf(int category) {
 }
 
 int SysMsgWnd::TabAt(int wx, int wy) {
-    if (wx < kTabLeft || wx >= kTabRight || wy < kTabTop || wy >= kTabBottom) return -1;
-    const int tab = (wx - kTabLeft) / kTabStep;
+    if (wx < kSysMsgTabLeft || wx >= kSysMsgTabRight || wy < kSysMsgTabTop || wy >= kSysMsgTabBottom) return -1;
+    const int tab = (wx - kSysMsgTabLeft) / kSysMsgTabStep;
     return tab < kTabs ? tab : kTabs - 1;
 }
 
@@ -94,7 +100,7 @@ void SysMsgWnd::SetCurrentTab(int tab) {
 }
 
 void SysMsgWnd::AddNotice(const char* text) {
-    if (text == nullptr || std::strlen(text) >= kNoticeLimit) return;
+    if (text == nullptr || std::strlen(text) >= kSysMsgNoticeLimit) return;
     LocalClock now;
     char line[2000];
     std::snprintf(line, sizeof line, "%04d-%02d-%02d %02d:%02d:%02d %s", now.Year(), now.Month(), now.Day(), now.Hour(),
@@ -131,7 +137,7 @@ std::vector<std::string> SysMsgWnd::Lines(int tab) const {
 void SysMsgWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     for (int k = 0; k < kTabs; ++k)
-        wndkit::DrawText12(canvas, x + 40 + kTabStep * k, y + 53, ToDisplayText(kLabels[k]),
+        wndkit::DrawText12(canvas, x + 40 + kSysMsgTabStep * k, y + 53, ToDisplayText(kLabels[k]),
                            k == currentTab_ ? 0xFFFF8E : 0xFFB63C);
     wndkit::DrawPlain(canvas, x + 183, y + 14, kSysMsgTitle, 0xFFFFFF);
     views_[currentTab_]->DrawAt(canvas, x, y);

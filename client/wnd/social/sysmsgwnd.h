@@ -1,5 +1,4 @@
 #pragma once
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,10 +17,6 @@ class SysMsgWnd : public PackWindow {
 public:
     static constexpr int kTabs = 9;
     static constexpr int kViewLines = 200;         // each tab keeps its last 200 lines
-    static constexpr int kViewLineBytes = 100;
-    static constexpr size_t kNoticeLimit = 1600;   // a notice this long or longer is dropped
-    // The tab row and the text frame, in window coordinates.
-    static constexpr int kTabLeft = 35, kTabStep = 37, kTabRight = 368, kTabTop = 51, kTabBottom = 65;
 
     SysMsgWnd(void* instance, int x, int y, int w, int h);
     SysMsgWnd() : SysMsgWnd(nullptr, 0, 0, 0, 0) {}

@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr int kUnchainVisibleRows = 6;
+
 // The selection bar, 0xFD20 in the 16-bit colour of the canvas.
 constexpr uint32_t kSelectionColour = 0xFFA500;
 constexpr int kListLeft = 31, kListRight = 189, kUnchainRelationListTop = 100, kListBottom = 199, kUnchainRelationRowHeight = 16;
@@ -86,14 +88,14 @@ int UnchainRelationWnd::FilledCount() const { return context_.stores().relations
 
 void UnchainRelationWnd::OnRelationListed(bool stored) {
     if (stored) selected = 0;
-    scrollBar.SetRange(FilledCount() - (kVisibleRows - 1));
+    scrollBar.SetRange(FilledCount() - (kUnchainVisibleRows - 1));
     leaveButton->state = kButtonNormal;
     expelButton->state = kButtonNormal;
     dirty = 1;
 }
 
 const RelationEntry* UnchainRelationWnd::SelectedRelation() const {
-    if (selected < 0 || selected >= kRelations || RelationAt(selected).apprenticeId == 0) return nullptr;
+    if (selected < 0 || selected >= RelationStore::kRelations || RelationAt(selected).apprenticeId == 0) return nullptr;
     return &RelationAt(selected);
 }
 
@@ -125,7 +127,7 @@ int UnchainRelationWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         // Only the six drawn rows choose; the strip below the last one takes the press.
         const int row = (ry - kUnchainRelationListTop) / kUnchainRelationRowHeight;
         const int i = topRow + row;
-        if (row < kVisibleRows && i >= 0 && i < kRelations && RelationAt(i).apprenticeId > 0) selected = i;
+        if (row < kUnchainVisibleRows && i >= 0 && i < RelationStore::kRelations && RelationAt(i).apprenticeId > 0) selected = i;
         dirty = 1;
         return 1;
     }
@@ -172,9 +174,9 @@ void UnchainRelationWnd::Draw(WCanvas* canvas) {
     wndkit::DrawPlain(canvas, x + 30, y + 55, "当前师傅:", wndkit::kWhite);
     wndkit::DrawShownPlain(canvas, x + 100, y + 55, RelationAt(0).masterName, wndkit::kWhite);
     wndkit::DrawPlain(canvas, x + 30, y + 78, "当前徒弟:", wndkit::kWhite);
-    for (int row = 0; row < kVisibleRows; ++row) {
+    for (int row = 0; row < kUnchainVisibleRows; ++row) {
         const int i = topRow + row;
-        if (i < 0 || i >= kRelations || RelationAt(i).apprenticeId == 0) continue;
+        if (i < 0 || i >= RelationStore::kRelations || RelationAt(i).apprenticeId == 0) continue;
         const int rowY = y + kUnchainRelationListTop + kUnchainRelationRowHeight * row;
         wndkit::DrawShownPlain(canvas, x + 30, rowY, RelationAt(i).apprenticeName, wndkit::kWhite);
         if (i == selected) wndkit::DrawBar(canvas, x + 27, rowY, 160, 16, kSelectionColour);

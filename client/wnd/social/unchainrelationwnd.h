@@ -16,7 +16,6 @@ class WindowContext;
 class UnchainRelationWnd : public PackWindow {
 public:
     static constexpr int kRelations = RelationStore::kRelations;
-    static constexpr int kVisibleRows = 6;
     enum Action : uint8_t { kShow = 1, kClear = 2 };
 
     explicit UnchainRelationWnd(const WindowContext& context);
