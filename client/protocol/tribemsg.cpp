@@ -286,24 +286,40 @@ void ReadOrgRecord(const RecordReader& r, TribeStore& tribe, OrgWnd& org) {
         tribe.RemoveApplicant(r.I32(2));
         org.OnApplicantsChanged(true);
         break;
-    case Tag::kSkillHeader: org.OnSkillHeader(ReadOrgHeader(r, 11)); break;
-    case Tag::kSkillRow: org.OnSkillRow(ReadOrgSkill(r)); break;
-    case Tag::kResearch: org.OnResearch(ReadOrgResearch(r)); break;
-    case Tag::kResearchCleared: org.OnResearchCleared(); break;
+    case Tag::kSkillHeader:
+        tribe.StartSkills();
+        org.OnSkillHeader(ReadOrgHeader(r, 11));
+        break;
+    case Tag::kSkillRow:
+        if (tribe.Apply(ReadOrgSkill(r))) org.OnSkillsChanged();
+        break;
+    case Tag::kResearch:
+        tribe.Apply(ReadOrgResearch(r));
+        org.OnSkillsChanged();
+        break;
+    case Tag::kResearchCleared:
+        tribe.CallOffResearch();
+        org.OnSkillsChanged();
+        break;
     case Tag::kNoticeHeader: org.OnNoteHeader(ReadOrgNote(r), OrgWnd::kNotice); break;
     case Tag::kEventsHeader: org.OnNoteHeader(ReadOrgNote(r), OrgWnd::kEvents); break;
     case Tag::kWarHeader: {
         TribeTabHeader h = ReadOrgHeader(r, 8);
         h.warMode = r.I8(7);
+        tribe.SetWarMode(h.warMode);
         org.OnWarHeader(h);
         break;
     }
-    case Tag::kWarRow: org.OnWarRow(ReadOrgWar(r)); break;
+    case Tag::kWarRow:
+        tribe.Apply(ReadOrgWar(r));
+        org.OnWarRow();
+        break;
     case Tag::kWarText: {
         char text[kOrgWarTextBytes + 1];
         r.Text(2, text, sizeof text, kOrgWarTextBytes);
         ToDisplayTextInPlace(text);
-        org.OnWarText(text);
+        tribe.SetWarText(text);
+        org.OnWarText();
         break;
     }
     case Tag::kFundsHeader:

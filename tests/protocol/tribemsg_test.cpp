@@ -107,9 +107,9 @@ TEST_F(TribeDispatch, CutAndUnknownRecordsChangeNothing) {
     EXPECT_STREQ(w.tribeName, "青龙");
     EXPECT_EQ(w.view, OrgWnd::kMemberView);
     EXPECT_EQ(w.shownTab, OrgWnd::kRosterTab);
-    EXPECT_STREQ(w.warText, "宣战");
-    EXPECT_EQ(w.skills[0].id, 560010);
-    EXPECT_EQ(w.skills[0].level, 0);
+    EXPECT_STREQ(game_->stores.tribe.WarText(), "宣战");
+    EXPECT_EQ(game_->stores.tribe.Skills()[0].id, 560010);
+    EXPECT_EQ(game_->stores.tribe.Skills()[0].level, 0);
 }
 
 TEST_F(TribeDispatch, HandedOnTagsReachTheirWindows) {
@@ -150,7 +150,7 @@ TEST_F(TribeDispatch, SkillTextsReachTheTribeSkillsAndAnEmptyOneIsAskedAgain) {
     ASSERT_NE(Org(), nullptr);
     SentCommandLines().clear();
     Route(Short(M::kSkillText, Payload().i32(560010).text("聚气：内力回复加快。")));
-    EXPECT_STREQ(Org()->skills[0].description.Raw(), "聚气：内力回复加快。");
+    EXPECT_STREQ(Org()->SkillDescription(0).Raw(), "聚气：内力回复加快。");
     Route(Short(M::kSkillText, Payload().i32(560010).text("")));
     EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"desc skl 560010\r\n"});
 }
@@ -191,12 +191,13 @@ TEST_F(TribeDispatch, RandomTribeRecordsStayInBounds) {
                 ASSERT_LT(std::strlen(m.name), sizeof m.name);
                 ASSERT_LT(std::strlen(m.title), sizeof m.title);
             }
-            ASSERT_GE(w->warCount, 0);
-            ASSERT_LT(w->warCount, OrgWnd::kWars);
-            ASSERT_LE(std::strlen(w->warText), static_cast<size_t>(OrgWnd::kWarTextBytes));
-            ASSERT_TRUE(WholeCharacters(w->warText));
-            for (const OrgWnd::TribeSkill& s : w->skills)
-                ASSERT_LE(std::strlen(s.description.Raw()), static_cast<size_t>(OrgWnd::kSkillTextBytes));
+            const TribeStore& tribe = game_->stores.tribe;
+            ASSERT_GE(tribe.WarCount(), 0);
+            ASSERT_LT(tribe.WarCount(), OrgWnd::kWars);
+            ASSERT_LE(std::strlen(tribe.WarText()), static_cast<size_t>(OrgWnd::kWarTextBytes));
+            ASSERT_TRUE(WholeCharacters(tribe.WarText()));
+            for (int i = 0; i < OrgWnd::kSkills; ++i)
+                ASSERT_LE(std::strlen(w->SkillDescription(i).Raw()), static_cast<size_t>(OrgWnd::kSkillTextBytes));
             ASSERT_LE(w->rankingView.LineCount(), OrgWnd::kViewLines);
             // Now and then the player acts on what is listed.
             if (pick(16) == 0 && w->MemberCount() > 0) {

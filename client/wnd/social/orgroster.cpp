@@ -15,6 +15,7 @@
 #include "ui/cursorstate.h"
 #include "ui/gamescreenparts.h"
 #include "ui/inputfocus.h"
+#include "model/gamestores.h"
 #include "model/herodata.h"
 #include "wnd/helplink.h"
 #include "wnd/social/socialrequests.h"
@@ -161,8 +162,6 @@ int OrgWnd::Reset(int unused) {
     selectedMember = selectedApplicant = -1;
     selectedMemberId = selectedApplicantId = 0;
     ForgetPointerMemory();
-    for (TribeSkill& s : skills) s = TribeSkill();
-    research = Research();
     ResetTabs();
     for (ListBar b : {kMemberBar, kApplicantBar, kWarBar, kRankingBar}) {
         bars_[b]->SetRange(1);
@@ -183,7 +182,9 @@ void OrgWnd::Show(bool on) {
     if (on && shown == 0)
         for (uint8_t& f : requestPending) f = 1;
     if (!on) {
-        ClearWars();
+        // The tab asks for its list again on the next visit, and its rows gather by name.
+        context_.stores().tribe.ClearWars();
+        ForgetWarView();
         noteBox.focus = 0;
         for (PopupMenu* m : {&memberMenu_, &officeMenu_, &card_, &applicantMenu_, &skillMenu_, &skillSubMenu_})
             m->open = 0;
@@ -232,11 +233,11 @@ void OrgWnd::ArrangeControls() {
         break;
     case kWarTab:
         if (officer) {
-            add(warMode == 0 ? challenge_.get() : fight_.get());
+            add(Tribe().WarMode() == 0 ? challenge_.get() : fight_.get());
             add(close_.get());
         } else {
             add(close_.get());
-            if (warMode != 0) add(fight_.get());
+            if (Tribe().WarMode() != 0) add(fight_.get());
         }
         break;
     default: add(close_.get()); break;

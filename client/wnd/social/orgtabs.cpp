@@ -32,17 +32,6 @@ constexpr uint32_t kWarGreen = 0x297A11;
 constexpr int kOrgTabsRowHeight = 18;
 constexpr int kSkillBarX = 79, kSkillBarLength = 118;
 
-// The skills every reset puts back into the first rows.
-struct KnownSkill {
-    int32_t id;
-    const char* name;
-};
-constexpr KnownSkill kStartSkills[OrgWnd::kKnownSkills] = {
-    {560010, "医术"},     {560020, "道学"},     {560030, "拳法修炼"}, {560040, "刀法修炼"},
-    {560060, "剑术修行"}, {560070, "法杖精通"}, {560080, "健身术"},   {560090, "冥想"},
-    {560100, "防御之术"}, {560110, "法术抵抗"}, {560050, "剑法修炼"},
-};
-
 OrgWnd* OrgTabsSelf(void* object) { return static_cast<OrgWnd*>(object); }
 void DonateClicked(void* o) { OrgTabsSelf(o)->Donate(); }
 void LearnClicked(void* o) { OrgTabsSelf(o)->LearnSkill(); }
@@ -159,39 +148,30 @@ void OrgWnd::BuildTabControls() {
 }
 
 void OrgWnd::ResetTabs() {
-    for (TribeSkill& s : skills) s = TribeSkill();
-    for (int i = 0; i < kKnownSkills; ++i) {
-        skills[i].id = kStartSkills[i].id;
-        CopyGbkText(skills[i].name, sizeof skills[i].name, ToDisplayText(kStartSkills[i].name));
-    }
+    for (DescText<200>& d : skillTexts_) d.Clear();
     bars_[kSkillBar]->SetRange(14);
     bars_[kSkillBar]->SetPos(0);
     selectedSkill = -1;
     skillTop = 0;
-    research = Research();
     if (InputFocusTarget() == &noteBox) ReleaseInputFocus();
     noteBox.Clear();
     noteBox.focus = 0;
     noteBox.readOnly = 1;
     noteKind = kNotice;
     rankingView.Clear();
-    warMode = 0;
-    ClearWars();
+    ForgetWarView();
     if (InputFocusTarget() == &donationBox) ReleaseInputFocus();
     donationBox.Clear();
     donationBox.focus = 0;
     donationBox.SetMaxValue(OwnMoney() > 0 ? OwnMoney() : 1);
 }
 
-void OrgWnd::ClearWars() {
-    for (TribeWarRow& w : wars) w = TribeWarRow();
-    warCount = 0;
+void OrgWnd::ForgetWarView() {
     warTop = 0;
     // The bar's thumb goes back to the top with the list it scrolls.
     UpdateListRange(kWarBar);
     if (bars_[kWarBar]) bars_[kWarBar]->SetPos(0);
     selectedWar = -1;
-    warText[0] = '\0';
     warView.Clear();
 }
 
@@ -209,7 +189,7 @@ void OrgWnd::Donate() {
 }
 
 bool OrgWnd::LearnEnabled() const {
-    if (selectedSkill < 0 || selectedSkill >= kSkills || skills[selectedSkill].id <= 0) return false;
+    if (selectedSkill < 0 || selectedSkill >= kSkills || Tribe().Skills()[selectedSkill].id <= 0) return false;
     const TribeSkillCosts c = SelectedSkillCosts();
     return !c.full && !c.potentialShort;
 }
@@ -217,7 +197,7 @@ bool OrgWnd::LearnEnabled() const {
 void OrgWnd::LearnSkill() {
     if (!LearnEnabled()) return;
     CommandLine line;
-    line.Word("learn ").Id(npcId).Word(" ! ").Number(skills[selectedSkill].id);
+    line.Word("learn ").Id(npcId).Word(" ! ").Number(Tribe().Skills()[selectedSkill].id);
     std::string text = line.Finish();
     SendCommandLine(text.data(), static_cast<int>(text.size()));
     ReleaseInputFocus();
@@ -249,29 +229,29 @@ void OrgWnd::SendNote() {
 }
 
 void OrgWnd::Challenge() {
-    if (selectedWar < 0 || selectedWar >= kWars || wars[selectedWar].id == 0) return;
+    if (selectedWar < 0 || selectedWar >= kWars || Tribe().Wars()[selectedWar].id == 0) return;
     CommandLine line;
-    line.Word("talk ").Id(npcId).Word(" war.").Id(wars[selectedWar].id);
+    line.Word("talk ").Id(npcId).Word(" war.").Id(Tribe().Wars()[selectedWar].id);
     std::string text = line.Finish();
     SendCommandLine(text.data(), static_cast<int>(text.size()));
 }
 
 void OrgWnd::OnResearchChosen(int speed) {
     skillMenu_.open = skillSubMenu_.open = 0;
-    if (speed < 1 || speed > 3 || selectedSkill < 0 || selectedSkill >= kSkills || skills[selectedSkill].id == 0) return;
-    SendTribeTalk(npcId, "research", {skills[selectedSkill].id, speed});
+    if (speed < 1 || speed > 3 || selectedSkill < 0 || selectedSkill >= kSkills || Tribe().Skills()[selectedSkill].id == 0) return;
+    SendTribeTalk(npcId, "research", {Tribe().Skills()[selectedSkill].id, speed});
 }
 
 void OrgWnd::OnStopResearch() {
     skillMenu_.open = skillSubMenu_.open = 0;
-    if (selectedSkill < 0 || selectedSkill >= kSkills || skills[selectedSkill].id == 0) return;
-    SendTribeTalk(npcId, "research", {skills[selectedSkill].id, 0});
+    if (selectedSkill < 0 || selectedSkill >= kSkills || Tribe().Skills()[selectedSkill].id == 0) return;
+    SendTribeTalk(npcId, "research", {Tribe().Skills()[selectedSkill].id, 0});
 }
 
 void OrgWnd::OnAbandonChosen() {
     skillMenu_.open = skillSubMenu_.open = 0;
-    if (selectedSkill < 0 || selectedSkill >= kSkills || skills[selectedSkill].id == 0) return;
-    const TribeSkill& s = skills[selectedSkill];
+    if (selectedSkill < 0 || selectedSkill >= kSkills || Tribe().Skills()[selectedSkill].id == 0) return;
+    const TribeSkillRecord& s = Tribe().Skills()[selectedSkill];
     char question[300];
     FillTemplate(question, sizeof question, ToDisplayText("你确定要放弃 %s 技能吗？"), "s", {s.name});
     Confirm(TribeTalkLine(npcId, "abandon", {s.id}), question);
@@ -292,10 +272,9 @@ void OrgWnd::FollowSkillMenus() {
 
 void OrgWnd::AskSkillText() {
     if (selectedSkill < 0 || selectedSkill >= kSkills) return;
-    TribeSkill& s = skills[selectedSkill];
-    if (s.id <= 0) return;
-    const int32_t id = s.id;
-    s.description.AskIfDue(CalendarTime(), [id] { SendDescribeSkill(id); });
+    const int32_t id = Tribe().Skills()[selectedSkill].id;
+    if (id <= 0) return;
+    skillTexts_[selectedSkill].AskIfDue(CalendarTime(), [id] { SendDescribeSkill(id); });
 }
 
 int OrgWnd::OwnSkillLevel(const char* name) const {
@@ -303,8 +282,8 @@ int OrgWnd::OwnSkillLevel(const char* name) const {
 }
 
 TribeSkillCosts OrgWnd::SelectedSkillCosts() const {
-    if (selectedSkill < 0 || selectedSkill >= kSkills || skills[selectedSkill].id <= 0) return {};
-    const TribeSkill& s = skills[selectedSkill];
+    if (selectedSkill < 0 || selectedSkill >= kSkills || Tribe().Skills()[selectedSkill].id <= 0) return {};
+    const TribeSkillRecord& s = Tribe().Skills()[selectedSkill];
     const HeroData* hero = g_HeroData;
     return TribeSkillCostLines(s.name, s.id, OwnSkillLevel(s.name), s.level, hero != nullptr ? hero->experience : 0,
                                hero != nullptr ? hero->potential : 0, hero != nullptr ? hero->money : 0);
@@ -344,7 +323,7 @@ int OrgWnd::OnTabPress(int px, int py) {
     case kSkillTab:
         if (rx >= 28 && rx <= 196 && ry >= 99 && ry <= 172) {
             const int row = SkillRowAt(ry, 99);
-            if (row >= 0 && skills[row].id > 0) selectedSkill = row;
+            if (row >= 0 && Tribe().Skills()[row].id > 0) selectedSkill = row;
             AskSkillText();
             dirty = 1;
             return 0;
@@ -363,7 +342,7 @@ int OrgWnd::OnTabPress(int px, int py) {
     case kWarTab:
         if (rx >= 17 && rx <= 195 && ry >= 68 && ry <= 289) {
             const int row = WarRowAt(ry);
-            if (row >= 0 && wars[row].id > 0) selectedWar = row;
+            if (row >= 0 && Tribe().Wars()[row].id > 0) selectedWar = row;
             dirty = 1;
             return 0;
         }
@@ -377,7 +356,7 @@ int OrgWnd::OnSkillRightPress(int px, int py) {
     const int rx = px - x, ry = py - y;
     if (rx < 18 || rx > 196 || ry < 95 || ry > 172) return -1;
     const int row = SkillRowAt(ry, 95);
-    if (row < 0 || skills[row].id <= 0) return 0;
+    if (row < 0 || Tribe().Skills()[row].id <= 0) return 0;
     selectedSkill = row;
     dirty = 1;
     if (ownPosition >= kTribeDeputy) {
@@ -414,13 +393,13 @@ void OrgWnd::DrawTabs(WCanvas* canvas) {
         wndkit::DrawText12(canvas, x + 198, y + 75, ToDisplayText("势力"), kWarGreen);
         for (int k = 0; k < kWarRowsShown; ++k) {
             const int row = warTop + k;
-            if (row < 0 || row >= kWars || wars[row].id == 0) break;
+            if (row < 0 || row >= kWars || Tribe().Wars()[row].id == 0) break;
             const bool selected = row == selectedWar;
             const uint32_t colour = selected ? 0x0000FF : kWarGreen;
             const int ty = y + 100 + kOrgTabsRowHeight * k;
-            wndkit::DrawText12(canvas, x + 27, ty, wars[row].name, colour);
-            wndkit::DrawText12(canvas, x + 113, ty, wars[row].chief, colour);
-            std::snprintf(number, sizeof number, "%d", wars[row].power);
+            wndkit::DrawText12(canvas, x + 27, ty, Tribe().Wars()[row].name, colour);
+            wndkit::DrawText12(canvas, x + 113, ty, Tribe().Wars()[row].chief, colour);
+            std::snprintf(number, sizeof number, "%d", Tribe().Wars()[row].power);
             wndkit::DrawText12(canvas, x + 198, ty, number, colour);
             if (selected) wndkit::DrawBar(canvas, x + 18, ty - 2, 222, 16, 0xE08840, 160);
         }
@@ -435,8 +414,8 @@ void OrgWnd::DrawSkills(WCanvas* canvas) {
     char number[32];
     for (int k = 0; k < kSkillRowsShown; ++k) {
         const int row = skillTop + k;
-        if (row < 0 || row >= kSkills || skills[row].id == 0) break;
-        const TribeSkill& s = skills[row];
+        if (row < 0 || row >= kSkills || Tribe().Skills()[row].id == 0) break;
+        const TribeSkillRecord& s = Tribe().Skills()[row];
         const bool selected = row == selectedSkill;
         const int ty = y + 99 + kOrgTabsRowHeight * k;
         wndkit::DrawText12(canvas, x + 28, ty, s.name, selected ? wndkit::kWhite : kGreen);
@@ -449,6 +428,7 @@ void OrgWnd::DrawSkills(WCanvas* canvas) {
             // The skill under research shows its own gauge in front of (drawn before) the
             // one every skill shows.
             const int length = kSkillBarLength * percent / 100;
+            const TribeResearch& research = Tribe().Research();
             if (research.id > 0 && std::strcmp(research.name, s.name) == 0)
                 DrawGauge(canvas, researchGauge_, x + kSkillBarX, ty + 3, length);
             DrawGauge(canvas, progressGauge_, x + kSkillBarX, ty + 3, length);
@@ -456,9 +436,9 @@ void OrgWnd::DrawSkills(WCanvas* canvas) {
         if (skillRow_.IsLoaded()) DrawPicture(canvas, skillRow_, x + 77, ty);
         if (selected) wndkit::DrawBar(canvas, x + 18, ty - 2, 222, 16, 0xE08840, 160);
     }
-    if (selectedSkill < 0 || selectedSkill >= kSkills || skills[selectedSkill].id <= 0) return;
-    const TribeSkill& s = skills[selectedSkill];
-    if (s.description.HasText()) wndkit::DrawText12(canvas, x + 20, y + 185, s.description.Raw(), wndkit::kWhite, 190);
+    if (selectedSkill < 0 || selectedSkill >= kSkills || Tribe().Skills()[selectedSkill].id <= 0) return;
+    const DescText<200>& description = skillTexts_[selectedSkill];
+    if (description.HasText()) wndkit::DrawText12(canvas, x + 20, y + 185, description.Raw(), wndkit::kWhite, 190);
     const TribeSkillCosts c = SelectedSkillCosts();
     if (learn_) {
         if (c.full || c.potentialShort) learn_->state = kButtonDisabled;

@@ -43,10 +43,9 @@ class OrgWnd : public PackWindow {
 public:
     static constexpr int kMembers = TribeStore::kMembers;
     static constexpr int kApplicants = TribeStore::kApplicants;
-    static constexpr int kSkills = 30;
-    static constexpr int kKnownSkills = 11;
-    static constexpr int kWars = 50;
-    static constexpr int kWarTextBytes = 254;
+    static constexpr int kSkills = TribeStore::kSkills;
+    static constexpr int kWars = TribeStore::kWars;
+    static constexpr int kWarTextBytes = TribeStore::kWarTextBytes;
     static constexpr int kSkillTextBytes = 199;
     static constexpr int kMemberRowsShown = 11;
     static constexpr int kApplicantRowsShown = 7;
@@ -59,19 +58,6 @@ public:
     enum View : uint8_t { kApplicantView = 0, kMemberView = 1 };
     enum NoteKind : int32_t { kNotice = 0, kEvents = 1 };
     enum ListBar : int { kMemberBar, kApplicantBar, kSkillBar, kWarBar, kRankingBar, kBars };
-
-    struct TribeSkill {
-        int32_t id = 0;
-        int16_t level = 0;
-        int32_t progress = 0;
-        char name[200] = {};
-        DescText<200> description;
-    };
-    struct Research {
-        int32_t id = 0;
-        char name[200] = {};
-        int32_t level = 0;
-    };
 
     explicit OrgWnd(const WindowContext& context);
     ~OrgWnd() override;
@@ -86,8 +72,8 @@ public:
     int Reset(int unused) override;
 
     // The tribe message's records as the protocol read them (texts in display form).
-    // The roster, applicants, cards, funds and donations are the tribe store's: these follow
-    // a change the protocol made there.
+    // The roster, applicants, cards, funds, donations, skills, research and wars are the
+    // tribe store's: these follow a change the protocol made there.
     void OnRosterHeader(const TribeTabHeader& h);
     void OnApplicantHeader(const TribeTabHeader& h);
     // The roster or the applicants gained or lost a row (false: a row changed in place).
@@ -95,18 +81,18 @@ public:
     void OnApplicantsChanged(bool listChanged) { OnRowsChanged(kApplicantBar, listChanged); }
     void OnCardChanged() { dirty = 1; }
     void OnSkillHeader(const TribeTabHeader& h);
-    void OnSkillRow(const TribeSkillRecord& row);
-    void OnResearch(const TribeResearchRecord& record);
-    void OnResearchCleared();
+    void OnSkillsChanged() { dirty = 1; }
     void OnNoteHeader(const TribeNoteHeader& h, NoteKind kind);
     void OnWarHeader(const TribeTabHeader& h);
-    void OnWarRow(const TribeWarRow& row);
-    void OnWarText(const char* text);
+    void OnWarRow();
+    void OnWarText();
     void OnFundsHeader(int32_t npc);
     void OnFunds() { dirty = 1; }
     void OnOwnDonation();
     // Message 53 (the text in display form): the description of the skill row with that id.
     void SetSkillText(int32_t skillId, const char* text);
+    // The description of the skill row shown at row.
+    const DescText<200>& SkillDescription(int row) const { return skillTexts_[row]; }
 
     // The funds, skills, notes and war tabs' actions.
     void Donate();
@@ -191,18 +177,12 @@ public:
     int32_t hoverAskedMember = -1, hoverAskedApplicant = -1;
     int32_t cardMember = -1, cardApplicant = -1;
     int32_t rightAskedMember = -1, rightAskedApplicant = -1;
-    TribeSkill skills[kSkills];
-    Research research;
     int32_t skillTop = 0, selectedSkill = -1;
     MultiLineEditBox noteBox;
     int32_t noteKind = kNotice;
     uint8_t noteReadOnly = 1;
-    int8_t warMode = 0;
-    TribeWarRow wars[kWars];
-    int32_t warCount = 0;
     int32_t selectedWar = -1;
     int32_t warTop = 0;
-    char warText[kWarTextBytes + 1] = {};
     MessageLogBox warView;
     MessageLogBox rankingView;  // one line a ranked donor
     EditBox donationBox;
@@ -230,7 +210,7 @@ private:
     void ForgetPointerMemory();
     void BuildTabControls();
     void ResetTabs();
-    void ClearWars();
+    void ForgetWarView();
     int OnTabPress(int px, int py);
     int OnSkillRightPress(int px, int py);
     void DrawTabs(WCanvas* canvas);
@@ -244,6 +224,7 @@ private:
     std::unique_ptr<ScrollBar> bars_[kBars];
     PopupMenu memberMenu_, officeMenu_, card_, applicantMenu_, skillMenu_, skillSubMenu_;
     TcbImage backgrounds_[6];
+    DescText<200> skillTexts_[kSkills];
     TcbImage skillRow_;
     TcaAnimation progressGauge_, researchGauge_;  // every researched skill; the one under research
 };
