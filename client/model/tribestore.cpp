@@ -173,7 +173,21 @@ void TribeStore::Clear() {
     ResetSkills();
     warMode_ = 0;
     ClearWars();
+    joinList_.Clear();
+    visitList_.Clear();
     Changed();
+}
+
+void TribeList::Start(int32_t npc) {
+    npcId_ = npc;
+    for (TribeListEntry& e : entries_) e = TribeListEntry();
+    count_ = 0;
+}
+
+bool TribeList::Add(const TribeListEntry& entry) {
+    if (count_ >= kRows) return false;
+    entries_[count_++] = entry;
+    return true;
 }
 
 namespace {

@@ -120,6 +120,25 @@ struct TribeListEntry {
     char chief[13] = {};
 };
 
+// A join or visit list an NPC sends: its NPC and its tribes in their order.
+class TribeList {
+public:
+    static constexpr int kRows = 100;
+    int32_t NpcId() const { return npcId_; }
+    const TribeListEntry* Entries() const { return entries_; }
+    int Count() const { return count_; }
+    // A list start: the list empties and takes the NPC.
+    void Start(int32_t npc);
+    // False once the list holds kRows.
+    bool Add(const TribeListEntry& entry);
+    void Clear() { Start(0); }
+
+private:
+    int32_t npcId_ = 0;
+    TribeListEntry entries_[kRows];
+    int32_t count_ = 0;
+};
+
 // One candidate of an election as its record gives it.
 struct CandidateRecord {
     int32_t id = 0;
@@ -221,6 +240,12 @@ public:
     void SetWarText(const char* text);
     void ClearWars();
 
+    // The tribes an NPC lets the player apply to, and those he may visit.
+    TribeList& JoinList() { return joinList_; }
+    const TribeList& JoinList() const { return joinList_; }
+    TribeList& VisitList() { return visitList_; }
+    const TribeList& VisitList() const { return visitList_; }
+
     void Clear();
 
 private:
@@ -239,4 +264,5 @@ private:
     int32_t warCount_ = 0;
     int8_t warMode_ = 0;
     char warText_[kWarTextBytes + 1] = {};
+    TribeList joinList_, visitList_;
 };

@@ -92,10 +92,12 @@ void ReadTribeStateRecord(const RecordReader& r, TribeStore& store, OrgStateWnd&
     }
 }
 
-void ReadTribeListRecord(const RecordReader& r, TribeListWnd& w) {
+void ReadTribeListRecord(const RecordReader& r, TribeList& list, TribeListWnd& w) {
     switch (r.U8(2)) {
     case 1:
-        if (r.Has(0, 7)) w.OnListStart(r.I32(3));
+        if (!r.Has(0, 7)) return;
+        list.Start(r.I32(3));
+        w.OnListStart();
         return;
     case 2: {
         if (!r.Has(0, 40)) return;
@@ -110,7 +112,7 @@ void ReadTribeListRecord(const RecordReader& r, TribeListWnd& w) {
         ToDisplayTextInPlace(e.country);
         ToDisplayTextInPlace(e.name);
         ToDisplayTextInPlace(e.chief);
-        w.OnListEntry(e);
+        if (list.Add(e)) w.OnListEntry(e);
         return;
     }
     default: return;
@@ -142,8 +144,10 @@ void OnTribeRecord(const RecordReader& whole) {
     case Tag::kStateValues: case Tag::kStateHeader: case Tag::kStateFigures:
         ReadTribeStateRecord(r, g_WinGame->stores.tribe, windows.Get<OrgStateWnd>());
         return;
-    case Tag::kJoinList: ReadTribeListRecord(r, windows.Get<LookOrgWnd>()); return;
-    case Tag::kVisitList: ReadTribeListRecord(r, windows.Get<LookOrgTravelWnd>()); return;
+    case Tag::kJoinList: ReadTribeListRecord(r, g_WinGame->stores.tribe.JoinList(), windows.Get<LookOrgWnd>()); return;
+    case Tag::kVisitList:
+        ReadTribeListRecord(r, g_WinGame->stores.tribe.VisitList(), windows.Get<LookOrgTravelWnd>());
+        return;
     case Tag::kTribeTableRow: ReadTribeTableRecord(r, windows.Get<CheckOrgStateWnd>()); return;
     default: break;
     }

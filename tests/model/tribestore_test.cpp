@@ -127,3 +127,22 @@ TEST(TribeStoreWars, TheWarTextKeepsWholeCharactersUpToItsSize) {
     s.ClearWars();
     EXPECT_STREQ(s.WarText(), "");
 }
+
+TEST(TribeStoreLists, AStartEmptiesTheListAndAFullListTakesNoMore) {
+    TribeStore s;
+    TribeListEntry e;
+    std::strcpy(e.name, "a");
+    s.JoinList().Start(0x77);
+    EXPECT_TRUE(s.JoinList().Add(e));
+    s.JoinList().Start(0x99);
+    EXPECT_EQ(s.JoinList().NpcId(), 0x99);
+    EXPECT_EQ(s.JoinList().Count(), 0);
+    EXPECT_STREQ(s.JoinList().Entries()[0].name, "");
+    for (int i = 0; i < TribeList::kRows; ++i) ASSERT_TRUE(s.JoinList().Add(e));
+    EXPECT_FALSE(s.JoinList().Add(e));
+    EXPECT_EQ(s.JoinList().Count(), TribeList::kRows);
+    EXPECT_EQ(s.VisitList().Count(), 0) << "the visit list is another list";
+    s.Clear();
+    EXPECT_EQ(s.JoinList().Count(), 0);
+    EXPECT_EQ(s.JoinList().NpcId(), 0);
+}

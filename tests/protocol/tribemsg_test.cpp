@@ -127,16 +127,16 @@ TEST_F(TribeDispatch, HandedOnTagsReachTheirWindows) {
     Route(Short(M::kTribe, Payload().u8(0x35).u8(1).i32(0x99)));
     LookOrgWnd* join = game_->windows.Find<LookOrgWnd>();
     ASSERT_NE(join, nullptr);
-    EXPECT_EQ(join->npcId, 0x99);
+    EXPECT_EQ(game_->stores.tribe.JoinList().NpcId(), 0x99);
     Route(Short(M::kTribe, Payload().u8(0x35).u8(2).zero(37)));
     Route(Short(M::kTribe, Payload().u8(0x35).u8(2).zero(36)));
     Route(Short(M::kTribe, Payload().u8(0x35).u8(3).zero(37)));
     Route(Short(M::kTribe, Payload().u8(0x35).u8(1).u8(7)));
-    EXPECT_EQ(join->rowCount, 1);
-    EXPECT_EQ(join->npcId, 0x99);
+    EXPECT_EQ(game_->stores.tribe.JoinList().Count(), 1);
+    EXPECT_EQ(game_->stores.tribe.JoinList().NpcId(), 0x99);
     Route(Short(M::kTribe, Payload().u8(0x36).u8(1).i32(0x98)));
     ASSERT_NE(game_->windows.Find<LookOrgTravelWnd>(), nullptr);
-    EXPECT_EQ(game_->windows.Find<LookOrgTravelWnd>()->npcId, 0x98);
+    EXPECT_EQ(game_->stores.tribe.VisitList().NpcId(), 0x98);
     Route(Short(M::kTribe,
                 Payload().u8(0x61).i32(1).i32(2).u16(3).i32(0).field("中", 4).field("青龙", 12).field("大龙", 12)));
     ASSERT_NE(game_->windows.Find<CheckOrgStateWnd>(), nullptr);
@@ -221,18 +221,19 @@ TEST_F(TribeDispatch, RandomTribeRecordsStayInBounds) {
             }
         }
         if (LookOrgWnd* l = game_->windows.Find<LookOrgWnd>()) {
-            ASSERT_LE(l->rowCount, TribeListWnd::kRows);
-            ASSERT_EQ(l->List().GetRowCount(), l->rowCount);
+            const int listed = game_->stores.tribe.JoinList().Count();
+            ASSERT_LE(listed, TribeListWnd::kRows);
+            ASSERT_EQ(l->List().GetRowCount(), listed);
             char card[512];
             const int i = pick(TribeListWnd::kRows + 1);
             ASSERT_LT(static_cast<size_t>(l->CardText(i, card, sizeof card)), sizeof card);
             if (pick(8) == 0) {
-                l->List().SetSelectedRow(pick(l->rowCount + 1) - 1);
+                l->List().SetSelectedRow(pick(listed + 1) - 1);
                 l->OnAction();
             }
         }
-        if (LookOrgTravelWnd* l = game_->windows.Find<LookOrgTravelWnd>()) {
-            ASSERT_LE(l->rowCount, TribeListWnd::kRows);
+        if (game_->windows.Find<LookOrgTravelWnd>() != nullptr) {
+            ASSERT_LE(game_->stores.tribe.VisitList().Count(), TribeListWnd::kRows);
         }
         if (CheckOrgStateWnd* t = game_->windows.Find<CheckOrgStateWnd>()) {
             ASSERT_LE(t->rowCount, CheckOrgStateWnd::kRows);
