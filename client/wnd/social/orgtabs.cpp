@@ -31,22 +31,9 @@ constexpr uint32_t kOrgTabsRed = 0xFF0000;
 constexpr uint32_t kWarGreen = 0x297A11;
 constexpr int kOrgTabsRowHeight = 18;
 constexpr int kSkillBarX = 79, kSkillBarLength = 118;
-
-OrgWnd* OrgTabsSelf(void* object) { return static_cast<OrgWnd*>(object); }
-void DonateClicked(void* o) { OrgTabsSelf(o)->Donate(); }
-void LearnClicked(void* o) { OrgTabsSelf(o)->LearnSkill(); }
-void NoticeClicked(void* o) { OrgTabsSelf(o)->AskNote(OrgWnd::kNotice); }
-void EventsClicked(void* o) { OrgTabsSelf(o)->AskNote(OrgWnd::kEvents); }
-void OrgTabsEditClicked(void* o) { OrgTabsSelf(o)->EditNote(); }
-void OkClicked(void* o) { OrgTabsSelf(o)->SendNote(); }
-void ChallengeClicked(void* o) { OrgTabsSelf(o)->Challenge(); }
-void SpeedChosen(void* o, int value, int) { OrgTabsSelf(o)->OnResearchChosen(value); }
-void StopChosen(void* o, int, int) { OrgTabsSelf(o)->OnStopResearch(); }
-void AbandonChosen(void* o, int, int) { OrgTabsSelf(o)->OnAbandonChosen(); }
-void SkillMenuHovered(void* o, int, int) { OrgTabsSelf(o)->FollowSkillMenus(); }
-void SkillScrolled(void* o, int pos, int) { OrgTabsSelf(o)->skillTop = pos; }
-void WarScrolled(void* o, int pos, int) { OrgTabsSelf(o)->warTop = pos; }
-void RankingScrolled(void* o, int pos, int) { OrgTabsSelf(o)->rankingView.ScrollToLine(pos); }
+constexpr int kOrgTabsSkillRowsShown = 4;
+// The note line's size with its line end.
+constexpr int kOrgTabsNoteLineBytes = 2047;
 
 // A skill gauge cut to its length: the picture is the full gauge, a shorter one shows its
 // left part. Windows draw on the whole canvas, so the clip goes back to it.
@@ -71,6 +58,25 @@ std::string Filled(const char* tmpl, std::initializer_list<FillValue> values) {
 }
 
 }  // namespace
+
+// The buttons', menus' and bars' callbacks, reaching the window's own steps.
+struct OrgWnd::TabCalls {
+    static OrgWnd* Self(void* object) { return static_cast<OrgWnd*>(object); }
+    static void DonateClicked(void* o) { Self(o)->Donate(); }
+    static void LearnClicked(void* o) { Self(o)->LearnSkill(); }
+    static void NoticeClicked(void* o) { Self(o)->AskNote(OrgWnd::kNotice); }
+    static void EventsClicked(void* o) { Self(o)->AskNote(OrgWnd::kEvents); }
+    static void OrgTabsEditClicked(void* o) { Self(o)->EditNote(); }
+    static void OkClicked(void* o) { Self(o)->SendNote(); }
+    static void ChallengeClicked(void* o) { Self(o)->Challenge(); }
+    static void SpeedChosen(void* o, int value, int) { Self(o)->OnResearchChosen(value); }
+    static void StopChosen(void* o, int, int) { Self(o)->OnStopResearch(); }
+    static void AbandonChosen(void* o, int, int) { Self(o)->OnAbandonChosen(); }
+    static void SkillMenuHovered(void* o, int, int) { Self(o)->FollowSkillMenus(); }
+    static void SkillScrolled(void* o, int pos, int) { Self(o)->skillTop = pos; }
+    static void WarScrolled(void* o, int pos, int) { Self(o)->warTop = pos; }
+    static void RankingScrolled(void* o, int pos, int) { Self(o)->rankingView.ScrollToLine(pos); }
+};
 
 // ---- pure rules ----
 
@@ -109,14 +115,14 @@ void OrgWnd::BuildTabControls() {
     {
         WindowPackScope pack("org");
         const char* image = "menu/share/newbutton.tca";
-        donate_ = wndkit::MakeButton(this, 212, 322, image, "捐款", nullptr, DonateClicked, this);
-        learn_ = wndkit::MakeButton(this, 198, 313, image, "学习", nullptr, LearnClicked, this);
-        notice_ = wndkit::MakeButton(this, 27, 70, image, "公告", nullptr, NoticeClicked, this);
-        events_ = wndkit::MakeButton(this, 85, 70, image, "大事件", nullptr, EventsClicked, this);
-        edit_ = wndkit::MakeButton(this, 170, 318, image, "编辑", nullptr, OrgTabsEditClicked, this);
-        ok_ = wndkit::MakeButton(this, 217, 318, image, "确定", nullptr, OkClicked, this);
-        challenge_ = wndkit::MakeButton(this, 202, 321, image, "战书", nullptr, ChallengeClicked, this);
-        fight_ = wndkit::MakeButton(this, 202, 321, image, "出战", nullptr, ChallengeClicked, this);
+        donate_ = wndkit::MakeButton(this, 212, 322, image, "捐款", nullptr, TabCalls::DonateClicked, this);
+        learn_ = wndkit::MakeButton(this, 198, 313, image, "学习", nullptr, TabCalls::LearnClicked, this);
+        notice_ = wndkit::MakeButton(this, 27, 70, image, "公告", nullptr, TabCalls::NoticeClicked, this);
+        events_ = wndkit::MakeButton(this, 85, 70, image, "大事件", nullptr, TabCalls::EventsClicked, this);
+        edit_ = wndkit::MakeButton(this, 170, 318, image, "编辑", nullptr, TabCalls::OrgTabsEditClicked, this);
+        ok_ = wndkit::MakeButton(this, 217, 318, image, "确定", nullptr, TabCalls::OkClicked, this);
+        challenge_ = wndkit::MakeButton(this, 202, 321, image, "战书", nullptr, TabCalls::ChallengeClicked, this);
+        fight_ = wndkit::MakeButton(this, 202, 321, image, "出战", nullptr, TabCalls::ChallengeClicked, this);
     }
     donateButton = donate_.get();
     learnButton = learn_.get();
@@ -126,9 +132,9 @@ void OrgWnd::BuildTabControls() {
     okButton = ok_.get();
     challengeButton = challenge_.get();
     fightButton = fight_.get();
-    bars_[kSkillBar]->SetChangeCallback(SkillScrolled, 0);
-    bars_[kWarBar]->SetChangeCallback(WarScrolled, 0);
-    bars_[kRankingBar]->SetChangeCallback(RankingScrolled, 0);
+    bars_[kSkillBar]->SetChangeCallback(TabCalls::SkillScrolled, 0);
+    bars_[kWarBar]->SetChangeCallback(TabCalls::WarScrolled, 0);
+    bars_[kRankingBar]->SetChangeCallback(TabCalls::RankingScrolled, 0);
     rankingView.SetCapacity(kViewLines, 128);
     rankingView.colour = kGreen;
     warView.SetCapacity(kViewLines, 256);
@@ -136,14 +142,14 @@ void OrgWnd::BuildTabControls() {
     noteBox.colour = wndkit::kWhite;
     skillMenu_.rowHeight = 17;
     skillSubMenu_.rowHeight = 17;
-    skillMenu_.hoverCallback.fn = SkillMenuHovered;
+    skillMenu_.hoverCallback.fn = TabCalls::SkillMenuHovered;
     OrgTabsAddEntry(skillMenu_, nullptr, 0, "研究技能   ", 1);
-    OrgTabsAddEntry(skillMenu_, AbandonChosen, 1, "放弃技能   ");
+    OrgTabsAddEntry(skillMenu_, TabCalls::AbandonChosen, 1, "放弃技能   ");
     OrgTabsAddEntry(skillMenu_, nullptr, 0, "关闭 ");
-    OrgTabsAddEntry(skillSubMenu_, SpeedChosen, 1, "正常速度，每小时24000金，1点储备");
-    OrgTabsAddEntry(skillSubMenu_, SpeedChosen, 2, "加快速度，每小时48000金，2点储备");
-    OrgTabsAddEntry(skillSubMenu_, SpeedChosen, 3, "超快速度，每小时96000金，3点储备");
-    OrgTabsAddEntry(skillSubMenu_, StopChosen, 1, "停止研究 ");
+    OrgTabsAddEntry(skillSubMenu_, TabCalls::SpeedChosen, 1, "正常速度，每小时24000金，1点储备");
+    OrgTabsAddEntry(skillSubMenu_, TabCalls::SpeedChosen, 2, "加快速度，每小时48000金，2点储备");
+    OrgTabsAddEntry(skillSubMenu_, TabCalls::SpeedChosen, 3, "超快速度，每小时96000金，3点储备");
+    OrgTabsAddEntry(skillSubMenu_, TabCalls::StopChosen, 1, "停止研究 ");
     OrgTabsAddEntry(skillSubMenu_, nullptr, 0, "关闭 ");
 }
 
@@ -221,7 +227,7 @@ void OrgWnd::SendNote() {
     noteBox.focus = 0;
     if (InputFocusTarget() == &noteBox) ReleaseInputFocus();
     // The whole line stays within 2047 bytes with its line end.
-    CommandLine line(kNoteLineBytes - 2);
+    CommandLine line(kOrgTabsNoteLineBytes - 2);
     line.Word("talk ").Id(npcId).Word(" note.").Number(noteKind + 1).Word(".").Text(noteBox.GetText(), LineBreak::kCaretN);
     std::string text = line.Finish();
     SendCommandLine(text.data(), static_cast<int>(text.size()));
@@ -412,7 +418,7 @@ void OrgWnd::DrawTabs(WCanvas* canvas) {
 
 void OrgWnd::DrawSkills(WCanvas* canvas) {
     char number[32];
-    for (int k = 0; k < kSkillRowsShown; ++k) {
+    for (int k = 0; k < kOrgTabsSkillRowsShown; ++k) {
         const int row = skillTop + k;
         if (row < 0 || row >= kSkills || Tribe().Skills()[row].id == 0) break;
         const TribeSkillRecord& s = Tribe().Skills()[row];

@@ -49,11 +49,9 @@ public:
     static constexpr int kSkillTextBytes = 199;
     static constexpr int kMemberRowsShown = 11;
     static constexpr int kApplicantRowsShown = 7;
-    static constexpr int kSkillRowsShown = 4;
     static constexpr int kWarRowsShown = 12;
     static constexpr int kRankingLinesShown = 10;  // above the purse lines
     static constexpr int kViewLines = 300;
-    static constexpr int kNoteLineBytes = 2047;
     enum Tab : int32_t { kRosterTab = 0, kFundsTab = 1, kSkillTab = 2, kNotesTab = 3, kWarTab = 4, kTabs = 5 };
     enum View : uint8_t { kApplicantView = 0, kMemberView = 1 };
     enum NoteKind : int32_t { kNotice = 0, kEvents = 1 };
@@ -95,50 +93,24 @@ public:
     const DescText<200>& SkillDescription(int row) const { return skillTexts_[row]; }
 
     // The funds, skills, notes and war tabs' actions.
-    void Donate();
     void LearnSkill();
-    void AskNote(NoteKind kind);
-    void EditNote();
     void SendNote();
     void Challenge();
     void OnResearchChosen(int speed);
-    void OnStopResearch();
-    void OnAbandonChosen();
-    // The skill menu's first entry opens the speed submenu beside it.
-    void FollowSkillMenus();
     // The selected skill's description under the 10-second rule.
     void AskSkillText();
-    // The reader's own level of a skill: its life skill of the same name, 0 without one.
-    int OwnSkillLevel(const char* name) const;
     TribeSkillCosts SelectedSkillCosts() const;
-    int SkillRowAt(int ry, int firstRowY) const;
-    int WarRowAt(int ry) const;
     bool LearnEnabled() const;
 
-    // The active buttons of the tab, view and position; only the current tab's bar works.
-    void ArrangeControls();
-    void UpdateListRange(ListBar bar);
-    void ShowDonorRanking();
     // Selects a tab as the tab strip does, sending its first-visit request.
     void SelectTab(int32_t tab);
-    void ShowMemberView();
-    void ShowApplicantView();
-    void ToggleFind();
-    void OpenHelp();
-    void LeaveTribe();
 
     // The menus' actions on the selected row.
     void OnOfficeChosen(int value);
     void OnMemberChosen(int value);
-    void OnApplicantChosen(int value);
-    // Menu A's first entry opens the office submenu beside it; any other entry closes it.
-    void FollowMenus(uint32_t keyState, PackedPoint point);
 
     int MemberCount() const;
     int ApplicantCount() const;
-    // The list row under a window-relative point of the roster, or -1.
-    int MemberRowAt(int ry) const;
-    int ApplicantRowAt(int ry) const;
     int ActiveButtonCount() const { return activeCount_; }
     ImageButton* ActiveButton(int i) const { return i >= 0 && i < activeCount_ ? active_[i] : nullptr; }
     ImageButton* ButtonAt(int px, int py) const;
@@ -165,21 +137,15 @@ public:
     ImageButton* challengeButton = nullptr;  // 战书
     ImageButton* fightButton = nullptr;      // 出战
 
-    uint8_t requestPending[kTabs] = {1, 1, 1, 1, 1};
     uint8_t view = kMemberView;
     int32_t shownTab = kRosterTab;
     int32_t npcId = 0;
     int32_t ownPosition = kTribeMember;
     char tribeName[13] = {};
     int32_t memberTop = 0, applicantTop = 0;
-    int32_t selectedMember = -1, selectedApplicant = -1;  // rows of the ids below
-    int32_t selectedMemberId = 0, selectedApplicantId = 0;
-    int32_t hoverAskedMember = -1, hoverAskedApplicant = -1;
-    int32_t cardMember = -1, cardApplicant = -1;
-    int32_t rightAskedMember = -1, rightAskedApplicant = -1;
+    int32_t selectedMember = -1, selectedApplicant = -1;  // rows of the selected ids
     int32_t skillTop = 0, selectedSkill = -1;
     MultiLineEditBox noteBox;
-    int32_t noteKind = kNotice;
     uint8_t noteReadOnly = 1;
     int32_t selectedWar = -1;
     int32_t warTop = 0;
@@ -188,6 +154,40 @@ public:
     EditBox donationBox;
 
 private:
+    struct TabCalls;
+    struct RosterCalls;
+    void Donate();
+    void AskNote(NoteKind kind);
+    void EditNote();
+    void OnStopResearch();
+    void OnAbandonChosen();
+    // The skill menu's first entry opens the speed submenu beside it.
+    void FollowSkillMenus();
+    // The reader's own level of a skill: its life skill of the same name, 0 without one.
+    int OwnSkillLevel(const char* name) const;
+    int SkillRowAt(int ry, int firstRowY) const;
+    int WarRowAt(int ry) const;
+    // The active buttons of the tab, view and position; only the current tab's bar works.
+    void ArrangeControls();
+    void UpdateListRange(ListBar bar);
+    void ShowDonorRanking();
+    void ShowMemberView();
+    void ShowApplicantView();
+    void ToggleFind();
+    void OpenHelp();
+    void LeaveTribe();
+    void OnApplicantChosen(int value);
+    // Menu A's first entry opens the office submenu beside it; any other entry closes it.
+    void FollowMenus(uint32_t keyState, PackedPoint point);
+    // The list row under a window-relative point of the roster, or -1.
+    int MemberRowAt(int ry) const;
+    int ApplicantRowAt(int ry) const;
+    uint8_t requestPending[kTabs] = {1, 1, 1, 1, 1};
+    int32_t selectedMemberId = 0, selectedApplicantId = 0;
+    int32_t hoverAskedMember = -1, hoverAskedApplicant = -1;
+    int32_t cardMember = -1, cardApplicant = -1;
+    int32_t rightAskedMember = -1, rightAskedApplicant = -1;
+    int32_t noteKind = kNotice;
     const WindowContext& context_;
     void OnListHeader(const TribeTabHeader& h, bool members);
     void TakeHeader(int32_t npc, int32_t position);
