@@ -140,18 +140,17 @@ void OnTribeRecord(const RecordReader& whole) {
     const size_t need = RecordNeed(tag);
     if (need == 0 || !r.Has(0, need)) return;
     GameWindowTable& windows = g_WinGame->windows;
+    TribeStore& tribe = g_WinGame->stores.tribe;
     switch (tag) {
     case Tag::kStateValues: case Tag::kStateHeader: case Tag::kStateFigures:
-        ReadTribeStateRecord(r, g_WinGame->stores.tribe, windows.Get<OrgStateWnd>());
+        ReadTribeStateRecord(r, tribe, windows.Get<OrgStateWnd>());
         return;
-    case Tag::kJoinList: ReadTribeListRecord(r, g_WinGame->stores.tribe.JoinList(), windows.Get<LookOrgWnd>()); return;
-    case Tag::kVisitList:
-        ReadTribeListRecord(r, g_WinGame->stores.tribe.VisitList(), windows.Get<LookOrgTravelWnd>());
-        return;
+    case Tag::kJoinList: ReadTribeListRecord(r, tribe.JoinList(), windows.Get<LookOrgWnd>()); return;
+    case Tag::kVisitList: ReadTribeListRecord(r, tribe.VisitList(), windows.Get<LookOrgTravelWnd>()); return;
     case Tag::kTribeTableRow: ReadTribeTableRecord(r, windows.Get<CheckOrgStateWnd>()); return;
     default: break;
     }
-    ReadOrgRecord(r, g_WinGame->stores.tribe, windows.Get<OrgWnd>());
+    ReadOrgRecord(r, tribe, windows.Get<OrgWnd>());
 }
 
 namespace {
