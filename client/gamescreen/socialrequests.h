@@ -8,7 +8,7 @@ void WhisperTo(WinGame& screen, int32_t playerId);
 void ChatWithPlayer(WinGame& screen, int32_t playerId, const char* name);
 
 // The game screen's answers to the social windows: it finds the window asked for.
-class GameSocialRequests final : public SocialRequests {
+class GameSocialRequests : public SocialRequests {
 public:
     explicit GameSocialRequests(WinGame& screen) : screen_(screen) {}
     ChatView Chat() const override;

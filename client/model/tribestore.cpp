@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "core/textconv.h"
+
 void TribeStore::Apply(const TribeStoredValues& values) {
     state_.storedValues[0] = values.values[0];
     state_.storedValues[1] = values.values[1];
@@ -36,6 +38,7 @@ bool TribeRowGoesBefore(const TribeMemberRow& added, const TribeMemberRow& liste
 
 TribeStore::TribeStore() {
     for (uint8_t& p : donorRanking_) p = kNotRanked;
+    ResetSkills();
 }
 
 int TribeStore::MemberCount() const {
@@ -167,5 +170,116 @@ void TribeStore::Clear() {
     applicantDetail_ = TribeApplicantDetail();
     funds_ = 0;
     for (uint8_t& p : donorRanking_) p = kNotRanked;
+    ResetSkills();
+    warMode_ = 0;
+    ClearWars();
+    joinList_.Clear();
+    visitList_.Clear();
+    Changed();
+}
+
+void TribeList::Start(int32_t npc) {
+    npcId_ = npc;
+    for (TribeListEntry& e : entries_) e = TribeListEntry();
+    count_ = 0;
+}
+
+bool TribeList::Add(const TribeListEntry& entry) {
+    if (count_ >= kRows) return false;
+    entries_[count_++] = entry;
+    return true;
+}
+
+namespace {
+
+// The skills every reset puts back into the first rows.
+struct TribeKnownSkill {
+    int32_t id;
+    const char* name;
+};
+constexpr TribeKnownSkill kTribeStartSkills[TribeStore::kKnownSkills] = {
+    {560010, "医术"},     {560020, "道学"},     {560030, "拳法修炼"}, {560040, "刀法修炼"},
+    {560060, "剑术修行"}, {560070, "法杖精通"}, {560080, "健身术"},   {560090, "冥想"},
+    {560100, "防御之术"}, {560110, "法术抵抗"}, {560050, "剑法修炼"},
+};
+
+}  // namespace
+
+void TribeStore::ResetSkills() {
+    for (TribeSkillRecord& s : skills_) s = TribeSkillRecord();
+    for (int i = 0; i < kKnownSkills; ++i) {
+        skills_[i].id = kTribeStartSkills[i].id;
+        CopyGbkText(skills_[i].name, sizeof skills_[i].name, ToDisplayText(kTribeStartSkills[i].name));
+    }
+    research_ = TribeResearch();
+}
+
+void TribeStore::StartSkills() {
+    for (TribeSkillRecord& s : skills_) {
+        s.level = 0;
+        s.progress = 0;
+    }
+    research_ = TribeResearch();
+    Changed();
+}
+
+bool TribeStore::Apply(const TribeSkillRecord& row) {
+    TribeSkillRecord* slot = nullptr;
+    for (int i = 0; i < kKnownSkills && slot == nullptr; ++i)
+        if (skills_[i].id == row.id) slot = &skills_[i];
+    for (int i = 0; i < kKnownSkills && slot == nullptr; ++i)
+        if (skills_[i].id == 0) slot = &skills_[i];
+    if (slot == nullptr) return false;
+    *slot = row;
+    Changed();
+    return true;
+}
+
+void TribeStore::Apply(const TribeResearchRecord& record) {
+    research_ = TribeResearch();
+    research_.id = record.id;
+    std::memcpy(research_.name, record.name, sizeof research_.name);
+    for (const TribeSkillRecord& s : skills_)
+        if (s.id != 0 && s.id == research_.id) research_.level = s.level;
+    Changed();
+}
+
+void TribeStore::CallOffResearch() {
+    research_ = TribeResearch();
+    research_.level = -1;
+    Changed();
+}
+
+void TribeStore::SetWarMode(int8_t mode) {
+    warMode_ = mode;
+    Changed();
+}
+
+void TribeStore::Apply(const TribeWarRow& row) {
+    if (warMode_ == 0) {
+        if (warCount_ < 0 || warCount_ >= kWars) warCount_ = kWars - 1;
+        bool repeated = false;
+        for (int i = 0; i < warCount_; ++i)
+            if (std::strcmp(wars_[i].name, row.name) == 0) repeated = true;
+        if (!repeated) {
+            wars_[warCount_] = row;
+            if (++warCount_ >= kWars) warCount_ = kWars - 1;
+        }
+    } else if (warMode_ == 1) {
+        for (TribeWarRow& w : wars_) w.id = 0;
+        wars_[0] = row;
+    }
+    Changed();
+}
+
+void TribeStore::SetWarText(const char* text) {
+    CopyGbkText(warText_, sizeof warText_, text != nullptr ? text : "");
+    Changed();
+}
+
+void TribeStore::ClearWars() {
+    for (TribeWarRow& w : wars_) w = TribeWarRow();
+    warCount_ = 0;
+    warText_[0] = '\0';
     Changed();
 }

@@ -90,6 +90,14 @@ struct TribeResearchRecord {
     char name[200] = {};
 };
 
+// The skill under research: its level that of the listed skill with its id (0 without one,
+// -1 once the research was called off).
+struct TribeResearch {
+    int32_t id = 0;
+    char name[200] = {};
+    int32_t level = 0;
+};
+
 // A tribe of the table the player applies from, its texts as the server sent them.
 struct TribeTableRow {
     int32_t id = 0;  // the tribe object: the row's key and the target of the apply line
@@ -110,6 +118,25 @@ struct TribeListEntry {
     char country[5] = {};
     char name[13] = {};
     char chief[13] = {};
+};
+
+// A join or visit list an NPC sends: its NPC and its tribes in their order.
+class TribeList {
+public:
+    static constexpr int kRows = 100;
+    int32_t NpcId() const { return npcId_; }
+    const TribeListEntry* Entries() const { return entries_; }
+    int Count() const { return count_; }
+    // A list start: the list empties and takes the NPC.
+    void Start(int32_t npc);
+    // False once the list holds kRows.
+    bool Add(const TribeListEntry& entry);
+    void Clear() { Start(0); }
+
+private:
+    int32_t npcId_ = 0;
+    TribeListEntry entries_[kRows];
+    int32_t count_ = 0;
 };
 
 // One candidate of an election as its record gives it.
@@ -152,6 +179,10 @@ public:
     static constexpr int kApplicants = 30;
     static constexpr int kRankedDonors = 50;
     static constexpr uint8_t kNotRanked = 0xFF;
+    static constexpr int kSkills = 30;
+    static constexpr int kKnownSkills = 11;
+    static constexpr int kWars = 50;
+    static constexpr int kWarTextBytes = 254;
 
     TribeStore();
     const TribeState& State() const { return state_; }
@@ -187,9 +218,39 @@ public:
     void SetOwnDonation(int32_t ownId, int32_t amount);
     void RankDonors();
 
+    // The skills tab: the known skills hold the first rows from the start; a row of theirs
+    // takes its record by id, else the first free one of them; other rows are dropped (false).
+    const TribeSkillRecord* Skills() const { return skills_; }
+    const TribeResearch& Research() const { return research_; }
+    // A skills tab starts: every row back to level 0 without progress, no research.
+    void StartSkills();
+    bool Apply(const TribeSkillRecord& row);
+    void Apply(const TribeResearchRecord& record);
+    void CallOffResearch();
+
+    // The war tab: mode 0 gathers rows (a repeated name left out; the last row overwritten
+    // once full), mode 1 keeps one row, other modes keep the list.
+    const TribeWarRow* Wars() const { return wars_; }
+    int WarCount() const { return warCount_; }
+    int8_t WarMode() const { return warMode_; }
+    const char* WarText() const { return warText_; }
+    void SetWarMode(int8_t mode);
+    void Apply(const TribeWarRow& row);
+    // At most kWarTextBytes, never half a character.
+    void SetWarText(const char* text);
+    void ClearWars();
+
+    // The tribes an NPC lets the player apply to, and those he may visit.
+    TribeList& JoinList() { return joinList_; }
+    const TribeList& JoinList() const { return joinList_; }
+    TribeList& VisitList() { return visitList_; }
+    const TribeList& VisitList() const { return visitList_; }
+
     void Clear();
 
 private:
+    void ResetSkills();
+
     TribeState state_;
     TribeMemberRow members_[kMembers];
     TribeApplicantRow applicants_[kApplicants];
@@ -197,4 +258,11 @@ private:
     TribeApplicantDetail applicantDetail_;
     int32_t funds_ = 0;
     uint8_t donorRanking_[kRankedDonors] = {};
+    TribeSkillRecord skills_[kSkills];
+    TribeResearch research_;
+    TribeWarRow wars_[kWars];
+    int32_t warCount_ = 0;
+    int8_t warMode_ = 0;
+    char warText_[kWarTextBytes + 1] = {};
+    TribeList joinList_, visitList_;
 };

@@ -92,10 +92,12 @@ void ReadTribeStateRecord(const RecordReader& r, TribeStore& store, OrgStateWnd&
     }
 }
 
-void ReadTribeListRecord(const RecordReader& r, TribeListWnd& w) {
+void ReadTribeListRecord(const RecordReader& r, TribeList& list, TribeListWnd& w) {
     switch (r.U8(2)) {
     case 1:
-        if (r.Has(0, 7)) w.OnListStart(r.I32(3));
+        if (!r.Has(0, 7)) return;
+        list.Start(r.I32(3));
+        w.OnListStart();
         return;
     case 2: {
         if (!r.Has(0, 40)) return;
@@ -110,7 +112,7 @@ void ReadTribeListRecord(const RecordReader& r, TribeListWnd& w) {
         ToDisplayTextInPlace(e.country);
         ToDisplayTextInPlace(e.name);
         ToDisplayTextInPlace(e.chief);
-        w.OnListEntry(e);
+        if (list.Add(e)) w.OnListEntry(e);
         return;
     }
     default: return;
@@ -138,16 +140,17 @@ void OnTribeRecord(const RecordReader& whole) {
     const size_t need = RecordNeed(tag);
     if (need == 0 || !r.Has(0, need)) return;
     GameWindowTable& windows = g_WinGame->windows;
+    TribeStore& tribe = g_WinGame->stores.tribe;
     switch (tag) {
     case Tag::kStateValues: case Tag::kStateHeader: case Tag::kStateFigures:
-        ReadTribeStateRecord(r, g_WinGame->stores.tribe, windows.Get<OrgStateWnd>());
+        ReadTribeStateRecord(r, tribe, windows.Get<OrgStateWnd>());
         return;
-    case Tag::kJoinList: ReadTribeListRecord(r, windows.Get<LookOrgWnd>()); return;
-    case Tag::kVisitList: ReadTribeListRecord(r, windows.Get<LookOrgTravelWnd>()); return;
+    case Tag::kJoinList: ReadTribeListRecord(r, tribe.JoinList(), windows.Get<LookOrgWnd>()); return;
+    case Tag::kVisitList: ReadTribeListRecord(r, tribe.VisitList(), windows.Get<LookOrgTravelWnd>()); return;
     case Tag::kTribeTableRow: ReadTribeTableRecord(r, windows.Get<CheckOrgStateWnd>()); return;
     default: break;
     }
-    ReadOrgRecord(r, g_WinGame->stores.tribe, windows.Get<OrgWnd>());
+    ReadOrgRecord(r, tribe, windows.Get<OrgWnd>());
 }
 
 namespace {
@@ -286,24 +289,40 @@ void ReadOrgRecord(const RecordReader& r, TribeStore& tribe, OrgWnd& org) {
         tribe.RemoveApplicant(r.I32(2));
         org.OnApplicantsChanged(true);
         break;
-    case Tag::kSkillHeader: org.OnSkillHeader(ReadOrgHeader(r, 11)); break;
-    case Tag::kSkillRow: org.OnSkillRow(ReadOrgSkill(r)); break;
-    case Tag::kResearch: org.OnResearch(ReadOrgResearch(r)); break;
-    case Tag::kResearchCleared: org.OnResearchCleared(); break;
+    case Tag::kSkillHeader:
+        tribe.StartSkills();
+        org.OnSkillHeader(ReadOrgHeader(r, 11));
+        break;
+    case Tag::kSkillRow:
+        if (tribe.Apply(ReadOrgSkill(r))) org.OnSkillsChanged();
+        break;
+    case Tag::kResearch:
+        tribe.Apply(ReadOrgResearch(r));
+        org.OnSkillsChanged();
+        break;
+    case Tag::kResearchCleared:
+        tribe.CallOffResearch();
+        org.OnSkillsChanged();
+        break;
     case Tag::kNoticeHeader: org.OnNoteHeader(ReadOrgNote(r), OrgWnd::kNotice); break;
     case Tag::kEventsHeader: org.OnNoteHeader(ReadOrgNote(r), OrgWnd::kEvents); break;
     case Tag::kWarHeader: {
         TribeTabHeader h = ReadOrgHeader(r, 8);
         h.warMode = r.I8(7);
+        tribe.SetWarMode(h.warMode);
         org.OnWarHeader(h);
         break;
     }
-    case Tag::kWarRow: org.OnWarRow(ReadOrgWar(r)); break;
+    case Tag::kWarRow:
+        tribe.Apply(ReadOrgWar(r));
+        org.OnWarRow();
+        break;
     case Tag::kWarText: {
         char text[kOrgWarTextBytes + 1];
         r.Text(2, text, sizeof text, kOrgWarTextBytes);
         ToDisplayTextInPlace(text);
-        org.OnWarText(text);
+        tribe.SetWarText(text);
+        org.OnWarText();
         break;
     }
     case Tag::kFundsHeader:

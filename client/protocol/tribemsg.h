@@ -4,6 +4,7 @@ class CheckOrgStateWnd;
 class OrgStateWnd;
 class OrgWnd;
 class RecordReader;
+class TribeList;
 class TribeListWnd;
 class TribeStore;
 
@@ -16,8 +17,9 @@ void OnTribeRecord(const RecordReader& r);
 // Records seen from their type byte, read for their window (the handler above finds it).
 // The state records (0x0E, 0x46, 0x47) go to the store; the header shows the window.
 void ReadTribeStateRecord(const RecordReader& r, TribeStore& store, OrgStateWnd& w);
-// A join or visit list's start (the NPC id) or row; other kinds are ignored.
-void ReadTribeListRecord(const RecordReader& r, TribeListWnd& w);
+// A join or visit list's start (the NPC id) or row into the list, then to its window;
+// other kinds are ignored.
+void ReadTribeListRecord(const RecordReader& r, TribeList& list, TribeListWnd& w);
 // A row of the tribe table (0x61).
 void ReadTribeTableRecord(const RecordReader& r, CheckOrgStateWnd& w);
 // One of the tribe window's records (its length already checked), read into the store

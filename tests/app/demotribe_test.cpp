@@ -37,7 +37,7 @@ TEST_F(DemoTribe, EveryListedSkillHasItsDescription) {
     SendTribeTalk(0xc8f, "skill");
     ASSERT_TRUE(Pump([&] {
         const OrgWnd* org = g_WinGame->windows.Find<OrgWnd>();
-        return org != nullptr && org->skills[2].id != 0;
+        return org != nullptr && g_WinGame->stores.tribe.Skills()[2].id != 0;
     })) << server.Log();
     OrgWnd& org = *g_WinGame->windows.Find<OrgWnd>();
     org.npcId = 0xc8f;
@@ -49,12 +49,12 @@ TEST_F(DemoTribe, EveryListedSkillHasItsDescription) {
         SCOPED_TRACE(c.id);
         int row = -1;
         for (int i = 0; i < OrgWnd::kSkills; ++i)
-            if (org.skills[i].id == c.id) row = i;
+            if (g_WinGame->stores.tribe.Skills()[i].id == c.id) row = i;
         ASSERT_GE(row, 0) << "the elder lists " << c.id;
         org.selectedSkill = row;
         org.AskSkillText();
-        ASSERT_TRUE(Pump([&] { return org.skills[row].description.HasText(); })) << server.Log();
-        EXPECT_EQ(std::strncmp(org.skills[row].description.Shown(), c.starts, std::strlen(c.starts)), 0)
-            << org.skills[row].description.Shown();
+        ASSERT_TRUE(Pump([&] { return org.SkillDescription(row).HasText(); })) << server.Log();
+        EXPECT_EQ(std::strncmp(org.SkillDescription(row).Shown(), c.starts, std::strlen(c.starts)), 0)
+            << org.SkillDescription(row).Shown();
     }
 }

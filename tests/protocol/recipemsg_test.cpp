@@ -59,35 +59,36 @@ TEST_F(RecipeDispatch, TheBookFeedsTheSkillAndLearningWindows) {
 }
 
 TEST_F(RecipeDispatch, AProfessionTextReachesTheTribeSkillTab) {
+    // The tab's first row holds the first known tribe skill.
+    const int32_t rowId = game_->stores.tribe.Skills()[0].id;
     struct Case {
         const char* what;
         bool bookKnowsIt;
-        int32_t rowId;
+        int32_t professionId;
         const char* text;  // null: the record ends inside the profession id
         const char* expected;
     };
     const Case cases[] = {
-        {"known profession", true, kSmith, "打造兵器", "打造兵器"},
-        {"profession not yet in the book", false, kSmith, "打造兵器", "打造兵器"},
-        {"another tribe skill", true, 7002, "打造兵器", "旧的"},
-        {"record cut inside the id", true, kSmith, nullptr, "旧的"},
+        {"known profession", true, rowId, "打造兵器", "打造兵器"},
+        {"profession not yet in the book", false, rowId, "打造兵器", "打造兵器"},
+        {"another tribe skill", true, kSmith, "打造兵器", "旧的"},
+        {"record cut inside the id", true, rowId, nullptr, "旧的"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         game_->windows.Get<CompoundWnd>().Reset(0);
         if (c.bookKnowsIt)
             Route(Short(M::kCompound,
-                        Payload().u8(CompoundMessage::kProfession).i32(kSmith).u16(3).i32(10).text("铁匠")));
+                        Payload().u8(CompoundMessage::kProfession).i32(c.professionId).u16(3).i32(10).text("铁匠")));
         OrgWnd& org = game_->windows.Get<OrgWnd>();
-        org.skills[0].id = c.rowId;
-        org.skills[0].description.Set("旧的");
+        org.SetSkillText(rowId, "旧的");
         Payload text = Payload().u8(CompoundMessage::kProfessionText);
         if (c.text != nullptr)
-            text.i32(kSmith).text(c.text);
+            text.i32(c.professionId).text(c.text);
         else
-            text.u16(kSmith);
+            text.u16(static_cast<uint16_t>(c.professionId));
         Route(Short(M::kCompound, text));
-        EXPECT_STREQ(org.skills[0].description.Raw(), c.expected);
+        EXPECT_STREQ(org.SkillDescription(0).Raw(), c.expected);
     }
 }
 

@@ -107,9 +107,9 @@ TEST_F(TribeDispatch, CutAndUnknownRecordsChangeNothing) {
     EXPECT_STREQ(w.tribeName, "青龙");
     EXPECT_EQ(w.view, OrgWnd::kMemberView);
     EXPECT_EQ(w.shownTab, OrgWnd::kRosterTab);
-    EXPECT_STREQ(w.warText, "宣战");
-    EXPECT_EQ(w.skills[0].id, 560010);
-    EXPECT_EQ(w.skills[0].level, 0);
+    EXPECT_STREQ(game_->stores.tribe.WarText(), "宣战");
+    EXPECT_EQ(game_->stores.tribe.Skills()[0].id, 560010);
+    EXPECT_EQ(game_->stores.tribe.Skills()[0].level, 0);
 }
 
 TEST_F(TribeDispatch, HandedOnTagsReachTheirWindows) {
@@ -127,16 +127,16 @@ TEST_F(TribeDispatch, HandedOnTagsReachTheirWindows) {
     Route(Short(M::kTribe, Payload().u8(0x35).u8(1).i32(0x99)));
     LookOrgWnd* join = game_->windows.Find<LookOrgWnd>();
     ASSERT_NE(join, nullptr);
-    EXPECT_EQ(join->npcId, 0x99);
+    EXPECT_EQ(game_->stores.tribe.JoinList().NpcId(), 0x99);
     Route(Short(M::kTribe, Payload().u8(0x35).u8(2).zero(37)));
     Route(Short(M::kTribe, Payload().u8(0x35).u8(2).zero(36)));
     Route(Short(M::kTribe, Payload().u8(0x35).u8(3).zero(37)));
     Route(Short(M::kTribe, Payload().u8(0x35).u8(1).u8(7)));
-    EXPECT_EQ(join->rowCount, 1);
-    EXPECT_EQ(join->npcId, 0x99);
+    EXPECT_EQ(game_->stores.tribe.JoinList().Count(), 1);
+    EXPECT_EQ(game_->stores.tribe.JoinList().NpcId(), 0x99);
     Route(Short(M::kTribe, Payload().u8(0x36).u8(1).i32(0x98)));
     ASSERT_NE(game_->windows.Find<LookOrgTravelWnd>(), nullptr);
-    EXPECT_EQ(game_->windows.Find<LookOrgTravelWnd>()->npcId, 0x98);
+    EXPECT_EQ(game_->stores.tribe.VisitList().NpcId(), 0x98);
     Route(Short(M::kTribe,
                 Payload().u8(0x61).i32(1).i32(2).u16(3).i32(0).field("中", 4).field("青龙", 12).field("大龙", 12)));
     ASSERT_NE(game_->windows.Find<CheckOrgStateWnd>(), nullptr);
@@ -150,7 +150,7 @@ TEST_F(TribeDispatch, SkillTextsReachTheTribeSkillsAndAnEmptyOneIsAskedAgain) {
     ASSERT_NE(Org(), nullptr);
     SentCommandLines().clear();
     Route(Short(M::kSkillText, Payload().i32(560010).text("聚气：内力回复加快。")));
-    EXPECT_STREQ(Org()->skills[0].description.Raw(), "聚气：内力回复加快。");
+    EXPECT_STREQ(Org()->SkillDescription(0).Raw(), "聚气：内力回复加快。");
     Route(Short(M::kSkillText, Payload().i32(560010).text("")));
     EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"desc skl 560010\r\n"});
 }
@@ -191,12 +191,13 @@ TEST_F(TribeDispatch, RandomTribeRecordsStayInBounds) {
                 ASSERT_LT(std::strlen(m.name), sizeof m.name);
                 ASSERT_LT(std::strlen(m.title), sizeof m.title);
             }
-            ASSERT_GE(w->warCount, 0);
-            ASSERT_LT(w->warCount, OrgWnd::kWars);
-            ASSERT_LE(std::strlen(w->warText), static_cast<size_t>(OrgWnd::kWarTextBytes));
-            ASSERT_TRUE(WholeCharacters(w->warText));
-            for (const OrgWnd::TribeSkill& s : w->skills)
-                ASSERT_LE(std::strlen(s.description.Raw()), static_cast<size_t>(OrgWnd::kSkillTextBytes));
+            const TribeStore& tribe = game_->stores.tribe;
+            ASSERT_GE(tribe.WarCount(), 0);
+            ASSERT_LT(tribe.WarCount(), OrgWnd::kWars);
+            ASSERT_LE(std::strlen(tribe.WarText()), static_cast<size_t>(OrgWnd::kWarTextBytes));
+            ASSERT_TRUE(WholeCharacters(tribe.WarText()));
+            for (int i = 0; i < OrgWnd::kSkills; ++i)
+                ASSERT_LE(std::strlen(w->SkillDescription(i).Raw()), static_cast<size_t>(OrgWnd::kSkillTextBytes));
             ASSERT_LE(w->rankingView.LineCount(), OrgWnd::kViewLines);
             // Now and then the player acts on what is listed.
             if (pick(16) == 0 && w->MemberCount() > 0) {
@@ -220,18 +221,19 @@ TEST_F(TribeDispatch, RandomTribeRecordsStayInBounds) {
             }
         }
         if (LookOrgWnd* l = game_->windows.Find<LookOrgWnd>()) {
-            ASSERT_LE(l->rowCount, TribeListWnd::kRows);
-            ASSERT_EQ(l->List().GetRowCount(), l->rowCount);
+            const int listed = game_->stores.tribe.JoinList().Count();
+            ASSERT_LE(listed, TribeListWnd::kRows);
+            ASSERT_EQ(l->List().GetRowCount(), listed);
             char card[512];
             const int i = pick(TribeListWnd::kRows + 1);
             ASSERT_LT(static_cast<size_t>(l->CardText(i, card, sizeof card)), sizeof card);
             if (pick(8) == 0) {
-                l->List().SetSelectedRow(pick(l->rowCount + 1) - 1);
+                l->List().SetSelectedRow(pick(listed + 1) - 1);
                 l->OnAction();
             }
         }
-        if (LookOrgTravelWnd* l = game_->windows.Find<LookOrgTravelWnd>()) {
-            ASSERT_LE(l->rowCount, TribeListWnd::kRows);
+        if (game_->windows.Find<LookOrgTravelWnd>() != nullptr) {
+            ASSERT_LE(game_->stores.tribe.VisitList().Count(), TribeListWnd::kRows);
         }
         if (CheckOrgStateWnd* t = game_->windows.Find<CheckOrgStateWnd>()) {
             ASSERT_LE(t->rowCount, CheckOrgStateWnd::kRows);

@@ -8,6 +8,7 @@
 #include "core/appsound.h"
 #include "core/textconv.h"
 #include "game/windowcontext.h"
+#include "model/gamestores.h"
 #include "ui/cursorstate.h"
 #include "wnd/windowkit.h"
 
@@ -71,10 +72,12 @@ int TribeListWnd::Reset(int unused) {
 
 void TribeListWnd::Show(bool on) { PackWindow::Show(on); }
 
+const TribeList& TribeListWnd::Listed() const {
+    const TribeStore& tribe = context_.stores().tribe;
+    return kind == Kind::kJoin ? tribe.JoinList() : tribe.VisitList();
+}
+
 void TribeListWnd::ClearList() {
-    npcId = 0;
-    for (TribeListEntry& e : entries) e = TribeListEntry();
-    rowCount = 0;
     list_->Clear();
     list_->SetColumnCount(3);
     list_->SetColumnWidth(0, kLookOrgNameWidth);
@@ -89,32 +92,28 @@ void TribeListWnd::ClearList() {
     dirty = 1;
 }
 
-void TribeListWnd::OnListStart(int32_t npc) {
+void TribeListWnd::OnListStart() {
     ClearList();
-    npcId = npc;
     Show(true);
 }
 
-void TribeListWnd::OnListEntry(const TribeListEntry& entry) {
-    if (rowCount >= kRows) return;
-    TribeListEntry& e = entries[rowCount];
-    e = entry;
+void TribeListWnd::OnListEntry(const TribeListEntry& e) {
     const int row = list_->AddRow(e.name) - 1;
     list_->SetCellText(e.chief, row, 1);
     char power[16];
     std::snprintf(power, sizeof power, "%d", e.power);
     list_->SetCellText(power, row, 2);
-    ++rowCount;
-    bar_->SetRange(rowCount - list_->GetVisibleRows() + 1);
+    bar_->SetRange(Listed().Count() - list_->GetVisibleRows() + 1);
     dirty = 1;
 }
 
 void TribeListWnd::OnAction() {
     const int row = list_->GetSelectedRow();
-    if (row < 0 || row >= rowCount) return;
+    const TribeList& listed = Listed();
+    if (row < 0 || row >= listed.Count()) return;
     CommandLine line;
-    line.Word("talk ").Id(npcId).Word(kind == Kind::kJoin ? " join." : " travel.");
-    line.Word(CommandArgText(ToServerText(entries[row].name), kTribeNameBytes).c_str());
+    line.Word("talk ").Id(listed.NpcId()).Word(kind == Kind::kJoin ? " join." : " travel.");
+    line.Word(CommandArgText(ToServerText(listed.Entries()[row].name), kTribeNameBytes).c_str());
     std::string text = line.Finish();
     SendCommandLine(text.data(), static_cast<int>(text.size()));
     Show(false);
@@ -123,8 +122,9 @@ void TribeListWnd::OnAction() {
 int TribeListWnd::CardText(int i, char* out, size_t size) const {
     if (out == nullptr || size == 0) return 0;
     out[0] = '\0';
-    if (i < 0 || i >= rowCount || entries[i].name[0] == '\0') return 0;
-    const TribeListEntry& e = entries[i];
+    const TribeList& listed = Listed();
+    if (i < 0 || i >= listed.Count() || listed.Entries()[i].name[0] == '\0') return 0;
+    const TribeListEntry& e = listed.Entries()[i];
     // The country was converted for display once, on arrival, like the names beside it.
     int n = std::snprintf(out, size, ToDisplayText("帮派名称：%s\n帮主：%s\n帮派势力：%d\n帮派规模：%3d 级\n所属国家：%s\n帮派人数：%2d / %2d"),
                           e.name, e.chief, e.power, e.scale, e.country, e.members, e.maximum);
@@ -140,7 +140,7 @@ int TribeListWnd::EntryAt(int px, int py) const {
     if (lx < 0 || lx >= kLookOrgListW || local < 0 || l.GetRowHeight() <= 0) return -1;
     const int shown = local / l.GetRowHeight();
     const int row = l.GetTopRow() + shown;
-    return shown < l.GetVisibleRows() && row < rowCount ? row : -1;
+    return shown < l.GetVisibleRows() && row < Listed().Count() ? row : -1;
 }
 
 TooltipAnswer TribeListWnd::TooltipFor(int subject, TooltipContent* out) {
@@ -195,7 +195,7 @@ int TribeListWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     list_->HoverAt(keyState, point);
     const int row = EntryAt(px, py);
     TooltipBox* tip = &context_.tooltip();
-    if (row >= 0 && entries[row].name[0] != '\0') {
+    if (row >= 0 && Listed().Entries()[row].name[0] != '\0') {
         tip->subject = row + 1;
         tip->Pin(py + 16, py - 8, px, 1);
     }

@@ -16,7 +16,7 @@ class WindowContext;
 // in their action's verb and label and where their heads stand.
 class TribeListWnd : public PackWindow, public TooltipSource {
 public:
-    static constexpr int kRows = 100;
+    static constexpr int kRows = TribeList::kRows;
     enum class Kind { kJoin, kVisit };
 
     TribeListWnd(const WindowContext& context, Kind kind);
@@ -31,9 +31,9 @@ public:
     int Reset(int unused) override;
     TooltipAnswer TooltipFor(int subject, TooltipContent* out) override;
 
-    // A list start: the list empties and takes the NPC; the window shows.
-    void OnListStart(int32_t npc);
-    // One row of the list (at most kRows).
+    // The list is its kind's list of the tribe store: a start empties the view and shows the
+    // window; a row the store took goes into the view.
+    void OnListStart();
     void OnListEntry(const TribeListEntry& entry);
     void ClearList();
     // "talk NPC# join.NAME" or "talk NPC# travel.NAME" for the chosen tribe; then hidden.
@@ -48,11 +48,9 @@ public:
     ImageButton* ActionButton() const { return action_.get(); }
 
     const Kind kind;
-    TribeListEntry entries[kRows];
-    int32_t rowCount = 0;
-    int32_t npcId = 0;
 
 private:
+    const TribeList& Listed() const;
     const WindowContext& context_;
     ImageButton* ButtonAt(int px, int py) const;
     void SyncTop();

@@ -15,6 +15,7 @@
 #include "ui/cursorstate.h"
 #include "ui/gamescreenparts.h"
 #include "ui/inputfocus.h"
+#include "model/gamestores.h"
 #include "model/herodata.h"
 #include "wnd/helplink.h"
 #include "wnd/social/socialrequests.h"
@@ -45,21 +46,6 @@ WindowLook OrgRosterLook() {
     return look;
 }
 
-OrgWnd* OrgRosterSelf(void* object) { return static_cast<OrgWnd*>(object); }
-void OrgRosterHelpClicked(void* o) { OrgRosterSelf(o)->OpenHelp(); }
-void OrgRosterLeaveClicked(void* o) { OrgRosterSelf(o)->LeaveTribe(); }
-void RosterClicked(void* o) { OrgRosterSelf(o)->ShowMemberView(); }
-void ApplicantsClicked(void* o) { OrgRosterSelf(o)->ShowApplicantView(); }
-void FindClicked(void* o) { OrgRosterSelf(o)->ToggleFind(); }
-void OfficeChosen(void* o, int value, int) { OrgRosterSelf(o)->OnOfficeChosen(value); }
-void MemberChosen(void* o, int value, int) { OrgRosterSelf(o)->OnMemberChosen(value); }
-void ApplicantChosen(void* o, int value, int) { OrgRosterSelf(o)->OnApplicantChosen(value); }
-void MenuHovered(void* o, int keyState, int point) {
-    OrgRosterSelf(o)->FollowMenus(static_cast<uint32_t>(keyState), static_cast<PackedPoint>(point));
-}
-void MemberScrolled(void* o, int pos, int) { OrgRosterSelf(o)->memberTop = pos; }
-void ApplicantScrolled(void* o, int pos, int) { OrgRosterSelf(o)->applicantTop = pos; }
-
 // A menu entry: its callback on the window, its value, its text.
 void OrgRosterAddEntry(PopupMenu& menu, UiCallbackFn fn, int value, const char* text, int arrow = 0) {
     menu.AddEntry(fn, value, ToDisplayText(text), arrow);
@@ -87,6 +73,24 @@ int32_t OrgRosterOwnId() { return OwnPerson != nullptr ? OwnPerson->real_id : 0;
 
 }  // namespace
 
+// The buttons', menus' and bars' callbacks, reaching the window's own steps.
+struct OrgWnd::RosterCalls {
+    static OrgWnd* Self(void* object) { return static_cast<OrgWnd*>(object); }
+    static void OrgRosterHelpClicked(void* o) { Self(o)->OpenHelp(); }
+    static void OrgRosterLeaveClicked(void* o) { Self(o)->LeaveTribe(); }
+    static void RosterClicked(void* o) { Self(o)->ShowMemberView(); }
+    static void ApplicantsClicked(void* o) { Self(o)->ShowApplicantView(); }
+    static void FindClicked(void* o) { Self(o)->ToggleFind(); }
+    static void OfficeChosen(void* o, int value, int) { Self(o)->OnOfficeChosen(value); }
+    static void MemberChosen(void* o, int value, int) { Self(o)->OnMemberChosen(value); }
+    static void ApplicantChosen(void* o, int value, int) { Self(o)->OnApplicantChosen(value); }
+    static void MenuHovered(void* o, int keyState, int point) {
+        Self(o)->FollowMenus(static_cast<uint32_t>(keyState), static_cast<PackedPoint>(point));
+    }
+    static void MemberScrolled(void* o, int pos, int) { Self(o)->memberTop = pos; }
+    static void ApplicantScrolled(void* o, int pos, int) { Self(o)->applicantTop = pos; }
+};
+
 OrgWnd::OrgWnd(const WindowContext& context)
     : PackWindow(0, 0, 0, 0, OrgRosterLook()),
       noteBox(this, 27, 101, 220, 205),
@@ -102,12 +106,12 @@ OrgWnd::OrgWnd(const WindowContext& context)
       skillSubMenu_(this, 1) {
     {
         WindowPackScope pack("org");
-        help_ = wndkit::MakeButton(this, 18, 7, "menu/org/help.tca", nullptr, "界面帮助", OrgRosterHelpClicked, this);
-        leave_ = wndkit::MakeButton(this, 32, 318, "menu/share/newbutton.tca", "脱离", nullptr, OrgRosterLeaveClicked, this);
-        roster_ = wndkit::MakeButton(this, 21, 70, "menu/share/new_button.tca", "帮众名册 ", nullptr, RosterClicked, this);
+        help_ = wndkit::MakeButton(this, 18, 7, "menu/org/help.tca", nullptr, "界面帮助", RosterCalls::OrgRosterHelpClicked, this);
+        leave_ = wndkit::MakeButton(this, 32, 318, "menu/share/newbutton.tca", "脱离", nullptr, RosterCalls::OrgRosterLeaveClicked, this);
+        roster_ = wndkit::MakeButton(this, 21, 70, "menu/share/new_button.tca", "帮众名册 ", nullptr, RosterCalls::RosterClicked, this);
         applicantsBtn_ =
-            wndkit::MakeButton(this, 82, 70, "menu/share/new_button.tca", "入帮名册", nullptr, ApplicantsClicked, this);
-        find_ = wndkit::MakeButton(this, 32, 318, "menu/share/newbutton.tca", "查找", nullptr, FindClicked, this);
+            wndkit::MakeButton(this, 82, 70, "menu/share/new_button.tca", "入帮名册", nullptr, RosterCalls::ApplicantsClicked, this);
+        find_ = wndkit::MakeButton(this, 32, 318, "menu/share/newbutton.tca", "查找", nullptr, RosterCalls::FindClicked, this);
         const int blankX[3] = {28, 97, 147};
         for (int i = 0; i < 3; ++i)
             blank_[i] = wndkit::MakeButton(this, blankX[i], 70, "menu/share/newbutton.tca", nullptr, nullptr, nullptr, this);
@@ -130,17 +134,17 @@ OrgWnd::OrgWnd(const WindowContext& context)
     rosterButton = roster_.get();
     applicantsButton = applicantsBtn_.get();
     findButton = find_.get();
-    bars_[kMemberBar]->SetChangeCallback(MemberScrolled, 0);
-    bars_[kApplicantBar]->SetChangeCallback(ApplicantScrolled, 0);
+    bars_[kMemberBar]->SetChangeCallback(RosterCalls::MemberScrolled, 0);
+    bars_[kApplicantBar]->SetChangeCallback(RosterCalls::ApplicantScrolled, 0);
     memberMenu_.rowHeight = 20;
     officeMenu_.rowHeight = 17;
     applicantMenu_.rowHeight = 17;
     card_.rowHeight = 16;
     card_.textColour = wndkit::kWhite;
-    memberMenu_.hoverCallback.fn = MenuHovered;
-    card_.hoverCallback.fn = MenuHovered;
-    OrgRosterAddEntry(applicantMenu_, ApplicantChosen, 1, "批准加入 ");
-    OrgRosterAddEntry(applicantMenu_, ApplicantChosen, 2, "拒绝加入 ");
+    memberMenu_.hoverCallback.fn = RosterCalls::MenuHovered;
+    card_.hoverCallback.fn = RosterCalls::MenuHovered;
+    OrgRosterAddEntry(applicantMenu_, RosterCalls::ApplicantChosen, 1, "批准加入 ");
+    OrgRosterAddEntry(applicantMenu_, RosterCalls::ApplicantChosen, 2, "拒绝加入 ");
     OrgRosterAddEntry(applicantMenu_, nullptr, 0, "关闭 ");
     Reset(0);
 }
@@ -161,8 +165,6 @@ int OrgWnd::Reset(int unused) {
     selectedMember = selectedApplicant = -1;
     selectedMemberId = selectedApplicantId = 0;
     ForgetPointerMemory();
-    for (TribeSkill& s : skills) s = TribeSkill();
-    research = Research();
     ResetTabs();
     for (ListBar b : {kMemberBar, kApplicantBar, kWarBar, kRankingBar}) {
         bars_[b]->SetRange(1);
@@ -183,7 +185,9 @@ void OrgWnd::Show(bool on) {
     if (on && shown == 0)
         for (uint8_t& f : requestPending) f = 1;
     if (!on) {
-        ClearWars();
+        // The tab asks for its list again on the next visit, and its rows gather by name.
+        context_.stores().tribe.ClearWars();
+        ForgetWarView();
         noteBox.focus = 0;
         for (PopupMenu* m : {&memberMenu_, &officeMenu_, &card_, &applicantMenu_, &skillMenu_, &skillSubMenu_})
             m->open = 0;
@@ -232,11 +236,11 @@ void OrgWnd::ArrangeControls() {
         break;
     case kWarTab:
         if (officer) {
-            add(warMode == 0 ? challenge_.get() : fight_.get());
+            add(Tribe().WarMode() == 0 ? challenge_.get() : fight_.get());
             add(close_.get());
         } else {
             add(close_.get());
-            if (warMode != 0) add(fight_.get());
+            if (Tribe().WarMode() != 0) add(fight_.get());
         }
         break;
     default: add(close_.get()); break;
@@ -426,18 +430,18 @@ void OrgWnd::BuildOfficeMenus(const TribeMemberRow& m, int px, int py) {
         officeMenu_.Clear();
         if (!self) {
             OrgRosterAddEntry(memberMenu_, nullptr, 0, "任免职务", 1);
-            OrgRosterAddEntry(memberMenu_, MemberChosen, 1, "放逐成员");
-            OrgRosterAddEntry(memberMenu_, MemberChosen, 2, "族长让位");
+            OrgRosterAddEntry(memberMenu_, RosterCalls::MemberChosen, 1, "放逐成员");
+            OrgRosterAddEntry(memberMenu_, RosterCalls::MemberChosen, 2, "族长让位");
             OrgRosterAddEntry(memberMenu_, nullptr, 0, "取消   ");
         }
-        OrgRosterAddEntry(officeMenu_, OfficeChosen, 1, "副族长");
-        OrgRosterAddEntry(officeMenu_, OfficeChosen, 2, "长老 ");
-        OrgRosterAddEntry(officeMenu_, OfficeChosen, 3, "精英 ");
-        OrgRosterAddEntry(officeMenu_, OfficeChosen, 4, "勇士 ");
-        if (TitleStarts(m.title, "副族长")) OrgRosterAddEntry(officeMenu_, OfficeChosen, 5, "解除副族长职务");
-        else if (TitleStarts(m.title, "长老")) OrgRosterAddEntry(officeMenu_, OfficeChosen, 6, "解除长老职务");
-        else if (TitleStarts(m.title, "精英")) OrgRosterAddEntry(officeMenu_, OfficeChosen, 7, "解除精英职务");
-        else if (TitleStarts(m.title, "勇士")) OrgRosterAddEntry(officeMenu_, OfficeChosen, 8, "解除勇士职务");
+        OrgRosterAddEntry(officeMenu_, RosterCalls::OfficeChosen, 1, "副族长");
+        OrgRosterAddEntry(officeMenu_, RosterCalls::OfficeChosen, 2, "长老 ");
+        OrgRosterAddEntry(officeMenu_, RosterCalls::OfficeChosen, 3, "精英 ");
+        OrgRosterAddEntry(officeMenu_, RosterCalls::OfficeChosen, 4, "勇士 ");
+        if (TitleStarts(m.title, "副族长")) OrgRosterAddEntry(officeMenu_, RosterCalls::OfficeChosen, 5, "解除副族长职务");
+        else if (TitleStarts(m.title, "长老")) OrgRosterAddEntry(officeMenu_, RosterCalls::OfficeChosen, 6, "解除长老职务");
+        else if (TitleStarts(m.title, "精英")) OrgRosterAddEntry(officeMenu_, RosterCalls::OfficeChosen, 7, "解除精英职务");
+        else if (TitleStarts(m.title, "勇士")) OrgRosterAddEntry(officeMenu_, RosterCalls::OfficeChosen, 8, "解除勇士职务");
         OrgRosterAddEntry(officeMenu_, nullptr, 0, "我再想想 ");
     } else if (ownPosition == kTribeElder || ownPosition == kTribeDeputy) {
         // The chief's title as the roster carries it, and the longer form.
@@ -448,10 +452,10 @@ void OrgWnd::BuildOfficeMenus(const TribeMemberRow& m, int px, int py) {
             OrgRosterAddEntry(memberMenu_, nullptr, 0, "任免职务", 1);
             OrgRosterAddEntry(memberMenu_, nullptr, 0, "取消   ");
         }
-        OrgRosterAddEntry(officeMenu_, OfficeChosen, 3, "精英 ");
-        OrgRosterAddEntry(officeMenu_, OfficeChosen, 4, "勇士 ");
-        if (TitleStarts(m.title, "精英")) OrgRosterAddEntry(officeMenu_, OfficeChosen, 7, "解除精英职务");
-        else if (TitleStarts(m.title, "勇士")) OrgRosterAddEntry(officeMenu_, OfficeChosen, 8, "解除勇士职务");
+        OrgRosterAddEntry(officeMenu_, RosterCalls::OfficeChosen, 3, "精英 ");
+        OrgRosterAddEntry(officeMenu_, RosterCalls::OfficeChosen, 4, "勇士 ");
+        if (TitleStarts(m.title, "精英")) OrgRosterAddEntry(officeMenu_, RosterCalls::OfficeChosen, 7, "解除精英职务");
+        else if (TitleStarts(m.title, "勇士")) OrgRosterAddEntry(officeMenu_, RosterCalls::OfficeChosen, 8, "解除勇士职务");
         OrgRosterAddEntry(officeMenu_, nullptr, 0, "我再想想 ");
     } else {
         return;

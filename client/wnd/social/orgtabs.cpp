@@ -31,33 +31,9 @@ constexpr uint32_t kOrgTabsRed = 0xFF0000;
 constexpr uint32_t kWarGreen = 0x297A11;
 constexpr int kOrgTabsRowHeight = 18;
 constexpr int kSkillBarX = 79, kSkillBarLength = 118;
-
-// The skills every reset puts back into the first rows.
-struct KnownSkill {
-    int32_t id;
-    const char* name;
-};
-constexpr KnownSkill kStartSkills[OrgWnd::kKnownSkills] = {
-    {560010, "医术"},     {560020, "道学"},     {560030, "拳法修炼"}, {560040, "刀法修炼"},
-    {560060, "剑术修行"}, {560070, "法杖精通"}, {560080, "健身术"},   {560090, "冥想"},
-    {560100, "防御之术"}, {560110, "法术抵抗"}, {560050, "剑法修炼"},
-};
-
-OrgWnd* OrgTabsSelf(void* object) { return static_cast<OrgWnd*>(object); }
-void DonateClicked(void* o) { OrgTabsSelf(o)->Donate(); }
-void LearnClicked(void* o) { OrgTabsSelf(o)->LearnSkill(); }
-void NoticeClicked(void* o) { OrgTabsSelf(o)->AskNote(OrgWnd::kNotice); }
-void EventsClicked(void* o) { OrgTabsSelf(o)->AskNote(OrgWnd::kEvents); }
-void OrgTabsEditClicked(void* o) { OrgTabsSelf(o)->EditNote(); }
-void OkClicked(void* o) { OrgTabsSelf(o)->SendNote(); }
-void ChallengeClicked(void* o) { OrgTabsSelf(o)->Challenge(); }
-void SpeedChosen(void* o, int value, int) { OrgTabsSelf(o)->OnResearchChosen(value); }
-void StopChosen(void* o, int, int) { OrgTabsSelf(o)->OnStopResearch(); }
-void AbandonChosen(void* o, int, int) { OrgTabsSelf(o)->OnAbandonChosen(); }
-void SkillMenuHovered(void* o, int, int) { OrgTabsSelf(o)->FollowSkillMenus(); }
-void SkillScrolled(void* o, int pos, int) { OrgTabsSelf(o)->skillTop = pos; }
-void WarScrolled(void* o, int pos, int) { OrgTabsSelf(o)->warTop = pos; }
-void RankingScrolled(void* o, int pos, int) { OrgTabsSelf(o)->rankingView.ScrollToLine(pos); }
+constexpr int kOrgTabsSkillRowsShown = 4;
+// The note line's size with its line end.
+constexpr int kOrgTabsNoteLineBytes = 2047;
 
 // A skill gauge cut to its length: the picture is the full gauge, a shorter one shows its
 // left part. Windows draw on the whole canvas, so the clip goes back to it.
@@ -82,6 +58,25 @@ std::string Filled(const char* tmpl, std::initializer_list<FillValue> values) {
 }
 
 }  // namespace
+
+// The buttons', menus' and bars' callbacks, reaching the window's own steps.
+struct OrgWnd::TabCalls {
+    static OrgWnd* Self(void* object) { return static_cast<OrgWnd*>(object); }
+    static void DonateClicked(void* o) { Self(o)->Donate(); }
+    static void LearnClicked(void* o) { Self(o)->LearnSkill(); }
+    static void NoticeClicked(void* o) { Self(o)->AskNote(OrgWnd::kNotice); }
+    static void EventsClicked(void* o) { Self(o)->AskNote(OrgWnd::kEvents); }
+    static void OrgTabsEditClicked(void* o) { Self(o)->EditNote(); }
+    static void OkClicked(void* o) { Self(o)->SendNote(); }
+    static void ChallengeClicked(void* o) { Self(o)->Challenge(); }
+    static void SpeedChosen(void* o, int value, int) { Self(o)->OnResearchChosen(value); }
+    static void StopChosen(void* o, int, int) { Self(o)->OnStopResearch(); }
+    static void AbandonChosen(void* o, int, int) { Self(o)->OnAbandonChosen(); }
+    static void SkillMenuHovered(void* o, int, int) { Self(o)->FollowSkillMenus(); }
+    static void SkillScrolled(void* o, int pos, int) { Self(o)->skillTop = pos; }
+    static void WarScrolled(void* o, int pos, int) { Self(o)->warTop = pos; }
+    static void RankingScrolled(void* o, int pos, int) { Self(o)->rankingView.ScrollToLine(pos); }
+};
 
 // ---- pure rules ----
 
@@ -120,14 +115,14 @@ void OrgWnd::BuildTabControls() {
     {
         WindowPackScope pack("org");
         const char* image = "menu/share/newbutton.tca";
-        donate_ = wndkit::MakeButton(this, 212, 322, image, "捐款", nullptr, DonateClicked, this);
-        learn_ = wndkit::MakeButton(this, 198, 313, image, "学习", nullptr, LearnClicked, this);
-        notice_ = wndkit::MakeButton(this, 27, 70, image, "公告", nullptr, NoticeClicked, this);
-        events_ = wndkit::MakeButton(this, 85, 70, image, "大事件", nullptr, EventsClicked, this);
-        edit_ = wndkit::MakeButton(this, 170, 318, image, "编辑", nullptr, OrgTabsEditClicked, this);
-        ok_ = wndkit::MakeButton(this, 217, 318, image, "确定", nullptr, OkClicked, this);
-        challenge_ = wndkit::MakeButton(this, 202, 321, image, "战书", nullptr, ChallengeClicked, this);
-        fight_ = wndkit::MakeButton(this, 202, 321, image, "出战", nullptr, ChallengeClicked, this);
+        donate_ = wndkit::MakeButton(this, 212, 322, image, "捐款", nullptr, TabCalls::DonateClicked, this);
+        learn_ = wndkit::MakeButton(this, 198, 313, image, "学习", nullptr, TabCalls::LearnClicked, this);
+        notice_ = wndkit::MakeButton(this, 27, 70, image, "公告", nullptr, TabCalls::NoticeClicked, this);
+        events_ = wndkit::MakeButton(this, 85, 70, image, "大事件", nullptr, TabCalls::EventsClicked, this);
+        edit_ = wndkit::MakeButton(this, 170, 318, image, "编辑", nullptr, TabCalls::OrgTabsEditClicked, this);
+        ok_ = wndkit::MakeButton(this, 217, 318, image, "确定", nullptr, TabCalls::OkClicked, this);
+        challenge_ = wndkit::MakeButton(this, 202, 321, image, "战书", nullptr, TabCalls::ChallengeClicked, this);
+        fight_ = wndkit::MakeButton(this, 202, 321, image, "出战", nullptr, TabCalls::ChallengeClicked, this);
     }
     donateButton = donate_.get();
     learnButton = learn_.get();
@@ -137,9 +132,9 @@ void OrgWnd::BuildTabControls() {
     okButton = ok_.get();
     challengeButton = challenge_.get();
     fightButton = fight_.get();
-    bars_[kSkillBar]->SetChangeCallback(SkillScrolled, 0);
-    bars_[kWarBar]->SetChangeCallback(WarScrolled, 0);
-    bars_[kRankingBar]->SetChangeCallback(RankingScrolled, 0);
+    bars_[kSkillBar]->SetChangeCallback(TabCalls::SkillScrolled, 0);
+    bars_[kWarBar]->SetChangeCallback(TabCalls::WarScrolled, 0);
+    bars_[kRankingBar]->SetChangeCallback(TabCalls::RankingScrolled, 0);
     rankingView.SetCapacity(kViewLines, 128);
     rankingView.colour = kGreen;
     warView.SetCapacity(kViewLines, 256);
@@ -147,51 +142,42 @@ void OrgWnd::BuildTabControls() {
     noteBox.colour = wndkit::kWhite;
     skillMenu_.rowHeight = 17;
     skillSubMenu_.rowHeight = 17;
-    skillMenu_.hoverCallback.fn = SkillMenuHovered;
+    skillMenu_.hoverCallback.fn = TabCalls::SkillMenuHovered;
     OrgTabsAddEntry(skillMenu_, nullptr, 0, "研究技能   ", 1);
-    OrgTabsAddEntry(skillMenu_, AbandonChosen, 1, "放弃技能   ");
+    OrgTabsAddEntry(skillMenu_, TabCalls::AbandonChosen, 1, "放弃技能   ");
     OrgTabsAddEntry(skillMenu_, nullptr, 0, "关闭 ");
-    OrgTabsAddEntry(skillSubMenu_, SpeedChosen, 1, "正常速度，每小时24000金，1点储备");
-    OrgTabsAddEntry(skillSubMenu_, SpeedChosen, 2, "加快速度，每小时48000金，2点储备");
-    OrgTabsAddEntry(skillSubMenu_, SpeedChosen, 3, "超快速度，每小时96000金，3点储备");
-    OrgTabsAddEntry(skillSubMenu_, StopChosen, 1, "停止研究 ");
+    OrgTabsAddEntry(skillSubMenu_, TabCalls::SpeedChosen, 1, "正常速度，每小时24000金，1点储备");
+    OrgTabsAddEntry(skillSubMenu_, TabCalls::SpeedChosen, 2, "加快速度，每小时48000金，2点储备");
+    OrgTabsAddEntry(skillSubMenu_, TabCalls::SpeedChosen, 3, "超快速度，每小时96000金，3点储备");
+    OrgTabsAddEntry(skillSubMenu_, TabCalls::StopChosen, 1, "停止研究 ");
     OrgTabsAddEntry(skillSubMenu_, nullptr, 0, "关闭 ");
 }
 
 void OrgWnd::ResetTabs() {
-    for (TribeSkill& s : skills) s = TribeSkill();
-    for (int i = 0; i < kKnownSkills; ++i) {
-        skills[i].id = kStartSkills[i].id;
-        CopyGbkText(skills[i].name, sizeof skills[i].name, ToDisplayText(kStartSkills[i].name));
-    }
+    for (DescText<200>& d : skillTexts_) d.Clear();
     bars_[kSkillBar]->SetRange(14);
     bars_[kSkillBar]->SetPos(0);
     selectedSkill = -1;
     skillTop = 0;
-    research = Research();
     if (InputFocusTarget() == &noteBox) ReleaseInputFocus();
     noteBox.Clear();
     noteBox.focus = 0;
     noteBox.readOnly = 1;
     noteKind = kNotice;
     rankingView.Clear();
-    warMode = 0;
-    ClearWars();
+    ForgetWarView();
     if (InputFocusTarget() == &donationBox) ReleaseInputFocus();
     donationBox.Clear();
     donationBox.focus = 0;
     donationBox.SetMaxValue(OwnMoney() > 0 ? OwnMoney() : 1);
 }
 
-void OrgWnd::ClearWars() {
-    for (TribeWarRow& w : wars) w = TribeWarRow();
-    warCount = 0;
+void OrgWnd::ForgetWarView() {
     warTop = 0;
     // The bar's thumb goes back to the top with the list it scrolls.
     UpdateListRange(kWarBar);
     if (bars_[kWarBar]) bars_[kWarBar]->SetPos(0);
     selectedWar = -1;
-    warText[0] = '\0';
     warView.Clear();
 }
 
@@ -209,7 +195,7 @@ void OrgWnd::Donate() {
 }
 
 bool OrgWnd::LearnEnabled() const {
-    if (selectedSkill < 0 || selectedSkill >= kSkills || skills[selectedSkill].id <= 0) return false;
+    if (selectedSkill < 0 || selectedSkill >= kSkills || Tribe().Skills()[selectedSkill].id <= 0) return false;
     const TribeSkillCosts c = SelectedSkillCosts();
     return !c.full && !c.potentialShort;
 }
@@ -217,7 +203,7 @@ bool OrgWnd::LearnEnabled() const {
 void OrgWnd::LearnSkill() {
     if (!LearnEnabled()) return;
     CommandLine line;
-    line.Word("learn ").Id(npcId).Word(" ! ").Number(skills[selectedSkill].id);
+    line.Word("learn ").Id(npcId).Word(" ! ").Number(Tribe().Skills()[selectedSkill].id);
     std::string text = line.Finish();
     SendCommandLine(text.data(), static_cast<int>(text.size()));
     ReleaseInputFocus();
@@ -241,7 +227,7 @@ void OrgWnd::SendNote() {
     noteBox.focus = 0;
     if (InputFocusTarget() == &noteBox) ReleaseInputFocus();
     // The whole line stays within 2047 bytes with its line end.
-    CommandLine line(kNoteLineBytes - 2);
+    CommandLine line(kOrgTabsNoteLineBytes - 2);
     line.Word("talk ").Id(npcId).Word(" note.").Number(noteKind + 1).Word(".").Text(noteBox.GetText(), LineBreak::kCaretN);
     std::string text = line.Finish();
     SendCommandLine(text.data(), static_cast<int>(text.size()));
@@ -249,29 +235,29 @@ void OrgWnd::SendNote() {
 }
 
 void OrgWnd::Challenge() {
-    if (selectedWar < 0 || selectedWar >= kWars || wars[selectedWar].id == 0) return;
+    if (selectedWar < 0 || selectedWar >= kWars || Tribe().Wars()[selectedWar].id == 0) return;
     CommandLine line;
-    line.Word("talk ").Id(npcId).Word(" war.").Id(wars[selectedWar].id);
+    line.Word("talk ").Id(npcId).Word(" war.").Id(Tribe().Wars()[selectedWar].id);
     std::string text = line.Finish();
     SendCommandLine(text.data(), static_cast<int>(text.size()));
 }
 
 void OrgWnd::OnResearchChosen(int speed) {
     skillMenu_.open = skillSubMenu_.open = 0;
-    if (speed < 1 || speed > 3 || selectedSkill < 0 || selectedSkill >= kSkills || skills[selectedSkill].id == 0) return;
-    SendTribeTalk(npcId, "research", {skills[selectedSkill].id, speed});
+    if (speed < 1 || speed > 3 || selectedSkill < 0 || selectedSkill >= kSkills || Tribe().Skills()[selectedSkill].id == 0) return;
+    SendTribeTalk(npcId, "research", {Tribe().Skills()[selectedSkill].id, speed});
 }
 
 void OrgWnd::OnStopResearch() {
     skillMenu_.open = skillSubMenu_.open = 0;
-    if (selectedSkill < 0 || selectedSkill >= kSkills || skills[selectedSkill].id == 0) return;
-    SendTribeTalk(npcId, "research", {skills[selectedSkill].id, 0});
+    if (selectedSkill < 0 || selectedSkill >= kSkills || Tribe().Skills()[selectedSkill].id == 0) return;
+    SendTribeTalk(npcId, "research", {Tribe().Skills()[selectedSkill].id, 0});
 }
 
 void OrgWnd::OnAbandonChosen() {
     skillMenu_.open = skillSubMenu_.open = 0;
-    if (selectedSkill < 0 || selectedSkill >= kSkills || skills[selectedSkill].id == 0) return;
-    const TribeSkill& s = skills[selectedSkill];
+    if (selectedSkill < 0 || selectedSkill >= kSkills || Tribe().Skills()[selectedSkill].id == 0) return;
+    const TribeSkillRecord& s = Tribe().Skills()[selectedSkill];
     char question[300];
     FillTemplate(question, sizeof question, ToDisplayText("你确定要放弃 %s 技能吗？"), "s", {s.name});
     Confirm(TribeTalkLine(npcId, "abandon", {s.id}), question);
@@ -292,10 +278,9 @@ void OrgWnd::FollowSkillMenus() {
 
 void OrgWnd::AskSkillText() {
     if (selectedSkill < 0 || selectedSkill >= kSkills) return;
-    TribeSkill& s = skills[selectedSkill];
-    if (s.id <= 0) return;
-    const int32_t id = s.id;
-    s.description.AskIfDue(CalendarTime(), [id] { SendDescribeSkill(id); });
+    const int32_t id = Tribe().Skills()[selectedSkill].id;
+    if (id <= 0) return;
+    skillTexts_[selectedSkill].AskIfDue(CalendarTime(), [id] { SendDescribeSkill(id); });
 }
 
 int OrgWnd::OwnSkillLevel(const char* name) const {
@@ -303,8 +288,8 @@ int OrgWnd::OwnSkillLevel(const char* name) const {
 }
 
 TribeSkillCosts OrgWnd::SelectedSkillCosts() const {
-    if (selectedSkill < 0 || selectedSkill >= kSkills || skills[selectedSkill].id <= 0) return {};
-    const TribeSkill& s = skills[selectedSkill];
+    if (selectedSkill < 0 || selectedSkill >= kSkills || Tribe().Skills()[selectedSkill].id <= 0) return {};
+    const TribeSkillRecord& s = Tribe().Skills()[selectedSkill];
     const HeroData* hero = g_HeroData;
     return TribeSkillCostLines(s.name, s.id, OwnSkillLevel(s.name), s.level, hero != nullptr ? hero->experience : 0,
                                hero != nullptr ? hero->potential : 0, hero != nullptr ? hero->money : 0);
@@ -344,7 +329,7 @@ int OrgWnd::OnTabPress(int px, int py) {
     case kSkillTab:
         if (rx >= 28 && rx <= 196 && ry >= 99 && ry <= 172) {
             const int row = SkillRowAt(ry, 99);
-            if (row >= 0 && skills[row].id > 0) selectedSkill = row;
+            if (row >= 0 && Tribe().Skills()[row].id > 0) selectedSkill = row;
             AskSkillText();
             dirty = 1;
             return 0;
@@ -363,7 +348,7 @@ int OrgWnd::OnTabPress(int px, int py) {
     case kWarTab:
         if (rx >= 17 && rx <= 195 && ry >= 68 && ry <= 289) {
             const int row = WarRowAt(ry);
-            if (row >= 0 && wars[row].id > 0) selectedWar = row;
+            if (row >= 0 && Tribe().Wars()[row].id > 0) selectedWar = row;
             dirty = 1;
             return 0;
         }
@@ -377,7 +362,7 @@ int OrgWnd::OnSkillRightPress(int px, int py) {
     const int rx = px - x, ry = py - y;
     if (rx < 18 || rx > 196 || ry < 95 || ry > 172) return -1;
     const int row = SkillRowAt(ry, 95);
-    if (row < 0 || skills[row].id <= 0) return 0;
+    if (row < 0 || Tribe().Skills()[row].id <= 0) return 0;
     selectedSkill = row;
     dirty = 1;
     if (ownPosition >= kTribeDeputy) {
@@ -414,13 +399,13 @@ void OrgWnd::DrawTabs(WCanvas* canvas) {
         wndkit::DrawText12(canvas, x + 198, y + 75, ToDisplayText("势力"), kWarGreen);
         for (int k = 0; k < kWarRowsShown; ++k) {
             const int row = warTop + k;
-            if (row < 0 || row >= kWars || wars[row].id == 0) break;
+            if (row < 0 || row >= kWars || Tribe().Wars()[row].id == 0) break;
             const bool selected = row == selectedWar;
             const uint32_t colour = selected ? 0x0000FF : kWarGreen;
             const int ty = y + 100 + kOrgTabsRowHeight * k;
-            wndkit::DrawText12(canvas, x + 27, ty, wars[row].name, colour);
-            wndkit::DrawText12(canvas, x + 113, ty, wars[row].chief, colour);
-            std::snprintf(number, sizeof number, "%d", wars[row].power);
+            wndkit::DrawText12(canvas, x + 27, ty, Tribe().Wars()[row].name, colour);
+            wndkit::DrawText12(canvas, x + 113, ty, Tribe().Wars()[row].chief, colour);
+            std::snprintf(number, sizeof number, "%d", Tribe().Wars()[row].power);
             wndkit::DrawText12(canvas, x + 198, ty, number, colour);
             if (selected) wndkit::DrawBar(canvas, x + 18, ty - 2, 222, 16, 0xE08840, 160);
         }
@@ -433,10 +418,10 @@ void OrgWnd::DrawTabs(WCanvas* canvas) {
 
 void OrgWnd::DrawSkills(WCanvas* canvas) {
     char number[32];
-    for (int k = 0; k < kSkillRowsShown; ++k) {
+    for (int k = 0; k < kOrgTabsSkillRowsShown; ++k) {
         const int row = skillTop + k;
-        if (row < 0 || row >= kSkills || skills[row].id == 0) break;
-        const TribeSkill& s = skills[row];
+        if (row < 0 || row >= kSkills || Tribe().Skills()[row].id == 0) break;
+        const TribeSkillRecord& s = Tribe().Skills()[row];
         const bool selected = row == selectedSkill;
         const int ty = y + 99 + kOrgTabsRowHeight * k;
         wndkit::DrawText12(canvas, x + 28, ty, s.name, selected ? wndkit::kWhite : kGreen);
@@ -449,6 +434,7 @@ void OrgWnd::DrawSkills(WCanvas* canvas) {
             // The skill under research shows its own gauge in front of (drawn before) the
             // one every skill shows.
             const int length = kSkillBarLength * percent / 100;
+            const TribeResearch& research = Tribe().Research();
             if (research.id > 0 && std::strcmp(research.name, s.name) == 0)
                 DrawGauge(canvas, researchGauge_, x + kSkillBarX, ty + 3, length);
             DrawGauge(canvas, progressGauge_, x + kSkillBarX, ty + 3, length);
@@ -456,9 +442,9 @@ void OrgWnd::DrawSkills(WCanvas* canvas) {
         if (skillRow_.IsLoaded()) DrawPicture(canvas, skillRow_, x + 77, ty);
         if (selected) wndkit::DrawBar(canvas, x + 18, ty - 2, 222, 16, 0xE08840, 160);
     }
-    if (selectedSkill < 0 || selectedSkill >= kSkills || skills[selectedSkill].id <= 0) return;
-    const TribeSkill& s = skills[selectedSkill];
-    if (s.description.HasText()) wndkit::DrawText12(canvas, x + 20, y + 185, s.description.Raw(), wndkit::kWhite, 190);
+    if (selectedSkill < 0 || selectedSkill >= kSkills || Tribe().Skills()[selectedSkill].id <= 0) return;
+    const DescText<200>& description = skillTexts_[selectedSkill];
+    if (description.HasText()) wndkit::DrawText12(canvas, x + 20, y + 185, description.Raw(), wndkit::kWhite, 190);
     const TribeSkillCosts c = SelectedSkillCosts();
     if (learn_) {
         if (c.full || c.potentialShort) learn_->state = kButtonDisabled;

@@ -39,7 +39,7 @@ int OrgWnd::RowsUpToFirstEmpty(ListBar bar) const {
     case kApplicantBar: return ApplicantCount();
     case kWarBar: {
         int n = 0;
-        while (n < kWars && wars[n].id != 0) ++n;
+        while (n < kWars && Tribe().Wars()[n].id != 0) ++n;
         return n;
     }
     default: return 0;
@@ -69,19 +69,8 @@ void OrgWnd::OnRowsChanged(ListBar bar, bool listChanged) {
 void OrgWnd::OnSkillHeader(const TribeTabHeader& h) {
     TakeHeader(h.npcId, h.position);
     std::memcpy(tribeName, h.tribeName, sizeof tribeName);
-    for (TribeSkill& s : skills) {
-        s.description.Clear();
-        s.level = 0;
-        s.progress = 0;
-    }
-    research = Research();
+    for (DescText<200>& d : skillTexts_) d.Clear();
     ShowTab(kSkillTab);
-}
-
-void OrgWnd::OnResearchCleared() {
-    research = Research();
-    research.level = -1;
-    dirty = 1;
 }
 
 void OrgWnd::OnNoteHeader(const TribeNoteHeader& h, NoteKind kind) {
@@ -94,15 +83,13 @@ void OrgWnd::OnNoteHeader(const TribeNoteHeader& h, NoteKind kind) {
 
 void OrgWnd::OnWarHeader(const TribeTabHeader& h) {
     TakeHeader(h.npcId, h.position);
-    warMode = h.warMode;
     std::memcpy(tribeName, h.tribeName, sizeof tribeName);
     ShowTab(kWarTab);
 }
 
-void OrgWnd::OnWarText(const char* text) {
-    CopyGbkText(warText, sizeof warText, text != nullptr ? text : "");
+void OrgWnd::OnWarText() {
     warView.Clear();
-    warView.AddText(warText);
+    warView.AddText(Tribe().WarText());
     dirty = 1;
 }
 
@@ -158,56 +145,20 @@ void OrgWnd::OnListHeader(const TribeTabHeader& h, bool memberList) {
     ShowTab(kRosterTab);
 }
 
-void OrgWnd::OnSkillRow(const TribeSkillRecord& row) {
-    const int32_t id = row.id;
-    TribeSkill* slot = nullptr;
-    for (int i = 0; i < kKnownSkills && slot == nullptr; ++i)
-        if (skills[i].id == id) slot = &skills[i];
-    for (int i = 0; i < kKnownSkills && slot == nullptr; ++i)
-        if (skills[i].id == 0) slot = &skills[i];
-    if (slot == nullptr) return;
-    slot->id = id;
-    slot->level = row.level;
-    slot->progress = row.progress;
-    std::memcpy(slot->name, row.name, sizeof slot->name);
-    dirty = 1;
-}
-
-void OrgWnd::OnResearch(const TribeResearchRecord& record) {
-    research = Research();
-    research.id = record.id;
-    std::memcpy(research.name, record.name, sizeof research.name);
-    for (const TribeSkill& s : skills)
-        if (s.id != 0 && s.id == research.id) research.level = s.level;
-    dirty = 1;
-}
-
-void OrgWnd::OnWarRow(const TribeWarRow& row) {
-    if (warMode == 0) {
-        if (warCount < 0 || warCount >= kWars) warCount = kWars - 1;
-        bool repeated = false;
-        for (int i = 0; i < warCount; ++i)
-            if (std::strcmp(wars[i].name, row.name) == 0) repeated = true;
-        if (!repeated) {
-            wars[warCount] = row;
-            if (++warCount >= kWars) warCount = kWars - 1;
-        }
-    } else if (warMode == 1) {
-        for (TribeWarRow& w : wars) w.id = 0;
-        selectedWar = 0;
-        wars[0] = row;
-    }
+void OrgWnd::OnWarRow() {
+    if (Tribe().WarMode() == 1) selectedWar = 0;
     UpdateListRange(kWarBar);
     dirty = 1;
 }
 
 void OrgWnd::SetSkillText(int32_t skillId, const char* text) {
-    for (TribeSkill& s : skills) {
-        if (s.id == 0) return;
-        if (s.id != skillId) continue;
+    for (int i = 0; i < kSkills; ++i) {
+        const int32_t id = Tribe().Skills()[i].id;
+        if (id == 0) return;
+        if (id != skillId) continue;
         char shown[kSkillTextBytes + 1];
         CopyGbkText(shown, sizeof shown, text != nullptr ? text : "");
-        s.description.Set(shown);
+        skillTexts_[i].Set(shown);
         dirty = 1;
         return;
     }

@@ -43,35 +43,19 @@ class OrgWnd : public PackWindow {
 public:
     static constexpr int kMembers = TribeStore::kMembers;
     static constexpr int kApplicants = TribeStore::kApplicants;
-    static constexpr int kSkills = 30;
-    static constexpr int kKnownSkills = 11;
-    static constexpr int kWars = 50;
-    static constexpr int kWarTextBytes = 254;
+    static constexpr int kSkills = TribeStore::kSkills;
+    static constexpr int kWars = TribeStore::kWars;
+    static constexpr int kWarTextBytes = TribeStore::kWarTextBytes;
     static constexpr int kSkillTextBytes = 199;
     static constexpr int kMemberRowsShown = 11;
     static constexpr int kApplicantRowsShown = 7;
-    static constexpr int kSkillRowsShown = 4;
     static constexpr int kWarRowsShown = 12;
     static constexpr int kRankingLinesShown = 10;  // above the purse lines
     static constexpr int kViewLines = 300;
-    static constexpr int kNoteLineBytes = 2047;
     enum Tab : int32_t { kRosterTab = 0, kFundsTab = 1, kSkillTab = 2, kNotesTab = 3, kWarTab = 4, kTabs = 5 };
     enum View : uint8_t { kApplicantView = 0, kMemberView = 1 };
     enum NoteKind : int32_t { kNotice = 0, kEvents = 1 };
     enum ListBar : int { kMemberBar, kApplicantBar, kSkillBar, kWarBar, kRankingBar, kBars };
-
-    struct TribeSkill {
-        int32_t id = 0;
-        int16_t level = 0;
-        int32_t progress = 0;
-        char name[200] = {};
-        DescText<200> description;
-    };
-    struct Research {
-        int32_t id = 0;
-        char name[200] = {};
-        int32_t level = 0;
-    };
 
     explicit OrgWnd(const WindowContext& context);
     ~OrgWnd() override;
@@ -86,8 +70,8 @@ public:
     int Reset(int unused) override;
 
     // The tribe message's records as the protocol read them (texts in display form).
-    // The roster, applicants, cards, funds and donations are the tribe store's: these follow
-    // a change the protocol made there.
+    // The roster, applicants, cards, funds, donations, skills, research and wars are the
+    // tribe store's: these follow a change the protocol made there.
     void OnRosterHeader(const TribeTabHeader& h);
     void OnApplicantHeader(const TribeTabHeader& h);
     // The roster or the applicants gained or lost a row (false: a row changed in place).
@@ -95,64 +79,38 @@ public:
     void OnApplicantsChanged(bool listChanged) { OnRowsChanged(kApplicantBar, listChanged); }
     void OnCardChanged() { dirty = 1; }
     void OnSkillHeader(const TribeTabHeader& h);
-    void OnSkillRow(const TribeSkillRecord& row);
-    void OnResearch(const TribeResearchRecord& record);
-    void OnResearchCleared();
+    void OnSkillsChanged() { dirty = 1; }
     void OnNoteHeader(const TribeNoteHeader& h, NoteKind kind);
     void OnWarHeader(const TribeTabHeader& h);
-    void OnWarRow(const TribeWarRow& row);
-    void OnWarText(const char* text);
+    void OnWarRow();
+    void OnWarText();
     void OnFundsHeader(int32_t npc);
     void OnFunds() { dirty = 1; }
     void OnOwnDonation();
     // Message 53 (the text in display form): the description of the skill row with that id.
     void SetSkillText(int32_t skillId, const char* text);
+    // The description of the skill row shown at row.
+    const DescText<200>& SkillDescription(int row) const { return skillTexts_[row]; }
 
     // The funds, skills, notes and war tabs' actions.
-    void Donate();
     void LearnSkill();
-    void AskNote(NoteKind kind);
-    void EditNote();
     void SendNote();
     void Challenge();
     void OnResearchChosen(int speed);
-    void OnStopResearch();
-    void OnAbandonChosen();
-    // The skill menu's first entry opens the speed submenu beside it.
-    void FollowSkillMenus();
     // The selected skill's description under the 10-second rule.
     void AskSkillText();
-    // The reader's own level of a skill: its life skill of the same name, 0 without one.
-    int OwnSkillLevel(const char* name) const;
     TribeSkillCosts SelectedSkillCosts() const;
-    int SkillRowAt(int ry, int firstRowY) const;
-    int WarRowAt(int ry) const;
     bool LearnEnabled() const;
 
-    // The active buttons of the tab, view and position; only the current tab's bar works.
-    void ArrangeControls();
-    void UpdateListRange(ListBar bar);
-    void ShowDonorRanking();
     // Selects a tab as the tab strip does, sending its first-visit request.
     void SelectTab(int32_t tab);
-    void ShowMemberView();
-    void ShowApplicantView();
-    void ToggleFind();
-    void OpenHelp();
-    void LeaveTribe();
 
     // The menus' actions on the selected row.
     void OnOfficeChosen(int value);
     void OnMemberChosen(int value);
-    void OnApplicantChosen(int value);
-    // Menu A's first entry opens the office submenu beside it; any other entry closes it.
-    void FollowMenus(uint32_t keyState, PackedPoint point);
 
     int MemberCount() const;
     int ApplicantCount() const;
-    // The list row under a window-relative point of the roster, or -1.
-    int MemberRowAt(int ry) const;
-    int ApplicantRowAt(int ry) const;
     int ActiveButtonCount() const { return activeCount_; }
     ImageButton* ActiveButton(int i) const { return i >= 0 && i < activeCount_ ? active_[i] : nullptr; }
     ImageButton* ButtonAt(int px, int py) const;
@@ -179,35 +137,57 @@ public:
     ImageButton* challengeButton = nullptr;  // 战书
     ImageButton* fightButton = nullptr;      // 出战
 
-    uint8_t requestPending[kTabs] = {1, 1, 1, 1, 1};
     uint8_t view = kMemberView;
     int32_t shownTab = kRosterTab;
     int32_t npcId = 0;
     int32_t ownPosition = kTribeMember;
     char tribeName[13] = {};
     int32_t memberTop = 0, applicantTop = 0;
-    int32_t selectedMember = -1, selectedApplicant = -1;  // rows of the ids below
-    int32_t selectedMemberId = 0, selectedApplicantId = 0;
-    int32_t hoverAskedMember = -1, hoverAskedApplicant = -1;
-    int32_t cardMember = -1, cardApplicant = -1;
-    int32_t rightAskedMember = -1, rightAskedApplicant = -1;
-    TribeSkill skills[kSkills];
-    Research research;
+    int32_t selectedMember = -1, selectedApplicant = -1;  // rows of the selected ids
     int32_t skillTop = 0, selectedSkill = -1;
     MultiLineEditBox noteBox;
-    int32_t noteKind = kNotice;
     uint8_t noteReadOnly = 1;
-    int8_t warMode = 0;
-    TribeWarRow wars[kWars];
-    int32_t warCount = 0;
     int32_t selectedWar = -1;
     int32_t warTop = 0;
-    char warText[kWarTextBytes + 1] = {};
     MessageLogBox warView;
     MessageLogBox rankingView;  // one line a ranked donor
     EditBox donationBox;
 
 private:
+    struct TabCalls;
+    struct RosterCalls;
+    void Donate();
+    void AskNote(NoteKind kind);
+    void EditNote();
+    void OnStopResearch();
+    void OnAbandonChosen();
+    // The skill menu's first entry opens the speed submenu beside it.
+    void FollowSkillMenus();
+    // The reader's own level of a skill: its life skill of the same name, 0 without one.
+    int OwnSkillLevel(const char* name) const;
+    int SkillRowAt(int ry, int firstRowY) const;
+    int WarRowAt(int ry) const;
+    // The active buttons of the tab, view and position; only the current tab's bar works.
+    void ArrangeControls();
+    void UpdateListRange(ListBar bar);
+    void ShowDonorRanking();
+    void ShowMemberView();
+    void ShowApplicantView();
+    void ToggleFind();
+    void OpenHelp();
+    void LeaveTribe();
+    void OnApplicantChosen(int value);
+    // Menu A's first entry opens the office submenu beside it; any other entry closes it.
+    void FollowMenus(uint32_t keyState, PackedPoint point);
+    // The list row under a window-relative point of the roster, or -1.
+    int MemberRowAt(int ry) const;
+    int ApplicantRowAt(int ry) const;
+    uint8_t requestPending[kTabs] = {1, 1, 1, 1, 1};
+    int32_t selectedMemberId = 0, selectedApplicantId = 0;
+    int32_t hoverAskedMember = -1, hoverAskedApplicant = -1;
+    int32_t cardMember = -1, cardApplicant = -1;
+    int32_t rightAskedMember = -1, rightAskedApplicant = -1;
+    int32_t noteKind = kNotice;
     const WindowContext& context_;
     void OnListHeader(const TribeTabHeader& h, bool members);
     void TakeHeader(int32_t npc, int32_t position);
@@ -230,7 +210,7 @@ private:
     void ForgetPointerMemory();
     void BuildTabControls();
     void ResetTabs();
-    void ClearWars();
+    void ForgetWarView();
     int OnTabPress(int px, int py);
     int OnSkillRightPress(int px, int py);
     void DrawTabs(WCanvas* canvas);
@@ -244,6 +224,7 @@ private:
     std::unique_ptr<ScrollBar> bars_[kBars];
     PopupMenu memberMenu_, officeMenu_, card_, applicantMenu_, skillMenu_, skillSubMenu_;
     TcbImage backgrounds_[6];
+    DescText<200> skillTexts_[kSkills];
     TcbImage skillRow_;
     TcaAnimation progressGauge_, researchGauge_;  // every researched skill; the one under research
 };

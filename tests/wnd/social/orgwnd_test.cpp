@@ -280,33 +280,33 @@ TEST_F(OrgWindow, ApplicantsSkillsAndResearch) {
     // The eleven known skills hold the first rows: their records land there, others are dropped.
     for (int i = 0; i < 13; ++i) {
         Record row(0x1F);
-        row.I32(i < 11 ? Org().skills[i].id : 700 + i).I16(static_cast<int16_t>(i)).U8(0).U8(0).I32(10 * i).Text("技能");
+        row.I32(i < 11 ? Tribe().Skills()[i].id : 700 + i).I16(static_cast<int16_t>(i)).U8(0).U8(0).I32(10 * i).Text("技能");
         Send(row);
     }
-    EXPECT_EQ(Org().skills[0].id, 560010);
-    EXPECT_EQ(Org().skills[10].id, 560050);
-    EXPECT_EQ(Org().skills[3].level, 3);
-    EXPECT_EQ(Org().skills[11].id, 0);
+    EXPECT_EQ(Tribe().Skills()[0].id, 560010);
+    EXPECT_EQ(Tribe().Skills()[10].id, 560050);
+    EXPECT_EQ(Tribe().Skills()[3].level, 3);
+    EXPECT_EQ(Tribe().Skills()[11].id, 0);
     Record research(0x20);
     research.I16(7).Text("刀法修炼");
     Send(research);
-    EXPECT_EQ(Org().research.id, 7);
-    EXPECT_STREQ(Org().research.name, "刀法修炼");
-    EXPECT_EQ(Org().research.level, 0);  // no skill row carries that id
+    EXPECT_EQ(Tribe().Research().id, 7);
+    EXPECT_STREQ(Tribe().Research().name, "刀法修炼");
+    EXPECT_EQ(Tribe().Research().level, 0);  // no skill row carries that id
     Send(Record(0x21));
-    EXPECT_EQ(Org().research.level, -1);
-    Org().Reset(0);
-    EXPECT_EQ(Org().research.level, 0);
+    EXPECT_EQ(Tribe().Research().level, -1);
+    game_->stores.tribe.Clear();
+    EXPECT_EQ(Tribe().Research().level, 0);
 }
 
 TEST_F(OrgWindow, SkillTextsReachTheirRowOnly) {
     Org().SetSkillText(560010, "好技能");
-    EXPECT_STREQ(Org().skills[0].description.Raw(), "好技能");
+    EXPECT_STREQ(Org().SkillDescription(0).Raw(), "好技能");
     Org().SetSkillText(43, "别的");
-    EXPECT_STREQ(Org().skills[0].description.Raw(), "好技能");
+    EXPECT_STREQ(Org().SkillDescription(0).Raw(), "好技能");
     std::string longText(400, 'a');
     Org().SetSkillText(560010, longText.c_str());
-    EXPECT_EQ(std::strlen(Org().skills[0].description.Raw()), static_cast<size_t>(OrgWnd::kSkillTextBytes));
+    EXPECT_EQ(std::strlen(Org().SkillDescription(0).Raw()), static_cast<size_t>(OrgWnd::kSkillTextBytes));
 }
 
 TEST_F(OrgWindow, WarListModesAndText) {
@@ -319,25 +319,25 @@ TEST_F(OrgWindow, WarListModesAndText) {
         return r;
     };
     for (int i = 1; i <= 55; ++i) Send(war(i, ("部落" + std::to_string(i)).c_str()));
-    EXPECT_EQ(Org().warCount, OrgWnd::kWars - 1);
-    EXPECT_EQ(Org().wars[OrgWnd::kWars - 1].id, 55);  // the 50th is overwritten
+    EXPECT_EQ(Tribe().WarCount(), OrgWnd::kWars - 1);
+    EXPECT_EQ(Tribe().Wars()[OrgWnd::kWars - 1].id, 55);  // the 50th is overwritten
     Send(war(99, "部落3"));                          // a repeated name is not kept
-    EXPECT_EQ(Org().wars[OrgWnd::kWars - 1].id, 55);
-    EXPECT_STREQ(Org().wars[0].chief, "首领");
+    EXPECT_EQ(Tribe().Wars()[OrgWnd::kWars - 1].id, 55);
+    EXPECT_STREQ(Tribe().Wars()[0].chief, "首领");
 
     Record mode2(0x32);
     mode2.I32(1).U8(9).U8(2).Field("青龙", 12);
     Send(mode2);
-    const TribeWarRow before = Org().wars[0];
+    const TribeWarRow before = Tribe().Wars()[0];
     Send(war(77, "新部落"));
-    EXPECT_EQ(Org().wars[0].id, before.id);
+    EXPECT_EQ(Tribe().Wars()[0].id, before.id);
 
     Record mode1(0x32);
     mode1.I32(1).U8(9).U8(1).Field("青龙", 12);
     Send(mode1);
     Send(war(78, "对手"));
-    EXPECT_EQ(Org().wars[0].id, 78);
-    EXPECT_EQ(Org().wars[1].id, 0);
+    EXPECT_EQ(Tribe().Wars()[0].id, 78);
+    EXPECT_EQ(Tribe().Wars()[1].id, 0);
     EXPECT_EQ(Org().selectedWar, 0);
 
     // The war text keeps 254 bytes, never half a character.
@@ -346,8 +346,8 @@ TEST_F(OrgWindow, WarListModesAndText) {
     Record warText(0x34);
     warText.Text(text.c_str());
     Send(warText);
-    EXPECT_LE(std::strlen(Org().warText), static_cast<size_t>(OrgWnd::kWarTextBytes));
-    EXPECT_EQ(std::strlen(Org().warText) % 2, 0u);
+    EXPECT_LE(std::strlen(Tribe().WarText()), static_cast<size_t>(OrgWnd::kWarTextBytes));
+    EXPECT_EQ(std::strlen(Tribe().WarText()) % 2, 0u);
 }
 
 TEST_F(OrgWindow, DonorRankingOnTiesAndZeros) {
@@ -1076,15 +1076,15 @@ TEST_F(OrgTabs, WarChallengeRowsAndHiding) {
     EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"talk 1f4# war.2002#\r\n"});
     Send(Record(0x34).Text("先到"));
     Send(Record(0x34).Text("宣战"));
-    EXPECT_STREQ(w.warText, "宣战");
+    EXPECT_STREQ(Tribe().WarText(), "宣战");
     EXPECT_EQ(Held(w.warView), std::vector<std::string>{"宣战"}) << "the text view holds the last war text alone";
 
     w.Show(false);
     w.Show(true);
-    EXPECT_EQ(w.warCount, 0);
-    EXPECT_EQ(w.wars[0].id, 0);
+    EXPECT_EQ(Tribe().WarCount(), 0);
+    EXPECT_EQ(Tribe().Wars()[0].id, 0);
     EXPECT_EQ(w.selectedWar, -1);
-    EXPECT_STREQ(w.warText, "");
+    EXPECT_STREQ(Tribe().WarText(), "");
     EXPECT_EQ(w.warView.LineCount(), 0);
     // The tab asks again on its first visit after showing.
     SentCommandLines().clear();

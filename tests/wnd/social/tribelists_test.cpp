@@ -72,8 +72,6 @@ Bytes TableRow(int32_t id, int32_t power, uint16_t members, int32_t ageSeconds, 
 }
 
 // The records as the message table's row reads them for the window.
-void Feed(TribeListWnd& w, const RecordReader& r) { ReadTribeListRecord(r, w); }
-void Feed(CheckOrgStateWnd& w, const RecordReader& r) { ReadTribeTableRecord(r, w); }
 
 class TribeWindows : public ::testing::Test {
 protected:
@@ -89,6 +87,15 @@ protected:
         g_WinGame = nullptr;
         ActiveWindowStack().Clear();
     }
+    // The list a join or visit window shows.
+    const TribeList& ListOf(const TribeListWnd& w) const {
+        return w.kind == TribeListWnd::Kind::kJoin ? game_->stores.tribe.JoinList() : game_->stores.tribe.VisitList();
+    }
+    void Feed(TribeListWnd& w, const RecordReader& r) {
+        TribeStore& tribe = game_->stores.tribe;
+        ReadTribeListRecord(r, w.kind == TribeListWnd::Kind::kJoin ? tribe.JoinList() : tribe.VisitList(), w);
+    }
+    void Feed(CheckOrgStateWnd& w, const RecordReader& r) { ReadTribeTableRecord(r, w); }
     template <class W>
     void Press(W& w, ImageButton* b) {
         ASSERT_NE(b, nullptr);
@@ -115,7 +122,7 @@ TEST_F(TribeWindows, JoinAndVisitListsSendTheChosenTribe) {
         // A second start empties the list and takes the new NPC.
         Feed(w, ListStart(c.tag, 0x99).Reader());
         EXPECT_TRUE(w.IsVisible());
-        EXPECT_EQ(w.rowCount, 0);
+        EXPECT_EQ(ListOf(w).Count(), 0);
         EXPECT_EQ(w.List().GetRowCount(), 0);
         Feed(w, TribeRow(c.tag, "白虎").Reader());
         Feed(w, TribeRow(c.tag, "青龙").Reader());
@@ -130,7 +137,7 @@ TEST_F(TribeWindows, JoinAndVisitListsSendTheChosenTribe) {
         EXPECT_EQ(SentCommandLines(), std::vector<std::string>{c.line});
         EXPECT_FALSE(w.IsVisible());
         Feed(w, Bytes(c.tag).U8(9).I32(1).Reader());  // another kind: ignored
-        EXPECT_EQ(w.rowCount, 2);
+        EXPECT_EQ(ListOf(w).Count(), 2);
     }
 }
 
@@ -139,7 +146,7 @@ TEST_F(TribeWindows, ListCardsFullTribesAndTheRowUnderTheMouse) {
     Feed(w, ListStart(0x35, 1).Reader());
     for (int i = 0; i < 105; ++i)
         Feed(w, TribeRow(0x35, ("部" + std::to_string(i)).c_str(), static_cast<int16_t>(i == 1 ? 20 : 19)).Reader());
-    EXPECT_EQ(w.rowCount, TribeListWnd::kRows);
+    EXPECT_EQ(ListOf(w).Count(), TribeListWnd::kRows);
     char card[512];
     w.CardText(0, card, sizeof card);
     EXPECT_STREQ(card, "帮派名称：部0\n帮主：老大\n帮派势力：300\n帮派规模：  3 级\n所属国家：燕\n帮派人数：19 / 20");
@@ -190,7 +197,7 @@ TEST_F(TribeWindows, ListCardsShowTheCountryInTheDisplayForm) {
         char card[512];
         w.CardText(0, card, sizeof card);
         SetTraditionalDisplay(false);
-        EXPECT_STREQ(w.entries[0].country, "\xA4\xA4");
+        EXPECT_STREQ(ListOf(w).Entries()[0].country, "\xA4\xA4");
         const std::string text = card;
         EXPECT_NE(text.find("\xA4\xA4\n"), std::string::npos) << text;
         EXPECT_EQ(text.find("\xD6\xD0"), std::string::npos) << text;  // the GBK form
