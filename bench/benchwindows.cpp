@@ -326,8 +326,8 @@ WindowsLoad ReadWindowLists(WinGame& game) {
     load.rookies = static_cast<int>(t.Get<RookieListWnd>().Entries().size());
     load.candidates = t.Get<CompeteWnd>().candidateCount;
     load.gourdClaims = static_cast<int>(t.Get<GourdListWnd>().Entries().size());
-    load.tribesToJoin = t.Get<LookOrgWnd>().rowCount;
-    load.tribesToVisit = t.Get<LookOrgTravelWnd>().rowCount;
+    load.tribesToJoin = game.stores.tribe.JoinList().Count();
+    load.tribesToVisit = game.stores.tribe.VisitList().Count();
     load.lootMembers = t.Get<DistributeWnd>().MemberCount();
     QuestWnd& quests = t.Get<QuestWnd>();
     load.questEntries = std::min(quests.List(1).GetRowCount(), quests.List(2).GetRowCount());

@@ -26,7 +26,6 @@ namespace {
 // wide button, keeps them from overlapping.
 constexpr int kScreenHeight = WCanvas::kViewHeight;
 constexpr const char* kChatBottomButton = "menu/chatwnd/button.tca";
-constexpr int kChatLines = 300;
 constexpr size_t kChatMailTextBytes = 256;  // what one "mail" line carries of the input
 
 // What one "mail" line carries of a typed text: its first 256 bytes, never half a
@@ -103,7 +102,7 @@ ChatWnd::ChatWnd(const WindowContext& context)
     }
     for (int b = 0; b < kButtons; ++b) buttons_[b] = b == kCloseMark ? close_.get() : owned_[b].get();
     for (MessageLogBox* view : {&conversation, &history}) {
-        view->SetCapacity(kChatLines, kChatLines);
+        view->SetCapacity(ChatWnd::kLines, ChatWnd::kLines);
         view->colour = 0xFFFFFF;
     }
     input.colour = 0xFFFFFF;

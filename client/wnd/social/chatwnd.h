@@ -19,6 +19,8 @@ class WindowContext;
 // window, on demand, the partner's whole history.
 class ChatWnd : public PackWindow {
 public:
+    // The lines each of the two views keeps.
+    static constexpr int kLines = 300;
     // The buttons, in the order of the window's row.
     enum Button { kAutoReply, kHistory, kCloseLabel, kSend, kCloseMark, kAddFriend, kButtons };
 
