@@ -58,9 +58,10 @@ void NewLoginBackClicked(void* user) {
     NewLoginWnd* w = NewLoginSelf(user);
     w->buttons[0]->state = kButtonNormal;
     w->Show(false);
-    CreateLoginScreen(StartScreens::kCharacterSelection);
-    if (g_LoginScreens.selPerson) g_LoginScreens.selPerson->Show(true);
-    if (g_LoginScreens.server) g_LoginScreens.server->Show(false);
+    StartScreens& screens = LoginPhase();
+    screens.Create(StartScreens::kCharacterSelection);
+    screens.Show(StartScreens::kCharacterSelection, true);
+    screens.Show(StartScreens::kServerList, false);
 }
 void NewLoginCreateClicked(void* user) { NewLoginSelf(user)->Create(); }
 void FaceLeft(void* user) { NewLoginSelf(user)->StepFace(-1); }

@@ -41,11 +41,12 @@ void SelPersonCreateClicked(void* user) { SelPersonSelf(user)->OpenNewCharacter(
 void DeleteClicked(void* user) { SelPersonSelf(user)->AskDelete(); }
 void SelPersonBackClicked(void* user) {
     SelPersonSelf(user)->Show(false);
+    StartScreens& screens = LoginPhase();
     if (CurrentLaunchMode() == 0) {
-        CreateLoginScreen(StartScreens::kLogin);
-        if (g_LoginScreens.login) g_LoginScreens.login->Show(true);
-    } else if (g_LoginScreens.server) {
-        g_LoginScreens.server->Show(true);
+        screens.Create(StartScreens::kLogin);
+        screens.Show(StartScreens::kLogin, true);
+    } else {
+        screens.Show(StartScreens::kServerList, true);
     }
 }
 
