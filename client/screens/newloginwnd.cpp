@@ -300,9 +300,9 @@ int NewLoginWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
 void NewLoginWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     if (busy) {
-        if (buttons[1]->state != kButtonPressed) buttons[1]->state = kButtonDisabled;
-    } else if (buttons[1]->state == kButtonDisabled) {
-        buttons[1]->state = kButtonNormal;
+        if (buttons[1]->state != kButtonPressed) buttons[1]->SetEnabled(false);
+    } else {
+        buttons[1]->SetEnabled(true);
     }
     CurrentPreview().DrawAt(canvas, 400, 255);
     DrawPicture(canvas, hairPictures[sex == 2 ? 1 : 0][hair % 5], 362, 306);
