@@ -1,9 +1,10 @@
 #pragma once
 #include "commands/gamecommands.h"
 
-// The verb files' own way out (gamecommands.cpp, logincommands.cpp): the finished line,
-// CR LF included, gets the chat-line word mask, then goes to the transport. A login line
-// holding a listed word is refused and not sent. The text is masked in place.
+// The way out of the verb files (gamecommands, lifecraftcommands, logincommands,
+// mallcommands, refinecommands) and of the social windows that format their own lines: the
+// finished line, CR LF included, gets the chat-line word mask, then goes to the transport.
+// A login line holding a listed word is refused and not sent. The text is masked in place.
 SendOutcome SendCommandLine(char* text, int length);
 
 // A text the caller left out goes on the line as an empty one.

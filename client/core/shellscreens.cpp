@@ -1,5 +1,7 @@
 #include "core/shellscreens.h"
 
+#include <utility>
+
 #include "core/links.h"
 
 ShellScreenSlots g_ShellScreens;
@@ -10,8 +12,8 @@ WheelReceiver g_wheel;
 ShellLink* g_shell = nullptr;
 }  // namespace
 
-void SetWheelHandler(ShellScreen* receiver, void (*callback)(int), int minimum, int unread, int range, int step) {
-    g_wheel = {receiver, callback, minimum, unread, range, step};
+void SetWheelHandler(ShellScreen* receiver, std::function<void(int)> callback, int minimum, int unread, int range, int step) {
+    g_wheel = {receiver, std::move(callback), minimum, unread, range, step};
 }
 
 const WheelReceiver& GetWheelHandler() { return g_wheel; }

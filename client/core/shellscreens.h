@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "core/globals.h"
 
@@ -114,12 +115,12 @@ private:
 // The wheel receiver a list registers while the player works it (the server list).
 struct WheelReceiver {
     ShellScreen* receiver = nullptr;  // gets the wheel only while visible
-    void (*callback)(int value) = nullptr;
+    std::function<void(int value)> callback;
     int minimum = 0;
     int unread = 0;
     int range = 0;
     int step = 0;
 };
-void SetWheelHandler(ShellScreen* receiver, void (*callback)(int), int minimum, int unread, int range, int step);
+void SetWheelHandler(ShellScreen* receiver, std::function<void(int)> callback, int minimum, int unread, int range, int step);
 const WheelReceiver& GetWheelHandler();
 

@@ -32,7 +32,7 @@ AgreementWnd::AgreementWnd(void*, int, int, int, int)
         agreeButton = new ImageButton(this, 567, 504, 0, 0, nullptr, nullptr, 700, 12, 6, 0, 0);
         agreeButton->SetImage("menu/licence/agree.tca");
         agreeButton->SetClick(AgreeClicked, this);
-        agreeButton->state = kButtonDisabled;
+        agreeButton->SetEnabled(false);
         disagreeButton = new ImageButton(this, 567, 543, 0, 0, nullptr, nullptr, 700, 12, 6, 0, 0);
         disagreeButton->SetImage("menu/licence/disagree.tca");
         disagreeButton->SetClick(DisagreeClicked, this);
@@ -94,7 +94,7 @@ int AgreementWnd::Maximum() const { return std::max(0, static_cast<int>(lines.si
 void AgreementWnd::OnSlider(int position) {
     int m = Maximum();
     firstLine = std::max(0, std::min(position, m));
-    if (firstLine == m && agreeButton->state == kButtonDisabled) agreeButton->state = kButtonNormal;
+    if (firstLine == m) agreeButton->SetEnabled(true);
     dirty = 1;
 }
 

@@ -31,17 +31,18 @@ LoginWnd* LoginSelf(void* user) { return static_cast<LoginWnd*>(user); }
 void LoginClicked(void* user) { LoginSelf(user)->Submit(); }
 void ReturnClicked(void* user) {
     LoginSelf(user)->Show(false);
-    if (g_LoginScreens.server) g_LoginScreens.server->Show(true);
+    LoginPhase().Show(StartScreens::kServerList, true);
 }
 void RegisterClicked(void* user) { OpenUrl(LoginSelf(user)->registerLink); }
 void PayClicked(void* user) { OpenUrl(LoginSelf(user)->payLink); }
 void WebClicked(void* user) { OpenUrl(LoginSelf(user)->webLink); }
 void StaffClicked(void* user) {
     LoginSelf(user)->Show(false);
-    if (g_LoginScreens.server) g_LoginScreens.server->Show(false);
-    if (g_LoginScreens.newLogin) g_LoginScreens.newLogin->Show(false);
-    CreateLoginScreen(StartScreens::kStaffNotice);
-    if (g_LoginScreens.staff) g_LoginScreens.staff->Show(true);
+    StartScreens& screens = LoginPhase();
+    screens.Show(StartScreens::kServerList, false);
+    screens.Show(StartScreens::kNewCharacter, false);
+    screens.Create(StartScreens::kStaffNotice);
+    screens.Show(StartScreens::kStaffNotice, true);
 }
 void LoginExitClicked(void*) { AppShell().PostQuit(); }
 

@@ -58,9 +58,10 @@ void NewLoginBackClicked(void* user) {
     NewLoginWnd* w = NewLoginSelf(user);
     w->buttons[0]->state = kButtonNormal;
     w->Show(false);
-    CreateLoginScreen(StartScreens::kCharacterSelection);
-    if (g_LoginScreens.selPerson) g_LoginScreens.selPerson->Show(true);
-    if (g_LoginScreens.server) g_LoginScreens.server->Show(false);
+    StartScreens& screens = LoginPhase();
+    screens.Create(StartScreens::kCharacterSelection);
+    screens.Show(StartScreens::kCharacterSelection, true);
+    screens.Show(StartScreens::kServerList, false);
 }
 void NewLoginCreateClicked(void* user) { NewLoginSelf(user)->Create(); }
 void FaceLeft(void* user) { NewLoginSelf(user)->StepFace(-1); }
@@ -299,9 +300,9 @@ int NewLoginWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
 void NewLoginWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     if (busy) {
-        if (buttons[1]->state != kButtonPressed) buttons[1]->state = kButtonDisabled;
-    } else if (buttons[1]->state == kButtonDisabled) {
-        buttons[1]->state = kButtonNormal;
+        if (buttons[1]->state != kButtonPressed) buttons[1]->SetEnabled(false);
+    } else {
+        buttons[1]->SetEnabled(true);
     }
     CurrentPreview().DrawAt(canvas, 400, 255);
     DrawPicture(canvas, hairPictures[sex == 2 ? 1 : 0][hair % 5], 362, 306);

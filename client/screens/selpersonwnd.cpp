@@ -41,11 +41,12 @@ void SelPersonCreateClicked(void* user) { SelPersonSelf(user)->OpenNewCharacter(
 void DeleteClicked(void* user) { SelPersonSelf(user)->AskDelete(); }
 void SelPersonBackClicked(void* user) {
     SelPersonSelf(user)->Show(false);
+    StartScreens& screens = LoginPhase();
     if (CurrentLaunchMode() == 0) {
-        CreateLoginScreen(StartScreens::kLogin);
-        if (g_LoginScreens.login) g_LoginScreens.login->Show(true);
-    } else if (g_LoginScreens.server) {
-        g_LoginScreens.server->Show(true);
+        screens.Create(StartScreens::kLogin);
+        screens.Show(StartScreens::kLogin, true);
+    } else {
+        screens.Show(StartScreens::kServerList, true);
     }
 }
 
@@ -102,8 +103,8 @@ SelPersonWnd::SelPersonWnd(void*, int, int, int, int) : GameWindowBase(0, 0, WCa
     y = 0;
     width = WCanvas::kViewWidth;
     height = WCanvas::kViewHeight;
-    enterButton->state = kButtonDisabled;
-    deleteButton->state = kButtonDisabled;
+    enterButton->SetEnabled(false);
+    deleteButton->SetEnabled(false);
 }
 
 SelPersonWnd::~SelPersonWnd() {
@@ -194,8 +195,8 @@ void SelPersonWnd::SelectSlot(int k) {
     for (int i = 0; i < kSlots; ++i)
         if (SlotFilled(i)) slots[i].preview.pose = 130;
     if (!SlotFilled(k) || slots[k].blocked != 0) {
-        enterButton->state = kButtonDisabled;
-        deleteButton->state = kButtonDisabled;
+        enterButton->SetEnabled(false);
+        deleteButton->SetEnabled(false);
     } else {
         deleteButton->state = kButtonNormal;
         slots[k].preview.pose = -1;
@@ -208,7 +209,7 @@ void SelPersonWnd::SelectSlot(int k) {
 void SelPersonWnd::EnterGame() {
     if (selected < 0 || !SlotFilled(selected) || slots[selected].blocked != 0) return;
     SetWaitingCursor();
-    enterButton->state = kButtonDisabled;
+    enterButton->SetEnabled(false);
     ConnectSelectedServer(true);
     busy = 1;
     deletePurpose = 0;
@@ -311,8 +312,8 @@ void SelPersonWnd::ConfirmDelete(const char* typed) {
 void SelPersonWnd::ReconnectForDelete(int) {
     if (selected < 0) return;
     SetWaitingCursor();
-    enterButton->state = kButtonDisabled;
-    deleteButton->state = kButtonDisabled;
+    enterButton->SetEnabled(false);
+    deleteButton->SetEnabled(false);
     ConnectSelectedServer(true);
     busy = 0;
     deletePurpose = 1;
@@ -333,8 +334,8 @@ void SelPersonWnd::SendDelete(int code) {
     slots[selected].id = -1;
     slots[selected].preview.Reset();
     selected = -1;
-    enterButton->state = kButtonDisabled;
-    deleteButton->state = kButtonDisabled;
+    enterButton->SetEnabled(false);
+    deleteButton->SetEnabled(false);
     AfterSlotChange();
 }
 

@@ -30,24 +30,12 @@ constexpr char kServerConfig[] = "\\kq.ini";
 const char kNoListText[] = "找不到服务器列表文件";
 const char kBadListText[] = "服务器列表文件格式有误";
 
-void ServerEnterClicked(void*) {
-    if (g_LoginScreens.server) g_LoginScreens.server->Enter();
-}
+void ServerEnterClicked(void* user) { static_cast<ServerWnd*>(user)->Enter(); }
 void ServerExitClicked(void*) { AppShell().PostQuit(); }
 void DownClicked(void* user) {
     auto* w = static_cast<ServerWnd*>(user);
     w->dropDown = w->dropDown ? 0 : 1;
     w->dirty = 1;
-}
-
-void GroupWheel(int y) {
-    if (g_LoginScreens.server) g_LoginScreens.server->SetGroupThumb(y);
-}
-void ServerWheel(int y) {
-    if (g_LoginScreens.server) g_LoginScreens.server->SetServerThumb(y);
-}
-void RecentWheel(int y) {
-    if (g_LoginScreens.server) g_LoginScreens.server->SetRecentThumb(y);
 }
 
 void DrawServerText(WCanvas* canvas, int x, int y, const char* text, uint32_t colour) {
@@ -246,10 +234,11 @@ void ServerWnd::RegisterWheel(int which) {
     const ServerGroupRecord* group = list.Group(selectedGroup);
     int counts[3] = {list.groupCount, group ? group->serverCount : 0, recent.count};
     int step = L > 0 ? counts[which] * 197 / L : 0;
-    static void (*const callbacks[3])(int) = {GroupWheel, ServerWheel, RecentWheel};
+    void (ServerWnd::*const setThumb[3])(int) = {&ServerWnd::SetGroupThumb, &ServerWnd::SetServerThumb,
+                                                 &ServerWnd::SetRecentThumb};
     int tops[3] = {166, 166, 517};
     int thumbs[3] = {groupThumbY, serverThumbY, recentThumbY};
-    SetWheelHandler(shell, callbacks[which], tops[which], thumbs[which], L, step);
+    SetWheelHandler(shell, [this, set = setThumb[which]](int y) { (this->*set)(y); }, tops[which], thumbs[which], L, step);
 }
 
 ImageButton* ServerWnd::ButtonAt(PackedPoint point) {

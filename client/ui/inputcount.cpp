@@ -90,13 +90,6 @@ void InputCountWnd::SliderChanged(void* object, int value, int) {
     self->edit.SetText(text);
 }
 
-void InputCountWnd::SetSliderQuietly(int v) {
-    UiCallbackFn fn = slider.changeFn;
-    slider.changeFn = nullptr;
-    slider.SetValue(v);
-    slider.changeFn = fn;
-}
-
 int InputCountWnd::Reset(int) {
     Centre();
     const bool wasShown = shown != 0;
@@ -105,7 +98,7 @@ int InputCountWnd::Reset(int) {
     edit.Clear();
     edit.focus = 0;
     slider.SetMax(0);
-    SetSliderQuietly(0);
+    slider.SetValueQuietly(0);
     okFn = nullptr;
     closedFn = nullptr;
     asker = nullptr;
@@ -144,7 +137,7 @@ void InputCountWnd::Show(bool on) {
     }
     edit.Clear();
     edit.focus = 0;
-    SetSliderQuietly(0);
+    slider.SetValueQuietly(0);
     okFn = nullptr;
     asker = nullptr;
     dropItem_ = 0;

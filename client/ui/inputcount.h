@@ -91,7 +91,6 @@ public:
 private:
     static void SliderChanged(void* object, int value, int maximum);
     ImageButton* ButtonAt(int px, int py);
-    void SetSliderQuietly(int v);
     int32_t dropItem_ = 0;
 };
 

@@ -328,13 +328,17 @@ bool SliderBar::LoadTrack(const char* path) {
     return true;
 }
 
-void SliderBar::SetValue(int v) {
+void SliderBar::SetValueQuietly(int v) {
     value = std::max(0, std::min(v, maximum));
     const int length = horizontal ? rect.width : rect.height;
     int at = maximum > 0 ? static_cast<int>(static_cast<int64_t>(length) * value / maximum) : 0;
     if (thumb != nullptr) at -= (horizontal ? thumb->width : thumb->height) / 2;
     (horizontal ? thumbX : thumbY) = at;
     rect.dirty = 1;
+}
+
+void SliderBar::SetValue(int v) {
+    SetValueQuietly(v);
     if (changeFn != nullptr) {
         void* object = OwnerObject(rect.owner, changeOffset);
         if (object != nullptr) changeFn(object, value, maximum);

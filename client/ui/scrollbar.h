@@ -128,6 +128,9 @@ public:
     bool LoadTrack(const char* path);
     void SetMax(int m) { maximum = m < 0 ? 0 : m; }
     void SetValue(int v);
+    // A move the program makes itself (a dialog emptied or reset): the thumb moves, the
+    // change callback is not called.
+    void SetValueQuietly(int v);
     void SetValueFromOffset(int a);
     void Draw(WCanvas* canvas);
     int OnLButtonDown(uint32_t keyState, PackedPoint point);

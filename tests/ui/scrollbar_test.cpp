@@ -281,6 +281,21 @@ TEST_F(ScrollBarTest, SliderBarMapsOffsetsOntoTheValue) {
     EXPECT_EQ(s.OnLButtonDown(1, P(30, 35)), 0);
 }
 
+TEST_F(ScrollBarTest, SliderBarMovedQuietlyKeepsItsCallbackButDoesNotCallIt) {
+    SliderBar s(&wnd, 20, 30, 100, 10, true);
+    s.changeFn = WindowThunk<ScrollWnd, &ScrollWnd::OnValue>;
+    s.SetMax(50);
+    s.SetValueQuietly(80);
+    EXPECT_EQ(s.value, 50);
+    EXPECT_EQ(s.thumbX, 100);
+    s.SetValueQuietly(25);
+    EXPECT_EQ(s.thumbX, 50);
+    EXPECT_TRUE(wnd.values.empty());
+    s.SetValue(10);
+    ASSERT_EQ(wnd.values.size(), 1u);
+    EXPECT_EQ(wnd.values[0].position, 10);
+}
+
 TEST_F(ScrollBarTest, VThumbSliderReportsTheNewMaximumButKeepsTheThumb) {
     VThumbSlider v(&wnd, 100, 50, 22, 200, "menu/t/two.tca");
     EXPECT_EQ(v.thumbHeight, 9);

@@ -81,7 +81,7 @@ CompoundWnd::CompoundWnd(const WindowContext& context)
         products.resize(table.size());
         for (size_t i = 0; i < table.size(); ++i) products[i].entry = table[i];
     }
-    make_->state = kButtonDisabled;
+    make_->SetEnabled(false);
     materialBar.SetChangeCallback(MaterialScrolled, 0);
     materialBar.SetRange(0);
     materialBar.SetPos(0);

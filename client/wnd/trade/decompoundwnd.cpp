@@ -56,8 +56,8 @@ void DecompoundWnd::EmptySlot() {
     itemId = 0;
     slotFilled = 0;
     bagPosition = -1;
-    if (ok_) ok_->state = kButtonDisabled;
-    if (cancel_) cancel_->state = kButtonDisabled;
+    if (ok_) ok_->SetEnabled(false);
+    if (cancel_) cancel_->SetEnabled(false);
     dirty = 1;
 }
 

@@ -114,7 +114,7 @@ void LotteryWnd::Show(bool on) {
         holding = 1;
         FlushResults();
         lastStep = 0;
-        if (stop_) stop_->state = kButtonDisabled;
+        if (stop_) stop_->SetEnabled(false);
     }
     PackWindow::Show(on);
 }
@@ -196,7 +196,7 @@ void LotteryWnd::OnOpened() {
 void LotteryWnd::StartRoll() {
     rolling = 1;
     awaitingRoll = 0;
-    if (play_) play_->state = kButtonDisabled;
+    if (play_) play_->SetEnabled(false);
     interval = kStartInterval;
     position = win::rand() % kPrizes;
     rollStart = timeGetTime();
@@ -207,7 +207,7 @@ void LotteryWnd::Finish() {
     finished = 1;
     rolling = 0;
     if (winningSlot >= 1 && winningSlot <= kPrizes) position = winningSlot - 1;
-    if (play_) play_->state = kButtonDisabled;
+    if (play_) play_->SetEnabled(false);
     DropPlayHover();
     FlushResults();
 }
@@ -215,7 +215,7 @@ void LotteryWnd::Finish() {
 void LotteryWnd::DropPlayHover() {
     if (play_ == nullptr || !play_->IsHovered()) return;
     play_->LeaveHover(0, MakePackedPoint(0, 0));
-    play_->state = kButtonDisabled;
+    play_->SetEnabled(false);
     // The button's hint would stay pinned over the ring while the mouse rests.
     TooltipBox& tip = context_.tooltip();
     if (std::strcmp(tip.text, play_->tooltip) == 0) tip.SetText(nullptr);
@@ -253,12 +253,12 @@ void LotteryWnd::OnPlayClick() {
     PlaySoundEffect(kPlaySound);
     if (firstLayout != 0) {
         StartRoll();
-        if (play_) play_->state = kButtonDisabled;
+        if (play_) play_->SetEnabled(false);
         if (stop_) stop_->state = kButtonNormal;
     } else {
         SendOpenBox();
         awaitingRoll = 1;
-        if (play_) play_->state = kButtonDisabled;
+        if (play_) play_->SetEnabled(false);
         DropPlayHover();
     }
 }
@@ -266,7 +266,7 @@ void LotteryWnd::OnPlayClick() {
 void LotteryWnd::OnStartClick() {
     if (!IsReady()) return;
     if (firstLayout != 0) SendLotteryStart();
-    if (stop_) stop_->state = kButtonDisabled;
+    if (stop_) stop_->SetEnabled(false);
     stopPressed = 1;
 }
 
@@ -292,7 +292,7 @@ void LotteryWnd::Animate(uint32_t now) {
                 lastStep = now;
             }
         }
-        if (play_) play_->state = kButtonDisabled;
+        if (play_) play_->SetEnabled(false);
         return;
     }
     if (finished != 0) return;
@@ -309,7 +309,7 @@ void LotteryWnd::Animate(uint32_t now) {
             return;
         }
     }
-    if (play_) play_->state = kButtonDisabled;
+    if (play_) play_->SetEnabled(false);
 }
 
 // ---- the mouse ----
