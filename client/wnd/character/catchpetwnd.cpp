@@ -79,7 +79,7 @@ void CatchPetWnd::Catch() {
     Bag* bag = context_.character().HeroBag();
     Person* target = IsSelectedTargetValid() ? SelectedTarget.Get() : nullptr;
     if (bag != nullptr && target != nullptr && target->id > 0) {
-        for (int i = 0; i < 96 && i < Bag::kBagSlots; ++i) {
+        for (int i = 0; i < Bag::kBagSlots; ++i) {
             const BagSlot& s = bag->slots[i];
             if (s.itemId <= 0 || s.pictureId != kCatchPicture || s.count <= 0) continue;
             SendUseItemOn(s.itemId, target->id);

@@ -38,9 +38,9 @@
 
 namespace {
 
-// The cells of a page, 38 pixels each without gaps.
+// The cells of a page, a pitch each without gaps.
 const ItemGrid& ItemBagGrid() {
-    static const ItemGrid grid(SlotGrid{ItemWnd::kGridX, ItemWnd::kGridY, 6, 4,
+    static const ItemGrid grid(SlotGrid{ItemWnd::kGridX, ItemWnd::kGridY, Bag::kColumns, Bag::kRows,
                                         ItemWnd::kCellSize, ItemWnd::kCellSize, ItemWnd::kCellSize, ItemWnd::kCellSize});
     return grid;
 }
@@ -309,11 +309,11 @@ int ItemWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
 void ItemWnd::PressCellCarrying(Bag& bag, CursorState& cursor, int position) {
     if (StallOpen()) return;
     const int carried = bag.carriedSlot;
-    if (carried >= Bag::kBagSlots && carried < Bag::kSlots) {
+    if (Bag::IsEquipPosition(carried)) {
         // An equipped item put on the bag is taken off.
-        SendTakeOff(carried - (Bag::kBagSlots - 1));
+        SendTakeOff(Bag::EquipNumberOf(carried));
     } else if (position != carried && bag.HasItem(carried)) {
-        SendMoveItem(bag.GetItemId(carried), position + 1);
+        SendMoveItem(bag.GetItemId(carried), Bag::ServerSlotOf(position));
     }
     cursor.SetMode(CursorMode::kNormal);
     cursor.dragValue = 0;

@@ -201,7 +201,8 @@ void RepairWnd::SettleTabs() {
 
 SlotGrid RepairWnd::Grid() const {
     const Layout& l = CurrentLayout();
-    return SlotGrid{l.gridX, l.gridY, 6, 4, 38, 38, 38, 38};
+    constexpr int pitch = Bag::kCellPitch;
+    return SlotGrid{l.gridX, l.gridY, Bag::kColumns, Bag::kRows, pitch, pitch, pitch, pitch};
 }
 
 int RepairWnd::EquipSlotAt(int wx, int wy) const {
@@ -217,7 +218,7 @@ int RepairWnd::CellAt(int wx, int wy) const { return Grid().CellAt(wx, wy); }
 int RepairWnd::SelectedPosition() const {
     if (selectedItem >= 0 && selectedItem < kCellsPerPage) return currentPage * kCellsPerPage + selectedItem;
     if (selectedItem >= kFirstEquipSelection && selectedItem < kFirstEquipSelection + kEquipSlots)
-        return kEquipBag[selectedItem - kFirstEquipSelection];
+        return Bag::EquipPositionOf(kEquipNumber[selectedItem - kFirstEquipSelection]);
     return -1;
 }
 
@@ -332,7 +333,7 @@ void RepairWnd::AskDescription(int position) {
     BagSlot& item = bag->slots[position];
     const std::time_t now = CalendarTime();
     if (!DescriptionRequestDue(item.description, now)) return;
-    if (position >= Bag::kBagSlots) SendDescribeEquipped(position - (Bag::kBagSlots - 1));
+    if (Bag::IsEquipPosition(position)) SendDescribeEquipped(Bag::EquipNumberOf(position));
     else SendDescribeItem(item.itemId);
     StampDescriptionRequest(item.description, sizeof item.description, now);
 }
@@ -352,7 +353,7 @@ int RepairWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
             cursor->SetMode(CursorMode::kLinkHandEnd);
     };
     if (const int k = EquipSlotAt(wx, wy); k >= 0) {
-        const int position = kEquipBag[k];
+        const int position = Bag::EquipPositionOf(kEquipNumber[k]);
         if (tip != nullptr) {
             tip->Pin(y + kEquipY[k] + kEquipSize, y + kEquipY[k] - 2, x + kEquipX[k] + kEquipSize / 2, 1);
             tip->subject = position + 1;
@@ -394,7 +395,7 @@ TooltipAnswer RepairWnd::TooltipFor(int subject, TooltipContent* out) {
     if (!bag->HasItem(position)) {
         if (identify != 0 || position < Bag::kBagSlots) return TooltipAnswer::None;
         for (int k = 0; k < kEquipSlots; ++k) {
-            if (kEquipBag[k] != position) continue;
+            if (Bag::EquipPositionOf(kEquipNumber[k]) != position) continue;
             out->text = ToDisplayText(kSlotHints[k]);
             out->drawer = TooltipDrawer::HintText;
             return TooltipAnswer::Show;
@@ -442,9 +443,11 @@ void RepairWnd::Draw(WCanvas* canvas) {
         DrawItemCell(canvas, x + cx, y + cy, bag->GetItemIcon(position), bag->GetItemCount(position));
     }
     if (identify == 0) {
-        for (int k = 0; bag != nullptr && k < kEquipSlots; ++k)
-            if (bag->HasItem(kEquipBag[k]))
-                DrawItemCell(canvas, x + kEquipX[k], y + kEquipY[k], bag->GetItemIcon(kEquipBag[k]), 0);
+        for (int k = 0; bag != nullptr && k < kEquipSlots; ++k) {
+            const int position = Bag::EquipPositionOf(kEquipNumber[k]);
+            if (bag->HasItem(position))
+                DrawItemCell(canvas, x + kEquipX[k], y + kEquipY[k], bag->GetItemIcon(position), 0);
+        }
         if (figure_->cloth != 0) DrawPersonAt(canvas, *figure_, x + kFigureX, y + kFigureY);
         if (repairAll_) repairAll_->DrawAt(canvas, x, y, 140);
     }

@@ -3,11 +3,12 @@
 #include <memory>
 
 #include "core/tcimage.h"
+#include "game/bag.h"
+#include "game/bagpages.h"
 #include "game/gamewindowtable.h"
 #include "model/itemtype.h"
 #include "ui/buttons.h"
 #include "ui/tooltip.h"
-#include "wnd/bagpages.h"
 #include "wnd/packwindow.h"
 #include "wnd/slotgrid.h"
 #include "wnd/tabstrip.h"
@@ -44,10 +45,10 @@ public:
     };
     static constexpr Layout kRepairLayout{23, 254, 38, 409, 454};
     static constexpr Layout kIdentifyLayout{13, 72, 33, 240, 318};
-    // The equipment slots: window position and bag position.
+    // The equipment slots: window position and the equipment number shown there.
     static constexpr int kEquipX[kEquipSlots] = {59, 20, 20, 20, 20, 20, 59, 98, 137};
     static constexpr int kEquipY[kEquipSlots] = {54, 54, 93, 132, 171, 210, 210, 210, 210};
-    static constexpr int kEquipBag[kEquipSlots] = {100, 96, 97, 99, 98, 101, 102, 104, 103};
+    static constexpr int kEquipNumber[kEquipSlots] = {5, 1, 2, 4, 3, 6, 7, 9, 8};
     // The request the cost question belongs to.
     enum class Request : uint8_t { kNone, kItem, kAll };
 
