@@ -77,8 +77,6 @@ void AskDescription(BagSlot& item) {
     StampDescriptionRequest(item.description, sizeof item.description, now);
 }
 
-bool PetItemType(int type) { return IsPetItem(type); }
-
 // The id of the own pet the character sheet selected, 0 for none.
 int32_t SheetPetId(const PetBook& book) {
     const int index = book.sheetSelected;
@@ -162,7 +160,7 @@ void ItemWnd::CellOrigin(int position, int* cx, int* cy) const {
 bool ItemWnd::UsableAt(int position) const {
     const Bag* bag = &context_.trade().GameBag();
     if (bag == nullptr || position < 0 || position >= Bag::kBagSlots || !bag->HasItem(position)) return false;
-    return petMode == 0 || PetItemType(bag->GetItemType(position));
+    return petMode == 0 || IsPetItem(bag->GetItemType(position));
 }
 
 void ItemWnd::StandAside() {
@@ -386,7 +384,12 @@ void ItemWnd::UseAt(Bag& bag, int position) {
         if (const int32_t pet = SheetPetId(context_.stores().pets); pet != 0) SendUseItemOnPet(itemId, pet);
         return;
     }
-    switch (ToItemType(bag.GetItemType(position))) {
+    const int type = bag.GetItemType(position);
+    if (!HasOwnUse(type)) {
+        SendUseItem(itemId);
+        return;
+    }
+    switch (ToItemType(type)) {
     case ItemType::kSellable:
         if (!context_.trade().SellToShownShop(itemId)) SendUseItem(itemId);
         return;
@@ -404,7 +407,6 @@ void ItemWnd::UseAt(Bag& bag, int position) {
         context_.trade().OpenWorldMap();
         return;
     default:
-        SendUseItem(itemId);
         return;
     }
 }

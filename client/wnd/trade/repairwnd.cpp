@@ -33,6 +33,11 @@ const char* const kSlotHints[RepairWnd::kEquipSlots] = {"时装", "头饰", "项
                                                         "鞋子", "戒指", "背饰 ", "戒指"};
 const char* const kInitialLabels[RepairWnd::kPages] = {"行囊", "背包", "背包", "背包"};
 
+// The NPC takes only repairable items.
+bool RepairTakesItem(const Bag& bag, int position) {
+    return bag.HasItem(position) && ToItemType(bag.GetItemType(position)) == ItemType::kRepairable;
+}
+
 WindowLook RepairLook() {
     WindowLook look;
     look.pack = "repair";
@@ -269,7 +274,7 @@ void RepairWnd::RepairItem() {
     const int position = SelectedPosition();
     if (position < 0 || !Throttle(lastRepair_, repaired_)) return;
     Bag* bag = &context_.trade().GameBag();
-    if (bag == nullptr || !bag->HasItem(position) || bag->GetItemType(position) != kRepairableType) return;
+    if (bag == nullptr || !RepairTakesItem(*bag, position)) return;
     askedItemId = bag->GetItemId(position);
     askedKind = Request::kItem;
     askedMode = mode;
@@ -281,7 +286,7 @@ void RepairWnd::IdentifyItem() {
     const int position = SelectedPosition();
     if (position < 0 || !Throttle(lastIdentify_, identified_)) return;
     Bag* bag = &context_.trade().GameBag();
-    if (bag == nullptr || !bag->HasItem(position) || bag->GetItemType(position) != kRepairableType) return;
+    if (bag == nullptr || !RepairTakesItem(*bag, position)) return;
     askedItemId = bag->GetItemId(position);
     SendIdentifyItem(npcId, askedItemId);
 }
@@ -437,7 +442,7 @@ void RepairWnd::Draw(WCanvas* canvas) {
     Bag* bag = &context_.trade().GameBag();
     for (int cell = 0; bag != nullptr && cell < kCellsPerPage; ++cell) {
         const int position = currentPage * kCellsPerPage + cell;
-        if (!bag->HasItem(position) || bag->GetItemType(position) != kRepairableType) continue;
+        if (!RepairTakesItem(*bag, position)) continue;
         int cx, cy;
         grid.Corner(cell, &cx, &cy);
         DrawItemCell(canvas, x + cx, y + cy, bag->GetItemIcon(position), bag->GetItemCount(position));

@@ -24,15 +24,13 @@ class WindowContext;
 class RepairWnd : public PackWindow, public TooltipSource {
 public:
     static constexpr int kPages = BagPageFlags::kPages;
-    static constexpr int kCellsPerPage = 24;
-    static constexpr int kEquipSlots = 9;
+    static constexpr int kCellsPerPage = Bag::kPageSlots;
+    static constexpr int kEquipSlots = Bag::kEquipSlots;
     static constexpr int kEquipSize = 36;
     // A selection of an equipment slot k is kFirstEquipSelection + k.
-    static constexpr int kFirstEquipSelection = 24;
+    static constexpr int kFirstEquipSelection = kCellsPerPage;
     // Requests of one kind closer than this are not sent (milliseconds).
     static constexpr uint32_t kRequestInterval = 500;
-    // The only item type the NPC takes.
-    static constexpr int kRepairableType = ToInt(ItemType::kRepairable);
     static constexpr int kModeOrdinary = 1, kModeSpecial = 2;
     static constexpr int kTabStep = 50, kTabHeight = 18, kTabWidth = 200;
     static constexpr int kSoundRepaired = 2028;
