@@ -136,3 +136,6 @@ private:
 bool LoadWindowBackground(GameWindowBase& window, TcbImage& image, const char* path);
 // Blits a loaded picture at (x, y) with the window drawing convention; nothing when empty.
 void DrawPicture(WCanvas* canvas, const TcbImage& image, int x, int y, int alpha = 255);
+// An item icon centred on a point of the screen (a cell's icon point): drawn from the
+// point less half its size, rounded toward zero.
+void DrawIconCentred(WCanvas* canvas, const TcbImage& icon, int px, int py, int alpha = 255);
