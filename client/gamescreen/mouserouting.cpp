@@ -8,6 +8,7 @@
 #include "commands/gamecommands.h"
 #include "core/clientconfig.h"
 #include "engine/wapp.h"
+#include "engine/wcanvas.h"
 #include "engine/wmsg.h"
 #include "game/dakmap.h"
 #include "game/firsttips.h"
@@ -275,7 +276,8 @@ GameScreen::MouseTaken GameScreen::LeftOnHud(const MouseAt& at) {
         FinishHotkeyUse(use);
         return 1;
     }
-    if (MouseRoutingInside(x, y, 374, 552 + frame.skillBar.offset, 743, 600)) return ShortcutBarPress(x, at.keyState);
+    if (MouseRoutingInside(x, y, 374, 552 + frame.skillBar.offset, 743, WCanvas::kViewHeight))
+        return ShortcutBarPress(x, at.keyState);
     // The collapsed pet bar lies over the shortcut bar; it only takes what the bar left.
     if (PetCmdWnd* bar = CollapsedPetBar(); bar != nullptr && bar->HitTest(x, y)) {
         bar->OnLButtonDown(at.keyState, at.point);

@@ -169,7 +169,7 @@ int CodeIndex(int32_t code) { return (code >> 10) & 63; }
 
 // Green lines over the cells, moving with the hero's offset inside its cell.
 void DrawGridView(WCanvas* canvas, int gx, int gy) {
-    static WLine across(880, 0, Rgb888To565(0x00FF00)), down(0, 600, Rgb888To565(0x00FF00));
+    static WLine across(880, 0, Rgb888To565(0x00FF00)), down(0, WCanvas::kViewHeight, Rgb888To565(0x00FF00));
     for (int k = -160; k <= 640; k += 32) canvas->SetPos(gx, gy + k)->Draw(&across, kDrawNormal);
     for (int k = -240; k <= 864; k += 48) canvas->SetPos(gx + k + 22, gy)->Draw(&down, kDrawNormal);
 }

@@ -164,8 +164,8 @@ bool ItemWnd::UsableAt(int position) const {
 }
 
 void ItemWnd::StandAside() {
-    x = 760 - width;
-    y = (600 - height) / 2 - 10;
+    x = WCanvas::kViewWidth - 40 - width;
+    y = (WCanvas::kViewHeight - height) / 2 - 10;
     dirty = 1;
 }
 
