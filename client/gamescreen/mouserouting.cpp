@@ -23,6 +23,7 @@
 #include "ui/chatedit.h"
 #include "ui/chatlog.h"
 #include "ui/editbox.h"
+#include "ui/gamewindow.h"
 #include "ui/inputcount.h"
 #include "ui/inputfocus.h"
 #include "ui/linktag.h"
@@ -316,7 +317,7 @@ GameScreen::MouseTaken GameScreen::LeftOnWorld(const MouseAt& at) {
     }
     // The mini-map is no window to the ground behind it: a press there walks nowhere.
     if (MiniMapDiscAt(x, y)) return 1;
-    if ((y <= 526 || x >= 360) && y <= 550 + frame.hudButtons.offset) {
+    if ((y <= 526 || x >= 360) && y <= GameWindowBase::kAboveHudHeight + frame.hudButtons.offset) {
         // Persons walk under a still pointer: the hover is taken again for what is under
         // it now, so that the press attacks the creature there rather than walking.
         if (walk.followMouse == 0) WorldHover(x, y);
@@ -659,7 +660,8 @@ int GameScreen::RightPressOnWorld(int x, int y) {
     Person* own = OwnPerson;
     if (own == nullptr || own->if_die != 0 || own->iBusy != 0) return 0;
     const int columnSlide = frame.hudButtons.offset;
-    if ((x < 360 && y > 526) || (x > 727 && y > 521 + columnSlide) || y > 550 + columnSlide) return 0;
+    if ((x < 360 && y > 526) || (x > 727 && y > 521 + columnSlide) || y > GameWindowBase::kAboveHudHeight + columnSlide)
+        return 0;
     if (Person* locked = walk.lockTarget.Get(); locked != nullptr && locked->if_die != 0) walk.lockFlag = 0;
     if (MouseButtonConvention == 0 && AutoCastOnPress()) return 0;
     if (cursor.Is(CursorMode::kGroundTarget)) {

@@ -16,6 +16,8 @@ class TooltipSource;
 class GameWindowBase {
 public:
     static constexpr int32_t kUnplaced = -1000;  // home position not set yet
+    // The view above the HUD's bottom bar, where windows that leave the bar free centre.
+    static constexpr int kAboveHudHeight = 550;
 
     GameWindowBase(int x, int y, int width, int height);
     // Virtual, so that an owner may also delete a window through the base.

@@ -46,7 +46,7 @@ WindowLook RepairLook() {
     look.height = 470;
     look.closeX = 212;
     look.closeY = 16;
-    look.home = {20, WindowHome::kCentred, 550};
+    look.home = {20, WindowHome::kCentred, GameWindowBase::kAboveHudHeight};
     return look;
 }
 
