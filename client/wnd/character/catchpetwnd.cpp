@@ -36,10 +36,7 @@ CatchPetWnd::CatchPetWnd(const WindowContext& context) : GameWindowBase(0, 0, 12
     }
     good_.Load("menu/catchpet/good.tca");
     bad_.Load("menu/catchpet/bad.tca");
-    x = (WCanvas::kViewWidth - width) / 2;
-    y = (WCanvas::kViewHeight - height) / 2;
-    homeX = x;
-    homeY = y;
+    Centre();
     Reset(0);
 }
 
