@@ -21,7 +21,8 @@ void Bag::Clear() {
 
 int Bag::IndexOfServerSlot(int number) {
     if (number >= 1 && number <= kBagSlots) return number - 1;
-    if (number >= 101 && number <= 109) return number - 5;
+    const int equipNumber = number - (kFirstEquipServerSlot - 1);
+    if (equipNumber >= 1 && equipNumber <= kEquipSlots) return EquipPositionOf(equipNumber);
     return -1;
 }
 

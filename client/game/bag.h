@@ -28,9 +28,27 @@ struct BagSlot {
 // nothing itself. Stack totals go to the hotkey bar and the skill window's shortcut slots.
 class Bag {
 public:
-    static constexpr int kSlots = 105;
-    static constexpr int kBagSlots = 96;
-    static constexpr int kPageSlots = 24;
+    // Four pages of six columns by four rows, then the equipment.
+    static constexpr int kColumns = 6, kRows = 4, kPages = 4;
+    static constexpr int kPageSlots = kColumns * kRows;
+    static constexpr int kBagSlots = kPages * kPageSlots;
+    static constexpr int kEquipSlots = 9;
+    static constexpr int kFirstEquipPosition = kBagSlots;
+    static constexpr int kSlots = kBagSlots + kEquipSlots;
+    // The step from one cell to the next where a window shows a whole page.
+    static constexpr int kCellPitch = 38;
+
+    static constexpr bool IsEquipPosition(int position) {
+        return position >= kFirstEquipPosition && position < kSlots;
+    }
+    // The equipment number (1..9) the lines name for an equipment position, and back.
+    static constexpr int EquipNumberOf(int position) { return position - (kFirstEquipPosition - 1); }
+    static constexpr int EquipPositionOf(int number) { return number + (kFirstEquipPosition - 1); }
+    // The server numbers a bag position 1..96 and an equipment position 101..109.
+    static constexpr int kFirstEquipServerSlot = 101;
+    static constexpr int ServerSlotOf(int position) {
+        return IsEquipPosition(position) ? kFirstEquipServerSlot - 1 + EquipNumberOf(position) : position + 1;
+    }
 
     Bag() { Clear(); }
     Bag(const Bag&) = delete;
@@ -43,7 +61,7 @@ public:
 
     // Every slot empty, no carried or count-request slot, the page flags 0.
     void Clear();
-    // The index of a server slot number (1..96 bag, 101..109 equipment), -1 for others.
+    // The position of a server slot number (1..96 bag, 101..109 equipment), -1 for others.
     static int IndexOfServerSlot(int number);
 
     // Message 43: server slot 0 is the bag slot already holding the id (none: ignored).

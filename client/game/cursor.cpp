@@ -6,6 +6,7 @@
 #include "core/itemicons.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
+#include "world/personaction.h"
 
 namespace {
 
@@ -99,8 +100,8 @@ void Cursor::Draw(WCanvas* canvas, int px, int py, const CursorScene& scene) {
     case CursorMode::kWalkMarker: {
         // The pointer under the marker keeps its own frames running.
         DrawAnimation(canvas, ToInt(CursorMode::kNormal), dx, dy, ToInt(CursorMode::kNormal));
-        const int mx = (markerX - scene.heroX) * 48 + scene.scrollX + 430 + scene.originX;
-        const int my = (scene.heroY - markerY) * 32 + scene.scrollY + 302 + scene.originY;
+        const int mx = (markerX - scene.heroX) * 48 + scene.scrollX + HeroView::kScreenX + scene.originX;
+        const int my = (scene.heroY - markerY) * 32 + scene.scrollY + HeroView::kScreenY + scene.originY;
         DrawAnimation(canvas, ToInt(CursorMode::kWalkMarker), mx, my);
         lastDraw_.marker = true;
         lastDraw_.markerX = mx;

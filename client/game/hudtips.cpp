@@ -189,7 +189,7 @@ int Percent(int value, int max) { return max > 0 ? static_cast<int>(static_cast<
 
 int UpdateStatusTooltip(int x, int y, const HeroData& hero, const StatusTooltipInput& in, TooltipBox& box, Cursor* cursor) {
     char text[128];
-    if (x >= 5 && x <= 795 && y >= 589 && y <= 600) {
+    if (x >= 5 && x <= WCanvas::kViewWidth - 5 && y >= 589 && y <= WCanvas::kViewHeight) {
         std::snprintf(text, sizeof text, "当前经验：%d\n升级所需：%d\n", hero.experience, hero.experienceToNext);
         Show(box, cursor, text, 589, 589, 400);
         return 1;

@@ -205,13 +205,13 @@ bool WinGame::CellWalkable(int x, int y) const {
 void WinGame::PersonBasePoint(const Person& p, int* bx, int* by) const {
     if (&p == OwnPerson || OwnPerson == nullptr) {
         const ScreenCell h = HeroShift();
-        *bx = 430 + h.x;
-        *by = 302 + h.y;
+        *bx = HeroView::kScreenX + h.x;
+        *by = HeroView::kScreenY + h.y;
         return;
     }
     const ScreenCell v = ViewShift();
-    *bx = (p.x - OwnPerson->x) * 48 - p.deltax + 430 + v.x;
-    *by = (OwnPerson->y - p.y) * 32 - p.deltay + 302 + v.y;
+    *bx = (p.x - OwnPerson->x) * 48 - p.deltax + HeroView::kScreenX + v.x;
+    *by = (OwnPerson->y - p.y) * 32 - p.deltay + HeroView::kScreenY + v.y;
 }
 
 namespace {

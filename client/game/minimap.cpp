@@ -271,10 +271,10 @@ void DrawMinimap(WinGame& g, WCanvas* canvas, int ox, int oy) {
     HudButtons& hud = *g.hudButtons;
     Minimap& mini = hud.minimap;
     const int frameW = hud.mapFrame.IsLoaded() ? hud.mapFrame.width : 0;
-    MinimapDrawImage(canvas, hud.mapFrame, ox + 800 - frameW, oy);
+    MinimapDrawImage(canvas, hud.mapFrame, ox + WCanvas::kViewWidth - frameW, oy);
     if (g.hudState.minimapShown == 0) return;
     const int circleW = hud.mapCircle.IsLoaded() ? hud.mapCircle.width : 0;
-    MinimapDrawImage(canvas, hud.mapCircle, ox + 799 - frameW, oy + 23);
+    MinimapDrawImage(canvas, hud.mapCircle, ox + WCanvas::kViewWidth - 1 - frameW, oy + 23);
 
     const int mapNumber = g_HeroData != nullptr ? g_HeroData->mapNumber : 0;
     // Before the first map change there is no map to show.
@@ -311,7 +311,7 @@ void DrawServerNotice(WinGame& g, WCanvas* canvas, int ox, int oy) {
     const size_t limit = strnlen(g.hudState.serverNoticeText, sizeof g.hudState.serverNoticeText);
     const char* end = g.hudState.serverNoticeText + limit;
     int y = 20;
-    while (line < end && y < 600) {
+    while (line < end && y < WCanvas::kViewHeight) {
         const char* lf = static_cast<const char*>(std::memchr(line, '\n', static_cast<size_t>(end - line)));
         const size_t n = lf != nullptr ? static_cast<size_t>(lf - line) : static_cast<size_t>(end - line);
         char text[512];

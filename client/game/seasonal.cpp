@@ -151,17 +151,17 @@ void ParticleEmitter::Place(Particle& p, int r, int index, bool sway) {
         limit = 30;
         p.y = static_cast<float>(r % 200 + 100);
     } else {
-        limit = 800;
+        limit = WCanvas::kViewWidth;
         p.y = static_cast<float>(r % 300);
     }
     if (r % 2 == 1) {
-        p.x = static_cast<float>(limit == 800 ? r % 800 : r % 30);
+        p.x = static_cast<float>(limit == WCanvas::kViewWidth ? r % WCanvas::kViewWidth : r % 30);
     } else if (limit == -30) {
         p.x = static_cast<float>(-s);
     } else if (limit == 30) {
         p.x = static_cast<float>(s);
     } else {
-        p.x = static_cast<float>(r % 800);
+        p.x = static_cast<float>(r % WCanvas::kViewWidth);
         p.y = static_cast<float>(-(r % 20));
     }
     if (sway && index % 5 == 0) {
@@ -235,8 +235,8 @@ void DeerCarEffect::Restart(bool fly, int r) {
     }
     frameCounter = 0;
     animationIndex = 0;
-    x = r == 0 ? 800 : 400;
-    y = r == 0 ? 300 : 600;
+    x = r == 0 ? WCanvas::kViewWidth : WCanvas::kViewWidth / 2;
+    y = r == 0 ? WCanvas::kViewHeight / 2 : WCanvas::kViewHeight;
 }
 
 void DeerCarEffect::Update() {

@@ -98,10 +98,7 @@ GameSettings& SettingWnd::Applied() { return context_.panels().Settings(); }
 const GameSettings& SettingWnd::Applied() const { return context_.panels().Settings(); }
 
 int SettingWnd::Reset(int) {
-    x = (WCanvas::kViewWidth - width) / 2;
-    y = (550 - height) / 2;
-    if (homeX == kUnplaced) homeX = x;
-    if (homeY == kUnplaced) homeY = y;
+    Centre(kAboveHudHeight);
     shown = 0;
     UpdateWindowStack(this);
     GameSettings& applied = Applied();

@@ -17,6 +17,7 @@
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "platform/clock.h"
+#include "ui/gamewindow.h"
 #include "world/person.h"
 
 namespace {
@@ -170,7 +171,7 @@ void ShortcutBar::Draw(WinGame& g, WCanvas* canvas, int ox, int oy) {
                 }
                 // A bag icon's point is its centre, as in the bag and on the ground: it fills the slot.
                 if (const TcbImage* icon = LoadItemBagIcon(s->picture); icon != nullptr)
-                    DrawImage(canvas, icon, x + 15 - icon->width / 2, y + 568 - icon->height / 2);
+                    DrawIconCentred(canvas, *icon, x + 15, y + 568);
                 continue;
             }
             if (s->skillId <= 0 || s->position <= 0) continue;

@@ -92,12 +92,12 @@ public:
     static constexpr int kChannelSlots = ChatPanel::kChannelSlots;
     static constexpr int kPartyRows = 12;
     // The chat display's width in characters of 14 pixels, from x 35 to the view's edge.
-    static constexpr int kMaxChatChars = (800 - 35) / 14;
+    static constexpr int kMaxChatChars = (WCanvas::kViewWidth - 35) / 14;
 
     // Loads the HUD and the settings, makes the chat controls and the eager windows; the
     // screen starts hidden. The instance handle is not used.
     WinGame(void* instance, int x, int y, int w, int h);
-    WinGame() : WinGame(nullptr, 0, 0, 800, 600) {}
+    WinGame() : WinGame(nullptr, 0, 0, WCanvas::kViewWidth, WCanvas::kViewHeight) {}
     // Stops and joins every worker first, then frees in order: the chat controls, the
     // canvases, the windows of the table, the cursor, the images, the map.
     ~WinGame() override;

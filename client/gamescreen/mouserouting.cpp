@@ -8,6 +8,7 @@
 #include "commands/gamecommands.h"
 #include "core/clientconfig.h"
 #include "engine/wapp.h"
+#include "engine/wcanvas.h"
 #include "engine/wmsg.h"
 #include "game/dakmap.h"
 #include "game/firsttips.h"
@@ -22,6 +23,7 @@
 #include "ui/chatedit.h"
 #include "ui/chatlog.h"
 #include "ui/editbox.h"
+#include "ui/gamewindow.h"
 #include "ui/inputcount.h"
 #include "ui/inputfocus.h"
 #include "ui/linktag.h"
@@ -275,7 +277,8 @@ GameScreen::MouseTaken GameScreen::LeftOnHud(const MouseAt& at) {
         FinishHotkeyUse(use);
         return 1;
     }
-    if (MouseRoutingInside(x, y, 374, 552 + frame.skillBar.offset, 743, 600)) return ShortcutBarPress(x, at.keyState);
+    if (MouseRoutingInside(x, y, 374, 552 + frame.skillBar.offset, 743, WCanvas::kViewHeight))
+        return ShortcutBarPress(x, at.keyState);
     // The collapsed pet bar lies over the shortcut bar; it only takes what the bar left.
     if (PetCmdWnd* bar = CollapsedPetBar(); bar != nullptr && bar->HitTest(x, y)) {
         bar->OnLButtonDown(at.keyState, at.point);
@@ -314,7 +317,7 @@ GameScreen::MouseTaken GameScreen::LeftOnWorld(const MouseAt& at) {
     }
     // The mini-map is no window to the ground behind it: a press there walks nowhere.
     if (MiniMapDiscAt(x, y)) return 1;
-    if ((y <= 526 || x >= 360) && y <= 550 + frame.hudButtons.offset) {
+    if ((y <= 526 || x >= 360) && y <= GameWindowBase::kAboveHudHeight + frame.hudButtons.offset) {
         // Persons walk under a still pointer: the hover is taken again for what is under
         // it now, so that the press attacks the creature there rather than walking.
         if (walk.followMouse == 0) WorldHover(x, y);
@@ -657,7 +660,8 @@ int GameScreen::RightPressOnWorld(int x, int y) {
     Person* own = OwnPerson;
     if (own == nullptr || own->if_die != 0 || own->iBusy != 0) return 0;
     const int columnSlide = frame.hudButtons.offset;
-    if ((x < 360 && y > 526) || (x > 727 && y > 521 + columnSlide) || y > 550 + columnSlide) return 0;
+    if ((x < 360 && y > 526) || (x > 727 && y > 521 + columnSlide) || y > GameWindowBase::kAboveHudHeight + columnSlide)
+        return 0;
     if (Person* locked = walk.lockTarget.Get(); locked != nullptr && locked->if_die != 0) walk.lockFlag = 0;
     if (MouseButtonConvention == 0 && AutoCastOnPress()) return 0;
     if (cursor.Is(CursorMode::kGroundTarget)) {

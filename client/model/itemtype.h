@@ -20,6 +20,12 @@ constexpr ItemType ToItemType(int32_t type) { return static_cast<ItemType>(type)
 // Types below 10 are consumables: their stacks are totalled by name in the shortcut and
 // hotkey slots.
 constexpr bool IsCountedByName(int32_t type) { return type < ToInt(ItemType::kPetItem10); }
+// The types a use does more with than a plain "use": selling to the shop, a use on the
+// target, the world map.
+constexpr bool HasOwnUse(int32_t type) {
+    const ItemType t = ToItemType(type);
+    return t == ItemType::kSellable || t == ItemType::kUsedOnTarget || t == ItemType::kWorldMapItem;
+}
 // The pet items, the only ones a pet slot or a pet takes.
 constexpr bool IsPetItem(int32_t type) {
     const ItemType t = ToItemType(type);

@@ -188,7 +188,7 @@ void OnTargetChoice(const RecordReader& r) {
         return;
     }
     // The leader is out of view: a walk toward the cell, given as the screen point over it.
-    game->WalkTwoSteps(430 + (cx - own->x) * 48, 302 + (own->y - cy) * 32);
+    game->WalkTwoSteps(HeroView::kScreenX + (cx - own->x) * 48, HeroView::kScreenY + (own->y - cy) * 32);
 }
 
 void OnPersonSign(const RecordReader& r) {

@@ -86,10 +86,7 @@ QuitWnd::~QuitWnd() {
 
 int QuitWnd::Reset(int) {
     shown = 0;
-    x = (WCanvas::kViewWidth - width) / 2;
-    y = (550 - height) / 2;
-    if (homeX == kUnplaced) homeX = x;
-    if (homeY == kUnplaced) homeY = y;
+    Centre(kAboveHudHeight);
     return 1;
 }
 

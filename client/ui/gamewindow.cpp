@@ -239,3 +239,7 @@ void DrawPicture(WCanvas* canvas, const TcbImage& image, int px, int py, int alp
     sprite.SetUserData(static_cast<uint32_t>(alpha));
     canvas->SetPos(px, py)->Draw(&sprite, alpha >= 255 ? kDrawNormal : kDrawAlpha);
 }
+
+void DrawIconCentred(WCanvas* canvas, const TcbImage& icon, int px, int py, int alpha) {
+    DrawPicture(canvas, icon, px - icon.width / 2, py - icon.height / 2, alpha);
+}

@@ -16,6 +16,8 @@ class TooltipSource;
 class GameWindowBase {
 public:
     static constexpr int32_t kUnplaced = -1000;  // home position not set yet
+    // The view above the HUD's bottom bar, where windows that leave the bar free centre.
+    static constexpr int kAboveHudHeight = 550;
 
     GameWindowBase(int x, int y, int width, int height);
     // Virtual, so that an owner may also delete a window through the base.
@@ -136,3 +138,6 @@ private:
 bool LoadWindowBackground(GameWindowBase& window, TcbImage& image, const char* path);
 // Blits a loaded picture at (x, y) with the window drawing convention; nothing when empty.
 void DrawPicture(WCanvas* canvas, const TcbImage& image, int x, int y, int alpha = 255);
+// An item icon centred on a point of the screen (a cell's icon point): drawn from the
+// point less half its size, rounded toward zero.
+void DrawIconCentred(WCanvas* canvas, const TcbImage& icon, int px, int py, int alpha = 255);

@@ -13,7 +13,7 @@ struct WindowHome {
     static constexpr int kRightEdge = -2;
     int x = kCentred;
     int y = kCentred;
-    int area = 600;
+    int area = WCanvas::kViewHeight;
 };
 
 // What a window takes from its pack "menu/<pack>.dat" (opened with "menu/share.dat" while

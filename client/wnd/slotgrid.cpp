@@ -54,7 +54,3 @@ void DrawItemCell(WCanvas* canvas, int cx, int cy, const ItemCellFace& face, con
     if (icon != nullptr && icon->IsLoaded())
         DrawIconCentred(canvas, *icon, cx + style.iconX, cy + style.iconY, face.faded ? 100 : 255);
 }
-
-void DrawIconCentred(WCanvas* canvas, const TcbImage& icon, int px, int py, int alpha) {
-    DrawPicture(canvas, icon, px - icon.width / 2, py - icon.height / 2, alpha);
-}

@@ -21,9 +21,6 @@ struct SlotGrid {
     void Corner(int cell, int* cx, int* cy) const;
 };
 
-// An item icon centred on a point of the screen (a cell's icon point).
-void DrawIconCentred(WCanvas* canvas, const TcbImage& icon, int px, int py, int alpha = 255);
-
 // An item in a cell whose corner is at (cx, cy) on screen: the icon centred on the cell's
 // point (16, 17), faded when asked, and a count above 1 in white with a black shadow.
 void DrawItemCell(WCanvas* canvas, int cx, int cy, const TcbImage* icon, int32_t count, bool faded = false);

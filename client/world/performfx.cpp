@@ -17,6 +17,7 @@
 #include "world/gamemap.h"
 #include "world/performcache.h"
 #include "world/person.h"
+#include "world/personaction.h"
 
 int FixedPerformEffectSlot(int32_t effectId) {
     for (int i = 0; i < kFixedPerformEffects; ++i)
@@ -126,7 +127,7 @@ void EffectList::DrawPass(WCanvas* canvas, bool above, int wx, int wy, int hx, i
             }
             if (canvas != nullptr) {
                 if (FrameSprite* s = a->Frame(image); s != nullptr && s->IsValid()) {
-                    const int x = wx + (n.cellX - hx) * 48 + 430, y = wy + (hy - n.cellY) * 32 + 314;
+                    const int x = wx + (n.cellX - hx) * 48 + HeroView::kScreenX, y = wy + (hy - n.cellY) * 32 + 314;
                     canvas->SetPos(x - s->GetX(), y - s->GetY())->Draw(s, kDrawNormal);
                 }
             }

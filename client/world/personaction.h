@@ -38,6 +38,8 @@ enum PersonStateCode : int32_t {
 // feed. The game screen reads these values when it draws.
 struct HeroView {
     static constexpr int32_t kHomeX = 96, kHomeY = 64;
+    // The own person's point on the screen, where the view keeps it.
+    static constexpr int32_t kScreenX = 430, kScreenY = 302;
     int32_t offsetX = 0, offsetY = 0;
     int32_t originX = kHomeX, originY = kHomeY;
     int32_t baseX = kHomeX, baseY = kHomeY;

@@ -608,12 +608,12 @@ const PersonDrawContext& PersonDrawing() {
 void PersonFigurePoint(const Person& p, int* x, int* y) {
     const HeroView& v = TheHeroView();
     if (&p == OwnPerson || OwnPerson == nullptr) {
-        *x = v.originX + 430 - (OwnPerson == nullptr ? p.deltax : 0);
-        *y = v.originY + 302 - (OwnPerson == nullptr ? p.deltay : 0);
+        *x = v.originX + HeroView::kScreenX - (OwnPerson == nullptr ? p.deltax : 0);
+        *y = v.originY + HeroView::kScreenY - (OwnPerson == nullptr ? p.deltay : 0);
         return;
     }
-    *x = (p.x - OwnPerson->x) * 48 + v.baseX - p.deltax + 430;
-    *y = (OwnPerson->y - p.y) * 32 + v.baseY - p.deltay + 302;
+    *x = (p.x - OwnPerson->x) * 48 + v.baseX - p.deltax + HeroView::kScreenX;
+    *y = (OwnPerson->y - p.y) * 32 + v.baseY - p.deltay + HeroView::kScreenY;
 }
 
 uint32_t PersonNameColour(const Person& p) {
@@ -932,7 +932,7 @@ void Person::Draw(WCanvas* canvas, int mode) {
     if (iFlag == kPersonFlyingEffect || iFlag == kPersonStandingEffect) {
         const HeroView& v = TheHeroView();
         const int hx = OwnPerson != nullptr ? OwnPerson->x : 0, hy = OwnPerson != nullptr ? OwnPerson->y : 0;
-        const int ex = (rush_bx - hx) * 48 + deltax + v.baseX + 430;
+        const int ex = (rush_bx - hx) * 48 + deltax + v.baseX + HeroView::kScreenX;
         const int ey = (hy - rush_by) * 32 + deltay + v.baseY + 270;
         if (magic[0] == -2) {
             // The fixed effects keep their id in groundPicture; their animation has a row per facing.

@@ -32,7 +32,7 @@ int HeroY() { return OwnPerson != nullptr ? OwnPerson->y : 0; }
 // Point of a person relative to the hero's cell, with the purpose's y constant.
 void RelativePoint(const Person& p, int k, int* x, int* y) {
     const HeroView& v = TheHeroView();
-    *x = (p.x - HeroX()) * 48 - p.deltax + v.baseX + 430;
+    *x = (p.x - HeroX()) * 48 - p.deltax + v.baseX + HeroView::kScreenX;
     *y = (HeroY() - p.y) * 32 - p.deltay + v.baseY + k;
 }
 
@@ -57,7 +57,7 @@ void DrawHovered(WCanvas* canvas) {
     if (p->iFlag == kPersonOwnHero) {
         SceneNamePoint(*p, &x, &y);
     } else if (p->iFlag == kPersonGroundItem) {
-        RelativePoint(*p, 302, &x, &y);
+        RelativePoint(*p, HeroView::kScreenY, &x, &y);
     } else if (p->is_player != 0) {
         SceneNamePoint(*p, &x, &y);
     }
@@ -114,7 +114,7 @@ void DrawAltNames(WCanvas* canvas, const GameMap& map) {
             if (p->iFlag != kPersonOwnHero && p->heroMarked) continue;
             int x, y;
             if (p->iFlag == kPersonGroundItem)
-                RelativePoint(*p, 302, &x, &y);
+                RelativePoint(*p, HeroView::kScreenY, &x, &y);
             else
                 SceneNamePoint(*p, &x, &y);
             char name[sizeof p->charname];
@@ -169,7 +169,7 @@ int CodeIndex(int32_t code) { return (code >> 10) & 63; }
 
 // Green lines over the cells, moving with the hero's offset inside its cell.
 void DrawGridView(WCanvas* canvas, int gx, int gy) {
-    static WLine across(880, 0, Rgb888To565(0x00FF00)), down(0, 600, Rgb888To565(0x00FF00));
+    static WLine across(880, 0, Rgb888To565(0x00FF00)), down(0, WCanvas::kViewHeight, Rgb888To565(0x00FF00));
     for (int k = -160; k <= 640; k += 32) canvas->SetPos(gx, gy + k)->Draw(&across, kDrawNormal);
     for (int k = -240; k <= 864; k += 48) canvas->SetPos(gx + k + 22, gy)->Draw(&down, kDrawNormal);
 }
@@ -265,17 +265,17 @@ int ObjectCodeIndex(int32_t code) { return ObjectCodeGroup(code) != 0 ? CodeInde
 void SceneNamePoint(const Person& p, int* x, int* y) {
     if (&p == OwnPerson) {
         const HeroView& v = TheHeroView();
-        *x = v.originX + 430;
+        *x = v.originX + HeroView::kScreenX;
         *y = v.originY + 310;
         return;
     }
-    RelativePoint(p, p.iFlag == kPersonGroundItem ? 302 : 314, x, y);
+    RelativePoint(p, p.iFlag == kPersonGroundItem ? HeroView::kScreenY : 314, x, y);
 }
 
 void SceneBarPoint(const Person& p, int* x, int* y) {
     if (&p == OwnPerson) {
         const HeroView& v = TheHeroView();
-        *x = v.originX + 430;
+        *x = v.originX + HeroView::kScreenX;
         *y = v.originY + 214;
         return;
     }
@@ -321,7 +321,7 @@ void DrawScene(WCanvas* canvas, GameMap* map, MapObjectImages* objects, SceneDra
         if (OwnPerson->cur_x2 < 0 || OwnPerson->cur_x2 >= map->w || OwnPerson->cur_y2 < 0 || OwnPerson->cur_y2 >= map->h)
             OwnPerson->Draw(canvas, 0);
         if (OwnPerson->shopflag <= 0) {
-            const int bx = v.originX + 430, by = v.originY + (OwnPerson->mount > 0 ? 144 : 194);
+            const int bx = v.originX + HeroView::kScreenX, by = v.originY + (OwnPerson->mount > 0 ? 144 : 194);
             DrawLifeBar(canvas, bx, by, OwnPerson->life, true, 77);
             // The hit points of the own record under it.
             if (g_HeroData != nullptr && v.hideSecondBar != 1) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/wcanvas.h"
 #include "engine/wfile.h"
 
 namespace {
@@ -184,13 +185,14 @@ MapViewGeometry MapViewGeometry::For(int width, int height) {
     MapViewGeometry g;
     g.w = std::max(width, 1);
     g.h = std::max(height, 1);
-    g.t = 1600 * g.h / (3 * g.w);
-    g.top = (600 - g.t) / 2;
+    // Two thirds of the view's width tall, centred down the view.
+    g.t = 2 * WCanvas::kViewWidth * g.h / (3 * g.w);
+    g.top = (WCanvas::kViewHeight - g.t) / 2;
     return g;
 }
 
 void MapViewGeometry::CellToScreen(int x, int y, int* px, int* py) const {
-    *px = 800 * x / w;
+    *px = WCanvas::kViewWidth * x / w;
     *py = t * (h - y) / h + top;
 }
 
@@ -199,7 +201,7 @@ bool MapViewGeometry::ScreenToCell(int mx, int my, int* x, int* y) const {
         *x = *y = -1;
         return false;
     }
-    *x = w * mx / 800;
+    *x = w * mx / WCanvas::kViewWidth;
     *y = h - h * (my - top) / t;
     return true;
 }

@@ -69,6 +69,12 @@ TEST_F(BagTest, ServerSlotNumbersMapToBagAndEquipmentIndices) {
         EXPECT_EQ(bag.GetItemId(c.index), 7);
         EXPECT_EQ(bag.GetItemCount(c.index), 2);
         EXPECT_STREQ(bag.GetItemName(c.index), "剑");
+        // Back to the number the lines name: the slot, or the equipment number 1..9.
+        EXPECT_EQ(Bag::ServerSlotOf(c.index), c.serverSlot);
+        EXPECT_EQ(Bag::IsEquipPosition(c.index), c.serverSlot > 100);
+        if (c.serverSlot > 100) {
+            EXPECT_EQ(Bag::EquipNumberOf(c.index), c.serverSlot - 100);
+        }
     }
     // Slot 0: the bag slot that holds the id; an id nobody holds changes nothing.
     bag_.SetItem(5, 4, Record(1, 1, 20, "a"));

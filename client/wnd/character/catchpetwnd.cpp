@@ -36,10 +36,7 @@ CatchPetWnd::CatchPetWnd(const WindowContext& context) : GameWindowBase(0, 0, 12
     }
     good_.Load("menu/catchpet/good.tca");
     bad_.Load("menu/catchpet/bad.tca");
-    x = (WCanvas::kViewWidth - width) / 2;
-    y = (WCanvas::kViewHeight - height) / 2;
-    homeX = x;
-    homeY = y;
+    Centre();
     Reset(0);
 }
 
@@ -79,7 +76,7 @@ void CatchPetWnd::Catch() {
     Bag* bag = context_.character().HeroBag();
     Person* target = IsSelectedTargetValid() ? SelectedTarget.Get() : nullptr;
     if (bag != nullptr && target != nullptr && target->id > 0) {
-        for (int i = 0; i < 96 && i < Bag::kBagSlots; ++i) {
+        for (int i = 0; i < Bag::kBagSlots; ++i) {
             const BagSlot& s = bag->slots[i];
             if (s.itemId <= 0 || s.pictureId != kCatchPicture || s.count <= 0) continue;
             SendUseItemOn(s.itemId, target->id);

@@ -386,9 +386,7 @@ void CharacterTab::UseCarriedItem() {
     // An item dropped while the bag shows a pet's belongings is meant for the pet.
     if (context_.character().BagShowsPetBelongings() && context_.stores().pets.sheetSelected >= 0) return;
     const int type = bag->GetItemType(slot);
-    if (ToItemType(type) == ItemType::kSellable || ToItemType(type) == ItemType::kUsedOnTarget ||
-        ToItemType(type) == ItemType::kWorldMapItem)
-        return;
+    if (HasOwnUse(type)) return;
     int32_t picture = 0, itemId = bag->GetItemId(slot);
     if (itemId <= 0) ParseCarriedItemText(cursor->Carried(), &picture, &itemId);
     if (itemId <= 0) return;

@@ -78,10 +78,7 @@ int HairChangeWnd::Reset(int) {
         shown = 0;
         UpdateWindowStack(this);
     }
-    x = (WCanvas::kViewWidth - width) / 2;
-    y = (WCanvas::kViewHeight - height) / 2;
-    if (homeX == kUnplaced) homeX = x;
-    if (homeY == kUnplaced) homeY = y;
+    Centre();
     hairCount = 8;
     portraitCount = kPortraits;
     portraitChoice = 1;

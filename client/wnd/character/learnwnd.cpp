@@ -89,7 +89,7 @@ int LearnWnd::Reset(int) {
         UpdateWindowStack(this);
     }
     x = 30;
-    y = (550 - height) / 2;
+    y = (kAboveHudHeight - height) / 2;
     if (homeX == kUnplaced) homeX = x;
     if (homeY == kUnplaced) homeY = y;
     number.SetText("10");

@@ -88,7 +88,7 @@ int LookWnd::Reset(int) {
         UpdateWindowStack(this);
     }
     x = 0;
-    y = (550 - height) / 2;
+    y = (kAboveHudHeight - height) / 2;
     if (homeX == kUnplaced) homeX = x;
     if (homeY == kUnplaced) homeY = y;
     preview.Reset();

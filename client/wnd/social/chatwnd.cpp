@@ -129,10 +129,7 @@ int ChatWnd::Reset(int) {
     // it could neither be drawn nor closed.
     Hide();
     ToggleHistory(false);
-    x = (WCanvas::kViewWidth - width) / 2;
-    y = (WCanvas::kViewHeight - height) / 2;
-    if (homeX == kUnplaced) homeX = x;
-    if (homeY == kUnplaced) homeY = y;
+    Centre();
     partnerId = 0;
     historyContact = 0;
     ClearViews();

@@ -56,10 +56,7 @@ OnLineMsgWnd::~OnLineMsgWnd() {
 
 int OnLineMsgWnd::Reset(int) {
     Hide();
-    x = (WCanvas::kViewWidth - width) / 2;
-    y = (WCanvas::kViewHeight - height) / 2;
-    if (homeX == kUnplaced) homeX = x;
-    if (homeY == kUnplaced) homeY = y;
+    Centre();
     dirty = 1;
     return 1;
 }

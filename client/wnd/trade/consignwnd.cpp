@@ -129,12 +129,7 @@ void ConsignWnd::SetPanel() {
         width = back->width;
         height = back->height;
     }
-    x = (WCanvas::kViewWidth - width) / 2;
-    y = (WCanvas::kViewHeight - height) / 2;
-    if (homeX == kUnplaced) {
-        homeX = x;
-        homeY = y;
-    }
+    Centre();
     current_ = back;
     live_.clear();
     if (panel == kSell) {

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kDecompoundBagPositions = 96;
 
 WindowLook DecompoundLook() {
     WindowLook look;
@@ -94,7 +93,7 @@ int DecompoundWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         const Bag& bag = context_.trade().GameBag();
         // Only a bag item goes in; a worn one is refused and the slot keeps what it held.
         const int position = bag.carriedSlot;
-        if (position >= 0 && position < kDecompoundBagPositions && bag.HasItem(position)) {
+        if (position >= 0 && position < Bag::kBagSlots && bag.HasItem(position)) {
             itemId = bag.GetItemId(position);
             bagPosition = position;
             slotFilled = 1;

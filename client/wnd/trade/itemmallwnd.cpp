@@ -427,7 +427,7 @@ void ItemMallWnd::DrawRows(WCanvas* canvas) {
         // The icon stands centred on its point.
         const int lift = r == hoveredRow && static_cast<int>(i) != chosenItem ? 2 : 0;
         if (TcbImage* icon = LoadItemBagIcon(item.pictureId); icon != nullptr && icon->IsLoaded())
-            DrawPicture(canvas, *icon, x + 42 - icon->width / 2 + lift, y + 133 + ry - icon->height / 2 - lift);
+            DrawIconCentred(canvas, *icon, x + 42 + lift, y + 133 + ry - lift);
     }
 }
 
@@ -454,7 +454,7 @@ void ItemMallWnd::DrawPanel(WCanvas* canvas) {
     case kItemDetail:
         if (const MallGood* item = ChosenItem()) {
             if (TcbImage* icon = LoadItemBagIcon(item->pictureId); icon != nullptr && icon->IsLoaded() && item->hasIcon)
-                DrawPicture(canvas, *icon, x + 519 - icon->width / 2, y + 133 - icon->height / 2);
+                DrawIconCentred(canvas, *icon, x + 519, y + 133);
             wndkit::DrawText12(canvas, x + 590, y + 116, item->name, kYellow);
             std::snprintf(text, sizeof text, "%d", item->price[0]);
             wndkit::DrawText12(canvas, x + 590, y + 133, text, wndkit::kWhite);

@@ -38,9 +38,9 @@
 
 namespace {
 
-// The cells of a page, 38 pixels each without gaps.
+// The cells of a page, a pitch each without gaps.
 const ItemGrid& ItemBagGrid() {
-    static const ItemGrid grid(SlotGrid{ItemWnd::kGridX, ItemWnd::kGridY, 6, 4,
+    static const ItemGrid grid(SlotGrid{ItemWnd::kGridX, ItemWnd::kGridY, Bag::kColumns, Bag::kRows,
                                         ItemWnd::kCellSize, ItemWnd::kCellSize, ItemWnd::kCellSize, ItemWnd::kCellSize});
     return grid;
 }
@@ -76,8 +76,6 @@ void AskDescription(BagSlot& item) {
     SendDescribeItem(item.itemId);
     StampDescriptionRequest(item.description, sizeof item.description, now);
 }
-
-bool PetItemType(int type) { return IsPetItem(type); }
 
 // The id of the own pet the character sheet selected, 0 for none.
 int32_t SheetPetId(const PetBook& book) {
@@ -162,12 +160,12 @@ void ItemWnd::CellOrigin(int position, int* cx, int* cy) const {
 bool ItemWnd::UsableAt(int position) const {
     const Bag* bag = &context_.trade().GameBag();
     if (bag == nullptr || position < 0 || position >= Bag::kBagSlots || !bag->HasItem(position)) return false;
-    return petMode == 0 || PetItemType(bag->GetItemType(position));
+    return petMode == 0 || IsPetItem(bag->GetItemType(position));
 }
 
 void ItemWnd::StandAside() {
-    x = 760 - width;
-    y = (600 - height) / 2 - 10;
+    x = WCanvas::kViewWidth - 40 - width;
+    y = (WCanvas::kViewHeight - height) / 2 - 10;
     dirty = 1;
 }
 
@@ -309,11 +307,11 @@ int ItemWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
 void ItemWnd::PressCellCarrying(Bag& bag, CursorState& cursor, int position) {
     if (StallOpen()) return;
     const int carried = bag.carriedSlot;
-    if (carried >= Bag::kBagSlots && carried < Bag::kSlots) {
+    if (Bag::IsEquipPosition(carried)) {
         // An equipped item put on the bag is taken off.
-        SendTakeOff(carried - (Bag::kBagSlots - 1));
+        SendTakeOff(Bag::EquipNumberOf(carried));
     } else if (position != carried && bag.HasItem(carried)) {
-        SendMoveItem(bag.GetItemId(carried), position + 1);
+        SendMoveItem(bag.GetItemId(carried), Bag::ServerSlotOf(position));
     }
     cursor.SetMode(CursorMode::kNormal);
     cursor.dragValue = 0;
@@ -386,7 +384,12 @@ void ItemWnd::UseAt(Bag& bag, int position) {
         if (const int32_t pet = SheetPetId(context_.stores().pets); pet != 0) SendUseItemOnPet(itemId, pet);
         return;
     }
-    switch (ToItemType(bag.GetItemType(position))) {
+    const int type = bag.GetItemType(position);
+    if (!HasOwnUse(type)) {
+        SendUseItem(itemId);
+        return;
+    }
+    switch (ToItemType(type)) {
     case ItemType::kSellable:
         if (!context_.trade().SellToShownShop(itemId)) SendUseItem(itemId);
         return;
@@ -404,7 +407,6 @@ void ItemWnd::UseAt(Bag& bag, int position) {
         context_.trade().OpenWorldMap();
         return;
     default:
-        SendUseItem(itemId);
         return;
     }
 }

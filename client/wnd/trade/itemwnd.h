@@ -2,14 +2,14 @@
 #include <cstdint>
 
 #include "core/tcimage.h"
+#include "game/bag.h"
+#include "game/bagpages.h"
 #include "game/windowcontext.h"
 #include "ui/tooltip.h"
-#include "wnd/bagpages.h"
 #include "wnd/itemtext.h"
 #include "wnd/packwindow.h"
 #include "wnd/tabstrip.h"
 
-class Bag;
 class CursorState;
 
 // The player's bag: four pages of 24 cells over the bag model, the page tabs the bag page
@@ -20,11 +20,11 @@ class CursorState;
 // server answers.
 class ItemWnd : public PackWindow, public TooltipSource {
 public:
-    static constexpr int kPages = BagPageFlags::kPages;
-    static constexpr int kCellsPerPage = 24;
-    // The grid's first cell (6 x 4 cells of 38 pixels) and the page tabs' buttons at
-    // (15 + 50k, 240).
-    static constexpr int kCellSize = 38;
+    static constexpr int kPages = Bag::kPages;
+    static constexpr int kCellsPerPage = Bag::kPageSlots;
+    // The grid's first cell (the bag's columns and rows of cells of its pitch) and the page
+    // tabs' buttons at (15 + 50k, 240).
+    static constexpr int kCellSize = Bag::kCellPitch;
     static constexpr int kGridX = 13, kGridY = 72;
     static constexpr int kTabX = 15, kTabY = 240, kTabStep = 50;
     // The tooltip subjects of the tabs: 96 + tab (the tabs of pages 1 to 3 have texts).

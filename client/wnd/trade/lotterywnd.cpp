@@ -407,8 +407,7 @@ void LotteryWnd::Draw(WCanvas* canvas) {
         }
         if (p.icon != nullptr && p.icon->IsLoaded()) {
             // Centred on the slot's icon point, as the bag icons of the shortcut bar.
-            DrawPicture(canvas, *p.icon, x + kSlotX[s] + kIconPoint - p.icon->width / 2,
-                        y + kSlotY[s] + kIconPoint - p.icon->height / 2, IconAlpha(s));
+            DrawIconCentred(canvas, *p.icon, x + kSlotX[s] + kIconPoint, y + kSlotY[s] + kIconPoint, IconAlpha(s));
         }
     }
     if (firstLayout != 0) {

@@ -33,6 +33,11 @@ const char* const kSlotHints[RepairWnd::kEquipSlots] = {"时装", "头饰", "项
                                                         "鞋子", "戒指", "背饰 ", "戒指"};
 const char* const kInitialLabels[RepairWnd::kPages] = {"行囊", "背包", "背包", "背包"};
 
+// The NPC takes only repairable items.
+bool RepairTakesItem(const Bag& bag, int position) {
+    return bag.HasItem(position) && ToItemType(bag.GetItemType(position)) == ItemType::kRepairable;
+}
+
 WindowLook RepairLook() {
     WindowLook look;
     look.pack = "repair";
@@ -41,7 +46,7 @@ WindowLook RepairLook() {
     look.height = 470;
     look.closeX = 212;
     look.closeY = 16;
-    look.home = {20, WindowHome::kCentred, 550};
+    look.home = {20, WindowHome::kCentred, GameWindowBase::kAboveHudHeight};
     return look;
 }
 
@@ -201,7 +206,8 @@ void RepairWnd::SettleTabs() {
 
 SlotGrid RepairWnd::Grid() const {
     const Layout& l = CurrentLayout();
-    return SlotGrid{l.gridX, l.gridY, 6, 4, 38, 38, 38, 38};
+    constexpr int pitch = Bag::kCellPitch;
+    return SlotGrid{l.gridX, l.gridY, Bag::kColumns, Bag::kRows, pitch, pitch, pitch, pitch};
 }
 
 int RepairWnd::EquipSlotAt(int wx, int wy) const {
@@ -217,7 +223,7 @@ int RepairWnd::CellAt(int wx, int wy) const { return Grid().CellAt(wx, wy); }
 int RepairWnd::SelectedPosition() const {
     if (selectedItem >= 0 && selectedItem < kCellsPerPage) return currentPage * kCellsPerPage + selectedItem;
     if (selectedItem >= kFirstEquipSelection && selectedItem < kFirstEquipSelection + kEquipSlots)
-        return kEquipBag[selectedItem - kFirstEquipSelection];
+        return Bag::EquipPositionOf(kEquipNumber[selectedItem - kFirstEquipSelection]);
     return -1;
 }
 
@@ -268,7 +274,7 @@ void RepairWnd::RepairItem() {
     const int position = SelectedPosition();
     if (position < 0 || !Throttle(lastRepair_, repaired_)) return;
     Bag* bag = &context_.trade().GameBag();
-    if (bag == nullptr || !bag->HasItem(position) || bag->GetItemType(position) != kRepairableType) return;
+    if (bag == nullptr || !RepairTakesItem(*bag, position)) return;
     askedItemId = bag->GetItemId(position);
     askedKind = Request::kItem;
     askedMode = mode;
@@ -280,7 +286,7 @@ void RepairWnd::IdentifyItem() {
     const int position = SelectedPosition();
     if (position < 0 || !Throttle(lastIdentify_, identified_)) return;
     Bag* bag = &context_.trade().GameBag();
-    if (bag == nullptr || !bag->HasItem(position) || bag->GetItemType(position) != kRepairableType) return;
+    if (bag == nullptr || !RepairTakesItem(*bag, position)) return;
     askedItemId = bag->GetItemId(position);
     SendIdentifyItem(npcId, askedItemId);
 }
@@ -332,7 +338,7 @@ void RepairWnd::AskDescription(int position) {
     BagSlot& item = bag->slots[position];
     const std::time_t now = CalendarTime();
     if (!DescriptionRequestDue(item.description, now)) return;
-    if (position >= Bag::kBagSlots) SendDescribeEquipped(position - (Bag::kBagSlots - 1));
+    if (Bag::IsEquipPosition(position)) SendDescribeEquipped(Bag::EquipNumberOf(position));
     else SendDescribeItem(item.itemId);
     StampDescriptionRequest(item.description, sizeof item.description, now);
 }
@@ -352,7 +358,7 @@ int RepairWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
             cursor->SetMode(CursorMode::kLinkHandEnd);
     };
     if (const int k = EquipSlotAt(wx, wy); k >= 0) {
-        const int position = kEquipBag[k];
+        const int position = Bag::EquipPositionOf(kEquipNumber[k]);
         if (tip != nullptr) {
             tip->Pin(y + kEquipY[k] + kEquipSize, y + kEquipY[k] - 2, x + kEquipX[k] + kEquipSize / 2, 1);
             tip->subject = position + 1;
@@ -394,7 +400,7 @@ TooltipAnswer RepairWnd::TooltipFor(int subject, TooltipContent* out) {
     if (!bag->HasItem(position)) {
         if (identify != 0 || position < Bag::kBagSlots) return TooltipAnswer::None;
         for (int k = 0; k < kEquipSlots; ++k) {
-            if (kEquipBag[k] != position) continue;
+            if (Bag::EquipPositionOf(kEquipNumber[k]) != position) continue;
             out->text = ToDisplayText(kSlotHints[k]);
             out->drawer = TooltipDrawer::HintText;
             return TooltipAnswer::Show;
@@ -436,15 +442,17 @@ void RepairWnd::Draw(WCanvas* canvas) {
     Bag* bag = &context_.trade().GameBag();
     for (int cell = 0; bag != nullptr && cell < kCellsPerPage; ++cell) {
         const int position = currentPage * kCellsPerPage + cell;
-        if (!bag->HasItem(position) || bag->GetItemType(position) != kRepairableType) continue;
+        if (!RepairTakesItem(*bag, position)) continue;
         int cx, cy;
         grid.Corner(cell, &cx, &cy);
         DrawItemCell(canvas, x + cx, y + cy, bag->GetItemIcon(position), bag->GetItemCount(position));
     }
     if (identify == 0) {
-        for (int k = 0; bag != nullptr && k < kEquipSlots; ++k)
-            if (bag->HasItem(kEquipBag[k]))
-                DrawItemCell(canvas, x + kEquipX[k], y + kEquipY[k], bag->GetItemIcon(kEquipBag[k]), 0);
+        for (int k = 0; bag != nullptr && k < kEquipSlots; ++k) {
+            const int position = Bag::EquipPositionOf(kEquipNumber[k]);
+            if (bag->HasItem(position))
+                DrawItemCell(canvas, x + kEquipX[k], y + kEquipY[k], bag->GetItemIcon(position), 0);
+        }
         if (figure_->cloth != 0) DrawPersonAt(canvas, *figure_, x + kFigureX, y + kFigureY);
         if (repairAll_) repairAll_->DrawAt(canvas, x, y, 140);
     }

@@ -3,11 +3,12 @@
 #include <memory>
 
 #include "core/tcimage.h"
+#include "game/bag.h"
+#include "game/bagpages.h"
 #include "game/gamewindowtable.h"
 #include "model/itemtype.h"
 #include "ui/buttons.h"
 #include "ui/tooltip.h"
-#include "wnd/bagpages.h"
 #include "wnd/packwindow.h"
 #include "wnd/slotgrid.h"
 #include "wnd/tabstrip.h"
@@ -23,15 +24,13 @@ class WindowContext;
 class RepairWnd : public PackWindow, public TooltipSource {
 public:
     static constexpr int kPages = BagPageFlags::kPages;
-    static constexpr int kCellsPerPage = 24;
-    static constexpr int kEquipSlots = 9;
+    static constexpr int kCellsPerPage = Bag::kPageSlots;
+    static constexpr int kEquipSlots = Bag::kEquipSlots;
     static constexpr int kEquipSize = 36;
     // A selection of an equipment slot k is kFirstEquipSelection + k.
-    static constexpr int kFirstEquipSelection = 24;
+    static constexpr int kFirstEquipSelection = kCellsPerPage;
     // Requests of one kind closer than this are not sent (milliseconds).
     static constexpr uint32_t kRequestInterval = 500;
-    // The only item type the NPC takes.
-    static constexpr int kRepairableType = ToInt(ItemType::kRepairable);
     static constexpr int kModeOrdinary = 1, kModeSpecial = 2;
     static constexpr int kTabStep = 50, kTabHeight = 18, kTabWidth = 200;
     static constexpr int kSoundRepaired = 2028;
@@ -44,10 +43,10 @@ public:
     };
     static constexpr Layout kRepairLayout{23, 254, 38, 409, 454};
     static constexpr Layout kIdentifyLayout{13, 72, 33, 240, 318};
-    // The equipment slots: window position and bag position.
+    // The equipment slots: window position and the equipment number shown there.
     static constexpr int kEquipX[kEquipSlots] = {59, 20, 20, 20, 20, 20, 59, 98, 137};
     static constexpr int kEquipY[kEquipSlots] = {54, 54, 93, 132, 171, 210, 210, 210, 210};
-    static constexpr int kEquipBag[kEquipSlots] = {100, 96, 97, 99, 98, 101, 102, 104, 103};
+    static constexpr int kEquipNumber[kEquipSlots] = {5, 1, 2, 4, 3, 6, 7, 9, 8};
     // The request the cost question belongs to.
     enum class Request : uint8_t { kNone, kItem, kAll };
 

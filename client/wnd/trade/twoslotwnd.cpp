@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int kTwoSlotBagPositions = 96;
 constexpr int kFirstSlotX = 14, kSecondSlotX = 74;
 
 }  // namespace
@@ -76,7 +75,7 @@ int TwoSlotWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
             // Only a bag item goes in (read from the bag's carried position); a worn one
             // leaves the slot as it was.
             const int position = bag.carriedSlot;
-            if (position >= 0 && position < kTwoSlotBagPositions && bag.HasItem(position)) {
+            if (position >= 0 && position < Bag::kBagSlots && bag.HasItem(position)) {
                 slot.bagPosition = position;
                 slot.itemId = bag.GetItemId(position);
             }

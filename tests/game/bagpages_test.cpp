@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "wnd/bagpages.h"
+#include "game/bagpages.h"
 
 TEST(BagPageFlags, SplitsIntoFourPagesAndMarksTheCells) {
     struct Case {

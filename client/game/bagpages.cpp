@@ -1,4 +1,4 @@
-#include "wnd/bagpages.h"
+#include "game/bagpages.h"
 
 BagPageFlags BagPageFlags::Split(int32_t flags) {
     BagPageFlags split;
