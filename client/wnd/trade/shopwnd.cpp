@@ -10,6 +10,7 @@
 #include "core/appsound.h"
 #include "core/globals.h"
 #include "core/itemicons.h"
+#include "core/itemquality.h"
 #include "core/textconv.h"
 #include "core/textwrap.h"
 #include "game/bag.h"
@@ -52,18 +53,8 @@ WindowLook ShopLook() {
     look.height = 345;
     look.closeX = 193;
     look.closeY = 16;
-    look.home = {30, WindowHome::kCentred, 550};
+    look.home = {30, WindowHome::kCentred, GameWindowBase::kAboveHudHeight};
     return look;
-}
-
-uint32_t ClassColour(int colourClass) {
-    switch (colourClass) {
-    case 1: return 0x00FFFF;
-    case 2: return 0xFFFF00;
-    case 3: return 0xF076FC;
-    case 4: return 0x00FF00;
-    default: return wndkit::kWhite;
-    }
 }
 
 // The buy line of a shop: the sign shop buys one, the gold shops and counters, numbered
@@ -569,7 +560,7 @@ void ShopWnd::AskDescription(int row) {
 }
 
 int ShopWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
-    if (!CursorState::IsHeldMode(ScreenCursorMode())) CancelScreenCursorMode();
+    if (!IsHeld(context_.cursor().Mode())) context_.cursor().CancelMode();
     const int px = PackedX(point), py = PackedY(point);
     if (ImageButton* b = ButtonAt(px, py)) {
         // The current tab stays lit: it is not handed to the hover tracking, whose leave
@@ -657,7 +648,7 @@ void ShopWnd::DrawGoodsTab(WCanvas* canvas) {
     }
     if (chosen) {
         const GoodsRow& g = goods[selectedRow];
-        wndkit::DrawText12(canvas, x + 80, y + 232, g.name, ClassColour(g.colourClass));
+        wndkit::DrawText12(canvas, x + 80, y + 232, g.name, ListedQualityColour(g.colourClass));
         PriceText(g.price, gold && mode != kModeNumbered, text, sizeof text);
         wndkit::DrawText12(canvas, x + 80, y + 273, text, wndkit::kWhite);
     } else {
@@ -668,7 +659,7 @@ void ShopWnd::DrawGoodsTab(WCanvas* canvas) {
         int cx, cy;
         kShopGrid.Corner(r, &cx, &cy);
         if (names) {
-            wndkit::DrawText12(canvas, x + cx, y + cy + 12, goods[r].name, ClassColour(goods[r].colourClass));
+            wndkit::DrawText12(canvas, x + cx, y + cy + 12, goods[r].name, ListedQualityColour(goods[r].colourClass));
             wndkit::DrawText12(canvas, x + cx + 1, y + cy + 13, goods[r].name, 0x000000);
         }
     }
