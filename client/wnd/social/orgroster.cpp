@@ -42,7 +42,7 @@ WindowLook OrgRosterLook() {
     look.height = 470;
     look.closeX = 210;
     look.closeY = 17;
-    look.home = {WindowHome::kCentred, WindowHome::kCentred, 550};
+    look.home = {WindowHome::kCentred, WindowHome::kCentred, GameWindowBase::kAboveHudHeight};
     return look;
 }
 

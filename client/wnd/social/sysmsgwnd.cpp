@@ -29,7 +29,7 @@ WindowLook SysMsgLook() {
     look.height = 350;
     look.closeX = 381;
     look.closeY = 17;
-    look.home = {WindowHome::kCentred, WindowHome::kCentred, 550};
+    look.home = {WindowHome::kCentred, WindowHome::kCentred, GameWindowBase::kAboveHudHeight};
     return look;
 }
 

@@ -44,7 +44,7 @@ WindowLook ExchangeLook() {
     look.background = "menu/exchange/exchangeback.tcb";
     look.width = 240;
     look.height = 340;
-    look.home = {50, WindowHome::kCentred, 550};
+    look.home = {50, WindowHome::kCentred, GameWindowBase::kAboveHudHeight};
     return look;
 }
 
@@ -702,7 +702,7 @@ int ExchangeWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         cursor->SetMode(CursorMode::kLinkHandEnd);
         return 1;
     }
-    if (!CursorState::IsHeldMode(ScreenCursorMode())) CancelScreenCursorMode();
+    if (!IsHeld(context_.cursor().Mode())) context_.cursor().CancelMode();
     return 1;
 }
 

@@ -57,7 +57,7 @@ WindowLook GiveLook() {
     look.background = "menu/give/back.tcb";
     look.width = 160;
     look.height = 165;
-    look.home = {20, WindowHome::kCentred, 550};
+    look.home = {20, WindowHome::kCentred, GameWindowBase::kAboveHudHeight};
     return look;
 }
 
@@ -273,7 +273,7 @@ void GiveWnd::AskDescription(int slot) {
 }
 
 int GiveWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
-    if (!CursorState::IsHeldMode(ScreenCursorMode())) CancelScreenCursorMode();
+    if (!IsHeld(context_.cursor().Mode())) context_.cursor().CancelMode();
     const int px = PackedX(point), py = PackedY(point);
     if (buttons_.Move(keyState, point) != nullptr) return 1;
     const int slot = GiveSlotGrid().CellAt(px - x, py - y);
@@ -289,7 +289,7 @@ int GiveWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     if (slots[static_cast<size_t>(slot)].itemId == 0) return 1;
     AskDescription(slot);
     // A filled cell is a clickable entry: the pointer says so.
-    if (CursorState& cursor = context_.cursor(); !CursorState::IsHeldMode(cursor.mode) &&
+    if (CursorState& cursor = context_.cursor(); !IsHeld(cursor.Mode()) &&
                                                  !cursor.Is(CursorMode::kLinkHandStart) && !cursor.Is(CursorMode::kLinkHand))
         cursor.SetMode(CursorMode::kLinkHandStart);
     return 1;

@@ -46,7 +46,7 @@ WindowLook PawnLook() {
     look.height = 340;
     look.closeX = 193;
     look.closeY = 16;
-    look.home = {0, WindowHome::kCentred, 550};
+    look.home = {0, WindowHome::kCentred, GameWindowBase::kAboveHudHeight};
     return look;
 }
 
@@ -354,7 +354,7 @@ int PawnWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         PinTooltip(hoveredSlot);
         {
             if (Store().Filled(hoveredSlot - 1)) {
-                if (!CursorState::IsHeldMode(cursor->mode) && !cursor->Is(CursorMode::kLinkHandStart))
+                if (!IsHeld(cursor->Mode()) && !cursor->Is(CursorMode::kLinkHandStart))
                     cursor->SetMode(CursorMode::kLinkHandStart);
             } else if (cursor->Is(CursorMode::kLinkHand) || cursor->Is(CursorMode::kLinkHandStart)) {
                 cursor->SetMode(CursorMode::kLinkHandEnd);
@@ -362,7 +362,7 @@ int PawnWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         }
         return 1;
     }
-    if (!CursorState::IsHeldMode(cursor->mode)) cursor->CancelMode();
+    if (!IsHeld(cursor->Mode())) cursor->CancelMode();
     return 1;
 }
 

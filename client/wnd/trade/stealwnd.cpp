@@ -40,7 +40,7 @@ WindowLook StealLook() {
     look.closeX = 216;
     look.closeY = 8;
     look.closeImage = "menu/steal/close.tca";
-    look.home = {WindowHome::kCentred, WindowHome::kCentred, 550};
+    look.home = {WindowHome::kCentred, WindowHome::kCentred, GameWindowBase::kAboveHudHeight};
     return look;
 }
 
