@@ -98,8 +98,6 @@ int CursorState::CancelMode() {
     return 0;
 }
 
-bool CursorState::IsHeldMode(int32_t m) { return IsHeld(ToCursorMode(m)); }
-
 int32_t CursorState::FollowUpOf(int32_t m) { return ToInt(FollowUp(ToCursorMode(m))); }
 
 bool CursorState::Waiting() const { return Is(CursorMode::kWaitingStart) || Is(FollowUp(CursorMode::kWaitingStart)); }

@@ -27,8 +27,6 @@ public:
     // Leaves the current mode (the end state of a steady mode, the plain pointer for the
     // others; a few modes stay). Always 0.
     int CancelMode();
-    // IsHeld for a mode number.
-    static bool IsHeldMode(int32_t mode);
     // The mode that follows a start or end state once its animation has played (the plain
     // pointer for the others).
     static int32_t FollowUpOf(int32_t mode);

@@ -37,8 +37,6 @@ void MenuText(WCanvas* canvas, int style, int x, int y, const char* text, uint32
 
 }  // namespace
 
-bool PopupKeepsCursorMode(int mode) { return IsHeld(ToCursorMode(mode)); }
-
 int PopupMenuCount() { return g_menuCount; }
 PopupMenu* PopupMenuAt(int i) { return i >= 0 && i < g_menuCount ? g_menus[i] : nullptr; }
 

@@ -107,5 +107,3 @@ PopupMenu* PopupMenuAt(int i);
 int OfferPopupMenusClick(uint32_t keyState, PackedPoint point);
 int OfferPopupMenusMove(uint32_t keyState, PackedPoint point);
 
-// The cursor modes a menu may sit on top of (targeted actions).
-bool PopupKeepsCursorMode(int mode);

@@ -86,7 +86,7 @@ TEST(CursorModes, CancelModeEndsSteadyModesThroughTheirEndStateAndLeavesTheRest)
 
 TEST(CursorModes, HeldModesAreExactlyTheTargetedCarryAndDragModesAndFourStartStates) {
     const std::set<int32_t> held = {2, 3, 4, 5, 8, 14, 16, 17, 19, 20, 21, 22, 23, 32, 33, 34, 35, 55, 57, 67, 69};
-    for (int32_t m = -1; m <= Cursor::kModes; ++m) EXPECT_EQ(Cursor::IsHeldMode(m), held.count(m) != 0) << m;
+    for (int32_t m = -1; m <= Cursor::kModes; ++m) EXPECT_EQ(IsHeld(ToCursorMode(m)), held.count(m) != 0) << m;
 }
 
 TEST(CursorModes, FollowUpsOfTheStartAndEndStates) {

@@ -276,10 +276,10 @@ TEST_F(MouseRouting, EveryEndOfAStorageDragShowsTheItemAgain) {
         SCOPED_TRACE(c.what);
         game_->cursor.SetMode(0);
         EXPECT_EQ(game_->OnLButtonDown(0, cell), 1);
-        ASSERT_EQ(game_->cursor.mode, PawnWnd::kDragMode);
+        ASSERT_EQ(game_->cursor.Mode(), CursorMode::kCarryStorage);
         ASSERT_EQ(box.At(2).hidden, 1);
         c.end();
-        EXPECT_NE(game_->cursor.mode, PawnWnd::kDragMode);
+        EXPECT_NE(game_->cursor.Mode(), CursorMode::kCarryStorage);
         EXPECT_FALSE(pawn.IsCarrying());
         EXPECT_EQ(box.At(2).hidden, 0) << "the item is drawn again";
         EXPECT_TRUE(pawn.IsVisible());
@@ -666,7 +666,7 @@ TEST_F(MouseRouting, GoodsCarriedOntoTheItemWindowAreBoughtAfterTheirCount) {
     shop.goods[0].price = 10;
     shop.goodsCount = 1;
     ASSERT_TRUE(shop.BeginGoodsDrag(0));
-    ASSERT_EQ(game_->cursor.mode, ShopWnd::kGoodsDragMode);
+    ASSERT_EQ(game_->cursor.Mode(), CursorMode::kCarryGoods);
     ItemWnd& items = game_->windows.Get<ItemWnd>();
     items.Show(true);
 

@@ -200,8 +200,8 @@ int PersonWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     if (tab == kCharacterTab && character_.OnMouseMove(keyState, point, x, y)) return 1;
     if (buttons_.Move(keyState, point) != nullptr) return 1;
     // A move over the bare sheet passes on, leaving an untargeted cursor mode.
-    if (PopupKeepsCursorMode(ScreenCursorMode())) return 1;
-    CancelScreenCursorMode();
+    if (IsHeld(context_.cursor().Mode())) return 1;
+    context_.cursor().CancelMode();
     return 0;
 }
 

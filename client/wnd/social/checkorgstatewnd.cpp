@@ -180,7 +180,7 @@ int CheckOrgStateWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         topRow = bar_->GetPos();
         dirty = 1;
     }
-    if (!CursorState::IsHeldMode(context_.cursor().mode)) context_.cursor().CancelMode();
+    if (!IsHeld(context_.cursor().Mode())) context_.cursor().CancelMode();
     if (ImageButton* b = ButtonAt(PackedX(point), PackedY(point)))
         if (b->state != kButtonPressed) wndkit::HoverButton(b, *this, keyState, point);
     return 1;

@@ -81,7 +81,7 @@ int OrgStateWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         if (b->state != kButtonPressed) wndkit::HoverButton(b, *this, keyState, point);
         return 1;
     }
-    if (!CursorState::IsHeldMode(context_.cursor().mode)) context_.cursor().CancelMode();
+    if (!IsHeld(context_.cursor().Mode())) context_.cursor().CancelMode();
     return 1;
 }
 

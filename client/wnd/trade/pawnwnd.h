@@ -21,8 +21,6 @@ public:
     static constexpr int kSlots = StorageStore::kSlots;
     static constexpr int kMaxPages = StorageStore::kMaxPages;
     static constexpr int kTabsShown = 4;
-    // The cursor mode of a storage item being dragged, and of a bag item held.
-    static constexpr int32_t kDragMode = ToInt(CursorMode::kCarryStorage), kBagCarryMode = ToInt(CursorMode::kCarryItem);
     // The grid's first cell (cells of 38 pixels) and the page tabs, 47 pixels apart.
     static constexpr int kGridX = 13, kGridY = 73, kCell = 38;
     static constexpr int kTabX = 34, kTabY = 238, kTabStep = 47;

@@ -26,7 +26,6 @@ public:
     static constexpr int kPets = 10;
     static constexpr int kSignShop = -1;   // the shop id of the sign shop
     static constexpr int kGoldShop = -2;   // the shop id of the special gold shop
-    static constexpr int32_t kGoodsDragMode = 32;
     static constexpr int kNameBytes = 64, kPetNameBytes = 100, kKeeperBytes = 20, kTitleBytes = 20;
     // The header (kind, id, keeper's name, title) and a good's record (slot, price,
     // picture, stock, spare, colour class, name) up to their texts.

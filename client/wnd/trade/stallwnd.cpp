@@ -585,7 +585,7 @@ int StallWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
 }
 
 int StallWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
-    if (!CursorState::IsHeldMode(ScreenCursorMode())) CancelScreenCursorMode();
+    if (!IsHeld(context_.cursor().Mode())) context_.cursor().CancelMode();
     const int px = PackedX(point), py = PackedY(point);
     if (ImageButton* button = LiveButtonAt(px, py)) {
         if (button->state != kButtonPressed && button->state != kButtonDisabled)

@@ -122,7 +122,7 @@ protected:
     // A bag item held on the pointer, as the bag window leaves it.
     void Hold(int position) {
         game_->bag->carriedSlot = position;
-        Pointer().SetMode(PawnWnd::kBagCarryMode);
+        Pointer().SetMode(CursorMode::kCarryItem);
     }
     Lines Sent() {
         Lines lines;
@@ -275,7 +275,7 @@ TEST_F(Storage, DragsMoveWithinThePageOrOntoATab) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Press(Slot(c.from));
-        EXPECT_EQ(Pointer().mode, PawnWnd::kDragMode);
+        EXPECT_EQ(Pointer().Mode(), CursorMode::kCarryStorage);
         EXPECT_EQ(Store().Dragged(), c.from - 1);
         EXPECT_EQ(At(c.from - 1).hidden, 1);
         EXPECT_EQ(Pointer().dragValue, At(c.from - 1).pictureId);
@@ -422,7 +422,7 @@ TEST_F(Storage, ARestingMouseAsksASlotsTextOncePerTenSeconds) {
 // nothing follows "pawn close", not even from the bag window or an OK still at hand.
 TEST_F(Storage, ClosingTheBoxEndsItsDragAndItsQuestions) {
     Press(Slot(4));
-    ASSERT_EQ(Pointer().mode, PawnWnd::kDragMode);
+    ASSERT_EQ(Pointer().Mode(), CursorMode::kCarryStorage);
     Press(Middle(Box().CloseButton()));
     EXPECT_EQ(Pointer().mode, 0);
     EXPECT_FALSE(Box().IsCarrying());
@@ -430,7 +430,7 @@ TEST_F(Storage, ClosingTheBoxEndsItsDragAndItsQuestions) {
     EXPECT_EQ(Sent(), Lines{"pawn close"});
     // A storage carry left over from a box that is gone takes nothing ou
     Items().Show(true);
-    Pointer().SetMode(PawnWnd::kDragMode);
+    Pointer().SetMode(CursorMode::kCarryStorage);
     Store().SetDragged(3);
     Items().OnLButtonDown(0, BagCell(kEmptyBag));
     EXPECT_TRUE(Sent().empty());
