@@ -9,6 +9,7 @@
 
 #include "game/bag.h"
 #include "game/shopmoves.h"
+#include "support/bagitems.h"
 #include "support/sentlines.h"
 #include "support/windowcontext.h"
 
@@ -27,13 +28,7 @@ protected:
         Put(kLaterPage, 0x138b, 1);
     }
     void TearDown() override { SentCommandLines().clear(); }
-    void Put(int position, int32_t id, int count) {
-        ItemRecord r;
-        r.count = count;
-        r.type = 1;
-        std::strncpy(r.name, "小还丹", sizeof r.name - 1);
-        bag_.SetItem(id, position + 1, r);
-    }
+    void Put(int position, int32_t id, int count) { PutBagItem(bag_, position, id, count); }
     Lines Sent() {
         Lines lines = SentCommandLines();
         SentCommandLines().clear();

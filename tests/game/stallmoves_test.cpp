@@ -10,6 +10,7 @@
 #include "game/stallmoves.h"
 #include "model/petrecords.h"
 #include "model/stallstore.h"
+#include "support/bagitems.h"
 #include "support/sentlines.h"
 
 namespace {
@@ -18,11 +19,7 @@ class StallMoves : public ::testing::Test {
 protected:
     void SetUp() override {
         SentCommandLines().clear();
-        ItemRecord r;
-        r.count = 20;
-        r.type = 1;
-        std::strncpy(r.name, "小还丹", sizeof r.name - 1);
-        bag_.SetItem(0x1389, 1, r);
+        PutBagItem(bag_, 0, 0x1389, 20);
         bag_.SetSlotLocked(0, 1);
         StallStore::BagItem item;
         item.itemId = 0x1389;

@@ -9,6 +9,7 @@
 #include "game/bag.h"
 #include "game/storagemoves.h"
 #include "model/storagestore.h"
+#include "support/bagitems.h"
 #include "support/sentlines.h"
 #include "support/windowcontext.h"
 
@@ -31,13 +32,7 @@ protected:
         box_.SetOpen(true);
     }
     void TearDown() override { SentCommandLines().clear(); }
-    void Put(int position, int32_t id, int count) {
-        ItemRecord r;
-        r.count = count;
-        r.type = 1;
-        std::strncpy(r.name, "小还丹", sizeof r.name - 1);
-        bag_.SetItem(id, position + 1, r);
-    }
+    void Put(int position, int32_t id, int count) { PutBagItem(bag_, position, id, count); }
     void Fill(int slot, int32_t picture, int count, int flag) {
         StorageSlotRecord r;
         r.page = 1;
