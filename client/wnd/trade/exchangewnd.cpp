@@ -334,7 +334,6 @@ void ExchangeWnd::Apply(const TradeRecord& r) {
 void ExchangeWnd::DropPartnerPets() {
     partnerPetList.Clear();
     partnerPetList.SetSelectedRow(-1);
-    Session().DropPartnerPets();
     partnerTop = 0;
     selectedPartnerPet = -1;
     partnerPetShown = 0;
