@@ -435,6 +435,7 @@ void ContextMenus::Draw(WCanvas* canvas) {
 
 void GameScreen::ResetGameScreen() {
     WinGame::ResetGameScreen();
+    tutorialHelper.Reset();
     menus_.reset();
 }
 

@@ -5,20 +5,18 @@
 
 #include "gamescreen/gamescreen.h"
 #include "platform/profile.h"
-#include "wnd/guide/tutorialhelper.h"
 
 void GameScreen::HandOverTips() {
     if (tips.given.empty()) return;
-    TutorialHelper& helper = windows.Get<TutorialHelper>();
     for (const std::string& record : tips.given)
-        helper.AddTip(reinterpret_cast<const uint8_t*>(record.data()), record.size());
+        tutorialHelper.AddTip(reinterpret_cast<const uint8_t*>(record.data()), record.size());
     tips.given.clear();
 }
 
 void GameScreen::SetTipsShown(int flag) {
     tips.show = flag;
     // Once on, the helper stays on for the screen's life; the flag counts from the next.
-    if (flag == 1) windows.Get<TutorialHelper>().SetActive(true);
+    if (flag == 1) tutorialHelper.SetActive(true);
     char value[16];
     std::snprintf(value, sizeof value, "%d", flag);
     WritePrivateProfileStringA("TUTORIAL", "Show", value, "\\kq.ini");

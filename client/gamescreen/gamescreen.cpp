@@ -49,17 +49,15 @@ GameScreen::GameScreen() {
     g_GameScreen = this;
     windows.UseOrder(kGameScreenWindowOrder.ids, kGameScreenWindowCount);
     chat.edit->SetEnterFunction(RunScreenChatLine);
-    // The windows that stand from the start: the friend list, the chat windows, the shop
-    // and the tutorial helper, which the tutorial's flag switches on.
+    // The windows that stand from the start: the friend list, the chat windows and the shop.
     windows.Get<FriendWnd>();
     windows.Get<ChatWnd>();
     windows.Get<ShopWnd>();
-    TutorialHelper& helper = windows.Get<TutorialHelper>();
     windows.Get<SettingWnd>().ButtonAt(SettingWnd::kQuitButton)->SetClick(&SettingsQuitClicked, this);
     windows.Get<SettingWnd>().ButtonAt(SettingWnd::kApplyButton)->SetClick(&SettingsApplyClicked, this);
     windows.Get<OthersWnd>().ButtonAt(OthersWnd::kSystemButton)->SetClick(&SystemMessagesClicked, this);
     BindHudButtons();
-    if (tips.show == 1) helper.SetActive(true);
+    if (tips.show == 1) tutorialHelper.SetActive(true);
 }
 
 void GameScreen::ApplySettings() {
@@ -94,7 +92,7 @@ QuitWnd& GameScreen::QuitWindow() {
 
 void GameScreen::Draw(WCanvas* canvas) {
     HandOverTips();
-    if (TutorialHelper* helper = windows.Find<TutorialHelper>()) helper->SaveWhenSettled();
+    tutorialHelper.SaveWhenSettled();
     HandOverWindowAsks();
     if (canvas == nullptr) return;
     // The quit window lies in front of everything, the maps included (it takes the clicks

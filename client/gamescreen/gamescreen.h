@@ -7,6 +7,7 @@
 #include "game/wingame.h"
 #include "gamescreen/contextmenus.h"
 #include "gamescreen/windowanswers.h"
+#include "wnd/guide/tutorialhelper.h"
 
 class PetCmdWnd;
 class QuitWnd;
@@ -27,7 +28,8 @@ public:
     // The frame: the game library's frame with the right-click menus drawn between its
     // two halves.
     void Draw(WCanvas* canvas) override;
-    // The game screen's reset, then the context menus go; the next right press makes them anew.
+    // The game screen's reset and the tutorial helper's, then the context menus go; the next
+    // right press makes them anew.
     void ResetGameScreen() override;
     // First tips (firsttips.cpp): the records given so far go to the tutorial helper (each
     // frame does it first); the tutorial's Show flag is kept in "kq.ini" [TUTORIAL] and
@@ -97,6 +99,10 @@ public:
     int ShortcutBarRightPress(int x);
     // The auto-cast slot used by a press on the world; true when the press ends there.
     bool AutoCastOnPress();
+
+    // The tutorial's tips and mouse area: made with the screen, switched on by the tutorial's
+    // flag, reset with the screen's windows; it draws nothing.
+    TutorialHelper tutorialHelper{windowContext};
 
 private:
     // What the windows ask of the screen (their context's requests).

@@ -360,8 +360,7 @@ int GameScreen::OnMouseMove(uint32_t keyState, PackedPoint point) {
 
 // The switched-on tutorial helper's area, then the expanded pet bar (its own tooltips).
 GameScreen::MouseTaken GameScreen::MoveOnHelperAndPetBar(const MouseAt& at) {
-    if (TutorialHelper* helper = windows.Find<TutorialHelper>();
-        helper != nullptr && helper->state != TutorialHelper::kInactive && helper->OnMouseMove(at.keyState, at.point) != 0)
+    if (tutorialHelper.state != TutorialHelper::kInactive && tutorialHelper.OnMouseMove(at.keyState, at.point) != 0)
         return 1;
     if (PetCmdWnd* bar = ShownWindow<PetCmdWnd>(windows); bar != nullptr && bar->hidden == 0 &&
                                                     bar->OnMouseMove(at.keyState, at.point) != 0)
@@ -616,10 +615,7 @@ GameScreen::MouseTaken GameScreen::RightEndsCursorMode(const MouseAt&) {
 
 // The tutorial figure stands over everything and swallows the press.
 GameScreen::MouseTaken GameScreen::RightOnHelper(const MouseAt& at) {
-    if (TutorialHelper* helper = windows.Find<TutorialHelper>(); helper != nullptr && helper->HitTest(at.x, at.y)) {
-        helper->OnRButtonDown(at.keyState, at.point);
-        return 1;
-    }
+    if (tutorialHelper.HitTest(at.x, at.y)) return 1;
     return std::nullopt;
 }
 

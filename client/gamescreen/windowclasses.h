@@ -33,7 +33,6 @@
 #include "wnd/guide/taketaskwnd.h"
 #include "wnd/guide/talkwnd.h"
 #include "wnd/guide/tipswnd.h"
-#include "wnd/guide/tutorialhelper.h"
 #include "wnd/guide/tutorialhistorywnd.h"
 #include "wnd/social/apprenticerewardwnd.h"
 #include "wnd/social/autoreplywnd.h"
@@ -148,7 +147,6 @@
     X(DeclarationWnd) \
     X(StarPromoteWnd) \
     X(CatchPetWnd) \
-    X(TutorialHelper) \
     X(DakMap) \
     X(HairChangeWnd) \
     X(UIMakerWnd) \

@@ -3,26 +3,20 @@
 #include <string>
 
 #include "core/textconv.h"
+#include "core/globals.h"
 #include "game/wingame.h"
+#include "gamescreen/gamescreen.h"
 #include "net/recordreader.h"
-#include "wnd/guide/tutorialhelper.h"
 #include "wnd/social/onlinemsgwnd.h"
 
 void OnTutorialTip(const RecordReader& r) {
-    if (g_WinGame == nullptr || !r.Has(2, 2)) return;
-    TutorialHelper* helper = g_WinGame->windows.Find<TutorialHelper>();
-    if (helper == nullptr) return;
+    if (g_GameScreen == nullptr || !r.Has(2, 2)) return;
     const RecordReader tip = r.From(2);
-    helper->AddTip(tip.Data(), tip.Length());
+    g_GameScreen->tutorialHelper.AddTip(tip.Data(), tip.Length());
 }
 
 void HandTipsToHelper() {
-    if (g_WinGame == nullptr || g_WinGame->tips.given.empty()) return;
-    TutorialHelper* helper = g_WinGame->windows.Find<TutorialHelper>();
-    if (helper == nullptr) return;
-    for (const std::string& record : g_WinGame->tips.given)
-        helper->AddTip(reinterpret_cast<const uint8_t*>(record.data()), record.size());
-    g_WinGame->tips.given.clear();
+    if (g_GameScreen != nullptr) g_GameScreen->HandOverTips();
 }
 
 void OnBulletin(const RecordReader& r) {

@@ -18,7 +18,6 @@
 #include "world/gamemap.h"
 #include "wnd/guide/questwnd.h"
 #include "wnd/guide/talkwnd.h"
-#include "wnd/guide/tutorialhelper.h"
 #include "wnd/social/chatwnd.h"
 #include "wnd/social/friendwnd.h"
 #include "wnd/trade/exchangewnd.h"
@@ -80,7 +79,6 @@ TEST_F(GameEntry, EnterTheGameLoseTheConnectionAndEnterAgain) {
     EXPECT_NE(game.windows.Find<ChatWnd>(), nullptr);
     EXPECT_NE(game.windows.Find<ShopWnd>(), nullptr);
     EXPECT_NE(game.windows.Find<SettingWnd>(), nullptr);
-    EXPECT_NE(game.windows.Find<TutorialHelper>(), nullptr);
     EXPECT_NE(game.windows.Find<OthersWnd>(), nullptr);
     TeamRoster* roster = &game.roster;
     roster->memberId[0] = kOwnId;

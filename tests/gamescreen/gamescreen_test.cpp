@@ -1,7 +1,7 @@
 // The program's game screen: every window of its table made in its own class's slot (in the
 // sample game and in a folder without any game data), the whole screen with every window
-// open reset and torn down, the windows it reaches by class (the tutorial helper, the NPC
-// finder, the character sheet's tabs) and the login phase's quit window in its slot.
+// open reset and torn down, the tutorial helper it keeps, the windows it reaches by class (the
+// NPC finder, the character sheet's tabs) and the login phase's quit window in its slot.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -123,8 +123,8 @@ protected:
                 EXPECT_FALSE(w.IsVisible()) << "a new window starts hidden";
             }
             w.Show(true);
-            // The tutorial helper shows only while switched on, a notice only with a text.
-            if (id != WindowClassIdOf<TutorialHelper>() && id != WindowClassIdOf<NoticeWnd>()) {
+            // A notice shows only with a text.
+            if (id != WindowClassIdOf<NoticeWnd>()) {
                 EXPECT_TRUE(w.IsVisible());
             }
             w.Draw(&canvas);
@@ -186,7 +186,7 @@ TEST(GameScreenWindowList, KeepsTheTablesOrder) {
         "DecompoundWnd OrgStateWnd LookOrgTravelWnd LookOrgWnd PetQualityWnd ItemMallWnd EquipRefineWnd "
         "SparCompoundWnd PetExchangeWnd HelpWnd DistributeWnd DiceWnd TutorialHistoryWnd GourdWnd GourdListWnd "
         "GourdLevelWnd CheckOrgStateWnd ConsignWnd BookWnd LotteryWnd MasterListWnd RookieListWnd "
-        "PartnerInfoWnd DeclarationWnd StarPromoteWnd CatchPetWnd TutorialHelper DakMap HairChangeWnd "
+        "PartnerInfoWnd DeclarationWnd StarPromoteWnd CatchPetWnd DakMap HairChangeWnd "
         "UIMakerWnd GmHelpWnd NpcFindWnd OnLineMsgWnd LifeCsWnd LifeMakeWnd MetCompWnd ");
 }
 
@@ -260,9 +260,8 @@ TEST_F(GameScreenTest, TutorialHelperIsSwitchedOnAtStartAndAfterALostConnection)
         folder.Write("kq.ini", c.ini);
         Use(folder.path());
         GameScreen& g = Make();
-        TutorialHelper* helper = g.windows.Find<TutorialHelper>();
-        ASSERT_NE(helper, nullptr) << "made with the screen";
-        // So are the friend list, the chat windows and the shop, hidden.
+        TutorialHelper* helper = &g.tutorialHelper;
+        // Made with the screen too: the friend list, the chat windows and the shop, hidden.
         ASSERT_NE(g.windows.Find<FriendWnd>(), nullptr);
         ASSERT_NE(g.windows.Find<ChatWnd>(), nullptr);
         ASSERT_NE(g.windows.Find<ShopWnd>(), nullptr);
@@ -285,8 +284,7 @@ TEST_F(GameScreenTest, FirstTipsReachTheTutorialHelperWithTheNextFrame) {
     Use(folder.path());
     GameScreen& g = Make();
     g.tips.PersonWindow = 0;
-    TutorialHelper* helper = g.windows.Find<TutorialHelper>();
-    ASSERT_NE(helper, nullptr);
+    TutorialHelper* helper = &g.tutorialHelper;
     WCanvas canvas(WCanvas::kViewWidth, WCanvas::kViewHeight);
     ShowTipFirstLock(g);
     ShowTipFirstMove(g);
@@ -368,8 +366,7 @@ TEST_F(GameScreenTest, TheTutorialSwitchTurnsTheHelperOnAndIsKept) {
     TempDir folder;
     Use(folder.path());
     GameScreen& g = Make();
-    TutorialHelper* helper = g.windows.Find<TutorialHelper>();
-    ASSERT_NE(helper, nullptr);
+    TutorialHelper* helper = &g.tutorialHelper;
     EXPECT_EQ(helper->state, TutorialHelper::kInactive);
     g.SetTipsShown(1);
     EXPECT_EQ(helper->state, TutorialHelper::kActive);
@@ -378,8 +375,7 @@ TEST_F(GameScreenTest, TheTutorialSwitchTurnsTheHelperOnAndIsKept) {
     // The next screen starts with the helper on.
     Drop();
     GameScreen& next = Make();
-    helper = next.windows.Find<TutorialHelper>();
-    ASSERT_NE(helper, nullptr);
+    helper = &next.tutorialHelper;
     EXPECT_EQ(helper->state, TutorialHelper::kActive);
     // Switched off, it is kept off for the next screen; this one's helper stays on.
     next.SetTipsShown(0);
@@ -387,8 +383,7 @@ TEST_F(GameScreenTest, TheTutorialSwitchTurnsTheHelperOnAndIsKept) {
     EXPECT_NE(folder.Read("kq.ini").find("Show=0"), std::string::npos);
     Drop();
     GameScreen& third = Make();
-    ASSERT_NE(third.windows.Find<TutorialHelper>(), nullptr);
-    EXPECT_EQ(third.windows.Find<TutorialHelper>()->state, TutorialHelper::kInactive);
+    EXPECT_EQ(third.tutorialHelper.state, TutorialHelper::kInactive);
     Drop();
     cwd_.reset();
 }

@@ -327,7 +327,7 @@ TEST_F(MouseRouting, HidingTheScreenBringsTheButtonColumnHome) {
 
 // The tutorial figure swallows a right press on it: the window under it gets nothing.
 TEST_F(MouseRouting, TheTutorialFigureSwallowsTheRightPress) {
-    TutorialHelper& helper = game_->windows.Get<TutorialHelper>();
+    TutorialHelper& helper = screen().tutorialHelper;
     helper.SetActive(true);
     HelpWnd& help = PlainWindow<HelpWnd>(helper.x - 20, helper.y - 20);
     help.Show(true);

@@ -414,7 +414,7 @@ TEST_F(MouseStages, TheAimedAreaFollowsTheMouseWithinItsSize) {
 // The switched-on tutorial helper takes a move over its area before anything else and the
 // screen handles it no further; it takes no press, which reaches the world.
 TEST_F(MouseStages, TheTutorialHelperTakesTheMoveFirstButNoPress) {
-    TutorialHelper& helper = game_->windows.Get<TutorialHelper>();
+    TutorialHelper& helper = screen().tutorialHelper;
     const PackedPoint area = At(helper.x + 30, helper.y + 20);
     game_->OnMouseMove(0, area);
     EXPECT_EQ(game_->mouse.lastX, helper.x + 30) << "resting, it leaves the move to the screen";

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/textconv.h"
+#include "gamescreen/gamescreen.h"
 #include "protocol/dispatchfixture.h"
 #include "protocol/router.h"
 #include "support/tempdir.h"
@@ -23,16 +24,30 @@ Payload TipPayload(int id, const std::string& title, const std::string& text) {
     return Payload().u16(id).field(title, 20).text(text);
 }
 
+// The program's game screen, which keeps the tutorial helper; its tips start as the
+// installation's (none).
+class TutorialTipsTest : public GameScreenDispatchTest {
+protected:
+    std::unique_ptr<WinGame> MakeGame() override { return std::make_unique<GameScreen>(); }
+    TutorialHelper& Helper() {
+        TutorialHelper& helper = static_cast<GameScreen&>(*game_).tutorialHelper;
+        helper.LoadTips();
+        return helper;
+    }
+};
+
 }  // namespace
 
-TEST_F(GameScreenDispatchTest, TutorialTipsReachTheHelperWhenThereIsOne) {
+// Without the program's game screen there is no helper: the tip goes nowhere.
+TEST_F(GameScreenDispatchTest, ATutorialTipWithoutTheProgramsScreenGoesNowhere) {
+    Route(Short(M::kTutorialTip, TipPayload(7, "背包", "按I打开背包")));
+    EXPECT_EQ(UnhandledCount("TutorialHelper"), 0);
+}
+
+TEST_F(TutorialTipsTest, TutorialTipsReachTheHelper) {
     TempDir installation;
     ScopedCwd cwd(installation.path());
-    // Without a helper the tip goes nowhere.
-    Route(Short(M::kTutorialTip, TipPayload(7, "背包", "按I打开背包")));
-    EXPECT_EQ(game_->windows.Find<TutorialHelper>(), nullptr);
-
-    TutorialHelper& helper = game_->windows.Get<TutorialHelper>();
+    TutorialHelper& helper = Helper();
     Route(Short(M::kTutorialTip, TipPayload(7, "背包", "按I打开背包\r\n物品在这里$")));
     Route(Short(M::kTutorialTip, TipPayload(-3, "组队", "按P组队")));
     Route(Short(M::kTutorialTip, TipPayload(7, "包裹", "新的")));
@@ -76,10 +91,10 @@ TEST_F(GameScreenDispatchTest, BulletinsInBothFormsOpenTheBulletinWindow) {
     EXPECT_EQ(UnhandledCount("TitleAndGroup"), 0);
 }
 
-TEST_F(GameScreenDispatchTest, RandomTipBulletinAndNoticeRecordsStayInBounds) {
+TEST_F(TutorialTipsTest, RandomTipBulletinAndNoticeRecordsStayInBounds) {
     TempDir installation;
     ScopedCwd cwd(installation.path());
-    TutorialHelper& helper = game_->windows.Get<TutorialHelper>();
+    TutorialHelper& helper = Helper();
     std::mt19937 rng(20261246);
     auto pick = [&](int bound) { return static_cast<int>(rng() % static_cast<unsigned>(bound)); };
     for (int round = 0; round < 4000; ++round) {

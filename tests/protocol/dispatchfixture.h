@@ -15,6 +15,7 @@
 #include "game/bag.h"
 #include "game/skillbook.h"
 #include "game/wingame.h"
+#include "gamescreen/gamescreen.h"
 #include "gamescreen/screenrequests.h"
 #include "gamescreen/traderequests.h"
 #include "model/herodata.h"
@@ -194,6 +195,10 @@ protected:
     static constexpr size_t kBuffer = 4096;
     static constexpr int32_t kOwnId = 1000;
 
+    // The screen the records reach, made in the sample game's folder: the game library's
+    // by default, the program's where a test needs what only that one keeps.
+    virtual std::unique_ptr<WinGame> MakeGame() { return std::make_unique<WinGame>(); }
+
     void SetUp() override {
         savedConfig_ = g_ClientConfig;
         ReleasePersons();
@@ -221,7 +226,7 @@ protected:
         buffer_.assign(kBuffer, 0);
         {
             ScopedCwd gameFolder(ZV_GAME_DIR);
-            game_ = std::make_unique<WinGame>();
+            game_ = MakeGame();
             social_ = std::make_unique<TableSocialRequests>(*game_);
         }
         g_WinGame = game_.get();

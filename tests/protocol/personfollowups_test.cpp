@@ -54,6 +54,13 @@ protected:
     }
 };
 
+// The same on the program's game screen, which keeps the tutorial helper.
+class PersonFollowUpsOnGameScreenTest : public PersonFollowUpsTest {
+protected:
+    std::unique_ptr<WinGame> MakeGame() override { return std::make_unique<GameScreen>(); }
+    TutorialHelper& Helper() { return static_cast<GameScreen&>(*game_).tutorialHelper; }
+};
+
 // Message 79 places its effects where the frame draws them: drawn at the cell, one image
 // per frame time, gone after the last image; a mode-0 record ends a loop in place.
 TEST_F(PersonFollowUpsTest, PerformEffectsAreDrawnAtTheirCellAndFreedAfterTheirAnimation) {
@@ -155,11 +162,12 @@ TEST_F(PersonFollowUpsTest, TheCharacterSheetsPreviewFollowsTheOwnModel) {
     EXPECT_EQ(preview.cur_dir, 3);  // facing as the player turned it
 }
 
-TEST_F(PersonFollowUpsTest, ACreatureOfAppearanceFiftyGivesTheFightingTipOnce) {
+TEST_F(PersonFollowUpsOnGameScreenTest, ACreatureOfAppearanceFiftyGivesTheFightingTipOnce) {
     TempDir installation;
     ScopedCwd cwd(installation.path());
     game_->tips.FirstSeeBugbear = 0;
-    TutorialHelper& helper = game_->windows.Get<TutorialHelper>();
+    TutorialHelper& helper = Helper();
+    helper.LoadTips();  // the installation's tips: none yet
     CreatureInView(3000, 7);
     EXPECT_EQ(game_->tips.FirstSeeBugbear, 0);
     CreatureInView(3001, 50);

@@ -26,7 +26,7 @@ const char kSaveFailedText[] = "\x1bY教学提示无法保存，请检查游戏�
 }  // namespace
 
 TutorialHelper::TutorialHelper(const WindowContext& context, int sprites)
-    : GameWindowBase(kRestX, kY, kWidth, kHeight), spriteCount(sprites), fileBacked_(sprites != 0), context_(context) {
+    : x(kRestX), y(kY), spriteCount(sprites), fileBacked_(sprites != 0), context_(context) {
     if (fileBacked_) LoadTips();
 }
 
@@ -40,10 +40,9 @@ void TutorialHelper::SetActive(bool on) {
     state = on ? kActive : kInactive;
 }
 
-int TutorialHelper::Reset(int) {
+void TutorialHelper::Reset() {
     if (context_.guide().TutorialHelperWanted()) SetActive(true);
     if (fileBacked_ && unsaved_) SaveTips();
-    return 1;
 }
 
 void TutorialHelper::SaveWhenSettled() {
@@ -58,7 +57,7 @@ bool TutorialHelper::OnFigure(int px, int py) const {
     return px >= x && px <= x + kWidth && py >= y && py <= y + kHeight;
 }
 
-bool TutorialHelper::HitTest(int px, int py) { return state != kInactive && OnFigure(px, py); }
+bool TutorialHelper::HitTest(int px, int py) const { return state != kInactive && OnFigure(px, py); }
 
 int TutorialHelper::OnMouseMove(uint32_t, PackedPoint point) {
     if (state == kInactive || !OnFigure(PackedX(point), PackedY(point))) return 0;

@@ -5,9 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "game/gamewindowtable.h"
 #include "game/windowcontext.h"
-#include "ui/gamewindow.h"
+#include "ui/widget.h"
 
 // One tutorial tip: the server's tips and the client's first-time hints.
 struct TutorialTip {
@@ -18,8 +17,8 @@ struct TutorialTip {
 
 // The tutorial helper: the tips gathered so far and, while the tutorial is on, a small
 // area near the right edge of the screen that takes the mouse's moves. It draws nothing
-// and is no window of the open-window stack: the game screen offers it the mouse itself.
-class TutorialHelper : public GameWindowBase {
+// and is no window: the game screen keeps it and offers it the mouse itself.
+class TutorialHelper {
 public:
     static constexpr int kWidth = 34, kHeight = 46;
     static constexpr int kSprites = 13;
@@ -41,20 +40,20 @@ public:
     // once a burst of changes has passed); with 0 it keeps them in memory only.
     explicit TutorialHelper(const WindowContext& context, int spriteCount = kSprites);
     // Writes the tips not written yet.
-    ~TutorialHelper() override;
+    ~TutorialHelper();
+    TutorialHelper(const TutorialHelper&) = delete;
+    TutorialHelper& operator=(const TutorialHelper&) = delete;
 
     // The game screen was reset: back on when the tutorial is switched on ("kq.ini"); the
     // tips not written yet are written.
-    int Reset(int unused) override;
+    void Reset();
     // Called every frame: writes the changed tips once the changes have settled.
     void SaveWhenSettled();
     bool Unsaved() const { return unsaved_; }
     // 1 while the point is on its area (the cursor mode ends unless it is a held one).
-    int OnMouseMove(uint32_t keyState, PackedPoint point) override;
-    // The helper takes no right press.
-    int OnRButtonDown(uint32_t, PackedPoint) override { return 0; }
+    int OnMouseMove(uint32_t keyState, PackedPoint point);
     // On its area while active.
-    bool HitTest(int px, int py) override;
+    bool HitTest(int px, int py) const;
 
     // On: its area stands at (792, 142) and takes the mouse; off: it rests.
     void SetActive(bool on);
@@ -81,6 +80,7 @@ public:
     bool SaveTips();
     bool SaveFailed() const { return saveFailReported_; }
 
+    int x = 0, y = 0;
     int32_t state = kInactive;
     int32_t spriteCount = 0;
 

@@ -241,23 +241,21 @@ TEST_F(GuideWindows, TheTutorialHelperTakesTheMouseOnlyWhileActive) {
     ScreenParts().cursor.mode = 1;
     EXPECT_EQ(helper.OnMouseMove(0, onArea), 0);
     EXPECT_FALSE(helper.HitTest(792 + 10, 142 + 10));
-    helper.Reset(0);
+    helper.Reset();
     EXPECT_EQ(helper.state, TutorialHelper::kInactive) << "the player's setting does not ask for it";
 
     helperContext.guide.tutorialWanted = true;
-    helper.Reset(0);  // the game screen's reset puts it out again
+    helper.Reset();  // the game screen's reset puts it out again
     EXPECT_EQ(helper.x, 792);
     EXPECT_EQ(helper.state, TutorialHelper::kActive);
     helper.SetActive(true);
     EXPECT_EQ(helper.x, 792);
     EXPECT_EQ(helper.state, TutorialHelper::kActive);
-    EXPECT_FALSE(ActiveWindowStack().Contains(&helper));
     // Its 34 by 46 area, edges included.
     EXPECT_TRUE(helper.HitTest(792, 142));
     EXPECT_TRUE(helper.HitTest(792 + 34, 142 + 46));
     EXPECT_FALSE(helper.HitTest(792 - 1, 142 + 10));
     EXPECT_FALSE(helper.HitTest(792 + 35, 142 + 10));
-    EXPECT_EQ(helper.OnRButtonDown(0, onArea), 0);
 
     // Over the area the mouse ends a cursor mode unless it is a held one.
     EXPECT_EQ(helper.OnMouseMove(0, onArea), 1);

@@ -96,7 +96,7 @@ TEST_F(TipsFile, AnEndlessTrickleIsWrittenAtIntervalsAndAResetWrites) {
     EXPECT_EQ(TutorialHelper::ParseTips(File().data(), File().size()).size(), 12u);
     EXPECT_FALSE(helper.Unsaved());
     Add(helper, Tip(id++, "t", "x"));
-    helper.Reset(0);
+    helper.Reset();
     EXPECT_EQ(TutorialHelper::ParseTips(File().data(), File().size()).size(), 13u);
     EXPECT_FALSE(helper.Unsaved());
 }
