@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "commands/gamecommands.h"
+#include "commands/gourdcommands.h"
 #include "commands/logincommands.h"
 #include "core/branding.h"
 #include "core/clientconfig.h"
@@ -219,6 +220,22 @@ TEST_F(Commands, WindowAndActionVerbsSendTheirLines) {
         {"leave tribe", [] { SendLeaveTribe(); }, "leave_tribe\r\n"},
         {"use item", [] { SendUseItem(0x55); }, "use 55#\r\n"},
         {"use item on pet", [] { SendUseItemOnPet(0x55, 0x4d2); }, "use 55# pet 4d2#\r\n"},
+    };
+    for (const Case& c : cases) {
+        c.send();
+        EXPECT_EQ(Sent(), std::vector<std::string>{c.line}) << c.verb;
+    }
+}
+
+TEST_F(Commands, GourdVerbsSendTheirLines) {
+    const std::vector<Case> cases = {
+        {"give out to the equal band", [] { SendGourdGiveOutEqualBand(); }, "hulu 1\r\n"},
+        {"give out to a higher band", [] { SendGourdGiveOutHigherBand(); }, "hulu 2\r\n"},
+        {"call back", [] { SendGourdCallBack(); }, "hulu 3\r\n"},
+        {"claim", [] { SendGourdClaim(7001); }, "hulu 4 7001\r\n"},
+        {"expand", [] { SendGourdExpand(); }, "hulu 5\r\n"},
+        {"take the experience", [] { SendGourdTakeExperience(); }, "hulu 6\r\n"},
+        {"claim list", [] { SendGourdClaimList(); }, "hulu 8\r\n"},
     };
     for (const Case& c : cases) {
         c.send();

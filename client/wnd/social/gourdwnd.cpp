@@ -2,8 +2,7 @@
 
 #include <cstdio>
 
-#include "commands/commandtext.h"
-#include "commands/sendline.h"
+#include "commands/gourdcommands.h"
 #include "core/textconv.h"
 #include "game/windowcontext.h"
 #include "model/gamestores.h"
@@ -25,20 +24,13 @@ WindowLook GourdLook() {
 }
 
 GourdWnd* GourdSelf(void* o) { return static_cast<GourdWnd*>(o); }
-void ExpandClicked(void*) { SendHulu(5); }
-void TakeClicked(void*) { SendHulu(6); }
-void CallBackClicked(void*) { SendHulu(3); }
+void ExpandClicked(void*) { SendGourdExpand(); }
+void TakeClicked(void*) { SendGourdTakeExperience(); }
+void CallBackClicked(void*) { SendGourdCallBack(); }
 void ListClicked(void* o) { GourdSelf(o)->OnList(); }
 void MenuChosen(void* o, int action, int) { GourdSelf(o)->OnPlayerMenu(action); }
 
 }  // namespace
-
-void SendHulu(int what) {
-    CommandLine line;
-    line.Word("hulu ").Number(what);
-    std::string text = line.Finish();
-    SendCommandLine(text.data(), static_cast<int>(text.size()));
-}
 
 GourdWnd::GourdWnd(const WindowContext& context)
     : PackWindow(0, 0, 0, 0, GourdLook()), playerMenu(this, 1), context_(context) {
@@ -121,7 +113,7 @@ const char* GourdWnd::StatusText() const {
 }
 
 void GourdWnd::OnList() {
-    if (context_.social().ToggleGourdList()) SendHulu(8);
+    if (context_.social().ToggleGourdList()) SendGourdClaimList();
 }
 
 void GourdWnd::OnPlayerMenu(int action) {
