@@ -12,6 +12,7 @@
 #include "commands/gamecommands.h"
 #include "commands/gourdcommands.h"
 #include "commands/logincommands.h"
+#include "commands/socialcommands.h"
 #include "core/branding.h"
 #include "core/clientconfig.h"
 #include "core/textconv.h"
@@ -236,6 +237,19 @@ TEST_F(Commands, GourdVerbsSendTheirLines) {
         {"expand", [] { SendGourdExpand(); }, "hulu 5\r\n"},
         {"take the experience", [] { SendGourdTakeExperience(); }, "hulu 6\r\n"},
         {"claim list", [] { SendGourdClaimList(); }, "hulu 8\r\n"},
+    };
+    for (const Case& c : cases) {
+        c.send();
+        EXPECT_EQ(Sent(), std::vector<std::string>{c.line}) << c.verb;
+    }
+}
+
+TEST_F(Commands, MasterAndApprenticeVerbsSendTheirLines) {
+    const std::vector<Case> cases = {
+        {"apply to a master", [] { SendApplyToMaster(5301); }, "teacher 1 5301\r\n"},
+        {"take an apprentice", [] { SendTakeApprentice(5311); }, "teacher 2 5311\r\n"},
+        {"expel an apprentice", [] { SendExpelApprentice(5102); }, "teacher 3 5102\r\n"},
+        {"leave the master", [] { SendLeaveMaster(5201); }, "teacher 4 5201\r\n"},
     };
     for (const Case& c : cases) {
         c.send();

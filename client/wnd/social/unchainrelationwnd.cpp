@@ -2,8 +2,7 @@
 
 #include <cstring>
 
-#include "commands/commandtext.h"
-#include "commands/sendline.h"
+#include "commands/socialcommands.h"
 #include "engine/wcanvas.h"
 #include "game/windowcontext.h"
 #include "model/gamestores.h"
@@ -33,13 +32,6 @@ UnchainRelationWnd* UnchainRelationSelf(void* user) { return static_cast<Unchain
 void UnchainRelationLeaveClicked(void* user) { UnchainRelationSelf(user)->SendTeacher4(); }
 void ExpelClicked(void* user) { UnchainRelationSelf(user)->SendTeacher3(); }
 void UnchainRelationBarMoved(void* user, int position, int) { UnchainRelationSelf(user)->OnScroll(position); }
-
-void SendTeacher(int verb, int32_t id) {
-    CommandLine line;
-    line.Word("teacher ").Number(verb).Word(" ").Number(id);
-    std::string text = line.Finish();
-    SendCommandLine(text.data(), static_cast<int>(text.size()));
-}
 
 }  // namespace
 
@@ -100,11 +92,11 @@ const RelationEntry* UnchainRelationWnd::SelectedRelation() const {
 }
 
 void UnchainRelationWnd::SendTeacher4() {
-    if (const RelationEntry* r = SelectedRelation()) SendTeacher(4, r->masterId);
+    if (const RelationEntry* r = SelectedRelation()) SendLeaveMaster(r->masterId);
 }
 
 void UnchainRelationWnd::SendTeacher3() {
-    if (const RelationEntry* r = SelectedRelation()) SendTeacher(3, r->apprenticeId);
+    if (const RelationEntry* r = SelectedRelation()) SendExpelApprentice(r->apprenticeId);
 }
 
 void UnchainRelationWnd::OnScroll(int position) {
