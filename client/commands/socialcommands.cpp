@@ -14,6 +14,12 @@ void SendSocialLine(const CommandLine& line) {
     SendCommandLine(text.data(), static_cast<int>(text.size()));
 }
 
+void SendTribeListLine(int32_t npcId, const char* verb, const char* tribeName) {
+    CommandLine line;
+    line.Word("talk ").Id(npcId).Word(verb).Word(CommandArgText(tribeName, kTribeListNameBytes).c_str());
+    SendSocialLine(line);
+}
+
 void SendTeacherLine(int verb, int32_t id) {
     CommandLine line;
     line.Word("teacher ").Number(verb).Space().Number(id);
@@ -50,6 +56,9 @@ void SendCandidateStatement(int32_t npcId, int32_t ownId, const char* typed) {
     const std::string line = CandidateStatementLine(npcId, ownId, typed);
     SendCommandText(line.c_str(), kStatementLineBytes);
 }
+
+void SendJoinTribe(int32_t npcId, const char* tribeName) { SendTribeListLine(npcId, " join.", tribeName); }
+void SendVisitTribe(int32_t npcId, const char* tribeName) { SendTribeListLine(npcId, " travel.", tribeName); }
 
 void SendApplyToMaster(int32_t masterId) { SendTeacherLine(1, masterId); }
 void SendTakeApprentice(int32_t playerId) { SendTeacherLine(2, playerId); }

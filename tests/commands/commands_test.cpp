@@ -257,6 +257,25 @@ TEST_F(Commands, MasterAndApprenticeVerbsSendTheirLines) {
     }
 }
 
+// The tribe lists' lines cut the tribe's name to its bytes on a character boundary and keep
+// it data.
+TEST_F(Commands, TribeListVerbsSendTheNameCut) {
+    const std::vector<Case> cases = {
+        {"join", [] { SendJoinTribe(0x99, "青龙"); }, "talk 99# join.青龙\r\n"},
+        {"visit", [] { SendVisitTribe(-2, "青龙"); }, "talk fffffffe# travel.青龙\r\n"},
+        {"twelve bytes kept", [] { SendJoinTribe(1, "abcdefghijklm"); }, "talk 1# join.abcdefghijkl\r\n"},
+        {"a character across the cut is left out whole", [] { SendVisitTribe(1, "a青龙白虎朱雀"); },
+         "talk 1# travel.a青龙白虎朱\r\n"},
+        {"control bytes dropped, a percent sign kept", [] { SendJoinTribe(2, "恶\r\n%s"); },
+         "talk 2# join.恶%s\r\n"},
+        {"no name", [] { SendJoinTribe(3, nullptr); }, "talk 3# join.\r\n"},
+    };
+    for (const Case& c : cases) {
+        c.send();
+        EXPECT_EQ(Sent(), std::vector<std::string>{c.line}) << c.verb;
+    }
+}
+
 TEST_F(Commands, LoginLinesByLaunchMode) {
     const LoginCredentials who{"1.01.40", "player1", "ABCDEF0123456789ABCDEF0123456789", "VALUE", "/N:x /V:y"};
     const NewCharacterFields female{"小红", 2, 1001, 1001, 32999, 3, 2};
