@@ -60,7 +60,7 @@ GourdWnd::GourdWnd(const WindowContext& context)
                                          {"列入黑名单", kBlacklist}, {"邀请加入帮派", kTribeInvite}};
     for (const Entry& e : kEntries) playerMenu.AddEntry(MenuChosen, e.action, e.text);
     // Until the server tells the gourd's state only the stateless buttons can be pressed.
-    giveOutButton->state = takeButton->state = callBackButton->state = kButtonDisabled;
+    for (ImageButton* b : {giveOutButton.get(), takeButton.get(), callBackButton.get()}) b->SetEnabled(false);
     PlaceAtHome();
 }
 
@@ -95,6 +95,7 @@ void GourdWnd::OnGourdChanged() {
 }
 
 void GourdWnd::SetStateButtons() {
+    // The states are written whole, so a button under the pointer drops back to its plain frame.
     const bool out = Gourd().givenOut != 0;
     giveOutButton->state = out ? kButtonDisabled : kButtonNormal;
     takeButton->state = out ? kButtonDisabled : kButtonNormal;

@@ -44,8 +44,8 @@ UnchainRelationWnd::UnchainRelationWnd(const WindowContext& context)
         leaveButton = wndkit::MakeButton(this, 220, 53, "menu/share/newbutton.tca", "叛师", nullptr, UnchainRelationLeaveClicked, this);
         expelButton = wndkit::MakeButton(this, 220, 95, "menu/share/newbutton.tca", "驱逐", nullptr, ExpelClicked, this);
     }
-    leaveButton->state = kButtonDisabled;
-    expelButton->state = kButtonDisabled;
+    leaveButton->SetEnabled(false);
+    expelButton->SetEnabled(false);
     scrollBar.SetChangeTarget(this);
     scrollBar.SetChangeCallback(UnchainRelationBarMoved, 0);
     Reset(0);
@@ -81,6 +81,7 @@ int UnchainRelationWnd::FilledCount() const { return context_.stores().relations
 void UnchainRelationWnd::OnRelationListed(bool stored) {
     if (stored) selected = 0;
     scrollBar.SetRange(FilledCount() - (kUnchainVisibleRows - 1));
+    // Written whole, so a button under the pointer drops back to its plain frame.
     leaveButton->state = kButtonNormal;
     expelButton->state = kButtonNormal;
     dirty = 1;
