@@ -5,6 +5,28 @@
 
 #include "commands/commandtext.h"
 #include "commands/gamecommands.h"
+#include "commands/sendline.h"
+
+namespace {
+
+void SendSocialLine(const CommandLine& line) {
+    std::string text = line.Finish();
+    SendCommandLine(text.data(), static_cast<int>(text.size()));
+}
+
+void SendTribeListLine(int32_t npcId, const char* verb, const char* tribeName) {
+    CommandLine line;
+    line.Word("talk ").Id(npcId).Word(verb).Word(CommandArgText(tribeName, kTribeListNameBytes).c_str());
+    SendSocialLine(line);
+}
+
+void SendTeacherLine(int verb, int32_t id) {
+    CommandLine line;
+    line.Word("teacher ").Number(verb).Space().Number(id);
+    SendSocialLine(line);
+}
+
+}  // namespace
 
 void SendCandidateInfoRequest(int32_t npcId, int32_t candidateId) {
     char line[64];
@@ -34,6 +56,14 @@ void SendCandidateStatement(int32_t npcId, int32_t ownId, const char* typed) {
     const std::string line = CandidateStatementLine(npcId, ownId, typed);
     SendCommandText(line.c_str(), kStatementLineBytes);
 }
+
+void SendJoinTribe(int32_t npcId, const char* tribeName) { SendTribeListLine(npcId, " join.", tribeName); }
+void SendVisitTribe(int32_t npcId, const char* tribeName) { SendTribeListLine(npcId, " travel.", tribeName); }
+
+void SendApplyToMaster(int32_t masterId) { SendTeacherLine(1, masterId); }
+void SendTakeApprentice(int32_t playerId) { SendTeacherLine(2, playerId); }
+void SendExpelApprentice(int32_t apprenticeId) { SendTeacherLine(3, apprenticeId); }
+void SendLeaveMaster(int32_t masterId) { SendTeacherLine(4, masterId); }
 
 void SendRewardClaim(long long minutes) {
     char line[24];

@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <string>
 
-// The lines of the tribe election and the apprentice's rewards.
+// The lines of the tribe election, the tribe lists, master and apprentice, and the
+// apprentice's rewards.
 
 // A candidate's statement line holds at most this many bytes before its CR LF.
 constexpr size_t kStatementLineBytes = 199;
@@ -16,6 +17,25 @@ void SendCandidateVote(int32_t npcId, int32_t candidateId);
 // kStatementLineBytes; a cut between the two characters of a break takes the whole break.
 std::string CandidateStatementLine(int32_t npcId, int32_t ownId, const char* typed);
 void SendCandidateStatement(int32_t npcId, int32_t ownId, const char* typed);
+
+// A tribe's name in the tribe lists' lines holds at most this many bytes.
+constexpr size_t kTribeListNameBytes = 12;
+
+// "talk NPC# join.NAME": asks the list's NPC to join the tribe; the name, as the server
+// writes it, is cut to kTribeListNameBytes and loses its control bytes.
+void SendJoinTribe(int32_t npcId, const char* tribeName);
+// "talk NPC# travel.NAME": asks the list's NPC to take one to the tribe, the name as above.
+void SendVisitTribe(int32_t npcId, const char* tribeName);
+
+// "teacher 1 %d": asks a master to teach.
+void SendApplyToMaster(int32_t masterId);
+// "teacher 2 %d": takes a new player as apprentice.
+void SendTakeApprentice(int32_t playerId);
+// "teacher 3 %d": sends an apprentice away.
+void SendExpelApprentice(int32_t apprenticeId);
+// "teacher 4 %d": leaves one's master.
+void SendLeaveMaster(int32_t masterId);
+
 // The apprentice's claim of reward minutes: the bare number.
 void SendRewardClaim(long long minutes);
 // "teacher 5 %lld": merit points exchanged for experience.

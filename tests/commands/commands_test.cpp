@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "commands/gamecommands.h"
+#include "commands/gourdcommands.h"
 #include "commands/logincommands.h"
+#include "commands/socialcommands.h"
 #include "core/branding.h"
 #include "core/clientconfig.h"
 #include "core/textconv.h"
@@ -219,6 +221,54 @@ TEST_F(Commands, WindowAndActionVerbsSendTheirLines) {
         {"leave tribe", [] { SendLeaveTribe(); }, "leave_tribe\r\n"},
         {"use item", [] { SendUseItem(0x55); }, "use 55#\r\n"},
         {"use item on pet", [] { SendUseItemOnPet(0x55, 0x4d2); }, "use 55# pet 4d2#\r\n"},
+    };
+    for (const Case& c : cases) {
+        c.send();
+        EXPECT_EQ(Sent(), std::vector<std::string>{c.line}) << c.verb;
+    }
+}
+
+TEST_F(Commands, GourdVerbsSendTheirLines) {
+    const std::vector<Case> cases = {
+        {"give out to the equal band", [] { SendGourdGiveOutEqualBand(); }, "hulu 1\r\n"},
+        {"give out to a higher band", [] { SendGourdGiveOutHigherBand(); }, "hulu 2\r\n"},
+        {"call back", [] { SendGourdCallBack(); }, "hulu 3\r\n"},
+        {"claim", [] { SendGourdClaim(7001); }, "hulu 4 7001\r\n"},
+        {"expand", [] { SendGourdExpand(); }, "hulu 5\r\n"},
+        {"take the experience", [] { SendGourdTakeExperience(); }, "hulu 6\r\n"},
+        {"claim list", [] { SendGourdClaimList(); }, "hulu 8\r\n"},
+    };
+    for (const Case& c : cases) {
+        c.send();
+        EXPECT_EQ(Sent(), std::vector<std::string>{c.line}) << c.verb;
+    }
+}
+
+TEST_F(Commands, MasterAndApprenticeVerbsSendTheirLines) {
+    const std::vector<Case> cases = {
+        {"apply to a master", [] { SendApplyToMaster(5301); }, "teacher 1 5301\r\n"},
+        {"take an apprentice", [] { SendTakeApprentice(5311); }, "teacher 2 5311\r\n"},
+        {"expel an apprentice", [] { SendExpelApprentice(5102); }, "teacher 3 5102\r\n"},
+        {"leave the master", [] { SendLeaveMaster(5201); }, "teacher 4 5201\r\n"},
+    };
+    for (const Case& c : cases) {
+        c.send();
+        EXPECT_EQ(Sent(), std::vector<std::string>{c.line}) << c.verb;
+    }
+}
+
+// The tribe lists' lines cut the tribe's name to its bytes on a character boundary and keep
+// it data.
+TEST_F(Commands, TribeListVerbsSendTheNameCut) {
+    const std::vector<Case> cases = {
+        {"join", [] { SendJoinTribe(0x99, "青龙"); }, "talk 99# join.青龙\r\n"},
+        {"visit", [] { SendVisitTribe(-2, "青龙"); }, "talk fffffffe# travel.青龙\r\n"},
+        {"twelve bytes kept", [] { SendJoinTribe(1, "abcdefghijklm"); }, "talk 1# join.abcdefghijkl\r\n"},
+        {"a character across the cut is left out whole", [] { SendVisitTribe(1, "a青龙白虎朱雀"); },
+         "talk 1# travel.a青龙白虎朱\r\n"},
+        {"control bytes dropped, a percent sign kept", [] { SendJoinTribe(2, "恶\r\n%s"); },
+         "talk 2# join.恶%s\r\n"},
+        {"no name", [] { SendJoinTribe(3, nullptr); }, "talk 3# join.\r\n"},
     };
     for (const Case& c : cases) {
         c.send();

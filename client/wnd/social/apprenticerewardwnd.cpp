@@ -42,7 +42,7 @@ ApprenticeRewardWnd::ApprenticeRewardWnd(const WindowContext& context)
         dotMarked_.Load("menu/Encouragement/dot1.tcb");
     }
     amount_.SetButtons({close_.get(), claimButton.get(), meritButton.get()});
-    claimButton->state = kButtonDisabled;
+    claimButton->SetEnabled(false);
     minutesBox.SetNumeric(1);
     minutesBox.colour = wndkit::kWhite;
     Reset(0);
@@ -57,7 +57,7 @@ int ApprenticeRewardWnd::Reset(int unused) {
     minutes = 0;
     upgradeContribution = 0;
     // No minutes are left to claim until the server tells again.
-    if (claimButton) claimButton->state = kButtonDisabled;
+    if (claimButton) claimButton->SetEnabled(false);
     return 1;
 }
 
@@ -70,7 +70,8 @@ void ApprenticeRewardWnd::ShowReward(int32_t unclaimedMinutes, int32_t upgrade) 
     Show(true);
     minutes = unclaimedMinutes;
     upgradeContribution = upgrade;
-    // The claim button follows the minutes: with none left it has nothing to claim.
+    // The claim button follows the minutes: with none left it has nothing to claim. The state
+    // is written whole, so a button under the pointer drops back to its plain frame.
     if (claimButton) claimButton->state = minutes != 0 ? kButtonNormal : kButtonDisabled;
     dirty = 1;
 }

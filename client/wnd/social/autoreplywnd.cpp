@@ -92,7 +92,7 @@ int AutoReplyWnd::Reset(int unused) {
     active = 0;
     replyIndex_ = 0;
     input.SetText(replies[0]);
-    buttons_[kSave]->state = kButtonDisabled;
+    buttons_[kSave]->SetEnabled(false);
     return 1;
 }
 
@@ -121,7 +121,7 @@ void AutoReplyWnd::Load() {
 bool AutoReplyWnd::Save() {
     if (replyIndex_ >= 0 && replyIndex_ < kReplies)
         CopyGbkText(replies[replyIndex_], kReplyBytes, AutoReplyText(input.GetText()).c_str());
-    buttons_[kSave]->state = kButtonDisabled;
+    buttons_[kSave]->SetEnabled(false);
     ReleaseInputFocus();
     input.focus = 0;
     // The replies go to a copy beside the file, which then takes the file's place whole:
@@ -183,7 +183,7 @@ void AutoReplyWnd::Show(bool on) {
         PlaySoundEffect(kSoundWindowOpen);
     }
     if (!on) {
-        buttons_[kSave]->state = kButtonDisabled;
+        buttons_[kSave]->SetEnabled(false);
         if (InputFocusTarget() == &input) ReleaseInputFocus();
         input.focus = 0;
     }
@@ -247,6 +247,7 @@ int AutoReplyWnd::OnRButtonDown(uint32_t, PackedPoint point) {
 
 int AutoReplyWnd::OnKey(uint32_t, uint32_t) {
     if (!input.focus || InputFocusTarget() != &input) return 1;
+    // Written whole, so the button under the pointer drops back to its plain frame.
     buttons_[kSave]->state = kButtonNormal;
     dirty = 1;
     return 0;

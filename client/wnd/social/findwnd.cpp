@@ -81,7 +81,7 @@ int FindWnd::Reset(int unused) {
 void FindWnd::ClearAnswer() {
     foundId = 0;
     foundName[0] = '\0';
-    if (confirmButton) confirmButton->state = kButtonDisabled;
+    if (confirmButton) confirmButton->SetEnabled(false);
     dirty = 1;
 }
 
@@ -148,7 +148,8 @@ void FindWnd::SetResult(int32_t id, const char* nameBytes) {
     char digits[16];
     std::snprintf(digits, sizeof digits, "%d", id);
     idBox.SetText(digits);
-    // "Nobody" (id 0) gives nothing to confirm.
+    // "Nobody" (id 0) gives nothing to confirm. The state is written whole, so a button under
+    // the pointer drops back to its plain frame.
     if (confirmButton) confirmButton->state = id != 0 ? kButtonNormal : kButtonDisabled;
     dirty = 1;
 }

@@ -324,9 +324,9 @@ void FriendWnd::LayoutButtons() {
     for (ImageButton* b : RowButtons()) b->state = kButtonNormal;
     if (currentTab_ == kStrangersTab) {
         for (int id : row_)
-            if (id != kClose) Button(id)->state = kButtonDisabled;
+            if (id != kClose) Button(id)->SetEnabled(false);
     } else if (currentTab_ == kBlacklistTab) {
-        for (int id : {kAutoReply, kChat, kBreak, kParty}) Button(id)->state = kButtonDisabled;
+        for (int id : {kAutoReply, kChat, kBreak, kParty}) Button(id)->SetEnabled(false);
     } else {
         buttons_[kAdd]->SetTooltip("添加好友");
     }

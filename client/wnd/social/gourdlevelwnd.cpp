@@ -1,7 +1,7 @@
 #include "wnd/social/gourdlevelwnd.h"
 
+#include "commands/gourdcommands.h"
 #include "ui/inputcount.h"
-#include "wnd/social/gourdwnd.h"
 #include "wnd/windowkit.h"
 
 namespace {
@@ -42,12 +42,12 @@ int GourdLevelWnd::Reset(int unused) {
 }
 
 void GourdLevelWnd::OnHigherBand() {
-    SendHulu(2);
+    SendGourdGiveOutHigherBand();
     Show(false);
 }
 
 void GourdLevelWnd::OnEqualBand() {
-    SendHulu(1);
+    SendGourdGiveOutEqualBand();
     Show(false);
 }
 

@@ -5,8 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "commands/commandtext.h"
-#include "commands/sendline.h"
+#include "commands/gourdcommands.h"
 #include "core/textconv.h"
 #include "game/windowcontext.h"
 #include "model/gamestores.h"
@@ -34,11 +33,6 @@ WindowLook GourdListLook() {
 
 GourdListWnd* GourdListSelf(void* o) { return static_cast<GourdListWnd*>(o); }
 void GourdListBarMoved(void* o, int position, int) { GourdListSelf(o)->OnScroll(position); }
-
-void SendLine(const CommandLine& line) {
-    std::string text = line.Finish();
-    SendCommandLine(text.data(), static_cast<int>(text.size()));
-}
 
 }  // namespace
 
@@ -113,13 +107,9 @@ const GourdClaimEntry* GourdListWnd::Selected() const {
 void GourdListWnd::OnClaim() {
     const GourdClaimEntry* e = Selected();
     if (e == nullptr) return;
-    CommandLine claim;
-    claim.Word("hulu 4 ").Number(e->ownerId);
-    SendLine(claim);
+    SendGourdClaim(e->ownerId);
     Clear();
-    CommandLine again;
-    again.Word("hulu 8");
-    SendLine(again);
+    SendGourdClaimList();
 }
 
 void GourdListWnd::OnScroll(int position) {

@@ -2,8 +2,7 @@
 
 #include <cstdio>
 
-#include "commands/commandtext.h"
-#include "commands/sendline.h"
+#include "commands/gourdcommands.h"
 #include "core/textconv.h"
 #include "game/windowcontext.h"
 #include "model/gamestores.h"
@@ -25,20 +24,13 @@ WindowLook GourdLook() {
 }
 
 GourdWnd* GourdSelf(void* o) { return static_cast<GourdWnd*>(o); }
-void ExpandClicked(void*) { SendHulu(5); }
-void TakeClicked(void*) { SendHulu(6); }
-void CallBackClicked(void*) { SendHulu(3); }
+void ExpandClicked(void*) { SendGourdExpand(); }
+void TakeClicked(void*) { SendGourdTakeExperience(); }
+void CallBackClicked(void*) { SendGourdCallBack(); }
 void ListClicked(void* o) { GourdSelf(o)->OnList(); }
 void MenuChosen(void* o, int action, int) { GourdSelf(o)->OnPlayerMenu(action); }
 
 }  // namespace
-
-void SendHulu(int what) {
-    CommandLine line;
-    line.Word("hulu ").Number(what);
-    std::string text = line.Finish();
-    SendCommandLine(text.data(), static_cast<int>(text.size()));
-}
 
 GourdWnd::GourdWnd(const WindowContext& context)
     : PackWindow(0, 0, 0, 0, GourdLook()), playerMenu(this, 1), context_(context) {
@@ -68,7 +60,7 @@ GourdWnd::GourdWnd(const WindowContext& context)
                                          {"列入黑名单", kBlacklist}, {"邀请加入帮派", kTribeInvite}};
     for (const Entry& e : kEntries) playerMenu.AddEntry(MenuChosen, e.action, e.text);
     // Until the server tells the gourd's state only the stateless buttons can be pressed.
-    giveOutButton->state = takeButton->state = callBackButton->state = kButtonDisabled;
+    for (ImageButton* b : {giveOutButton.get(), takeButton.get(), callBackButton.get()}) b->SetEnabled(false);
     PlaceAtHome();
 }
 
@@ -103,6 +95,7 @@ void GourdWnd::OnGourdChanged() {
 }
 
 void GourdWnd::SetStateButtons() {
+    // The states are written whole, so a button under the pointer drops back to its plain frame.
     const bool out = Gourd().givenOut != 0;
     giveOutButton->state = out ? kButtonDisabled : kButtonNormal;
     takeButton->state = out ? kButtonDisabled : kButtonNormal;
@@ -121,7 +114,7 @@ const char* GourdWnd::StatusText() const {
 }
 
 void GourdWnd::OnList() {
-    if (context_.social().ToggleGourdList()) SendHulu(8);
+    if (context_.social().ToggleGourdList()) SendGourdClaimList();
 }
 
 void GourdWnd::OnPlayerMenu(int action) {

@@ -10,9 +10,6 @@
 class WindowContext;
 struct GourdRecord;
 
-// "hulu WHAT": the gourd's commands.
-void SendHulu(int what);
-
 // The player's experience gourd: whether it is given out and carried, the two numbers the
 // server keeps for it, the "hulu" buttons and a menu on the player who carries it.
 class GourdWnd : public PackWindow {

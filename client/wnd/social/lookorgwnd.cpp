@@ -3,8 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "commands/commandtext.h"
-#include "commands/sendline.h"
+#include "commands/socialcommands.h"
 #include "core/appsound.h"
 #include "core/textconv.h"
 #include "game/windowcontext.h"
@@ -18,8 +17,6 @@ constexpr int kLookOrgListX = 28, kLookOrgListY = 71, kLookOrgListW = 180, kLook
 constexpr int kLookOrgNameWidth = 70, kChiefWidth = 72;
 // A centred column.
 constexpr int kLookOrgAlignCentre = 2;
-// A tribe name in a command: at most its 12 bytes, never a line end or a control byte.
-constexpr size_t kTribeNameBytes = 12;
 
 TribeListWnd* LookOrgSelf(void* o) { return static_cast<TribeListWnd*>(o); }
 void ActionClicked(void* o) { LookOrgSelf(o)->OnAction(); }
@@ -111,11 +108,9 @@ void TribeListWnd::OnAction() {
     const int row = list_->GetSelectedRow();
     const TribeList& listed = Listed();
     if (row < 0 || row >= listed.Count()) return;
-    CommandLine line;
-    line.Word("talk ").Id(listed.NpcId()).Word(kind == Kind::kJoin ? " join." : " travel.");
-    line.Word(CommandArgText(ToServerText(listed.Entries()[row].name), kTribeNameBytes).c_str());
-    std::string text = line.Finish();
-    SendCommandLine(text.data(), static_cast<int>(text.size()));
+    const char* name = ToServerText(listed.Entries()[row].name);
+    if (kind == Kind::kJoin) SendJoinTribe(listed.NpcId(), name);
+    else SendVisitTribe(listed.NpcId(), name);
     Show(false);
 }
 

@@ -4,8 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "commands/commandtext.h"
-#include "commands/sendline.h"
+#include "commands/socialcommands.h"
 #include "core/globals.h"
 #include "core/textconv.h"
 #include "game/windowcontext.h"
@@ -41,13 +40,6 @@ const char* RelationSexText(int32_t sex) {
     if (sex == 1) return "男";
     if (sex == 2) return "女";
     return "";
-}
-
-void SendTeacherRequest(int kind, int32_t id) {
-    CommandLine line;
-    line.Word("teacher ").Number(kind).Space().Number(id);
-    std::string text = line.Finish();
-    SendCommandLine(text.data(), static_cast<int>(text.size()));
 }
 
 MasterListWnd::MasterListWnd(const WindowContext& context)
@@ -114,7 +106,7 @@ void MasterListWnd::OnDescribe() {
 
 void MasterListWnd::OnApply() {
     const MasterEntry* e = Selected();
-    if (e != nullptr && e->id > 0) SendTeacherRequest(1, e->id);
+    if (e != nullptr && e->id > 0) SendApplyToMaster(e->id);
 }
 
 void MasterListWnd::OnDetails() {

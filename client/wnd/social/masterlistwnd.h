@@ -16,8 +16,6 @@ class WindowContext;
 
 // "男" for 1, "女" for 2, nothing for any other value.
 const char* RelationSexText(int32_t sex);
-// "teacher KIND ID": 1 asks a master to teach, 2 takes a new player as apprentice.
-void SendTeacherRequest(int kind, int32_t id);
 // The private chat with a listed player; one's own entry is refused with a notice.
 void ChatWithListed(SocialRequests& social, int32_t id, const char* name);
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "commands/socialcommands.h"
 #include "core/textconv.h"
 #include "net/recordreader.h"
 #include "ui/inputcount.h"
@@ -66,7 +67,7 @@ void PartnerInfoWnd::SetMaster(const MasterEntry& m) {
 
 void PartnerInfoWnd::OnApply() {
     // Like the list's own button: no request for a master without an id.
-    if (id > 0) SendTeacherRequest(1, id);
+    if (id > 0) SendApplyToMaster(id);
 }
 
 ImageButton* PartnerInfoWnd::ButtonAt(int px, int py) const {

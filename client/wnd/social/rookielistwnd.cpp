@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "commands/socialcommands.h"
 #include "core/textconv.h"
 #include "game/windowcontext.h"
 #include "model/gamestores.h"
@@ -80,7 +81,7 @@ const RookieEntry* RookieListWnd::Selected() const {
 
 void RookieListWnd::OnAccept() {
     const RookieEntry* e = Selected();
-    if (e != nullptr && e->id > 0) SendTeacherRequest(2, e->id);
+    if (e != nullptr && e->id > 0) SendTakeApprentice(e->id);
 }
 
 void RookieListWnd::OnChat() {

@@ -2,8 +2,7 @@
 
 #include <cstring>
 
-#include "commands/commandtext.h"
-#include "commands/sendline.h"
+#include "commands/socialcommands.h"
 #include "engine/wcanvas.h"
 #include "game/windowcontext.h"
 #include "model/gamestores.h"
@@ -34,13 +33,6 @@ void UnchainRelationLeaveClicked(void* user) { UnchainRelationSelf(user)->SendTe
 void ExpelClicked(void* user) { UnchainRelationSelf(user)->SendTeacher3(); }
 void UnchainRelationBarMoved(void* user, int position, int) { UnchainRelationSelf(user)->OnScroll(position); }
 
-void SendTeacher(int verb, int32_t id) {
-    CommandLine line;
-    line.Word("teacher ").Number(verb).Word(" ").Number(id);
-    std::string text = line.Finish();
-    SendCommandLine(text.data(), static_cast<int>(text.size()));
-}
-
 }  // namespace
 
 UnchainRelationWnd::UnchainRelationWnd(const WindowContext& context)
@@ -52,8 +44,8 @@ UnchainRelationWnd::UnchainRelationWnd(const WindowContext& context)
         leaveButton = wndkit::MakeButton(this, 220, 53, "menu/share/newbutton.tca", "叛师", nullptr, UnchainRelationLeaveClicked, this);
         expelButton = wndkit::MakeButton(this, 220, 95, "menu/share/newbutton.tca", "驱逐", nullptr, ExpelClicked, this);
     }
-    leaveButton->state = kButtonDisabled;
-    expelButton->state = kButtonDisabled;
+    leaveButton->SetEnabled(false);
+    expelButton->SetEnabled(false);
     scrollBar.SetChangeTarget(this);
     scrollBar.SetChangeCallback(UnchainRelationBarMoved, 0);
     Reset(0);
@@ -89,6 +81,7 @@ int UnchainRelationWnd::FilledCount() const { return context_.stores().relations
 void UnchainRelationWnd::OnRelationListed(bool stored) {
     if (stored) selected = 0;
     scrollBar.SetRange(FilledCount() - (kUnchainVisibleRows - 1));
+    // Written whole, so a button under the pointer drops back to its plain frame.
     leaveButton->state = kButtonNormal;
     expelButton->state = kButtonNormal;
     dirty = 1;
@@ -100,11 +93,11 @@ const RelationEntry* UnchainRelationWnd::SelectedRelation() const {
 }
 
 void UnchainRelationWnd::SendTeacher4() {
-    if (const RelationEntry* r = SelectedRelation()) SendTeacher(4, r->masterId);
+    if (const RelationEntry* r = SelectedRelation()) SendLeaveMaster(r->masterId);
 }
 
 void UnchainRelationWnd::SendTeacher3() {
-    if (const RelationEntry* r = SelectedRelation()) SendTeacher(3, r->apprenticeId);
+    if (const RelationEntry* r = SelectedRelation()) SendExpelApprentice(r->apprenticeId);
 }
 
 void UnchainRelationWnd::OnScroll(int position) {
