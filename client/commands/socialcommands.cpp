@@ -5,6 +5,7 @@
 
 #include "commands/commandtext.h"
 #include "commands/gamecommands.h"
+#include "commands/sendline.h"
 
 void SendCandidateInfoRequest(int32_t npcId, int32_t candidateId) {
     char line[64];
@@ -45,4 +46,23 @@ void SendMeritExchange(long long points) {
     char line[32];
     std::snprintf(line, sizeof line, "teacher 5 %lld", points);
     SendCommandText(line);
+}
+
+namespace {
+
+void SendSocialLine(const CommandLine& line) {
+    std::string text = line.Finish();
+    SendCommandLine(text.data(), static_cast<int>(text.size()));
+}
+
+}  // namespace
+
+void SendStarPromotion() { SendSocialLine(CommandLine().Word("teacher 1")); }
+
+void SendDeclarationTitle(const char* typed) {
+    SendSocialLine(CommandLine().Word("teacher 1.").Text(typed, LineBreak::kCaretN));
+}
+
+void SendDeclarationText(const char* typed) {
+    SendSocialLine(CommandLine().Word("teacher 2.").Text(typed, LineBreak::kCaretN));
 }

@@ -3,8 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "commands/commandtext.h"
-#include "commands/sendline.h"
+#include "commands/socialcommands.h"
 #include "core/textconv.h"
 #include "ui/inputcount.h"
 #include "ui/inputfocus.h"
@@ -98,10 +97,7 @@ void StarPromoteWnd::ShowLevel(int32_t level) {
 
 void StarPromoteWnd::OnPromote() {
     if (AtTop()) return TimedNotice("你已经满级！");
-    CommandLine line;
-    line.Word("teacher 1");
-    std::string text = line.Finish();
-    SendCommandLine(text.data(), static_cast<int>(text.size()));
+    SendStarPromotion();
     Show(false);
 }
 
