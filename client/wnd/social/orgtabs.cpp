@@ -430,10 +430,7 @@ void OrgWnd::DrawSkills(WCanvas* canvas) {
     const DescText<200>& description = skillTexts_[selectedSkill];
     if (description.HasText()) wndkit::DrawText12(canvas, x + 20, y + 185, description.Raw(), wndkit::kWhite, 190);
     const TribeSkillCosts c = SelectedSkillCosts();
-    if (learn_) {
-        if (c.full || c.potentialShort) learn_->state = kButtonDisabled;
-        else if (learn_->state == kButtonDisabled) learn_->state = kButtonNormal;
-    }
+    if (learn_) learn_->SetEnabled(!c.full && !c.potentialShort);
     if (c.full) {
         wndkit::DrawText12(canvas, x + 20, y + 250, ToDisplayText("您的技能等级已满不需要学习了"), wndkit::kWhite, 200);
         return;
