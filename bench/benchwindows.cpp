@@ -324,7 +324,7 @@ WindowsLoad ReadWindowLists(WinGame& game) {
         load.mallRows = std::min(load.mallRows, static_cast<int>(mall.Catalogue(tab).size()));
     load.masters = static_cast<int>(t.Get<MasterListWnd>().Entries().size());
     load.rookies = static_cast<int>(t.Get<RookieListWnd>().Entries().size());
-    load.candidates = t.Get<CompeteWnd>().candidateCount;
+    load.candidates = game.stores.tribe.Election().Count();
     load.gourdClaims = static_cast<int>(t.Get<GourdListWnd>().Entries().size());
     load.tribesToJoin = game.stores.tribe.JoinList().Count();
     load.tribesToVisit = game.stores.tribe.VisitList().Count();

@@ -76,3 +76,22 @@ void SendMeritExchange(long long points) {
     std::snprintf(line, sizeof line, "teacher 5 %lld", points);
     SendCommandText(line);
 }
+
+namespace {
+
+void SendSocialLine(const CommandLine& line) {
+    std::string text = line.Finish();
+    SendCommandLine(text.data(), static_cast<int>(text.size()));
+}
+
+}  // namespace
+
+void SendStarPromotion() { SendSocialLine(CommandLine().Word("teacher 1")); }
+
+void SendDeclarationTitle(const char* typed) {
+    SendSocialLine(CommandLine().Word("teacher 1.").Text(typed, LineBreak::kCaretN));
+}
+
+void SendDeclarationText(const char* typed) {
+    SendSocialLine(CommandLine().Word("teacher 2.").Text(typed, LineBreak::kCaretN));
+}

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-// The lines of the tribe election, the tribe lists, master and apprentice, and the
-// apprentice's rewards.
+// The lines of the tribe election, the tribe lists, master and apprentice, the apprentice's
+// rewards and the master's own windows.
 
 // A candidate's statement line holds at most this many bytes before its CR LF.
 constexpr size_t kStatementLineBytes = 199;
@@ -40,3 +40,9 @@ void SendLeaveMaster(int32_t masterId);
 void SendRewardClaim(long long minutes);
 // "teacher 5 %lld": merit points exchanged for experience.
 void SendMeritExchange(long long points);
+// "teacher 1": the master asks for his next star level.
+void SendStarPromotion();
+// "teacher 1.TITLE" and "teacher 2.TEXT": the master's declaration as typed, line breaks as
+// "^N", each line cut to the line limit.
+void SendDeclarationTitle(const char* typed);
+void SendDeclarationText(const char* typed);

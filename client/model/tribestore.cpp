@@ -1,5 +1,6 @@
 #include "model/tribestore.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/textconv.h"
@@ -175,7 +176,39 @@ void TribeStore::Clear() {
     ClearWars();
     joinList_.Clear();
     visitList_.Clear();
+    starLevel_ = 1;
+    election_.Clear();
     Changed();
+}
+
+void TribeStore::Apply(const StarLevelRecord& record) {
+    starLevel_ = record.level;
+    Changed();
+}
+
+bool CandidateList::Apply(const CandidateRecord& record) {
+    npcId_ = record.npcId;
+    const int32_t id = record.id;
+    CandidateRecord* c = std::find_if(entries_, entries_ + count_, [id](const CandidateRecord& e) { return e.id == id; });
+    if (c == entries_ + count_) {
+        if (count_ >= kCandidates) return false;
+        c = &entries_[count_++];
+        *c = CandidateRecord();
+        c->id = id;
+        std::memcpy(c->name, record.name, sizeof c->name);
+    }
+    c->npcId = record.npcId;
+    c->second = record.second;
+    c->votes = record.votes;
+    std::stable_sort(entries_, entries_ + count_,
+                     [](const CandidateRecord& a, const CandidateRecord& b) { return a.votes > b.votes; });
+    return true;
+}
+
+void CandidateList::Clear() {
+    npcId_ = 0;
+    for (CandidateRecord& c : entries_) c = CandidateRecord();
+    count_ = 0;
 }
 
 void TribeList::Start(int32_t npc) {

@@ -148,6 +148,26 @@ struct CandidateRecord {
     char name[40] = {};
 };
 
+// An election's candidates as their records gave them, most votes first.
+class CandidateList {
+public:
+    static constexpr int kCandidates = 20;
+    // The NPC of the last record.
+    int32_t NpcId() const { return npcId_; }
+    const CandidateRecord* Entries() const { return entries_; }
+    int Count() const { return count_; }
+    // The list takes the record's NPC; a listed candidate takes its NPC, second value and
+    // votes, a new one is listed while there is room (false once full). The list then
+    // stands by votes, equal ones in their order.
+    bool Apply(const CandidateRecord& record);
+    void Clear();
+
+private:
+    int32_t npcId_ = 0;
+    CandidateRecord entries_[kCandidates];
+    int32_t count_ = 0;
+};
+
 // The state window's three records.
 struct TribeStoredValues {
     int16_t values[2] = {};
@@ -172,7 +192,13 @@ struct TribeState {
     int32_t figures[8] = {};
 };
 
-// What the tribe records said about the reader's own tribe and his standing in it.
+// The star record of a master's own window: his star level.
+struct StarLevelRecord {
+    uint8_t level = 0;
+};
+
+// What the tribe records said about the reader's own tribe and his standing in it, and the
+// master's star level.
 class TribeStore : public StoreRevision {
 public:
     static constexpr int kMembers = 200;
@@ -241,6 +267,14 @@ public:
     void ClearWars();
 
     // The tribes an NPC lets the player apply to, and those he may visit.
+    // The star level the last star record gave; 1 before one came.
+    int32_t StarLevel() const { return starLevel_; }
+    void Apply(const StarLevelRecord& record);
+
+    // The election an NPC shows.
+    CandidateList& Election() { return election_; }
+    const CandidateList& Election() const { return election_; }
+
     TribeList& JoinList() { return joinList_; }
     const TribeList& JoinList() const { return joinList_; }
     TribeList& VisitList() { return visitList_; }
@@ -265,4 +299,6 @@ private:
     int8_t warMode_ = 0;
     char warText_[kWarTextBytes + 1] = {};
     TribeList joinList_, visitList_;
+    int32_t starLevel_ = 1;
+    CandidateList election_;
 };

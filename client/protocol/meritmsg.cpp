@@ -23,10 +23,10 @@ void OnMasterReward(const RecordReader& r) {
 
 void OnCompeteRecord(const RecordReader& r) {
     if (g_WinGame == nullptr || !r.Has(2, 1)) return;
-    ReadCompeteRecord(r, g_WinGame->windows.Get<CompeteWnd>());
+    ReadCompeteRecord(r, g_WinGame->stores.tribe, g_WinGame->windows.Get<CompeteWnd>());
 }
 
-void ReadCompeteRecord(const RecordReader& r, CompeteWnd& w) {
+void ReadCompeteRecord(const RecordReader& r, TribeStore& store, CompeteWnd& w) {
     switch (r.U8(2)) {
     case CompeteWnd::kCandidateRecord: {
         // Candidate id, NPC id, the second value and the votes: a shorter record carries no
@@ -39,7 +39,9 @@ void ReadCompeteRecord(const RecordReader& r, CompeteWnd& w) {
         c.votes = r.U16(13);
         r.Text(15, c.name, sizeof c.name, 39);
         ToDisplayTextInPlace(c.name);
-        w.OnCandidate(c);
+        // The NPC sends the list again each time the window opens.
+        if (!w.IsVisible()) store.Election().Clear();
+        w.OnCandidate(store.Election().Apply(c));
         return;
     }
     case CompeteWnd::kStatementRecord: {

@@ -2,6 +2,7 @@
 
 class CompeteWnd;
 class RecordReader;
+class TribeStore;
 
 // Message 169/16: the master's unclaimed apprentice rewards and merit points, for the
 // reward window and the merit window (both made on first use).
@@ -10,5 +11,6 @@ void OnMasterReward(const RecordReader& r);
 // first use).
 void OnCompeteRecord(const RecordReader& r);
 // The same record read for the election window: a candidate (the id, NPC id, second
-// value and votes, else refused) or a statement of the selected candidate.
-void ReadCompeteRecord(const RecordReader& r, CompeteWnd& w);
+// value and votes, else refused) into the store's election, which a hidden window's first
+// record starts anew, or a statement of the selected candidate.
+void ReadCompeteRecord(const RecordReader& r, TribeStore& store, CompeteWnd& w);

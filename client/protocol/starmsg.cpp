@@ -6,16 +6,20 @@
 #include "wnd/social/starpromotewnd.h"
 
 void OnStarLevel(const RecordReader& r) {
-    if (g_WinGame != nullptr) ReadStarLevel(r, g_WinGame->windows.Get<StarPromoteWnd>());
+    if (g_WinGame != nullptr) ReadStarLevel(r, g_WinGame->stores.tribe, g_WinGame->windows.Get<StarPromoteWnd>());
 }
 
 void OnDeclarationOpen(const RecordReader& r) {
     if (g_WinGame != nullptr) ReadDeclarationOpen(r, g_WinGame->windows.Get<DeclarationWnd>());
 }
 
-void ReadStarLevel(const RecordReader& r, StarPromoteWnd& w) {
+void ReadStarLevel(const RecordReader& r, TribeStore& store, StarPromoteWnd& w) {
     // The reader counts the length byte: the level is the byte after the sub-type.
-    if (r.Has(3, 1)) w.ShowLevel(r.U8(3));
+    if (!r.Has(3, 1)) return;
+    StarLevelRecord record;
+    record.level = r.U8(3);
+    store.Apply(record);
+    w.OnStarLevel();
 }
 
 void ReadDeclarationOpen(const RecordReader& r, DeclarationWnd& w) {

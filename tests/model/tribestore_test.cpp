@@ -146,3 +146,65 @@ TEST(TribeStoreLists, AStartEmptiesTheListAndAFullListTakesNoMore) {
     EXPECT_EQ(s.JoinList().Count(), 0);
     EXPECT_EQ(s.JoinList().NpcId(), 0);
 }
+
+TEST(TribeStoreStars, TheStarLevelIsTheLastRecordsAndClearingGoesBackToOne) {
+    TribeStore s;
+    EXPECT_EQ(s.StarLevel(), 1);
+    const uint32_t before = s.Revision();
+    for (uint8_t level : {4, 0, 255}) {
+        StarLevelRecord record;
+        record.level = level;
+        s.Apply(record);
+        EXPECT_EQ(s.StarLevel(), level);
+    }
+    EXPECT_NE(s.Revision(), before);
+    s.Clear();
+    EXPECT_EQ(s.StarLevel(), 1);
+}
+
+namespace {
+
+CandidateRecord Candidate(int32_t id, int32_t votes, const char* name, int32_t npc = 0xcc8, int32_t second = 30) {
+    CandidateRecord c;
+    c.id = id;
+    c.npcId = npc;
+    c.second = second;
+    c.votes = votes;
+    std::strncpy(c.name, name, sizeof c.name - 1);
+    return c;
+}
+
+std::vector<int32_t> Ids(const CandidateList& list) {
+    std::vector<int32_t> ids;
+    for (int i = 0; i < list.Count(); ++i) ids.push_back(list.Entries()[i].id);
+    return ids;
+}
+
+}  // namespace
+
+TEST(TribeStoreElection, CandidatesStandByVotesAndAListedOneTakesItsNewFigures) {
+    TribeStore s;
+    CandidateList& e = s.Election();
+    EXPECT_TRUE(e.Apply(Candidate(11, 30, "甲")));
+    EXPECT_TRUE(e.Apply(Candidate(12, 50, "乙")));
+    EXPECT_TRUE(e.Apply(Candidate(13, 30, "丙")));
+    EXPECT_EQ(Ids(e), (std::vector<int32_t>{12, 11, 13})) << "equal votes keep their order";
+    // A listed candidate keeps his name and takes the NPC, second value and votes.
+    EXPECT_TRUE(e.Apply(Candidate(13, 60, "别名", 0xcc9, 44)));
+    EXPECT_EQ(Ids(e), (std::vector<int32_t>{13, 12, 11}));
+    EXPECT_STREQ(e.Entries()[0].name, "丙");
+    EXPECT_EQ(e.Entries()[0].second, 44);
+    EXPECT_EQ(e.NpcId(), 0xcc9);
+    for (int i = 0; i < 20; ++i) e.Apply(Candidate(100 + i, i, "候"));
+    EXPECT_EQ(e.Count(), CandidateList::kCandidates);
+    // Full: a new candidate is refused, a listed one still changes.
+    const std::vector<int32_t> full = Ids(e);
+    EXPECT_FALSE(e.Apply(Candidate(500, 99, "晚", 0xcca)));
+    EXPECT_EQ(Ids(e), full);
+    EXPECT_EQ(e.NpcId(), 0xcca) << "the list takes the NPC of every record";
+    EXPECT_TRUE(e.Apply(Candidate(11, 99, "甲")));
+    EXPECT_EQ(e.Entries()[0].id, 11);
+    s.Clear();
+    EXPECT_EQ(s.Election().Count(), 0);
+    EXPECT_EQ(s.Election().NpcId(), 0);
+}

@@ -74,15 +74,24 @@ TEST_F(MeritDispatch, TheElectionRecordsReachTheElectionWindow) {
     Route(Short(M::kCompete, Payload().u8(CompeteMessage::kCandidate).i32(5101).i32(0xcc8).u16(45).u16(25).text("李逍遥")));
     ASSERT_NE(Compete(), nullptr);
     EXPECT_TRUE(Compete()->IsVisible());
-    EXPECT_EQ(Compete()->npcId, 0xcc8);
-    ASSERT_EQ(Compete()->candidateCount, 1);
-    EXPECT_STREQ(Compete()->candidates[0].name, "李逍遥");
-    EXPECT_EQ(Compete()->candidates[0].votes, 25);
-    EXPECT_EQ(Compete()->candidates[0].second, 45);
+    const CandidateList& election = game_->stores.tribe.Election();
+    EXPECT_EQ(election.NpcId(), 0xcc8);
+    ASSERT_EQ(election.Count(), 1);
+    EXPECT_STREQ(election.Entries()[0].name, "李逍遥");
+    EXPECT_EQ(election.Entries()[0].votes, 25);
+    EXPECT_EQ(election.Entries()[0].second, 45);
     // A record cut before the votes is no candidate; another sub-type is dropped.
     Route(Short(M::kCompete, Payload().u8(CompeteMessage::kCandidate).i32(5102).i32(0xcc8).u16(45)));
     Route(Short(M::kCompete, Payload().u8(3).i32(5103).i32(0xcc8).u16(45).u16(25).text("x")));
-    EXPECT_EQ(Compete()->candidateCount, 1);
+    EXPECT_EQ(election.Count(), 1);
+    EXPECT_EQ(election.Entries()[0].votes, 25);
+    EXPECT_EQ(Compete()->List().GetRowCount(), 1);
+    // The window hidden, the next candidate starts the list anew.
+    Compete()->Show(false);
+    Route(Short(M::kCompete, Payload().u8(CompeteMessage::kCandidate).i32(5104).i32(0xcc9).u16(1).u16(2).text("赵灵儿")));
+    ASSERT_EQ(election.Count(), 1);
+    EXPECT_EQ(election.Entries()[0].id, 5104);
+    EXPECT_EQ(election.NpcId(), 0xcc9);
 }
 
 // Random records of 160 and 169 in buffers of exactly their size (or less): the windows
@@ -107,12 +116,13 @@ TEST_F(MeritDispatch, RandomElectionAndRewardRecordsStayInBounds) {
         RouteWholeOrCut(r.bytes, rng);
 
         if (CompeteWnd* w = Compete()) {
-            ASSERT_LE(w->candidateCount, CompeteWnd::kMaxCandidates);
-            ASSERT_EQ(w->List().GetRowCount(), w->candidateCount);
-            for (int i = 1; i < w->candidateCount; ++i) ASSERT_GE(w->candidates[i - 1].votes, w->candidates[i].votes);
-            for (int i = 0; i < w->candidateCount; ++i) ASSERT_LT(strnlen(w->candidates[i].name, 40), 40u);
-            if (w->IsVisible() && w->candidateCount > 0 && pick(8) == 0) {
-                w->SelectRow(pick(w->candidateCount));
+            const CandidateList& e = w->Candidates();
+            ASSERT_LE(e.Count(), CompeteWnd::kMaxCandidates);
+            ASSERT_EQ(w->List().GetRowCount(), w->IsVisible() ? e.Count() : 0);
+            for (int i = 1; i < e.Count(); ++i) ASSERT_GE(e.Entries()[i - 1].votes, e.Entries()[i].votes);
+            for (int i = 0; i < e.Count(); ++i) ASSERT_LT(strnlen(e.Entries()[i].name, 40), 40u);
+            if (w->IsVisible() && e.Count() > 0 && pick(8) == 0) {
+                w->SelectRow(pick(e.Count()));
                 if (pick(2) == 0) w->OnVote();
                 if (pick(3) == 0) w->OnSaveStatement();
             }

@@ -58,11 +58,20 @@ TEST_F(StarDispatch, EachSubTypeReachesItsWindow) {
         EXPECT_EQ(Unchain() != nullptr && Unchain()->IsVisible(), c.unchain);
     }
     ASSERT_NE(Star(), nullptr);
-    EXPECT_EQ(Star()->currentStar, 4);
-    EXPECT_EQ(Star()->nextStar, 5);
+    EXPECT_EQ(Star()->CurrentStar(), 4);
+    EXPECT_EQ(Star()->NextStar(), 5);
     ASSERT_NE(Unchain(), nullptr);
     EXPECT_EQ(Unchain()->RelationAt(0).apprenticeId, 5101);
     EXPECT_STREQ(Unchain()->RelationAt(0).masterName, "小龙");
+}
+
+TEST_F(StarDispatch, TheStarLevelGoesToTheStoreAndAShortRecordLeavesIt) {
+    Send(S::kStarLevel, Payload().u8(5));
+    EXPECT_EQ(game_->stores.tribe.StarLevel(), 5);
+    Star()->Show(false);
+    Send(S::kStarLevel, Payload());
+    EXPECT_EQ(game_->stores.tribe.StarLevel(), 5);
+    EXPECT_FALSE(Star()->IsVisible());
 }
 
 TEST_F(StarDispatch, ShortRecordsAreRefusedAndOtherSubTypesMakeNoWindow) {
@@ -99,9 +108,9 @@ TEST_F(GameScreenDispatchTest, RandomMasterStarRecordsStayInBounds) {
         if (pick(3) == 0) r.bytes[r.end] = 0xA1;  // no terminator
         RouteWholeOrCut(r.bytes, rng);
         if (StarPromoteWnd* w = game_->windows.Find<StarPromoteWnd>()) {
-            ASSERT_GE(w->currentStar, 0);
-            ASSERT_LE(w->currentStar, 7);
-            ASSERT_LE(w->nextStar, 7);
+            ASSERT_GE(w->CurrentStar(), 0);
+            ASSERT_LE(w->CurrentStar(), 7);
+            ASSERT_LE(w->NextStar(), 7);
             if (pick(16) == 0) w->OnPromote();
         }
         if (UnchainRelationWnd* w = game_->windows.Find<UnchainRelationWnd>()) {

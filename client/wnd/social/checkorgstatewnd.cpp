@@ -4,8 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "commands/commandtext.h"
-#include "commands/sendline.h"
+#include "commands/tribecommands.h"
 #include "core/textconv.h"
 #include "engine/wbitmap.h"
 #include "engine/wcanvas.h"
@@ -111,10 +110,7 @@ void CheckOrgStateWnd::OnTableRow(const TribeTableRow& row) {
 
 void CheckOrgStateWnd::OnApply() {
     if (selected < 0 || selected >= rowCount) return;
-    CommandLine line;
-    line.Word("talk ").Id(rows[selected].id).Word(" join");
-    std::string text = line.Finish();
-    SendCommandLine(text.data(), static_cast<int>(text.size()));
+    SendTribeJoin(rows[selected].id);
 }
 
 void CheckOrgStateWnd::SortByMembers() {

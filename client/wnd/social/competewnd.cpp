@@ -7,6 +7,8 @@
 #include "commands/socialcommands.h"
 #include "core/globals.h"
 #include "core/textconv.h"
+#include "game/windowcontext.h"
+#include "model/gamestores.h"
 #include "ui/inputcount.h"
 #include "ui/inputfocus.h"
 #include "wnd/windowkit.h"
@@ -87,8 +89,7 @@ void CompeteWnd::EndEditing() {
 
 void CompeteWnd::Empty() {
     EndEditing();
-    for (CandidateRecord& c : candidates) c = CandidateRecord();
-    candidateCount = 0;
+    shownCount_ = 0;
     activeButtons_ = kBaseButtons;
     list_.Clear();
     list_.SetColumnCount(3);
@@ -106,7 +107,6 @@ void CompeteWnd::Empty() {
 
 int CompeteWnd::Reset(int unused) {
     PackWindow::Reset(unused);
-    npcId = 0;
     Empty();
     return 1;
 }
@@ -116,20 +116,22 @@ void CompeteWnd::Show(bool on) {
     PackWindow::Show(on);
 }
 
+const CandidateList& CompeteWnd::Candidates() const { return context_.stores().tribe.Election(); }
+
 const CandidateRecord* CompeteWnd::Selected() const {
     const int row = list_.GetSelectedRow();
-    return row >= 0 && row < candidateCount ? &candidates[row] : nullptr;
+    return row >= 0 && row < shownCount_ && row < Candidates().Count() ? &Candidates().Entries()[row] : nullptr;
 }
 
 void CompeteWnd::Rebuild(int32_t keepId) {
-    std::stable_sort(candidates, candidates + candidateCount,
-                     [](const CandidateRecord& a, const CandidateRecord& b) { return a.votes > b.votes; });
     const int top = list_.GetTopRow();
     list_.Clear();
     int selected = -1;
     char number[16];
-    for (int i = 0; i < candidateCount; ++i) {
-        const CandidateRecord& c = candidates[i];
+    shownCount_ = Candidates().Count();
+    for (int i = 0; i < shownCount_; ++i) {
+        const CandidateRecord& c = Candidates().Entries()[i];
+        shownIds_[i] = c.id;
         const int row = list_.AddRow(c.name) - 1;
         std::snprintf(number, sizeof number, "%d", c.second);
         list_.SetCellText(number, row, 1);
@@ -139,32 +141,19 @@ void CompeteWnd::Rebuild(int32_t keepId) {
     }
     // The selection stays on its candidate wherever the votes moved him.
     list_.SetSelectedRow(selected);
-    const int over = candidateCount - list_.GetVisibleRows();
+    const int over = shownCount_ - list_.GetVisibleRows();
     bar_.SetRange(over > 0 ? over + 1 : 0);
     list_.SetTopRow(std::min(top, over > 0 ? over : 0));
     bar_.SetPos(list_.GetTopRow());
     dirty = 1;
 }
 
-void CompeteWnd::OnCandidate(const CandidateRecord& record) {
+void CompeteWnd::OnCandidate(bool listed) {
     Show(true);
-    npcId = record.npcId;
-    const CandidateRecord* chosen = Selected();
-    const int32_t keep = chosen != nullptr ? chosen->id : 0;
-    const int32_t id = record.id;
-    CandidateRecord* c = std::find_if(candidates, candidates + candidateCount,
-                                      [id](const CandidateRecord& e) { return e.id == id; });
-    if (c == candidates + candidateCount) {
-        if (candidateCount >= kMaxCandidates) return;
-        c = &candidates[candidateCount++];
-        *c = CandidateRecord();
-        c->id = id;
-        std::memcpy(c->name, record.name, sizeof c->name);
-    }
-    c->npcId = record.npcId;
-    c->second = record.second;
-    c->votes = record.votes;
-    Rebuild(keep);
+    if (!listed) return;
+    // The rows still show the list before the record: the selection's candidate by them.
+    const int row = list_.GetSelectedRow();
+    Rebuild(row >= 0 && row < shownCount_ ? shownIds_[row] : 0);
 }
 
 void CompeteWnd::OnStatement(int32_t candidateId, const char* text) {
@@ -176,10 +165,10 @@ void CompeteWnd::OnStatement(int32_t candidateId, const char* text) {
 }
 
 void CompeteWnd::SelectRow(int row) {
-    if (row < 0 || row >= candidateCount) return;
+    if (row < 0 || row >= shownCount_ || row >= Candidates().Count()) return;
     list_.SetSelectedRow(row);
-    const CandidateRecord& c = candidates[row];
-    SendCandidateInfoRequest(npcId, c.id);
+    const CandidateRecord& c = Candidates().Entries()[row];
+    SendCandidateInfoRequest(Candidates().NpcId(), c.id);
     statementBox.Clear();
     const int32_t own = CompeteOwnId();
     if (own != 0 && c.id == own) {
@@ -194,7 +183,7 @@ void CompeteWnd::SelectRow(int row) {
 void CompeteWnd::OnVote() {
     const CandidateRecord* c = Selected();
     if (c == nullptr) return;
-    SendCandidateVote(npcId, c->id);
+    SendCandidateVote(Candidates().NpcId(), c->id);
 }
 
 void CompeteWnd::OnEditStatement() {
@@ -207,12 +196,12 @@ void CompeteWnd::OnEditStatement() {
 }
 
 std::string CompeteWnd::StatementLine() const {
-    return CandidateStatementLine(npcId, CompeteOwnId(), statementBox.GetText());
+    return CandidateStatementLine(Candidates().NpcId(), CompeteOwnId(), statementBox.GetText());
 }
 
 void CompeteWnd::OnSaveStatement() {
     EndEditing();
-    SendCandidateStatement(npcId, CompeteOwnId(), statementBox.GetText());
+    SendCandidateStatement(Candidates().NpcId(), CompeteOwnId(), statementBox.GetText());
     dirty = 1;
 }
 
@@ -221,7 +210,7 @@ int CompeteWnd::RowAt(int px, int py) const {
     if (lx < 0 || lx >= kCompeteListW || local < 0 || list_.GetRowHeight() <= 0) return -1;
     const int shown = local / list_.GetRowHeight();
     const int row = list_.GetTopRow() + shown;
-    return shown < list_.GetVisibleRows() && row < candidateCount ? row : -1;
+    return shown < list_.GetVisibleRows() && row < shownCount_ ? row : -1;
 }
 
 ImageButton* CompeteWnd::ButtonAt(int px, int py) const { return wndkit::ButtonAt(buttons_, activeButtons_, *this, px, py); }

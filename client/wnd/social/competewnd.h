@@ -14,11 +14,12 @@
 
 class WindowContext;
 
-// The election an NPC opens: the candidates by their votes, the selected candidate's
-// statement, the vote, and for a candidate looking at his own entry the statement's edit.
+// The election an NPC opens, from the tribe store: the candidates by their votes, the
+// selected candidate's statement, the vote, and for a candidate looking at his own entry
+// the statement's edit.
 class CompeteWnd : public PackWindow {
 public:
-    static constexpr int kMaxCandidates = 20;
+    static constexpr int kMaxCandidates = CandidateList::kCandidates;
     static constexpr uint8_t kCandidateRecord = 1, kStatementRecord = 2;
     // The whole statement line, CR LF aside.
     static constexpr size_t kStatementLineBytes = ::kStatementLineBytes;
@@ -29,7 +30,7 @@ public:
     explicit CompeteWnd(const WindowContext& context);
     ~CompeteWnd() override;
 
-    // Hiding empties the candidates and the statement (the NPC sends them again).
+    // Hiding empties the list shown and the statement (the NPC sends them again).
     void Show(bool on) override;
     void Draw(WCanvas* canvas) override;
     int OnLButtonDown(uint32_t keyState, PackedPoint point) override;
@@ -39,9 +40,9 @@ public:
     int OnKey(uint32_t, uint32_t) override { return 1; }
     int Reset(int unused) override;
 
-    // A candidate's record: the window shows, a new candidate is listed (at most
-    // kMaxCandidates), a listed one takes the new figures.
-    void OnCandidate(const CandidateRecord& record);
+    // The store took a candidate's record: the window shows, and the list follows the
+    // store when the record changed it (listed), the selection staying on its candidate.
+    void OnCandidate(bool listed);
     // A candidate's statement: shown when he is the selected candidate.
     void OnStatement(int32_t candidateId, const char* text);
     void OnVote();
@@ -53,15 +54,13 @@ public:
     // The statement line as it goes out (CR LF aside).
     std::string StatementLine() const;
 
+    const CandidateList& Candidates() const;
     const CandidateRecord* Selected() const;
     int ActiveButtons() const { return activeButtons_; }
     ImageButton* ButtonOf(Button b) const { return buttons_[b]; }
     ListCtrl& List() { return list_; }
     ScrollBar& Bar() { return bar_; }
 
-    int32_t npcId = 0;
-    CandidateRecord candidates[kMaxCandidates];
-    int32_t candidateCount = 0;
     MultiLineEditBox statementBox;
 
 private:
@@ -71,6 +70,9 @@ private:
     int RowAt(int px, int py) const;
     ImageButton* ButtonAt(int px, int py) const;
 
+    // The candidates' ids in the rows the list shows.
+    int32_t shownIds_[kMaxCandidates] = {};
+    int shownCount_ = 0;
     std::unique_ptr<ImageButton> help_, vote_, edit_, confirm_;
     ImageButton* buttons_[kButtonCount] = {};
     int activeButtons_ = kBaseButtons;

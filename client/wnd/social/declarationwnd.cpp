@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "commands/commandtext.h"
-#include "commands/sendline.h"
+#include "commands/socialcommands.h"
 #include "core/appsound.h"
 #include "core/textconv.h"
 #include "ui/inputcount.h"
@@ -26,13 +26,6 @@ WindowLook DeclarationLook() {
 DeclarationWnd* DeclarationSelf(void* user) { return static_cast<DeclarationWnd*>(user); }
 void DeclarationCloseClicked(void* user) { DeclarationSelf(user)->Show(false); }
 void DeclarationSaveClicked(void* user) { DeclarationSelf(user)->OnSave(); }
-
-void SendLine(const char* verb, const std::string& text) {
-    CommandLine line;
-    line.Word(verb).Word(text.c_str());
-    std::string sent = line.Finish();
-    SendCommandLine(sent.data(), static_cast<int>(sent.size()));
-}
 
 }  // namespace
 
@@ -92,8 +85,8 @@ void DeclarationWnd::OnSave() {
     if (title.size() > kTitleBytes) return TimedNotice("标题超长!");
     if (text.empty()) return TimedNotice("请输入宣言!");
     if (text.size() >= kTextRefused) return TimedNotice("请不要超过150个中文字符!");
-    SendLine("teacher 1.", title);
-    SendLine("teacher 2.", text);
+    SendDeclarationTitle(titleBox.GetText());
+    SendDeclarationText(textBox.GetText());
 }
 
 ImageButton* DeclarationWnd::ButtonAt(int px, int py) const {

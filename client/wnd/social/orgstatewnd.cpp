@@ -2,8 +2,7 @@
 
 #include <cstdio>
 
-#include "commands/commandtext.h"
-#include "commands/sendline.h"
+#include "commands/tribecommands.h"
 #include "core/textconv.h"
 #include "game/windowcontext.h"
 #include "ui/cursorstate.h"
@@ -48,10 +47,7 @@ void OrgStateWnd::OnStateRecord(bool header) {
 }
 
 void OrgStateWnd::OnUpgrade() {
-    CommandLine line;
-    line.Word("talk ").Id(context_.stores().tribe.State().npcId).Word(" upgrade");
-    std::string text = line.Finish();
-    SendCommandLine(text.data(), static_cast<int>(text.size()));
+    SendTribeUpgrade(context_.stores().tribe.State().npcId);
 }
 
 ImageButton* OrgStateWnd::ButtonAt(int px, int py) const {

@@ -3,9 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "commands/commandtext.h"
 #include "commands/gamecommands.h"
-#include "commands/sendline.h"
+#include "commands/tribecommands.h"
 #include "core/appsound.h"
 #include "core/formulas.h"
 #include "core/globals.h"
@@ -32,8 +31,6 @@ constexpr uint32_t kWarGreen = 0x297A11;
 constexpr int kOrgTabsRowHeight = 18;
 constexpr int kSkillBarX = 79, kSkillBarLength = 118;
 constexpr int kOrgTabsSkillRowsShown = 4;
-// The note line's size with its line end.
-constexpr int kOrgTabsNoteLineBytes = 2047;
 
 // A skill gauge cut to its length: the picture is the full gauge, a shorter one shows its
 // left part. Windows draw on the whole canvas, so the clip goes back to it.
@@ -184,10 +181,7 @@ void OrgWnd::ForgetWarView() {
 // ---- actions ----
 
 void OrgWnd::Donate() {
-    CommandLine line;
-    line.Word("talk ").Id(npcId).Word(" savings.").Text(CommandArgText(donationBox.GetText(), 16).c_str());
-    std::string text = line.Finish();
-    SendCommandLine(text.data(), static_cast<int>(text.size()));
+    SendTribeDonation(npcId, donationBox.GetText());
     donationBox.Clear();
     donationBox.focus = 0;
     ReleaseInputFocus();
@@ -202,10 +196,7 @@ bool OrgWnd::LearnEnabled() const {
 
 void OrgWnd::LearnSkill() {
     if (!LearnEnabled()) return;
-    CommandLine line;
-    line.Word("learn ").Id(npcId).Word(" ! ").Number(Tribe().Skills()[selectedSkill].id);
-    std::string text = line.Finish();
-    SendCommandLine(text.data(), static_cast<int>(text.size()));
+    SendTribeSkillLearn(npcId, Tribe().Skills()[selectedSkill].id);
     ReleaseInputFocus();
 }
 
@@ -226,20 +217,13 @@ void OrgWnd::EditNote() {
 void OrgWnd::SendNote() {
     noteBox.focus = 0;
     if (InputFocusTarget() == &noteBox) ReleaseInputFocus();
-    // The whole line stays within 2047 bytes with its line end.
-    CommandLine line(kOrgTabsNoteLineBytes - 2);
-    line.Word("talk ").Id(npcId).Word(" note.").Number(noteKind + 1).Word(".").Text(noteBox.GetText(), LineBreak::kCaretN);
-    std::string text = line.Finish();
-    SendCommandLine(text.data(), static_cast<int>(text.size()));
+    SendTribeNote(npcId, noteKind + 1, noteBox.GetText());
     dirty = 1;
 }
 
 void OrgWnd::Challenge() {
     if (selectedWar < 0 || selectedWar >= kWars || Tribe().Wars()[selectedWar].id == 0) return;
-    CommandLine line;
-    line.Word("talk ").Id(npcId).Word(" war.").Id(Tribe().Wars()[selectedWar].id);
-    std::string text = line.Finish();
-    SendCommandLine(text.data(), static_cast<int>(text.size()));
+    SendTribeWarChallenge(npcId, Tribe().Wars()[selectedWar].id);
 }
 
 void OrgWnd::OnResearchChosen(int speed) {
@@ -446,10 +430,7 @@ void OrgWnd::DrawSkills(WCanvas* canvas) {
     const DescText<200>& description = skillTexts_[selectedSkill];
     if (description.HasText()) wndkit::DrawText12(canvas, x + 20, y + 185, description.Raw(), wndkit::kWhite, 190);
     const TribeSkillCosts c = SelectedSkillCosts();
-    if (learn_) {
-        if (c.full || c.potentialShort) learn_->state = kButtonDisabled;
-        else if (learn_->state == kButtonDisabled) learn_->state = kButtonNormal;
-    }
+    if (learn_) learn_->SetEnabled(!c.full && !c.potentialShort);
     if (c.full) {
         wndkit::DrawText12(canvas, x + 20, y + 250, ToDisplayText("您的技能等级已满不需要学习了"), wndkit::kWhite, 200);
         return;

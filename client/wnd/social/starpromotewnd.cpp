@@ -3,9 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "commands/commandtext.h"
-#include "commands/sendline.h"
+#include "commands/socialcommands.h"
 #include "core/textconv.h"
+#include "game/windowcontext.h"
+#include "model/gamestores.h"
 #include "ui/inputcount.h"
 #include "ui/inputfocus.h"
 #include "ui/noticebox.h"
@@ -80,8 +81,6 @@ StarPromoteWnd::~StarPromoteWnd() {
 int StarPromoteWnd::Reset(int) {
     Hide();
     dirty = 1;
-    currentStar = 1;
-    nextStar = 2;
     return 1;
 }
 
@@ -89,19 +88,24 @@ int StarPromoteWnd::RowOf(int32_t level) { return level >= 1 && level <= kLevels
 
 int StarPromoteWnd::StarsOf(int32_t level) { return level < 1 ? 0 : level > kLevels ? kLevels : level; }
 
-void StarPromoteWnd::ShowLevel(int32_t level) {
-    currentStar = level > 6 ? kTopLevel : level;
-    nextStar = level + 1 > 6 ? kTopLevel : level + 1;
+int32_t StarPromoteWnd::CurrentStar() const {
+    const int32_t level = context_.stores().tribe.StarLevel();
+    return level > 6 ? kTopLevel : level;
+}
+
+int32_t StarPromoteWnd::NextStar() const {
+    const int32_t level = context_.stores().tribe.StarLevel();
+    return level + 1 > 6 ? kTopLevel : level + 1;
+}
+
+void StarPromoteWnd::OnStarLevel() {
     dirty = 1;
     Show(true);
 }
 
 void StarPromoteWnd::OnPromote() {
     if (AtTop()) return TimedNotice("你已经满级！");
-    CommandLine line;
-    line.Word("teacher 1");
-    std::string text = line.Finish();
-    SendCommandLine(text.data(), static_cast<int>(text.size()));
+    SendStarPromotion();
     Show(false);
 }
 
@@ -146,6 +150,7 @@ void StarPromoteWnd::Draw(WCanvas* canvas) {
     const int bytes = static_cast<int>(std::strlen(caption));
     Text(canvas, x + 70 + (159 - 7 * bytes) / 2, y + 15, caption, wndkit::kWhite);
 
+    const int32_t currentStar = CurrentStar(), nextStar = NextStar();
     const StarLevel& current = kStarTable[RowOf(currentStar)];
     Text(canvas, x + 18, y + 64, "当前：", kGold);
     DrawStars(canvas, 22, StarsOf(currentStar));

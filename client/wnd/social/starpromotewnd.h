@@ -32,22 +32,24 @@ public:
     int OnLButtonUp(uint32_t keyState, PackedPoint point) override;
     int OnMouseMove(uint32_t keyState, PackedPoint point) override;
     int OnRButtonDown(uint32_t keyState, PackedPoint point) override;
-    // Hidden where it stands, the levels back to 1 and 2.
+    // Hidden where it stands.
     int Reset(int unused) override;
 
-    // The master's star level; the window shows.
-    void ShowLevel(int32_t level);
+    // The store took the master's star level: the window shows.
+    void OnStarLevel();
+    // The level shown as the current one (at most 7) and as the next (at most 7), from the
+    // store's star level.
+    int32_t CurrentStar() const;
+    int32_t NextStar() const;
     // "晋升": refused at the top level, else "teacher 1" and the window hides.
     void OnPromote();
     // The table row a level is shown with (row 0 for a level outside 1..7).
     static int RowOf(int32_t level);
     // How many stars a level draws (none below 1, at most seven).
     static int StarsOf(int32_t level);
-    bool AtTop() const { return currentStar > 6; }
+    bool AtTop() const { return CurrentStar() > 6; }
     int StarWidth() const { return starImage.IsLoaded() ? starImage.sprite.GetW() : 0; }
 
-    int32_t currentStar = 1;
-    int32_t nextStar = 2;
     std::unique_ptr<ImageButton> promoteButton;
     TcbImage starImage;
 

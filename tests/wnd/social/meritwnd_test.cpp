@@ -74,11 +74,11 @@ protected:
     void Candidate(int32_t id, int votes, const std::string& name, int second = 30) {
         const std::vector<uint8_t> r =
             ShortRecord(160, Payload().u8(1).i32(id).i32(kNpc).u16(second).u16(votes).text(name));
-        ReadCompeteRecord(RecordReader::ForRecord(r.data(), r.size()), Compete());
+        ReadCompeteRecord(RecordReader::ForRecord(r.data(), r.size()), game_->stores.tribe, Compete());
     }
     void Statement(int32_t id, const std::string& text) {
         const std::vector<uint8_t> r = ShortRecord(160, Payload().u8(2).i32(id).i32(0).text(text));
-        ReadCompeteRecord(RecordReader::ForRecord(r.data(), r.size()), Compete());
+        ReadCompeteRecord(RecordReader::ForRecord(r.data(), r.size()), game_->stores.tribe, Compete());
     }
     std::vector<std::string> Names() {
         std::vector<std::string> out;
@@ -283,7 +283,7 @@ TEST_F(MeritScreen, TheMeritWindowDrawsOneStarPerLevel) {
 TEST_F(MeritScreen, CandidatesStandByTheirVotesAtMostTwenty) {
     Candidate(11, 30, "甲");
     EXPECT_TRUE(Compete().IsVisible());
-    EXPECT_EQ(Compete().npcId, kNpc);
+    EXPECT_EQ(Compete().Candidates().NpcId(), kNpc);
     Candidate(12, 50, "乙");
     Candidate(13, 30, "丙");
     EXPECT_EQ(Names(), (std::vector<std::string>{"乙", "甲", "丙"}));
@@ -293,18 +293,20 @@ TEST_F(MeritScreen, CandidatesStandByTheirVotesAtMostTwenty) {
     Candidate(13, 60, "丙", 44);
     EXPECT_EQ(Names(), (std::vector<std::string>{"丙", "乙", "甲"}));
     EXPECT_STREQ(Compete().List().GetCellText(0, 1), "44");
-    EXPECT_EQ(Compete().candidateCount, 3);
+    EXPECT_EQ(Compete().Candidates().Count(), 3);
     for (int i = 0; i < 20; ++i) Candidate(100 + i, i, "候" + std::to_string(i));
-    EXPECT_EQ(Compete().candidateCount, CompeteWnd::kMaxCandidates) << "the 21st and later are not shown";
+    EXPECT_EQ(Compete().Candidates().Count(), CompeteWnd::kMaxCandidates) << "the 21st and later are not shown";
     EXPECT_EQ(Compete().List().GetRowCount(), CompeteWnd::kMaxCandidates);
     EXPECT_EQ(Compete().Bar().GetRange(), 20 - Compete().List().GetVisibleRows() + 1);
     // A listed candidate still changes when the list is full.
     Candidate(11, 99, "甲");
     EXPECT_EQ(Names().front(), "甲");
-    // Hiding empties the list.
+    // Hiding empties the list; the next record starts it anew.
     Compete().Show(false);
-    EXPECT_EQ(Compete().candidateCount, 0);
     EXPECT_EQ(Compete().List().GetRowCount(), 0);
+    Candidate(12, 5, "乙");
+    EXPECT_EQ(Compete().Candidates().Count(), 1);
+    EXPECT_EQ(Names(), std::vector<std::string>{"乙"});
 }
 
 TEST_F(MeritScreen, ARowAsksItsStatementAndOnlyTheOwnEntryOffersTheEdit) {
@@ -360,13 +362,13 @@ TEST_F(MeritScreen, AStatementIsReadAfterItsIdAndFourUnusedBytes) {
     for (const Case& c : cases) {
         w.statementBox.SetText("旧的");
         const std::vector<uint8_t> r = ShortRecord(160, c.record);
-        ReadCompeteRecord(RecordReader::ForRecord(r.data(), r.size()), w);
+        ReadCompeteRecord(RecordReader::ForRecord(r.data(), r.size()), game_->stores.tribe, w);
         EXPECT_STREQ(w.statementBox.GetText(), c.shown) << c.what;
     }
     // Cut inside the unused bytes: refused, the box keeps its text.
     w.statementBox.SetText("旧的");
     const std::vector<uint8_t> cut = ShortRecord(160, Payload().u8(2).i32(5101).u8(0).u8(0));
-    ReadCompeteRecord(RecordReader::ForRecord(cut.data(), cut.size()), w);
+    ReadCompeteRecord(RecordReader::ForRecord(cut.data(), cut.size()), game_->stores.tribe, w);
     EXPECT_STREQ(w.statementBox.GetText(), "旧的");
 }
 
@@ -387,7 +389,7 @@ TEST_F(MeritScreen, AStatementFillsTheBoxOnlyForTheSelectedCandidate) {
     EXPECT_EQ(w.Selected()->id, 5102);
     // A statement record without its candidate id is refused.
     const std::vector<uint8_t> cut = ShortRecord(160, Payload().u8(2).u8(0xC6));
-    ReadCompeteRecord(RecordReader::ForRecord(cut.data(), cut.size()), w);
+    ReadCompeteRecord(RecordReader::ForRecord(cut.data(), cut.size()), game_->stores.tribe, w);
     EXPECT_STREQ(w.statementBox.GetText(), "部落的事\n就是我的事");
 }
 

@@ -62,7 +62,7 @@ protected:
     }
     void StarLevel(int level) {
         const auto r = Record(12, Payload().u8(level));
-        ReadStarLevel(Reader(r), Star());
+        ReadStarLevel(Reader(r), game_->stores.tribe, Star());
     }
     void Relation(int32_t apprentice, int32_t master, const std::string& apprenticeName,
                   const std::string& masterName) {
@@ -141,8 +141,8 @@ TEST_F(MasterWindows, StarLevelsShowTheirRowsAndStars) {
         SCOPED_TRACE(c.level);
         StarLevel(c.level);
         EXPECT_TRUE(w.IsVisible());
-        EXPECT_EQ(w.currentStar, c.current);
-        EXPECT_EQ(w.nextStar, c.next);
+        EXPECT_EQ(w.CurrentStar(), c.current);
+        EXPECT_EQ(w.NextStar(), c.next);
         WCanvas canvas(800, 600);
         w.dirty = 1;
         w.Draw(&canvas);
@@ -240,17 +240,19 @@ TEST_F(MasterWindows, StarWindowMouseAndReset) {
     PressButton(w, *w.CloseButton());
     EXPECT_FALSE(w.IsVisible());
     EXPECT_TRUE(SentCommandLines().empty());
-    // A record without its level byte is refused; Reset goes back to levels 1 and 2.
+    // A record without its level byte is refused; the stores' clearing goes back to levels
+    // 1 and 2.
     const auto shortRecord = Record(12, Payload());
-    ReadStarLevel(Reader(shortRecord), w);
+    ReadStarLevel(Reader(shortRecord), game_->stores.tribe, w);
     EXPECT_FALSE(w.IsVisible());
-    EXPECT_EQ(w.currentStar, 3);
+    EXPECT_EQ(w.CurrentStar(), 3);
     EXPECT_EQ(w.x, (800 - w.width) / 2);
     EXPECT_EQ(w.y, (600 - w.height) / 2);
     w.x = 40;
+    game_->stores.tribe.Clear();
     w.Reset(0);
-    EXPECT_EQ(w.currentStar, 1);
-    EXPECT_EQ(w.nextStar, 2);
+    EXPECT_EQ(w.CurrentStar(), 1);
+    EXPECT_EQ(w.NextStar(), 2);
     EXPECT_EQ(w.x, 40) << "a reset leaves the window in place";
 }
 
