@@ -86,10 +86,10 @@ RULES = [
          "a constant table into its header as inline constexpr)",
          allowed=(), allowed_files=("client/core/globals.h",), enforced=("*",),
          matcher=regex_matcher(r"^[ \t]*extern\b[^;{]*")),
-    Rule("SendCommandText", "SendCommandText outside client/commands (a line leaves through a verb of "
-         "client/commands)",
+    Rule("SendCommandText", "SendCommandText or SendCommandLine outside client/commands (a line "
+         "leaves through a verb of client/commands)",
          allowed=("commands",), enforced=("*",),
-         matcher=regex_matcher(r"\bSendCommandText\b")),
+         matcher=regex_matcher(r"\bSendCommand(?:Text|Line)\b")),
     Rule("g_WinGame", "g_WinGame outside client/app, client/gamescreen and client/protocol (a window "
          "takes what it uses from its WindowContext)",
          allowed=("app", "gamescreen", "protocol"), allowed_files=("client/core/globals.h",),

@@ -87,10 +87,12 @@ class CodeRulesTest(unittest.TestCase):
         self.tree.write("client/ui/y.cpp", "int M() { return g_WinGame != nullptr; }\n")
         self.tree.write("client/game/w.cpp", "WinGame* g_WinGame = nullptr;\n")
         self.tree.write("client/world/z.cpp", "void G(CursorState& c) { c.SetMode(16); }\n")
+        self.tree.write("client/wnd/social/v.cpp", "void F() { SendCommandLine(text, n); }\n")
         self.assertEqual(self.breaches(), [
             "client/game/w.cpp:1: " + rule("g_WinGame").what + ": g_WinGame",
             "client/ui/y.cpp:1: " + rule("g_WinGame").what + ": g_WinGame",
             "client/wnd/x.cpp:1: " + rule("SendCommandText").what + ": SendCommandText",
+            "client/wnd/social/v.cpp:1: " + rule("SendCommandText").what + ": SendCommandLine",
             "client/world/z.cpp:1: " + rule("cursor mode").what + ": SetMode(16)",
         ])
 
