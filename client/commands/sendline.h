@@ -1,9 +1,9 @@
 #pragma once
 #include "commands/gamecommands.h"
 
-// The way out of the verb files of client/commands and of the social windows that format
-// their own lines: the finished line, CR LF included, gets the chat-line word mask, then
-// goes to the transport.
+// The way out of the verb files of client/commands (nothing else may call it: the graph check
+// says so): the finished line, CR LF included, gets the chat-line word mask, then goes to the
+// transport.
 // A login line holding a listed word is refused and not sent. The text is masked in place.
 SendOutcome SendCommandLine(char* text, int length);
 
