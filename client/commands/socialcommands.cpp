@@ -77,15 +77,6 @@ void SendMeritExchange(long long points) {
     SendCommandText(line);
 }
 
-namespace {
-
-void SendSocialLine(const CommandLine& line) {
-    std::string text = line.Finish();
-    SendCommandLine(text.data(), static_cast<int>(text.size()));
-}
-
-}  // namespace
-
 void SendStarPromotion() { SendSocialLine(CommandLine().Word("teacher 1")); }
 
 void SendDeclarationTitle(const char* typed) {
