@@ -558,15 +558,11 @@ ExchangeOffer ExchangeWnd::OwnOffer() const {
 std::string ExchangeWnd::OfferLine() const { return ExchangeOfferLine(Session().PartnerNumber(), OwnOffer()); }
 
 void ExchangeWnd::SetPetButtons(bool enabled) {
-    for (ImageButton* b : {placePet_.get(), withdrawPet_.get()}) {
-        if (!enabled) b->state = kButtonDisabled;
-        else if (b->state == kButtonDisabled) b->state = kButtonNormal;
-    }
+    for (ImageButton* b : {placePet_.get(), withdrawPet_.get()}) b->SetEnabled(enabled);
 }
 
 void ExchangeWnd::SetTradeEnabled(bool on) {
-    if (!on) tradeButton.state = kButtonDisabled;
-    else if (tradeButton.state == kButtonDisabled) tradeButton.state = kButtonNormal;
+    tradeButton.SetEnabled(on);
     dirty = 1;
 }
 

@@ -251,11 +251,8 @@ bool ShopWnd::IsActive(const ImageButton* b) const {
 }
 
 void ShopWnd::ArrangeButtons() {
-    for (ImageButton* b : PlainButtons()) {
-        if (b == nullptr) continue;
-        if (!IsActive(b)) b->state = kButtonDisabled;
-        else if (b->state == kButtonDisabled) b->state = kButtonNormal;
-    }
+    for (ImageButton* b : PlainButtons())
+        if (b != nullptr) b->SetEnabled(IsActive(b));
     // Only a numbered shop has tabs; its current one is lit.
     const bool numbered = mode == kModeNumbered;
     tabs_.SetUsable(kGoodsTab, numbered);

@@ -438,7 +438,7 @@ void StallWnd::OnPriceOk() {
     ReleaseBoxes();
     if (tab == 0) itemTakeOffLive_ = true;
     else RecolourPets();
-    putOnSale_->state = kButtonDisabled;
+    putOnSale_->SetEnabled(false);
     takeOff_->state = kButtonNormal;
     dirty = 1;
 }
@@ -454,7 +454,7 @@ void StallWnd::OnWithdrawClick() {
         priceBox.Clear();
         itemTakeOffLive_ = false;
         putOnSale_->state = kButtonNormal;
-        takeOff_->state = kButtonDisabled;
+        takeOff_->SetEnabled(false);
         dirty = 1;
         return;
     }
@@ -463,7 +463,7 @@ void StallWnd::OnWithdrawClick() {
     Store().TakePetOff(selectedPet);
     RecolourPets();
     putOnSale_->state = kButtonNormal;
-    takeOff_->state = kButtonDisabled;
+    takeOff_->SetEnabled(false);
     dirty = 1;
 }
 
