@@ -15,7 +15,7 @@
 // rows fill them from the received records; the windows draw from them and change them only
 // through the commands they send. Owned by the game screen; emptied on a lost connection.
 struct GameStores {
-    GameStores() = default;
+    GameStores() { trade.KeepPartnerPetsIn(&pets); }
     GameStores(const GameStores&) = delete;
     GameStores& operator=(const GameStores&) = delete;
 

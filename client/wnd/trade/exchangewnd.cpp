@@ -226,12 +226,6 @@ void ExchangeWnd::ResetPets() {
     partnerPetShown = 0;
     Session().DropPartnerPets();
     Session().WithdrawAllPets();
-    {
-        // The partner's pets the character windows keep belong to the trade before.
-        PetBook& book = context_.stores().pets;
-        for (int k = PetBook::kTradeBase; k < PetBook::kBuyBase; ++k) book.At(k).Clear();
-        book.tradeCount = 0;
-    }
     ownPetList.Clear();
     partnerPetList.Clear();
     FillOwnPets();
@@ -338,9 +332,6 @@ void ExchangeWnd::DropPartnerPets() {
     selectedPartnerPet = -1;
     partnerPetShown = 0;
     petMenuShown_ = false;
-    PetBook& book = context_.stores().pets;
-    for (int k = PetBook::kTradeBase; k < PetBook::kBuyBase; ++k) book.At(k).Clear();
-    book.tradeCount = 0;
     context_.trade().HideTradePetViews();
 }
 
