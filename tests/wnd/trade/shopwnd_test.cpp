@@ -18,12 +18,14 @@
 #include "model/herodata.h"
 #include "net/recordreader.h"
 #include "platform/clock.h"
+#include "cellborders.h"
 #include "support/payload.h"
 #include "support/screenparts.h"
 #include "support/sentlines.h"
 #include "support/tablerequests.h"
 #include "support/tempdir.h"
 #include "ui/inputcount.h"
+#include "ui/tooltip.h"
 #include "wnd/trade/exchangewnd.h"
 #include "wnd/trade/itemwnd.h"
 #include "wnd/trade/shopwnd.h"
@@ -482,6 +484,24 @@ TEST_F(Shop, GoodsArePressedOnTheThirtySevenPixelGrid) {
         game_->cursor.SetMode(0);
         shop.OnLButtonDown(0, MakePackedPoint(shop.x + c.lx, shop.y + c.ly));
         EXPECT_EQ(shop.selectedRow, c.row);
+    }
+}
+
+// Every border of the goods cells, pressed and hovered (cellborders.h).
+TEST_F(Shop, GoodsCellsAreTakenOnTheThirtySevenPixelGridAtTheirBorders) {
+    ShopWnd& shop = Opened(0, 0xC87);
+    for (int k = 1; k <= 24; ++k) Add(shop, Good(k, 10, 201, 1, "药" + std::to_string(k)));
+    TooltipBox& tip = *game_->tooltip;
+    for (const CellBorderPoint& c : ThirtySevenPixelCellBorders()) {
+        SCOPED_TRACE(testing::Message() << c.lx << "," << c.ly);
+        shop.selectedRow = -1;
+        game_->cursor.SetMode(CursorMode::kNormal);
+        shop.OnLButtonDown(0, MakePackedPoint(shop.x + c.lx, shop.y + c.ly));
+        EXPECT_EQ(shop.selectedRow, c.cell);
+        game_->cursor.SetMode(CursorMode::kNormal);
+        tip.subject = 0;
+        shop.OnMouseMove(0, MakePackedPoint(shop.x + c.lx, shop.y + c.ly));
+        EXPECT_EQ(tip.subject, c.cell + 1);
     }
 }
 
