@@ -25,7 +25,7 @@
 #include "platform/clock.h"
 #include "ui/inputfocus.h"
 #include "ui/noticebox.h"
-#include "wnd/slotgrid.h"
+#include "wnd/itemgrid.h"
 #include "wnd/windowkit.h"
 #include "wnd/wndcolours.h"
 #include "wnd/trade/itemwnd.h"
@@ -35,12 +35,18 @@
 
 namespace {
 
-// A press or the pointer takes the goods cells 37 apart over x 13..232, y 74..219.
-constexpr int kShopHitPitch = 37, kShopHitRight = 232, kShopHitBottom = 219;
+// A press or the pointer takes the goods cells 37 apart, touching, over x 13..232, y 74..219.
+constexpr int kShopHitPitch = 37, kShopHitWidth = 220, kShopHitHeight = 146;
 constexpr int kShopBuySound = 2029;
 
-constexpr SlotGrid kShopGrid{ShopWnd::kGridX, ShopWnd::kGridY, ShopWnd::kColumns, ShopWnd::kRows,
-                         ShopWnd::kPitch,  ShopWnd::kPitch, ShopWnd::kCell,    ShopWnd::kCell};
+const ItemGrid& ShopGoodsGrid() {
+    static const ItemGrid grid(SlotGrid{ShopWnd::kGridX, ShopWnd::kGridY, ShopWnd::kColumns, ShopWnd::kRows,
+                                        ShopWnd::kPitch, ShopWnd::kPitch, ShopWnd::kCell, ShopWnd::kCell},
+                               SlotGrid{ShopWnd::kGridX, ShopWnd::kGridY, ShopWnd::kColumns, ShopWnd::kRows,
+                                        kShopHitPitch, kShopHitPitch, kShopHitPitch, kShopHitPitch},
+                               ItemGrid::Area{ShopWnd::kGridX, ShopWnd::kGridY, kShopHitWidth, kShopHitHeight});
+    return grid;
+}
 constexpr int kQuantityX = 89, kQuantityY = 253, kQuantityW = 50, kQuantityH = 12;
 constexpr int kPetMenuWidth = 84, kPetMenuHeight = 18;
 constexpr uint32_t kPetHighlight = 0xF2F200;
@@ -472,8 +478,7 @@ void ShopWnd::SetPetsShown(int flag) {
 
 int ShopWnd::GoodsCellAt(int lx, int ly) {
     // The cells are drawn 38 apart but taken 37 apart, with no gap between them.
-    if (lx < kGridX || lx > kShopHitRight || ly < kGridY || ly > kShopHitBottom) return -1;
-    return (lx - kGridX) / kShopHitPitch + kColumns * ((ly - kGridY) / kShopHitPitch);
+    return ShopGoodsGrid().CellAt(lx, ly);
 }
 
 int ShopWnd::GoodsRowAt(int px, int py) const {
@@ -571,9 +576,8 @@ int ShopWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     AskDescription(row);
     {
         TooltipBox& tip = context_.tooltip();
-        int cx, cy;
-        kShopGrid.Corner(row, &cx, &cy);
-        tip.Pin(y + cy + kCell, y + cy - 2, x + cx + kCell / 2, 1);
+        const ItemGrid::Corner c = ShopGoodsGrid().CornerOf(row);
+        tip.Pin(y + c.y + kCell, y + c.y - 2, x + c.x + kCell / 2, 1);
         tip.subject = row + 1;
     }
     // A filled cell is a clickable entry: the pointer says so.
@@ -651,21 +655,23 @@ void ShopWnd::DrawGoodsTab(WCanvas* canvas) {
     } else {
         wndkit::DrawText12(canvas, x + 80, y + 273, "0", wndkit::kWhite);
     }
+    const ItemGrid& grid = ShopGoodsGrid();
     const bool names = wndkit::AltHeld();
     for (int r = 0; r < goodsCount; ++r) {
-        int cx, cy;
-        kShopGrid.Corner(r, &cx, &cy);
+        const ItemGrid::Corner c = grid.CornerOf(r);
         if (names) {
-            wndkit::DrawText12(canvas, x + cx, y + cy + 12, goods[r].name, ListedQualityColour(goods[r].colourClass));
-            wndkit::DrawText12(canvas, x + cx + 1, y + cy + 13, goods[r].name, 0x000000);
+            wndkit::DrawText12(canvas, x + c.x, y + c.y + 12, goods[r].name, ListedQualityColour(goods[r].colourClass));
+            wndkit::DrawText12(canvas, x + c.x + 1, y + c.y + 13, goods[r].name, 0x000000);
         }
     }
     // The stock and the icon, then the frame behind them.
     for (int r = 0; r < goodsCount; ++r) {
-        int cx, cy;
-        kShopGrid.Corner(r, &cx, &cy);
-        DrawItemCell(canvas, x + cx, y + cy, LoadItemBagIcon(goods[r].pictureId), goods[r].stock > 1 ? goods[r].stock : 0);
-        if (r == selectedRow) DrawPicture(canvas, selectFrame_, x + cx - 1, y + cy);
+        ItemCellFace face;
+        face.icon = LoadItemBagIcon(goods[r].pictureId);
+        face.count = goods[r].stock > 1 ? goods[r].stock : 0;
+        grid.DrawCell(canvas, x, y, r, face);
+        const ItemGrid::Corner c = grid.CornerOf(r);
+        if (r == selectedRow) DrawPicture(canvas, selectFrame_, x + c.x - 1, y + c.y);
     }
 }
 
