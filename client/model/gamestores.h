@@ -9,6 +9,7 @@
 #include "model/tradesession.h"
 #include "model/gourdstore.h"
 #include "model/relationstore.h"
+#include "model/shopstore.h"
 #include "model/stallstore.h"
 
 // What the server said about the hero's surroundings, one store per topic. The protocol's
@@ -40,4 +41,6 @@ struct GameStores {
     RelationStore relations;
     // The own stall (message 123).
     StallStore stall;
+    // The NPC shop the server opened (messages 40, 41, 170, 51, 168).
+    ShopStore shop;
 };
