@@ -314,7 +314,7 @@ WindowsLoad ReadWindowLists(WinGame& game) {
     load.tribeApplicants = t.Get<OrgWnd>().ApplicantCount();
     load.tribeTable = t.Get<CheckOrgStateWnd>().rowCount;
     load.consignRows = static_cast<int>(t.Get<ConsignWnd>().Market().size());
-    load.shopGoods = t.Get<ShopWnd>().goodsCount;
+    load.shopGoods = game.stores.shop.GoodsCount();
     const StorageStore& storage = game.stores.storage;
     load.storagePages = storage.PageCount();
     for (int i = 0; i < StorageStore::kSlots; ++i) load.storageSlots += storage.Filled(i) ? 1 : 0;

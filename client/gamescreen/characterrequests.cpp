@@ -69,7 +69,7 @@ PetMarketView GameCharacterRequests::PetMarkets() {
     }
     if (ShopWnd* shop = Shown<ShopWnd>(screen_)) {
         v.buyShown = true;
-        v.buyCount = shop->petCount;
+        v.buyCount = screen_.stores.shop.PetCount();
         v.buySelected = shop->selectedPet;
     }
     return v;
@@ -101,8 +101,7 @@ void GameCharacterRequests::MarkTradePartnerPet(int32_t petId, bool marked) {
 }
 
 void GameCharacterRequests::SetShopPetId(int row, int32_t petId) {
-    if (row < 0 || row >= ShopWnd::kPets) return;
-    if (ShopWnd* shop = screen_.windows.Find<ShopWnd>()) shop->pets[row].petId = petId;
+    screen_.stores.shop.SetPetId(row, petId);
 }
 
 void GameCharacterRequests::OwnPetChanged(OwnPetChange change, int index, const char* name) {

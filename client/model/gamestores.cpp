@@ -9,4 +9,5 @@ void GameStores::Clear() {
     gourd.Clear();
     relations.Clear();
     stall.Clear();
+    shop.Clear();
 }

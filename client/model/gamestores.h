@@ -9,13 +9,14 @@
 #include "model/tradesession.h"
 #include "model/gourdstore.h"
 #include "model/relationstore.h"
+#include "model/shopstore.h"
 #include "model/stallstore.h"
 
 // What the server said about the hero's surroundings, one store per topic. The protocol's
 // rows fill them from the received records; the windows draw from them and change them only
 // through the commands they send. Owned by the game screen; emptied on a lost connection.
 struct GameStores {
-    GameStores() = default;
+    GameStores() { trade.KeepPartnerPetsIn(&pets); }
     GameStores(const GameStores&) = delete;
     GameStores& operator=(const GameStores&) = delete;
 
@@ -40,4 +41,6 @@ struct GameStores {
     RelationStore relations;
     // The own stall (message 123).
     StallStore stall;
+    // The NPC shop the server opened (messages 40, 41, 170, 51, 168).
+    ShopStore shop;
 };

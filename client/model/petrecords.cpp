@@ -114,6 +114,11 @@ void PetBook::ClearOthers() {
     tradeCount = buyCount = 0;
 }
 
+void PetBook::ClearTrade() {
+    for (int i = kTradeBase; i < kBuyBase; ++i) records_[i].Clear();
+    tradeCount = 0;
+}
+
 void PetBook::ClearAll() {
     for (PetRecord& p : records_) p.Clear();
     ownCount_ = 0;

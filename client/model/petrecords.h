@@ -145,6 +145,8 @@ public:
     int ScrollRange() const { return ownCount_ > 7 ? ownCount_ - 6 : 0; }
     // Zeroes the trade and buy records.
     void ClearOthers();
+    // Zeroes the trade partner's records.
+    void ClearTrade();
     void ClearAll();
 
     int32_t summoned = -1;  // own index of the summoned pet

@@ -286,5 +286,6 @@ void TradeSession::ReadPartnerPets(std::string_view text) {
 void TradeSession::DropPartnerPets() {
     for (Pet& pet : partnerPets_) pet = Pet();
     partnerPetCount_ = 0;
+    if (partnerBook_ != nullptr) partnerBook_->ClearTrade();
     Changed();
 }

@@ -124,8 +124,11 @@ public:
     // Reads "|id|name|id|name…": at most ten pets; an id that is not a decimal number of
     // at most 19 characters drops its pet; a text not starting with "|" gives none.
     void ReadPartnerPets(std::string_view text);
-    // The partner's pets leave the offer.
+    // The partner's pets leave the offer, and with them the details the book keeps of
+    // them (its trade range), once the book is named.
     void DropPartnerPets();
+    // The book whose trade range holds the details of the partner's pets.
+    void KeepPartnerPetsIn(PetBook* book) { partnerBook_ = book; }
 
 private:
     const OfferRows& Rows(Side side) const { return side == Side::kGive ? give_ : trade_; }
@@ -148,4 +151,5 @@ private:
     int ownPetCount_ = 0;
     int partnerPetCount_ = 0;
     int32_t offeredPetIds_[kOfferedPets] = {};
+    PetBook* partnerBook_ = nullptr;
 };

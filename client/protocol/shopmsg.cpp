@@ -12,7 +12,8 @@
 
 namespace {
 
-ShopWnd* Shop() { return g_WinGame != nullptr ? &g_WinGame->windows.Get<ShopWnd>() : nullptr; }
+ShopWnd& Shop() { return g_WinGame->windows.Get<ShopWnd>(); }
+ShopStore& Store() { return g_WinGame->stores.shop; }
 
 // The part of a name before its first blank, cut to the field on a character boundary.
 void CopyShopNameUpToBlank(char* out, size_t size, const RecordReader& r, size_t offset, size_t bytes) {
@@ -24,39 +25,46 @@ void CopyShopNameUpToBlank(char* out, size_t size, const RecordReader& r, size_t
     CopyGbkText(out, size, raw, n);
 }
 
-void UpdateShopGoods(ShopWnd& shop, const RecordReader& r) {
-    ShopWnd::GoodsRecord record;
-    if (ReadShopGoods(r, &record)) shop.UpdateGoods(record);
+void UpdateShopGoods(const RecordReader& r) {
+    ShopWnd& shop = Shop();
+    ShopGoodsRecord record;
+    if (ReadShopGoods(r, &record) && Store().Apply(record) != ShopStore::Added::kNothing) shop.OnGoodsChanged();
+}
+
+// A new shop in the store, shown.
+void OpenShop(const ShopHeader& header, int mode) {
+    ShopWnd& shop = Shop();
+    if (Store().Open(header, mode)) shop.OnShopOpened();
+    shop.Show(true);
 }
 
 void Goods(const RecordReader& r, int mode, bool gold) {
-    ShopWnd* shop = Shop();
-    if (shop == nullptr || !r.Has(2, 1)) return;
+    if (g_WinGame == nullptr || !r.Has(2, 1)) return;
     if (r.U8(2) != 0) {
-        UpdateShopGoods(*shop, r.From(2));
+        UpdateShopGoods(r.From(2));
         return;
     }
-    ShopWnd::Header header;
+    ShopHeader header;
     if (!ReadShopHeader(r.From(3), &header)) return;
-    shop->SetGoods(header, mode);
-    shop->Show(true);
-    if (gold) shop->SetGoldCurrency(1);
+    OpenShop(header, mode);
+    if (!gold) return;
+    Store().SetGoldCurrency(true);
+    Shop().OnGoodsChanged();
 }
 
 void GoodsText(const RecordReader& r, size_t slotAt) {
-    ShopWnd* shop = Shop();
-    if (shop == nullptr || !r.Has(slotAt, 1)) return;
-    char text[ItemDescText::kSize];
+    if (g_WinGame == nullptr || !r.Has(slotAt, 1)) return;
+    char text[ShopStore::kDescriptionBytes];
     r.Text(slotAt + 1, text, sizeof text);
     ToDisplayTextInPlace(text);
-    shop->SetGoodsText(r.U8(slotAt), text);
+    Store().SetDescription(r.U8(slotAt), text);
 }
 
 }  // namespace
 
-bool ReadShopHeader(const RecordReader& r, ShopWnd::Header* header) {
-    if (!r.Has(0, ShopWnd::kHeaderFixed)) return false;
-    *header = ShopWnd::Header();
+bool ReadShopHeader(const RecordReader& r, ShopHeader* header) {
+    if (!r.Has(0, ShopStore::kHeaderFixed)) return false;
+    *header = ShopHeader();
     header->kind = r.I8(0);
     header->shopId = r.I32(1);
     CopyShopNameUpToBlank(header->keeper, sizeof header->keeper, r, 5, 12);
@@ -72,9 +80,9 @@ bool ReadShopHeader(const RecordReader& r, ShopWnd::Header* header) {
     return true;
 }
 
-bool ReadShopGoods(const RecordReader& r, ShopWnd::GoodsRecord* record) {
-    if (!r.Has(0, ShopWnd::kRecordFixed)) return false;
-    *record = ShopWnd::GoodsRecord();
+bool ReadShopGoods(const RecordReader& r, ShopGoodsRecord* record) {
+    if (!r.Has(0, ShopStore::kRecordFixed)) return false;
+    *record = ShopGoodsRecord();
     record->slot = r.U8(0);
     record->price = r.I32(1);
     record->pictureId = r.I32(5);
@@ -82,30 +90,28 @@ bool ReadShopGoods(const RecordReader& r, ShopWnd::GoodsRecord* record) {
     record->spare = r.U8(11);
     record->colourClass = r.U8(12);
     // A good's name has a shorter field than a pet's.
-    const size_t field = record->slot <= ShopWnd::kGoods ? ShopWnd::kNameBytes : ShopWnd::kPetNameBytes;
-    r.Text(ShopWnd::kRecordFixed, record->name, field);
+    const size_t field = record->slot <= ShopStore::kGoods ? ShopStore::kNameBytes : ShopStore::kPetNameBytes;
+    r.Text(ShopStore::kRecordFixed, record->name, field);
     ToDisplayTextInPlace(record->name);
     return true;
 }
 
-void OnShopGoods(const RecordReader& r) { Goods(r, ShopWnd::kModeShop, false); }
-void OnPointShopGoods(const RecordReader& r) { Goods(r, ShopWnd::kModePoints, false); }
-void OnGoldShopGoods(const RecordReader& r) { Goods(r, ShopWnd::kModeShop, true); }
+void OnShopGoods(const RecordReader& r) { Goods(r, ShopStore::kModeShop, false); }
+void OnPointShopGoods(const RecordReader& r) { Goods(r, ShopStore::kModePoints, false); }
+void OnGoldShopGoods(const RecordReader& r) { Goods(r, ShopStore::kModeShop, true); }
 
 void OnSignShopOpen(const RecordReader& r) {
-    ShopWnd* shop = Shop();
-    if (shop == nullptr || !r.Has(3, 1) || r.U8(3) != 0) return;
+    if (g_WinGame == nullptr || !r.Has(3, 1) || r.U8(3) != 0) return;
     // The sign shop: kind 0, id -1, keeper "商店老板".
-    uint8_t bytes[ShopWnd::kHeaderFixed + 12] = {0, 0xFF, 0xFF, 0xFF, 0xFF};
-    std::memcpy(bytes + ShopWnd::kHeaderFixed, "商店老板", std::strlen("商店老板"));
-    ShopWnd::Header header;
+    uint8_t bytes[ShopStore::kHeaderFixed + 12] = {0, 0xFF, 0xFF, 0xFF, 0xFF};
+    std::memcpy(bytes + ShopStore::kHeaderFixed, "商店老板", std::strlen("商店老板"));
+    ShopHeader header;
     ReadShopHeader(RecordReader(bytes, sizeof bytes), &header);
-    shop->SetGoods(header, ShopWnd::kModeShop);
-    shop->Show(true);
+    OpenShop(header, ShopStore::kModeShop);
 }
 
 void OnSignShopGoods(const RecordReader& r) {
-    if (ShopWnd* shop = Shop(); shop != nullptr && r.Has(3, 1)) UpdateShopGoods(*shop, r.From(3));
+    if (g_WinGame != nullptr && r.Has(3, 1)) UpdateShopGoods(r.From(3));
 }
 
 void OnSignShopGoodsText(const RecordReader& r) { GoodsText(r, 3); }

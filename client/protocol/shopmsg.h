@@ -1,15 +1,16 @@
 #pragma once
-#include "wnd/trade/shopwnd.h"
+#include "model/shopstore.h"
 
 class RecordReader;
 
 // A shop's header (kind, id, keeper's name of 12 bytes, a numbered shop's title of 19) and
 // one good's or pet's record (slot, price, picture, stock, flag, colour class, name), each
 // from its first byte; false for one too short for its fixed part.
-bool ReadShopHeader(const RecordReader& r, ShopWnd::Header* header);
-bool ReadShopGoods(const RecordReader& r, ShopWnd::GoodsRecord* record);
+bool ReadShopHeader(const RecordReader& r, ShopHeader* header);
+bool ReadShopGoods(const RecordReader& r, ShopGoodsRecord* record);
 
-// The shop's records in the game screen's shop window (made on first use). Each takes a
+// The shop's records into the shop store, shown by the game screen's shop window (made on
+// first use); a record too short for its fields changes nothing. Each takes a
 // short record (byte 1 its type, byte 2 its sub-type; a long one from its byte 3 on).
 // Messages 40, 41 and 170: sub-type 0 a new shop (header from byte 3), shown with the bag
 // beside it (170 sells for the mall currency); any other sub-type one good or pet whose

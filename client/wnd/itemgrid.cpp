@@ -6,6 +6,9 @@
 
 ItemGrid::ItemGrid(const SlotGrid& grid, const ItemCellStyle& style) : grid_(grid), style_(style) {}
 
+ItemGrid::ItemGrid(const SlotGrid& drawn, const SlotGrid& hits, const Area& bounds, const ItemCellStyle& style)
+    : grid_(drawn), hits_(hits), hitBounds_(bounds), ownHits_(true), style_(style) {}
+
 ItemGrid::ItemGrid(std::vector<Corner> corners, int width, int height, const ItemCellStyle& style) : style_(style) {
     cells_.reserve(corners.size());
     for (const Corner& c : corners) cells_.push_back({c, {c.x, c.y, width, height}});
@@ -16,6 +19,12 @@ ItemGrid::ItemGrid(std::vector<Cell> cells, const ItemCellStyle& style) : cells_
 int ItemGrid::Count() const { return cells_.empty() ? grid_.Count() : static_cast<int>(cells_.size()); }
 
 int ItemGrid::CellAt(int lx, int ly) const {
+    if (ownHits_) {
+        const Area& b = hitBounds_;
+        if (lx < b.left || lx >= b.left + b.width || ly < b.top || ly >= b.top + b.height) return -1;
+        const int cell = hits_.CellAt(lx, ly);
+        return cell < grid_.Count() ? cell : -1;
+    }
     if (cells_.empty()) return grid_.CellAt(lx, ly);
     for (size_t k = 0; k < cells_.size(); ++k) {
         const Area& a = cells_[k].presses;

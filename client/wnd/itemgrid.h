@@ -31,6 +31,10 @@ public:
     using FaceOf = std::function<bool(int cell, ItemCellFace& face)>;
 
     explicit ItemGrid(const SlotGrid& grid, const ItemCellStyle& style = {});
+    // A regular grid drawn as `drawn` lays it out whose presses fall on the cells of `hits`
+    // (their own corner and pitch), inside `bounds` only: pictures set wider apart than
+    // the cells that take them, the last column and row cut short at the bounds.
+    ItemGrid(const SlotGrid& drawn, const SlotGrid& hits, const Area& bounds, const ItemCellStyle& style = {});
     // Cells at the corners, each taking clicks over width x height pixels from its corner.
     ItemGrid(std::vector<Corner> corners, int width, int height, const ItemCellStyle& style = {});
     // Cells whose presses need not start at their corners; the first listed wins where
@@ -54,6 +58,9 @@ public:
 
 private:
     SlotGrid grid_;
+    SlotGrid hits_;            // the regular grid's presses, when they have their own
+    Area hitBounds_;
+    bool ownHits_ = false;
     std::vector<Cell> cells_;  // empty: the regular grid
     ItemCellStyle style_;
 };

@@ -98,7 +98,8 @@ TEST_F(DemoShops, TheSignGoldAndPetDealersDeliverWhatTheyCharge) {
     EXPECT_GE(pets.FindOwn(0x4e31), 0);
     ShopWnd* shop = g_WinGame->windows.Find<ShopWnd>();
     ASSERT_TRUE(Pump([&] { return shop != nullptr || (shop = g_WinGame->windows.Find<ShopWnd>()) != nullptr; }));
-    ASSERT_TRUE(Pump([&] { return shop->shopId == 7 && shop->petCount == 2; })) << server.Log();
+    const ShopStore& store = g_WinGame->stores.shop;
+    ASSERT_TRUE(Pump([&] { return store.ShopId() == 7 && store.PetCount() == 2; })) << server.Log();
 }
 
 // The grocer's third option opens his point counter (message 41): the goods come priced in
@@ -109,10 +110,11 @@ TEST_F(DemoShops, TheGrocersPointCounterPricesItsGoodsInPoints) {
     ShopWnd* shop = nullptr;
     ASSERT_TRUE(Pump([&] {
         shop = g_WinGame->windows.Find<ShopWnd>();
-        return shop != nullptr && shop->IsVisible() && shop->shopId == 3225 && shop->goodsCount == 3;
+        const ShopStore& store = g_WinGame->stores.shop;
+        return shop != nullptr && shop->IsVisible() && store.ShopId() == 3225 && store.GoodsCount() == 3;
     })) << server.Log();
-    EXPECT_EQ(shop->mode, ShopWnd::kModePoints);
-    EXPECT_STREQ(shop->UnitText(), "点");
+    EXPECT_EQ(g_WinGame->stores.shop.ShopMode(), ShopStore::kModePoints);
+    EXPECT_STREQ(g_WinGame->stores.shop.Unit(), "点");
     SendShopBuy(0xc99, 1, 1);
     EXPECT_TRUE(Pump([&] { return ChatHas("老王：你的积分不够"); })) << server.Log();
     EXPECT_EQ(Slot(11).itemId, 0);

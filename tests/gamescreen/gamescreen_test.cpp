@@ -328,18 +328,20 @@ TEST_F(GameScreenTest, AShopPetPickedShowsInThePetViewsWithTheNextFrame) {
     GameScreen& g = Make();
     WCanvas canvas(WCanvas::kViewWidth, WCanvas::kViewHeight);
     ShopWnd& shop = g.windows.Get<ShopWnd>();
-    ShopWnd::Header header;
+    ShopHeader header;
     header.kind = 1;
     header.shopId = 7;
-    shop.SetGoods(header, 0);
+    g.stores.shop.Open(header, 0);
+    shop.OnShopOpened();
     for (int slot : {25, 26}) {
-        ShopWnd::GoodsRecord pet;
+        ShopGoodsRecord pet;
         pet.slot = slot;
         pet.price = 800;
         pet.stock = 1;
         std::snprintf(pet.name, sizeof pet.name, "%s", "小白兔");
-        shop.UpdateGoods(pet);
+        g.stores.shop.Apply(pet);
     }
+    shop.OnGoodsChanged();
     shop.Show(true);
     PetRecord& filled = g.windows.Get<PersonWnd>().Pets().book.At(PetBook::kBuyBase + 1);
     filled.id = 777;

@@ -659,12 +659,13 @@ TEST_F(MouseRouting, ACarriedBagItemLetGoOnTheWorldIsDroppedAStackAfterItsCount)
 TEST_F(MouseRouting, GoodsCarriedOntoTheItemWindowAreBoughtAfterTheirCount) {
     hero_.money = 1000;
     ShopWnd& shop = game_->windows.Get<ShopWnd>();
-    shop.kind = 0;
-    shop.goldShop = 0;
-    shop.shopId = 0x1234;
-    shop.goods[0].slot = 3;
-    shop.goods[0].price = 10;
-    shop.goodsCount = 1;
+    ShopHeader header;
+    header.shopId = 0x1234;
+    game_->stores.shop.Open(header, ShopStore::kModeShop);
+    ShopGoodsRecord good;
+    good.slot = 3;
+    good.price = 10;
+    game_->stores.shop.Apply(good);
     ASSERT_TRUE(shop.BeginGoodsDrag(0));
     ASSERT_EQ(game_->cursor.Mode(), CursorMode::kCarryGoods);
     ItemWnd& items = game_->windows.Get<ItemWnd>();

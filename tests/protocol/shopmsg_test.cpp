@@ -28,6 +28,7 @@ Payload Header(int kind, int32_t id, const std::string& keeper, const std::strin
 class ShopDispatch : public GameScreenDispatchTest {
 protected:
     ShopWnd& Shop() { return game_->windows.Get<ShopWnd>(); }
+    const ShopStore& Store() { return game_->stores.shop; }
     bool BagShown() {
         const ItemWnd* items = game_->windows.Find<ItemWnd>();
         return items != nullptr && const_cast<ItemWnd*>(items)->IsVisible();
@@ -44,9 +45,9 @@ TEST_F(ShopDispatch, HeadersOpenTheShopAndItsGoodsFollow) {
         int mode;
         uint8_t gold;
     } cases[] = {
-        {"40", M::kShopGoodsUpdate, "银", ShopWnd::kModeShop, 0},
-        {"41", M::kShopGoods, "点", ShopWnd::kModePoints, 0},
-        {"170", M::kGoldShop, "金", ShopWnd::kModeShop, 1},
+        {"40", M::kShopGoodsUpdate, "银", ShopStore::kModeShop, 0},
+        {"41", M::kShopGoods, "点", ShopStore::kModePoints, 0},
+        {"170", M::kGoldShop, "金", ShopStore::kModeShop, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -54,26 +55,26 @@ TEST_F(ShopDispatch, HeadersOpenTheShopAndItsGoodsFollow) {
         Route(Short(c.type, Header(0, 0xC87, "老王杂货商人")));
         EXPECT_TRUE(Shop().IsVisible());
         EXPECT_TRUE(BagShown());
-        EXPECT_EQ(Shop().shopId, 0xC87);
-        EXPECT_STREQ(Shop().Title(), "老王杂货");
-        EXPECT_STREQ(Shop().UnitText(), c.unit);
-        EXPECT_EQ(Shop().mode, c.mode);
-        EXPECT_EQ(Shop().goldShop, c.gold);
+        EXPECT_EQ(Store().ShopId(), 0xC87);
+        EXPECT_STREQ(Store().Title(), "老王杂货");
+        EXPECT_STREQ(Store().Unit(), c.unit);
+        EXPECT_EQ(Store().ShopMode(), c.mode);
+        EXPECT_EQ(Store().GoldShop(), c.gold != 0);
         // The sub-type byte is the good's slot number.
         Route(Short(c.type, Payload().u8(3).i32(100).i32(207).u16(0).u8(0).u8(2).text("回城符")));
-        ASSERT_EQ(Shop().goodsCount, 1);
-        EXPECT_EQ(Shop().goods[0].slot, 3);
-        EXPECT_EQ(Shop().goods[0].price, 100);
-        EXPECT_EQ(Shop().goods[0].pictureId, 207);
-        EXPECT_EQ(Shop().goods[0].colourClass, 2);
-        EXPECT_STREQ(Shop().goods[0].name, "回城符");
+        ASSERT_EQ(Store().GoodsCount(), 1);
+        EXPECT_EQ(Store().GoodAt(0).slot, 3);
+        EXPECT_EQ(Store().GoodAt(0).price, 100);
+        EXPECT_EQ(Store().GoodAt(0).pictureId, 207);
+        EXPECT_EQ(Store().GoodAt(0).colourClass, 2);
+        EXPECT_STREQ(Store().GoodAt(0).name, "回城符");
         // Its description, short and long, and one for no such slot.
         Route(Short(M::kShopGoodsText, Payload().u8(3).text("立即回到新手村。")));
-        EXPECT_STREQ(Shop().goods[0].description.Raw(), "立即回到新手村。");
+        EXPECT_STREQ(Store().GoodAt(0).description, "立即回到新手村。");
         Route(Long(LongMessageType::kShopGoodsText, Payload().u8(3).text("长的说明")));
-        EXPECT_STREQ(Shop().goods[0].description.Raw(), "长的说明");
+        EXPECT_STREQ(Store().GoodAt(0).description, "长的说明");
         Route(Short(M::kShopGoodsText, Payload().u8(9).text("nobody")));
-        EXPECT_STREQ(Shop().goods[0].description.Raw(), "长的说明");
+        EXPECT_STREQ(Store().GoodAt(0).description, "长的说明");
     }
     // A header too short for the shop's id opens nothing.
     Shop().Show(false);
@@ -100,7 +101,7 @@ TEST(ShopRecords, HeadersAndGoodsKeepTheirFieldsAndWholeCharacters) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const Payload p = Payload().u8(c.kind).i32(7).field(c.keeper, 12).field("百兽宠物店 x", 19);
-        ShopWnd::Header header;
+        ShopHeader header;
         ASSERT_TRUE(ReadShopHeader(RecordReader(p.bytes.data(), p.bytes.size()), &header));
         EXPECT_EQ(header.kind, c.kind);
         EXPECT_EQ(header.shopId, 7);
@@ -108,7 +109,7 @@ TEST(ShopRecords, HeadersAndGoodsKeepTheirFieldsAndWholeCharacters) {
         EXPECT_STREQ(header.title, c.title);
     }
     const Payload cut = Payload().u8(0).u8(5);
-    ShopWnd::Header header;
+    ShopHeader header;
     EXPECT_FALSE(ReadShopHeader(RecordReader(cut.bytes.data(), cut.bytes.size()), &header));
 
     // A good's name keeps whole characters within 63 bytes, a pet's within 99.
@@ -117,7 +118,7 @@ TEST(ShopRecords, HeadersAndGoodsKeepTheirFieldsAndWholeCharacters) {
     for (const int slot : {1, 25}) {
         SCOPED_TRACE(slot);
         const Payload p = Payload().u8(slot).i32(10).i32(201).u16(9).u8(1).u8(2).text(longName);
-        ShopWnd::GoodsRecord good;
+        ShopGoodsRecord good;
         ASSERT_TRUE(ReadShopGoods(RecordReader(p.bytes.data(), p.bytes.size()), &good));
         EXPECT_EQ(good.slot, slot);
         EXPECT_EQ(good.price, 10);
@@ -131,7 +132,7 @@ TEST(ShopRecords, HeadersAndGoodsKeepTheirFieldsAndWholeCharacters) {
     }
     // A record cut before its name is refused.
     const Payload shortGood = Payload().u8(5).i32(1);
-    ShopWnd::GoodsRecord good;
+    ShopGoodsRecord good;
     EXPECT_FALSE(ReadShopGoods(RecordReader(shortGood.bytes.data(), shortGood.bytes.size()), &good));
 }
 
@@ -142,16 +143,16 @@ TEST_F(ShopDispatch, TheSignShopOpensOnlyOnAZeroByte) {
     EXPECT_FALSE(Shop().IsVisible());
     Route(Short(M::kSignShop, Payload().u8(SignMessage::kShop).u8(0)));
     ASSERT_TRUE(Shop().IsVisible());
-    EXPECT_EQ(Shop().shopId, ShopWnd::kSignShop);
-    EXPECT_EQ(Shop().kind, 0);
-    EXPECT_STREQ(Shop().KeeperName(), "商店老板");
-    EXPECT_STREQ(Shop().Title(), "商店");
+    EXPECT_EQ(Store().ShopId(), ShopWnd::kSignShop);
+    EXPECT_EQ(Store().Kind(), 0);
+    EXPECT_STREQ(Store().Keeper(), "商店老板");
+    EXPECT_STREQ(Store().Title(), "商店");
     EXPECT_EQ(Shop().DragCountMaximum(), 1);
     Route(Short(M::kSignShop, Payload().u8(SignMessage::kShopGoods).u8(2).i32(200).i32(209).u16(0).u8(0).u8(3).text("宝石")));
-    ASSERT_EQ(Shop().goodsCount, 1);
-    EXPECT_EQ(Shop().goods[0].slot, 2);
+    ASSERT_EQ(Store().GoodsCount(), 1);
+    EXPECT_EQ(Store().GoodAt(0).slot, 2);
     Route(Short(M::kSignShop, Payload().u8(SignMessage::kShopGoodsText).u8(2).text("镶嵌用的宝石。")));
-    EXPECT_STREQ(Shop().goods[0].description.Raw(), "镶嵌用的宝石。");
+    EXPECT_STREQ(Store().GoodAt(0).description, "镶嵌用的宝石。");
 }
 
 TEST_F(ShopDispatch, TheMallCurrencyIsTheHeros) {
@@ -184,21 +185,20 @@ TEST_F(ShopDispatch, RandomShopRecordsStayInBoundsAndInTheirFields) {
         RouteWholeOrCut(r.bytes, rng);
         run.DropSent();
 
-        const ShopWnd* shop = game_->windows.Find<ShopWnd>();
-        if (shop == nullptr) continue;
-        ASSERT_LE(shop->goodsCount, ShopWnd::kGoods);
-        ASSERT_LE(shop->petCount, ShopWnd::kPets);
-        ASSERT_TRUE(WholeCharacters(shop->Title()));
-        ASSERT_LT(std::strlen(shop->Title()), size_t(ShopWnd::kTitleBytes));
-        ASSERT_TRUE(WholeCharacters(shop->KeeperName()));
-        for (int k = 0; k < shop->goodsCount; ++k) {
-            ASSERT_LT(strnlen(shop->goods[k].name, ShopWnd::kNameBytes), size_t(ShopWnd::kNameBytes));
-            ASSERT_TRUE(WholeCharacters(shop->goods[k].name));
-            ASSERT_TRUE(WholeCharacters(shop->goods[k].description.Raw()));
+        const ShopStore& store = game_->stores.shop;
+        ASSERT_LE(store.GoodsCount(), ShopStore::kGoods);
+        ASSERT_LE(store.PetCount(), ShopStore::kPets);
+        ASSERT_TRUE(WholeCharacters(store.Title()));
+        ASSERT_LT(std::strlen(store.Title()), size_t(ShopStore::kTitleBytes));
+        ASSERT_TRUE(WholeCharacters(store.Keeper()));
+        for (int k = 0; k < store.GoodsCount(); ++k) {
+            ASSERT_LT(strnlen(store.GoodAt(k).name, ShopStore::kNameBytes), size_t(ShopStore::kNameBytes));
+            ASSERT_TRUE(WholeCharacters(store.GoodAt(k).name));
+            ASSERT_TRUE(WholeCharacters(store.GoodAt(k).description));
         }
-        for (int k = 0; k < shop->petCount; ++k) {
-            ASSERT_LT(strnlen(shop->pets[k].name, ShopWnd::kPetNameBytes), size_t(ShopWnd::kPetNameBytes));
-            ASSERT_TRUE(WholeCharacters(shop->pets[k].name));
+        for (int k = 0; k < store.PetCount(); ++k) {
+            ASSERT_LT(strnlen(store.PetAt(k).name, ShopStore::kPetNameBytes), size_t(ShopStore::kPetNameBytes));
+            ASSERT_TRUE(WholeCharacters(store.PetAt(k).name));
         }
         // Hiding (it says "buy close") keeps the next round's shop a fresh one at times.
         if (pick(4) == 0) game_->windows.Get<ShopWnd>().Show(false);

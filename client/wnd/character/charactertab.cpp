@@ -179,19 +179,14 @@ void CharacterTab::UpdateHeroAllocButtons() {
     const bool points = HeroAllocation::points > 0;
     for (int i = 0; i < 5; ++i) {
         ImageButton& plus = *plusButtons[i];
-        if (!points) plus.state = kButtonDisabled;
-        else if (plus.state == kButtonDisabled) plus.state = kButtonNormal;
+        plus.SetEnabled(points);
         ImageButton& minus = *minusButtons[i];
         const int t = kRowTalent[i];
         const bool raised = g_HeroData != nullptr && HeroAllocation::pending[t] > g_HeroData->talents[t];
-        if (!raised) minus.state = kButtonDisabled;
-        else if (minus.state == kButtonDisabled) minus.state = kButtonNormal;
+        minus.SetEnabled(raised);
     }
     const bool changed = HeroAllocation::Changed();
-    for (ImageButton* b : {&okButton, &cancelButton}) {
-        if (!changed) b->state = kButtonDisabled;
-        else if (b->state == kButtonDisabled) b->state = kButtonNormal;
-    }
+    for (ImageButton* b : {&okButton, &cancelButton}) b->SetEnabled(changed);
 }
 
 void CharacterTab::Raise(int row) {
@@ -214,18 +209,17 @@ void CharacterTab::SendAllocation() {
     if (!HeroAllocation::Changed()) return;
     // Totals, not differences, in the talents' own order.
     SendTalentAllocation(HeroAllocation::pending);
-    okButton.state = cancelButton.state = kButtonDisabled;
-    for (auto& minus : minusButtons) minus->state = kButtonDisabled;
-    for (auto& plus : plusButtons) {
-        if (HeroAllocation::points <= 0) plus->state = kButtonDisabled;
-        else if (plus->state == kButtonDisabled) plus->state = kButtonNormal;
-    }
+    okButton.SetEnabled(false);
+    cancelButton.SetEnabled(false);
+    for (auto& minus : minusButtons) minus->SetEnabled(false);
+    for (auto& plus : plusButtons) plus->SetEnabled(HeroAllocation::points > 0);
 }
 
 void CharacterTab::CancelAllocation() {
     HeroAllocation::Take();
-    okButton.state = cancelButton.state = kButtonDisabled;
-    for (auto& minus : minusButtons) minus->state = kButtonDisabled;
+    okButton.SetEnabled(false);
+    cancelButton.SetEnabled(false);
+    for (auto& minus : minusButtons) minus->SetEnabled(false);
     for (auto& plus : plusButtons) plus->state = kButtonNormal;
 }
 

@@ -226,12 +226,6 @@ void ExchangeWnd::ResetPets() {
     partnerPetShown = 0;
     Session().DropPartnerPets();
     Session().WithdrawAllPets();
-    {
-        // The partner's pets the character windows keep belong to the trade before.
-        PetBook& book = context_.stores().pets;
-        for (int k = PetBook::kTradeBase; k < PetBook::kBuyBase; ++k) book.At(k).Clear();
-        book.tradeCount = 0;
-    }
     ownPetList.Clear();
     partnerPetList.Clear();
     FillOwnPets();
@@ -338,9 +332,6 @@ void ExchangeWnd::DropPartnerPets() {
     selectedPartnerPet = -1;
     partnerPetShown = 0;
     petMenuShown_ = false;
-    PetBook& book = context_.stores().pets;
-    for (int k = PetBook::kTradeBase; k < PetBook::kBuyBase; ++k) book.At(k).Clear();
-    book.tradeCount = 0;
     context_.trade().HideTradePetViews();
 }
 
@@ -558,15 +549,11 @@ ExchangeOffer ExchangeWnd::OwnOffer() const {
 std::string ExchangeWnd::OfferLine() const { return ExchangeOfferLine(Session().PartnerNumber(), OwnOffer()); }
 
 void ExchangeWnd::SetPetButtons(bool enabled) {
-    for (ImageButton* b : {placePet_.get(), withdrawPet_.get()}) {
-        if (!enabled) b->state = kButtonDisabled;
-        else if (b->state == kButtonDisabled) b->state = kButtonNormal;
-    }
+    for (ImageButton* b : {placePet_.get(), withdrawPet_.get()}) b->SetEnabled(enabled);
 }
 
 void ExchangeWnd::SetTradeEnabled(bool on) {
-    if (!on) tradeButton.state = kButtonDisabled;
-    else if (tradeButton.state == kButtonDisabled) tradeButton.state = kButtonNormal;
+    tradeButton.SetEnabled(on);
     dirty = 1;
 }
 

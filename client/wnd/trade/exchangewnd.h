@@ -143,7 +143,7 @@ private:
     void SetTradeEnabled(bool on);
     void LeaveTrade();
     void ReleaseBoxes();
-    // The partner's pets leave the offer: their rows, entries, details and open views.
+    // The partner's pets leave the window: their rows, the selection and the open views.
     void DropPartnerPets();
     int HoverSlotAt(int px, int py) const;
     void PinTooltip(int slot);

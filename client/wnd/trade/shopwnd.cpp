@@ -25,7 +25,7 @@
 #include "platform/clock.h"
 #include "ui/inputfocus.h"
 #include "ui/noticebox.h"
-#include "wnd/slotgrid.h"
+#include "wnd/itemgrid.h"
 #include "wnd/windowkit.h"
 #include "wnd/wndcolours.h"
 #include "wnd/trade/itemwnd.h"
@@ -35,12 +35,18 @@
 
 namespace {
 
-// A press or the pointer takes the goods cells 37 apart over x 13..232, y 74..219.
-constexpr int kShopHitPitch = 37, kShopHitRight = 232, kShopHitBottom = 219;
+// A press or the pointer takes the goods cells 37 apart, touching, over x 13..232, y 74..219.
+constexpr int kShopHitPitch = 37, kShopHitWidth = 220, kShopHitHeight = 146;
 constexpr int kShopBuySound = 2029;
 
-constexpr SlotGrid kShopGrid{ShopWnd::kGridX, ShopWnd::kGridY, ShopWnd::kColumns, ShopWnd::kRows,
-                         ShopWnd::kPitch,  ShopWnd::kPitch, ShopWnd::kCell,    ShopWnd::kCell};
+const ItemGrid& ShopGoodsGrid() {
+    static const ItemGrid grid(SlotGrid{ShopWnd::kGridX, ShopWnd::kGridY, ShopWnd::kColumns, ShopWnd::kRows,
+                                        ShopWnd::kPitch, ShopWnd::kPitch, ShopWnd::kCell, ShopWnd::kCell},
+                               SlotGrid{ShopWnd::kGridX, ShopWnd::kGridY, ShopWnd::kColumns, ShopWnd::kRows,
+                                        kShopHitPitch, kShopHitPitch, kShopHitPitch, kShopHitPitch},
+                               ItemGrid::Area{ShopWnd::kGridX, ShopWnd::kGridY, kShopHitWidth, kShopHitHeight});
+    return grid;
+}
 constexpr int kQuantityX = 89, kQuantityY = 253, kQuantityW = 50, kQuantityH = 12;
 constexpr int kPetMenuWidth = 84, kPetMenuHeight = 18;
 constexpr uint32_t kPetHighlight = 0xF2F200;
@@ -112,9 +118,11 @@ ShopWnd::~ShopWnd() {
     ForgetInputFocus(&quantity);
 }
 
+const ShopStore& ShopWnd::Store() const { return context_.stores().shop; }
+
 int ShopWnd::Reset(int unused) {
     PackWindow::Reset(unused);
-    ClearGoods();
+    ClearChoices();
     tab = kGoodsTab;
     dragShopId = 0;
     dragKind = 0;
@@ -125,92 +133,52 @@ int ShopWnd::Reset(int unused) {
     return 1;
 }
 
-void ShopWnd::ClearGoods() {
-    kind = 0;
-    shopId = 0;
-    mode = kModeShop;
-    goldShop = 0;
-    keeper_[0] = title_[0] = '\0';
-    std::snprintf(unit_, sizeof unit_, "%s", "银");
-    for (GoodsRow& row : goods) row = GoodsRow();
-    goodsCount = 0;
+void ShopWnd::ClearChoices() {
+    ForgetGoods();
     selectedRow = -1;
-    for (PetRow& pet : pets) pet = PetRow();
-    petCount = 0;
     petList.Clear();
+    listedPets_ = 0;
     selectedPet = -1;
     SetPetsShown(0);
     total = 0;
     quantity.Clear();
 }
 
+void ShopWnd::ForgetGoods() {
+    for (int32_t& count : counts_) count = 0;
+    for (ItemDescText& asked : asked_) asked.Clear();
+}
+
 // ---- the server's records ----
 
-void ShopWnd::SetGoods(const Header& header, int messageMode) {
-    if (messageMode != kModeShop && messageMode != kModePoints) return;
+void ShopWnd::OnShopOpened() {
     // A new shop forgets the old one, but the pet chosen last stays chosen.
     const int32_t keptPet = selectedPet;
-    ClearGoods();
+    ClearChoices();
     selectedPet = keptPet;
-    kind = header.kind;
-    shopId = header.shopId;
-    std::snprintf(keeper_, sizeof keeper_, "%s", header.keeper);
-    std::snprintf(title_, sizeof title_, "%s", header.title);
-    mode = kind != 0 ? int32_t(kModeNumbered) : messageMode;
-    std::snprintf(unit_, sizeof unit_, "%s", mode == kModePoints ? "点" : "银");
+    OnGoodsChanged();
     tab = kGoodsTab;
     petMenuShown_ = false;
     ArrangeButtons();
     dirty = 1;
 }
 
-void ShopWnd::UpdateGoods(const GoodsRecord& r) {
-    const int slot = r.slot;
-    if (slot <= 0) return;
-    if (slot <= kGoods) {
-        if (goodsCount >= kGoods) return;
-        GoodsRow& row = goods[goodsCount];
-        row = GoodsRow();
-        row.slot = slot;
-        row.price = r.price;
-        row.pictureId = r.pictureId;
-        if (kind != 0) row.stock = r.stock == 0 ? 1 : r.stock;
-        row.spare = r.spare;
-        row.colourClass = r.colourClass;
-        CopyGbkText(row.name, sizeof row.name, r.name, strnlen(r.name, sizeof r.name));
-        ++goodsCount;
-        dirty = 1;
-        return;
+void ShopWnd::OnGoodsChanged() {
+    ListPets();
+    dirty = 1;
+}
+
+void ShopWnd::ListPets() {
+    const ShopStore& store = Store();
+    // A store emptied meanwhile (a lost connection) is listed afresh.
+    if (listedPets_ > store.PetCount()) {
+        petList.Clear();
+        listedPets_ = 0;
     }
-    // Pets: numbered shops only, each slot once, at most ten.
-    if (mode != kModeNumbered || petCount >= kPets) return;
-    const int32_t index = slot - 1;
-    for (int k = 0; k < petCount; ++k)
-        if (pets[k].slotIndex == index) return;
-    PetRow& pet = pets[petCount];
-    pet = PetRow();
-    pet.slotIndex = index;
-    pet.price = r.price;
-    pet.flag = r.spare;
-    std::snprintf(pet.name, sizeof pet.name, "%s", r.name);
-    petList.AddCell(pet.name);
-    petList.SetCellColor(petCount / 2, petCount % 2, pet.flag == 1 ? kPetHighlight : wndkit::kWhite);
-    ++petCount;
-    dirty = 1;
-}
-
-void ShopWnd::SetGoldCurrency(int flag) {
-    goldShop = flag != 0 ? 1 : 0;
-    if (goldShop != 0 && mode != kModePoints) std::snprintf(unit_, sizeof unit_, "%s", "金");
-    dirty = 1;
-}
-
-void ShopWnd::SetGoodsText(int slot, const char* text) {
-    if (slot <= 0 || text == nullptr) return;
-    for (int k = 0; k < goodsCount; ++k) {
-        if (goods[k].slot != slot) continue;
-        goods[k].description.Set(text);
-        return;
+    for (; listedPets_ < store.PetCount(); ++listedPets_) {
+        const ShopStore::Pet& pet = store.PetAt(listedPets_);
+        petList.AddCell(pet.name);
+        petList.SetCellColor(listedPets_ / 2, listedPets_ % 2, pet.flag == 1 ? kPetHighlight : wndkit::kWhite);
     }
 }
 
@@ -219,7 +187,7 @@ void ShopWnd::SetGoodsText(int slot, const char* text) {
 void ShopWnd::Show(bool on) {
     const bool wasShown = shown != 0;
     if (!on) {
-        goldShop = 0;
+        context_.stores().shop.MarkClosed();
         petMenuShown_ = false;
         if (quantity.focus != 0) {
             quantity.focus = 0;
@@ -244,20 +212,17 @@ void ShopWnd::Show(bool on) {
 
 bool ShopWnd::IsActive(const ImageButton* b) const {
     if (b == nullptr) return false;
-    const bool numbered = mode == kModeNumbered;
+    const bool numbered = Store().ShopMode() == ShopStore::kModeNumbered;
     if (b == tabs_.Button(kGoodsTab) || b == tabs_.Button(kPetsTab)) return numbered;
     if (numbered && tab == kPetsTab) return b == buyPet_.get();
     return b == ok_.get() || b == cancel_.get() || b == plus_.get() || b == minus_.get();
 }
 
 void ShopWnd::ArrangeButtons() {
-    for (ImageButton* b : PlainButtons()) {
-        if (b == nullptr) continue;
-        if (!IsActive(b)) b->state = kButtonDisabled;
-        else if (b->state == kButtonDisabled) b->state = kButtonNormal;
-    }
+    for (ImageButton* b : PlainButtons())
+        if (b != nullptr) b->SetEnabled(IsActive(b));
     // Only a numbered shop has tabs; its current one is lit.
-    const bool numbered = mode == kModeNumbered;
+    const bool numbered = Store().ShopMode() == ShopStore::kModeNumbered;
     tabs_.SetUsable(kGoodsTab, numbered);
     tabs_.SetUsable(kPetsTab, numbered);
     tabs_.SetCurrent(numbered ? tab : -1);
@@ -268,7 +233,7 @@ void ShopWnd::ArrangeButtons() {
 }
 
 void ShopWnd::SelectTab(int newTab) {
-    if (mode != kModeNumbered || (newTab != kGoodsTab && newTab != kPetsTab)) return;
+    if (Store().ShopMode() != ShopStore::kModeNumbered || (newTab != kGoodsTab && newTab != kPetsTab)) return;
     tab = newTab;
     petMenuShown_ = false;
     ArrangeButtons();
@@ -280,7 +245,8 @@ int32_t ShopWnd::Money() const { return g_HeroData != nullptr ? g_HeroData->mone
 
 void ShopWnd::RecalcTotal() {
     int64_t sum = 0;
-    for (int k = 0; k < goodsCount; ++k) sum += int64_t(goods[k].price) * goods[k].count;
+    const ShopStore& store = Store();
+    for (int k = 0; k < store.GoodsCount(); ++k) sum += int64_t(store.GoodAt(k).price) * counts_[k];
     if (sum > INT32_MAX || sum < 0) {
         TimedNotice("总价超出上限");
         sum = 0;
@@ -290,20 +256,23 @@ void ShopWnd::RecalcTotal() {
 }
 
 void ShopWnd::Plus() {
-    if (SignShop() || quantity.focus != 0 || selectedRow < 0 || selectedRow >= goodsCount) return;
-    GoodsRow& row = goods[selectedRow];
+    const ShopStore& store = Store();
+    if (SignShop() || quantity.focus != 0 || selectedRow < 0 || selectedRow >= store.GoodsCount()) return;
+    const ShopStore::Good& row = store.GoodAt(selectedRow);
+    int32_t& count = counts_[selectedRow];
     bool allowed = GoldPrices();
     if (!allowed) {
-        const bool below = kind == 1 ? row.count < row.stock : kind == 0 ? row.count < 99 : false;
+        const int8_t kind = store.Kind();
+        const bool below = kind == 1 ? count < row.stock : kind == 0 ? count < 99 : false;
         allowed = below && int64_t(Money()) >= total + int64_t(row.price);
     }
-    if (allowed) ++row.count;
+    if (allowed) ++count;
     RecalcTotal();
 }
 
 void ShopWnd::Minus() {
-    if (SignShop() || quantity.focus != 0 || selectedRow < 0 || selectedRow >= goodsCount) return;
-    if (goods[selectedRow].count > 0) --goods[selectedRow].count;
+    if (SignShop() || quantity.focus != 0 || selectedRow < 0 || selectedRow >= Store().GoodsCount()) return;
+    if (counts_[selectedRow] > 0) --counts_[selectedRow];
     RecalcTotal();
 }
 
@@ -311,8 +280,9 @@ void ShopWnd::FocusQuantity() {
     if (SignShop()) return;
     ReleaseInputFocus();
     quantity.Clear();
-    const bool stocked = kind == 1 && selectedRow >= 0 && selectedRow < goodsCount;
-    quantity.SetMaxValue(stocked ? goods[selectedRow].stock : 99);
+    const ShopStore& store = Store();
+    const bool stocked = store.Kind() == 1 && selectedRow >= 0 && selectedRow < store.GoodsCount();
+    quantity.SetMaxValue(stocked ? store.GoodAt(selectedRow).stock : 99);
     SetInputFocus(&quantity);
     quantity.focus = 1;
     quantity.End();
@@ -320,11 +290,12 @@ void ShopWnd::FocusQuantity() {
 }
 
 void ShopWnd::CommitQuantity() {
-    if (selectedRow >= 0 && selectedRow < goodsCount) {
+    const ShopStore& store = Store();
+    if (selectedRow >= 0 && selectedRow < store.GoodsCount()) {
         int n = static_cast<int>(TypedNumber(quantity.GetText(), 0, INT32_MAX));
-        const int most = kind == 1 ? goods[selectedRow].stock : 99;
+        const int most = store.Kind() == 1 ? store.GoodAt(selectedRow).stock : 99;
         if (n > most && !GoldPrices()) n = most;
-        goods[selectedRow].count = n;
+        counts_[selectedRow] = n;
     }
     RecalcTotal();
     quantity.focus = 0;
@@ -333,19 +304,20 @@ void ShopWnd::CommitQuantity() {
 }
 
 void ShopWnd::OnBuyClick() {
-    if (selectedRow < 0 || selectedRow >= goodsCount) return;
+    const ShopStore& store = Store();
+    if (selectedRow < 0 || selectedRow >= store.GoodsCount()) return;
     if (quantity.focus != 0 && quantity.GetText()[0] != '\0') CommitQuantity();
-    const GoodsRow& row = goods[selectedRow];
-    if (row.count <= 0 || total <= 0) return;
+    const int32_t count = counts_[selectedRow];
+    if (count <= 0 || total <= 0) return;
     if (!SignShop() && !GoldPrices() && int64_t(Money()) < total) {
         TimedNotice("您的现金不足！");
         return;
     }
-    SendBuyLine(kind, shopId, GoldPrices(), row.slot, row.count);
+    SendBuyLine(store.Kind(), store.ShopId(), GoldPrices(), store.GoodAt(selectedRow).slot, count);
     // A numbered shop sends its goods again after a purchase.
-    if (mode == kModeNumbered) {
-        for (GoodsRow& g : goods) g = GoodsRow();
-        goodsCount = 0;
+    if (store.ShopMode() == ShopStore::kModeNumbered) {
+        context_.stores().shop.DropGoods();
+        ForgetGoods();
         selectedRow = -1;
     }
     RecalcTotal();
@@ -353,8 +325,8 @@ void ShopWnd::OnBuyClick() {
 }
 
 void ShopWnd::OnBuyPetClick() {
-    if (selectedPet < 0 || selectedPet >= petCount) return;
-    SendNumberedShopBuy(shopId, pets[selectedPet].slotIndex + 1, 1);
+    if (selectedPet < 0 || selectedPet >= Store().PetCount()) return;
+    SendNumberedShopBuy(Store().ShopId(), Store().PetAt(selectedPet).slotIndex + 1, 1);
     PlaySoundEffect(kShopBuySound);
 }
 
@@ -374,18 +346,20 @@ int ShopWnd::OnKey(uint32_t key, uint32_t keyData) {
 // ---- the goods drag ----
 
 bool ShopWnd::BeginGoodsDrag(int row) {
-    if (row < 0 || row >= goodsCount || goods[row].slot == 0) return false;
+    const ShopStore& store = Store();
+    if (row < 0 || row >= store.GoodsCount()) return false;
+    const ShopStore::Good& good = store.GoodAt(row);
     selectedRow = row;
     quantity.SetText("1");
-    for (GoodsRow& g : goods) g.count = 0;
-    goods[row].count = 1;
+    for (int32_t& count : counts_) count = 0;
+    counts_[row] = 1;
     RecalcTotal();
-    dragShopId = shopId;
-    dragKind = kind;
-    dragSlot = goods[row].slot;
-    dragPrice = goods[row].price;
+    dragShopId = store.ShopId();
+    dragKind = store.Kind();
+    dragSlot = good.slot;
+    dragPrice = good.price;
     context_.cursor().SetMode(CursorMode::kCarryGoods);
-    context_.cursor().dragValue = goods[row].pictureId;
+    context_.cursor().dragValue = good.pictureId;
     dirty = 1;
     return true;
 }
@@ -393,7 +367,7 @@ bool ShopWnd::BeginGoodsDrag(int row) {
 void ShopWnd::BuyDragged(int count) {
     if (count <= 0 || dragSlot == 0) return;
     const bool signShop = dragShopId == kSignShop;
-    const bool gold = goldShop != 0 || dragShopId == kGoldShop;
+    const bool gold = Store().GoldShop() || dragShopId == kGoldShop;
     const int64_t cost = int64_t(dragPrice) * count;
     if (cost > INT32_MAX || cost < 0) {
         TimedNotice("总价超出上限");
@@ -406,9 +380,9 @@ void ShopWnd::BuyDragged(int count) {
     SendBuyLine(dragKind, dragShopId, gold, dragSlot, count);
     PlaySoundEffect(kShopBuySound);
     // A numbered shop sends its goods again after a purchase.
-    if (!signShop && !gold && dragKind == 1 && dragShopId == shopId) {
-        for (GoodsRow& g : goods) g = GoodsRow();
-        goodsCount = 0;
+    if (!signShop && !gold && dragKind == 1 && dragShopId == Store().ShopId()) {
+        context_.stores().shop.DropGoods();
+        ForgetGoods();
         selectedRow = -1;
         total = 0;
     }
@@ -432,7 +406,7 @@ bool ShopWnd::SellItem(int32_t itemId, int32_t count) { return SellToShop(Counte
 // ---- pets ----
 
 void ShopWnd::SelectPet(int row, bool menu) {
-    if (row < 0 || row >= petCount) return;
+    if (row < 0 || row >= Store().PetCount()) return;
     SetPetsShown(1);
     selectedPet = row;
     ShowPetQuality(row);
@@ -446,15 +420,15 @@ void ShopWnd::SelectPet(int row, bool menu) {
 
 void ShopWnd::OnPetQualityMenu() {
     petMenuShown_ = false;
-    if (selectedPet < 0 || selectedPet >= petCount || !IsSelectedTargetValid()) return;
+    if (selectedPet < 0 || selectedPet >= Store().PetCount() || !IsSelectedTargetValid()) return;
     const Person* target = SelectedTarget.Get();
     if (target == nullptr || target->if_die != 0) return;
-    SendShopPetQuery(target->real_id, pets[selectedPet].slotIndex + 1);
+    SendShopPetQuery(target->real_id, Store().PetAt(selectedPet).slotIndex + 1);
 }
 
 void ShopWnd::ShowPetQuality(int row) {
     // The pet views belong to the character windows: the game screen hands them the row.
-    if (row < 0 || row >= petCount) return;
+    if (row < 0 || row >= Store().PetCount()) return;
     context_.trade().ShowShopPetQuality(row);
 }
 
@@ -464,7 +438,7 @@ void ShopWnd::SetPetsShown(int flag) {
     petsListed = on;
     PetBook& book = context_.stores().pets;
     if (on != 0) {
-        book.buyCount = petCount;
+        book.buyCount = Store().PetCount();
         return;
     }
     book.buyCount = 0;
@@ -475,13 +449,12 @@ void ShopWnd::SetPetsShown(int flag) {
 
 int ShopWnd::GoodsCellAt(int lx, int ly) {
     // The cells are drawn 38 apart but taken 37 apart, with no gap between them.
-    if (lx < kGridX || lx > kShopHitRight || ly < kGridY || ly > kShopHitBottom) return -1;
-    return (lx - kGridX) / kShopHitPitch + kColumns * ((ly - kGridY) / kShopHitPitch);
+    return ShopGoodsGrid().CellAt(lx, ly);
 }
 
 int ShopWnd::GoodsRowAt(int px, int py) const {
     const int cell = GoodsCellAt(px - x, py - y);
-    return cell >= 0 && cell < goodsCount ? cell : -1;
+    return cell >= 0 && cell < Store().GoodsCount() ? cell : -1;
 }
 
 int ShopWnd::PetRowAt(int px, int py) const {
@@ -490,7 +463,7 @@ int ShopWnd::PetRowAt(int px, int py) const {
     const int column = lx / (kPetColumnWidth + kPetColumnGap);
     if (column > 1 || lx % (kPetColumnWidth + kPetColumnGap) >= kPetColumnWidth || ly % kPetPitch >= 16) return -1;
     const int row = (ly / kPetPitch) * 2 + column;
-    return row < petCount ? row : -1;
+    return row < Store().PetCount() ? row : -1;
 }
 
 std::array<ImageButton*, 5> ShopWnd::PlainButtons() const {
@@ -551,11 +524,14 @@ int ShopWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
 }
 
 void ShopWnd::AskDescription(int row) {
-    GoodsRow& g = goods[row];
-    g.description.AskIfDue(CalendarTime(), [&] {
+    const ShopStore& store = Store();
+    const ShopStore::Good& g = store.GoodAt(row);
+    // A good the server described is not asked for again.
+    if (DescriptionKnown(g.description)) return;
+    asked_[row].AskIfDue(CalendarTime(), [&] {
         if (SignShop()) SendSignShopGoodsDescribe(g.slot);
-        else if (GoldPrices()) SendGoldShopGoodsDescribe(shopId, g.slot);
-        else SendShopGoodsDescribe(kind == 1, shopId, g.slot);
+        else if (GoldPrices()) SendGoldShopGoodsDescribe(store.ShopId(), g.slot);
+        else SendShopGoodsDescribe(store.Kind() == 1, store.ShopId(), g.slot);
     });
 }
 
@@ -574,9 +550,8 @@ int ShopWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     AskDescription(row);
     {
         TooltipBox& tip = context_.tooltip();
-        int cx, cy;
-        kShopGrid.Corner(row, &cx, &cy);
-        tip.Pin(y + cy + kCell, y + cy - 2, x + cx + kCell / 2, 1);
+        const ItemGrid::Corner c = ShopGoodsGrid().CornerOf(row);
+        tip.Pin(y + c.y + kCell, y + c.y - 2, x + c.x + kCell / 2, 1);
         tip.subject = row + 1;
     }
     // A filled cell is a clickable entry: the pointer says so.
@@ -607,10 +582,10 @@ int ShopWnd::OnRButtonDown(uint32_t, PackedPoint point) {
 
 TooltipAnswer ShopWnd::TooltipFor(int subject, TooltipContent* out) {
     const int row = subject - 1;
-    if (row < 0 || row >= goodsCount || tab != kGoodsTab) return TooltipAnswer::None;
-    const GoodsRow& g = goods[row];
-    if (!g.description.HasText()) return TooltipAnswer::Hidden;
-    return ShowItemTooltip(g.description.Raw(), g.pictureId, out);
+    if (row < 0 || row >= Store().GoodsCount() || tab != kGoodsTab) return TooltipAnswer::None;
+    const ShopStore::Good& g = Store().GoodAt(row);
+    if (!DescriptionKnown(g.description)) return TooltipAnswer::Hidden;
+    return ShowItemTooltip(g.description, g.pictureId, out);
 }
 
 // ---- drawing ----
@@ -618,15 +593,16 @@ TooltipAnswer ShopWnd::TooltipFor(int subject, TooltipContent* out) {
 void ShopWnd::PriceText(int64_t value, bool gold, char* out, size_t size) const {
     if (gold) {
         std::snprintf(out, size, "%lld元宝%lld%s", static_cast<long long>(value / 100),
-                      static_cast<long long>(value % 100), unit_);
+                      static_cast<long long>(value % 100), Store().Unit());
         return;
     }
     char digits[24];
     if (FormatGroupedNumber(static_cast<int>(value), digits, sizeof digits, 3, ",") == nullptr) digits[0] = '\0';
-    std::snprintf(out, size, "%s%s", digits, unit_);
+    std::snprintf(out, size, "%s%s", digits, Store().Unit());
 }
 
 void ShopWnd::DrawGoodsTab(WCanvas* canvas) {
+    const ShopStore& store = Store();
     wndkit::DrawText12(canvas, x + 15, y + 232, "商品名称", wndkit::kWhite);
     wndkit::DrawText12(canvas, x + 15, y + 253, "商品数量", wndkit::kWhite);
     wndkit::DrawText12(canvas, x + 15, y + 273, "商品单价", wndkit::kWhite);
@@ -635,40 +611,44 @@ void ShopWnd::DrawGoodsTab(WCanvas* canvas) {
     const bool gold = GoldPrices();
     PriceText(total, gold, text, sizeof text);
     wndkit::DrawText12(canvas, x + 80, y + 294, text, wndkit::kWhite);
-    const bool chosen = selectedRow >= 0 && selectedRow < goodsCount;
+    const bool chosen = selectedRow >= 0 && selectedRow < store.GoodsCount();
     if (quantity.focus != 0) {
         quantity.DrawAt(canvas, x, y, 1);
         const int typed = static_cast<int>(std::strlen(quantity.GetText())) * 6;
-        wndkit::DrawText12(canvas, x + kQuantityX + 3 + typed, y + 253, unit_, wndkit::kWhite);
+        wndkit::DrawText12(canvas, x + kQuantityX + 3 + typed, y + 253, store.Unit(), wndkit::kWhite);
     } else if (chosen) {
-        std::snprintf(text, sizeof text, "%d%s", goods[selectedRow].count, unit_);
+        std::snprintf(text, sizeof text, "%d%s", counts_[selectedRow], store.Unit());
         wndkit::DrawText12(canvas, x + 92, y + 253, text, wndkit::kWhite);
     } else {
         wndkit::DrawText12(canvas, x + 92, y + 253, "0", wndkit::kWhite);
     }
     if (chosen) {
-        const GoodsRow& g = goods[selectedRow];
+        const ShopStore::Good& g = store.GoodAt(selectedRow);
         wndkit::DrawText12(canvas, x + 80, y + 232, g.name, ListedQualityColour(g.colourClass));
-        PriceText(g.price, gold && mode != kModeNumbered, text, sizeof text);
+        PriceText(g.price, gold && store.ShopMode() != ShopStore::kModeNumbered, text, sizeof text);
         wndkit::DrawText12(canvas, x + 80, y + 273, text, wndkit::kWhite);
     } else {
         wndkit::DrawText12(canvas, x + 80, y + 273, "0", wndkit::kWhite);
     }
+    const ItemGrid& grid = ShopGoodsGrid();
     const bool names = wndkit::AltHeld();
-    for (int r = 0; r < goodsCount; ++r) {
-        int cx, cy;
-        kShopGrid.Corner(r, &cx, &cy);
+    for (int r = 0; r < store.GoodsCount(); ++r) {
+        const ItemGrid::Corner c = grid.CornerOf(r);
         if (names) {
-            wndkit::DrawText12(canvas, x + cx, y + cy + 12, goods[r].name, ListedQualityColour(goods[r].colourClass));
-            wndkit::DrawText12(canvas, x + cx + 1, y + cy + 13, goods[r].name, 0x000000);
+            const ShopStore::Good& g = store.GoodAt(r);
+            wndkit::DrawText12(canvas, x + c.x, y + c.y + 12, g.name, ListedQualityColour(g.colourClass));
+            wndkit::DrawText12(canvas, x + c.x + 1, y + c.y + 13, g.name, 0x000000);
         }
     }
     // The stock and the icon, then the frame behind them.
-    for (int r = 0; r < goodsCount; ++r) {
-        int cx, cy;
-        kShopGrid.Corner(r, &cx, &cy);
-        DrawItemCell(canvas, x + cx, y + cy, LoadItemBagIcon(goods[r].pictureId), goods[r].stock > 1 ? goods[r].stock : 0);
-        if (r == selectedRow) DrawPicture(canvas, selectFrame_, x + cx - 1, y + cy);
+    for (int r = 0; r < store.GoodsCount(); ++r) {
+        const ShopStore::Good& g = store.GoodAt(r);
+        ItemCellFace face;
+        face.icon = LoadItemBagIcon(g.pictureId);
+        face.count = g.stock > 1 ? g.stock : 0;
+        grid.DrawCell(canvas, x, y, r, face);
+        const ItemGrid::Corner c = grid.CornerOf(r);
+        if (r == selectedRow) DrawPicture(canvas, selectFrame_, x + c.x - 1, y + c.y);
     }
 }
 
@@ -677,8 +657,9 @@ void ShopWnd::DrawPetsTab(WCanvas* canvas) {
         wndkit::DrawText12(canvas, x + petMenuX_ + 4, y + petMenuY_ + 3, "查看宠物资质", kPetHighlight);
         wndkit::DrawBar(canvas, x + petMenuX_, y + petMenuY_, kPetMenuWidth, kPetMenuHeight, 0x202020, 230);
     }
+    ListPets();
     // The list's bar follows the chosen pet, which may be one the character window chose.
-    const bool chosen = selectedPet >= 0 && selectedPet < petCount;
+    const bool chosen = selectedPet >= 0 && selectedPet < Store().PetCount();
     petList.SetSelectedCell(chosen ? selectedPet / 2 : -1, chosen ? selectedPet % 2 : 0);
     petList.Draw(canvas, 0, 255);
     wndkit::DrawText12(canvas, x + 15, y + 227, "宠物名称", wndkit::kWhite);
@@ -688,7 +669,7 @@ void ShopWnd::DrawPetsTab(WCanvas* canvas) {
     PriceText(total, GoldPrices(), text, sizeof text);
     wndkit::DrawText12(canvas, x + 81, y + 290, text, wndkit::kWhite);
     if (chosen) {
-        const PetRow& pet = pets[selectedPet];
+        const ShopStore::Pet& pet = Store().PetAt(selectedPet);
         wndkit::DrawText12(canvas, x + 81, y + 227, pet.name, pet.flag == 1 ? kPetHighlight : wndkit::kWhite);
         PriceText(pet.price, false, text, sizeof text);
         wndkit::DrawText12(canvas, x + 81, y + 247, text, wndkit::kWhite);
@@ -701,12 +682,14 @@ void ShopWnd::Draw(WCanvas* canvas) {
     for (ImageButton* b : PlainButtons())
         if (IsActive(b)) b->DrawAt(canvas, x, y, 255);
     tabs_.Draw(canvas, *this);
-    const int titleWidth = static_cast<int>(std::strlen(title_)) * 6;
-    wndkit::DrawText12(canvas, x + 71 + (108 - titleWidth) / 2, y + 18, title_, wndkit::kWhite);
-    if (tab == kPetsTab && mode == kModeNumbered) DrawPetsTab(canvas);
+    const char* title = Store().Title();
+    const int titleWidth = static_cast<int>(std::strlen(title)) * 6;
+    wndkit::DrawText12(canvas, x + 71 + (108 - titleWidth) / 2, y + 18, title, wndkit::kWhite);
+    const bool numbered = Store().ShopMode() == ShopStore::kModeNumbered;
+    if (tab == kPetsTab && numbered) DrawPetsTab(canvas);
     else DrawGoodsTab(canvas);
     if (close_) close_->DrawAt(canvas, x, y, 140);
-    const TcbImage& back = mode != kModeNumbered ? background_ : tab == kPetsTab ? petsBack_ : goodsBack_;
+    const TcbImage& back = !numbered ? background_ : tab == kPetsTab ? petsBack_ : goodsBack_;
     BeginBackground(canvas);
     DrawPicture(canvas, back.IsLoaded() ? back : background_, x, y);
     EndBackground(canvas);

@@ -5,6 +5,7 @@
 
 #include "game/gamewindowtable.h"
 #include "game/shopmoves.h"
+#include "model/shopstore.h"
 #include "ui/buttons.h"
 #include "ui/editbox.h"
 #include "ui/listctrl.h"
@@ -15,21 +16,17 @@
 
 class WindowContext;
 
-// The NPC shop: up to 24 goods with their prices, stock and descriptions and, in a
-// numbered shop, up to 10 pets. The player picks a good and a count and buys, or drops a
-// bag item of the first page on the shop to sell it. The server decides every price and
-// outcome; the window only checks the money before it asks. The game screen makes it
-// with the screen; the shop's messages fill it.
+// The NPC shop: the goods and pets of the shop store (up to 24 goods with their prices,
+// stock and descriptions and, in a numbered shop, up to 10 pets). The player picks a good
+// and a count and buys, or drops a bag item of the first page on the shop to sell it. The
+// server decides every price and outcome; the window only checks the money before it asks.
+// The game screen makes it with the screen; the shop's messages fill the store and show it.
 class ShopWnd : public PackWindow, public TooltipSource {
 public:
-    static constexpr int kGoods = 24;
-    static constexpr int kPets = 10;
-    static constexpr int kSignShop = -1;   // the shop id of the sign shop
-    static constexpr int kGoldShop = -2;   // the shop id of the special gold shop
-    static constexpr int kNameBytes = 64, kPetNameBytes = 100, kKeeperBytes = 20, kTitleBytes = 20;
-    // The header (kind, id, keeper's name, title) and a good's record (slot, price,
-    // picture, stock, spare, colour class, name) up to their texts.
-    static constexpr int kHeaderFixed = 5, kRecordFixed = 13;
+    static constexpr int kGoods = ShopStore::kGoods;
+    static constexpr int kPets = ShopStore::kPets;
+    static constexpr int kSignShop = ShopStore::kSignShop;
+    static constexpr int kGoldShop = ShopStore::kGoldShop;
     // The goods grid: 6 × 4 cells of 37 pixels, drawn 38 apart from (13, 74).
     static constexpr int kGridX = 13, kGridY = 74, kColumns = 6, kRows = 4, kPitch = 38, kCell = 37;
     // The pet list: two columns of rows 16 high, 12 apart, in 194 × 130 pixels.
@@ -39,46 +36,7 @@ public:
     // A numbered shop's goods and pets tabs.
     static constexpr int kTabX = 103, kTabY = 44, kTabStep = 60;
 
-    enum Mode : int32_t { kModeShop = 0, kModePoints = 1, kModeNumbered = 2 };
     enum Tab : int32_t { kGoodsTab = 0, kPetsTab = 1 };
-
-    struct GoodsRow {
-        int32_t slot = 0;        // the goods slot number, 0 for an empty row
-        int32_t pictureId = 0;
-        int32_t price = 0;
-        int32_t stock = 0;       // numbered shops only
-        uint8_t spare = 0;
-        uint8_t colourClass = 0;
-        char name[kNameBytes] = {};
-        int32_t count = 0;       // the count chosen to buy
-        ItemDescText description;
-    };
-    struct PetRow {
-        int32_t slotIndex = 0;   // the slot number - 1
-        int32_t petId = 0;       // filled by the character window
-        char name[kPetNameBytes] = {};
-        uint8_t flag = 0;        // 1: the name is drawn highlighted
-        int32_t price = 0;
-    };
-
-    // A shop's header, display-converted: kind 0 names the shop by object id, any other
-    // kind by number.
-    struct Header {
-        int8_t kind = 0;
-        int32_t shopId = 0;
-        char keeper[kKeeperBytes] = {};
-        char title[kTitleBytes] = {};
-    };
-    // One good (slot 1..24) or pet (slot 25 and up), its name display-converted.
-    struct GoodsRecord {
-        int32_t slot = 0;
-        int32_t price = 0;
-        int32_t pictureId = 0;
-        int16_t stock = 0;       // 0 counts as 1 in a numbered shop
-        uint8_t spare = 0;       // a pet's highlight flag
-        uint8_t colourClass = 0;
-        char name[kPetNameBytes] = {};
-    };
 
     explicit ShopWnd(const WindowContext& context);
     ~ShopWnd() override;
@@ -98,13 +56,11 @@ public:
     TooltipAnswer TooltipFor(int subject, TooltipContent* out) override;
 
     // ---- the server's records ----
-    // A new shop; mode 0 (messages 40 and 170) or 1 (message 41); any other mode is ignored.
-    void SetGoods(const Header& header, int messageMode);
-    // One good or pet; slot 0 is ignored.
-    void UpdateGoods(const GoodsRecord& record);
-    void SetGoldCurrency(int flag);
-    // A good's description (messages 51, 168/4): the first row of that slot takes it.
-    void SetGoodsText(int slot, const char* text);
+    // The store holds a new shop: nothing is chosen but the pet chosen last, the goods
+    // tab is up and the pet list starts empty.
+    void OnShopOpened();
+    // The store took a good, a pet or the currency: pets new to it join the list.
+    void OnGoodsChanged();
 
     // ---- the player ----
     // The OK button: the chosen count of the selected good, when the money covers it.
@@ -149,7 +105,7 @@ public:
     // with, at most what one drag may take) and its OK buys them.
     void AskBuyCount();
     // The sign shop sells its goods one at a time; other shops let a drag take up to 30.
-    int DragCountMaximum() const { return shopId == kSignShop ? 1 : 30; }
+    int DragCountMaximum() const { return Store().ShopId() == kSignShop ? 1 : 30; }
 
     // Called when the money changes while the window is shown: what plus allows follows.
     void OnMoneyChanged(int32_t money);
@@ -160,9 +116,8 @@ public:
     static int GoodsCellAt(int lx, int ly);
     // The pet row under a screen point (-1 elsewhere).
     int PetRowAt(int px, int py) const;
-    const char* Title() const { return title_; }
-    const char* KeeperName() const { return keeper_; }
-    const char* UnitText() const { return unit_; }
+    // The count chosen to buy of a goods row.
+    int32_t ChosenCount(int row) const { return row >= 0 && row < kGoods ? counts_[row] : 0; }
     // Whether a button is one the mode and tab show (and let be pressed).
     bool IsActive(const ImageButton* button) const;
     ImageButton* OkButton() const { return ok_.get(); }
@@ -174,16 +129,8 @@ public:
     ImageButton* PetsTabButton() const { return tabs_.Button(kPetsTab); }
     bool PetMenuShown() const { return petMenuShown_; }
 
-    int8_t kind = 0;            // 0: the shop id is an object id; else a shop number
-    int32_t shopId = 0;
-    int32_t mode = kModeShop;
-    uint8_t goldShop = 0;       // sells for the mall currency
     int32_t tab = kGoodsTab;
-    GoodsRow goods[kGoods];
-    int32_t goodsCount = 0;
     int32_t selectedRow = -1;
-    PetRow pets[kPets];
-    int32_t petCount = 0;
     int32_t selectedPet = -1;   // the character window sets -1 when an own pet is chosen
     uint8_t petsListed = 0;     // the character window's pet list shows the shop's pets
     GridListCtrl petList;       // the pets' names, two to a row
@@ -191,17 +138,22 @@ public:
     EditBox quantity;
 
 private:
-    // Empties the goods, the pets and the shop's header.
-    void ClearGoods();
+    const ShopStore& Store() const;
+    // Forgets what was chosen and the pets listed.
+    void ClearChoices();
+    // Forgets the chosen counts and the descriptions asked for: the goods went.
+    void ForgetGoods();
+    // The pet list takes the store's pets it lacks.
+    void ListPets();
     // The goods row under a screen point (-1 off the grid or past the rows held).
     int GoodsRowAt(int px, int py) const;
     // A bag item dropped on the shop: an item of the first page is sold (a stack after
     // the number dialog). False when this shop takes no such item.
     bool SellBagItem(int position);
-    ShopCounter Counter() const { return ShopCounter{kind, shopId, goldShop != 0}; }
+    ShopCounter Counter() const { return ShopCounter{Store().Kind(), Store().ShopId(), Store().GoldShop()}; }
     void ArrangeButtons();
-    bool SignShop() const { return shopId == kSignShop; }
-    bool GoldPrices() const { return goldShop != 0 || shopId == kGoldShop; }
+    bool SignShop() const { return Store().ShopId() == kSignShop; }
+    bool GoldPrices() const { return Store().GoldShop() || Store().ShopId() == kGoldShop; }
     int32_t Money() const;
     void AskDescription(int row);
     void DrawGoodsTab(WCanvas* canvas);
@@ -212,9 +164,10 @@ private:
     std::array<ImageButton*, 5> PlainButtons() const;
     ImageButton* ButtonAt(int px, int py) const;
 
-    char keeper_[kKeeperBytes] = {};
-    char title_[kTitleBytes] = {};
-    char unit_[8] = {};
+    // Per goods row: the count chosen to buy and when its description was asked for.
+    int32_t counts_[kGoods] = {};
+    ItemDescText asked_[kGoods];
+    int listedPets_ = 0;        // the store's pets the pet list holds
     std::unique_ptr<ImageButton> ok_, cancel_, plus_, minus_, buyPet_;
     TabStrip tabs_;
     TcbImage goodsBack_, petsBack_, selectFrame_;

@@ -23,6 +23,7 @@
 #include "ui/cursorstate.h"
 #include "ui/inputfocus.h"
 #include "ui/noticebox.h"
+#include "wnd/itemgrid.h"
 #include "wnd/itemtext.h"
 #include "wnd/slotgrid.h"
 #include "wnd/windowkit.h"
@@ -37,8 +38,9 @@ constexpr int kStallNameX = 75, kStallNameY = 15, kNameW = 130, kStallBoxH = 18,
 constexpr int kItemPriceX = 80, kItemPriceY = 273, kPetPriceX = 81, kPetPriceY = 247;
 constexpr int kItemSaleX = 161, kItemSaleY = 250, kPetPutX = 75, kPetTakeX = 189, kPetSaleY = 268;
 constexpr int kLabelX = 15;
-// The item grid: six columns by four rows, hit on a 37-pixel pitch, drawn on 38.
-constexpr int kStallHitPitch = 37, kStallDrawPitch = 38, kStallGridRight = 232, kStallGridBottom = 219;
+// The item grid: six columns by four rows, hit on a 37-pixel pitch, drawn on 38; the hit
+// cells touch and end at x 232 and y 219.
+constexpr int kStallHitPitch = 37, kStallDrawPitch = 38, kStallHitWidth = 220, kStallHitHeight = 146;
 // The pets tab's grid, two columns.
 constexpr int kStallPetGridW = 194, kStallPetGridH = 130;
 constexpr uint32_t kStallMarkedColour = 0xF2F200;
@@ -68,12 +70,15 @@ void Call(void* user) {
 
 void NameEntered(const char*, void* user) { static_cast<StallWnd*>(user)->OnNameOk(); }
 
-// The cell (bag slot 0..23) under a window point of the item grid, -1 outside.
-int StallItemCellAt(int lx, int ly) {
-    if (lx < StallWnd::kGridLeft || lx > kStallGridRight || ly < StallWnd::kGridTop || ly > kStallGridBottom)
-        return -1;
-    const int cell = (lx - StallWnd::kGridLeft) / kStallHitPitch + 6 * ((ly - StallWnd::kGridTop) / kStallHitPitch);
-    return cell >= 0 && cell < StallStore::kItemRows ? cell : -1;
+// The item cells, one per bag slot 0..23 of the first page.
+const ItemGrid& StallItemGrid() {
+    static const ItemGrid grid(
+        SlotGrid{StallWnd::kGridLeft, StallWnd::kGridTop, 6, 4, kStallDrawPitch, kStallDrawPitch, kStallHitPitch,
+                 kStallHitPitch},
+        SlotGrid{StallWnd::kGridLeft, StallWnd::kGridTop, 6, 4, kStallHitPitch, kStallHitPitch, kStallHitPitch,
+                 kStallHitPitch},
+        ItemGrid::Area{StallWnd::kGridLeft, StallWnd::kGridTop, kStallHitWidth, kStallHitHeight});
+    return grid;
 }
 
 void StallPriceText(EditBox& box, int32_t price) {
@@ -438,7 +443,7 @@ void StallWnd::OnPriceOk() {
     ReleaseBoxes();
     if (tab == 0) itemTakeOffLive_ = true;
     else RecolourPets();
-    putOnSale_->state = kButtonDisabled;
+    putOnSale_->SetEnabled(false);
     takeOff_->state = kButtonNormal;
     dirty = 1;
 }
@@ -454,7 +459,7 @@ void StallWnd::OnWithdrawClick() {
         priceBox.Clear();
         itemTakeOffLive_ = false;
         putOnSale_->state = kButtonNormal;
-        takeOff_->state = kButtonDisabled;
+        takeOff_->SetEnabled(false);
         dirty = 1;
         return;
     }
@@ -463,7 +468,7 @@ void StallWnd::OnWithdrawClick() {
     Store().TakePetOff(selectedPet);
     RecolourPets();
     putOnSale_->state = kButtonNormal;
-    takeOff_->state = kButtonDisabled;
+    takeOff_->SetEnabled(false);
     dirty = 1;
 }
 
@@ -540,7 +545,7 @@ int StallWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         return 1;
     }
     if (tab == 0) {
-        const int cell = StallItemCellAt(lx, ly);
+        const int cell = StallItemGrid().CellAt(lx, ly);
         if (cell >= 0) {
             Bag& bag = context_.trade().GameBag();
             if (!bag.HasItem(cell)) return 1;
@@ -597,13 +602,13 @@ int StallWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         petGrid_.HoverAt(0, point);
         return 1;
     }
-    const int cell = StallItemCellAt(px - x, py - y);
+    const int cell = StallItemGrid().CellAt(px - x, py - y);
     Bag& bag = context_.trade().GameBag();
     if (cell < 0 || !bag.HasItem(cell)) return 1;
     {
         TooltipBox& tip = context_.tooltip();
-        const int cx = kGridLeft + kStallDrawPitch * (cell % 6), cy = kGridTop + kStallDrawPitch * (cell / 6);
-        tip.Pin(y + cy + kStallDrawPitch, y + cy - 2, x + cx + kStallDrawPitch / 2, 1);
+        const ItemGrid::Corner c = StallItemGrid().CornerOf(cell);
+        tip.Pin(y + c.y + kStallDrawPitch, y + c.y - 2, x + c.x + kStallDrawPitch / 2, 1);
         tip.subject = cell + 1;
     }
     BagSlot& item = bag.slots[cell];
@@ -656,22 +661,28 @@ void StallWnd::Draw(WCanvas* canvas) {
         DrawText12(canvas, x + kLabelX, y + 276, "设定单价", wndkit::kWhite);
         DrawText12(canvas, x + kLabelX, y + 298, "收入总额", wndkit::kWhite);
         const bool alt = wndkit::AltHeld();
+        const ItemGrid& grid = StallItemGrid();
         for (int k = 0; k < StallStore::kItemRows; ++k) {
             const StallStore::ItemRow& row = store.Item(k);
             if (row.itemId == 0) continue;
-            const int c = k % 6, r = k / 6;
-            const int cx = kGridLeft + kStallDrawPitch * c, cy = kGridTop + kStallDrawPitch * r;
-            DrawItemCell(canvas, x + cx, y + cy, LoadItemBagIcon(row.pictureId), 0, row.onSale != 0);
+            const ItemGrid::Corner c = grid.CornerOf(k);
+            ItemCellFace face;
+            face.icon = LoadItemBagIcon(row.pictureId);
+            face.faded = row.onSale != 0;
+            grid.DrawCell(canvas, x, y, k, face);
+            // The count in white without a shadow, where a cell's style puts it.
             if (row.count > 1) {
                 char count[8];
                 std::snprintf(count, sizeof count, "%d", row.count);
-                DrawText12(canvas, x + 33 + kStallDrawPitch * c, y + 98 + kStallDrawPitch * r, count, wndkit::kWhite);
+                DrawText12(canvas, x + c.x + 20, y + c.y + 24, count, wndkit::kWhite);
             }
             if (alt) {
-                DrawText12(canvas, x + cx + 1, y + cy + 1, row.name, 0x000000);
-                DrawText12(canvas, x + cx, y + cy, row.name, ListedQualityColour(row.quality));
+                DrawText12(canvas, x + c.x + 1, y + c.y + 1, row.name, 0x000000);
+                DrawText12(canvas, x + c.x, y + c.y, row.name, ListedQualityColour(row.quality));
             }
-            if (k == selectedItemRow) DrawPicture(canvas, selection_, x + 12 + kStallDrawPitch * c, y + 74 + kStallHitPitch * r);
+            // The selection frame stands a pixel left of the picture, on the rows as they are hit.
+            if (k == selectedItemRow)
+                DrawPicture(canvas, selection_, x + c.x - 1, y + kGridTop + kStallHitPitch * (k / 6));
         }
         if (selectedItemRow >= 0 && store.Item(selectedItemRow).itemId != 0) {
             const StallStore::ItemRow& row = store.Item(selectedItemRow);

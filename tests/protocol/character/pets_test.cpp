@@ -83,6 +83,18 @@ Bytes Cut(Bytes b, size_t length) {
 
 class PetsTest : public ::testing::Test {
 protected:
+    // A numbered shop in the store selling that many pets (at most ten).
+    void ShopSells(int pets) {
+        ShopHeader header;
+        header.kind = 1;
+        header.shopId = 7;
+        game_->stores.shop.Open(header, ShopStore::kModeShop);
+        for (int k = 0; k < pets; ++k) {
+            ShopGoodsRecord pet;
+            pet.slot = ShopStore::kGoods + 1 + k;
+            game_->stores.shop.Apply(pet);
+        }
+    }
     void SetUp() override {
         hero_.Reset();
         hero_.heroNumber = 1001;
@@ -423,12 +435,12 @@ TEST_F(PetsTest, OtherPlayersPetsFillTheTradeAndShopRanges) {
 
     trade.Show(false);
     ShopWnd& shop = game_->windows.Get<ShopWnd>();
-    shop.petCount = 3;
+    ShopSells(3);
     shop.selectedPet = 2;
     shop.Show(true);
     Feed(pet23);
     EXPECT_EQ(Book().At(22).id, 0x55);
-    EXPECT_EQ(shop.pets[2].petId, 0x55) << "the shop row takes the id";
+    EXPECT_EQ(game_->stores.shop.PetAt(2).petId, 0x55) << "the shop row takes the id";
     Feed(Simple(PetMessage::kOtherAptitudes, 0x55, {9, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(Book().At(22).aptitudes.attack, 9);
 
@@ -460,7 +472,7 @@ TEST_F(PetsTest, ASkillTextGoesToTheShopsPetOnlyWhileTheShopShows) {
     Feed(Skill(0x21, 580016, true));
     Tab().SelectPet(0);
     ShopWnd& shop = game_->windows.Get<ShopWnd>();
-    shop.petCount = 1;
+    ShopSells(1);
     shop.Show(true);
     shop.SelectPet(0, false);
     Record other = Pet(PetMessage::kOtherPet, 0x55);
@@ -967,7 +979,7 @@ TEST_F(PetsTest, ThePanelShowsATradePartnersPetWithItsFigure) {
 // A shop's pet is shown again as soon as its skills arrive, while the aptitude window is up.
 TEST_F(PetsTest, AShopsPetReachesThePanelWithItsSkills) {
     ShopWnd& shop = game_->windows.Get<ShopWnd>();
-    shop.petCount = 2;
+    ShopSells(2);
     shop.selectedPet = 1;
     shop.Show(true);
     Record other = Pet(PetMessage::kOtherPet, 0x66);
@@ -1066,7 +1078,7 @@ TEST_F(PetsTest, RandomPetMessagesStayInBounds) {
     for (int round = 0; round < 4000; ++round) {
         if (trade.IsVisible() != (round % 3 == 0)) trade.Show(round % 3 == 0);
         if (shop.IsVisible() != (round % 5 == 0)) shop.Show(round % 5 == 0);
-        shop.petCount = win::rand() % 12;
+        ShopSells(win::rand() % 12);
         shop.selectedPet = win::rand() % 13 - 1;
         const size_t length = static_cast<size_t>(win::rand() % 200);
         for (uint8_t& b : buffer) b = static_cast<uint8_t>(win::rand());

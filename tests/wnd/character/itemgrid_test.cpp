@@ -53,6 +53,35 @@ TEST(ItemGrid, CellsAtCornersTakeTheirReachAndRegularGridsTheirCells) {
     EXPECT_EQ(regular.CornerOf(7).y, 72 + 38);
 }
 
+// A grid whose pictures lie wider apart than the cells that take them: the cells are
+// pressed on their own pitch, touching, inside the bounds only; the corners keep the
+// drawn pitch.
+TEST(ItemGrid, PressesFollowTheirOwnPitchInsideTheBounds) {
+    const ItemGrid grid(SlotGrid{13, 74, 6, 4, 38, 38, 37, 37}, SlotGrid{13, 74, 6, 4, 37, 37, 37, 37},
+                        ItemGrid::Area{13, 74, 220, 146});
+    struct Case {
+        int x, y, cell;
+    } cases[] = {
+        {13, 74, 0},   {49, 110, 0},  {50, 74, 1},   {50, 111, 7},  // the 37-pixel borders
+        {232, 219, 23}, {198, 185, 23}, {197, 184, 16},
+        {233, 100, -1}, {100, 220, -1}, {12, 100, -1}, {100, 73, -1},  // cut at the bounds
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        EXPECT_EQ(grid.CellAt(c.x, c.y), c.cell);
+    }
+    EXPECT_EQ(grid.Count(), 24);
+    EXPECT_EQ(grid.CornerOf(7).x, 13 + 38);
+    EXPECT_EQ(grid.CornerOf(23).y, 74 + 38 * 3);
+
+    // Bounds wider than the press cells take nothing past the last cell.
+    const ItemGrid small(SlotGrid{0, 0, 2, 1, 40, 40, 30, 30}, SlotGrid{0, 0, 2, 1, 30, 30, 30, 30},
+                         ItemGrid::Area{0, 0, 200, 200});
+    EXPECT_EQ(small.CellAt(59, 29), 1);
+    EXPECT_EQ(small.CellAt(60, 10), -1);
+    EXPECT_EQ(small.CellAt(10, 30), -1);
+}
+
 // Filled cells show their icon centred on the style's point and the frame over it;
 // cells the window leaves empty show nothing.
 TEST(ItemGrid, DrawsFilledCellsOnlyWithTheIconOnTheStylesPoint) {

@@ -239,9 +239,17 @@ TEST_F(ItemPresses, UsesNeedTheirTargetsTheirShopOrTheirPet) {
         bool catching;
     };
     ShopWnd& shop = game_->windows.Get<ShopWnd>();
+    // A shop of that kind and id in the store, shown.
+    const auto openShop = [&](int kind, int32_t id) {
+        ShopHeader header;
+        header.kind = static_cast<int8_t>(kind);
+        header.shopId = id;
+        game_->stores.shop.Open(header, ShopStore::kModeShop);
+        shop.Show(true);
+    };
     const Case cases[] = {
-        {"sold to a merchant", [&] { shop.kind = 0; shop.shopId = 0x77; shop.Show(true); }, kGem, {"sell 77# 138a# 1"}, false},
-        {"sold to a numbered shop", [&] { shop.kind = 1; shop.shopId = 7; shop.Show(true); }, kGem, {"sell 7 138a# 1"}, false},
+        {"sold to a merchant", [&] { openShop(0, 0x77); }, kGem, {"sell 77# 138a# 1"}, false},
+        {"sold to a numbered shop", [&] { openShop(1, 7); }, kGem, {"sell 7 138a# 1"}, false},
         {"used on a monster", [&] { Target(false); }, kScroll, {"use 138f# for 2a#"}, false},
         {"used on a player", [&] { Target(true); }, kScroll, {"use 138f# for 5003"}, false},
         {"not on the dead", [&] { Target(false).if_die = 1; }, kScroll, {}, false},

@@ -18,12 +18,14 @@
 #include "model/herodata.h"
 #include "net/recordreader.h"
 #include "platform/clock.h"
+#include "cellborders.h"
 #include "support/payload.h"
 #include "support/screenparts.h"
 #include "support/sentlines.h"
 #include "support/tablerequests.h"
 #include "support/tempdir.h"
 #include "ui/inputcount.h"
+#include "ui/tooltip.h"
 #include "wnd/trade/exchangewnd.h"
 #include "wnd/trade/itemwnd.h"
 #include "wnd/trade/shopwnd.h"
@@ -31,8 +33,8 @@
 namespace {
 
 // A shop's header as the protocol hands it over.
-ShopWnd::Header Header(int kind, int32_t id, const std::string& keeper, const std::string& title = "") {
-    ShopWnd::Header h;
+ShopHeader Header(int kind, int32_t id, const std::string& keeper, const std::string& title = "") {
+    ShopHeader h;
     h.kind = static_cast<int8_t>(kind);
     h.shopId = id;
     std::snprintf(h.keeper, sizeof h.keeper, "%s", keeper.c_str());
@@ -41,9 +43,9 @@ ShopWnd::Header Header(int kind, int32_t id, const std::string& keeper, const st
 }
 
 // A good's or pet's record as the protocol hands it over.
-ShopWnd::GoodsRecord Good(int slot, int32_t price, int32_t picture, int stock, const std::string& name, int flag = 0,
-                          int colour = 0) {
-    ShopWnd::GoodsRecord g;
+ShopGoodsRecord Good(int slot, int32_t price, int32_t picture, int stock, const std::string& name, int flag = 0,
+                     int colour = 0) {
+    ShopGoodsRecord g;
     g.slot = slot;
     g.price = price;
     g.pictureId = picture;
@@ -81,14 +83,25 @@ protected:
         g_HeroData = nullptr;
         ActiveWindowStack().Clear();
     }
-    ShopWnd& Opened(int kind, int32_t id, int mode = ShopWnd::kModeShop, const std::string& keeper = "老王杂货商人") {
+    ShopWnd& Opened(int kind, int32_t id, int mode = ShopStore::kModeShop, const std::string& keeper = "老王杂货商人") {
         ShopWnd& shop = game_->windows.Get<ShopWnd>();
-        shop.SetGoods(Header(kind, id, keeper, "百兽宠物店"), mode);
+        SetGoods(shop, Header(kind, id, keeper, "百兽宠物店"), mode);
         shop.Show(true);
         SentCommandLines().clear();
         return shop;
     }
-    void Add(ShopWnd& shop, const ShopWnd::GoodsRecord& record) { shop.UpdateGoods(record); }
+    // The store takes the records as the protocol hands them over, and the window hears of it.
+    void SetGoods(ShopWnd& shop, const ShopHeader& header, int mode) {
+        if (Store().Open(header, mode)) shop.OnShopOpened();
+    }
+    void Add(ShopWnd& shop, const ShopGoodsRecord& record) {
+        if (Store().Apply(record) != ShopStore::Added::kNothing) shop.OnGoodsChanged();
+    }
+    void SetGoldCurrency(ShopWnd& shop, int flag) {
+        Store().SetGoldCurrency(flag != 0);
+        shop.OnGoodsChanged();
+    }
+    ShopStore& Store() { return game_->stores.shop; }
     std::vector<std::string> Sent() {
         std::vector<std::string> lines = SentCommandLines();
         SentCommandLines().clear();
@@ -126,10 +139,10 @@ TEST_F(Shop, TheHeaderGivesUnitAndButtons) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ShopWnd& shop = Opened(c.kind, c.id, c.mode);
-        EXPECT_STREQ(shop.Title(), "百兽宠物店");
-        EXPECT_STREQ(shop.KeeperName(), "老王杂货商人");
-        EXPECT_STREQ(shop.UnitText(), c.unit);
-        EXPECT_EQ(shop.mode, c.tabs ? ShopWnd::kModeNumbered : c.mode);
+        EXPECT_STREQ(Store().Title(), "百兽宠物店");
+        EXPECT_STREQ(Store().Keeper(), "老王杂货商人");
+        EXPECT_STREQ(Store().Unit(), c.unit);
+        EXPECT_EQ(Store().ShopMode(), c.tabs ? ShopStore::kModeNumbered : c.mode);
         EXPECT_EQ(shop.IsActive(shop.GoodsTabButton()), c.tabs);
         EXPECT_EQ(shop.IsActive(shop.PetsTabButton()), c.tabs);
         for (ImageButton* b : {shop.OkButton(), shop.CancelButton(), shop.PlusButton(), shop.MinusButton()})
@@ -142,35 +155,35 @@ TEST_F(Shop, TheHeaderGivesUnitAndButtons) {
     EXPECT_TRUE(shop.IsActive(shop.BuyPetButton()));
     EXPECT_FALSE(shop.IsActive(shop.OkButton()));
     // Another mode value changes nothing.
-    shop.SetGoods(Header(0, 5, "杂货商人"), 2);
-    EXPECT_EQ(shop.shopId, 7);
+    SetGoods(shop, Header(0, 5, "杂货商人"), 2);
+    EXPECT_EQ(Store().ShopId(), 7);
     // A gold shop counts in 金 (but a points shop stays in 点).
     ShopWnd& gold = Opened(0, ShopWnd::kGoldShop);
-    gold.SetGoldCurrency(1);
-    EXPECT_STREQ(gold.UnitText(), "金");
+    SetGoldCurrency(gold, 1);
+    EXPECT_STREQ(Store().Unit(), "金");
 }
 
 TEST_F(Shop, GoodsAndPetsKeepTheirLimits) {
     ShopWnd& shop = Opened(1, 7);
     for (int slot = 1; slot <= 24; ++slot) Add(shop, Good(slot, 10, 201, 0, "小还丹"));
     Add(shop, Good(3, 10, 201, 0, "多余"));
-    EXPECT_EQ(shop.goodsCount, 24);
-    EXPECT_EQ(shop.goods[0].stock, 1);  // a stock of 0 counts as 1
+    EXPECT_EQ(Store().GoodsCount(), 24);
+    EXPECT_EQ(Store().GoodAt(0).stock, 1);  // a stock of 0 counts as 1
     for (int slot = 25; slot < 40; ++slot) Add(shop, Good(slot, 800, 0, 1, "小白兔", slot == 25 ? 1 : 0));
     Add(shop, Good(25, 1, 0, 1, "again"));
-    EXPECT_EQ(shop.petCount, 10);
-    EXPECT_EQ(shop.pets[0].slotIndex, 24);
-    EXPECT_EQ(shop.pets[0].flag, 1);
+    EXPECT_EQ(Store().PetCount(), 10);
+    EXPECT_EQ(Store().PetAt(0).slotIndex, 24);
+    EXPECT_EQ(Store().PetAt(0).flag, 1);
     // Slot 0 is ignored.
     Add(shop, Good(0, 1, 1, 1, "x"));
-    EXPECT_EQ(shop.goodsCount, 24);
+    EXPECT_EQ(Store().GoodsCount(), 24);
 
     ShopWnd& grocer = Opened(0, 0xC87);
     Add(grocer, Good(1, 10, 201, 9, "小还丹"));
-    EXPECT_EQ(grocer.goods[0].stock, 0);  // only numbered shops keep the stock
+    EXPECT_EQ(Store().GoodAt(0).stock, 0);  // only numbered shops keep the stock
     // Pets belong to numbered shops.
     Add(grocer, Good(25, 800, 0, 1, "小白兔"));
-    EXPECT_EQ(grocer.petCount, 0);
+    EXPECT_EQ(Store().PetCount(), 0);
 }
 
 TEST_F(Shop, PlusAndMinusStopAtStockNinetyNineAndTheMoney) {
@@ -194,15 +207,15 @@ TEST_F(Shop, PlusAndMinusStopAtStockNinetyNineAndTheMoney) {
         SCOPED_TRACE(c.what);
         hero_.money = c.money;
         ShopWnd& shop = Opened(c.kind, c.id);
-        shop.SetGoldCurrency(c.gold);
+        SetGoldCurrency(shop, c.gold);
         Add(shop, Good(1, 10, 201, c.stock, "小还丹"));
         ASSERT_TRUE(shop.BeginGoodsDrag(0));
         game_->cursor.SetMode(0);
         for (int i = 0; i < 119; ++i) shop.Plus();
-        EXPECT_EQ(shop.goods[0].count, c.expected);
+        EXPECT_EQ(shop.ChosenCount(0), c.expected);
         EXPECT_EQ(shop.total, int64_t(10) * c.expected);
         shop.Minus();
-        EXPECT_EQ(shop.goods[0].count, c.id == ShopWnd::kSignShop ? 1 : c.expected - 1);
+        EXPECT_EQ(shop.ChosenCount(0), c.id == ShopWnd::kSignShop ? 1 : c.expected - 1);
     }
     // Minus stops at 0.
     ShopWnd& shop = Opened(0, 0xC87);
@@ -210,7 +223,7 @@ TEST_F(Shop, PlusAndMinusStopAtStockNinetyNineAndTheMoney) {
     shop.BeginGoodsDrag(0);
     shop.Minus();
     shop.Minus();
-    EXPECT_EQ(shop.goods[0].count, 0);
+    EXPECT_EQ(shop.ChosenCount(0), 0);
     EXPECT_EQ(shop.total, 0);
 }
 
@@ -225,14 +238,16 @@ TEST_F(Shop, ATotalPastTheThirtyTwoBitRangeShowsZeroAndBuysNothing) {
     shop.FocusQuantity();
     shop.quantity.SetText("11");
     shop.CommitQuantity();
-    EXPECT_EQ(shop.goods[0].count, 11);
+    EXPECT_EQ(shop.ChosenCount(0), 11);
     EXPECT_EQ(ShownNotice(), "总价超出上限");
     EXPECT_EQ(shop.total, 0);
     shop.OnBuyClick();
     EXPECT_TRUE(Sent().empty());
     // Right at the edge the sum still counts.
     HideNotice();
-    shop.goods[0].price = 195225786;
+    Store().DropGoods();
+    Add(shop, Good(1, 195225786, 210, 0, "青铜剑"));
+    Add(shop, Good(2, 200000000, 210, 0, "青铜剑"));
     shop.RecalcTotal();
     EXPECT_EQ(shop.total, 2147483646);
     EXPECT_EQ(ShownNotice(), "");
@@ -264,7 +279,7 @@ TEST_F(Shop, TheOkButtonBuysWithTheLineOfItsShop) {
         SCOPED_TRACE(c.what);
         hero_.money = c.money;
         ShopWnd& shop = Opened(c.kind, c.id);
-        shop.SetGoldCurrency(c.gold);
+        SetGoldCurrency(shop, c.gold);
         Add(shop, Good(1, 20, 201, 5, "小还丹"));
         shop.BeginGoodsDrag(0);
         game_->cursor.SetMode(0);
@@ -282,7 +297,7 @@ TEST_F(Shop, TheOkButtonBuysWithTheLineOfItsShop) {
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0], c.line);
         // A numbered shop is empty until the server sends its goods again.
-        EXPECT_EQ(shop.goodsCount, c.kind == 1 ? 0 : 1);
+        EXPECT_EQ(Store().GoodsCount(), c.kind == 1 ? 0 : 1);
     }
     // Nothing without a chosen good or with a count of 0.
     ShopWnd& shop = Opened(0, 0x2A);
@@ -322,7 +337,7 @@ TEST_F(Shop, EveryWayOfSellingSendsTheShopsOneLineOrNone) {
         for (int way = 0; way < kWays; ++way) {
             SCOPED_TRACE(std::string(c.what) + ", " + wayNames[way]);
             ShopWnd& shop = Opened(c.kind, c.id);
-            shop.SetGoldCurrency(c.gold);
+            SetGoldCurrency(shop, c.gold);
             clock.Advance(1001);  // past the bag's pause between uses
             if (way == kRightPress) {
                 int cx, cy;
@@ -382,7 +397,7 @@ TEST_F(Shop, DescriptionsAreAskedOnceInTenSecondsInTheShopsForm) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ShopWnd& shop = Opened(c.kind, c.id);
-        shop.SetGoldCurrency(c.gold);
+        SetGoldCurrency(shop, c.gold);
         Add(shop, Good(4, 20, 201, 0, "小还丹"));
         const PackedPoint over(uint32_t(shop.x + 20) | uint32_t(shop.y + 80) << 16);
         shop.OnMouseMove(0, over);
@@ -403,10 +418,10 @@ TEST_F(Shop, DescriptionsAreAskedOnceInTenSecondsInTheShopsForm) {
     ShopWnd& shop = Opened(0, 0xC87);
     Add(shop, Good(2, 20, 201, 0, "小还丹"));
     Add(shop, Good(2, 25, 202, 0, "回气散"));
-    EXPECT_EQ(shop.goodsCount, 2);
-    shop.SetGoodsText(2, "恢复 50 点生命。");
-    EXPECT_STREQ(shop.goods[0].description.Raw(), "恢复 50 点生命。");
-    EXPECT_FALSE(shop.goods[1].description.HasText());
+    EXPECT_EQ(Store().GoodsCount(), 2);
+    Store().SetDescription(2, "恢复 50 点生命。");
+    EXPECT_STREQ(Store().GoodAt(0).description, "恢复 50 点生命。");
+    EXPECT_STREQ(Store().GoodAt(1).description, "");
     TooltipContent content;
     ASSERT_EQ(shop.TooltipFor(1, &content), TooltipAnswer::Show);
     EXPECT_STREQ(content.text, "恢复 50 点生命。");
@@ -430,14 +445,14 @@ TEST_F(Shop, EveryHideSaysBuyCloseAndTakesTheBagAlong) {
     };
     for (const auto& w : ways) {
         SCOPED_TRACE(w.what);
-        shop.SetGoldCurrency(1);
+        SetGoldCurrency(shop, 1);
         shop.Show(true);
         EXPECT_TRUE(bag->IsVisible());
         Sent();
         w.hide(shop, px, py);
         EXPECT_FALSE(shop.IsVisible());
         EXPECT_FALSE(bag->IsVisible());
-        EXPECT_EQ(shop.goldShop, 0);
+        EXPECT_FALSE(Store().GoldShop());
         EXPECT_EQ(Sent(), std::vector<std::string>{"buy close\r\n"});
     }
     // Every hide says it, a shop already hidden too.
@@ -482,6 +497,24 @@ TEST_F(Shop, GoodsArePressedOnTheThirtySevenPixelGrid) {
         game_->cursor.SetMode(0);
         shop.OnLButtonDown(0, MakePackedPoint(shop.x + c.lx, shop.y + c.ly));
         EXPECT_EQ(shop.selectedRow, c.row);
+    }
+}
+
+// Every border of the goods cells, pressed and hovered (cellborders.h).
+TEST_F(Shop, GoodsCellsAreTakenOnTheThirtySevenPixelGridAtTheirBorders) {
+    ShopWnd& shop = Opened(0, 0xC87);
+    for (int k = 1; k <= 24; ++k) Add(shop, Good(k, 10, 201, 1, "药" + std::to_string(k)));
+    TooltipBox& tip = *game_->tooltip;
+    for (const CellBorderPoint& c : ThirtySevenPixelCellBorders()) {
+        SCOPED_TRACE(testing::Message() << c.lx << "," << c.ly);
+        shop.selectedRow = -1;
+        game_->cursor.SetMode(CursorMode::kNormal);
+        shop.OnLButtonDown(0, MakePackedPoint(shop.x + c.lx, shop.y + c.ly));
+        EXPECT_EQ(shop.selectedRow, c.cell);
+        game_->cursor.SetMode(CursorMode::kNormal);
+        tip.subject = 0;
+        shop.OnMouseMove(0, MakePackedPoint(shop.x + c.lx, shop.y + c.ly));
+        EXPECT_EQ(tip.subject, c.cell + 1);
     }
 }
 
@@ -546,7 +579,7 @@ TEST_F(Shop, ThePetsTabListsTheNamesAndShowsTheGoodsTotal) {
     shop.SelectPet(1, false);
     EXPECT_EQ(shop.total, 40);
     // A new header empties the list.
-    shop.SetGoods(Header(1, 8, "宠物店老板", "别家"), ShopWnd::kModeShop);
+    SetGoods(shop, Header(1, 8, "宠物店老板", "别家"), ShopStore::kModeShop);
     EXPECT_EQ(shop.petList.GetRowCount(), 0);
     EXPECT_EQ(shop.petsListed, 0);
     EXPECT_EQ(game_->stores.pets.buyCount, 0);

@@ -17,12 +17,14 @@
 #include "model/herodata.h"
 #include "net/recordreader.h"
 #include "protocol/stallmsg.h"
+#include "cellborders.h"
 #include "support/payload.h"
 #include "support/screenparts.h"
 #include "support/sentlines.h"
 #include "support/tablerequests.h"
 #include "support/tempdir.h"
 #include "ui/inputfocus.h"
+#include "ui/tooltip.h"
 #include "wnd/trade/itemwnd.h"
 #include "wnd/trade/stallwnd.h"
 #include "wnd/tradeloglink.h"
@@ -124,6 +126,22 @@ public:
 };
 
 }  // namespace
+
+// The item cells are pressed and hovered on the 37-pixel grid (cellborders.h).
+TEST_F(Stall, ItemCellsAreTakenOnTheThirtySevenPixelGrid) {
+    StallWnd& w = Opened();
+    for (int k = 0; k < StallStore::kItemRows; ++k) Put(k, 0x1000 + k, 1, "药", 0);
+    TooltipBox& tip = *game_->tooltip;
+    for (const CellBorderPoint& c : ThirtySevenPixelCellBorders()) {
+        SCOPED_TRACE(testing::Message() << c.lx << "," << c.ly);
+        w.selectedItemRow = -1;
+        w.OnLButtonDown(0, At(c.lx, c.ly));
+        EXPECT_EQ(w.selectedItemRow, c.cell);
+        tip.subject = 0;
+        w.OnMouseMove(0, At(c.lx, c.ly));
+        EXPECT_EQ(tip.subject, c.cell + 1);
+    }
+}
 
 TEST_F(Stall, ItemPricesOutsideOneToFiftyMillionAreRefused) {
     const struct {

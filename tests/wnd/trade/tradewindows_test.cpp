@@ -48,6 +48,15 @@ using wndtest::OnReset;
 
 namespace {
 
+// A good's record as the shop's messages carry it.
+ShopGoodsRecord ShopGood(int slot, int32_t price, int32_t picture) {
+    ShopGoodsRecord good;
+    good.slot = slot;
+    good.price = price;
+    good.pictureId = picture;
+    return good;
+}
+
 // The windows made from a window context get one of fakes that outlives them all.
 TradeWindowContext& SharedContext() {
     static TradeWindowContext context;
@@ -219,14 +228,14 @@ TEST_F(TradeWindows, ADraggedGoodIsBoughtWithTheLineOfItsShop) {
         SentCommandLines().clear();
         TradeWindowContext shopContext;
         ShopWnd shop(shopContext.context);
-        shop.kind = c.kind;
-        shop.shopId = c.shopId;
-        shop.goldShop = c.gold;
-        shop.goods[2].slot = 7;
-        shop.goods[2].price = 120;
-        shop.goods[2].pictureId = 3001;
-        shop.goodsCount = 3;
-        EXPECT_FALSE(shop.BeginGoodsDrag(0));  // an empty row
+        ShopStore& store = shopContext.base.stores.shop;
+        ShopHeader header;
+        header.kind = static_cast<int8_t>(c.kind);
+        header.shopId = c.shopId;
+        store.Open(header, ShopStore::kModeShop);
+        store.SetGoldCurrency(c.gold != 0);
+        for (int slot : {5, 6, 7}) store.Apply(ShopGood(slot, slot == 7 ? 120 : 10, slot == 7 ? 3001 : 0));
+        EXPECT_FALSE(shop.BeginGoodsDrag(3));  // past the goods
         ASSERT_TRUE(shop.BeginGoodsDrag(2));
         EXPECT_EQ(shop.selectedRow, 2);
         EXPECT_STREQ(shop.quantity.GetText(), "1");
@@ -240,7 +249,7 @@ TEST_F(TradeWindows, ADraggedGoodIsBoughtWithTheLineOfItsShop) {
         ASSERT_EQ(SentCommandLines().size(), 1u);
         EXPECT_EQ(SentCommandLines()[0], c.line);
         // A numbered shop sends its goods again after a purchase.
-        EXPECT_EQ(shop.goods[2].slot, c.kind == 1 && c.shopId > 0 ? 0 : 7);
+        EXPECT_EQ(store.GoodAt(2).slot, c.kind == 1 && c.shopId > 0 ? 0 : 7);
     }
     g_HeroData = nullptr;
 }
@@ -251,17 +260,18 @@ TEST_F(TradeWindows, AnOrdinaryShopWantsTheMoneyFirst) {
     g_HeroData = &hero;
     TradeWindowContext shopContext;
     ShopWnd shop(shopContext.context);
-    shop.shopId = 0x2A;
-    shop.goods[0].slot = 1;
-    shop.goods[0].price = 120;
-    shop.goodsCount = 1;
+    ShopStore& store = shopContext.base.stores.shop;
+    ShopHeader header;
+    header.shopId = 0x2A;
+    store.Open(header, ShopStore::kModeShop);
+    store.Apply(ShopGood(1, 120, 0));
     ASSERT_TRUE(shop.BeginGoodsDrag(0));
     shop.BuyDragged(1);
     EXPECT_TRUE(SentCommandLines().empty());
     ASSERT_FALSE(ShownNotice().empty());
     EXPECT_EQ(ShownNotice(), "您的现金不足！");
     // The mall's currency is not the hero's money.
-    shop.goldShop = 1;
+    store.SetGoldCurrency(true);
     shop.BuyDragged(1);
     EXPECT_EQ(SentCommandLines().size(), 1u);
     g_HeroData = nullptr;
