@@ -81,6 +81,26 @@ def cursor_mode_numbers(code):
     return found
 
 
+def cursor_mode_sets(code):
+    """A set of cursor modes listed by hand: one expression (up to the next ';', '{' or
+    '}') that compares a mode with two or more different CursorMode values, through
+    ==, !=, Is(...) or case labels falling into one branch. The predicates of
+    ui/cursormode.h name such sets. An alias of CursorMode ("using M = CursorMode;")
+    counts as the name."""
+    names = ["CursorMode"] + re.findall(r"\busing\s+(\w+)\s*=\s*CursorMode\s*;", code)
+    value = r"\b(?:%s)::(\w+)" % "|".join(names)
+    test = re.compile(r"(?:==|!=)\s*%s|%s\s*(?:==|!=)|\bIs\s*\(\s*%s|\bcase\s+%s" % ((value,) * 4))
+    found = []
+    start = 0
+    for end in re.finditer(r"[;{}]|$", code):
+        chunk = code[start:end.start()]
+        hits = list(test.finditer(chunk))
+        if len({next(g for g in h.groups() if g) for h in hits}) >= 2:
+            found.append((start + hits[0].start(), chunk[hits[0].start():hits[-1].end()]))
+        start = end.end()
+    return found
+
+
 RULES = [
     Rule("extern", "an extern declaration outside core/globals.h (a process-wide object goes there, "
          "a constant table into its header as inline constexpr)",
@@ -98,6 +118,9 @@ RULES = [
     Rule("cursor mode", "a cursor mode written as a number (name it with CursorMode)",
          allowed=(), enforced=("*",),
          matcher=cursor_mode_numbers),
+    Rule("cursor mode set", "a set of cursor modes listed by hand (name it with a predicate of ui/cursormode.h)",
+         allowed=(), allowed_files=("client/ui/cursormode.h", "client/ui/cursorstate.cpp"), enforced=("*",),
+         matcher=cursor_mode_sets),
 ]
 
 # Comments, texts and character literals, blanked with their line breaks kept.

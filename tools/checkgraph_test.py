@@ -129,6 +129,34 @@ class CodeRulesTest(unittest.TestCase):
                 found = checkgraph.cursor_mode_numbers(checkgraph.code_only(code))
                 self.assertEqual(bool(found), breaks, found)
 
+    def test_cursor_mode_sets_listed_by_hand(self):
+        cases = [
+            ("if (cursor.Is(CursorMode::kLinkHand) || cursor.Is(CursorMode::kLinkHandStart)) {}", True),
+            ("bool b = mode == CursorMode::kDragSkill || mode == CursorMode::kDragThirdSkill;", True),
+            ("bool b = !c.Is(CursorMode::kNormal) && CursorMode::kWalkMarker != c.Mode();", True),
+            ("switch (m) {\ncase CursorMode::kGive:\ncase CursorMode::kTrade:\n    F();\n}", True),
+            ("using M = CursorMode;\nbool b = mode == M::kTalk || mode == M::kTalkStart;", True),
+            ("if (cursor.Is(CursorMode::kCarryItem)) {}", False),
+            ("bool b = mode == CursorMode::kCarryItem || IsDraggingHotkeySlot(mode);", False),
+            ("if (before != CursorMode::kCarryStorage || cursor.Is(CursorMode::kCarryStorage)) {}", False),
+            ("switch (m) {\ncase CursorMode::kGive: F(); break;\ncase CursorMode::kTrade: G(); break;\n}", False),
+            ("c.SetMode(c.Is(CursorMode::kInvite) ? CursorMode::kInviteEnd : CursorMode::kInviteStart);", False),
+            ("Draw(CursorMode::kNormal, CursorMode::kWalkMarker);", False),
+        ]
+        for code, breaks in cases:
+            with self.subTest(code=code):
+                found = checkgraph.cursor_mode_sets(checkgraph.code_only(code))
+                self.assertEqual(bool(found), breaks, found)
+
+    def test_the_cursor_files_may_list_modes(self):
+        text = "bool F(CursorMode m) { return m == CursorMode::kGive || m == CursorMode::kTrade; }\n"
+        self.tree.write("client/ui/cursormode.h", text)
+        self.tree.write("client/game/cursor.cpp", text)
+        self.assertEqual(self.breaches(rule("cursor mode set")), [
+            "client/game/cursor.cpp:1: " + rule("cursor mode set").what +
+            ": == CursorMode::kGive || m == CursorMode::kTrade",
+        ])
+
 
 class WholeCheckTest(unittest.TestCase):
     def test_the_check_fails_with_the_breach_and_passes_without_it(self):

@@ -164,7 +164,7 @@ void WinGame::RunChatLine(const char* typed) {
 
 bool WinGame::TakeChatLine(const char* typed, char* line, size_t size) {
     if (typed == nullptr || !ChatLineHasFocus()) return false;
-    if (cursor.Is(CursorMode::kChatMark) || cursor.Is(CursorMode::kChatMarkStart))
+    if (IsChatMarking(cursor.Mode()))
         cursor.SetMode(CursorMode::kChatMarkEnd);
     // The Enter that opens the chat line reaches it again (as its key and as its character
     // 13): that empty line leaves the line open until the next key; an empty line sent on a

@@ -70,23 +70,20 @@ void Cursor::Draw(WCanvas* canvas, int px, int py, const CursorScene& scene) {
     const int dy = py + scene.originY + (scene.buttonHeld ? 2 : 0);
     lastDraw_.x = dx;
     lastDraw_.y = dy;
-    switch (Mode()) {
-    case CursorMode::kCarryItem: case CursorMode::kDragSlotItem: case CursorMode::kCarryStorage:
-    case CursorMode::kCarryGoods:
+    const CursorMode m = Mode();
+    // A mode without an animation of its own draws the plain pointer's.
+    const int32_t own = FrameCount(ModeAnimation(ToInt(m))) > 0 ? ToInt(m) : ToInt(CursorMode::kNormal);
+    if (DrawsCarriedItem(m)) {
         if (dragValue > 0) {
             DrawAnimation(canvas, ToInt(CursorMode::kCarryItem), dx, dy);
             DrawIcon(canvas, LoadItemBagIcon(dragValue), dx, dy);
-            break;
+        } else {
+            DrawAnimation(canvas, own, dx, dy);
         }
-        DrawAnimation(canvas, FrameCount(ModeAnimation(mode)) > 0 ? mode : ToInt(CursorMode::kNormal), dx, dy);
-        break;
-    case CursorMode::kDragSkill: case CursorMode::kDragSlotSkill: case CursorMode::kDragThirdSkill:
-    case CursorMode::kDragSlotThirdSkill: case CursorMode::kDragHotkeyItem: case CursorMode::kDragHotkeySkill:
-    case CursorMode::kDragHotkeyThirdSkill:
+    } else if (IsDraggingShortcut(m)) {
         DrawAnimation(canvas, ToInt(CursorMode::kNormal), dx, dy);
         DrawIcon(canvas, scene.dragIcon, dx, dy);
-        break;
-    case CursorMode::kGroundTarget:
+    } else if (m == CursorMode::kGroundTarget) {
         if (groundTargetImage == 0) {
             DrawAnimation(canvas, ToInt(CursorMode::kAttack), dx, dy);
         } else if (TcaAnimation* g = GroundTargetImage(groundTargetImage); g != nullptr && FrameCount(g) > 0) {
@@ -96,8 +93,7 @@ void Cursor::Draw(WCanvas* canvas, int px, int py, const CursorScene& scene) {
             // No such picture: nothing is drawn and the animation stands still.
             return;
         }
-        break;
-    case CursorMode::kWalkMarker: {
+    } else if (m == CursorMode::kWalkMarker) {
         // The pointer under the marker keeps its own frames running.
         DrawAnimation(canvas, ToInt(CursorMode::kNormal), dx, dy, ToInt(CursorMode::kNormal));
         const int mx = (markerX - scene.heroX) * 48 + scene.scrollX + HeroView::kScreenX + scene.originX;
@@ -108,14 +104,10 @@ void Cursor::Draw(WCanvas* canvas, int px, int py, const CursorScene& scene) {
         lastDraw_.markerY = my;
         const int32_t marker = ToInt(CursorMode::kWalkMarker);
         if (ModeFrame(marker) >= FrameCount(ModeAnimation(marker)) - 1) mode = ToInt(CursorMode::kNormal);
-        break;
-    }
-    case CursorMode::kSpare71:
+    } else if (m == CursorMode::kSpare71) {
         DrawAnimation(canvas, ToInt(CursorMode::kSpare71), dx, dy);
-        break;
-    default:
-        DrawAnimation(canvas, FrameCount(ModeAnimation(mode)) > 0 ? mode : ToInt(CursorMode::kNormal), dx, dy);
-        break;
+    } else {
+        DrawAnimation(canvas, own, dx, dy);
     }
     AdvanceAnimation();
 }

@@ -218,7 +218,7 @@ bool HoverPlaceLink(const MessageLogBox& text, int lx, int ly) {
     int map = 0, cellX = 0, cellY = 0;
     if (!PlaceLinkAt(text, lx, ly, &map, &cellX, &cellY)) return false;
     if (CursorState* cursor = g_GameScreenParts.cursor;
-        cursor != nullptr && !IsHeld(cursor->Mode()) && !cursor->Is(CursorMode::kLinkHandStart))
+        cursor != nullptr && RestartsLinkHand(cursor->Mode()))
         cursor->SetMode(CursorMode::kLinkHandStart);
     return true;
 }

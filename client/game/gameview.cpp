@@ -8,27 +8,26 @@
 
 namespace {
 
-// The picture the pointer carries in its drag modes: a skill of the screen's skills (the
-// window's shown table for 17 and 20) or what a hotkey-bar slot holds.
+// The picture the pointer carries in its drag modes: a skill of the screen's skills (a
+// first tables' skill from the table the window shows) or what a hotkey-bar slot holds.
 const TcbImage* DragIcon(WinGame& game) {
     const Cursor& c = game.cursor;
     SkillBook& skills = game.skills;
     const int32_t v = c.dragValue;
-    switch (c.Mode()) {
-    case CursorMode::kDragSkill: case CursorMode::kDragSlotSkill:
-        return SkillBook::IconOf(skills.TableEntry(skills.DragTable(), v / 100, v % 100));
-    case CursorMode::kDragThirdSkill: case CursorMode::kDragSlotThirdSkill: return SkillBook::IconOf(skills.BasicEntry(v));
-    case CursorMode::kDragHotkeyItem: return game.hotkeys.GetItemIcon(v);
-    case CursorMode::kDragHotkeySkill: case CursorMode::kDragHotkeyThirdSkill: {
+    const CursorMode mode = c.Mode();
+    if (IsDraggingHotkeySlot(mode)) {
+        if (!DragsSkill(mode)) return game.hotkeys.GetItemIcon(v);
         if (v < 0 || v >= HotkeyBar::kSlots) return nullptr;
         const HotkeyBar::Slot& s = game.hotkeys.slots[v];
-        if (c.Is(CursorMode::kDragHotkeySkill) && s.kind == HotkeyBar::kSkill)
+        if (DragsFirstTablesSkill(mode) && s.kind == HotkeyBar::kSkill)
             return SkillBook::IconOf(skills.TableEntry(s.table, s.category, s.entry));
-        if (c.Is(CursorMode::kDragHotkeyThirdSkill) && s.kind == HotkeyBar::kThirdSkill) return SkillBook::IconOf(skills.BasicEntry(s.category));
+        if (DragsThirdTableSkill(mode) && s.kind == HotkeyBar::kThirdSkill)
+            return SkillBook::IconOf(skills.BasicEntry(s.category));
         return nullptr;
     }
-    default: return nullptr;
-    }
+    if (DragsFirstTablesSkill(mode)) return SkillBook::IconOf(skills.TableEntry(skills.DragTable(), v / 100, v % 100));
+    if (DragsThirdTableSkill(mode)) return SkillBook::IconOf(skills.BasicEntry(v));
+    return nullptr;
 }
 
 }  // namespace

@@ -426,23 +426,25 @@ int HotkeyBar::OnLButtonDown(uint32_t keyState, PackedPoint point, HotkeyUse& us
     }
     changed = 1;
     const CursorMode mode = cursor_ != nullptr ? cursor_->Mode() : CursorMode::kNormal;
-    switch (mode) {
-    case CursorMode::kDragSkill:
+    if (mode == CursorMode::kDragSkill) {
         // The pet slots take pet items alone.
         if (!IsPetSlot(slot)) DropSkillFromWindow(slot, false);
         return 1;
-    case CursorMode::kDragThirdSkill:
+    }
+    if (mode == CursorMode::kDragThirdSkill) {
         DropSkillFromWindow(slot, true);
         return 1;
-    case CursorMode::kCarryItem:
+    }
+    if (mode == CursorMode::kCarryItem) {
         if (bag_ != nullptr) DropCarriedItem(slot);
         return 1;
-    case CursorMode::kDragSlotItem: case CursorMode::kDragSlotSkill: case CursorMode::kDragSlotThirdSkill: {
+    }
+    if (IsDraggingShortcutSlot(mode)) {
         const int number = std::atoi(cursor_->carried);
         if (number >= 1 && number <= 40) TakeShortcut(slot, number - 1);
         return 1;
     }
-    case CursorMode::kDragHotkeyItem: case CursorMode::kDragHotkeySkill: case CursorMode::kDragHotkeyThirdSkill: {
+    if (IsDraggingHotkeySlot(mode)) {
         const int from = cursor_->dragValue;
         if (Valid(from)) {
             if (IsPetSlot(from) == IsPetSlot(slot))
@@ -452,9 +454,6 @@ int HotkeyBar::OnLButtonDown(uint32_t keyState, PackedPoint point, HotkeyUse& us
         }
         cursor_->SetMode(CursorMode::kNormal);
         return 1;
-    }
-    default:
-        break;
     }
     if (IsHeld(mode)) return 1;
     if ((keyState & MK_SHIFT) == 0) {

@@ -167,8 +167,7 @@ int WinGame::GameKey(uint32_t key, uint32_t keyData, const GameWindowBase* escKe
         }
     } else if (key == VK_CONTROL) {
         Person* p = TheHeroView().hovered.Get();
-        if (p != nullptr && p->id > 0 && p->iFlag <= 2 && !cursor.Is(CursorMode::kInspectStart) &&
-            !cursor.Is(CursorMode::kInspect))
+        if (p != nullptr && p->id > 0 && p->iFlag <= 2 && !IsInspecting(cursor.Mode()))
             cursor.SetMode(CursorMode::kInspectStart);
     } else if (key == VK_ESCAPE) {
         // The pointer resting on a person or an item is no mode of its own for Escape: it
@@ -437,7 +436,7 @@ int WinGame::OnKeyUp(uint32_t key, uint32_t) {
     // The full-screen maps keep every key to themselves.
     if (FullScreenMapShown()) return 1;
     // Letting go of Ctrl ends the inspect modes.
-    if (key == VK_CONTROL && (cursor.Is(CursorMode::kInspect) || cursor.Is(CursorMode::kInspectStart)))
+    if (key == VK_CONTROL && IsInspecting(cursor.Mode()))
         cursor.SetMode(CursorMode::kInspectEnd);
     return 0;
 }
@@ -490,8 +489,7 @@ int WinGame::OnShortcutChar(uint32_t code) {
         SendOpenStall();
         return 1;
     case 'P':
-        cursor.SetMode(cursor.Is(CursorMode::kInvite) || cursor.Is(CursorMode::kInviteStart) ? CursorMode::kInviteEnd
-                                                                                               : CursorMode::kInviteStart);
+        cursor.SetMode(IsInviting(cursor.Mode()) ? CursorMode::kInviteEnd : CursorMode::kInviteStart);
         PendingDialogFlag = 0;
         return 1;
     case 'U':

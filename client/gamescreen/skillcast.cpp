@@ -90,18 +90,15 @@ int GameScreen::ShortcutBarPress(int x, uint32_t keyState) {
     ShortcutSlot* s = skills.Shortcut(slot);
     if (s == nullptr) return 0;
     (void)keyState;
-    switch (cursor.Mode()) {
-    case CursorMode::kCarryItem: case CursorMode::kDragSkill: case CursorMode::kDragThirdSkill:
-    case CursorMode::kDragHotkeyItem: case CursorMode::kDragHotkeySkill: case CursorMode::kDragHotkeyThirdSkill:
+    if (BindsOnShortcutBar(cursor.Mode())) {
         DropOnShortcut(slot);
         return 1;
-    case CursorMode::kDragSlotItem: case CursorMode::kDragSlotSkill: case CursorMode::kDragSlotThirdSkill:
+    }
+    if (IsDraggingShortcutSlot(cursor.Mode())) {
         skills.SwapShortcuts(slot, std::atoi(cursor.carried) - 1);
         cursor.SetMode(CursorMode::kNormal);
         cast.skipNextPress = 1;
         return 1;
-    default:
-        break;
     }
     if (SkillCastHeld(VK_SHIFT)) {
         char number[8];

@@ -77,28 +77,21 @@ void SetApproach(Person* p) {
 void GameScreen::ApplyPersonMode(Person& p) {
     char word[32];
     PersonWord(p, word, sizeof word);
-    switch (cursor.Mode()) {
-    case CursorMode::kTrade:
-    case CursorMode::kAddFriend:
+    const CursorMode mode = cursor.Mode();
+    if (SendsPersonWord(mode)) {
         SendCursorCommand(cursor.pending, word);
         cursor.CancelMode();
-        break;
-    case CursorMode::kGive:
+    } else if (mode == CursorMode::kGive) {
         if (p.if_die == 0 && p.iFlag != kPersonOwnHero) {
             windows.Get<GiveWnd>().OpenFor(p);
             windows.Get<ItemWnd>().Show(true);
             cursor.CancelMode();
         }
-        break;
-    case CursorMode::kInvite:
-    case CursorMode::kInviteStart:
+    } else if (IsInviting(mode)) {
         if (IsPlayer(p) && p.if_die == 0) {
             SendTeamInvite(p.real_id);
             cursor.SetMode(CursorMode::kNormal);
         }
-        break;
-    default:
-        break;
     }
 }
 
@@ -223,7 +216,7 @@ std::optional<bool> GameScreen::MapClickFindPerson(MapClick& click) {
 std::optional<bool> GameScreen::MapClickNoPerson(MapClick& click) {
     if (click.p != nullptr) return std::nullopt;
     Person& own = click.own;
-    if (!cursor.Is(CursorMode::kNormal) && !cursor.Is(CursorMode::kWalkMarker)) cursor.CancelMode();
+    if (!IsPlainPointer(cursor.Mode())) cursor.CancelMode();
     if (own.if_die != 0 || own.iBusy != 0) return true;
     if (!ShiftHeld()) return false;
     if (own.action == 1 || own.action == 11) {
@@ -280,11 +273,11 @@ std::optional<bool> GameScreen::MapClickMarkedOrLook(MapClick& click) {
         if (IsPlayer(*p)) ShowTipFirstClickPlayer(*this);
     }
     const CursorMode mode = cursor.Mode();
-    if (CtrlHeld() && (mode == M::kInspect || mode == M::kInspectStart) && IsPlayer(*p)) {
+    if (CtrlHeld() && IsInspecting(mode) && IsPlayer(*p)) {
         SendDescribeUser(p->real_id);
         return true;
     }
-    if (mode == M::kNormal || mode == M::kTalk || mode == M::kTalkStart) {
+    if (mode == M::kNormal || ShowsTalk(mode)) {
         if (!IsPlayer(*p) && p->cType == 128) {
             // The answer opens the dialogue under the NPC's picture (its figure number).
             windows.Get<TalkWnd>().SetPortrait(p->hair);
@@ -305,10 +298,9 @@ std::optional<bool> GameScreen::MapClickByMode(MapClick& click) {
     Person* p = click.p;
     Person& own = click.own;
     const CursorMode mode = cursor.Mode();
-    const bool attack = mode == M::kAttack || mode == M::kAttackStart;
+    const bool attack = ShowsAttack(mode);
     if ((ShiftHeld() || p->cType != 128) && attack && p->shopflag == 0) return std::nullopt;
-    switch (mode) {
-    case M::kNormal: {
+    if (mode == M::kNormal) {
         if (p == &own && own.if_die != 0) {
             SendDescribeSelf();
         } else if (!IsPlayer(*p)) {
@@ -322,25 +314,13 @@ std::optional<bool> GameScreen::MapClickByMode(MapClick& click) {
             else if (onSign) SendListStall(p->real_id);
             else SendLookPlayer(p->real_id);
         }
-        break;
-    }
-    case M::kTargeted:
+    } else if (mode == M::kTargeted) {
         MapClickTargetedCast(click);
-        break;
-    case M::kGive:
-    case M::kInvite:
-    case M::kInviteStart:
-    case M::kTrade:
-    case M::kAddFriend:
+    } else if (CarriesOutOnPerson(mode)) {
         ApplyPersonMode(*p);
-        break;
-    case M::kDeadSelf:
-    case M::kDeadSelfStart:
-        break;
-    default:
+    } else if (!ShowsDeadSelf(mode)) {
         if (mode == M::kChatMark) OpenChatLine(false);
         cursor.CancelMode();
-        break;
     }
     return true;
 }
@@ -441,15 +421,13 @@ void GameScreen::WalkToAttack(Person& own, Person& p, const char* path, bool shi
 
 int GameScreen::WorldLeftClick(int x, int y) {
     const uint32_t now = timeGetTime();
-    switch (cursor.Mode()) {
-    case M::kGive: case M::kInvite: case M::kTrade: case M::kAddFriend: case M::kAddFriendStart: case M::kInviteStart:
-    case M::kTradeStart: case M::kGiveStart: {
-        Person* p = PickPersonAt(x, y);
-        if (p == nullptr || HiddenPlayer(*this, *p)) break;
-        ApplyPersonMode(*p);
-        return 1;
-    }
-    case M::kDragSlotItem: case M::kDragSlotSkill: case M::kDragSlotThirdSkill: {
+    const CursorMode mode = cursor.Mode();
+    if (IsPersonVerb(mode)) {
+        if (Person* p = PickPersonAt(x, y); p != nullptr && !HiddenPlayer(*this, *p)) {
+            ApplyPersonMode(*p);
+            return 1;
+        }
+    } else if (IsDraggingShortcutSlot(mode)) {
         const int slot = std::atoi(cursor.carried);
         SendBindKey(slot, "0");
         cursor.SetMode(CursorMode::kNormal);
@@ -457,16 +435,12 @@ int GameScreen::WorldLeftClick(int x, int y) {
         // The shortcut slot is emptied here too.
         if (slot >= 1 && slot <= 40) ApplyHotkeyBinding(this, slot, "0");
         return 0;
-    }
-    case M::kDragHotkeySkill: case M::kDragHotkeyThirdSkill: {
+    } else if (IsDraggingHotkeySlot(mode) && DragsSkill(mode)) {
         const int slot = cursor.dragValue;
         // A hotkey slot dropped on the world is emptied ("key N 0").
         hotkeys.EmptySlot(slot);
         cursor.SetMode(CursorMode::kNormal);
         return 0;
-    }
-    default:
-        break;
     }
 
     if (MouseButtonConvention != 0) {

@@ -134,25 +134,97 @@ constexpr bool IsWaitingLook(CursorMode mode) {
     return mode == CursorMode::kWaiting || mode == CursorMode::kWaitingStart || mode == CursorMode::kWaitingEnd;
 }
 // The start and end states of the steady modes (41..70), which play once and move on.
-// The link hand shows, or is starting to (over a link or a described item).
-constexpr bool ShowsLinkHand(CursorMode mode) {
-    return mode == CursorMode::kLinkHand || mode == CursorMode::kLinkHandStart;
-}
 constexpr bool IsStartOrEndState(CursorMode mode) {
     return ToInt(mode) >= ToInt(CursorMode::kDeadSelfStart) && ToInt(mode) <= ToInt(CursorMode::kGiveEnd);
 }
-// A thing is carried on the pointer: an item from the bag, the storage box or the shop.
-constexpr bool IsCarrying(CursorMode mode) {
-    return mode == CursorMode::kCarryItem || mode == CursorMode::kCarryStorage || mode == CursorMode::kCarryGoods;
+// The plain pointer, alone or under the walk marker it keeps running: no mode to leave.
+constexpr bool IsPlainPointer(CursorMode mode) { return mode == CursorMode::kNormal || mode == CursorMode::kWalkMarker; }
+
+// The steady modes that are shown or are starting to (the start state plays on the way).
+// The link hand (over a link or a described item).
+constexpr bool ShowsLinkHand(CursorMode mode) {
+    return mode == CursorMode::kLinkHand || mode == CursorMode::kLinkHandStart;
 }
-// A skill or a shortcut slot dragged out of the skill window or the hotkey bar.
-constexpr bool IsDraggingShortcut(CursorMode mode) {
+// The looks over a monster to attack, an NPC to talk to and the own dead character.
+constexpr bool ShowsAttack(CursorMode mode) { return mode == CursorMode::kAttack || mode == CursorMode::kAttackStart; }
+constexpr bool ShowsTalk(CursorMode mode) { return mode == CursorMode::kTalk || mode == CursorMode::kTalkStart; }
+constexpr bool ShowsDeadSelf(CursorMode mode) {
+    return mode == CursorMode::kDeadSelf || mode == CursorMode::kDeadSelfStart;
+}
+// Inspect, which Ctrl over a person starts and letting go of Ctrl ends.
+constexpr bool IsInspecting(CursorMode mode) {
+    return mode == CursorMode::kInspect || mode == CursorMode::kInspectStart;
+}
+// The team invitation waiting for its person.
+constexpr bool IsInviting(CursorMode mode) { return mode == CursorMode::kInvite || mode == CursorMode::kInviteStart; }
+// The chat mark, which Enter in the chat line ends.
+constexpr bool IsChatMarking(CursorMode mode) {
+    return mode == CursorMode::kChatMark || mode == CursorMode::kChatMarkStart;
+}
+
+// A free pointer over a link or a described item turns into the link hand; a held mode,
+// and the hand already showing or starting, stay.
+constexpr bool TakesLinkHand(CursorMode mode) { return !IsHeld(mode) && !ShowsLinkHand(mode); }
+// The links of the pawn window, the NPC finder and the chat's places start the hand over
+// from the steady hand as well (its start plays again on each move): only a held mode and
+// the start state already playing stay.
+constexpr bool RestartsLinkHand(CursorMode mode) { return !IsHeld(mode) && mode != CursorMode::kLinkHandStart; }
+
+// Give, invite, trade and add-friend, steady or starting: a click on a person completes them.
+constexpr bool IsPersonVerb(CursorMode mode) {
     switch (mode) {
-    case CursorMode::kDragSkill: case CursorMode::kDragSlotItem: case CursorMode::kDragSlotSkill:
-    case CursorMode::kDragThirdSkill: case CursorMode::kDragSlotThirdSkill: case CursorMode::kDragHotkeyItem:
-    case CursorMode::kDragHotkeySkill: case CursorMode::kDragHotkeyThirdSkill:
+    case CursorMode::kGive: case CursorMode::kInvite: case CursorMode::kTrade: case CursorMode::kAddFriend:
+    case CursorMode::kGiveStart: case CursorMode::kInviteStart: case CursorMode::kTradeStart:
+    case CursorMode::kAddFriendStart:
         return true;
     default:
         return false;
     }
 }
+// Trade and add-friend (steady): a click on a person completes the carried command with
+// the person's word.
+constexpr bool SendsPersonWord(CursorMode mode) { return mode == CursorMode::kTrade || mode == CursorMode::kAddFriend; }
+// The person modes a click on a person carries out: give, invite (steady or starting),
+// trade and add-friend; the other start states only end.
+constexpr bool CarriesOutOnPerson(CursorMode mode) {
+    return mode == CursorMode::kGive || IsInviting(mode) || SendsPersonWord(mode);
+}
+
+// A thing is carried on the pointer: an item from the bag, the storage box or the shop.
+constexpr bool IsCarrying(CursorMode mode) {
+    return mode == CursorMode::kCarryItem || mode == CursorMode::kCarryStorage || mode == CursorMode::kCarryGoods;
+}
+// Where a dragged shortcut comes from: the skill window's skill tables, its shortcut slots,
+// the hotkey bar.
+constexpr bool IsDraggingTableSkill(CursorMode mode) {
+    return mode == CursorMode::kDragSkill || mode == CursorMode::kDragThirdSkill;
+}
+constexpr bool IsDraggingShortcutSlot(CursorMode mode) {
+    return mode == CursorMode::kDragSlotItem || mode == CursorMode::kDragSlotSkill ||
+           mode == CursorMode::kDragSlotThirdSkill;
+}
+constexpr bool IsDraggingHotkeySlot(CursorMode mode) {
+    return mode == CursorMode::kDragHotkeyItem || mode == CursorMode::kDragHotkeySkill ||
+           mode == CursorMode::kDragHotkeyThirdSkill;
+}
+// A skill or a shortcut slot dragged out of the skill window or the hotkey bar.
+constexpr bool IsDraggingShortcut(CursorMode mode) {
+    return IsDraggingTableSkill(mode) || IsDraggingShortcutSlot(mode) || IsDraggingHotkeySlot(mode);
+}
+// What a drag holds: a skill of the window's first tables (its drag value picks it from the
+// table the window shows), a skill of the third table, or else an item.
+constexpr bool DragsFirstTablesSkill(CursorMode mode) {
+    return mode == CursorMode::kDragSkill || mode == CursorMode::kDragSlotSkill || mode == CursorMode::kDragHotkeySkill;
+}
+constexpr bool DragsThirdTableSkill(CursorMode mode) {
+    return mode == CursorMode::kDragThirdSkill || mode == CursorMode::kDragSlotThirdSkill ||
+           mode == CursorMode::kDragHotkeyThirdSkill;
+}
+constexpr bool DragsSkill(CursorMode mode) { return DragsFirstTablesSkill(mode) || DragsThirdTableSkill(mode); }
+// What a press on the shortcut bar binds to the pressed slot: the bag's item, a skill of
+// the window's tables, a hotkey-bar slot (a shortcut slot's drag swaps instead).
+constexpr bool BindsOnShortcutBar(CursorMode mode) {
+    return mode == CursorMode::kCarryItem || IsDraggingTableSkill(mode) || IsDraggingHotkeySlot(mode);
+}
+// The pointer draws the carried item's picture: the carries and a shortcut slot's item.
+constexpr bool DrawsCarriedItem(CursorMode mode) { return IsCarrying(mode) || mode == CursorMode::kDragSlotItem; }

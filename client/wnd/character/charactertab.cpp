@@ -70,11 +70,6 @@ void CharacterTabText12(WCanvas* canvas, int x, int y, const char* text, uint32_
     if (g_AppFonts != nullptr) DrawColorText12(canvas, *g_AppFonts, x, y, text, colour, 0, false);
 }
 
-// Over a described item the window's own hover modes stay as well.
-bool IsKeptMode(CursorMode mode) {
-    return IsHeld(mode) || mode == CursorMode::kLinkHand || mode == CursorMode::kLinkHandStart;
-}
-
 int CountStars(const char* text) {
     int n = 0;
     for (const char* p = text; *p != '\0'; ++p)
@@ -450,7 +445,7 @@ int CharacterTab::OnMouseMove(uint32_t, PackedPoint point, int ox, int oy) {
             hoveredEquipSlot = index;
             TooltipBox::RequestDescription(bag->slots[index].description, sizeof bag->slots[index].description,
                                            index - 95, static_cast<uint32_t>(CalendarTime()));
-            if (!IsKeptMode(cursor->Mode())) cursor->SetMode(CursorMode::kLinkHandStart);
+            if (TakesLinkHand(cursor->Mode())) cursor->SetMode(CursorMode::kLinkHandStart);
             ShowGameTooltip(bag->GetItemName(index), ox + sx + 20, oy + sy + 41);
         } else {
             static const char* const kSlotNames[kEquipSlots] = {"时装", "头饰", "项链", "防具", "武器",
@@ -459,7 +454,7 @@ int CharacterTab::OnMouseMove(uint32_t, PackedPoint point, int ox, int oy) {
             CopyField(name, sizeof name, kSlotNames[slot]);
             if (TraditionalDisplay()) ToBig5InPlace(name);
             ShowGameTooltip(name, ox + sx + 20, oy + sy + 41);
-            if (cursor->Is(CursorMode::kLinkHand) || cursor->Is(CursorMode::kLinkHandStart))
+            if (ShowsLinkHand(cursor->Mode()))
                 cursor->SetMode(CursorMode::kLinkHandEnd);
         }
         return 1;

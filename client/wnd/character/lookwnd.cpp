@@ -26,8 +26,6 @@ constexpr int kCellReach = 41;
 // Who is looked at: the name under the title, the player's words below it.
 constexpr int kNameX = 20, kNameY = 44, kWordsY = 62, kWordsWrap = 240;
 constexpr uint32_t kNameColour = 0xFFFF8E;
-// The cursor's start state of the item-description mode, taken over a worn item.
-constexpr CursorMode kItemLookCursor = CursorMode::kLinkHandStart;
 
 LookWnd* LookWndSelf(void* user) { return static_cast<LookWnd*>(user); }
 void TurnLeftClicked(void* user) { LookWndSelf(user)->preview.Turn(1); }
@@ -224,9 +222,7 @@ int LookWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     if (item.name[0] != 0) {
         ShowGameTooltip(item.description[0] != 0 ? item.description : item.name, x + kLookCellX[k] + 20,
                              y + kLookCellY[k] + 60);
-        const CursorMode mode = context_.cursor().Mode();
-        if (!IsHeld(mode) && mode != CursorMode::kLinkHand && mode != kItemLookCursor)
-            context_.cursor().SetMode(kItemLookCursor);
+        if (TakesLinkHand(context_.cursor().Mode())) context_.cursor().SetMode(CursorMode::kLinkHandStart);
     }
     return 1;
 }

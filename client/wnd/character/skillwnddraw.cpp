@@ -279,12 +279,13 @@ int SkillWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     }
     CursorState* cursor = &context_.cursor();
     const CursorMode mode = cursor->Mode();
-    if (mode == CursorMode::kDragSkill || mode == CursorMode::kDragThirdSkill) {
+    if (IsDraggingTableSkill(mode)) {
         cursor->SetMode(CursorMode::kNormal);
         dragSource = 0;
         return 1;
     }
-    if (mode == CursorMode::kDragSlotSkill || mode == CursorMode::kDragSlotThirdSkill) {
+    // A shortcut slot's or a hotkey slot's skill is taken back; their items are not.
+    if (IsDraggingShortcutSlot(mode) && DragsSkill(mode)) {
         const int key = std::atoi(cursor->Carried());
         if (key >= 1 && key <= 40) {
             SendClearKey(key);
@@ -293,7 +294,7 @@ int SkillWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         }
         return 1;
     }
-    if (mode == CursorMode::kDragHotkeySkill || mode == CursorMode::kDragHotkeyThirdSkill) {
+    if (IsDraggingHotkeySlot(mode) && DragsSkill(mode)) {
         const int slot = cursor->dragValue;
         if (HotkeyBar* bar = context_.character().Hotkeys(); bar != nullptr && slot >= 0 && slot <= 19)
             bar->ClearSlot(slot);

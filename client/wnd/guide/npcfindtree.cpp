@@ -7,7 +7,7 @@
 // Over a walkable entry the pointer shows the link; elsewhere a free mode ends.
 void PointAtNpcFindLink(CursorState& cursor, bool link) {
     if (link) {
-        if (!IsHeld(cursor.Mode()) && !cursor.Is(CursorMode::kLinkHandStart)) cursor.SetMode(CursorMode::kLinkHandStart);
+        if (RestartsLinkHand(cursor.Mode())) cursor.SetMode(CursorMode::kLinkHandStart);
         return;
     }
     CancelUntargetedCursorMode();

@@ -677,8 +677,7 @@ int ExchangeWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     CursorState* cursor = &context_.cursor();
     if (slot >= 0 && Session().At(slot).itemId > 0) {
         PinTooltip(slot);
-        if (cursor != nullptr && !IsHeld(cursor->Mode()) && !ShowsLinkHand(cursor->Mode()))
-            cursor->SetMode(CursorMode::kLinkHandStart);
+        if (cursor != nullptr && TakesLinkHand(cursor->Mode())) cursor->SetMode(CursorMode::kLinkHandStart);
         return 1;
     }
     if (TooltipBox* tip = &context_.tooltip(); tip->hoverOwner == this)

@@ -289,9 +289,7 @@ int GiveWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     if (slots[static_cast<size_t>(slot)].itemId == 0) return 1;
     AskDescription(slot);
     // A filled cell is a clickable entry: the pointer says so.
-    if (CursorState& cursor = context_.cursor(); !IsHeld(cursor.Mode()) &&
-                                                 !cursor.Is(CursorMode::kLinkHandStart) && !cursor.Is(CursorMode::kLinkHand))
-        cursor.SetMode(CursorMode::kLinkHandStart);
+    if (CursorState& cursor = context_.cursor(); TakesLinkHand(cursor.Mode())) cursor.SetMode(CursorMode::kLinkHandStart);
     return 1;
 }
 

@@ -436,7 +436,7 @@ int ItemWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     }
     Bag* bag = &context_.trade().GameBag();
     if (bag == nullptr || !UsableAt(position)) {
-        if (cursor != nullptr && (cursor->Is(CursorMode::kLinkHand) || cursor->Is(CursorMode::kLinkHandStart)))
+        if (cursor != nullptr && ShowsLinkHand(cursor->Mode()))
             cursor->SetMode(CursorMode::kLinkHandEnd);
         return 1;
     }
@@ -448,9 +448,7 @@ int ItemWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         tip->subject = position + 1;
     }
     AskDescription(bag->slots[position]);
-    if (cursor != nullptr && !IsHeld(cursor->Mode()) && !cursor->Is(CursorMode::kLinkHand) &&
-        !cursor->Is(CursorMode::kLinkHandStart))
-        cursor->SetMode(CursorMode::kLinkHandStart);
+    if (cursor != nullptr && TakesLinkHand(cursor->Mode())) cursor->SetMode(CursorMode::kLinkHandStart);
     return 1;
 }
 

@@ -354,9 +354,8 @@ int PawnWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         PinTooltip(hoveredSlot);
         {
             if (Store().Filled(hoveredSlot - 1)) {
-                if (!IsHeld(cursor->Mode()) && !cursor->Is(CursorMode::kLinkHandStart))
-                    cursor->SetMode(CursorMode::kLinkHandStart);
-            } else if (cursor->Is(CursorMode::kLinkHand) || cursor->Is(CursorMode::kLinkHandStart)) {
+                if (RestartsLinkHand(cursor->Mode())) cursor->SetMode(CursorMode::kLinkHandStart);
+            } else if (ShowsLinkHand(cursor->Mode())) {
                 cursor->SetMode(CursorMode::kLinkHandEnd);
             }
         }

@@ -350,11 +350,11 @@ int RepairWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     TooltipBox* tip = &context_.tooltip();
     Bag* bag = &context_.trade().GameBag();
     const auto activate = [cursor] {
-        if (!IsHeld(cursor->Mode()) && !cursor->Is(CursorMode::kLinkHand) && !cursor->Is(CursorMode::kLinkHandStart))
+        if (TakesLinkHand(cursor->Mode()))
             cursor->SetMode(CursorMode::kLinkHandStart);
     };
     const auto endHover = [cursor] {
-        if (cursor->Is(CursorMode::kLinkHand) || cursor->Is(CursorMode::kLinkHandStart))
+        if (ShowsLinkHand(cursor->Mode()))
             cursor->SetMode(CursorMode::kLinkHandEnd);
     };
     if (const int k = EquipSlotAt(wx, wy); k >= 0) {

@@ -556,7 +556,7 @@ int ShopWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     }
     // A filled cell is a clickable entry: the pointer says so.
     CursorState& cursor = context_.cursor();
-    if (!IsHeld(cursor.Mode()) && !ShowsLinkHand(cursor.Mode())) cursor.SetMode(CursorMode::kLinkHandStart);
+    if (TakesLinkHand(cursor.Mode())) cursor.SetMode(CursorMode::kLinkHandStart);
     return 1;
 }
 
