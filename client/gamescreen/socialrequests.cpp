@@ -55,8 +55,6 @@ int GameSocialRequests::LifeSkillLevel(const char* name) const {
     return 0;
 }
 
-void GameSocialRequests::ForgetTribeWars() { screen_.stores.tribe.ClearWars(); }
-
 void GameSocialRequests::ShowGourdLevel() { screen_.windows.Get<GourdLevelWnd>().Show(true); }
 
 bool GameSocialRequests::ToggleGourdList() {

@@ -20,7 +20,6 @@ public:
     void HideApprenticeReward() override;
     void TogglePlayerSearchAsLeft() override;
     int LifeSkillLevel(const char* name) const override;
-    void ForgetTribeWars() override;
     void Whisper(int32_t playerId) override { WhisperTo(screen_, playerId); }
     void ChatWith(int32_t playerId, const char* name) override { ChatWithPlayer(screen_, playerId, name); }
     void ShowGourdLevel() override;

@@ -182,11 +182,11 @@ void OrgWnd::ForgetPointerMemory() {
 }
 
 void OrgWnd::Show(bool on) {
-    if (on && shown == 0) {
+    if (on && shown == 0)
         for (uint8_t& f : requestPending) f = 1;
-        context_.social().ForgetTribeWars();
-    }
     if (!on) {
+        // The tab asks for its list again on the next visit, and its rows gather by name.
+        context_.stores().tribe.ClearWars();
         ForgetWarView();
         noteBox.focus = 0;
         for (PopupMenu* m : {&memberMenu_, &officeMenu_, &card_, &applicantMenu_, &skillMenu_, &skillSubMenu_})

@@ -29,9 +29,6 @@ public:
     virtual void TogglePlayerSearchAsLeft() = 0;
     // The reader's level of the life skill of that name, 0 without one.
     virtual int LifeSkillLevel(const char* name) const = 0;
-    // The tribe window opens: its war tab asks for the list anew and the rows gather by
-    // name, so the wars of the last visit go.
-    virtual void ForgetTribeWars() = 0;
     // Player actions, gourd and master lists:
     // the chat line opened with "/tell %d " typed and the keyboard on it;
     virtual void Whisper(int32_t playerId) = 0;
