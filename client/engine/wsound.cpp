@@ -2,8 +2,12 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <mutex>
+#include <string>
 
 #include "engine/wfile.h"
 
@@ -11,6 +15,31 @@ namespace {
 std::mutex g_mixerLock;
 int g_mixerUsers = 0;
 bool g_mixerOpen = false;
+bool g_silenceSaid = false;
+
+// Without a sound device ALSA writes a screen of its own reasons to stderr while the mixer
+// looks for one; the program says once, in one line, that it runs silent instead.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
 }  // namespace
 
 struct WMusic::Impl {
@@ -47,9 +76,20 @@ bool WMusic::IsPlaying() const {
 WSound::WSound(void*, int) {
     std::lock_guard<std::mutex> lock(g_mixerLock);
     if (g_mixerUsers++ == 0) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-            g_mixerOpen = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
-            if (g_mixerOpen) Mix_AllocateChannels(32);
+        std::string why;
+        {
+            QuietStderr quiet;
+            if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+                g_mixerOpen = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+                if (g_mixerOpen) Mix_AllocateChannels(32);
+                else why = Mix_GetError();
+            } else {
+                why = SDL_GetError();
+            }
+        }
+        if (!g_mixerOpen && !g_silenceSaid) {
+            g_silenceSaid = true;
+            std::fprintf(stderr, "zv: no sound device (%s): the game runs without sound\n", why.c_str());
         }
     }
     audio_ = g_mixerOpen;

@@ -4,7 +4,8 @@
 #include <vector>
 
 // Sound objects over SDL2_mixer. Without an audio device (or with SDL_AUDIODRIVER=dummy
-// when the mixer cannot open) the objects exist and stay silent, so the program runs.
+// when the mixer cannot open) the objects exist and stay silent, so the program runs; the
+// first that finds no device says so in one line on stderr, and no later one again.
 class WMusic {
 public:
     ~WMusic();

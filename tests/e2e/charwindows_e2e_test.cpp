@@ -2,7 +2,7 @@
 // window from the demo flow (tools/server/charwindows.script places the player 侠客 and
 // the sword master beside the hero): a click on 侠客 sends "look 5101" and the server's
 // message 86 fills the view with the player's name and words; a click on the own hero brings message 162 sub-type 11; a
-// click on the sword master (two cells right and one down) brings the teacher's message 115 and a click on a family asks
+// click on the sword master (one cell right and two up) brings the teacher's message 115 and a click on a family asks
 // its learning text. Pictures of each are saved (ShotPath) to be looked at.
 #include <gtest/gtest.h>
 
@@ -92,7 +92,7 @@ TEST(CharWindowsE2E, TheOwnHeroOpensTheHairChangeAndTheMasterTeaches) {
     // answers; the learning window's first family is clicked once it is shown.
     auto lines = RunInWorld("wait person 3100;10:click 430,262;wait shown HairChangeWnd;50:shot " + hair + ";52:quit");
     EXPECT_TRUE(SentLine(lines, "look 1"));
-    lines = RunInWorld("wait person 3100;10:click 526,290;wait shown LearnWnd;100:click 70,107;150:shot " + learn +
+    lines = RunInWorld("wait person 3100;10:click 478,198;wait shown LearnWnd;100:click 70,107;150:shot " + learn +
                        ";160:quit");
     EXPECT_TRUE(SentLine(lines, "look c1c#"));
     EXPECT_TRUE(SentLine(lines, "desc skill 5100"));

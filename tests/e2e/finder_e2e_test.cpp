@@ -62,7 +62,7 @@ TEST(FinderE2E, ChosenEntriesWalkTheHeroToTheirCells) {
         const std::string helpShot = FreshShotPath(name + "_finder_then_help.bmp");
         // The finder button (670, 40) opens the finder on 新手村: rows NPC, 中原, 新手村, then
         // its NPCs, 卫兵 the third (row 6). Then the search tab: 商 typed into the box, the
-        // search button, the first hit (商人 on 25, 17). Then the exits' tab: 通往南郊 under
+        // search button, the first hit (商人 on 26, 18). Then the exits' tab: 通往南郊 under
         // 新手村 (row 4), the town's west gate at (0, 25), which leads to map 101. The scene
         // here leaves out the town's crowd, the guard and the merchant among it, whose cells
         // the hero could not step on. A walk waits out the walk throttle after the one
@@ -72,7 +72,7 @@ TEST(FinderE2E, ChosenEntriesWalkTheHeroToTheirCells) {
         const std::string input = std::string(kDemoLoginInput) + "wait at 24,22;10:key 13;20:click 676,46;30:shot " +
                                   npcShot + ";5:click " + FinderRow(6) + ";wait at 24,18;10:click " + FinderAt(140, 56) + ";10:click " +
                                   FinderAt(60, 82) + ";5:" + U8(u8"chars 商") + ";5:click " + FinderAt(102, 105) +
-                                  ";20:shot " + searchShot + ";150:click " + FinderAt(60, 134) + ";wait at 25,17;10:click " +
+                                  ";20:shot " + searchShot + ";150:click " + FinderAt(60, 134) + ";wait at 26,18;10:click " +
                                   FinderAt(100, 56) + ";20:shot " + exitShot + ";150:click " + FinderRow(4) + ";wait map 101;10:click " +
                                   FinderAt(140, 56) + ";20:click " + FinderAt(60, 82) + ";30:chars x;40:move 650,420;50:key 27;70:shot " +
                                   closedShot + ";80:chars h;100:shot " + helpShot + ";110:quit";
@@ -92,7 +92,7 @@ TEST(FinderE2E, ChosenEntriesWalkTheHeroToTheirCells) {
             EXPECT_EQ(walks[i].fromY, walks[i - 1].toY) << i << "\n" << log;
         }
         EXPECT_TRUE(EndsOn(walks, 24, 18)) << log;
-        EXPECT_TRUE(EndsOn(walks, 25, 17)) << log;
+        EXPECT_TRUE(EndsOn(walks, 26, 18)) << log;
         EXPECT_TRUE(EndsOn(walks, 0, 25)) << log;
         EXPECT_TRUE(server.WaitLine("E map 100 -> 101 at 10,25", 0)) << log;
         EXPECT_EQ(log.find("E walk refused"), std::string::npos) << log;
@@ -131,7 +131,7 @@ TEST(FinderE2E, TheSmithsEntryWalksTheHeroToHisCell) {
         const std::string shot = FreshShotPath(std::string(program) + "_finder_smith.bmp");
         // Rows: NPC, 中原, 新手村, 村长, 任务使者, 卫兵, then 铁匠 (row 7).
         const std::string input = std::string(kDemoLoginInput) + "wait at 24,22;10:key 13;20:click 676,46;30:shot " +
-                                  shot + ";5:click " + FinderRow(7) + ";wait at 22,19;20:quit";
+                                  shot + ";5:click " + FinderRow(7) + ";wait at 20,22;20:quit";
         ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "1000000"}});
         const RunResult& r = run.Wait(90000);
         ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
@@ -140,8 +140,8 @@ TEST(FinderE2E, TheSmithsEntryWalksTheHeroToHisCell) {
         ASSERT_FALSE(walks.empty()) << log;
         EXPECT_EQ(walks.front().fromX, 24);
         EXPECT_EQ(walks.front().fromY, 22);
-        EXPECT_EQ(walks.back().toX, 22) << log;
-        EXPECT_EQ(walks.back().toY, 19) << log;
+        EXPECT_EQ(walks.back().toX, 20) << log;
+        EXPECT_EQ(walks.back().toY, 22) << log;
         EXPECT_EQ(log.find("E walk refused"), std::string::npos) << log;
         // The tree's rows are drawn in the finder's panel.
         BmpPicture p;

@@ -28,7 +28,7 @@ constexpr char kFlowPlaced[] = "wait person 3220;";
 
 // The smith's figure; the dialogue's first option; the forging window centred (250 x 330)
 // with its OK button and close button; bag cell 19 of the bag at (450, 127).
-constexpr int kSmithX = 334, kSmithY = 356;
+constexpr int kSmithX = 238, kSmithY = 262;
 constexpr int kForgeOptionX = 380, kForgeFirstOptionY = 255 + 150 + 6 + 11;
 constexpr int kForgeX = 275, kForgeY = 135;
 constexpr Rect kCell19{463, 313, 501, 351};

@@ -21,7 +21,7 @@ namespace {
 
 using Env = std::vector<std::pair<std::string, std::string>>;
 
-// The demo's login flow with the herbalist on (23, 25), in the town's scene of the hero
+// The demo's login flow with the herbalist on (23, 26), in the town's scene of the hero
 // alone on (24, 22).
 std::string GuideLoginScript() {
     std::string script = LoginScriptWith({});
@@ -34,7 +34,7 @@ std::string GuideLoginScript() {
 
 // The herbalist's feet; the dialogue's first option; the offer centred with its take
 // button at (76, 320); the bar at ((800 - 140) / 2, 480).
-constexpr int kHerbalistX = 382, kHerbalistY = 172;
+constexpr int kHerbalistX = 382, kHerbalistY = 134;
 constexpr int kGuideOptionX = 380, kGuideFirstOptionY = 255 + 150 + 6 + 11;
 constexpr int kTaskX = 300, kTaskY = 125;
 constexpr int kBarX = 330, kBarY = 480;

@@ -36,12 +36,12 @@ TEST(HelpE2E, TopicsOpenAPageWhosePlaceLinkWalksTheHero) {
         const std::string page = FreshShotPath(std::string(program) + "_help_page.bmp");
         // Enter gives the keys to the game; H opens help; the root, the first folder
         // (新手入门) and its second page (寻路与地点) are clicked; the page's fourth line
-        // links the village chief's cell (100, 32, 26) near the hero, its first line the west
+        // links the cell beside the village chief (100, 28, 26) near the hero, its first line the west
         // gate (100, 12, 25) across the town: the hero walks to one, then to the other.
         const std::string input = std::string(kDemoLoginInput) + "wait at 24,22;20:key 13;30:chars h;40:shot " + closed +
                                   ";50:click " + HelpRow(1) + ";60:click " + HelpRow(2) + ";70:click " + HelpRow(4) +
                                   ";75:move 600,500;90:shot " + page +
-                                  ";100:click 372,231;105:move 600,500;wait at 32,26;"
+                                  ";100:click 372,231;105:move 600,500;wait at 28,26;"
                                   "10:click 372,186;15:move 600,500;wait at 12,25;20:quit";
         ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
         const RunResult& r = run.Wait(90000);
@@ -50,8 +50,8 @@ TEST(HelpE2E, TopicsOpenAPageWhosePlaceLinkWalksTheHero) {
         // The hero walked from its cell to the linked ones, with walks the server agreed to.
         EXPECT_TRUE(SentLine(server.ClientLines(), "go2 24,22 .*"));
         const std::string log = server.Log();
-        EXPECT_NE(log.find("-> 32,26\n"), std::string::npos) << log;
-        EXPECT_TRUE(SentLine(server.ClientLines(), "go2 32,26 .*"));
+        EXPECT_NE(log.find("-> 28,26\n"), std::string::npos) << log;
+        EXPECT_TRUE(SentLine(server.ClientLines(), "go2 28,26 .*"));
         EXPECT_NE(log.find("-> 12,25\n"), std::string::npos) << log;
         EXPECT_EQ(log.find("E walk refused"), std::string::npos) << log;
 

@@ -17,7 +17,7 @@ namespace {
 using Env = std::vector<std::pair<std::string, std::string>>;
 
 // The demo's login flow with the master keeper's script, in the town's scene of the hero
-// alone on (24, 22) with the keeper where the run command places him (23, 23).
+// alone on (24, 22) with the keeper where the run command places him (22, 23).
 std::string MasterLoginScript() {
     std::string script = LoginScriptWith({"master.script"});
     const std::string entry = std::string(" ; ") + kTownScene;
@@ -47,7 +47,7 @@ TEST_P(MasterE2E, TheHeroAsksAListedMasterToTeachHim) {
     ASSERT_TRUE(demo.Ready());
     DemoSteps step;
     step.Wait("person 3270");
-    step(10, "click 382,235");
+    step(10, "click 334,230");
     step.Wait("shown TalkWnd");
     step.frame = 0;
     step(30, "click " + MasterAt(kMasterOptionX, kMasterFirstOptionY));  // 师傅名录
@@ -64,7 +64,7 @@ TEST_P(MasterE2E, TheHeroAsksAListedMasterToTeachHim) {
     step(2, "click " + MasterAt(kInfoX + 77 + 32, kInfoY + 187 + 11));  // 拜师
     step(60, "key 27");
     step(5, "key 27");
-    step(10, "click 382,235");
+    step(10, "click 334,230");
     step.Wait("shown TalkWnd");
     step.frame = 0;
     step(30, "click " + MasterAt(kMasterOptionX, kMasterFirstOptionY + kMasterOptionStep));  // 新手名录

@@ -26,7 +26,7 @@ std::string MeritLoginScript(const std::string& npc) {
     const std::string entered = "event entered";
     for (size_t at = script.find(entered); at != std::string::npos; at = script.find(entered, at + entry.size()))
         script.insert(at + entered.size(), entry);
-    const std::string placed = npc == "3272" ? "i32:3272 i16:24 i16:26" : "i32:3273 i16:23 i16:27";
+    const std::string placed = npc == "3272" ? "i32:3272 i16:22 i16:27" : "i32:3273 i16:19 i16:27";
     const std::string north = "i32:" + npc + " i16:24 i16:20";
     for (size_t at = script.find(placed); at != std::string::npos; at = script.find(placed, at))
         script.replace(at, placed.size(), north);

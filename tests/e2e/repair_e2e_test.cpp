@@ -29,7 +29,7 @@ std::string RepairLoginScript() {
     for (size_t at = script.find(entered); at != std::string::npos; at = script.find(entered, at + entry.size()))
         script.insert(at + entered.size(), entry);
     // The repairer stands two cells north of the hero.
-    const std::string placed = "i32:3230 i16:26 i16:23", north = "i32:3230 i16:24 i16:20";
+    const std::string placed = "i32:3230 i16:28 i16:19", north = "i32:3230 i16:24 i16:20";
     for (size_t at = script.find(placed); at != std::string::npos; at = script.find(placed, at))
         script.replace(at, placed.size(), north);
     // The steal skill's answer also for the word "steal" said in the chat line.

@@ -20,7 +20,7 @@ namespace {
 using Env = std::vector<std::pair<std::string, std::string>>;
 
 // The demo's login flow with 月老's placement, in the town's scene of the hero alone on
-// (24, 22) with 月老 one cell east.
+// (24, 22) with 月老 six cells right and three down.
 std::string StarLoginScript() {
     std::string script = LoginScriptWith({"star.script", "unchain.script"});
     const std::string entry = std::string(" ; ") + kTownScene;
@@ -34,7 +34,7 @@ std::string StarAt(int x, int y) { return std::to_string(x) + "," + std::to_stri
 
 // 月老 on screen; his dialogue's options; the declaration editor and the star window
 // centred, the separation list against the right edge.
-constexpr int kNpcX = 478, kNpcY = 262;
+constexpr int kNpcX = 718, kNpcY = 358;
 constexpr int kStarOptionX = 380, kStarFirstOptionY = 255 + 150 + 6 + 11, kStarOptionStep = 17;
 constexpr int kDeclX = (800 - 296) / 2, kDeclY = (600 - 220) / 2;
 constexpr int kStarX = (800 - 296) / 2, kStarY = (600 - 204) / 2;

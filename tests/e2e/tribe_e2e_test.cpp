@@ -21,7 +21,7 @@ namespace {
 
 using Env = std::vector<std::pair<std::string, std::string>>;
 
-// The demo's login flow with the tribe elder on (27, 24), in the town's scene of the hero
+// The demo's login flow with the tribe elder on (26, 26), in the town's scene of the hero
 // alone on (24, 22).
 std::string TribeLoginScript() {
     std::string script = LoginScriptWith({"orgnpc.script"});
@@ -49,7 +49,7 @@ int TextShapeMismatch(const BmpPicture& a, uint32_t colourA, const BmpPicture& b
 // The elder's figure; the dialogue's first option; the tribe window centred over 550 rows
 // (286 x 470 at (257, 40)), its member rows 18 apart from y 113 and its applicants from
 // y 95; the question box's OK.
-constexpr int kTribeElderX = 574, kTribeElderY = 206;
+constexpr int kTribeElderX = 526, kTribeElderY = 134;
 constexpr int kTribeOptionX = 380, kTribeFirstOptionY = 255 + 150 + 6 + 11;
 constexpr int kTribeOrgX = 257, kTribeOrgY = 40;
 int MemberRowY(int k) { return kTribeOrgY + 113 + 18 * k + 8; }

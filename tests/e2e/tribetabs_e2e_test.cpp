@@ -32,7 +32,7 @@ std::string TribeTabsAt(int x, int y) { return std::to_string(x) + "," + std::to
 // The elder's figure and his dialogue's options (22 rows apart); the tribe window at
 // (257, 40); the join list at (520, 200); the table centred (430 x 345); the status window
 // at (500, 110).
-constexpr int kTribeTabsElderX = 574, kTribeTabsElderY = 206;
+constexpr int kTribeTabsElderX = 526, kTribeTabsElderY = 134;
 std::string TribeTabsOption(int i) { return TribeTabsAt(380, 255 + 150 + 6 + 22 * i + 11); }
 constexpr int kTribeTabsOrgX = 257, kTribeTabsOrgY = 40;
 constexpr int kTribeTabsListX = 520, kTribeTabsListY = 200;

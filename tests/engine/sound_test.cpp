@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "engine/wsound.h"
@@ -37,4 +38,21 @@ TEST(Sound, OpensPlaysAndStopsOrStaysSilent) {
         EXPECT_FALSE(m->Play(1));  // no device: silent, but the program goes on
     }
     delete m;
+}
+
+// In a program of its own (the device is looked for once a process): sound objects made
+// and dropped again and again without a device leave one line on stderr and nothing else.
+TEST(SoundDeathTest, WithoutADeviceTheProgramSaysSoOnceInOneLine) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("SDL_AUDIODRIVER", "zv-no-such-driver", 1);
+            for (int i = 0; i < 3; ++i) {
+                WSound effects(nullptr, 1000000);
+                WSound music(nullptr, 1000000);
+                if (effects.HasAudio() || music.HasAudio()) std::_Exit(2);
+            }
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "^zv: no sound device \\([^\n]+\\): the game runs without sound\n$");
 }

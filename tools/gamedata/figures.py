@@ -29,7 +29,8 @@ Both sets:
                     white slime) and 7002 (阿黄, a yellow one) likewise; the quest NPC 2301 (the
                     village chief), the guard 2302 and the merchant 2001 ("char/99/2001/NN"
                     and, six digits, "char/99/002001/NN"), each standing (01) and in
-                    its idle variant (07, a wave),
+                    its idle variant (07, a wave), and likewise the demo town's NPCs
+                    4101..4122 (TOWN_NPCS: a robe, hat and prop of his own each),
                     the universal fallback figure 53 and the alternative set's figure 0,
                     the test figures 9990..9995 of "chartest" (standing 01, walking 02 and
                     the actions 03, 07, 08), six colours of one dummy
@@ -547,6 +548,141 @@ def draw_test_dummy(tone):
     return draw
 
 
+# The town's NPCs, each a figure of his own outside the monster set 2000..2999 (whose
+# figures the client draws without a name): robe, female, hair, hat (kind, colour), beard,
+# prop (kind, colour), and the quest mark over the head.
+TOWN_NPCS = {
+    4101: ("村长", (120, 80, 50), False, (230, 230, 230), None, True, ("staff", (120, 90, 50)), True),
+    4102: ("任务使者", (60, 100, 190), False, (40, 30, 20), ("hood", (40, 60, 130)), False, ("scroll", (240, 230, 200)), True),
+    4103: ("卫兵", (140, 140, 160), False, None, ("helmet", (110, 110, 125)), False, ("spear", (210, 210, 220)), False),
+    4104: ("商人", (60, 130, 130), False, (40, 30, 20), ("flat", (90, 60, 30)), False, ("bag", (170, 130, 70)), False),
+    4105: ("宠物商人", (70, 160, 70), False, (90, 60, 30), ("straw", (220, 190, 110)), False, ("pet", (245, 245, 250)), False),
+    4106: ("招牌商人", (190, 50, 50), False, (40, 30, 20), ("cap", (60, 20, 20)), False, ("board", (230, 200, 120)), False),
+    4107: ("金币商人", (220, 180, 40), False, (40, 30, 20), ("cap", (30, 30, 30)), False, ("coin", (255, 220, 60)), False),
+    4108: ("仓库管理员", (130, 110, 90), False, (60, 50, 40), ("band", (80, 60, 40)), False, ("crate", (160, 110, 60)), False),
+    4109: ("老婆婆", (140, 70, 160), True, (235, 235, 235), ("bun", (235, 235, 235)), False, ("cane", (110, 80, 50)), False),
+    4110: ("采药人", (120, 130, 50), False, (40, 30, 20), ("straw", (200, 170, 90)), False, ("basket", (150, 110, 50)), False),
+    4111: ("部落长老", (130, 30, 40), False, (200, 200, 200), ("band", (230, 190, 40)), True, ("flag", (230, 190, 40)), False),
+    4112: ("珍宝商人", (200, 60, 160), False, (40, 30, 20), ("tall", (90, 20, 80)), False, ("gem", (80, 220, 240)), False),
+    4113: ("修理匠", (210, 120, 40), False, (70, 50, 30), ("band", (60, 60, 60)), False, ("hammer", (150, 150, 160)), False),
+    4114: ("匠师", (40, 110, 100), False, (40, 30, 20), ("flat", (30, 60, 60)), True, ("scroll", (220, 210, 170)), False),
+    4115: ("精炼师", (60, 190, 210), False, (40, 30, 20), ("tall", (30, 90, 120)), False, ("orb", (160, 240, 255)), False),
+    4116: ("铁匠", (70, 60, 60), False, (20, 20, 20), None, True, ("hammer", (90, 90, 100)), False),
+    4117: ("师傅", (235, 235, 225), False, (30, 30, 30), ("knot", (30, 30, 30)), True, ("sword", (200, 200, 210)), False),
+    4118: ("月老", (230, 130, 160), False, (240, 240, 240), ("cap", (200, 40, 60)), True, ("thread", (220, 30, 40)), False),
+    4119: ("选举官", (40, 50, 110), False, (30, 30, 30), ("wings", (20, 20, 20)), False, ("book", (200, 60, 40)), False),
+    4120: ("师徒使者", (150, 210, 140), True, (40, 30, 20), ("bun", (40, 30, 20)), False, ("book", (60, 90, 170)), False),
+    4121: ("葫芦仙", (120, 180, 240), False, (240, 240, 240), ("knot", (240, 240, 240)), True, ("gourd", (230, 170, 40)), False),
+    4122: ("武师", (30, 30, 40), False, (20, 20, 20), ("band", (200, 30, 30)), False, ("staff", (150, 100, 50)), False),
+}
+
+
+def draw_hat(pic, kind, colour, lean, b):
+    x = lean * 2
+    if kind == "hood":
+        pic.rect(x - 10, -74 + b, x + 10, -58 + b, colour)
+        pic.rect(x - 10, -58 + b, x - 7, -50 + b, colour)
+        pic.rect(x + 7, -58 + b, x + 10, -50 + b, colour)
+    elif kind == "helmet":
+        pic.rect(x - 9, -72 + b, x + 9, -64 + b, colour)
+        pic.rect(x - 1, -80 + b, x + 2, -72 + b, (200, 30, 30))
+    elif kind == "flat":
+        pic.rect(x - 10, -71 + b, x + 10, -68 + b, colour)
+        pic.rect(x - 6, -78 + b, x + 6, -70 + b, colour)
+    elif kind == "straw":
+        pic.rect(x - 15, -70 + b, x + 15, -67 + b, colour)
+        pic.rect(x - 6, -77 + b, x + 6, -69 + b, shade(colour, 0.85))
+    elif kind == "cap":
+        pic.ellipse(x, -69 + b, 9, 5, colour)
+    elif kind == "tall":
+        pic.rect(x - 7, -88 + b, x + 7, -68 + b, colour)
+        pic.rect(x - 10, -70 + b, x + 10, -67 + b, shade(colour, 0.7))
+    elif kind == "band":
+        pic.rect(x - 9, -68 + b, x + 9, -65 + b, colour)
+    elif kind == "bun":
+        pic.ellipse(x, -75 + b, 5, 5, colour)
+    elif kind == "knot":
+        pic.ellipse(x, -76 + b, 3, 4, colour)
+    elif kind == "wings":
+        pic.rect(x - 7, -78 + b, x + 7, -68 + b, colour)
+        pic.rect(x - 16, -75 + b, x + 16, -73 + b, colour)
+
+
+def draw_prop(pic, kind, colour, lean, b):
+    """What the NPC holds, at his right hand (the wave lifts it in the idle variant)."""
+    x = hand_x(lean) + 6
+    if kind in ("staff", "cane", "spear"):
+        top = {"staff": -84, "cane": -40, "spear": -86}[kind]
+        pic.rect(x, top + b, x + 2, -2, colour)
+        if kind == "spear":
+            pic.rect(x - 2, -93 + b, x + 4, -86 + b, (230, 230, 240))
+        elif kind == "staff":
+            pic.ellipse(x + 1, top + b, 3, 3, shade(colour, 1.4))
+    elif kind == "scroll":
+        pic.rect(x - 3, -36 + b, x + 5, -24 + b, colour)
+        pic.rect(x - 4, -37 + b, x + 6, -35 + b, (150, 100, 50))
+    elif kind == "bag":
+        pic.ellipse(x + 1, -26 + b, 6, 7, colour)
+    elif kind == "pet":
+        pic.ellipse(-15, -6, 7, 6, colour)
+        pic.rect(-19, -9, -17, -7, (30, 30, 30))
+    elif kind == "board":
+        pic.rect(x, -70 + b, x + 2, -28 + b, (110, 80, 50))
+        pic.rect(x - 14, -84 + b, x + 6, -70 + b, colour)
+        pic.rect(x - 11, -79 + b, x + 3, -76 + b, (150, 40, 40))
+    elif kind == "coin":
+        pic.ellipse(x + 1, -26 + b, 5, 5, colour)
+        pic.rect(x, -27 + b, x + 2, -25 + b, shade(colour, 0.6))
+    elif kind == "crate":
+        pic.rect(-24, -18, -10, -1, colour)
+        pic.rect(-24, -10, -10, -9, shade(colour, 0.6))
+    elif kind == "basket":
+        pic.rect(x - 3, -30 + b, x + 9, -20 + b, colour)
+        pic.rect(x - 1, -33 + b, x + 7, -30 + b, (60, 150, 60))
+    elif kind == "flag":
+        pic.rect(x, -90 + b, x + 2, -2, (110, 80, 50))
+        pic.rect(x - 10, -90 + b, x, -80 + b, colour)
+    elif kind == "gem":
+        pic.ellipse(x + 1, -30 + b, 4, 5, colour)
+    elif kind == "hammer":
+        pic.rect(x, -44 + b, x + 2, -24 + b, (110, 80, 50))
+        pic.rect(x - 4, -48 + b, x + 6, -42 + b, colour)
+    elif kind == "orb":
+        pic.ellipse(x + 1, -32 + b, 5, 5, colour)
+    elif kind == "sword":
+        pic.rect(x, -58 + b, x + 2, -28 + b, colour)
+        pic.rect(x - 3, -30 + b, x + 5, -28 + b, (150, 110, 40))
+    elif kind == "thread":
+        for k in range(6):
+            pic.rect(x + k * 2, -28 + b + k * 4, x + k * 2 + 2, -24 + b + k * 4, colour)
+    elif kind == "book":
+        pic.rect(x - 2, -36 + b, x + 8, -24 + b, colour)
+    elif kind == "gourd":
+        pic.ellipse(x + 2, -24 + b, 5, 6, colour)
+        pic.ellipse(x + 2, -33 + b, 3, 4, colour)
+
+
+def draw_townsfolk(robe, female, hair_colour, hat, beard, prop, marked):
+    def draw(pic, lean, front, animation, f):
+        pose = Pose(animation, f, False)
+        draw_body(pic, robe, female, lean, front, pose)
+        if pose.fall == 2:
+            return
+        b = pose.bob + 8 * pose.fall
+        if hair_colour is not None and (hat is None or hat[0] not in ("hood", "helmet")):
+            draw_hair(pic, female, lean, front, pose, hair_colour)
+        if beard and front >= 0:
+            pic.rect(lean * 4 - 4, -56 + b, lean * 4 + 4, -46 + b, shade(hair_colour or (230, 230, 230), 1.0))
+        if hat is not None:
+            draw_hat(pic, hat[0], hat[1], lean, b)
+        if prop is not None:
+            draw_prop(pic, prop[0], prop[1], lean, b if pose.wave < 0 or pose.wave % 2 else b - 18)
+        if marked:
+            pic.rect(-2, -94, 2, -86, (255, 210, 40))
+
+    return draw
+
+
 TEST_FIGURES = {9990 + i: tone for i, tone in enumerate(
     ((210, 60, 60), (60, 170, 70), (60, 90, 210), (200, 180, 40), (170, 70, 190), (50, 180, 190)))}
 TEST_ANIMATIONS = (1, 2, 3, 7, 8)
@@ -727,6 +863,9 @@ def build_creatures(ctx):
         merchant = tcp(draw_merchant, a)
         ctx.member("char/99.dat", "char/99/2001/%02d.tcp" % a, merchant)
         ctx.member("char/99.dat", "char/99/002001/%02d.tcp" % a, merchant)
+    for figure, (_, *look) in TOWN_NPCS.items():
+        for a in (1, 7):
+            ctx.member("char/99.dat", "char/99/%04d/%02d.tcp" % (figure, a), tcp(draw_townsfolk(*look), a))
     for model, tone in TEST_FIGURES.items():
         for a in TEST_ANIMATIONS:
             ctx.member("char/99.dat", "char/99/%04d/%02d.tcp" % (model, a), tcp(draw_test_dummy(tone), a))

@@ -7,12 +7,13 @@
   menu/talk/bottom.tcb   the strip that closes the options (436 x 24)
   menu/talk/npcpic/NNNN.tcb  the NPC portraits above the panel (90 x 110), by the NPC's
                          figure number: the merchant 2001, the quest messenger 2301 and
-                         the guard 2302 of the demo town
+                         the guard 2302, and each of the demo town's NPCs (4101..4122)
   menu/answer/back.tcb   the prompt (200 x 162): the prompt text from (28, 28), an inset
                          frame around the edit box at (28, 104), 133 x 18, the OK and
                          Cancel buttons at (42, 128) and (126, 128)"""
 import tcimage
 
+from gamedata.figures import TOWN_NPCS
 from gamedata.ui_share import framed
 
 GOLD = (180, 150, 90)
@@ -58,6 +59,9 @@ PORTRAITS = {
     2301: ((70, 110, 170), (40, 60, 110), False),   # the quest messenger
     2302: ((110, 110, 120), (170, 170, 180), True),  # the guard
 }
+# The town's NPCs in their figures' robes and hats (or hair).
+PORTRAITS.update({figure: (robe, hat[1] if hat else hair, hat is not None and hat[0] == "helmet")
+                  for figure, (_, robe, _, hair, hat, *_) in TOWN_NPCS.items()})
 
 
 def portrait(robe, hat, helmet):

@@ -336,6 +336,7 @@ class Session:
         # keep.
         self.world_lock = threading.RLock()
         self.map = None
+        self.arrival = None  # the own person's cell as the last map change (type 60) gave it
         self.own_id = None
         self.persons = {}
         self.exits = {}
@@ -601,7 +602,8 @@ class Session:
             if rtype == 7 and len(payload) >= 4:
                 self.hero = struct.unpack("<hh", bytes(payload[:4]))
             elif rtype == 60 and len(payload) >= 6:
-                self.map = struct.unpack("<h", bytes(payload[:2]))[0]
+                self.map, ax, ay = struct.unpack("<hhh", bytes(payload[:6]))
+                self.arrival = (ax, ay)
                 self.persons.clear()
             elif rtype == 105 and len(payload) >= 9:
                 pid, x, y = struct.unpack("<ihh", bytes(payload[1:9]))
@@ -1076,11 +1078,29 @@ class Session:
         timer.daemon = True
         timer.start()
 
+    def kept_cells(self):
+        """The cells a wanderer does not step on: each NPC's, the eight round it and the one
+        two cells in front of it (lower map y, drawn over his figure and name), and those
+        round the cells the hero arrives on in this map (where the map change placed him and
+        where the exits into it lead)."""
+        kept = set()
+        for p in self.persons.values():
+            if p["npc"]:
+                x, y = p["x"], p["y"]
+                kept |= {(x + dx, y + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)} | {(x, y - 2)}
+        arrivals = [(tx, ty) for (to, tx, ty, _, _) in self.exits.values() if to == self.map]
+        if self.arrival is not None:
+            arrivals.append(self.arrival)
+        kept |= {(x + dx, y + dy) for x, y in arrivals for dx in (-1, 0, 1) for dy in (-1, 0, 1)}
+        return kept
+
     def wander(self, args):
         """wander MS FIRST-LAST ...: every MS milliseconds the persons of those ids (players
         and monsters; NPCs, the dead and those struck in the last ten seconds stand) take one
         step within two cells of where they were placed, all steps of a tick in one write,
-        until the connection ends."""
+        until the connection ends. No step ends on or beside an NPC (the square's services
+        stay in the clear), beside a cell the hero arrives on (see kept_cells) or on a person
+        who does not wander (the trader, a party member, a pet)."""
         if len(args) < 2:
             raise ScriptError("wander MS FIRST-LAST ...")
         period = int(args[0], 0) / 1000.0
@@ -1100,6 +1120,8 @@ class Session:
                 out = bytearray()
                 now = time.time()
                 with self.world_lock:
+                    kept = self.kept_cells() | {(q["x"], q["y"]) for qid, q in self.persons.items()
+                                                if not any(a <= qid <= b for a, b in ranges)}
                     for pid, p in sorted(self.persons.items()):
                         if p["npc"] or not any(a <= pid <= b for a, b in ranges):
                             continue
@@ -1112,6 +1134,8 @@ class Session:
                         dx, dy = steps[digit]
                         hx, hy = p["home"]
                         if abs(p["x"] + dx - hx) > 2 or abs(p["y"] + dy - hy) > 2:
+                            continue
+                        if (p["x"] + dx, p["y"] + dy) in kept:
                             continue
                         out += short_record(71, struct.pack("<iihhbbB", pid, 0, p["x"], p["y"], dx, dy, 0) +
                                             digit.encode())
