@@ -331,13 +331,15 @@ class Session:
         self.line = b""    # the client line the rules run for
         self.hero = None   # the own person's cell as the last position record (type 7) gave it
         # The world as the records sent so far tell it: the map (type 60), the own person
-        # (the first full person record, type 105), the persons in view with their cells
-        # and records (105, walks 71, removals 120), and what "exit", "strike" and "wander"
-        # keep.
+        # (the first full person record, type 105), the persons in view with their cells and records (105, ground items 46, walks 71,
+        # removals 120) and the records that go with them (quest marks 113, signs 168/1),
+        # the persons of the maps the hero left (placed again when it comes back), and what
+        # "exit", "strike" and "wander" keep.
         self.world_lock = threading.RLock()
         self.map = None
         self.own_id = None
         self.persons = {}
+        self.maps = {}
         self.exits = {}
         self.health = {}
         self.struck = {}
@@ -601,8 +603,10 @@ class Session:
             if rtype == 7 and len(payload) >= 4:
                 self.hero = struct.unpack("<hh", bytes(payload[:4]))
             elif rtype == 60 and len(payload) >= 6:
+                if self.map is not None:
+                    self.maps[self.map] = self.persons
                 self.map = struct.unpack("<h", bytes(payload[:2]))[0]
-                self.persons.clear()
+                self.persons = {}
             elif rtype == 105 and len(payload) >= 9:
                 pid, x, y = struct.unpack("<ihh", bytes(payload[1:9]))
                 if self.own_id is None:
@@ -612,8 +616,23 @@ class Session:
                                 self.server.hostile_without, self.server.hostile_only,
                                 self.server.hostile_after).start()
                 elif pid != self.own_id:
-                    self.persons[pid] = {"x": x, "y": y, "home": (x, y), "record": bytes(payload),
-                                         "npc": payload[0] == 128 and len(payload) > 10 and payload[10] == 128}
+                    self.persons[pid] = {"x": x, "y": y, "home": (x, y), "type": 105, "record": bytes(payload),
+                                         "npc": payload[0] == 128 and len(payload) > 10 and payload[10] == 128,
+                                         "with": []}
+            elif rtype == 46 and len(payload) >= 8:
+                pid, x, y = struct.unpack("<ihh", bytes(payload[:8]))
+                self.persons[pid] = {"x": x, "y": y, "home": (x, y), "type": 46, "record": bytes(payload),
+                                     "npc": True, "with": []}
+            elif rtype == 113 and len(payload) >= 4:
+                person = self.persons.get(struct.unpack("<i", bytes(payload[:4]))[0])
+                if person is not None:
+                    person["with"].append((113, bytes(payload)))
+            elif rtype == 168 and len(payload) >= 5 and payload[0] in (0, 1):
+                person = self.persons.get(struct.unpack("<i", bytes(payload[1:5]))[0])
+                if person is not None:
+                    person["with"] = [(t, p) for t, p in person["with"] if t != 168]
+                    if payload[0] == 1:
+                        person["with"].append((168, bytes(payload)))
             elif rtype == 71 and len(payload) >= 14:
                 pid, _, x, y, dx, dy = struct.unpack("<iihhbb", bytes(payload[:14]))
                 if pid in self.persons:
@@ -1026,14 +1045,37 @@ class Session:
                 records = short_record(60, struct.pack("<hhh", to, tx, ty) + name)
                 self.note(60, struct.pack("<hhh", to, tx, ty))
                 self.hero = (tx, ty)
+                again = self.place_again(to)
             self.log.event("map %s -> %d at %d,%d" % (before, to, tx, ty))
-            self.write(records)
-            if played:
+            self.write(records + (again or b""))
+            if again is not None:
+                self.log.event("placed again %d" % to)
+            elif played:
                 self.play([played])
 
         timer = threading.Timer(delay, arrive)
         timer.daemon = True
         timer.start()
+
+    def place_again(self, to):
+        """The records that show the persons of map TO as the hero left them (each on its
+        cell then, with its quest marks and sign), once the hero comes back: a game server
+        sends what stands in view on every entry. None for a map the hero was never on; the
+        persons are the map's in view again."""
+        kept = self.maps.pop(to, None)
+        if kept is None:
+            return None
+        out = bytearray()
+        for pid, p in kept.items():
+            record = bytearray(p["record"])
+            at = 5 if p["type"] == 105 else 4
+            record[at:at + 4] = struct.pack("<hh", p["x"], p["y"])
+            p["record"] = bytes(record)
+            out += short_record(p["type"], bytes(record))
+            for rtype, payload in p["with"]:
+                out += short_record(rtype, payload)
+        self.persons = kept
+        return bytes(out)
 
     def strike(self):
         """strike: answers an attack or a targeted cast on a person of the map ("kill2 CLOCK
@@ -1054,6 +1096,7 @@ class Session:
             self.health[pid] = left
             self.struck[pid] = time.time()
             record = person["record"]
+            where = self.map
         out = short_record(104, struct.pack("<ih", pid, damage))
         self.log.event("strike %x: %d, %d left" % (pid, damage, left))
         if left > 0:
@@ -1067,6 +1110,12 @@ class Session:
         def respawn():
             with self.world_lock:
                 self.health.pop(pid, None)
+                if self.map != where:
+                    # The hero went away meanwhile: it stands there again for the next visit.
+                    kept = self.maps.get(where)
+                    if kept is not None and pid in kept:
+                        kept[pid]["x"], kept[pid]["y"] = kept[pid]["home"]
+                    return
                 self.note(120, struct.pack("<i", pid))
                 self.note(105, record)
             self.write(short_record(120, struct.pack("<i", pid)) + short_record(105, record))
