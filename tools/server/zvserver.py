@@ -123,6 +123,8 @@ def parse_values(tokens):
     hex:0a0b..   raw bytes
     "text"       the text in GBK (no terminator)
     zero:N       N zero bytes
+    clock:[S]    the local date and time S seconds from now ("2026-12-16 10:03:00"), the
+                 clock the client stamps its own lines with
     """
     out = bytearray()
     for tok in tokens:
@@ -136,6 +138,9 @@ def parse_values(tokens):
             out += (number(tok[4:]) & 0xFFFFFFFF).to_bytes(4, "little")
         elif tok.startswith("text:"):
             out += tok[5:].encode("gbk")
+        elif tok.startswith("clock:"):
+            at = time.localtime(time.time() + (number(tok[6:]) if tok[6:] else 0))
+            out += time.strftime("%Y-%m-%d %H:%M:%S", at).encode("ascii")
         else:
             value = number(tok)
             if not 0 <= value <= 255:

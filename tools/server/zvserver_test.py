@@ -106,6 +106,14 @@ class SessionTest(unittest.TestCase):
         time.sleep(0.2)
         self.assertEqual([t for t, _ in self.records()], [60])
 
+    def test_clock_dates_by_the_local_clock(self):
+        before = time.time()
+        text = zvserver.parse_values(["clock:", "clock:-60"]).decode("ascii")
+        now, earlier = text[:19], text[19:]
+        stamp = lambda t: time.mktime(time.strptime(t, "%Y-%m-%d %H:%M:%S"))
+        self.assertLessEqual(abs(stamp(now) - before), 2)
+        self.assertEqual(stamp(now) - stamp(earlier), 60)
+
 
 class DemoTownTest(unittest.TestCase):
     HERE = os.path.dirname(os.path.abspath(__file__))
