@@ -149,6 +149,30 @@ def parse_values(tokens):
     return bytes(out)
 
 
+def number_byte(text):
+    value = number(text)
+    if not 0 <= value <= 255:
+        raise ScriptError("byte out of range: %s" % text)
+    return value
+
+
+def name_link(number, name):
+    """A player's name as a chat line shows it: a name link (TAB "+" number "," name "="
+    number TAB) and its closer "-", after which the line goes on with "：" and the words."""
+    return b"\t+%d,[%s]=%d\t-" % (number, name, number)
+
+
+def gbk_cut(data, size):
+    """At most size bytes of a GBK text, never half a double-byte character."""
+    i = 0
+    while i < len(data):
+        step = 2 if data[i] >= 0x81 else 1
+        if i + step > size:
+            break
+        i += step
+    return data[:i]
+
+
 def short_record(rtype, payload, terminator=0):
     n = len(payload) + 2
     if n > 255:
@@ -336,13 +360,16 @@ class Session:
         self.line = b""    # the client line the rules run for
         self.hero = None   # the own person's cell as the last position record (type 7) gave it
         # The world as the records sent so far tell it: the map (type 60), the own person
-        # (the first full person record, type 105), the persons in view with their cells and records (105, ground items 46, walks 71,
+        # (the first full person record, type 105), the hero's number and name (61/160),
+        # the persons in view with their cells and records (105, ground items 46, walks 71,
         # removals 120) and the records that go with them (quest marks 113, signs 168/1),
         # the persons of the maps the hero left (placed again when it comes back), and what
         # "exit", "strike" and "wander" keep.
         self.world_lock = threading.RLock()
         self.map = None
         self.own_id = None
+        self.hero_number = None
+        self.hero_name = b""
         self.persons = {}
         self.maps = {}
         self.exits = {}
@@ -638,6 +665,9 @@ class Session:
                     person["with"] = [(t, p) for t, p in person["with"] if t != 168]
                     if payload[0] == 1:
                         person["with"].append((168, bytes(payload)))
+            elif rtype == 61 and len(payload) >= 5 and payload[0] == 160:
+                self.hero_number = struct.unpack("<i", bytes(payload[1:5]))[0]
+                self.hero_name = bytes(payload[5:25]).split(b"\0")[0]
             elif rtype == 71 and len(payload) >= 14:
                 pid, _, x, y, dx, dy = struct.unpack("<iihhbb", bytes(payload[:14]))
                 if pid in self.persons:
@@ -694,6 +724,8 @@ class Session:
             self.wander(args)
         elif name == "box":
             self.box(args)
+        elif name == "echo":
+            self.echo(args)
         elif name in ("money", "gold", "savings"):
             self.purse(name, args)
         elif name == "stack":
@@ -740,6 +772,21 @@ class Session:
                     self.run_rule([kept])
         else:
             raise ScriptError("unknown command %s" % name)
+
+    def echo(self, args):
+        """echo CHANNEL: the words of the client line after its verb come back as a chat line
+        of CHANNEL (67) said by the hero (its number and name link as 61/160 gave them): a
+        game server sends a said line to everyone in range, the sayer included."""
+        if len(args) != 1:
+            raise ScriptError("echo CHANNEL")
+        words = self.line.split(b" ", 1)[1] if b" " in self.line else b""
+        with self.world_lock:
+            number, name = self.hero_number, self.hero_name
+        if number is None:
+            self.log.event("echo: no hero")
+            return
+        head = struct.pack("<Bi", number_byte(args[0]), number) + name_link(number, name) + "：".encode("gbk")
+        self.write(short_record(67, head + gbk_cut(words, 253 - len(head))))
 
     def purse(self, name, args):
         """money|gold DELTA [TEXT]: the purse changes by DELTA and the client is told (61/70

@@ -106,6 +106,23 @@ class SessionTest(unittest.TestCase):
         time.sleep(0.2)
         self.assertEqual([t for t, _ in self.records()], [60])
 
+    def test_a_said_line_comes_back_from_the_hero(self):
+        cases = [  # (client line, channel, the text after the hero's name link)
+            (b"say hello", 6, "：hello"),
+            (b"tt \xb6\xd3\xce\xe9", 7, "：队伍"),
+            (b"say " + b"x" * 300, 6, "：" + "x" * (253 - 5 - len(b"\t+1,[hero]=1\t-") - 2)),
+        ]
+        self.run_script('short 61 160 i32:1 "text:hero" zero:16')
+        self.records()
+        for line, channel, text in cases:
+            with self.subTest(line=line[:20]):
+                self.run_script("echo %d" % channel, line)
+                (rtype, payload), = self.records()
+                self.assertEqual(rtype, 67)
+                self.assertEqual(payload[0], channel)
+                self.assertEqual(struct.unpack("<i", payload[1:5])[0], 1)
+                self.assertEqual(payload[5:], b"\t+1,[hero]=1\t-" + text.encode("gbk"))
+
     def test_clock_dates_by_the_local_clock(self):
         before = time.time()
         text = zvserver.parse_values(["clock:", "clock:-60"]).decode("ascii")
