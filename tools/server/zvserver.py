@@ -149,6 +149,10 @@ def parse_values(tokens):
     return bytes(out)
 
 
+# The occupations of the new-character screen, by the number its create line sends.
+OCCUPATIONS = ("刀客", "剑客", "法师", "幻师", "巫师")
+
+
 def number_byte(text):
     value = number(text)
     if not 0 <= value <= 255:
@@ -609,6 +613,13 @@ class Session:
             return token
         return re.sub(r"@(\w+)", lambda m: "1" if m.group(1) in self.flags else "0", token)
 
+    def hero_values(self, token):
+        """"hero:" in a record stands for the hero's name as 61/160 gave it."""
+        if token != "hero:":
+            return token
+        with self.world_lock:
+            return "hex:" + self.hero_name.hex() if self.hero_name else "zero:0"
+
     def build(self, name, args):
         if name == "raw":
             return parse_values(args)
@@ -618,7 +629,7 @@ class Session:
             return bytes(rng.randrange(256) for _ in range(count))
         if not args:
             raise ScriptError("%s needs a type" % name)
-        rtype, payload = int(args[0], 0), parse_values([self.flag_numbers(a) for a in args[1:]])
+        rtype, payload = int(args[0], 0), parse_values([self.hero_values(self.flag_numbers(a)) for a in args[1:]])
         if name == "short":
             self.note(rtype, payload)
         if name == "short":
@@ -726,6 +737,8 @@ class Session:
             self.box(args)
         elif name == "echo":
             self.echo(args)
+        elif name in ("made", "madeslot", "madeentry"):
+            self.made(name, args)
         elif name in ("money", "gold", "savings"):
             self.purse(name, args)
         elif name == "stack":
@@ -787,6 +800,55 @@ class Session:
             return
         head = struct.pack("<Bi", number_byte(args[0]), number) + name_link(number, name) + "：".encode("gbk")
         self.write(short_record(67, head + gbk_cut(words, 253 - len(head))))
+
+    def made(self, name, args):
+        """The characters the accounts made, which the server keeps for every connection:
+        made ACCOUNT NAME SEX HAIR FACE COLOUR SLOT OCCUPATION (the fields of the create line)
+        keeps the character in that slot; madeslot ACCOUNT SLOT sends the slot's record
+        (73/11 with the name, the occupation, its model and the look chosen; empty when the
+        account made none there); madeentry ACCOUNT SLOT accepts the entry (73/2) and places it
+        as the own person (105, number SLOT, id 1000 + SLOT) with its number and name (61/160),
+        or refuses the entry (status 5, then the connection closes) and ends the rule."""
+        store = self.server.made
+        if name == "made":
+            if len(args) != 8:
+                raise ScriptError("made ACCOUNT NAME SEX HAIR FACE COLOUR SLOT OCCUPATION")
+            sex, hair, face, colour, slot, job = (number(a) for a in args[2:])
+            if not 1 <= slot <= 6 or not 1 <= job <= len(OCCUPATIONS) or sex not in (1, 2):
+                raise ScriptError("made: slot 1..6, occupation 1..%d, sex 1 or 2" % len(OCCUPATIONS))
+            with self.server.lock:
+                store[(args[0], slot)] = {"name": gbk_cut(args[1].encode("gbk"), 12), "sex": sex, "hair": hair,
+                                          "face": face, "colour": colour, "job": job}
+            self.log.event("made %s %d" % (args[0], slot))
+            return
+        if len(args) != 2:
+            raise ScriptError("%s ACCOUNT SLOT" % name)
+        slot = number(args[1])
+        with self.server.lock:
+            c = store.get((args[0], slot))
+        if name == "madeslot":
+            if c is None:
+                self.write(short_record(73, struct.pack("<BBi", 11, slot, 0)))
+                return
+            model = (10001 if c["sex"] == 1 else 11001) + c["job"]
+            job = OCCUPATIONS[c["job"] - 1].encode("gbk")
+            record = struct.pack("<BBiBiHhHhHhHhHBBHH", 11, slot, 1000 + slot, 1, model, 0, c["face"], c["colour"],
+                                 c["hair"], 0, 0, 0, 0, 0, 50 + 10 * c["sex"], 0, 0, 0)
+            self.write(short_record(73, record + c["name"].ljust(12, b"\0") + job.ljust(6, b"\0")))
+            return
+        if c is None:
+            self.write(short_record(255, bytes([5])))
+            self.close()
+            self.log.event("no character in %s %d" % (args[0], slot))
+            raise RuleStopped()
+        model = (10001 if c["sex"] == 1 else 11001) + c["job"]
+        person = struct.pack("<BihhBBBiHBBBBBBi", 0, 1000 + slot, 100, 100, 3, 0, 1, model, 0, 50 + 10 * c["sex"],
+                             0, 100, 0, 0, 0, slot)
+        person += c["name"].ljust(16, b"\0") + bytes(4)
+        hero = struct.pack("<Bi", 160, slot) + c["name"].ljust(20, b"\0")
+        self.note(105, person)
+        self.note(61, hero)
+        self.write(short_record(73, bytes([2])) + short_record(105, person) + short_record(61, hero))
 
     def purse(self, name, args):
         """money|gold DELTA [TEXT]: the purse changes by DELTA and the client is told (61/70
@@ -1752,6 +1814,7 @@ class Server:
         self.listener.listen(16)
         self.sessions = []
         self.lock = threading.Lock()
+        self.made = {}  # (account, slot) -> the character "made" keeps
 
     @staticmethod
     def load_script(path):

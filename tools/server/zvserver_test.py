@@ -123,6 +123,31 @@ class SessionTest(unittest.TestCase):
                 self.assertEqual(struct.unpack("<i", payload[1:5])[0], 1)
                 self.assertEqual(payload[5:], b"\t+1,[hero]=1\t-" + text.encode("gbk"))
 
+    def test_a_made_character_is_kept_for_every_connection(self):
+        self.run_script("made guest 阿雪 2 1003 1002 23177 1 3")
+        other = zvserver.Session(self.server, self.ours, 2)
+        other.line = b""
+        other.run_rule(zvserver.split_commands("madeslot guest 1 ; madeslot guest 2 ; madeentry guest 1"))
+        (t1, slot), (t2, empty), (t3, accepted), (t4, person), (t5, hero) = self.records()
+        self.assertEqual((t1, t2, t3, t4, t5), (73, 73, 73, 105, 61))
+        # The slot: its number, id, level 1, the female 法师's model, face, colour, hair, the
+        # female action base, the name and the occupation.
+        self.assertEqual(struct.unpack("<BBiBiHhHh", slot[:19]), (11, 1, 1001, 1, 11004, 0, 1002, 23177, 1003))
+        self.assertEqual(slot[29], 70)
+        self.assertEqual(slot[35:47].rstrip(b"\0").decode("gbk"), "阿雪")
+        self.assertEqual(slot[47:53].rstrip(b"\0").decode("gbk"), "法师")
+        self.assertEqual(empty, struct.pack("<BBi", 11, 2, 0))
+        self.assertEqual(accepted, bytes([2]))
+        self.assertEqual(struct.unpack("<i", person[1:5])[0], 1001)
+        self.assertEqual(struct.unpack("<i", person[12:16])[0], 11004)
+        self.assertEqual(person[28:44].rstrip(b"\0").decode("gbk"), "阿雪")
+        self.assertEqual(hero[:5], struct.pack("<Bi", 160, 1))
+        # The greeting names it; a slot where nothing was made is refused.
+        other.run_rule(zvserver.split_commands('long 62 "text:hi " hero:'))
+        self.assertTrue(self.theirs.recv(64).endswith("hi 阿雪".encode("gbk") + b"\0"))
+        other.run_rule(zvserver.split_commands("madeentry guest 2 ; event not here"))
+        self.assertEqual(self.theirs.recv(64), zvserver.short_record(255, bytes([5])))
+
     def test_clock_dates_by_the_local_clock(self):
         before = time.time()
         text = zvserver.parse_values(["clock:", "clock:-60"]).decode("ascii")
