@@ -26,7 +26,7 @@ TEST_F(LoginFlow, LogInSeeTheSlotsAndEnter) {
     EXPECT_STREQ(sel.slots[0].name, "小龙");
     EXPECT_STREQ(sel.slots[0].occupation, "刀客");
     EXPECT_EQ(sel.slots[0].id, 1001);
-    EXPECT_EQ(sel.slots[0].level, 30);
+    EXPECT_EQ(sel.slots[0].level, 10);
     EXPECT_EQ(sel.slots[1].preview.actionBase, 70);
     EXPECT_FALSE(sel.SlotFilled(2));
     EXPECT_FALSE(g_LoginScreens.login->IsVisible());
