@@ -31,6 +31,10 @@ rule answering both demo characters alike picks what differs by it. "flip WORD" 
 clears a flag of the connection; "flagged WORD COMMAND ..." and "unflagged WORD COMMAND
 ..." run COMMAND only while it is set, or not (a question asked before the same line
 comes again as its answer); in a record's number "@WORD" is 1 while the flag is set, else 0.
+"echo CHANNEL" sends the words of a said line back as the hero's chat line of CHANNEL;
+"made", "madeslot" and "madeentry" keep the characters an account made on the
+new-character screen and list and enter them (for every connection of the server's run).
+A map the hero walks back onto through an exit gets its persons again as they were left.
 
 "soak MS" (a command of scripts and played files, see the Soak class) floods the client
 with a busy world of persons placed, walking, fighting, dying and leaving, chat lines and
