@@ -109,6 +109,20 @@ TEST_F(DemoAnswers, EveryOtherWindowCommandIsAnswered) {
         {[] { SendRepairAll(true, 0xc9e); }, "E repair all cost"},
         {[] { SendLotteryStart(); }, "E lottery result"},
         {[] { SendMakeRateQuery(0x1389, 0, 0x138a); }, "E make rate 1389# 0# 138a#"},
+        // A gift to an NPC who takes none (the grocer) is refused in the chat display.
+        {[] {
+             GiveItems items;
+             items.itemId[0] = 0x1389;
+             items.count[0] = 1;
+             SendGive(false, 0xc87, items, 0);
+         },
+         "E gift refused c87"},
+        // The skill window's hover on a family the scripts give (轻功, 妙手, 采药) or any other.
+        {[] { SendDescribeSkill(4000); }, "E skill described 4000"},
+        {[] { SendDescribeSkill(3600); }, "E skill described 3600"},
+        {[] { SendDescribeSkill(7100); }, "E skill described 7100"},
+        {[] { SendDescribeSkill(4242); }, "E skill described 4242"},
+        {[] { SendDescribePetSkill(4343); }, "E skill described 4343"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.event);

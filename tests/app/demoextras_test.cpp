@@ -180,7 +180,8 @@ TEST_F(DemoExtras, TheLifeAndBasicTabsHoldTheDemosSkills) {
     bool cast = false;
     for (const std::string& l : server.ClientLines()) cast = cast || (l.rfind("pf", 0) == 0 && l.find(" 7101") != std::string::npos);
     EXPECT_TRUE(cast) << server.Log();
-    EXPECT_TRUE(ChatHas("你采到了一株草药。"));
+    // The chat line may be handled a frame after the cooldown.
+    EXPECT_TRUE(Pump([&] { return ChatHas("你采到了一株草药。"); })) << server.Log();
     w.Show(true);
     w.SelectTab(SkillWnd::kBasicTab);
     EXPECT_STREQ(w.skills.basic.names[0], "基础");

@@ -5,11 +5,14 @@
 
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "app/clientapp.h"
 #include "app/serverfixture.h"
+#include "model/herodata.h"
 #include "screens/newloginwnd.h"
 #include "screens/serverlist.h"
+#include "world/previewfigure.h"
 
 namespace {
 
@@ -23,7 +26,7 @@ TEST_F(LoginFlow, LogInSeeTheSlotsAndEnter) {
     EXPECT_STREQ(sel.slots[0].name, "小龙");
     EXPECT_STREQ(sel.slots[0].occupation, "刀客");
     EXPECT_EQ(sel.slots[0].id, 1001);
-    EXPECT_EQ(sel.slots[0].level, 30);
+    EXPECT_EQ(sel.slots[0].level, 10);
     EXPECT_EQ(sel.slots[1].preview.actionBase, 70);
     EXPECT_FALSE(sel.SlotFilled(2));
     EXPECT_FALSE(g_LoginScreens.login->IsVisible());
@@ -77,17 +80,30 @@ TEST_F(LoginFlow, NoCharacterOpensCreationAndCreateSendsItsLines) {
     nw.SelectSex(2);
     nw.StepFace(1);
     nw.StepColour(1);
-    nw.nameField->SetText("新人");
+    nw.nameField->SetText("阿雪");
     nw.Create();
     EXPECT_EQ(nw.busy, 1);
     ASSERT_TRUE(WaitEvent("E created"));
     auto lines = server.ClientLines();
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[lines.size() - 2], "version 0");
-    EXPECT_EQ(lines.back(), std::string("LOGIN 1.01.40 guest ") + kGuestPassword + " 新人 2 1001 1002 14823 1 3");
-    ASSERT_TRUE(Pump([&] { return SelectionShown() && g_LoginScreens.selPerson->SlotFilled(2); }));
+    EXPECT_EQ(lines.back(), std::string("LOGIN 1.01.40 guest ") + kGuestPassword + " 阿雪 2 1001 1002 14823 1 3");
+    // The character comes back as it was made: in the slot chosen, with the name typed, the
+    // occupation chosen (法师), a woman's figure of it and the colour chosen.
+    ASSERT_TRUE(Pump([&] { return SelectionShown() && g_LoginScreens.selPerson->SlotFilled(0); }));
     EXPECT_EQ(nw.busy, 0);
-    EXPECT_STREQ(g_LoginScreens.selPerson->slots[2].name, "新人");
+    SelPersonWnd& sel = *g_LoginScreens.selPerson;
+    EXPECT_STREQ(sel.slots[0].name, "阿雪");
+    EXPECT_STREQ(sel.slots[0].occupation, "法师");
+    EXPECT_EQ(sel.slots[0].preview.actionBase, 70);
+    EXPECT_EQ(sel.slots[0].preview.tint[5], Rgb565ToRgb888(14823));
+    EXPECT_FALSE(sel.SlotFilled(2));
+    // Entered, the hero has that name.
+    sel.SelectSlot(0);
+    sel.EnterGame();
+    ASSERT_TRUE(WaitEvent("E entered"));
+    EXPECT_EQ(LastLine(), std::string("LOGIN 1.01.40 guest ") + kGuestPassword + " 1");
+    ASSERT_TRUE(Pump([&] { return g_HeroData != nullptr && std::string(g_HeroData->name) == "阿雪"; })) << server.Log();
 }
 
 TEST_F(LoginFlow, DeleteNeedsTheNameAndConfirmation) {

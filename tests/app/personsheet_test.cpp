@@ -41,7 +41,7 @@ protected:
     void EnterWithTheSheetData() {
         OpenSession();
         g_LoginScreens.selPerson->EnterGame();
-        ASSERT_TRUE(Pump([&] { return g_WinGame->IsVisible() && g_HeroData->level == 15; })) << server.Log();
+        ASSERT_TRUE(Pump([&] { return g_WinGame->IsVisible() && g_HeroData->level == 10; })) << server.Log();
         // Enter with an empty chat line hands the keys back to the game.
         SetChatLineFocus(false);
         SetGameChatLine(GameChatLine::kClosed);

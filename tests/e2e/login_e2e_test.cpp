@@ -261,8 +261,9 @@ TEST(DeleteCharacter, LauncherModeEmptiesTheSlotWithoutALine) {
     EXPECT_LT(DifferingPixels(s.Load("deleted"), kSlot2Figure, kToSlot3, 0), kSlot2Figure.Area() / 200);
 }
 
-// Both programs: a character created on the new-character screen and then entered binds the
-// two starter items on its first map, telling the server once.
+// Both programs: a character created on the new-character screen (in the first slot, the one
+// the screen chose) and then entered binds the two starter items on its first map, telling
+// the server once (the run ends once the first map came).
 TEST(NewCharacter, TheFirstMapSendsTheStarterKeys) {
     for (const char* program : {"zvmain", "vorlek"}) {
         SCOPED_TRACE(program);
@@ -270,7 +271,7 @@ TEST(NewCharacter, TheFirstMapSendsTheStarterKeys) {
         ASSERT_TRUE(s.Ready());
         const std::string input = "5:key 13;wait login;" + TypeLogin(4, "guest", "guest123") +
                                   ";wait newchar;4:click 400,480;5:key 27;6:" + U8(u8"chars 阿福") +
-                                  ";7:click 705,480;wait selection;3:click 680,200;10:key 13;wait game;40:quit";
+                                  ";7:click 705,480;wait selection;3:click 330,200;10:key 13;wait game;wait map 100;40:quit";
         RunResult r = s.Run(program, {}, 1, input);
         ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << s.server.Log();
         ASSERT_TRUE(s.server.WaitLine("E entered", 0)) << s.server.Log();

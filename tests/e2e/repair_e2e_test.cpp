@@ -2,7 +2,8 @@
 // items): his dialogue opens the repair layout with the hero's figure and the worn items;
 // a click on the worn necklace asks its repair, the server's cost comes in the message
 // box, and its OK sends the same request again, which the server takes as the yes; the
-// worn sword in the weapon slot is repaired the same way. His identify option opens the
+// worn sword in the weapon slot is repaired the same way; each repair takes the cost asked
+// in 金 from the mall currency (元宝 and 金), none of the silver. His identify option opens the
 // identify layout, where the worn-out vest is identified. The steal skill's records of the
 // trader 阿福 open the steal window, where a click on a filled cell casts on it. Pictures
 // of the repair layout, the identify layout and the steal window are saved (ShotPath).
@@ -21,10 +22,11 @@ namespace {
 using Env = std::vector<std::pair<std::string, std::string>>;
 
 // The demo's login flow with the starting bag and the repairer's script, in the town's
-// scene of the hero alone on (24, 22) with the repairer two cells north.
+// scene of the hero alone on (24, 22) with the repairer two cells north, and 50元宝 of mall
+// currency.
 std::string RepairLoginScript() {
     std::string script = LoginScriptWith({"bag.script", "person.script", "repair.script"});
-    const std::string entry = std::string(" ; ") + kTownScene;
+    const std::string entry = std::string(" ; short 69 7 i32:5000 ; ") + kTownScene;
     const std::string entered = "event entered";
     for (size_t at = script.find(entered); at != std::string::npos; at = script.find(entered, at + entry.size()))
         script.insert(at + entered.size(), entry);
@@ -51,6 +53,9 @@ constexpr int kRepairOptionX = 380, kRepairFirstOptionY = 255 + 150 + 6 + 11, kR
 constexpr int kWndX = 20, kWndY = 40;
 constexpr int kStealX = (800 - 250) / 2, kStealY = (550 - 390) / 2;
 const std::string kOkAt = RepairAt((800 - 222) / 2 + 36 + 32, (600 - 162) / 2 + 128 + 11);
+// The repair layout's purse row: the mall currency ("元宝" and "金"), then the silver ("银").
+constexpr Rect kMallFigures = {kWndX + 10, kWndY + 452, kWndX + 130, kWndY + 468};
+constexpr Rect kSilverFigures = {kWndX + 132, kWndY + 452, kWndX + 226, kWndY + 468};
 
 class RepairE2E : public ::testing::TestWithParam<const char*> {};
 
@@ -58,7 +63,8 @@ TEST_P(RepairE2E, TheRepairerAsksTheCostAndRepairsOnTheYes) {
     const std::string program = GetParam();
     const std::string repairShot = FreshShotPath(program + "_repair_layout.bmp"),
                       identifyShot = FreshShotPath(program + "_identify_layout.bmp"),
-                      stealShot = FreshShotPath(program + "_steal_window.bmp");
+                      stealShot = FreshShotPath(program + "_steal_window.bmp"),
+                      paidShot = FreshShotPath(program + "_repair_paid.bmp");
     DemoGame demo(RepairLoginScript());
     ASSERT_TRUE(demo.Ready());
     DemoSteps step;
@@ -81,7 +87,8 @@ TEST_P(RepairE2E, TheRepairerAsksTheCostAndRepairsOnTheYes) {
     step.Wait("shown MessageWnd");
     step.frame = 0;
     step(20, "click " + kOkAt);
-    step(60, "click 430,332");
+    step(60, "shot " + paidShot);
+    step(2, "click 430,332");
     step.Wait("shown TalkWnd");
     step.frame = 0;
     step(30, "click " + RepairAt(kRepairOptionX, kRepairFirstOptionY + kRepairOptionStep));  // 鉴定物品
@@ -98,7 +105,7 @@ TEST_P(RepairE2E, TheRepairerAsksTheCostAndRepairsOnTheYes) {
     step(60, "shot " + stealShot);
     step(2, "quit");
     ProgramRun run(program, {}, demo.game.Folder(),
-                   Env{{"ZV_INPUT_AT_START", step.input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
+                   Env{{"ZV_INPUT_AT_START", step.input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}, {"ZV_PRINT_CHAT", "1"}});
     const RunResult& r = run.Wait(90000);
     EXPECT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << demo.server.Log();
     const std::vector<std::string> lines = demo.server.ClientLines();
@@ -118,11 +125,22 @@ TEST_P(RepairE2E, TheRepairerAsksTheCostAndRepairsOnTheYes) {
                               "E repaired 1393#", "E identify opened", "E identified 13a9#"})
         EXPECT_TRUE(demo.server.WaitLine(event, 1000)) << event << "\n" << demo.server.Log();
 
-    BmpPicture repair, identify, steal;
+    // Each yes took the 120 金 the message box asked, and he says so.
+    size_t paid = 0;
+    for (size_t at = r.output.find(U8(u8"收你120金")); at != std::string::npos; at = r.output.find(U8(u8"收你120金"), at + 1))
+        ++paid;
+    EXPECT_EQ(paid, 2u) << r.output;
+
+    BmpPicture repair, identify, steal, after;
+    ASSERT_TRUE(after.Load(paidShot));
     ASSERT_TRUE(repair.Load(repairShot));
     ASSERT_TRUE(identify.Load(identifyShot));
     ASSERT_TRUE(steal.Load(stealShot));
     EXPECT_GT(Differing(identify, steal, Rect{kStealX, kStealY, kStealX + 250, kStealY + 390}, 24), 5000);
+    // The mall currency's figures changed (5000 to 4760: 50元宝 0金, then 47元宝 60金); the
+    // silver's did not.
+    EXPECT_GT(Differing(repair, after, kMallFigures, 24), 20);
+    EXPECT_EQ(Differing(repair, after, kSilverFigures, 24), 0);
     // The two layouts differ where the repair layout has its equipment slots and figure.
     EXPECT_GT(Differing(repair, identify, Rect{kWndX + 20, kWndY + 54, kWndX + 180, kWndY + 250}, 24), 500);
 }

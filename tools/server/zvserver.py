@@ -31,6 +31,10 @@ rule answering both demo characters alike picks what differs by it. "flip WORD" 
 clears a flag of the connection; "flagged WORD COMMAND ..." and "unflagged WORD COMMAND
 ..." run COMMAND only while it is set, or not (a question asked before the same line
 comes again as its answer); in a record's number "@WORD" is 1 while the flag is set, else 0.
+"echo CHANNEL" sends the words of a said line back as the hero's chat line of CHANNEL;
+"made", "madeslot" and "madeentry" keep the characters an account made on the
+new-character screen and list and enter them (for every connection of the server's run).
+A map the hero walks back onto through an exit gets its persons again as they were left.
 
 "soak MS" (a command of scripts and played files, see the Soak class) floods the client
 with a busy world of persons placed, walking, fighting, dying and leaving, chat lines and
@@ -123,6 +127,8 @@ def parse_values(tokens):
     hex:0a0b..   raw bytes
     "text"       the text in GBK (no terminator)
     zero:N       N zero bytes
+    clock:[S]    the local date and time S seconds from now ("2026-12-16 10:03:00"), the
+                 clock the client stamps its own lines with
     """
     out = bytearray()
     for tok in tokens:
@@ -136,12 +142,43 @@ def parse_values(tokens):
             out += (number(tok[4:]) & 0xFFFFFFFF).to_bytes(4, "little")
         elif tok.startswith("text:"):
             out += tok[5:].encode("gbk")
+        elif tok.startswith("clock:"):
+            at = time.localtime(time.time() + (number(tok[6:]) if tok[6:] else 0))
+            out += time.strftime("%Y-%m-%d %H:%M:%S", at).encode("ascii")
         else:
             value = number(tok)
             if not 0 <= value <= 255:
                 raise ScriptError("byte out of range: %s" % tok)
             out.append(value)
     return bytes(out)
+
+
+# The occupations of the new-character screen, by the number its create line sends.
+OCCUPATIONS = ("刀客", "剑客", "法师", "幻师", "巫师")
+
+
+def number_byte(text):
+    value = number(text)
+    if not 0 <= value <= 255:
+        raise ScriptError("byte out of range: %s" % text)
+    return value
+
+
+def name_link(number, name):
+    """A player's name as a chat line shows it: a name link (TAB "+" number "," name "="
+    number TAB) and its closer "-", after which the line goes on with "：" and the words."""
+    return b"\t+%d,[%s]=%d\t-" % (number, name, number)
+
+
+def gbk_cut(data, size):
+    """At most size bytes of a GBK text, never half a double-byte character."""
+    i = 0
+    while i < len(data):
+        step = 2 if data[i] >= 0x81 else 1
+        if i + step > size:
+            break
+        i += step
+    return data[:i]
 
 
 def short_record(rtype, payload, terminator=0):
@@ -331,14 +368,19 @@ class Session:
         self.line = b""    # the client line the rules run for
         self.hero = None   # the own person's cell as the last position record (type 7) gave it
         # The world as the records sent so far tell it: the map (type 60), the own person
-        # (the first full person record, type 105), the persons in view with their cells
-        # and records (105, walks 71, removals 120), and what "exit", "strike" and "wander"
-        # keep.
+        # (the first full person record, type 105), the hero's number and name (61/160),
+        # the persons in view with their cells and records (105, ground items 46, walks 71,
+        # removals 120) and the records that go with them (quest marks 113, signs 168/1),
+        # the persons of the maps the hero left (placed again when it comes back), and what
+        # "exit", "strike" and "wander" keep.
         self.world_lock = threading.RLock()
         self.map = None
         self.arrival = None  # the own person's cell as the last map change (type 60) gave it
         self.own_id = None
+        self.hero_number = None
+        self.hero_name = b""
         self.persons = {}
+        self.maps = {}
         self.exits = {}
         self.health = {}
         self.struck = {}
@@ -576,6 +618,13 @@ class Session:
             return token
         return re.sub(r"@(\w+)", lambda m: "1" if m.group(1) in self.flags else "0", token)
 
+    def hero_values(self, token):
+        """"hero:" in a record stands for the hero's name as 61/160 gave it."""
+        if token != "hero:":
+            return token
+        with self.world_lock:
+            return "hex:" + self.hero_name.hex() if self.hero_name else "zero:0"
+
     def build(self, name, args):
         if name == "raw":
             return parse_values(args)
@@ -585,7 +634,7 @@ class Session:
             return bytes(rng.randrange(256) for _ in range(count))
         if not args:
             raise ScriptError("%s needs a type" % name)
-        rtype, payload = int(args[0], 0), parse_values([self.flag_numbers(a) for a in args[1:]])
+        rtype, payload = int(args[0], 0), parse_values([self.hero_values(self.flag_numbers(a)) for a in args[1:]])
         if name == "short":
             self.note(rtype, payload)
         if name == "short":
@@ -602,9 +651,11 @@ class Session:
             if rtype == 7 and len(payload) >= 4:
                 self.hero = struct.unpack("<hh", bytes(payload[:4]))
             elif rtype == 60 and len(payload) >= 6:
+                if self.map is not None:
+                    self.maps[self.map] = self.persons
                 self.map, ax, ay = struct.unpack("<hhh", bytes(payload[:6]))
                 self.arrival = (ax, ay)
-                self.persons.clear()
+                self.persons = {}
             elif rtype == 105 and len(payload) >= 9:
                 pid, x, y = struct.unpack("<ihh", bytes(payload[1:9]))
                 if self.own_id is None:
@@ -614,8 +665,26 @@ class Session:
                                 self.server.hostile_without, self.server.hostile_only,
                                 self.server.hostile_after).start()
                 elif pid != self.own_id:
-                    self.persons[pid] = {"x": x, "y": y, "home": (x, y), "record": bytes(payload),
-                                         "npc": payload[0] == 128 and len(payload) > 10 and payload[10] == 128}
+                    self.persons[pid] = {"x": x, "y": y, "home": (x, y), "type": 105, "record": bytes(payload),
+                                         "npc": payload[0] == 128 and len(payload) > 10 and payload[10] == 128,
+                                         "with": []}
+            elif rtype == 46 and len(payload) >= 8:
+                pid, x, y = struct.unpack("<ihh", bytes(payload[:8]))
+                self.persons[pid] = {"x": x, "y": y, "home": (x, y), "type": 46, "record": bytes(payload),
+                                     "npc": True, "with": []}
+            elif rtype == 113 and len(payload) >= 4:
+                person = self.persons.get(struct.unpack("<i", bytes(payload[:4]))[0])
+                if person is not None:
+                    person["with"].append((113, bytes(payload)))
+            elif rtype == 168 and len(payload) >= 5 and payload[0] in (0, 1):
+                person = self.persons.get(struct.unpack("<i", bytes(payload[1:5]))[0])
+                if person is not None:
+                    person["with"] = [(t, p) for t, p in person["with"] if t != 168]
+                    if payload[0] == 1:
+                        person["with"].append((168, bytes(payload)))
+            elif rtype == 61 and len(payload) >= 5 and payload[0] == 160:
+                self.hero_number = struct.unpack("<i", bytes(payload[1:5]))[0]
+                self.hero_name = bytes(payload[5:25]).split(b"\0")[0]
             elif rtype == 71 and len(payload) >= 14:
                 pid, _, x, y, dx, dy = struct.unpack("<iihhbb", bytes(payload[:14]))
                 if pid in self.persons:
@@ -672,6 +741,10 @@ class Session:
             self.wander(args)
         elif name == "box":
             self.box(args)
+        elif name == "echo":
+            self.echo(args)
+        elif name in ("made", "madeslot", "madeentry"):
+            self.made(name, args)
         elif name in ("money", "gold", "savings"):
             self.purse(name, args)
         elif name == "stack":
@@ -718,6 +791,70 @@ class Session:
                     self.run_rule([kept])
         else:
             raise ScriptError("unknown command %s" % name)
+
+    def echo(self, args):
+        """echo CHANNEL: the words of the client line after its verb come back as a chat line
+        of CHANNEL (67) said by the hero (its number and name link as 61/160 gave them): a
+        game server sends a said line to everyone in range, the sayer included."""
+        if len(args) != 1:
+            raise ScriptError("echo CHANNEL")
+        words = self.line.split(b" ", 1)[1] if b" " in self.line else b""
+        with self.world_lock:
+            number, name = self.hero_number, self.hero_name
+        if number is None:
+            self.log.event("echo: no hero")
+            return
+        head = struct.pack("<Bi", number_byte(args[0]), number) + name_link(number, name) + "：".encode("gbk")
+        self.write(short_record(67, head + gbk_cut(words, 253 - len(head))))
+
+    def made(self, name, args):
+        """The characters the accounts made, which the server keeps for every connection:
+        made ACCOUNT NAME SEX HAIR FACE COLOUR SLOT OCCUPATION (the fields of the create line)
+        keeps the character in that slot; madeslot ACCOUNT SLOT sends the slot's record
+        (73/11 with the name, the occupation, its model and the look chosen; empty when the
+        account made none there); madeentry ACCOUNT SLOT accepts the entry (73/2) and places it
+        as the own person (105, number SLOT, id 1000 + SLOT) with its number and name (61/160),
+        or refuses the entry (status 5, then the connection closes) and ends the rule."""
+        store = self.server.made
+        if name == "made":
+            if len(args) != 8:
+                raise ScriptError("made ACCOUNT NAME SEX HAIR FACE COLOUR SLOT OCCUPATION")
+            sex, hair, face, colour, slot, job = (number(a) for a in args[2:])
+            if not 1 <= slot <= 6 or not 1 <= job <= len(OCCUPATIONS) or sex not in (1, 2):
+                raise ScriptError("made: slot 1..6, occupation 1..%d, sex 1 or 2" % len(OCCUPATIONS))
+            with self.server.lock:
+                store[(args[0], slot)] = {"name": gbk_cut(args[1].encode("gbk"), 12), "sex": sex, "hair": hair,
+                                          "face": face, "colour": colour, "job": job}
+            self.log.event("made %s %d" % (args[0], slot))
+            return
+        if len(args) != 2:
+            raise ScriptError("%s ACCOUNT SLOT" % name)
+        slot = number(args[1])
+        with self.server.lock:
+            c = store.get((args[0], slot))
+        if name == "madeslot":
+            if c is None:
+                self.write(short_record(73, struct.pack("<BBi", 11, slot, 0)))
+                return
+            model = (10001 if c["sex"] == 1 else 11001) + c["job"]
+            job = OCCUPATIONS[c["job"] - 1].encode("gbk")
+            record = struct.pack("<BBiBiHhHhHhHhHBBHH", 11, slot, 1000 + slot, 1, model, 0, c["face"], c["colour"],
+                                 c["hair"], 0, 0, 0, 0, 0, 50 + 10 * c["sex"], 0, 0, 0)
+            self.write(short_record(73, record + c["name"].ljust(12, b"\0") + job.ljust(6, b"\0")))
+            return
+        if c is None:
+            self.write(short_record(255, bytes([5])))
+            self.close()
+            self.log.event("no character in %s %d" % (args[0], slot))
+            raise RuleStopped()
+        model = (10001 if c["sex"] == 1 else 11001) + c["job"]
+        person = struct.pack("<BihhBBBiHBBBBBBi", 0, 1000 + slot, 100, 100, 3, 0, 1, model, 0, 50 + 10 * c["sex"],
+                             0, 100, 0, 0, 0, slot)
+        person += c["name"].ljust(16, b"\0") + bytes(4)
+        hero = struct.pack("<Bi", 160, slot) + c["name"].ljust(20, b"\0")
+        self.note(105, person)
+        self.note(61, hero)
+        self.write(short_record(73, bytes([2])) + short_record(105, person) + short_record(61, hero))
 
     def purse(self, name, args):
         """money|gold DELTA [TEXT]: the purse changes by DELTA and the client is told (61/70
@@ -1028,14 +1165,37 @@ class Session:
                 records = short_record(60, struct.pack("<hhh", to, tx, ty) + name)
                 self.note(60, struct.pack("<hhh", to, tx, ty))
                 self.hero = (tx, ty)
+                again = self.place_again(to)
             self.log.event("map %s -> %d at %d,%d" % (before, to, tx, ty))
-            self.write(records)
-            if played:
+            self.write(records + (again or b""))
+            if again is not None:
+                self.log.event("placed again %d" % to)
+            elif played:
                 self.play([played])
 
         timer = threading.Timer(delay, arrive)
         timer.daemon = True
         timer.start()
+
+    def place_again(self, to):
+        """The records that show the persons of map TO as the hero left them (each on its
+        cell then, with its quest marks and sign), once the hero comes back: a game server
+        sends what stands in view on every entry. None for a map the hero was never on; the
+        persons are the map's in view again."""
+        kept = self.maps.pop(to, None)
+        if kept is None:
+            return None
+        out = bytearray()
+        for pid, p in kept.items():
+            record = bytearray(p["record"])
+            at = 5 if p["type"] == 105 else 4
+            record[at:at + 4] = struct.pack("<hh", p["x"], p["y"])
+            p["record"] = bytes(record)
+            out += short_record(p["type"], bytes(record))
+            for rtype, payload in p["with"]:
+                out += short_record(rtype, payload)
+        self.persons = kept
+        return bytes(out)
 
     def strike(self):
         """strike: answers an attack or a targeted cast on a person of the map ("kill2 CLOCK
@@ -1056,6 +1216,7 @@ class Session:
             self.health[pid] = left
             self.struck[pid] = time.time()
             record = person["record"]
+            where = self.map
         out = short_record(104, struct.pack("<ih", pid, damage))
         self.log.event("strike %x: %d, %d left" % (pid, damage, left))
         if left > 0:
@@ -1069,6 +1230,12 @@ class Session:
         def respawn():
             with self.world_lock:
                 self.health.pop(pid, None)
+                if self.map != where:
+                    # The hero went away meanwhile: it stands there again for the next visit.
+                    kept = self.maps.get(where)
+                    if kept is not None and pid in kept:
+                        kept[pid]["x"], kept[pid]["y"] = kept[pid]["home"]
+                    return
                 self.note(120, struct.pack("<i", pid))
                 self.note(105, record)
             self.write(short_record(120, struct.pack("<i", pid)) + short_record(105, record))
@@ -1675,6 +1842,7 @@ class Server:
         self.listener.listen(16)
         self.sessions = []
         self.lock = threading.Lock()
+        self.made = {}  # (account, slot) -> the character "made" keeps
 
     @staticmethod
     def load_script(path):

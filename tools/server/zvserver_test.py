@@ -1,9 +1,15 @@
 """The test server's judgement of client lines (the keep-alive against empty lines sent by
-mistake) and the demo town its scripts play."""
+mistake), what it keeps of a connection's world and its accounts (the persons of a map left,
+the hero's said lines, the characters made, the clock of its dates) and the demo town its
+scripts play."""
 
 import os
 import re
+import socket
+import struct
 import sys
+import threading
+import time
 import types
 import unittest
 
@@ -27,6 +33,129 @@ class KeepAliveTest(unittest.TestCase):
         self.assertEqual(zvserver.line_fault(b""), "empty")
         self.assertEqual(zvserver.line_fault(b"say a\rb"), "CR inside")
         self.assertEqual(zvserver.line_fault(b"look c8b#"), "")
+
+
+class FakeServer:
+    """What a session reads of its server: the log, the lock and the characters made."""
+
+    def __init__(self):
+        self.log = zvserver.Log(os.devnull)
+        self.lock = threading.Lock()
+        self.made = {}
+        self.hostile = None
+
+
+class SessionTest(unittest.TestCase):
+    def setUp(self):
+        self.server = FakeServer()
+        self.ours, self.theirs = socket.socketpair()
+        self.theirs.settimeout(2.0)
+        self.session = zvserver.Session(self.server, self.ours, 1)
+
+    def tearDown(self):
+        self.ours.close()
+        self.theirs.close()
+        self.server.log.file.close()
+
+    def run_script(self, text, line=b""):
+        """Runs script commands as a rule for the client line."""
+        self.session.line = line
+        self.session.run_rule([c for c in zvserver.split_commands(text)])
+
+    def records(self):
+        """The short records the session wrote so far: (type, payload)."""
+        data = bytearray()
+        self.theirs.setblocking(False)
+        try:
+            while True:
+                chunk = self.theirs.recv(65536)
+                if not chunk:
+                    break
+                data += chunk
+        except BlockingIOError:
+            pass
+        self.theirs.setblocking(True)
+        out, i = [], 0
+        while i < len(data):
+            n = data[i]
+            out.append((data[i + 1], bytes(data[i + 2:i + n])))
+            i += n + 1
+        return out
+
+    def test_a_map_left_is_placed_again_on_coming_back(self):
+        s = self.session
+        s.run_line(zvserver.split_commands(
+            'short 60 i16:100 i16:24 i16:22 "text:town" ; short 105 0 i32:1001 i16:24 i16:22 3 0 1 i32:10002 u16:0 60 0 100 0 0 0 i32:1 "text:hero" zero:12 zero:4 ; '
+            'short 105 128 i32:3212 i16:20 i16:21 3 128 1 i32:2001 0 0 i32:0 "text:granny|||| x" zero:4 ; '
+            'short 113 i32:3212 0 i16:101 ; short 105 0 i32:3026 i16:26 i16:23 3 0 1 i32:10002 u16:0 60 0 100 0 0 0 i32:5026 "text:p26" zero:12 zero:4 ; '
+            'short 168 1 i32:3026 2 "text:sign" ; short 46 i32:3191 i16:22 i16:23 i32:1 2 "text:coin" ; '
+            'short 71 i32:3026 i32:0 i16:26 i16:23 1 0 0 "text:1"'))
+        self.records()
+        s.exits[(100, 0, 25)] = (101, 10, 25, b"field", None)
+        s.exits[(101, 2, 25)] = (100, 4, 25, b"town", None)
+        for gate in (s.exits[(100, 0, 25)], s.exits[(101, 2, 25)]):
+            s.enter_exit(gate, 0)
+            time.sleep(0.2)
+        back = self.records()
+        self.assertEqual([t for t, _ in back], [60, 60, 105, 113, 105, 168, 46])
+        placed = {struct.unpack("<i", p[1:5])[0]: struct.unpack("<hh", p[5:9]) for t, p in back if t == 105}
+        # The passer-by stands where he walked to; the old woman where she was placed.
+        self.assertEqual(placed, {3212: (20, 21), 3026: (27, 23)})
+        self.assertEqual(sorted(s.persons), [3026, 3191, 3212])
+        # A second trip places them again, and a map never left is played as before.
+        s.enter_exit(s.exits[(100, 0, 25)], 0)
+        time.sleep(0.2)
+        self.assertEqual([t for t, _ in self.records()], [60])
+
+    def test_a_said_line_comes_back_from_the_hero(self):
+        cases = [  # (client line, channel, the text after the hero's name link)
+            (b"say hello", 6, "：hello"),
+            (b"tt \xb6\xd3\xce\xe9", 7, "：队伍"),
+            (b"say " + b"x" * 300, 6, "：" + "x" * (253 - 5 - len(b"\t+1,[hero]=1\t-") - 2)),
+        ]
+        self.run_script('short 61 160 i32:1 "text:hero" zero:16')
+        self.records()
+        for line, channel, text in cases:
+            with self.subTest(line=line[:20]):
+                self.run_script("echo %d" % channel, line)
+                (rtype, payload), = self.records()
+                self.assertEqual(rtype, 67)
+                self.assertEqual(payload[0], channel)
+                self.assertEqual(struct.unpack("<i", payload[1:5])[0], 1)
+                self.assertEqual(payload[5:], b"\t+1,[hero]=1\t-" + text.encode("gbk"))
+
+    def test_a_made_character_is_kept_for_every_connection(self):
+        self.run_script("made guest 阿雪 2 1003 1002 23177 1 3")
+        other = zvserver.Session(self.server, self.ours, 2)
+        other.line = b""
+        other.run_rule(zvserver.split_commands("madeslot guest 1 ; madeslot guest 2 ; madeentry guest 1"))
+        (t1, slot), (t2, empty), (t3, accepted), (t4, person), (t5, hero) = self.records()
+        self.assertEqual((t1, t2, t3, t4, t5), (73, 73, 73, 105, 61))
+        # The slot: its number, id, level 1, the female 法师's model, face, colour, hair, the
+        # female action base, the name and the occupation.
+        self.assertEqual(struct.unpack("<BBiBiHhHh", slot[:19]), (11, 1, 1001, 1, 11004, 0, 1002, 23177, 1003))
+        self.assertEqual(slot[29], 70)
+        self.assertEqual(slot[35:47].rstrip(b"\0").decode("gbk"), "阿雪")
+        self.assertEqual(slot[47:53].rstrip(b"\0").decode("gbk"), "法师")
+        self.assertEqual(empty, struct.pack("<BBi", 11, 2, 0))
+        self.assertEqual(accepted, bytes([2]))
+        self.assertEqual(struct.unpack("<i", person[1:5])[0], 1001)
+        self.assertEqual(struct.unpack("<i", person[12:16])[0], 11004)
+        self.assertEqual(person[28:44].rstrip(b"\0").decode("gbk"), "阿雪")
+        self.assertEqual(hero[:5], struct.pack("<Bi", 160, 1))
+        # The greeting names it; a slot where nothing was made is refused.
+        other.run_rule(zvserver.split_commands('long 62 "text:hi " hero:'))
+        self.assertTrue(self.theirs.recv(64).endswith("hi 阿雪".encode("gbk") + b"\0"))
+        other.run_rule(zvserver.split_commands("madeentry guest 2 ; event not here"))
+        self.assertEqual(self.theirs.recv(64), zvserver.short_record(255, bytes([5])))
+
+    def test_clock_dates_by_the_local_clock(self):
+        before = time.time()
+        text = zvserver.parse_values(["clock:", "clock:-60"]).decode("ascii")
+        now, earlier = text[:19], text[19:]
+        stamp = lambda t: time.mktime(time.strptime(t, "%Y-%m-%d %H:%M:%S"))
+        self.assertLessEqual(abs(stamp(now) - before), 2)
+        self.assertEqual(stamp(now) - stamp(earlier), 60)
 
 
 class DemoTownTest(unittest.TestCase):
