@@ -881,10 +881,12 @@ inline void WDrawTarget::PutColoursMaskedWith(int x, int y, int rows, const uint
                 const uint16_t* from = cr + c.k0;  // from[bit]: the colour of the word's pixel bit
                 uint16_t looked[64];               // codes: the colours of the bits drawn
                 if (table != nullptr) {
-                    for (uint64_t b = fresh | partial; b != 0; b &= b - 1) {
-                        const int bit = __builtin_ctzll(b);
-                        looked[bit] = table[from[bit]];
-                    }
+                    // Every code from the first bit drawn to the last: the codes between them
+                    // lie in the row (a pixel not drawn holds some code), and a straight loop
+                    // costs less than finding each bit.
+                    const uint64_t b = fresh | partial;
+                    const int first = __builtin_ctzll(b), end = 64 - __builtin_clzll(b);
+                    for (int bit = first; bit < end; ++bit) looked[bit] = table[from[bit]];
                     from = looked;
                 }
 #ifdef ZV_CANVAS_MASKED_STORES

@@ -97,8 +97,8 @@ public:
     // drawn). A decoded sprite's opaque pixels in one call.
     void PutColoursMasked(int x, int y, int rows, const uint16_t* colours, size_t stride, const uint64_t* masks,
                           int n);
-    // The same with codes in place of colours: the colour of code c is table[c]. Only the
-    // codes of pixels drawn are looked up.
+    // The same with codes in place of colours: the colour of code c is table[c]. Every code
+    // of the rows must lie in the table (those between the pixels drawn are looked up too).
     void PutCodesMasked(int x, int y, int rows, const uint16_t* codes, size_t stride, const uint64_t* masks, int n,
                         const uint16_t* table);
     // An opaque span of a picture drawn whole behind everything (a canvas drawn onto a
