@@ -21,10 +21,10 @@
 //  - BM_WholeFrameStepping: the same with layers of 8 directions of 8 frames, every person
 //    on to its next frame each frame and to its next direction every 8 frames (each in a
 //    pose of its own, a palette of its own), after 128 frames untimed that ask for every
-//    pose twice: composed figures are looked up, made on their second asking
-//    (composed_made_per_frame) and dropped when their budget is full (composed_MB); 400
-//    persons of 64 poses each are more pictures than the budget holds. Against the plain
-//    copy.
+//    pose twice: composed figures are looked up and made on their second asking
+//    (composed_made_per_frame); a picture holds the layers' shapes and is drawn over each
+//    person's palettes, so the persons share the 64 pictures of their look (composed_MB).
+//    Against the plain copy.
 //  - BM_WholeFrameComposedVsLayered: the frame against the same frame with every figure
 //    drawn layer by layer (off_ms; speedup = off_ms / ms); ...Stepping: the same with the
 //    poses of BM_WholeFrameStepping, the layered frame drawing the composed one's poses,

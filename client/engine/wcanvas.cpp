@@ -785,27 +785,36 @@ __attribute__((target("avx512bw"))) inline void CanvasPutWordMasked(uint16_t* p,
 
 // Flattened, so the loop and its word writes are compiled for the masked stores.
 __attribute__((target("avx512bw"), flatten)) void WDrawTarget::PutColoursMaskedStores(
-    int x, int y, int rows, const uint16_t* colours, size_t stride, const uint64_t* masks, int n) {
-    PutColoursMaskedWith<true>(x, y, rows, colours, stride, masks, n);
+    int x, int y, int rows, const uint16_t* colours, size_t stride, const uint64_t* masks, int n,
+    const uint16_t* table) {
+    PutColoursMaskedWith<true>(x, y, rows, colours, stride, masks, n, table);
 }
 #else
 void WDrawTarget::PutColoursMaskedStores(int x, int y, int rows, const uint16_t* colours, size_t stride,
-                                         const uint64_t* masks, int n) {
-    PutColoursMaskedWith<false>(x, y, rows, colours, stride, masks, n);
+                                         const uint64_t* masks, int n, const uint16_t* table) {
+    PutColoursMaskedWith<false>(x, y, rows, colours, stride, masks, n, table);
 }
 #endif
 
 void WDrawTarget::PutColoursMasked(int x, int y, int rows, const uint16_t* colours, size_t stride,
                                    const uint64_t* masks, int n) {
     if (maskedStores_)
-        PutColoursMaskedStores(x, y, rows, colours, stride, masks, n);
+        PutColoursMaskedStores(x, y, rows, colours, stride, masks, n, nullptr);
     else
-        PutColoursMaskedWith<false>(x, y, rows, colours, stride, masks, n);
+        PutColoursMaskedWith<false>(x, y, rows, colours, stride, masks, n, nullptr);
+}
+
+void WDrawTarget::PutCodesMasked(int x, int y, int rows, const uint16_t* codes, size_t stride, const uint64_t* masks,
+                                 int n, const uint16_t* table) {
+    if (maskedStores_)
+        PutColoursMaskedStores(x, y, rows, codes, stride, masks, n, table);
+    else
+        PutColoursMaskedWith<false>(x, y, rows, codes, stride, masks, n, table);
 }
 
 template <bool kStores>
 inline void WDrawTarget::PutColoursMaskedWith(int x, int y, int rows, const uint16_t* colours, size_t stride,
-                                              const uint64_t* masks, int n) {
+                                              const uint64_t* masks, int n, const uint16_t* table) {
     const int r0 = std::max(0, cy0_ - y), r1 = std::min(rows, cy1_ - y);
     const int c0 = std::max(x, cx0_), c1 = std::min(x + n, cx1_);
     if (r0 >= r1 || c1 <= c0 || n <= 0) return;
@@ -870,6 +879,16 @@ inline void WDrawTarget::PutColoursMaskedWith(int x, int y, int rows, const uint
                 }
                 uint16_t* p = row + (w << 6);
                 const uint16_t* from = cr + c.k0;  // from[bit]: the colour of the word's pixel bit
+                uint16_t looked[64];               // codes: the colours of the bits drawn
+                if (table != nullptr) {
+                    // Every code from the first bit drawn to the last: the codes between them
+                    // lie in the row (a pixel not drawn holds some code), and a straight loop
+                    // costs less than finding each bit.
+                    const uint64_t b = fresh | partial;
+                    const int first = __builtin_ctzll(b), end = 64 - __builtin_clzll(b);
+                    for (int bit = first; bit < end; ++bit) looked[bit] = table[from[bit]];
+                    from = looked;
+                }
 #ifdef ZV_CANVAS_MASKED_STORES
                 if constexpr (kStores) {
                     CanvasPutWordMasked(p, from, fresh);

@@ -97,6 +97,10 @@ public:
     // drawn). A decoded sprite's opaque pixels in one call.
     void PutColoursMasked(int x, int y, int rows, const uint16_t* colours, size_t stride, const uint64_t* masks,
                           int n);
+    // The same with codes in place of colours: the colour of code c is table[c]. Every code
+    // of the rows must lie in the table (those between the pixels drawn are looked up too).
+    void PutCodesMasked(int x, int y, int rows, const uint16_t* codes, size_t stride, const uint64_t* masks, int n,
+                        const uint16_t* table);
     // An opaque span of a picture drawn whole behind everything (a canvas drawn onto a
     // canvas). shown: the target's row of bits of pixels that still hold this very span's
     // colours from the frame before; those are closed without being written, and the row
@@ -170,12 +174,13 @@ private:
     template <bool kAdditive, typename Source>
     void SpanGroup(size_t rowBase, int cx0, unsigned open, unsigned partial, uint64_t& cov, uint64_t& part, int bit0,
                    Source source);
-    // The body of PutColoursMasked; kStores: with 32-lane masked stores.
+    // The body of PutColoursMasked and PutCodesMasked; kStores: with 32-lane masked
+    // stores; table: null for colours, else the colours of the codes.
     template <bool kStores>
     void PutColoursMaskedWith(int x, int y, int rows, const uint16_t* colours, size_t stride, const uint64_t* masks,
-                              int n);
+                              int n, const uint16_t* table);
     void PutColoursMaskedStores(int x, int y, int rows, const uint16_t* colours, size_t stride,
-                                const uint64_t* masks, int n);
+                                const uint64_t* masks, int n, const uint16_t* table);
     void BlendAt(int x, int y, uint16_t colour, int a256);
     void AddAt(int x, int y, uint16_t colour, int a256);
     void PaintBlend(size_t i, uint16_t colour, int a256);

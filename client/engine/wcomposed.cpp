@@ -34,13 +34,24 @@ void WComposedSprite::Begin() {
     runs_.clear();
     colours_.clear();
     alphas_.clear();
+    ownPalettes_.clear();
+    banks_.clear();
     left_ = top_ = right_ = bottom_ = 0;
     finished_ = false;
 }
 
 void WComposedSprite::Add(const WSprite& sprite, int x, int y, int alpha) {
     if (!sprite.IsValid() || alpha <= 0 || sprite.GetW() <= 0 || sprite.GetH() <= 0) return;
-    pending_.push_back({&sprite, x, y, std::min(alpha, 255)});
+    // A bank for each palette the sprites are over, its colours copied at Finish.
+    const auto known = std::find(ownPalettes_.begin(), ownPalettes_.end(), sprite.Palette());
+    const int bank = static_cast<int>(known - ownPalettes_.begin());
+    if (known == ownPalettes_.end()) ownPalettes_.push_back(sprite.Palette());
+    pending_.push_back({&sprite, x, y, std::min(alpha, 255), bank});
+}
+
+void WComposedSprite::AddCoded(const WSprite& sprite, int x, int y, int alpha, int bank) {
+    if (!sprite.IsValid() || alpha <= 0 || sprite.GetW() <= 0 || sprite.GetH() <= 0 || bank < 0 || bank > 255) return;
+    pending_.push_back({&sprite, x, y, std::min(alpha, 255), bank});
 }
 
 void WComposedSprite::Finish() {
@@ -49,6 +60,10 @@ void WComposedSprite::Finish() {
     runs_.clear();
     colours_.clear();
     alphas_.clear();
+    banks_.clear();
+    for (const uint16_t* palette : ownPalettes_) banks_.insert(banks_.end(), palette, palette + 256);
+    ownPalettes_.clear();
+    banks_.shrink_to_fit();
     finished_ = true;
     if (pending_.empty()) {
         left_ = top_ = right_ = bottom_ = 0;
@@ -71,8 +86,8 @@ void WComposedSprite::Finish() {
     const size_t area = static_cast<size_t>(w) * static_cast<size_t>(h);
     std::vector<uint8_t> depth(area, 0);  // colours a pixel holds so far; 255 once closed
     std::vector<Plane> planes;
-    // The colours each sprite's operations give, as WSprite::DrawFunc hands them to the
-    // target: runs at the sprite's alpha, the translucent forms scaled by it.
+    // The colours each sprite's operations give (as codes), as WSprite::DrawFunc hands
+    // them to the target: runs at the sprite's alpha, the translucent forms scaled by it.
     auto put = [&](int px, int py, uint16_t colour, int a, bool oneColour) {
         if (a <= 0) return;
         const size_t i = static_cast<size_t>(py) * static_cast<size_t>(w) + static_cast<size_t>(px);
@@ -89,7 +104,9 @@ void WComposedSprite::Finish() {
     for (const Pending& p : pending_) {
         const WSprite& s = *p.sprite;
         const uint8_t* data = s.Data();
-        const uint16_t* pal = s.Palette();
+        // The code of a palette index: the bank's 256 codes.
+        uint16_t pal[256];
+        for (int i = 0; i < 256; ++i) pal[i] = static_cast<uint16_t>(p.bank * 256 + i);
         const int alpha = p.alpha;
         const int ox = p.x - left_, oy = p.y - top_;
         for (int r = 0; r < s.GetH(); ++r) {
@@ -195,22 +212,42 @@ void WComposedSprite::Finish() {
 size_t WComposedSprite::Bytes() const {
     return sizeof *this + solid_.capacity() * sizeof(uint16_t) + solidMasks_.capacity() * sizeof(uint64_t) +
            runs_.capacity() * sizeof(Run) + colours_.capacity() * sizeof(uint16_t) +
-           alphas_.capacity();
+           alphas_.capacity() + banks_.capacity() * sizeof(uint16_t);
 }
 
 void WComposedSprite::DrawFunc(WDrawTarget& t, int x, int y, int style) const {
     (void)style;
+    if (!banks_.empty()) DrawOver(t, x, y, banks_.data());
+}
+
+void WComposedSprite::DrawOver(WDrawTarget& t, int x, int y, const uint16_t* palettes) const {
     if (x >= t.ClipX1() || y >= t.ClipY1() || x + GetW() <= t.ClipX0() || y + GetH() <= t.ClipY0()) return;
     if (!solidMasks_.empty())
-        t.PutColoursMasked(x, y, GetH(), solid_.data() + kComposedPad, static_cast<size_t>(GetW()), solidMasks_.data(),
-                           GetW());
+        t.PutCodesMasked(x, y, GetH(), solid_.data() + kComposedPad, static_cast<size_t>(GetW()), solidMasks_.data(),
+                         GetW(), palettes);
+    // The colours of a run's codes, a piece at a time: every pixel of a span is drawn on its
+    // own, so pieces of it draw what it draws.
+    constexpr int kPiece = 256;
+    uint16_t colours[kPiece];
     for (const Run& r : runs_) {
         const int rx = x + r.x, ry = y + r.y;
-        if (r.kind == kOpaque)
-            t.PutColours(rx, ry, colours_.data() + r.at, r.n);
-        else if (r.kind == kOneColour)
-            t.BlendSpan(rx, ry, r.n, colours_[r.at], alphas_[r.at]);
-        else
-            t.BlendColoursMasked(rx, ry, colours_.data() + r.at, alphas_.data() + r.at, r.n, 255);
+        if (r.kind == kOneColour) {
+            t.BlendSpan(rx, ry, r.n, palettes[colours_[r.at]], alphas_[r.at]);
+            continue;
+        }
+        for (int k = 0; k < r.n; k += kPiece) {
+            const int n = std::min(kPiece, r.n - k);
+            const uint16_t* codes = colours_.data() + r.at + k;
+            for (int i = 0; i < n; ++i) colours[i] = palettes[codes[i]];
+            if (r.kind == kOpaque)
+                t.PutColours(rx + k, ry, colours, n);
+            else
+                t.BlendColoursMasked(rx + k, ry, colours, alphas_.data() + r.at + k, n, 255);
+        }
     }
+}
+
+void WComposedOver::DrawFunc(WDrawTarget& t, int x, int y, int style) const {
+    (void)style;
+    picture_.DrawOver(t, x, y, palettes_);
 }

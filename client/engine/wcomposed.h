@@ -25,6 +25,10 @@ public:
     // below: as kDrawAlpha with that user value). Call in the order the sprites are drawn;
     // the sprite must stay until Finish.
     void Add(const WSprite& sprite, int x, int y, int alpha);
+    // The same with the colours of bank `bank` (0..255) of the palettes handed to DrawOver
+    // (256 colours a bank, one after another); the sprite's own palette is not read. A
+    // picture takes its sprites either all by Add or all by AddCoded.
+    void AddCoded(const WSprite& sprite, int x, int y, int alpha, int bank);
     // Ends the recording and packs it. A picture wider or taller than 32767 pixels is not
     // made: the sprite stays invalid.
     void Finish();
@@ -35,7 +39,10 @@ public:
     // The picture's bounds relative to the coordinates the sprites were added in.
     int Left() const { return left_; }
     int Top() const { return top_; }
+    // Over the colours the picture kept (a recording by Add).
     void DrawFunc(WDrawTarget& target, int x, int y, int style) const override;
+    // Over `palettes`: the colour of bank b's index i is palettes[256 * b + i].
+    void DrawOver(WDrawTarget& target, int x, int y, const uint16_t* palettes) const;
     WObject* Duplicate() const override { return new WComposedSprite(*this); }
     // Memory held, for the budget of a cache.
     size_t Bytes() const;
@@ -52,17 +59,36 @@ private:
     };
     struct Pending {
         const WSprite* sprite;
-        int x, y, alpha;
+        int x, y, alpha, bank;
     };
     std::vector<Pending> pending_;  // the recording, until Finish
-    // Packed picture. The opaque first colours come apart (nothing else is drawn at their
-    // pixels, so they go first, all rows in one masked write): colours w x h after a
-    // group's padding and followed by one, and each row's mask words.
+    // Packed picture, each colour as its code (bank * 256 + index). The opaque first
+    // colours come apart (nothing else is drawn at their pixels, so they go first, all rows
+    // in one masked write): codes w x h after a group's padding and followed by one, and
+    // each row's mask words.
     std::vector<uint16_t> solid_;
     std::vector<uint64_t> solidMasks_;
     std::vector<Run> runs_;
     std::vector<uint16_t> colours_;
     std::vector<uint8_t> alphas_;
+    std::vector<const uint16_t*> ownPalettes_;  // Add's palettes, a bank each, until Finish
+    std::vector<uint16_t> banks_;               // their colours as of Finish
     int left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
     bool finished_ = false;
+};
+
+// A recording by AddCoded drawn over a set of palettes, for a canvas's Draw; both must stay
+// until drawn.
+class WComposedOver : public WObject {
+public:
+    WComposedOver(const WComposedSprite& picture, const uint16_t* palettes) : picture_(picture), palettes_(palettes) {}
+    bool IsValid() const override { return picture_.IsValid(); }
+    int GetW() const override { return picture_.GetW(); }
+    int GetH() const override { return picture_.GetH(); }
+    void DrawFunc(WDrawTarget& target, int x, int y, int style) const override;
+    WObject* Duplicate() const override { return new WComposedOver(*this); }
+
+private:
+    const WComposedSprite& picture_;
+    const uint16_t* palettes_;
 };

@@ -15,26 +15,7 @@ namespace {
 // A crowd of 400 persons in a few poses of ten frames each fits many times over.
 constexpr size_t kDefaultBudget = size_t{64} << 20;
 
-// Hash of a palette's 256 colours: four independent lanes keep the multiplies apart. The
-// lanes stay in scalar registers: vectorised, each 64-bit multiply is emulated and the
-// hash takes twice as long.
-uint64_t FigureCachePaletteHash(const uint16_t* palette) {
-    constexpr uint64_t k = 0xFF51AFD7ED558CCDull;
-    uint64_t a = 0x9E3779B97F4A7C15ull, b = 0xC2B2AE3D27D4EB4Full, c = 0x165667B19E3779F9ull, d = 0x27D4EB2F165667C5ull;
-    for (int i = 0; i < 256; i += 16) {
-        uint64_t w[4];
-        std::memcpy(w, palette + i, sizeof w);
-        a = (a ^ w[0]) * k, b = (b ^ w[1]) * k, c = (c ^ w[2]) * k, d = (d ^ w[3]) * k;
-        a ^= a >> 32, b ^= b >> 32, c ^= c >> 32, d ^= d >> 32;
-        asm("" : "+r"(a), "+r"(b), "+r"(c), "+r"(d));
-    }
-    uint64_t h = a ^ (b * 3) ^ (c * 5) ^ (d * 7);
-    h ^= h >> 33;
-    h *= 0xC4CEB9FE1A85EC53ull;
-    return h ^ (h >> 29);
-}
-
-// Per layer: the frame data's Made number, place and palette; and the alpha.
+// Per layer: the frame data's Made number, place and bank; and the alpha.
 using Key = std::vector<uint64_t>;
 
 uint64_t HashKey(const Key& key) {
@@ -57,7 +38,7 @@ public:
             key.push_back(s.Made());
             key.push_back((static_cast<uint64_t>(static_cast<uint32_t>(layers[i].x)) << 32) |
                           static_cast<uint32_t>(layers[i].y));
-            key.push_back(layers[i].palette);
+            key.push_back(static_cast<uint32_t>(layers[i].bank));
         }
         key.push_back(static_cast<uint32_t>(alpha));
         const uint64_t h = HashKey(key);
@@ -89,7 +70,7 @@ public:
         auto figure = std::make_shared<KeptFigure>();
         WComposedSprite& picture = figure->picture;
         picture.Begin();
-        for (int i = 0; i < count; ++i) picture.Add(*layers[i].sprite, layers[i].x, layers[i].y, alpha);
+        for (int i = 0; i < count; ++i) picture.AddCoded(*layers[i].sprite, layers[i].x, layers[i].y, alpha, layers[i].bank);
         picture.Finish();
         if (!picture.IsValid()) return nullptr;
         figure->drawn.store(now, std::memory_order_relaxed);
@@ -187,8 +168,6 @@ std::atomic<bool> g_composedOn{true};
 std::shared_ptr<const KeptFigure> ComposedFigure(const FigureLayer* layers, int count, int alpha) {
     return Cache().Get(layers, count, alpha);
 }
-
-uint64_t FigurePaletteHash(const uint16_t* palette) { return FigureCachePaletteHash(palette); }
 
 void MarkFigureDrawn(const KeptFigure& figure) { Cache().MarkDrawn(figure); }
 

@@ -10,21 +10,19 @@ class WSprite;
 
 // Composed figures: the layers a person shows in one frame, recorded into one picture
 // (WComposedSprite) and kept, so a crowd draws one picture a person instead of ten. A
-// picture is found again by what decides its pixels: each layer's frame data (the
-// sprite's Made number), the contents of the palette it is drawn over, its
-// place and the figure's alpha; persons of the same look share them. Once the byte budget
+// picture holds each pixel's palette index and layer, not its colour, and is drawn over
+// the person's own palettes: it is found again by what decides its shapes (each layer's
+// frame data, the sprite's Made number, its place and its bank, and the figure's alpha),
+// and persons of the same look share it whatever their colours. Once the byte budget
 // is full a new picture takes the place of the least recently drawn one only when it is
 // asked for again sooner than that one was last drawn: a crowd of more poses than the
 // budget holds keeps the pictures it has and draws the other poses layer by layer, instead
 // of every new picture pushing out one that is needed again soon. Used from any thread.
 struct FigureLayer {
-    const WSprite* sprite;
+    const WSprite* sprite;  // its frame data; its palette is not read
     int x, y;  // the sprite's top-left corner relative to the figure point
-    uint64_t palette;  // FigurePaletteHash of the sprite's palette
+    int bank;  // the palette the layer's colours come from when the picture is drawn (0..255)
 };
-
-// What the cache knows a palette's 256 colours by.
-uint64_t FigurePaletteHash(const uint16_t* palette);
 
 // A picture the cache keeps, and the cache's clock when it was last drawn.
 struct KeptFigure {
@@ -32,7 +30,8 @@ struct KeptFigure {
     mutable std::atomic<uint64_t> drawn{0};
 };
 
-// The picture of the layers in draw order at alpha 0..255 (255 opaque), recorded when
+// The picture of the layers in draw order at alpha 0..255 (255 opaque), recorded (by
+// WComposedSprite::AddCoded with the layers' banks, drawn by DrawOver) when
 // the same layers are asked for the second time; null the first time, when a full budget
 // keeps the pictures it has, or when it cannot be made (the caller draws the layers).
 std::shared_ptr<const KeptFigure> ComposedFigure(const FigureLayer* layers, int count, int alpha);

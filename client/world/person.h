@@ -322,7 +322,8 @@ struct PersonScalars {
 // draw order the layer, its slot, the slot's load (serial, and the Made number of the
 // animation's first frame: another load makes its frames anew, even at the same address)
 // and whether the person still holds that load; the direction, frame and alpha; the
-// palettes' change count.
+// palettes' change count (the picture is drawn over the palettes as they are, but a
+// changed palette asks the cache again, as any other change does).
 struct FigureMemoKey {
     int32_t layer[PersonScalars::kLayers] = {};
     const AnimationCacheSlot* slot[PersonScalars::kLayers] = {};
@@ -339,10 +340,6 @@ struct FigureMemoKey {
 struct FigureMemo {
     FigureMemoKey key;
     std::weak_ptr<const KeptFigure> picture;
-    // The layers' palette hashes (FigurePaletteHash) as of palette change count hashedAt.
-    uint64_t paletteHash[PersonScalars::kLayers] = {};
-    uint32_t hashedAt = 0;
-    bool hashed = false;
 };
 
 // Everything of a person that Person::Reset returns to its initial value.

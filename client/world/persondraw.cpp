@@ -190,20 +190,30 @@ private:
     std::unique_ptr<Entry[]> entries_ = std::make_unique<Entry[]>(kSets * kWays);
 };
 
+// The frame data of one layer of the person, whatever palette it is over; null when its
+// slot went or it has no picture for the frame.
+const FrameSprite* LayerSource(const Person& p, int layer, int dir, int frame, const TcpAnimation** animation) {
+    if (layer < 0 || layer >= Person::kLayers) return nullptr;
+    const AnimationCacheSlot* s = p.tcp[layer];
+    if (s == nullptr || s->serial != p.counts[layer] || s->animation == nullptr) return nullptr;
+    const TcpAnimation& a = *s->animation;
+    if (a.frames == nullptr || a.dirCount <= 0 || a.framesPerDir <= 0) return nullptr;
+    const FrameSprite* source = a.Frame(std::clamp(dir, 0, a.dirCount - 1), std::clamp(frame, 0, a.framesPerDir - 1));
+    if (source == nullptr || !source->IsValid()) return nullptr;
+    *animation = &a;
+    return source;
+}
+
 // One layer of the person over its own palette, or over the animation's untinted one
 // when `plain`; false when its slot went or it has no picture for the frame.
 bool LayerSprite(const Person& p, int layer, bool plain, int dir, int frame, FigureLayer* out) {
     static LayerSpriteCache cache;
-    if (layer < 0 || layer >= Person::kLayers) return false;
-    const AnimationCacheSlot* s = p.tcp[layer];
-    if (s == nullptr || s->serial != p.counts[layer] || s->animation == nullptr) return false;
-    const TcpAnimation& a = *s->animation;
-    if (a.frames == nullptr || a.dirCount <= 0 || a.framesPerDir <= 0) return false;
-    const FrameSprite* source = a.Frame(std::clamp(dir, 0, a.dirCount - 1), std::clamp(frame, 0, a.framesPerDir - 1));
-    if (source == nullptr || !source->IsValid()) return false;
-    const WSprite* sprite = cache.Get(plain ? a.palette : p.LayerPalette(layer), *source);
+    const TcpAnimation* a = nullptr;
+    const FrameSprite* source = LayerSource(p, layer, dir, frame, &a);
+    if (source == nullptr) return false;
+    const WSprite* sprite = cache.Get(plain ? a->palette : p.LayerPalette(layer), *source);
     if (sprite == nullptr) return false;
-    *out = {sprite, -sprite->GetX(), -sprite->GetY(), 0};
+    *out = {sprite, -sprite->GetX(), -sprite->GetY(), layer};
     return true;
 }
 
@@ -288,9 +298,11 @@ FigureMemoKey MemoKey(const Person& p, int dir, int frame, int alpha) {
 
 uint64_t g_composedDrawn = 0;  // persons are drawn on the main thread only
 
-void DrawComposed(WCanvas* canvas, const WComposedSprite& figure, int x, int y) {
+// The picture over the person's palettes: bank l is layer l's palette.
+void DrawComposed(WCanvas* canvas, const WComposedSprite& figure, const Person& p, int x, int y) {
     ++g_composedDrawn;
-    canvas->SetPos(x + figure.Left(), y + figure.Top())->Draw(&figure, kDrawNormal);
+    const WComposedOver over(figure, p.LayerPalette(0));
+    canvas->SetPos(x + figure.Left(), y + figure.Top())->Draw(&over, kDrawNormal);
 }
 
 // The layers in the person's order (the first listed in front), each over its own
@@ -299,43 +311,39 @@ void DrawLayers(WCanvas* canvas, const Person& p, int x, int y, int dir, int fra
     if (FigureHidden(canvas, p, x, y)) return;
     // One picture of all layers where it can be had; the same pixels as the layers. A
     // person drawn as it was last time takes its last picture without looking its layers
-    // up or hashing its palettes.
+    // up. The picture is asked for by the layers' frame data alone (its colours come from
+    // the person's palettes as it is drawn), so no sprite over a palette is made for it.
     const bool composed = ComposedFiguresOn();
     const int figureAlpha = alpha >= 0 ? std::min(alpha, 255) : 255;
-    FigureMemoKey key;
+    FigureLayer layers[Person::kLayers];
+    int count = 0;
     if (composed) {
-        key = MemoKey(p, dir, frame, figureAlpha);
-        if (key == p.figureMemo.key) {
-            if (auto figure = p.figureMemo.picture.lock()) {
+        const FigureMemoKey key = MemoKey(p, dir, frame, figureAlpha);
+        FigureMemo& memo = p.figureMemo;
+        if (key == memo.key) {
+            if (auto figure = memo.picture.lock()) {
                 MarkFigureDrawn(*figure);
-                DrawComposed(canvas, figure->picture, x, y);
+                DrawComposed(canvas, figure->picture, p, x, y);
                 return;
             }
         }
-    }
-    FigureLayer layers[Person::kLayers];
-    int shown[Person::kLayers];  // the person's layer of each
-    int count = 0;
-    for (int i = 0; i < Person::kLayers; ++i)
-        if (LayerSprite(p, p.order[i], false, dir, frame, &layers[count])) shown[count++] = p.order[i];
-    if (count == 0) return;
-    if (composed) {
-        // Hashed once per palette change: a person stepping through its poses asks the cache
-        // every frame.
-        FigureMemo& memo = p.figureMemo;
-        if (!memo.hashed || memo.hashedAt != p.PaletteChanges()) {
-            for (int l = 0; l < Person::kLayers; ++l) memo.paletteHash[l] = FigurePaletteHash(p.LayerPalette(l));
-            memo.hashedAt = p.PaletteChanges();
-            memo.hashed = true;
+        for (int i = 0; i < Person::kLayers; ++i) {
+            const TcpAnimation* a = nullptr;
+            if (const FrameSprite* source = LayerSource(p, p.order[i], dir, frame, &a))
+                layers[count++] = {source, -source->GetX(), -source->GetY(), p.order[i]};
         }
-        for (int k = 0; k < count; ++k) layers[k].palette = memo.paletteHash[shown[k]];
+        if (count == 0) return;
         if (auto figure = ComposedFigure(layers, count, figureAlpha)) {
             memo.key = key;
             memo.picture = figure;
-            DrawComposed(canvas, figure->picture, x, y);
+            DrawComposed(canvas, figure->picture, p, x, y);
             return;
         }
+        count = 0;
     }
+    for (int i = 0; i < Person::kLayers; ++i)
+        if (LayerSprite(p, p.order[i], false, dir, frame, &layers[count])) ++count;
+    if (count == 0) return;
     for (int i = 0; i < count; ++i) DrawLayerSprite(canvas, layers[i], x, y, alpha);
 }
 

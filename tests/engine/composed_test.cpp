@@ -96,6 +96,7 @@ struct Layer {
     std::string data;
     WSprite sprite;
     int x, y;
+    int bank = 0;  // which of the test's palettes the sprite is over
 };
 
 // What the canvas holds before the figure: translucent and opaque boxes drawn first.
@@ -110,6 +111,7 @@ void DrawPrestate(WCanvas& c, std::mt19937& rng) {
     }
 }
 
+// The same recorded by palette banks (AddCoded) and drawn over the palettes (DrawOver).
 TEST(ComposedSprite, DrawsTheSamePixelsAsItsSpritesOneByOne) {
     std::mt19937 rng(40);
     uint16_t palettes[4][256];
@@ -122,7 +124,8 @@ TEST(ComposedSprite, DrawsTheSamePixelsAsItsSpritesOneByOne) {
         for (int i = 0; i < count; ++i) {
             auto l = std::make_unique<Layer>();
             l->data = ComposedRandomSprite(rng, 1 + static_cast<int>(rng() % 70), 1 + static_cast<int>(rng() % 60));
-            ASSERT_TRUE(l->sprite.Create(palettes[rng() % 4], reinterpret_cast<const uint8_t*>(l->data.data()),
+            l->bank = static_cast<int>(rng() % 4);
+            ASSERT_TRUE(l->sprite.Create(palettes[l->bank], reinterpret_cast<const uint8_t*>(l->data.data()),
                                          l->data.size()))
                 << l->sprite.LastError();
             l->x = static_cast<int>(rng() % 40) - 20;
@@ -140,20 +143,27 @@ TEST(ComposedSprite, DrawsTheSamePixelsAsItsSpritesOneByOne) {
         for (const auto& l : layers) composed.Add(l->sprite, l->x, l->y, alpha);
         composed.Finish();
         ASSERT_TRUE(composed.IsValid());
+        WComposedSprite coded;
+        coded.Begin();
+        for (const auto& l : layers) coded.AddCoded(l->sprite, l->x, l->y, alpha, l->bank);
+        coded.Finish();
+        ASSERT_TRUE(coded.IsValid());
+        const WComposedOver over(coded, &palettes[0][0]);
 
-        WCanvas one(kComposedW, kComposedH), each(kComposedW, kComposedH);
-        for (WCanvas* c : {&one, &each}) {
+        WCanvas one(kComposedW, kComposedH), each(kComposedW, kComposedH), byBanks(kComposedW, kComposedH);
+        for (WCanvas* c : {&one, &each, &byBanks}) {
             std::mt19937 same(seed);
             DrawPrestate(*c, same);
             if (clipped) c->SetClip(30, 20, 70, 50);
         }
         one.SetPos(fx + composed.Left(), fy + composed.Top())->Draw(&composed, kDrawNormal);
+        byBanks.SetPos(fx + coded.Left(), fy + coded.Top())->Draw(&over, kDrawNormal);
         for (const auto& l : layers) {
             l->sprite.SetUserData(static_cast<uint32_t>(alpha));
             each.SetPos(fx + l->x, fy + l->y)->Draw(&l->sprite, alpha >= 255 ? kDrawNormal : kDrawAlpha);
         }
         // Something behind the figure, then the frame ends.
-        for (WCanvas* c : {&one, &each}) {
+        for (WCanvas* c : {&one, &each, &byBanks}) {
             c->ResetClip();
             WBox back(kComposedW, kComposedH, 0x07E0);
             back.SetUserData(200);
@@ -165,7 +175,12 @@ TEST(ComposedSprite, DrawsTheSamePixelsAsItsSpritesOneByOne) {
         for (int i = 0; i < kComposedW * kComposedH; ++i)
             if (a[i] != b[i] && differ++ == 0) first = i;
         EXPECT_EQ(differ, 0) << "first at (" << first % kComposedW << ", " << first / kComposedW << ")";
-        if (differ != 0) break;
+        const uint16_t* c = byBanks.Pixels();
+        int differBanks = 0;
+        for (int i = 0; i < kComposedW * kComposedH; ++i)
+            if (c[i] != b[i] && differBanks++ == 0) first = i;
+        EXPECT_EQ(differBanks, 0) << "by banks, first at (" << first % kComposedW << ", " << first / kComposedW << ")";
+        if (differ != 0 || differBanks != 0) break;
     }
 }
 

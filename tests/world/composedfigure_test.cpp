@@ -361,6 +361,57 @@ TEST_F(ComposedFigure, ATintOrAnotherLayerShowsOnTheNextDraw) {
     EXPECT_EQ(ComposedFigureDifference(more, Draw(false)), "");
 }
 
+// A picture holds the layers' shapes, not their colours: persons of one look whose palettes
+// differ (in one layer, in every layer) share the picture made for the first of them, and
+// each shows its own colours, pixel for pixel as drawn layer by layer, in every pose.
+TEST_F(ComposedFigure, OneLookInOtherColoursSharesItsPictureAndShowsItsOwnColours) {
+    struct Colours {
+        const char* what;
+        std::function<void()> set;
+    };
+    const std::vector<Colours> colours = {
+        {"as loaded", [] {}},
+        {"one layer's colours", [this] { p_->MutablePalette(3)[2] ^= 0x7BEF; }},
+        {"every layer's colours",
+         [this] {
+             for (int l = 0; l < Person::kLayers; ++l) {
+                 uint16_t* palette = p_->MutablePalette(l);
+                 for (int i = 1; i <= 6; ++i) palette[i] = static_cast<uint16_t>(palette[i] * 5 + 0x0821 * l);
+             }
+         }},
+    };
+    struct Pose {
+        int dir, frame, alpha;
+    };
+    const std::vector<Pose> poses = {{0, 0, -1}, {1, 2, -1}, {0, 1, 120}, {1, 1, 200}};
+    for (const Pose& pose : poses) {
+        uint64_t made = 0;
+        std::vector<uint16_t> shown;
+        for (size_t c = 0; c < colours.size(); ++c) {
+            SCOPED_TRACE(::testing::Message() << colours[c].what << ", pose " << pose.dir << "/" << pose.frame << " alpha "
+                                              << pose.alpha);
+            Attach(10);
+            OrderInSequence();
+            colours[c].set();
+            p_->cur_dir = pose.dir;
+            p_->cur_frame = pose.frame;
+            p_->alpha = pose.alpha;
+            const std::vector<uint16_t> layered = Draw(false);
+            if (c == 0) {
+                Draw(true);  // the picture is made
+                made = ComposedFiguresMade();
+            }
+            const uint64_t drawn = ComposedFiguresDrawn();
+            const std::vector<uint16_t> composed = Draw(true);
+            EXPECT_GE(ComposedFiguresDrawn() - drawn, 3u) << "drawn from the composed picture";
+            EXPECT_EQ(ComposedFiguresMade(), made) << "no picture of its own";
+            EXPECT_EQ(ComposedFigureDifference(composed, layered), "");
+            if (c > 0) EXPECT_NE(ComposedFigureDifference(composed, shown), "") << "its own colours";
+            shown = composed;
+        }
+    }
+}
+
 // A person drawn as it was last time takes its last picture without asking the cache;
 // whatever it shows that changed gives the new figure at once, as drawn layer by layer.
 TEST_F(ComposedFigure, AFigureKeepsItsPictureUntilWhatItShowsChanges) {
