@@ -41,14 +41,14 @@ std::string ReadmeLoginScript() {
 }
 
 // The grocery at (30, 102): the centre of its third good.
-constexpr int kShopX = 30, kShopY = 102;
+constexpr int kPictureShopX = 30, kPictureShopY = 102;
 
 TEST(ReadmePictures, LoginTownDialogueAndShopAsThePlayerSeesThem) {
     const std::string login = FreshShotPath("readme_login.bmp"), town = FreshShotPath("readme_town.bmp"),
                       shop = FreshShotPath("readme_shop.bmp");
     DemoGame demo(ReadmeLoginScript());
     ASSERT_TRUE(demo.Ready());
-    const std::string good = std::to_string(kShopX + 13 + 38 * 2 + 18) + "," + std::to_string(kShopY + 74 + 18);
+    const std::string good = std::to_string(kPictureShopX + 13 + 38 * 2 + 18) + "," + std::to_string(kPictureShopY + 74 + 18);
     // The login of kDemoLoginInput with a picture before the password is sent; then the
     // merchant's dialogue and its first option, the grocery, with the mouse resting on a good.
     const std::string input = "5:key 13;wait login;3:click 448,266;4:key 27;5:chars demo;6:key 9;7:chars demo123;20:shot " +
@@ -78,9 +78,9 @@ TEST(ReadmePictures, LoginTownDialogueAndShopAsThePlayerSeesThem) {
     }
     // The grocery's third good is the scroll's parchment; the town picture has no grocery.
     const uint32_t parchment = 0xC8B473;
-    const Rect third = {kShopX + 89, kShopY + 74, kShopX + 126, kShopY + 111};
+    const Rect third = {kPictureShopX + 89, kPictureShopY + 74, kPictureShopX + 126, kPictureShopY + 111};
     EXPECT_GT(CountNear(shopPic, third, parchment), 40);
-    EXPECT_GT(Differing(shopPic, townPic, {kShopX, kShopY, kShopX + 260, kShopY + 300}), 10000);
+    EXPECT_GT(Differing(shopPic, townPic, {kPictureShopX, kPictureShopY, kPictureShopX + 260, kPictureShopY + 300}), 10000);
     // The login window differs from the game screen across its middle.
     EXPECT_GT(Differing(loginPic, townPic, {250, 200, 550, 400}), 30000);
 }
