@@ -115,8 +115,9 @@ TEST(CursorModes, FollowUpsOfTheStartAndEndStates) {
     for (int32_t m = ToInt(M::kDeadSelfEnd); m <= ToInt(M::kGiveEnd); m += 2) {
         EXPECT_EQ(Cursor::FollowUpOf(ToCursorMode(m)), M::kNormal) << m;
     }
-    for (CursorMode m : {M::kNormal, M::kAttack, M::kGive, M::kWalkMarker, M::kLinkHand, ToCursorMode(40), M::kSpare71,
-                         ToCursorMode(79)}) {
+    // The unnamed number below the start states and the table's last one too.
+    const CursorMode belowStarts = ToCursorMode(ToInt(M::kDeadSelfStart) - 1), last = ToCursorMode(Cursor::kModes - 1);
+    for (CursorMode m : {M::kNormal, M::kAttack, M::kGive, M::kWalkMarker, M::kLinkHand, belowStarts, M::kSpare71, last}) {
         EXPECT_EQ(Cursor::FollowUpOf(m), M::kNormal) << ToInt(m);
     }
 }
