@@ -31,15 +31,17 @@ PROGRAM_FOLDERS = {"app/programs": "zv_app"}
 
 # The code rules: what a source may not say outside the folders allowed to say it. Each
 # rule enforces the folders it lists ("*" is every folder of client/); a folder joins the
-# list once its sources pass. Comments and texts are not read.
+# list once its sources pass. A rule may read the tests too (trees). Comments and texts
+# are not read.
 class Rule:
-    def __init__(self, name, what, allowed, enforced, matcher, allowed_files=()):
+    def __init__(self, name, what, allowed, enforced, matcher, allowed_files=(), trees=("client",)):
         self.name = name
         self.what = what                # what is wrong, for the message
         self.allowed = allowed          # folders (and their sub-folders) that may say it
         self.allowed_files = allowed_files
         self.enforced = enforced        # folders checked: exact folders, or "*"
         self.matcher = matcher          # code -> [(offset, text)] of each breach
+        self.trees = trees              # the top folders read: client, tests
 
     def applies_to(self, folder, rel):
         if rel in self.allowed_files:
@@ -117,7 +119,7 @@ RULES = [
          matcher=regex_matcher(r"\bg_WinGame\b")),
     Rule("cursor mode", "a cursor mode written as a number (name it with CursorMode)",
          allowed=(), enforced=("*",),
-         matcher=cursor_mode_numbers),
+         matcher=cursor_mode_numbers, trees=("client", "tests")),
     Rule("cursor mode set", "a set of cursor modes listed by hand (name it with a predicate of ui/cursormode.h)",
          allowed=(), allowed_files=("client/ui/cursormode.h", "client/ui/cursorstate.cpp"), enforced=("*",),
          matcher=cursor_mode_sets),
@@ -132,30 +134,33 @@ def code_only(text):
 
 
 def check_rules(source_dir, rules=None):
-    """Every breach of the code rules under client/: "path:line: what (text)"."""
+    """Every breach of the code rules under client/ (and tests/ for the rules that read
+    it): "path:line: what (text)"."""
     rules = RULES if rules is None else rules
     errors = []
-    client = os.path.join(source_dir, "client")
-    for root, dirs, files in os.walk(client):
-        dirs.sort()
-        folder = os.path.relpath(root, client)
-        if folder == ".":
-            continue
-        folder = folder.replace(os.sep, "/")
-        for n in sorted(files):
-            if not n.endswith(SOURCE_SUFFIXES):
+    for tree in ("client", "tests"):
+        tree_rules = [r for r in rules if tree in r.trees]
+        top = os.path.join(source_dir, tree)
+        for root, dirs, files in os.walk(top):
+            dirs.sort()
+            folder = os.path.relpath(root, top)
+            if folder == ".":
                 continue
-            path = os.path.join(root, n)
-            rel = os.path.relpath(path, source_dir).replace(os.sep, "/")
-            active = [r for r in rules if r.applies_to(folder, rel)]
-            if not active:
-                continue
-            with open(path, encoding="utf-8", errors="replace") as f:
-                code = code_only(f.read())
-            for rule in active:
-                for offset, text in sorted(rule.matcher(code)):
-                    line = code.count("\n", 0, offset) + 1
-                    errors.append(f"{rel}:{line}: {rule.what}: {' '.join(text.split())}")
+            folder = folder.replace(os.sep, "/")
+            for n in sorted(files):
+                if not n.endswith(SOURCE_SUFFIXES):
+                    continue
+                path = os.path.join(root, n)
+                rel = os.path.relpath(path, source_dir).replace(os.sep, "/")
+                active = [r for r in tree_rules if r.applies_to(folder, rel)]
+                if not active:
+                    continue
+                with open(path, encoding="utf-8", errors="replace") as f:
+                    code = code_only(f.read())
+                for rule in active:
+                    for offset, text in sorted(rule.matcher(code)):
+                        line = code.count("\n", 0, offset) + 1
+                        errors.append(f"{rel}:{line}: {rule.what}: {' '.join(text.split())}")
     return errors
 
 

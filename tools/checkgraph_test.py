@@ -96,6 +96,13 @@ class CodeRulesTest(unittest.TestCase):
             "client/world/z.cpp:1: " + rule("cursor mode").what + ": SetMode(16)",
         ])
 
+    def test_the_tests_are_read_for_cursor_mode_numbers_only(self):
+        self.tree.write("tests/game/x_test.cpp", "TEST(A, B) { cursor.SetMode(16); g_WinGame->Draw(); }\n")
+        self.tree.write("tests/support/y.h", "extern int g_Seen;\n")
+        self.assertEqual(self.breaches(), [
+            "tests/game/x_test.cpp:1: " + rule("cursor mode").what + ": SetMode(16)",
+        ])
+
     def test_a_folder_off_the_list_is_not_checked_until_it_joins(self):
         self.tree.write("client/wnd/social/x.cpp", "void F() { SendCommandText(line); }\n")
         self.tree.write("client/wnd/y.cpp", "void F() { SendCommandText(line); }\n")

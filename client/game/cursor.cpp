@@ -42,16 +42,16 @@ Cursor::Cursor() {
 
 Cursor::~Cursor() = default;
 
-void Cursor::DrawAnimation(WCanvas* canvas, int32_t m, int px, int py, int32_t frameOf) {
-    TcaAnimation* a = ModeAnimation(m);
+void Cursor::DrawAnimation(WCanvas* canvas, CursorMode m, int px, int py, CursorMode frameOf) {
+    TcaAnimation* a = ModeAnimation(ToInt(m));
     const int count = FrameCount(a);
     if (count <= 0) return;
     // The frame of a mode (the current one unless told) steps this picture; it never
     // leaves the picture's frames.
-    int frame = ModeFrame(frameOf >= 0 ? frameOf : mode);
+    int frame = ModeFrame(frameOf);
     if (frame < 0 || frame >= count) frame %= count;
     if (frame < 0) frame += count;
-    lastDraw_.animationMode = m;
+    lastDraw_.animationMode = ToInt(m);
     lastDraw_.frame = frame;
     if (canvas != nullptr) canvas->SetPos(px, py)->Draw(a->Frame(frame), kDrawNormal);
 }
@@ -72,20 +72,20 @@ void Cursor::Draw(WCanvas* canvas, int px, int py, const CursorScene& scene) {
     lastDraw_.y = dy;
     const CursorMode m = Mode();
     // A mode without an animation of its own draws the plain pointer's.
-    const int32_t own = FrameCount(ModeAnimation(ToInt(m))) > 0 ? ToInt(m) : ToInt(CursorMode::kNormal);
+    const CursorMode own = FrameCount(ModeAnimation(ToInt(m))) > 0 ? m : CursorMode::kNormal;
     if (DrawsCarriedItem(m)) {
         if (dragValue > 0) {
-            DrawAnimation(canvas, ToInt(CursorMode::kCarryItem), dx, dy);
+            DrawAnimation(canvas, CursorMode::kCarryItem, dx, dy);
             DrawIcon(canvas, LoadItemBagIcon(dragValue), dx, dy);
         } else {
             DrawAnimation(canvas, own, dx, dy);
         }
     } else if (IsDraggingShortcut(m)) {
-        DrawAnimation(canvas, ToInt(CursorMode::kNormal), dx, dy);
+        DrawAnimation(canvas, CursorMode::kNormal, dx, dy);
         DrawIcon(canvas, scene.dragIcon, dx, dy);
     } else if (m == CursorMode::kGroundTarget) {
         if (groundTargetImage == 0) {
-            DrawAnimation(canvas, ToInt(CursorMode::kAttack), dx, dy);
+            DrawAnimation(canvas, CursorMode::kAttack, dx, dy);
         } else if (TcaAnimation* g = GroundTargetImage(groundTargetImage); g != nullptr && FrameCount(g) > 0) {
             lastDraw_.groundTarget = groundTargetImage;
             if (canvas != nullptr) canvas->SetPos(dx, dy)->Draw(g->Frame(0), kDrawNormal);
@@ -95,17 +95,18 @@ void Cursor::Draw(WCanvas* canvas, int px, int py, const CursorScene& scene) {
         }
     } else if (m == CursorMode::kWalkMarker) {
         // The pointer under the marker keeps its own frames running.
-        DrawAnimation(canvas, ToInt(CursorMode::kNormal), dx, dy, ToInt(CursorMode::kNormal));
+        DrawAnimation(canvas, CursorMode::kNormal, dx, dy, CursorMode::kNormal);
         const int mx = (markerX - scene.heroX) * 48 + scene.scrollX + HeroView::kScreenX + scene.originX;
         const int my = (scene.heroY - markerY) * 32 + scene.scrollY + HeroView::kScreenY + scene.originY;
-        DrawAnimation(canvas, ToInt(CursorMode::kWalkMarker), mx, my);
+        DrawAnimation(canvas, CursorMode::kWalkMarker, mx, my);
         lastDraw_.marker = true;
         lastDraw_.markerX = mx;
         lastDraw_.markerY = my;
-        const int32_t marker = ToInt(CursorMode::kWalkMarker);
-        if (ModeFrame(marker) >= FrameCount(ModeAnimation(marker)) - 1) mode = ToInt(CursorMode::kNormal);
+        if (ModeFrame(CursorMode::kWalkMarker) >= FrameCount(ModeAnimation(ToInt(CursorMode::kWalkMarker))) - 1) {
+            ContinueIn(CursorMode::kNormal);
+        }
     } else if (m == CursorMode::kSpare71) {
-        DrawAnimation(canvas, ToInt(CursorMode::kSpare71), dx, dy);
+        DrawAnimation(canvas, CursorMode::kSpare71, dx, dy);
     } else {
         DrawAnimation(canvas, own, dx, dy);
     }
@@ -114,7 +115,8 @@ void Cursor::Draw(WCanvas* canvas, int px, int py, const CursorScene& scene) {
 
 void Cursor::AdvanceAnimation() {
     // The link hand stands still.
-    if (Is(CursorMode::kLinkHand) || mode < 0 || mode >= kModes) return;
+    const int32_t mode = ToInt(Mode());
+    if (Is(CursorMode::kLinkHand) || !InTable(Mode())) return;
     const int count = FrameCount(ModeAnimation(mode));
     // The steady modes lie below the first start state and loop.
     if (mode < ToInt(CursorMode::kDeadSelfStart)) {
@@ -132,9 +134,7 @@ void Cursor::AdvanceAnimation() {
     // A start or end state plays once, then its follow-up takes over from its first frame.
     const int next = modeFrames_[mode] + 1;
     if (next >= count) {
-        const int32_t follow = FollowUpOf(mode);
-        mode = follow;
-        SetModeFrame(follow, 0);
+        SetMode(FollowUpOf(Mode()));
         return;
     }
     modeFrames_[mode] = next;

@@ -59,7 +59,9 @@ public:
     int32_t frameDivider = 0;
 
 private:
-    void DrawAnimation(WCanvas* canvas, int32_t m, int px, int py, int32_t frameOf = -1);
+    // Draws mode m's animation at the frame the current mode (or frameOf) stands at.
+    void DrawAnimation(WCanvas* canvas, CursorMode m, int px, int py) { DrawAnimation(canvas, m, px, py, Mode()); }
+    void DrawAnimation(WCanvas* canvas, CursorMode m, int px, int py, CursorMode frameOf);
     void DrawIcon(WCanvas* canvas, const TcbImage* icon, int px, int py);
 
     std::unique_ptr<TcaAnimation> anims_[kModes];

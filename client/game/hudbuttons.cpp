@@ -150,7 +150,7 @@ void HudButtons::Create() {
 void HudButtons::OnTeamButton() {
     const CursorMode mode = game_.cursor.Is(CursorMode::kInvite) ? CursorMode::kInviteEnd : CursorMode::kInviteStart;
     game_.cursor.SetMode(mode);
-    game_.cursor.SetModeFrame(ToInt(mode), 0);
+    game_.cursor.SetModeFrame(mode, 0);
     PendingDialogFlag = 0;
 }
 

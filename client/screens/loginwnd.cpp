@@ -46,7 +46,7 @@ void StaffClicked(void* user) {
 }
 void LoginExitClicked(void*) { AppShell().PostQuit(); }
 
-bool CursorBusy() { return IsWaitingLook(ToCursorMode(ScreenCursorMode())); }
+bool CursorBusy() { return IsWaitingLook(ScreenCursorMode()); }
 
 MultiImageButton* MakeMulti(LoginWnd* w, int x, int y, const char* dir, ButtonClickFn fn) {
     auto* b = new MultiImageButton(w, x, y, 0, 0, 4, nullptr, nullptr, 700, 12, 6, 0, 0);

@@ -67,7 +67,7 @@ void DisplayField(char* out, size_t size, const char* field, size_t fieldBytes) 
     out[i] = '\0';
 }
 
-bool PromptCursorBusy() { return ToCursorMode(ScreenCursorMode()) == CursorMode::kWaitingStart; }
+bool PromptCursorBusy() { return ScreenCursorMode() == CursorMode::kWaitingStart; }
 
 // The game screen's prompt and dialogue windows; made on first use in its table.
 AnswerWnd* FindAnswer() { return GameScreenOfShell().FindAnswer(); }

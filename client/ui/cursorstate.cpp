@@ -65,8 +65,8 @@ bool StaysOnCancel(CursorMode mode) {
 
 }  // namespace
 
-void CursorState::SetMode(int32_t newMode, const char* carriedText) {
-    mode = newMode;
+void CursorState::SetMode(CursorMode newMode, const char* carriedText) {
+    mode_ = newMode;
     SetModeFrame(newMode, 0);
     if (carriedText != nullptr) {
         ClearHeld();
@@ -74,8 +74,8 @@ void CursorState::SetMode(int32_t newMode, const char* carriedText) {
     }
 }
 
-void CursorState::SetMode(int32_t newMode, const PendingCommand& command) {
-    mode = newMode;
+void CursorState::SetMode(CursorMode newMode, const PendingCommand& command) {
+    mode_ = newMode;
     SetModeFrame(newMode, 0);
     ClearHeld();
     pending = command;
@@ -89,8 +89,8 @@ void CursorState::ClearHeld() {
 int CursorState::CancelMode() {
     ++cancelCount;
     if (const CursorMode end = EndStateOf(Mode()); end != Mode()) {
-        mode = ToInt(end);
-        SetModeFrame(mode, 0);
+        mode_ = end;
+        SetModeFrame(end, 0);
         return 0;
     }
     if (StaysOnCancel(Mode())) return 0;
@@ -98,12 +98,14 @@ int CursorState::CancelMode() {
     return 0;
 }
 
-int32_t CursorState::FollowUpOf(int32_t m) { return ToInt(FollowUp(ToCursorMode(m))); }
+CursorMode CursorState::FollowUpOf(CursorMode m) { return FollowUp(m); }
 
 bool CursorState::Waiting() const { return Is(CursorMode::kWaitingStart) || Is(FollowUp(CursorMode::kWaitingStart)); }
 
 
-int32_t ScreenCursorMode() { return g_GameScreenParts.cursor != nullptr ? g_GameScreenParts.cursor->mode : 0; }
+CursorMode ScreenCursorMode() {
+    return g_GameScreenParts.cursor != nullptr ? g_GameScreenParts.cursor->Mode() : CursorMode::kNormal;
+}
 
 void CancelScreenCursorMode() {
     if (g_GameScreenParts.cursor != nullptr) g_GameScreenParts.cursor->CancelMode();

@@ -31,7 +31,7 @@ int ReadNumber(const char* text, int fallback) {
 }  // namespace
 
 void CancelUntargetedCursorMode() {
-    if (!IsHeld(ToCursorMode(ScreenCursorMode()))) CancelScreenCursorMode();
+    if (!IsHeld(ScreenCursorMode())) CancelScreenCursorMode();
 }
 
 InputCountWnd::InputCountWnd(void*, int x0, int y0, int w, int h)

@@ -183,7 +183,7 @@ void* PopupMenu::OwnerObject(intptr_t offset) const {
 int PopupMenu::OnMouseMove(uint32_t keyState, PackedPoint point) {
     mouseX = PackedX(point);
     mouseY = PackedY(point);
-    if (!IsHeld(ToCursorMode(ScreenCursorMode()))) CancelScreenCursorMode();
+    if (!IsHeld(ScreenCursorMode())) CancelScreenCursorMode();
     if (!open) return -3;
     const bool on = MouseOnMenu() && rowHeight > 0;
     if (on) {

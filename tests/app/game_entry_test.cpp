@@ -50,7 +50,9 @@ bool OwnPersonFiled() {
 
 // Frames pass for the pointer: its start and end states play out.
 void LetThePointerSettle() {
-    for (int i = 0; i < 20 && g_WinGame->cursor.mode >= 41; ++i) g_WinGame->cursor.Draw(nullptr, 0, 0);
+    for (int i = 0; i < 20 && ToInt(g_WinGame->cursor.Mode()) >= ToInt(CursorMode::kDeadSelfStart); ++i) {
+        g_WinGame->cursor.Draw(nullptr, 0, 0);
+    }
 }
 
 }  // namespace
@@ -73,7 +75,7 @@ TEST_F(GameEntry, EnterTheGameLoseTheConnectionAndEnterAgain) {
     EXPECT_STREQ(OwnPerson->charname, "小龙");
     EXPECT_TRUE(OwnPersonFiled());
     EXPECT_TRUE(ChatLineHasFocus());
-    EXPECT_NE(CursorMode(), Cursor::kWaitingMode);
+    EXPECT_NE(PointerMode(), Cursor::kWaitingMode);
     // The windows the screen made at once.
     EXPECT_NE(game.windows.Find<FriendWnd>(), nullptr);
     EXPECT_NE(game.windows.Find<ChatWnd>(), nullptr);
@@ -114,11 +116,11 @@ TEST_F(GameEntry, EnterTheGameLoseTheConnectionAndEnterAgain) {
     EXPECT_EQ(OwnPerson->id, -1);
     EXPECT_FALSE(OwnPersonFiled());
     EXPECT_EQ(g_GameMap->CellPersons(kOwnX, kOwnY)->list, nullptr);
-    EXPECT_NE(CursorMode(), Cursor::kWaitingMode);
+    EXPECT_NE(PointerMode(), Cursor::kWaitingMode);
 
     // A second session: the same windows, hidden until opened again.
     LetThePointerSettle();
-    EXPECT_EQ(CursorMode(), 0);
+    EXPECT_EQ(PointerMode(), CursorMode::kNormal);
     ASSERT_NO_FATAL_FAILURE(OpenSession());
     g_LoginScreens.selPerson->SelectSlot(1);
     g_LoginScreens.selPerson->EnterGame();

@@ -50,7 +50,7 @@ TEST_F(LoginFlow, LogInSeeTheSlotsAndEnter) {
 
 TEST_F(LoginFlow, WrongPasswordLeavesAUsableScreen) {
     LogIn("demo", "wrong");
-    ASSERT_TRUE(Pump([&] { return NoticeShown() && CursorMode() != Cursor::kWaitingMode; }));
+    ASSERT_TRUE(Pump([&] { return NoticeShown() && PointerMode() != Cursor::kWaitingMode; }));
     EXPECT_EQ(NoticeText(), "帐号或密码错误");
     EXPECT_TRUE(g_LoginScreens.login->IsVisible());
     EXPECT_EQ(g_LoginScreens.login->loginButton->state, kButtonNormal);
@@ -66,7 +66,7 @@ TEST_F(LoginFlow, AccountLengthIsCheckedBeforeConnecting) {
     g_LoginScreens.login->accountField->SetText("ab");
     g_LoginScreens.login->Submit();
     EXPECT_STREQ(LastLoginNotice(), "您的帐号必须是3至20位");
-    EXPECT_EQ(CursorMode(), 0);
+    EXPECT_EQ(PointerMode(), CursorMode::kNormal);
     EXPECT_FALSE(client->ThreadRunning());  // no connection was opened
     EXPECT_TRUE(server.ClientLines().empty());
 }
@@ -130,7 +130,7 @@ TEST_F(LoginFlow, DeleteNeedsTheNameAndConfirmation) {
     EXPECT_EQ(LastLine(), std::string("DELETE_USER 1.01.40 demo ") + kDemoPassword + " 1002 1");
     // The slot shows empty at once; the server's new slot list agrees.
     EXPECT_FALSE(sel.SlotFilled(1));
-    ASSERT_TRUE(Pump([&] { return sel.SlotFilled(0) && !sel.SlotFilled(1) && CursorMode() != Cursor::kWaitingMode; }));
+    ASSERT_TRUE(Pump([&] { return sel.SlotFilled(0) && !sel.SlotFilled(1) && PointerMode() != Cursor::kWaitingMode; }));
 }
 
 // A server that takes the entering line and never answers it.
@@ -152,7 +152,7 @@ TEST_F(SilentEntry, ConnectionLostAtTheSelectionKeepsItUsable) {
     ASSERT_TRUE(Pump([&] { return NetStopFlag.load() == 1; }));
     ASSERT_TRUE(Pump([&] { return sel.busy == 0; }));
     EXPECT_TRUE(SelectionShown());
-    EXPECT_NE(CursorMode(), Cursor::kWaitingMode);
+    EXPECT_NE(PointerMode(), Cursor::kWaitingMode);
 }
 
 TEST_F(LoginFlow, LauncherModesSendTheirLines) {

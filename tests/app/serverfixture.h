@@ -130,7 +130,7 @@ protected:
     bool WaitEvent(const std::string& text) {
         return Pump([&] { return server.Log().find(text) != std::string::npos; });
     }
-    int CursorMode() const { return g_WinGame->cursor.mode; }
+    CursorMode PointerMode() const { return g_WinGame->cursor.Mode(); }
     bool SelectionShown() const { return g_LoginScreens.selPerson && g_LoginScreens.selPerson->IsVisible(); }
     // The game screen's notice box, where the program shows its notices.
     bool NoticeShown() const { return g_WinGame->chat.notice->IsShown(); }
@@ -151,7 +151,7 @@ protected:
         g_LoginScreens.login->accountField->SetText(account);
         g_LoginScreens.login->passwordField->SetText(password);
         g_LoginScreens.login->Submit();
-        EXPECT_EQ(CursorMode(), Cursor::kWaitingMode);
+        EXPECT_EQ(PointerMode(), Cursor::kWaitingMode);
     }
     // Logs in as "demo" and waits for its character selection: the session is open.
     void OpenSession() {

@@ -120,7 +120,7 @@ TEST_F(ProgramWiring, RefusedConnectionShowsItsNoticeAndFreesTheLogin) {
     ASSERT_TRUE(Pump([&] { return NoticeShown(); }));
     EXPECT_EQ(NoticeText(), "连接错误");
     EXPECT_EQ(NetStopFlag.load(), 1);
-    EXPECT_NE(CursorMode(), Cursor::kWaitingMode);
+    EXPECT_NE(PointerMode(), Cursor::kWaitingMode);
     EXPECT_TRUE(g_LoginScreens.login->IsVisible());
     EXPECT_EQ(g_LoginScreens.login->loginButton->state, kButtonNormal);
     EXPECT_FALSE(SelectionShown());

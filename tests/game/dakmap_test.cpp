@@ -118,14 +118,14 @@ TEST_F(DakMapTest, PointingAtAPlaceShowsItsNameAndLeavesTheCursorMode) {
     DakMap dak(context.context);
     dak.OnServerData("p ");
     // A pending action of the pointer is given up; a held mode (3: an item on the pointer) stays.
-    cursor.SetMode(43);
+    cursor.SetMode(CursorMode::kLinkHandStart);
     dak.OnMouseMove(0, MakePackedPoint(400, 460));
-    EXPECT_NE(cursor.mode, 43);
+    EXPECT_NE(cursor.Mode(), CursorMode::kLinkHandStart);
     EXPECT_EQ(TooltipText(), Gbk("唐门"));
     EXPECT_EQ(TooltipY(), 429) << "beside the place's button";
-    cursor.SetMode(3);
+    cursor.SetMode(CursorMode::kGive);
     dak.OnMouseMove(0, MakePackedPoint(100, 300));
-    EXPECT_EQ(cursor.mode, 3);
+    EXPECT_EQ(cursor.Mode(), CursorMode::kGive);
     EXPECT_EQ(TooltipText(), Gbk("桃花源"));
     EXPECT_EQ(dak.hover, 7);
     // Off every place the hint goes.

@@ -255,7 +255,7 @@ TEST_F(FollowPathTest, TheHeroWalksToAFarPickupCellAndPicksTheItemUp) {
     EXPECT_GE(x, 107);
     EXPECT_EQ(others_, std::vector<std::string>{"get 110 100\r\n"});
     EXPECT_EQ(hero_.pickupX, 0);
-    EXPECT_EQ(game_->cursor.mode, 46);
+    EXPECT_EQ(game_->cursor.Mode(), CursorMode::kPickUpEnd);
     // While a walk line waits for its answer nothing more goes out.
     others_.clear();
     game_->walk.pending.Clear();

@@ -283,7 +283,7 @@ TEST_F(WinGameScreen, ConstructionInTheSampleGameLoadsEveryPictureAndMakesTheEag
     g.Show(true);
     g.Draw(&canvas);
     g.cursor.Draw(&canvas, 300, 200);
-    EXPECT_EQ(g.cursor.LastDraw().animationMode, 0);
+    EXPECT_EQ(g.cursor.LastDraw().animationMode, ToInt(CursorMode::kNormal));
     EXPECT_EQ(g.fullRedraw, 0);
 
     DeleteGame();
@@ -306,7 +306,7 @@ TEST_F(GameScreenInFolder, ConstructionWithoutAnyPictureUsesTheStandInsAndStillW
     EXPECT_EQ(g.hud.mouseTrackLength, 0);
     EXPECT_EQ(g.stores.skillCosts.filled, 0);
     EXPECT_EQ(g.stores.skillCosts.rows[42].money, 0);
-    EXPECT_EQ(g.cursor.ModeAnimation(0)->frameCount, 0);
+    EXPECT_EQ(g.cursor.ModeAnimation(ToInt(CursorMode::kNormal))->frameCount, 0);
     // The screen is whole: its controls, the others bar, the canvases, the defaults.
     EXPECT_NE(g.chat.edit, nullptr);
     EXPECT_NE(g.windows.Find<OthersWnd>(), nullptr);
@@ -318,7 +318,7 @@ TEST_F(GameScreenInFolder, ConstructionWithoutAnyPictureUsesTheStandInsAndStillW
     WCanvas canvas(WCanvas::kViewWidth, WCanvas::kViewHeight);
     g.Show(true);
     for (int32_t m = 0; m < Cursor::kModes; ++m) {
-        g.cursor.SetMode(m);
+        g.cursor.SetMode(ToCursorMode(m));
         g.StepFrame();
         g.Draw(&canvas);
         g.cursor.Draw(&canvas, 400, 300);
@@ -394,7 +394,7 @@ TEST_F(WinGameScreen, TypedCharactersGoToTheShownNumberDialogThenTheChatLine) {
     EnterGameScreen(g_WinGame);
     EXPECT_TRUE(g.IsVisible());
     EXPECT_TRUE(ChatLineHasFocus());
-    EXPECT_EQ(g.cursor.mode, 50) << "the waiting pointer plays its end";
+    EXPECT_EQ(g.cursor.Mode(), CursorMode::kWaitingEnd) << "the waiting pointer plays its end";
     g.OnChar('h', 0);
     g.OnChar('i', 0);
     EXPECT_STREQ(g.chat.edit->text, "hi");
@@ -431,7 +431,7 @@ TEST_F(WinGameScreen, ResetOnALostConnectionHidesEveryWindowEmptiesTheScreenAndT
     AddChatLogMessage(g_WinGame, "hello", 7);
     SetScreenAnnouncement(g_WinGame, "announcement");
     g.chat.whisperRing[3].playerId = 77;
-    g.cursor.SetMode(7, "get 1 2");
+    g.cursor.SetMode(CursorMode::kPickUp, "get 1 2");
     g.hotkeys.slots[2].kind = HotkeyBar::kSkill;
     g.bag->slots[5].itemId = 900;
     AddChatBanner(g_WinGame, "banner");
@@ -478,7 +478,7 @@ TEST_F(WinGameScreen, ResetOnALostConnectionHidesEveryWindowEmptiesTheScreenAndT
     EXPECT_STREQ(g.hudState.serverNoticeText, "");
     EXPECT_EQ(g.chat.whisperRing[3].playerId, 0);
     EXPECT_EQ(g.chat.whisperHead, 0);
-    EXPECT_EQ(g.cursor.mode, 46) << "pick-up ends through its end state";
+    EXPECT_EQ(g.cursor.Mode(), CursorMode::kPickUpEnd) << "pick-up ends through its end state";
     EXPECT_STREQ(g.cursor.Carried(), "");
     EXPECT_EQ(g.hotkeys.Bound(), 0);
     EXPECT_EQ(g.bag->Count(), 0);
@@ -565,7 +565,7 @@ TEST_F(WinGameScreen, DestructionWithWindowsShownAndAWorkerRunningJoinsTheWorker
     g.windows.Get<SettingWnd>().Show(true);
     SetInputFocus(g.chat.whisperTarget.get());
     g.OpenChatLine(true);
-    g.cursor.SetMode(16, "5 短剑 9");
+    g.cursor.SetMode(CursorMode::kCarryItem, "5 短剑 9");
     auto worker = std::make_unique<ReadingWorker>(g);
     ReadingWorker* reading = worker.get();
     g.AdoptWorker(std::move(worker));

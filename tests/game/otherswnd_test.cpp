@@ -226,7 +226,7 @@ TEST_F(OthersBar, HidingTheInterfaceSwapsTheLastButton) {
 
 TEST_F(OthersBar, FriendButtonArmsTheAddFriendCursor) {
     Press(OthersWnd::kAddFriendButton);
-    EXPECT_EQ(game_->cursor.mode, 55);
+    EXPECT_EQ(game_->cursor.Mode(), CursorMode::kAddFriendStart);
     EXPECT_EQ(game_->cursor.pending, PendingAddFriend());
 }
 

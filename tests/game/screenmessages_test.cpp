@@ -238,7 +238,7 @@ TEST_F(ScreenMessages, ResetEmptiesTheScreenAndHidesItsWindows) {
     EXPECT_EQ(lines[0].value, 42);
     EXPECT_EQ(lines[1].value, 0);
     ShowWaitingCursor(game_.get());
-    EXPECT_EQ(game_->cursor.mode, Cursor::kWaitingMode);
+    EXPECT_EQ(game_->cursor.Mode(), Cursor::kWaitingMode);
     SetScreenSystemNotice(game_.get(), "notice");
     SetScreenAnnouncement(game_.get(), "announcement");
     AddChatBanner(game_.get(), "banner");
@@ -247,7 +247,7 @@ TEST_F(ScreenMessages, ResetEmptiesTheScreenAndHidesItsWindows) {
 
     ResetGameScreenAfterLoss(game_.get());
     EXPECT_EQ(game_->chat.log->Count(), 0u);
-    EXPECT_EQ(game_->cursor.mode, 0);
+    EXPECT_EQ(game_->cursor.Mode(), CursorMode::kNormal);
     EXPECT_FALSE(window.IsVisible());
     EXPECT_STREQ(game_->chat.pendingSystemText, "");
     EXPECT_STREQ(game_->hudState.serverNoticeText, "");
@@ -268,7 +268,7 @@ TEST_F(ScreenMessages, ScreenStateForTheToolkitAndTheHandlers) {
     EXPECT_TRUE(GameScreenShown(game_.get()));
 
     // The toolkit works the screen's own pointer.
-    game_->cursor.mode = 7;
+    game_->cursor.SetMode(CursorMode::kPickUp);
     game_->cursor.x = 120;
     game_->cursor.y = 340;
     int x = 0, y = 0;
@@ -276,7 +276,7 @@ TEST_F(ScreenMessages, ScreenStateForTheToolkitAndTheHandlers) {
     EXPECT_EQ(x, 120);
     EXPECT_EQ(y, 340);
     CancelScreenCursorMode();
-    EXPECT_EQ(ScreenCursorMode(), 46) << "pick-up ends through its end state";
+    EXPECT_EQ(ScreenCursorMode(), CursorMode::kPickUpEnd) << "pick-up ends through its end state";
     EXPECT_EQ(game_->cursor.cancelCount, 1);
 
     // A released box leaves the keyboard to the chat line only while Enter opened it.
@@ -316,7 +316,7 @@ TEST_F(ScreenMessages, ScreenStateForTheToolkitAndTheHandlers) {
     TimedNotice("lost");
     AddGameChatLine("lost");
     CancelScreenCursorMode();
-    EXPECT_EQ(ScreenCursorMode(), 0);
+    EXPECT_EQ(ScreenCursorMode(), CursorMode::kNormal);
     ScreenCursorPosition(&x, &y);
     EXPECT_EQ(x, 0);
     EXPECT_EQ(y, 0);

@@ -757,12 +757,12 @@ TEST_F(GameScreenTest, DraggedSkillsAndHotkeySlotsDrawTheirIcons) {
     EXPECT_FALSE(g.cursor.LastDraw().icon);
     // Taken from the grid (mode 17).
     w.OnLButtonDown(0, MakePackedPoint(w.x + 24 + 10, w.y + 388 + 10));
-    ASSERT_EQ(g.cursor.mode, 17);
+    ASSERT_EQ(g.cursor.Mode(), CursorMode::kDragSkill);
     view.DrawCursor(&canvas, 300, 200);
     EXPECT_TRUE(g.cursor.LastDraw().icon);
     // A hotkey-bar slot holding the skill, dragged (mode 34).
     g.hotkeys.AssignSkill(12, HotkeyBar::kSkill, 5101, 0, 0, 0);
-    g.cursor.SetMode(34);
+    g.cursor.SetMode(CursorMode::kDragHotkeySkill);
     g.cursor.dragValue = 12;
     view.DrawCursor(&canvas, 300, 200);
     EXPECT_TRUE(g.cursor.LastDraw().icon);

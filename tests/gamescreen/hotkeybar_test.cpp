@@ -144,17 +144,17 @@ TEST_F(HotkeyBarTest, BindingMessagesReachTheBarAndTheShortcutSlots) {
 TEST_F(HotkeyBarTest, SwapsSendOnlyFilledSlotsAndKeepPetSlotsApart) {
     bag_.SetItem(1, 1, Record(3, 9, "口粮"));
     bar_.AssignItem(8, "口粮");
-    cursor_.SetMode(33);
+    cursor_.SetMode(CursorMode::kDragHotkeyItem);
     cursor_.dragValue = 8;
     EXPECT_EQ(bar_.OnLButtonDown(0, On(9), use_), 1);
     EXPECT_EQ(bar_.slots[9].kind, HotkeyBar::kItem);
     EXPECT_EQ(bar_.slots[8].kind, HotkeyBar::kEmpty);
     EXPECT_EQ(bar_.slots[8].y, 3) << "the places stay";
     EXPECT_EQ(Sent(), std::vector<std::string>{"key 50 口粮"});
-    EXPECT_EQ(cursor_.mode, 0);
+    EXPECT_EQ(cursor_.Mode(), CursorMode::kNormal);
     // A pet slot and a digit slot do not swap.
     bar_.digitMode = 1;
-    cursor_.SetMode(33);
+    cursor_.SetMode(CursorMode::kDragHotkeyItem);
     cursor_.dragValue = 9;
     bar_.OnLButtonDown(0, On(12), use_);
     EXPECT_EQ(ShownNotice(), "不能交换这两个快捷栏！");
@@ -166,13 +166,13 @@ TEST_F(HotkeyBarTest, CarriedItemsDropOnPetSlotsOnlyWhenTheyArePetItems) {
     bag_.SetItem(1, 1, Record(1, 20, "长 剑"));
     bag_.SetItem(2, 2, Record(5, 10, "宠物 药"));
     bag_.carriedSlot = 0;
-    cursor_.SetMode(16, "1 长 剑 1");
+    cursor_.SetMode(CursorMode::kCarryItem, "1 长 剑 1");
     bar_.OnLButtonDown(0, On(8), use_);
     EXPECT_EQ(ShownNotice(), "该格子只能放宠物物品!");
     EXPECT_EQ(bar_.slots[8].kind, HotkeyBar::kEmpty);
-    EXPECT_EQ(cursor_.mode, 0);
+    EXPECT_EQ(cursor_.Mode(), CursorMode::kNormal);
     bag_.carriedSlot = 1;
-    cursor_.SetMode(16, "5 宠物 药 2");
+    cursor_.SetMode(CursorMode::kCarryItem, "5 宠物 药 2");
     bar_.OnLButtonDown(0, On(8), use_);
     EXPECT_STREQ(bar_.slots[8].itemName, "宠物 药");
     EXPECT_EQ(bar_.slots[8].count, 5);
@@ -253,9 +253,9 @@ TEST_F(HotkeyBarTest, ShiftPicksASlotUpAndPlainPressesUseIt) {
     bag_.SetItem(1, 1, Record(3, 9, "口粮"));
     bar_.AssignItem(9, "口粮");
     EXPECT_EQ(bar_.OnLButtonDown(MK_SHIFT, On(9), use_), 1);
-    EXPECT_EQ(cursor_.mode, 33);
+    EXPECT_EQ(cursor_.Mode(), CursorMode::kDragHotkeyItem);
     EXPECT_EQ(cursor_.dragValue, 9);
-    cursor_.SetMode(0);
+    cursor_.SetMode(CursorMode::kNormal);
     // Off the shown slots nothing is taken; the strip above slot 8 drags the panel.
     EXPECT_EQ(bar_.OnLButtonDown(0, At(10, 10), use_), 0);
     EXPECT_EQ(bar_.OnLButtonDown(0, At(620, 5), use_), 1);
@@ -333,7 +333,7 @@ TEST_F(HotkeyBarOnScreen, ADraggedSlotsItemDrawsItsPictureAtThePointer) {
     // Shift takes the slot up: the pointer carries the item's bag picture.
     HotkeyUse use;
     Bar().OnLButtonDown(MK_SHIFT, On(9), use);
-    ASSERT_EQ(game_->cursor.mode, 33);
+    ASSERT_EQ(game_->cursor.Mode(), CursorMode::kDragHotkeyItem);
     view.DrawCursor(&canvas, 200, 150);
     EXPECT_TRUE(game_->cursor.LastDraw().icon);
     EXPECT_GT(lit(), plain + 100);

@@ -512,13 +512,15 @@ TEST_F(HudWindowButtons, MailButtonWithoutMailOpensTheFirstUnreadConversation) {
 
 TEST_F(HudScreen, TeamButtonInvitesOrAnswers) {
     struct Case {
-        int32_t before, after;
+        CursorMode before, after;
     };
-    for (const Case c : {Case{4, 58}, Case{16, 57}, Case{0, 57}}) {
+    using M = CursorMode;
+    for (const Case c : {Case{M::kInvite, M::kInviteEnd}, Case{M::kCarryItem, M::kInviteStart},
+                         Case{M::kNormal, M::kInviteStart}}) {
         game_->cursor.SetMode(c.before);
         PendingDialogFlag = 1;
         Hud().OnTeamButton();
-        EXPECT_EQ(game_->cursor.mode, c.after) << c.before;
+        EXPECT_EQ(game_->cursor.Mode(), c.after) << ToInt(c.before);
         EXPECT_EQ(PendingDialogFlag, 0);
     }
 }
@@ -563,9 +565,9 @@ TEST_F(HudScreen, MinimapButtonsStepThroughHalfStrengthAndHidden) {
 }
 
 TEST_F(HudScreen, WorldMapButtonOpensTheWorldMapAndEndsTheCursorMode) {
-    game_->cursor.SetMode(57);
+    game_->cursor.SetMode(CursorMode::kInviteStart);
     ClickSecondary(HudButtons::kWorldMapButton);
-    EXPECT_EQ(game_->cursor.mode, 0);
+    EXPECT_EQ(game_->cursor.Mode(), CursorMode::kNormal);
     ASSERT_NE(game_->windows.Find<WorldMapWnd>(), nullptr);
     EXPECT_TRUE(game_->windows.Find<WorldMapWnd>()->IsVisible());
 }

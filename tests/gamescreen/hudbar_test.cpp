@@ -111,9 +111,9 @@ TEST_F(HudBar, APartyRowsButtonCollapsesItAndTheOtherButtonExpandsItAgain) {
     EXPECT_EQ(G().roster.displayMode[0], 0);
 
     // Over the expand button the hover cursor goes and the button is hovered.
-    G().cursor.SetMode(53);
+    G().cursor.SetMode(CursorMode::kAttackStart);
     G().OnMouseMove(0, Pt(expandX + 4, row1 + 16));
-    EXPECT_NE(G().cursor.mode, 53);
+    EXPECT_NE(G().cursor.Mode(), CursorMode::kAttackStart);
     StateButton* hovered = nullptr;
     ASSERT_EQ(G().PartyRowButtonAt(expandX + 4, row1 + 16, &hovered), 2);
     EXPECT_EQ(hovered->state, kButtonHover);
@@ -171,7 +171,7 @@ TEST_F(HudBar, ASkillSlotAsksForItsTextUntilItArrivesAndShowsTheSelectionMark) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.before);
         std::snprintf(e.description, sizeof e.description, "%s", c.before.c_str());
-        G().cursor.SetMode(53);
+        G().cursor.SetMode(CursorMode::kAttackStart);
         G().OnMouseMove(0, Pt(374 + 10, 570));
         EXPECT_EQ(SentCommandLines(), c.asks ? std::vector<std::string>{"desc pf 5101\r\n"} : std::vector<std::string>{});
         SentCommandLines().clear();
@@ -182,7 +182,7 @@ TEST_F(HudBar, ASkillSlotAsksForItsTextUntilItArrivesAndShowsTheSelectionMark) {
         EXPECT_EQ(G().tooltip->anchor[2], 395);
         EXPECT_EQ(G().tooltip->anchor[0], 540);
         EXPECT_EQ(G().hudState.selectedShortcut, 1);
-        EXPECT_NE(G().cursor.mode, 53);
+        EXPECT_NE(G().cursor.Mode(), CursorMode::kAttackStart);
     }
 
     // The hovered slot carries the selection mark; the mouse elsewhere takes it away.

@@ -91,10 +91,14 @@ protected:
 // asks to quit with nothing open; a held mode (a carried item) only ends that mode.
 TEST_F(GameKeys, EscapeOverAPersonAsksToQuitAndAHeldModeOnlyEnds) {
     const struct {
-        int32_t mode;
+        CursorMode mode;
         const char* over;
-    } hovers[] = {{0, "nothing"}, {41, "the dead hero"}, {45, "an item on the ground"}, {47, "an NPC"},
-                  {51, "a player, Ctrl held"}, {53, "a creature"}};
+    } hovers[] = {{CursorMode::kNormal, "nothing"},
+                  {CursorMode::kDeadSelfStart, "the dead hero"},
+                  {CursorMode::kPickUpStart, "an item on the ground"},
+                  {CursorMode::kTalkStart, "an NPC"},
+                  {CursorMode::kInspectStart, "a player, Ctrl held"},
+                  {CursorMode::kAttackStart, "a creature"}};
     for (const auto& h : hovers) {
         SCOPED_TRACE(h.over);
         Screen().cursor.SetMode(h.mode);
@@ -103,10 +107,10 @@ TEST_F(GameKeys, EscapeOverAPersonAsksToQuitAndAHeldModeOnlyEnds) {
         Screen().OnKey(VK_ESCAPE, 0);
         EXPECT_FALSE(QuitShown()) << "Escape again closes it";
     }
-    Screen().cursor.SetMode(16, "1 Sword");
+    Screen().cursor.SetMode(CursorMode::kCarryItem, "1 Sword");
     Screen().OnKey(VK_ESCAPE, 0);
     EXPECT_FALSE(QuitShown());
-    EXPECT_EQ(Screen().cursor.mode, 0);
+    EXPECT_EQ(Screen().cursor.Mode(), CursorMode::kNormal);
     EXPECT_TRUE(Sent().empty());
 }
 
@@ -311,13 +315,13 @@ TEST_F(GameKeys, AltGraveTogglesTheEmotePanelAndTheMapsKeepTheirKeys) {
         EXPECT_EQ(g.OnSysKeyDown(VK_F1 + 4, 0), 1);
         EXPECT_EQ(g.OnSysKeyDown(192, 0), 1);
         EXPECT_EQ(others->panelState, 0);
-        g.cursor.SetMode(51);
+        g.cursor.SetMode(CursorMode::kInspectStart);
         EXPECT_EQ(g.OnKeyUp(VK_CONTROL, 0), 1);
-        EXPECT_EQ(g.cursor.mode, 51) << "the inspect mode stays under the map";
+        EXPECT_EQ(g.cursor.Mode(), CursorMode::kInspectStart) << "the inspect mode stays under the map";
         m.map->Show(false);
         EXPECT_EQ(g.OnKeyUp(VK_CONTROL, 0), 0);
-        EXPECT_EQ(g.cursor.mode, 52);
-        g.cursor.SetMode(0);
+        EXPECT_EQ(g.cursor.Mode(), CursorMode::kInspectEnd);
+        g.cursor.SetMode(CursorMode::kNormal);
     }
     EXPECT_TRUE(Sent().empty());
     // Typed letters under the dak map open nothing.

@@ -37,6 +37,8 @@
 
 namespace {
 
+using M = CursorMode;
+
 constexpr uint32_t kMapClickStart = 50000;
 
 // The screen point at the middle of a walking cell while the hero stands on (100, 100).
@@ -177,7 +179,7 @@ TEST_F(MapClick, GroundClicksSendTheWalkLineAndMoveTheHeroAtOnce) {
             EXPECT_EQ(lines[0], Walk("100,100", c.line, 0));
             EXPECT_EQ(hero_.walkPending, 1);
             EXPECT_EQ(own_->QueuedActions(), static_cast<int>(std::strlen(c.line)));
-            EXPECT_EQ(game_->cursor.mode, 18);
+            EXPECT_EQ(game_->cursor.Mode(), CursorMode::kWalkMarker);
             EXPECT_EQ(game_->cursor.markerX, c.cx);
             EXPECT_EQ(game_->cursor.markerY, c.cy);
         }
@@ -199,10 +201,10 @@ TEST_F(MapClick, BlockedCellsAndPointsOffTheGridNeverWalkOntoThem) {
     SetUp();
     UnfilePersonFromMap(own_);
     Place(own_, 0, 0);
-    game_->cursor.SetMode(7);
+    game_->cursor.SetMode(CursorMode::kPickUp);
     EXPECT_EQ(game_->WalkToScreenPoint(200, 500, 0), 0);
     EXPECT_TRUE(Sent().empty());
-    EXPECT_EQ(game_->cursor.mode, 0);
+    EXPECT_EQ(game_->cursor.Mode(), CursorMode::kNormal);
     EXPECT_EQ(own_->end_x, 0);
 }
 
@@ -366,25 +368,26 @@ TEST_F(MapClick, WalkToTileKeepsTheRestOfItsPathForLater) {
 TEST_F(MapClick, PersonClicksByCursorModeAndKeys) {
     struct Case {
         const char* name;
-        int32_t mode;
+        CursorMode mode;
         PendingCommand command;
         int vk;  // a key held, 0 none
         int what;  // 0 NPC of class 128, 1 monster, 2 player, 3 ground item near, 4 own person
         std::vector<std::string> lines;
-        int32_t modeAfter;
+        CursorMode modeAfter;
     } cases[] = {
-        {"NPC, no mode: look", 0, {}, 0, 0, {"look 7d1#\r\n"}, 0},
-        {"NPC hovered: look", 47, {}, 0, 0, {"look 7d1#\r\n"}, 47},
-        {"monster, no mode: nothing", 0, {}, 0, 1, {}, 0},
-        {"player, no mode: look by number", 0, {}, 0, 2, {"look 5003\r\n"}, 0},
-        {"ground item near: pick up", 45, {}, 0, 3, {"get 101 99\r\n"}, 46},
-        {"targeted command on a monster", 2, PendingCast(7), 0, 1, {"pf 7 7d2#\r\n"}, 0},
-        {"targeted command on a player", 2, PendingPetCast(7), 0, 2, {"pf5 7 5003\r\n"}, 0},
-        {"trade mode on a monster: its end state", 5, PendingExchange(), 0, 1, {"exchange 7d2#\r\n"}, 68},
-        {"team invite", 4, {}, 0, 2, {"team + 5003\r\n"}, 0},
-        {"team invite on a monster", 4, {}, 0, 1, {}, 4},
-        {"Ctrl in mode 51 on a player", 51, {}, VK_CONTROL, 2, {"desc user 5003\r\n"}, 51},
-        {"mode 6: the person's cell", 6, PendingCast(9), 0, 1, {"pf 9 101,101\r\n"}, 0},
+        {"NPC, no mode: look", M::kNormal, {}, 0, 0, {"look 7d1#\r\n"}, M::kNormal},
+        {"NPC hovered: look", M::kTalkStart, {}, 0, 0, {"look 7d1#\r\n"}, M::kTalkStart},
+        {"monster, no mode: nothing", M::kNormal, {}, 0, 1, {}, M::kNormal},
+        {"player, no mode: look by number", M::kNormal, {}, 0, 2, {"look 5003\r\n"}, M::kNormal},
+        {"ground item near: pick up", M::kPickUpStart, {}, 0, 3, {"get 101 99\r\n"}, M::kPickUpEnd},
+        {"targeted command on a monster", M::kTargeted, PendingCast(7), 0, 1, {"pf 7 7d2#\r\n"}, M::kNormal},
+        {"targeted command on a player", M::kTargeted, PendingPetCast(7), 0, 2, {"pf5 7 5003\r\n"}, M::kNormal},
+        {"trade mode on a monster: its end state", M::kTrade, PendingExchange(), 0, 1, {"exchange 7d2#\r\n"},
+         M::kTradeEnd},
+        {"team invite", M::kInvite, {}, 0, 2, {"team + 5003\r\n"}, M::kNormal},
+        {"team invite on a monster", M::kInvite, {}, 0, 1, {}, M::kInvite},
+        {"Ctrl in mode 51 on a player", M::kInspectStart, {}, VK_CONTROL, 2, {"desc user 5003\r\n"}, M::kInspectStart},
+        {"mode 6: the person's cell", M::kPlaceTarget, PendingCast(9), 0, 1, {"pf 9 101,101\r\n"}, M::kNormal},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -407,7 +410,7 @@ TEST_F(MapClick, PersonClicksByCursorModeAndKeys) {
             Click(at);
         }
         EXPECT_EQ(Sent(), c.lines);
-        EXPECT_EQ(game_->cursor.mode, c.modeAfter);
+        EXPECT_EQ(game_->cursor.Mode(), c.modeAfter);
         EXPECT_EQ(own_->end_x, 100) << "a click on a person does not walk here";
     }
 }
@@ -424,13 +427,13 @@ TEST_F(MapClick, AFarItemIsWalkedToAndPickedUpAndEscStopsAChase) {
     EXPECT_EQ(lines[0].rfind("go ", 0), 0u) << lines[0];
     EXPECT_EQ(WalkUntilPickUp(), "get 106 100\r\n");
     EXPECT_LE(std::abs(own_->end_x - 106), 3);
-    EXPECT_EQ(game_->cursor.mode, 46);
+    EXPECT_EQ(game_->cursor.Mode(), CursorMode::kPickUpEnd);
 
     Person* monster = Add(2002, 108, 100, 130);
     SelectedTarget = PersonRef::To(monster);
     hero_.attackTargetId = monster->id;
     hero_.attackTarget = monster;
-    game_->cursor.SetMode(0);
+    game_->cursor.SetMode(CursorMode::kNormal);
     game_->OnKey(VK_ESCAPE, 0);
     clock_.Advance(600);
     game_->FollowPath(*own_);
@@ -504,7 +507,7 @@ TEST_F(MapClick, GiveModeOnAPersonOpensTheGiveWindowForItBesideTheBag) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        game_->cursor.SetMode(3);
+        game_->cursor.SetMode(CursorMode::kGive);
         EXPECT_EQ(Click(On(c.person)), 1);
         GiveWnd* give = game_->windows.Find<GiveWnd>();
         ASSERT_NE(give, nullptr);
@@ -517,17 +520,17 @@ TEST_F(MapClick, GiveModeOnAPersonOpensTheGiveWindowForItBesideTheBag) {
         ItemWnd* bag = game_->windows.Find<ItemWnd>();
         ASSERT_NE(bag, nullptr);
         EXPECT_TRUE(bag->IsVisible());
-        EXPECT_NE(game_->cursor.mode, 3) << "the give mode is over";
+        EXPECT_NE(game_->cursor.Mode(), CursorMode::kGive) << "the give mode is over";
         give->Show(false);
     }
     EXPECT_TRUE(Sent().empty());
 
     // A dead person or the own person opens nothing and keeps the mode.
     monster->if_die = 1;
-    game_->cursor.SetMode(3);
+    game_->cursor.SetMode(CursorMode::kGive);
     Click(On(monster));
     EXPECT_FALSE(game_->windows.Get<GiveWnd>().IsVisible());
-    EXPECT_EQ(game_->cursor.mode, 3);
+    EXPECT_EQ(game_->cursor.Mode(), CursorMode::kGive);
 }
 
 // The view stays where it was centred while the hero walks: after a step east the hero is
@@ -566,7 +569,7 @@ TEST_F(MapClick, AfterTheHeroWalkedAGroundPressWalksToTheCellDrawnUnderIt) {
 
 TEST_F(MapClick, AttackWalksTowardTheTargetAndAttacksFromBeside) {
     Person* monster = Add(2002, 102, 100, 130);
-    game_->cursor.SetMode(53);
+    game_->cursor.SetMode(CursorMode::kAttackStart);
     // With local_action the hero walks up and the auto-fight takes the target.
     Click(On(monster));
     // The path's first steps, as far as one line carries them.
@@ -582,7 +585,7 @@ TEST_F(MapClick, AttackWalksTowardTheTargetAndAttacksFromBeside) {
     g_ClientConfig.local_action = 0;
     g_Session.serverClockTime = CalendarTime();
     monster = Add(2002, 101, 100, 130);
-    game_->cursor.SetMode(53);
+    game_->cursor.SetMode(CursorMode::kAttackStart);
     Click(On(monster));
     EXPECT_EQ(Sent(), (std::vector<std::string>{"go 100,100 1 0\r\n", "kill 7d2#\r\n"}));
     EXPECT_EQ(g_Session.walkTimer, kMapClickStart + 500);
@@ -591,7 +594,7 @@ TEST_F(MapClick, AttackWalksTowardTheTargetAndAttacksFromBeside) {
     TearDown();
     SetUp();
     monster = Add(2002, 101, 100, 130);
-    game_->cursor.SetMode(53);
+    game_->cursor.SetMode(CursorMode::kAttackStart);
     Click(On(monster));
     EXPECT_EQ(own_->autoFollow, 1);
     EXPECT_EQ(own_->autoTarget.Get(), monster);
@@ -605,23 +608,23 @@ TEST_F(MapClick, GroundCastsGoOutOnTheClickedCellByTheirVerb) {
         PendingCommand command;
         int32_t convention;
         const char* line;  // "" none sent
-        int32_t modeAfter;
+        CursorMode modeAfter;
     } cases[] = {
-        {"cast", PendingCast(530210), 0, "pf 530210 102,100\r\n", 18},
-        {"assistant cast", PendingAssistCast(530210), 0, "pf2 530210 102,100\r\n", 18},
-        {"pet cast", PendingPetCast(580016), 0, "pf5 580016 102,100\r\n", 18},
-        {"local cast", PendingLocalCast(530120), 0, "530120 102,100\r\n", 18},
-        {"swapped buttons: cast", PendingCast(530210), 1, "pf 530210 102,100\r\n", 0},
-        {"swapped buttons: pet cast", PendingPetCast(580016), 1, "pf5 580016 102,100\r\n", 0},
-        {"swapped buttons: local cast waits", PendingLocalCast(530120), 1, "", 14},
-        {"swapped buttons: skill 2216 waits", PendingCast(2216), 1, "", 14},
+        {"cast", PendingCast(530210), 0, "pf 530210 102,100\r\n", M::kWalkMarker},
+        {"assistant cast", PendingAssistCast(530210), 0, "pf2 530210 102,100\r\n", M::kWalkMarker},
+        {"pet cast", PendingPetCast(580016), 0, "pf5 580016 102,100\r\n", M::kWalkMarker},
+        {"local cast", PendingLocalCast(530120), 0, "530120 102,100\r\n", M::kWalkMarker},
+        {"swapped buttons: cast", PendingCast(530210), 1, "pf 530210 102,100\r\n", M::kNormal},
+        {"swapped buttons: pet cast", PendingPetCast(580016), 1, "pf5 580016 102,100\r\n", M::kNormal},
+        {"swapped buttons: local cast waits", PendingLocalCast(530120), 1, "", M::kGroundTarget},
+        {"swapped buttons: skill 2216 waits", PendingCast(2216), 1, "", M::kGroundTarget},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TearDown();
         SetUp();
         MouseButtonConvention = c.convention;
-        game_->cursor.SetMode(14, c.command);
+        game_->cursor.SetMode(CursorMode::kGroundTarget, c.command);
         Click(CellPoint(102, 100));
         MouseButtonConvention = 0;
         const std::vector<std::string> sent = Sent();
@@ -631,7 +634,7 @@ TEST_F(MapClick, GroundCastsGoOutOnTheClickedCellByTheirVerb) {
             ASSERT_FALSE(sent.empty());
             EXPECT_EQ(sent[0], c.line);
         }
-        EXPECT_EQ(game_->cursor.mode, c.modeAfter);
+        EXPECT_EQ(game_->cursor.Mode(), c.modeAfter);
     }
 }
 
@@ -642,7 +645,7 @@ TEST_F(MapClick, ATargetedMeleeCastFromTheHotkeyBarWalksUpToItsTarget) {
     game_->cast.highlightSlot = -1;
     game_->cast.hotkeySkill = 2110;
     game_->cast.hotkeyEntry = &entry;
-    game_->cursor.SetMode(2, PendingCast(2110));
+    game_->cursor.SetMode(CursorMode::kTargeted, PendingCast(2110));
     Click(On(monster));
     const std::vector<std::string> sent = Sent();
     ASSERT_EQ(sent.size(), 2u);
@@ -657,7 +660,7 @@ TEST_F(MapClick, ATargetedMeleeCastFromTheHotkeyBarWalksUpToItsTarget) {
     entry.id = 5101;
     game_->cast.hotkeySkill = 5101;
     game_->cast.hotkeyEntry = &entry;
-    game_->cursor.SetMode(2, PendingCast(5101));
+    game_->cursor.SetMode(CursorMode::kTargeted, PendingCast(5101));
     Click(On(monster));
     EXPECT_EQ(Sent(), std::vector<std::string>{"pf 5101 7d2#\r\n"});
 }
@@ -674,13 +677,13 @@ TEST_F(MapClick, ADeadHeroAsksForItsDescriptionAndDoesNotWalk) {
 }
 
 TEST_F(MapClick, PickUpModeUsesTheDestinationCellWithinThreeCells) {
-    game_->cursor.SetMode(7);
+    game_->cursor.SetMode(CursorMode::kPickUp);
     ASSERT_FALSE(screen().OnMapLeftClick(CellPoint(103, 97).x, CellPoint(103, 97).y));
     EXPECT_EQ(Sent(), std::vector<std::string>{"get 103 97\r\n"});
 
     // Crossing a cell does not count: four cells from the destination walks.
     own_->end_x = 99;
-    game_->cursor.SetMode(7);
+    game_->cursor.SetMode(CursorMode::kPickUp);
     screen().OnMapLeftClick(CellPoint(103, 97).x, CellPoint(103, 97).y);
     EXPECT_TRUE(Sent().empty());
 }

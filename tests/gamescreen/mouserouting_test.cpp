@@ -56,6 +56,8 @@
 
 namespace {
 
+using M = CursorMode;
+
 constexpr uint32_t kMouseRoutingStart = 80000;
 
 class MouseRouting : public WorldScreenFixture<GameScreen> {
@@ -252,7 +254,7 @@ TEST_F(MouseRouting, APressOutsideTheStorageEndsItsCarry) {
     EXPECT_EQ(game_->OnLButtonDown(0, CellAt(103, 103)), 1);
     EXPECT_FALSE(pawn.IsCarrying());
     EXPECT_EQ(box.At(2).hidden, 0);
-    EXPECT_EQ(game_->cursor.mode, 0);
+    EXPECT_EQ(game_->cursor.Mode(), CursorMode::kNormal);
     EXPECT_TRUE(Sent().empty()) << "no walk";
 }
 
@@ -274,7 +276,7 @@ TEST_F(MouseRouting, EveryEndOfAStorageDragShowsTheItemAgain) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        game_->cursor.SetMode(0);
+        game_->cursor.SetMode(CursorMode::kNormal);
         EXPECT_EQ(game_->OnLButtonDown(0, cell), 1);
         ASSERT_EQ(game_->cursor.Mode(), CursorMode::kCarryStorage);
         ASSERT_EQ(box.At(2).hidden, 1);
@@ -389,22 +391,22 @@ TEST_F(MouseRouting, HoverSetsTheCursorModeByWhatIsUnderTheMouse) {
     Add(2004, 104, 97, 0, 0, kPersonGroundItem);
     struct Case {
         const char* name;
-        int32_t modeBefore;
+        CursorMode modeBefore;
         PackedPoint point;
         int vk;
-        int32_t modeAfter;
+        CursorMode modeAfter;
         Person* hovered;
     } cases[] = {
-        {"NPC", 0, On(npc), 0, 47, npc},
-        {"monster", 0, On(monster), 0, 53, monster},
-        {"monster in the attack mode keeps it", 1, On(monster), 0, 1, monster},
-        {"player with Ctrl", 0, On(player), VK_CONTROL, 51, player},
-        {"ground item", 0, CellAt(104, 97), 0, 45, nullptr},
-        {"empty ground cancels (to the mode's end state)", 53, CellAt(95, 95), 0, 54, nullptr},
-        {"empty ground cancels", 6, CellAt(95, 95), 0, 0, nullptr},
-        {"a held mode stays over ground", 3, CellAt(95, 95), 0, 3, nullptr},
-        {"a held mode stays over a monster", 2, On(monster), 0, 2, monster},
-        {"ground target: nobody is hovered", 14, On(monster), 0, 14, nullptr},
+        {"NPC", M::kNormal, On(npc), 0, M::kTalkStart, npc},
+        {"monster", M::kNormal, On(monster), 0, M::kAttackStart, monster},
+        {"monster in the attack mode keeps it", M::kAttack, On(monster), 0, M::kAttack, monster},
+        {"player with Ctrl", M::kNormal, On(player), VK_CONTROL, M::kInspectStart, player},
+        {"ground item", M::kNormal, CellAt(104, 97), 0, M::kPickUpStart, nullptr},
+        {"empty ground cancels (to the mode's end state)", M::kAttackStart, CellAt(95, 95), 0, M::kAttackEnd, nullptr},
+        {"empty ground cancels", M::kPlaceTarget, CellAt(95, 95), 0, M::kNormal, nullptr},
+        {"a held mode stays over ground", M::kGive, CellAt(95, 95), 0, M::kGive, nullptr},
+        {"a held mode stays over a monster", M::kTargeted, On(monster), 0, M::kTargeted, monster},
+        {"ground target: nobody is hovered", M::kGroundTarget, On(monster), 0, M::kGroundTarget, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -412,7 +414,7 @@ TEST_F(MouseRouting, HoverSetsTheCursorModeByWhatIsUnderTheMouse) {
         game_->cursor.SetMode(c.modeBefore);
         SetKeyDown(VK_CONTROL, c.vk == VK_CONTROL);
         game_->OnMouseMove(0, c.point);
-        EXPECT_EQ(game_->cursor.mode, c.modeAfter);
+        EXPECT_EQ(game_->cursor.Mode(), c.modeAfter);
         if (c.hovered != nullptr) {
             EXPECT_EQ(TheHeroView().hovered.Get(), c.hovered);
         } else if (std::strcmp(c.name, "ground item") != 0) {
@@ -495,12 +497,12 @@ TEST_F(MouseRouting, APressOnAWalkingCreatureAttacksItAllAlongItsStep) {
 }
 
 TEST_F(MouseRouting, TheMinimapCornerShowsTheWorldMapTooltip) {
-    game_->cursor.SetMode(53);
+    game_->cursor.SetMode(CursorMode::kAttackStart);
     game_->OnMouseMove(0, At(700, 10));
     EXPECT_STREQ(game_->tooltip->text, "世界地图（M）");
     EXPECT_EQ(game_->tooltip->anchor[2], 700);
     EXPECT_EQ(game_->tooltip->anchor[0], 38);
-    EXPECT_EQ(game_->cursor.mode, 54);
+    EXPECT_EQ(game_->cursor.Mode(), CursorMode::kAttackEnd);
 }
 
 TEST_F(MouseRouting, AReusedSlotNeverTakesTheRightPressOfTheRemovedPerson) {
@@ -527,10 +529,10 @@ TEST_F(MouseRouting, AReusedSlotNeverTakesTheRightPressOfTheRemovedPerson) {
 // ---- right press and releases ----
 
 TEST_F(MouseRouting, ARightPressInAHeldModeOnlyLeavesTheMode) {
-    for (int32_t mode : {16, 14, 3, 23}) {
+    for (CursorMode mode : {M::kCarryItem, M::kGroundTarget, M::kGive, M::kCarryStorage}) {
         game_->cursor.SetMode(mode, "1 x 77");
-        EXPECT_EQ(game_->OnRButtonDown(0, CellAt(102, 102)), 1) << mode;
-        EXPECT_NE(game_->cursor.mode, mode);
+        EXPECT_EQ(game_->OnRButtonDown(0, CellAt(102, 102)), 1) << ToInt(mode);
+        EXPECT_NE(game_->cursor.Mode(), mode);
     }
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(own_->end_x, 100);
@@ -545,7 +547,7 @@ TEST_F(MouseRouting, TheRightButtonWalksUnderItsConvention) {
     EXPECT_EQ(own_->end_x, 101);
     EXPECT_EQ(game_->mouse.rightWalkHold, 1);
     EXPECT_EQ(game_->mouse.rightPressed, 1);
-    EXPECT_EQ(game_->cursor.mode, 18);
+    EXPECT_EQ(game_->cursor.Mode(), CursorMode::kWalkMarker);
     screen().HandleRButtonUp(0, CellAt(101, 100));
     EXPECT_EQ(game_->mouse.rightWalkHold, 0);
     EXPECT_EQ(game_->mouse.rightPressed, 0);
@@ -598,10 +600,10 @@ TEST_F(MouseRouting, ReleasesEndHoldsAndTheShopCarry) {
     EXPECT_EQ(game_->mouse.pressX, -1);
 
     // Goods carried from the shop and let go outside the item window are dropped.
-    game_->cursor.SetMode(32);
+    game_->cursor.SetMode(CursorMode::kCarryGoods);
     game_->cursor.dragValue = 4;
     screen().HandleLButtonUp(0, At(500, 100));
-    EXPECT_EQ(game_->cursor.mode, 0);
+    EXPECT_EQ(game_->cursor.Mode(), CursorMode::kNormal);
     EXPECT_EQ(game_->cursor.dragValue, 0);
 
     // A release over a shown window reaches it: its pressed close button lights again.
@@ -626,14 +628,14 @@ TEST_F(MouseRouting, ACarriedBagItemLetGoOnTheWorldIsDroppedAStackAfterItsCount)
     // The bag's carried slot names the item: a name holding a blank changes nothing.
     std::strcpy(single.name, "回春 丹");
     game_->bag->carriedSlot = 3;
-    game_->cursor.SetMode(16, "1 回春 丹 77");
+    game_->cursor.SetMode(CursorMode::kCarryItem, "1 回春 丹 77");
     EXPECT_EQ(game_->OnLButtonDown(0, CellAt(102, 102)), 1);
     EXPECT_EQ(Sent(), std::vector<std::string>{"drop 4d#1\r\n"});
-    EXPECT_EQ(game_->cursor.mode, 0);
+    EXPECT_EQ(game_->cursor.Mode(), CursorMode::kNormal);
 
     // A stack asks first: the number dialog offers all of it, its OK drops what it holds.
     game_->bag->carriedSlot = 5;
-    game_->cursor.SetMode(16, "1 x 78");
+    game_->cursor.SetMode(CursorMode::kCarryItem, "1 x 78");
     EXPECT_EQ(game_->OnLButtonDown(0, CellAt(102, 102)), 1);
     EXPECT_TRUE(Sent().empty());
     InputCountWnd* count = game_->windows.Find<InputCountWnd>();
@@ -648,7 +650,7 @@ TEST_F(MouseRouting, ACarriedBagItemLetGoOnTheWorldIsDroppedAStackAfterItsCount)
     EXPECT_EQ(own_->end_x, 100);
 
     // Cancelled, the dialog drops nothing; shown again for another use it no longer drops.
-    game_->cursor.SetMode(16, "1 x 78");
+    game_->cursor.SetMode(CursorMode::kCarryItem, "1 x 78");
     game_->OnLButtonDown(0, CellAt(102, 102));
     count->OnCancel();
     count->Show(true);
@@ -672,7 +674,7 @@ TEST_F(MouseRouting, GoodsCarriedOntoTheItemWindowAreBoughtAfterTheirCount) {
     items.Show(true);
 
     EXPECT_EQ(screen().HandleLButtonUp(0, At(items.x + items.width / 2, items.y + items.height / 2)), 1);
-    EXPECT_EQ(game_->cursor.mode, 0);
+    EXPECT_EQ(game_->cursor.Mode(), CursorMode::kNormal);
     InputCountWnd* count = game_->windows.Find<InputCountWnd>();
     ASSERT_NE(count, nullptr);
     EXPECT_TRUE(count->IsVisible());
@@ -718,7 +720,7 @@ TEST_F(MouseRouting, HudButtonTooltipsHangBesideOrUnderTheirButtons) {
         game_->frame.hudButtons.offset = c.columnDx;
         const WidgetRect& r = c.button->rect;
         const int x = r.x + c.columnDx, y = r.y;
-        game_->cursor.SetMode(53);
+        game_->cursor.SetMode(CursorMode::kAttackStart);
         game_->OnMouseMove(0, At(x + r.width / 2, y + r.height / 2));
         EXPECT_STREQ(game_->tooltip->text, c.button->tooltip);
         EXPECT_EQ(c.button->state, kButtonHover);
@@ -729,7 +731,7 @@ TEST_F(MouseRouting, HudButtonTooltipsHangBesideOrUnderTheirButtons) {
             EXPECT_EQ(game_->tooltip->anchor[2], x - r.width + c.tipX);
             EXPECT_EQ(game_->tooltip->anchor[0], y + c.tipY);
         }
-        EXPECT_EQ(game_->cursor.mode != 53, c.cancels);
+        EXPECT_EQ(game_->cursor.Mode() != CursorMode::kAttackStart, c.cancels);
         // Moving away lets the button go.
         game_->OnMouseMove(0, CellAt(99, 99));
         EXPECT_EQ(c.button->state, kButtonNormal);
@@ -750,20 +752,20 @@ TEST_F(MouseRouting, TheBookTheChannelListAndThePinnedCloseBoxKeepTheMouse) {
     const WidgetRect& r = column->rect;
 
     game_->hudState.bookFlag = 1;
-    game_->cursor.SetMode(53);
+    game_->cursor.SetMode(CursorMode::kAttackStart);
     game_->OnMouseMove(0, At(r.x + 4, r.y + r.height / 2));
     EXPECT_EQ(column->state, kButtonNormal) << "the book lies in front of the column";
     EXPECT_STREQ(game_->tooltip->text, "");
-    EXPECT_NE(game_->cursor.mode, 53);
+    EXPECT_NE(game_->cursor.Mode(), CursorMode::kAttackStart);
     game_->hudState.bookFlag = 0;
 
     hud.channelMenuOpen = 1;
     hud.redraw = 0;
-    game_->cursor.SetMode(53);
+    game_->cursor.SetMode(CursorMode::kAttackStart);
     game_->OnMouseMove(0, At(50, 470 + 17 * 2 + 3));
     EXPECT_EQ(hud.channelMenuHover, 2);
     EXPECT_EQ(hud.redraw, 1);
-    EXPECT_NE(game_->cursor.mode, 53);
+    EXPECT_NE(game_->cursor.Mode(), CursorMode::kAttackStart);
     hud.channelMenuOpen = 0;
 
     // Over empty ground a loose mode would be dropped; on the close box nothing happens.
@@ -776,8 +778,8 @@ TEST_F(MouseRouting, TheBookTheChannelListAndThePinnedCloseBoxKeepTheMouse) {
     } cases[] = {{0, 0, true}, {10, 10, true}, {11, 5, false}, {5, -1, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy);
-        game_->cursor.SetMode(53);
+        game_->cursor.SetMode(CursorMode::kAttackStart);
         game_->OnMouseMove(0, At(300 + c.dx, 200 + c.dy));
-        EXPECT_EQ(game_->cursor.mode == 53, c.kept);
+        EXPECT_EQ(game_->cursor.Mode() == CursorMode::kAttackStart, c.kept);
     }
 }

@@ -177,19 +177,19 @@ TEST_F(MouseStages, ThePetPortraitAimsTheArmedCommandAtThePetOrSaysItIsTooFar) {
     const PackedPoint portrait = At(game_->panels.petPanelX + 15, game_->panels.petPanelY + 15);
 
     // Out of view: the message, the mode left, nothing sent.
-    game_->cursor.SetMode(2, PendingCast(300));
+    game_->cursor.SetMode(CursorMode::kTargeted, PendingCast(300));
     Click(portrait);
     EXPECT_EQ(game_->chat.log->Last(), "法术无法使用：你离你的宠物太远。");
-    EXPECT_EQ(game_->cursor.mode, 0);
+    EXPECT_EQ(game_->cursor.Mode(), CursorMode::kNormal);
     EXPECT_TRUE(SentLines().empty());
 
     // In view: it becomes the target and takes the cast.
     Person* pet = Add(5005, 102, 101, 0);
-    game_->cursor.SetMode(2, PendingCast(300));
+    game_->cursor.SetMode(CursorMode::kTargeted, PendingCast(300));
     Click(portrait);
     EXPECT_EQ(SentLines(), std::vector<std::string>{"pf 300 5005\r\n"});
     EXPECT_EQ(SelectedTarget.Get(), pet);
-    EXPECT_EQ(game_->cursor.mode, 0);
+    EXPECT_EQ(game_->cursor.Mode(), CursorMode::kNormal);
 
     // Without an armed command the press only selects, and never walks the hero.
     SelectedTarget = SelectedTargetRef();
@@ -213,7 +213,7 @@ TEST_F(MouseStages, ThePetPanelIsDraggedByItsFrameAndStaysWhereItIsLetGo) {
     EXPECT_TRUE(SentLines().empty()) << "the press walked the hero";
 
     // The portrait went with it.
-    game_->cursor.SetMode(2, PendingCast(300));
+    game_->cursor.SetMode(CursorMode::kTargeted, PendingCast(300));
     Add(5005, 102, 101, 0);
     Click(At(x0 + 115, y0 + 115));
     EXPECT_EQ(SentLines(), std::vector<std::string>{"pf 300 5005\r\n"});
@@ -253,21 +253,21 @@ TEST_F(MouseStages, AMemberPortraitOrItsPetIconAimsTheArmedCommand) {
     MakeParty(*game_);
     const PackedPoint portrait = At(20, 100), petIcon = At(118, 100);
 
-    game_->cursor.SetMode(2, PendingCast(300));
+    game_->cursor.SetMode(CursorMode::kTargeted, PendingCast(300));
     Click(portrait);
     EXPECT_EQ(game_->chat.log->Last(), "法术无法使用：你离 路人甲 太远。");
-    EXPECT_EQ(game_->cursor.mode, 0);
-    game_->cursor.SetMode(2, PendingCast(300));
+    EXPECT_EQ(game_->cursor.Mode(), CursorMode::kNormal);
+    game_->cursor.SetMode(CursorMode::kTargeted, PendingCast(300));
     Click(petIcon);
     EXPECT_EQ(game_->chat.log->Last(), "法术无法使用：你离 小白 太远。");
     EXPECT_TRUE(SentLines().empty());
 
     Person* member = Add(1002, 103, 100, 0, 1);  // player 4002
     Person* pet = Add(6006, 103, 101, 0);
-    game_->cursor.SetMode(2, PendingCast(300));
+    game_->cursor.SetMode(CursorMode::kTargeted, PendingCast(300));
     Click(portrait);
     EXPECT_EQ(SelectedTarget.Get(), member);
-    game_->cursor.SetMode(2, PendingCast(301));
+    game_->cursor.SetMode(CursorMode::kTargeted, PendingCast(301));
     Click(petIcon);
     EXPECT_EQ(SelectedTarget.Get(), pet);
     EXPECT_EQ(SentLines(), (std::vector<std::string>{"pf 300 4002\r\n", "pf 301 6006\r\n"}));
@@ -306,12 +306,12 @@ TEST_F(MouseStages, AMemberPortraitShowsClassLevelAndPlaceInEachBranding) {
         SetCurrentBranding(*c.branding);
         game_->roster.profession[1] = c.cls;
         game_->roster.map[1] = c.map;
-        game_->cursor.SetMode(53);
+        game_->cursor.SetMode(CursorMode::kAttackStart);
         game_->OnMouseMove(0, At(20, 100));
         EXPECT_STREQ(game_->tooltip->text, c.text);
         EXPECT_EQ(game_->tooltip->anchor[2], 70);
         EXPECT_EQ(game_->tooltip->anchor[0], 85);
-        EXPECT_NE(game_->cursor.mode, 53) << "the hover cursor stays over the panel";
+        EXPECT_NE(game_->cursor.Mode(), CursorMode::kAttackStart) << "the hover cursor stays over the panel";
     }
 }
 
@@ -422,10 +422,10 @@ TEST_F(MouseStages, TheTutorialHelperTakesTheMoveFirstButNoPress) {
     helper.SetActive(true);
     game_->OnMouseMove(0, At(300, 300));
     ASSERT_EQ(game_->mouse.lastX, 300);
-    game_->cursor.SetMode(1);
+    game_->cursor.SetMode(CursorMode::kAttack);
     EXPECT_EQ(game_->OnMouseMove(0, At(helper.x + 4, helper.y + 20)), 1);
     EXPECT_EQ(game_->mouse.lastX, 300) << "the move went on past the helper";
-    EXPECT_NE(game_->cursor.mode, 1) << "the move over it ends the cursor mode";
+    EXPECT_NE(game_->cursor.Mode(), CursorMode::kAttack) << "the move over it ends the cursor mode";
     game_->OnMouseMove(0, At(helper.x - 1, helper.y + 20));
     EXPECT_EQ(game_->mouse.lastX, helper.x - 1);
 
@@ -456,11 +456,11 @@ TEST_F(MouseStages, TheMiniMapNamesThePlaceThePetOrTheMemberUnderThePointer) {
     const int circleW = game_->hudButtons->mapCircle.IsLoaded() ? game_->hudButtons->mapCircle.width : 0;
     const int cx = 807 - circleW + mini.MaskWidth() / 2, cy = 14 + mini.MaskHeight() / 2;
 
-    game_->cursor.SetMode(53);
+    game_->cursor.SetMode(CursorMode::kAttackStart);
     game_->OnMouseMove(0, At(cx + 3, cy - 3));
     EXPECT_STREQ(game_->tooltip->text, "东门") << "the map's places come first";
     EXPECT_EQ(game_->tooltip->anchor[0], cy + 25);
-    EXPECT_NE(game_->cursor.mode, 53);
+    EXPECT_NE(game_->cursor.Mode(), CursorMode::kAttackStart);
 
     // The own summoned pets come before the party; a following pet is on the hero's map
     // wherever its record last said it was.
@@ -492,10 +492,10 @@ TEST_F(MouseStages, TheMiniMapNamesThePlaceThePetOrTheMemberUnderThePointer) {
     EXPECT_STREQ(game_->tooltip->text, "路人甲");
 
     // Away from every mark the disc shows nothing and the world is not hovered.
-    game_->cursor.SetMode(53);
+    game_->cursor.SetMode(CursorMode::kAttackStart);
     game_->OnMouseMove(0, At(cx + 12, cy + 12));
     EXPECT_STREQ(game_->tooltip->text, "");
-    EXPECT_NE(game_->cursor.mode, 53);
+    EXPECT_NE(game_->cursor.Mode(), CursorMode::kAttackStart);
 }
 
 // ---- the own portrait ----

@@ -44,6 +44,8 @@
 
 namespace {
 
+using M = CursorMode;
+
 constexpr uint32_t kSkillCastStart = 50000;
 
 using Lines = std::vector<std::string>;
@@ -118,26 +120,26 @@ TEST_F(SkillCast, CastLinesByTargetModeAndTarget) {
         Person* target;
         bool local, alt;
         const char* line;   // "" none sent
-        int32_t cursor;     // cursor mode after
+        CursorMode cursor;  // cursor mode after
         PendingCommand command;
     };
     const Case cases[] = {
-        {"no target needed", 5101, 1, nullptr, false, false, "pf 5101\r\n", 0, {}},
-        {"assistant form", 5101, 11, nullptr, false, false, "pf2 5101\r\n", 0, {}},
-        {"a creature", 5101, 3, monster, false, false, "pf 5101 2a#\r\n", 0, {}},
-        {"a player", 5101, 3, player, false, false, "pf 5101 3077\r\n", 0, {}},
-        {"assistant on a player", 5101, 13, player, false, false, "pf2 5101 3077\r\n", 0, {}},
-        {"alt aims at oneself", 5101, 3, monster, false, true, "pf 5101 1\r\n", 0, {}},
-        {"no target: pick one", 5101, 3, nullptr, false, false, "", 2, PendingCast(5101)},
-        {"a cell from the target", 5101, 4, monster, false, false, "pf 5101 102,101\r\n", 0, {}},
-        {"a cell to pick", 530210, 4, nullptr, false, false, "", 14, PendingCast(530210)},
-        {"ground cursor skills always pick", 530120, 4, monster, false, false, "", 14, PendingCast(530120)},
-        {"ground cursor skills local", 530120, 4, monster, true, false, "", 14, PendingLocalCast(530120)},
-        {"assistant cell to pick", 530210, 14, nullptr, false, false, "", 14, PendingAssistCast(530210)},
-        {"mode 6 picks a cell", 530070, 6, monster, false, false, "", 14, PendingCast(530070)},
-        {"mode 6 local", 530070, 6, nullptr, true, false, "", 14, PendingLocalCast(530070)},
-        {"self-aimed local skills pick", 550140, 3, monster, true, false, "", 2, PendingLocalCast(550140)},
-        {"unknown mode", 5101, 9, monster, false, false, "", 0, {}},
+        {"no target needed", 5101, 1, nullptr, false, false, "pf 5101\r\n", M::kNormal, {}},
+        {"assistant form", 5101, 11, nullptr, false, false, "pf2 5101\r\n", M::kNormal, {}},
+        {"a creature", 5101, 3, monster, false, false, "pf 5101 2a#\r\n", M::kNormal, {}},
+        {"a player", 5101, 3, player, false, false, "pf 5101 3077\r\n", M::kNormal, {}},
+        {"assistant on a player", 5101, 13, player, false, false, "pf2 5101 3077\r\n", M::kNormal, {}},
+        {"alt aims at oneself", 5101, 3, monster, false, true, "pf 5101 1\r\n", M::kNormal, {}},
+        {"no target: pick one", 5101, 3, nullptr, false, false, "", M::kTargeted, PendingCast(5101)},
+        {"a cell from the target", 5101, 4, monster, false, false, "pf 5101 102,101\r\n", M::kNormal, {}},
+        {"a cell to pick", 530210, 4, nullptr, false, false, "", M::kGroundTarget, PendingCast(530210)},
+        {"ground cursor skills always pick", 530120, 4, monster, false, false, "", M::kGroundTarget, PendingCast(530120)},
+        {"ground cursor skills local", 530120, 4, monster, true, false, "", M::kGroundTarget, PendingLocalCast(530120)},
+        {"assistant cell to pick", 530210, 14, nullptr, false, false, "", M::kGroundTarget, PendingAssistCast(530210)},
+        {"mode 6 picks a cell", 530070, 6, monster, false, false, "", M::kGroundTarget, PendingCast(530070)},
+        {"mode 6 local", 530070, 6, nullptr, true, false, "", M::kGroundTarget, PendingLocalCast(530070)},
+        {"self-aimed local skills pick", 550140, 3, monster, true, false, "", M::kTargeted, PendingLocalCast(550140)},
+        {"unknown mode", 5101, 9, monster, false, false, "", M::kNormal, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -145,12 +147,12 @@ TEST_F(SkillCast, CastLinesByTargetModeAndTarget) {
         SetKeyDown(VK_MENU, c.alt);
         SelectedTarget = SelectedTargetRef();
         if (c.target != nullptr) Select(c.target);
-        game_->cursor.SetMode(0);
+        game_->cursor.SetMode(CursorMode::kNormal);
         game_->SendCastCommand(c.skill, c.mode);
         const Lines sent = Commands();
         EXPECT_EQ(sent, c.line[0] != 0 ? Lines{c.line} : Lines{});
-        EXPECT_EQ(game_->cursor.mode, c.cursor);
-        if (c.cursor != 0) {
+        EXPECT_EQ(game_->cursor.Mode(), c.cursor);
+        if (c.cursor != CursorMode::kNormal) {
             EXPECT_EQ(game_->cursor.pending, c.command);
         }
     }
@@ -280,7 +282,7 @@ TEST_F(SkillCast, ShortcutBarPressesUseSlotsAtMostOnceASecondAndSetAutoCast) {
     EXPECT_EQ(game_->cast.autoCastOn, 0);
     SetKeyDown(VK_CONTROL, false);
     // A dragged slot dropped on the bar swaps.
-    game_->cursor.SetMode(19, "6");
+    game_->cursor.SetMode(CursorMode::kDragSlotItem, "6");
     screen().ShortcutBarPress(x, 0);
     EXPECT_EQ(Commands(), (Lines{"key 2 0\r\n", "key 6 5101\r\n"}));
     EXPECT_EQ(Slot(5).skillId, 5101);
@@ -403,10 +405,10 @@ TEST_F(SkillCast, AltFunctionKeysCtrlReleaseAndCtrlCOnAChatLine) {
     EXPECT_EQ(Commands(), (Lines{"act 1\r\n"}));
     EXPECT_EQ(game_->OnSysKeyDown('Q', 0), 0);
     // Releasing Ctrl ends the inspect modes only.
-    for (const int mode : {29, 51, 18}) {
+    for (const CursorMode mode : {M::kInspect, M::kInspectStart, M::kWalkMarker}) {
         game_->cursor.SetMode(mode);
         game_->OnKeyUp(VK_CONTROL, 0);
-        EXPECT_EQ(game_->cursor.mode, mode == 18 ? 18 : 52) << mode;
+        EXPECT_EQ(game_->cursor.Mode(), mode == M::kWalkMarker ? M::kWalkMarker : M::kInspectEnd) << ToInt(mode);
     }
     // Ctrl+C over a chat line a player said copies the player's number.
     ASSERT_TRUE(game_->chat.log);
@@ -517,10 +519,10 @@ TEST_F(SkillCast, EscapeHidesTheFrontWindowThenDropsTheTarget) {
     EXPECT_EQ(SelectedTarget.Get(), p);
     SetChatLineFocus(false);
     // In a held cursor mode Esc cancels it.
-    game_->cursor.SetMode(14, PendingCast(1));
+    game_->cursor.SetMode(CursorMode::kGroundTarget, PendingCast(1));
     game_->targetArea.active = 1;
     Key(VK_ESCAPE);
-    EXPECT_EQ(game_->cursor.mode, 0);
+    EXPECT_EQ(game_->cursor.Mode(), CursorMode::kNormal);
     EXPECT_EQ(game_->targetArea.active, 0);
 }
 
@@ -671,18 +673,19 @@ TEST_F(SkillCast, SkillsDraggedFromTheSkillWindowBindHotkeySlots) {
     BasicSkill(3, 570010);
     struct Case {
         const char* what;
-        int32_t mode, dragValue, table;
+        CursorMode mode;
+        int32_t dragValue, table;
         int slot;
         Lines sent;
         uint8_t kind;
         int32_t category, entry, tableAfter;
-        int32_t cursorAfter;
+        CursorMode cursorAfter;
     } cases[] = {
-        {"a profession skill", 17, 2, 0, 0, {"key 41 5101\r\n"}, HotkeyBar::kSkill, 0, 2, 0, 0},
-        {"a life skill", 17, 2, 1, 1, {"key 42 5101\r\n"}, HotkeyBar::kSkill, 0, 2, 1, 0},
-        {"an empty entry", 17, 5, 0, 2, {}, HotkeyBar::kEmpty, 0, 0, 0, 0},
-        {"not on a pet slot", 17, 2, 0, 8, {}, HotkeyBar::kEmpty, 0, 0, 0, 17},
-        {"a basic skill", 21, 3, 0, 5, {"key 46 570010\r\n"}, HotkeyBar::kThirdSkill, 3, 0, 0, 0},
+        {"a profession skill", M::kDragSkill, 2, 0, 0, {"key 41 5101\r\n"}, HotkeyBar::kSkill, 0, 2, 0, M::kNormal},
+        {"a life skill", M::kDragSkill, 2, 1, 1, {"key 42 5101\r\n"}, HotkeyBar::kSkill, 0, 2, 1, M::kNormal},
+        {"an empty entry", M::kDragSkill, 5, 0, 2, {}, HotkeyBar::kEmpty, 0, 0, 0, M::kNormal},
+        {"not on a pet slot", M::kDragSkill, 2, 0, 8, {}, HotkeyBar::kEmpty, 0, 0, 0, M::kDragSkill},
+        {"a basic skill", M::kDragThirdSkill, 3, 0, 5, {"key 46 570010\r\n"}, HotkeyBar::kThirdSkill, 3, 0, 0, M::kNormal},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -700,7 +703,7 @@ TEST_F(SkillCast, SkillsDraggedFromTheSkillWindowBindHotkeySlots) {
             EXPECT_EQ(s.entry, c.entry);
             EXPECT_EQ(s.table, c.tableAfter);
         }
-        EXPECT_EQ(game_->cursor.mode, c.cursorAfter);
+        EXPECT_EQ(game_->cursor.Mode(), c.cursorAfter);
     }
 }
 
@@ -711,34 +714,34 @@ TEST_F(SkillCast, DropsOnTheShortcutBarBindItsSlots) {
     const int y = 570;
     auto slotX = [](int k) { return 374 + 37 * k + 5; };
     // Through the press routing of the game screen.
-    game_->cursor.SetMode(17);
+    game_->cursor.SetMode(CursorMode::kDragSkill);
     game_->cursor.dragValue = 2;
     EXPECT_EQ(game_->OnLButtonDown(0, PointAt(slotX(0), y)), 1);
     EXPECT_EQ(Commands(), Lines{"key 1 5101\r\n"});
     EXPECT_EQ(Slot(0).skillId, 5101);
     EXPECT_EQ(Slot(0).position, 3);
-    EXPECT_EQ(game_->cursor.mode, 0);
-    game_->cursor.SetMode(21);
+    EXPECT_EQ(game_->cursor.Mode(), CursorMode::kNormal);
+    game_->cursor.SetMode(CursorMode::kDragThirdSkill);
     game_->cursor.dragValue = 3;
     game_->OnLButtonDown(0, PointAt(slotX(1), y));
     EXPECT_EQ(Commands(), Lines{"key 2 570010\r\n"});
     EXPECT_EQ(Slot(1).position, 4);
     // A carried item: its picture must be in the bag; the name may hold blanks.
-    game_->cursor.SetMode(16, "9100 回春 丹 100");
+    game_->cursor.SetMode(CursorMode::kCarryItem, "9100 回春 丹 100");
     game_->OnLButtonDown(0, PointAt(slotX(2), y));
     EXPECT_EQ(Commands(), Lines{"key 3 回春 丹\r\n"});
     EXPECT_STREQ(Slot(2).itemName, "回春 丹");
     EXPECT_EQ(Slot(2).count, 3);
-    game_->cursor.SetMode(16, "9999 别的 7");
+    game_->cursor.SetMode(CursorMode::kCarryItem, "9999 别的 7");
     game_->OnLButtonDown(0, PointAt(slotX(2), y));
     EXPECT_TRUE(Commands().empty());
-    EXPECT_EQ(game_->cursor.mode, 0);
+    EXPECT_EQ(game_->cursor.Mode(), CursorMode::kNormal);
     // A hotkey slot moves onto the shortcut slot.
     HotkeyBar& bar = game_->hotkeys;
     bar.slots[8].kind = HotkeyBar::kSkill;
     bar.slots[8].skillId = 5101;
     bar.slots[8].entry = 2;
-    game_->cursor.SetMode(34);
+    game_->cursor.SetMode(CursorMode::kDragHotkeySkill);
     game_->cursor.dragValue = 8;
     game_->OnLButtonDown(0, PointAt(slotX(3), y));
     EXPECT_EQ(Commands(), (Lines{"key 4 5101\r\n", "key 49 0\r\n"}));
@@ -747,13 +750,13 @@ TEST_F(SkillCast, DropsOnTheShortcutBarBindItsSlots) {
     EXPECT_EQ(Slot(3).position, 3);
     // A shortcut slot dragged off onto the world is emptied, at the server and here.
     Slot(5) = Slot(2);
-    game_->cursor.SetMode(19, "6");
+    game_->cursor.SetMode(CursorMode::kDragSlotItem, "6");
     EXPECT_EQ(screen().WorldLeftClick(400, 300), 0);
     const Lines sent = Commands();
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back().rfind("key 6 0", 0), 0u) << sent.back();
     EXPECT_TRUE(Slot(5).Empty());
-    EXPECT_EQ(game_->cursor.mode, 0);
+    EXPECT_EQ(game_->cursor.Mode(), CursorMode::kNormal);
 }
 
 TEST_F(SkillCast, RightPressesOnTheShortcutBarUseSlotsAndArmAutoCastSilently) {

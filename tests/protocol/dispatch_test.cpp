@@ -558,7 +558,7 @@ TEST_F(DispatchTest, LoginAcceptedShowsTheWaitingCursorAndRemembersTheServer) {
     // Without "remember the name" only the server is remembered.
     g_LoginScreens.login->remember = 0;
     Route(Short(MessageType::kSession, Payload().u8(SessionMessage::kLoginAccepted)));
-    EXPECT_EQ(game_->cursor.mode, Cursor::kWaitingMode);
+    EXPECT_EQ(game_->cursor.Mode(), Cursor::kWaitingMode);
     const RecentServerList& recent = g_LoginScreens.server->recent;
     ASSERT_EQ(recent.count, 1);
     EXPECT_STREQ(recent.entries[0].host, "10.0.0.7");
@@ -575,11 +575,11 @@ TEST_F(DispatchTest, LoginAcceptedShowsTheWaitingCursorAndRemembersTheServer) {
     EXPECT_STREQ(name, "player1");
 
     // While replaying only the own person's id is forgotten.
-    game_->cursor.SetMode(0);
+    game_->cursor.SetMode(CursorMode::kNormal);
     g_LoginScreens.server->recent.Clear();
     g_ClientConfig.PlayMode = 1;
     Route(Short(MessageType::kSession, Payload().u8(SessionMessage::kLoginAccepted)));
-    EXPECT_EQ(game_->cursor.mode, Cursor::kWaitingMode);
+    EXPECT_EQ(game_->cursor.Mode(), Cursor::kWaitingMode);
     EXPECT_EQ(OwnPerson->id, -1);
     EXPECT_EQ(InView(2000)->id, 2000);
     EXPECT_EQ(g_LoginScreens.server->recent.count, 0);
@@ -813,7 +813,7 @@ TEST_F(StatusTest, LostConnectionTearsTheSessionDown) {
         EXPECT_FALSE(ScreenShown());
         EXPECT_TRUE(ChatLog().empty());
         EXPECT_TRUE(Banners().empty());
-        EXPECT_EQ(game_->cursor.mode, 0);
+        EXPECT_EQ(game_->cursor.Mode(), CursorMode::kNormal);
         EXPECT_EQ(g_GameScreenPointers.highlighted, nullptr);
         EXPECT_EQ(Hero().hp, 0);
         EXPECT_EQ(Hero().money, 1234);  // kept by the reset

@@ -50,14 +50,14 @@ TEST_F(GiveDispatch, TheServerOpensTheWindowOnAnNpcOrAPlayer) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (GiveWnd* give = Give()) give->Show(false);
-        game_->cursor.SetMode(3);
+        game_->cursor.SetMode(CursorMode::kGive);
         Route(Short(M::kGiveOpen, c.record));
         ASSERT_TRUE(GiveShown());
         EXPECT_EQ(Give()->targetIsPlayer, c.isPlayer);
         EXPECT_EQ(Give()->target, c.target);
         EXPECT_STREQ(Give()->targetName, c.name);
         EXPECT_TRUE(BagShown());
-        EXPECT_NE(game_->cursor.mode, 3) << "the cursor's mode is over";
+        EXPECT_NE(game_->cursor.Mode(), CursorMode::kGive) << "the cursor's mode is over";
     }
 }
 

@@ -81,7 +81,7 @@ protected:
         for (unsigned char c : text)
             if (Sel().OnChar(c, 0) != -1) RouteCharToInputFocus(c, 0);
     }
-    int32_t CursorMode() const { return g_WinGame->cursor.mode; }
+    CursorMode PointerMode() const { return g_WinGame->cursor.Mode(); }
 
     TempDir dir;
     std::unique_ptr<ScopedCwd> cwd;
@@ -132,7 +132,7 @@ TEST_F(DeletePrompt, NameThenConfirmationThenTheDeleteConnection) {
     ClickCentre(talk.options[0]->rect, talk.x, talk.y);
     EXPECT_EQ(Sel().DeletePrompt(), SelPersonWnd::kNoPrompt);
     EXPECT_EQ(Sel().deletePurpose, 1);
-    EXPECT_EQ(CursorMode(), Cursor::kWaitingMode);
+    EXPECT_EQ(PointerMode(), Cursor::kWaitingMode);
     EXPECT_EQ(Sel().deleteButton->state, kButtonDisabled);
 }
 
@@ -180,7 +180,7 @@ TEST_F(DeletePrompt, EscapeAndAClickBesideCloseItWithoutDeleting) {
             EXPECT_EQ(Sel().DeletePrompt(), SelPersonWnd::kNoPrompt);
             EXPECT_EQ(Sel().busy, 0);
             EXPECT_EQ(Sel().deletePurpose, 0);
-            EXPECT_NE(CursorMode(), Cursor::kWaitingMode);
+            EXPECT_NE(PointerMode(), Cursor::kWaitingMode);
             EXPECT_TRUE(Sel().SlotFilled(1));
             EXPECT_STREQ(LastLoginNotice(), "");
             EXPECT_EQ(InputFocusTarget(), nullptr);

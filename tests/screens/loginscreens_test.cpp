@@ -63,7 +63,7 @@ protected:
         CreateLoginScreen(StartScreens::kCharacterSelection);
         return *g_LoginScreens.selPerson;
     }
-    int CursorMode() { return g_WinGame->cursor.mode; }
+    CursorMode PointerMode() const { return g_WinGame->cursor.Mode(); }
     // The application object's side: launch mode and quits.
     RecordingShell& Shell() { return FakeNet().shell; }
 
@@ -138,7 +138,7 @@ TEST_F(Screens, LauncherModeDeleteEmptiesTheSlotWithoutALine) {
         sel.AskDelete();
         sel.ConfirmDelete("老王");
         sel.ReconnectForDelete(1);
-        EXPECT_EQ(CursorMode(), Cursor::kWaitingMode);
+        EXPECT_EQ(PointerMode(), Cursor::kWaitingMode);
         sel.SendDelete(1);
         // The slot shows empty at once and the screen takes input again.
         EXPECT_FALSE(sel.SlotFilled(0));
@@ -146,7 +146,7 @@ TEST_F(Screens, LauncherModeDeleteEmptiesTheSlotWithoutALine) {
         EXPECT_EQ(sel.enterButton->state, kButtonDisabled);
         EXPECT_EQ(sel.deleteButton->state, kButtonDisabled);
         EXPECT_EQ(sel.deletePurpose, 0);
-        EXPECT_NE(CursorMode(), Cursor::kWaitingMode);
+        EXPECT_NE(PointerMode(), Cursor::kWaitingMode);
         EXPECT_STREQ(LastLoginNotice(), "");
         DeleteLoginScreens();
     }
@@ -171,7 +171,7 @@ TEST_F(Screens, RefusedCreateLineReleasesTheScreen) {
     nw.nameField->SetText("badname");
     nw.Create();
     EXPECT_EQ(nw.busy, 1);
-    g_WinGame->cursor.mode = Cursor::kWaitingMode;
+    g_WinGame->cursor.SetMode(Cursor::kWaitingMode);
     nw.SendCreate();
     EXPECT_EQ(nw.busy, 0);
     // The player learns why: the notice box and the chat log say it.
@@ -179,7 +179,7 @@ TEST_F(Screens, RefusedCreateLineReleasesTheScreen) {
     EXPECT_STREQ(g_WinGame->chat.notice->text, kSensitiveWordNotice);
     EXPECT_EQ(g_WinGame->chat.log->Last(), kSensitiveWordNotice);
     EXPECT_EQ(NetStopFlag.load(), 1);  // the connection is dropped without a lost-session teardown
-    EXPECT_NE(CursorMode(), Cursor::kWaitingMode);
+    EXPECT_NE(PointerMode(), Cursor::kWaitingMode);
     EXPECT_EQ(nw.buttons[1]->state, kButtonNormal);
 }
 
@@ -251,7 +251,7 @@ TEST_F(Screens, LoginFocusAndEnter) {
     // The remember mark toggles; a press while waiting does nothing.
     lw.OnLButtonDown(0, MakePackedPoint(325, 306));
     EXPECT_EQ(lw.remember, 0);
-    g_WinGame->cursor.mode = Cursor::kWaitingMode;
+    g_WinGame->cursor.SetMode(Cursor::kWaitingMode);
     lw.OnLButtonDown(0, MakePackedPoint(325, 306));
     EXPECT_EQ(lw.remember, 0);
     ReleaseInputFocus();
@@ -371,12 +371,12 @@ TEST_F(Screens, QuitWindowButtonsAndReturnToServers) {
     EXPECT_EQ(q.OnRButtonDown(0, MakePackedPoint(300 + 150, 200 + 5)), 0);
     EXPECT_FALSE(q.IsVisible());
     // A waiting cursor leaves its mode over the dialog; a trade cursor keeps it.
-    g_WinGame->cursor.mode = Cursor::kWaitingMode;
+    g_WinGame->cursor.SetMode(Cursor::kWaitingMode);
     q.OnMouseMove(0, MakePackedPoint(305, 205));
-    EXPECT_EQ(CursorMode(), 0);
-    g_WinGame->cursor.mode = 5;
+    EXPECT_EQ(PointerMode(), CursorMode::kNormal);
+    g_WinGame->cursor.SetMode(CursorMode::kTrade);
     q.OnMouseMove(0, MakePackedPoint(305, 205));
-    EXPECT_EQ(CursorMode(), 5);
+    EXPECT_EQ(PointerMode(), CursorMode::kTrade);
 
     // Back to the servers: the start screens exist again, hidden, then the lost-connection
     // handling shows the server list.

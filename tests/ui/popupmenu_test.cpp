@@ -200,20 +200,21 @@ TEST_F(PopupMenuTest, TargetedCursorModesSurviveAMoveOverAMenu) {
     auto m = Menu(2);
     m->Show(10, 10);
     struct Case {
-        int mode;
+        CursorMode mode;
         bool cancelled;
     };
-    const Case cases[] = {{5, false}, {7, true}, {2, false}, {69, false}, {70, true}, {0, true}};
+    const Case cases[] = {{CursorMode::kTrade, false},    {CursorMode::kPickUp, true},  {CursorMode::kTargeted, false},
+                          {CursorMode::kGiveStart, false}, {CursorMode::kGiveEnd, true}, {CursorMode::kNormal, true}};
     for (const Case& c : cases) {
-        ScreenParts().cursor.mode = c.mode;
+        ScreenParts().cursor.SetMode(c.mode);
         ScreenParts().cursor.cancelCount = 0;
         m->OnMouseMove(0, P(15, 15));
-        EXPECT_EQ(ScreenParts().cursor.cancelCount, c.cancelled ? 1 : 0) << c.mode;
+        EXPECT_EQ(ScreenParts().cursor.cancelCount, c.cancelled ? 1 : 0) << ToInt(c.mode);
         // The quantity dialog and the layout tool follow the same rule.
-        ScreenParts().cursor.mode = c.mode;
+        ScreenParts().cursor.SetMode(c.mode);
         ScreenParts().cursor.cancelCount = 0;
         CancelUntargetedCursorMode();
-        EXPECT_EQ(ScreenParts().cursor.cancelCount, c.cancelled ? 1 : 0) << c.mode;
+        EXPECT_EQ(ScreenParts().cursor.cancelCount, c.cancelled ? 1 : 0) << ToInt(c.mode);
     }
 }
 

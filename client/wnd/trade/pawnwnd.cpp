@@ -311,14 +311,14 @@ int PawnWnd::OnRButtonDown(uint32_t, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point);
     if (buttons_.At(px, py) != nullptr) return 1;
     CursorState* cursor = &context_.cursor();
-    const int32_t mode = cursor->mode;
-    if (mode == ToInt(CursorMode::kCarryStorage)) {
+    const CursorMode mode = cursor->Mode();
+    if (mode == CursorMode::kCarryStorage) {
         ClearCarried();
         EndCursorMode(context_.cursor());
         return 1;
     }
     cursor->SetMode(CursorMode::kNormal);
-    if (mode != ToInt(CursorMode::kCarryItem) && SlotAt(px, py) == 0) OnClose();
+    if (mode != CursorMode::kCarryItem && SlotAt(px, py) == 0) OnClose();
     return 1;
 }
 

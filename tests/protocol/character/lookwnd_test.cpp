@@ -197,11 +197,11 @@ TEST_F(LookWndTest, HoveringAnItemShowsItsDescriptionAndTakesTheItemCursor) {
     LookWnd& w = Look();
     EXPECT_EQ(w.OnMouseMove(0, At(w.x + 30, w.y + 100)), 1);
     EXPECT_EQ(TooltipText(), "普通的铁剑。");
-    EXPECT_EQ(game_->cursor.mode, 43);
+    EXPECT_EQ(game_->cursor.Mode(), CursorMode::kLinkHandStart);
     // Off the cells a free mode is left; a held one (a skill drag) stays.
-    game_->cursor.SetMode(17);
+    game_->cursor.SetMode(CursorMode::kDragSkill);
     EXPECT_EQ(w.OnMouseMove(0, At(w.x + 5, w.y + 5)), 0);
-    EXPECT_EQ(game_->cursor.mode, 17);
+    EXPECT_EQ(game_->cursor.Mode(), CursorMode::kDragSkill);
 }
 
 TEST_F(LookWndTest, NamesAreDrawnOnlyWhileAltIsHeld) {

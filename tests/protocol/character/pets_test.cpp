@@ -677,7 +677,7 @@ TEST_F(PetsTest, SkillSlotsCastMarkAndCoolDown) {
     EXPECT_EQ(ShownNotice(), "技");
     bar.OnLButtonDown(0, MakePackedPoint(bx + 150, by + 10));
     EXPECT_TRUE(Commands().empty());
-    EXPECT_EQ(game_->cursor.mode, 14);
+    EXPECT_EQ(game_->cursor.Mode(), CursorMode::kGroundTarget);
 
     // The auto-cast mark: a second right press clears it only with the flag set.
     bar.OnRButtonDown(0, MakePackedPoint(bx + 110, by + 10));
@@ -798,7 +798,7 @@ TEST_F(PetsTest, TargetedSkillsGoOnlyToAttackableTargets) {
         SelectedTarget = PersonRef::To(c.target);
         bar.OnLButtonDown(0, MakePackedPoint(bar.x + 110, bar.y + 10));
         EXPECT_EQ(Commands(), c.sent) << c.target->id << " in mode " << c.pkMode;
-        EXPECT_EQ(game_->cursor.mode, 0) << "a refused target leaves the cursor alone";
+        EXPECT_EQ(game_->cursor.Mode(), CursorMode::kNormal) << "a refused target leaves the cursor alone";
     }
     SelectedTarget.Clear();
     for (Person* p : {monster, player, dead}) RemovePersonFromView(p);
@@ -885,10 +885,10 @@ TEST_F(PetsTest, AnItemDroppedOnTheFigureFeedsTheSelectedPet) {
         game_->bag->slots[3].itemId = 0x138b;
         game_->bag->slots[3].type = c.type;
         game_->bag->carriedSlot = 3;
-        game_->cursor.SetMode(16);
+        game_->cursor.SetMode(CursorMode::kCarryItem);
         EXPECT_EQ(sheet.OnLButtonDown(0, MakePackedPoint(sheet.x + 160, sheet.y + 180)), 1);
         EXPECT_EQ(Commands(), c.sent) << int(c.type);
-        EXPECT_EQ(game_->cursor.mode, c.sent.empty() ? 16 : 0);
+        EXPECT_EQ(game_->cursor.Mode(), c.sent.empty() ? CursorMode::kCarryItem : CursorMode::kNormal);
     }
 }
 
@@ -952,12 +952,12 @@ TEST_F(PetsTest, ThePanelShowsATradePartnersPetWithItsFigure) {
 
     // Input: a left press is left to the screen, a move keeps a held cursor mode, keys stay.
     EXPECT_EQ(panel->OnLButtonDown(0, MakePackedPoint(x + 10, y + 10)), 0);
-    game_->cursor.SetMode(17);
+    game_->cursor.SetMode(CursorMode::kDragSkill);
     const int cancels = game_->cursor.cancelCount;
     EXPECT_EQ(panel->OnMouseMove(0, MakePackedPoint(x + 10, y + 10)), 1);
-    EXPECT_EQ(game_->cursor.mode, 17);
+    EXPECT_EQ(game_->cursor.Mode(), CursorMode::kDragSkill);
     EXPECT_EQ(game_->cursor.cancelCount, cancels);
-    game_->cursor.SetMode(7);
+    game_->cursor.SetMode(CursorMode::kPickUp);
     panel->OnMouseMove(0, MakePackedPoint(x + 10, y + 10));
     EXPECT_EQ(game_->cursor.cancelCount, cancels + 1) << "a free mode is left";
     EXPECT_EQ(panel->OnKey('A', 0), 1);

@@ -453,7 +453,7 @@ TEST_F(SkillBookTest, AssistantCastsByTargetMode) {
     };
     EXPECT_EQ(cast(11), (std::vector<std::string>{"pf2 570010\r\n"}));
     EXPECT_TRUE(cast(13).empty());
-    EXPECT_EQ(game_->cursor.mode, 2);
+    EXPECT_EQ(game_->cursor.Mode(), CursorMode::kTargeted);
     EXPECT_EQ(game_->cursor.pending, PendingCast(570010));
     EXPECT_TRUE(cast(7).empty());
     CastAssistantSkill(w, 64, &game_->cursor);

@@ -66,19 +66,19 @@ TEST_F(SkillWindowTest, TabsSwitchTheTable) {
 TEST_F(SkillWindowTest, AGridPressStartsADragOfACastableSkill) {
     SkillWnd& w = Skills();
     EXPECT_EQ(w.OnLButtonDown(0, Cell(1)), 0);
-    EXPECT_EQ(Mouse().mode, 17);
+    EXPECT_EQ(Mouse().Mode(), CursorMode::kDragSkill);
     EXPECT_EQ(Mouse().dragValue, 1);
     EXPECT_EQ(w.dragSource, 1);
     // A second press on the window while dragging drops the drag.
     w.OnLButtonDown(0, P(100, 250));
-    EXPECT_EQ(Mouse().mode, 0);
+    EXPECT_EQ(Mouse().Mode(), CursorMode::kNormal);
     // A passive skill starts nothing.
     w.OnLButtonDown(0, Cell(2));
-    EXPECT_EQ(Mouse().mode, 0);
+    EXPECT_EQ(Mouse().Mode(), CursorMode::kNormal);
     // Life skills drag from their own table.
     w.SelectTab(SkillWnd::kLifeTab);
     w.OnLButtonDown(0, Cell(0));
-    EXPECT_EQ(Mouse().mode, 17);
+    EXPECT_EQ(Mouse().Mode(), CursorMode::kDragSkill);
     EXPECT_EQ(w.dragSource, 2);
     EXPECT_EQ(Mouse().dragValue, 0);
     EXPECT_TRUE(Sent().empty());
@@ -89,23 +89,23 @@ TEST_F(SkillWindowTest, SlotsDraggedBackAreEmptied) {
     // A shortcut slot (mode 20, its key number in the command text).
     w.skills.BindShortcut(5, "5101", nullptr, 0);
     ASSERT_EQ(w.skills.shortcuts.At(4)->skillId, 5101);
-    Mouse().SetMode(20, "5");
+    Mouse().SetMode(CursorMode::kDragSlotSkill, "5");
     w.OnLButtonDown(0, P(100, 250));
     EXPECT_EQ(Sent(), std::vector<std::string>{"key 5 0\r\n"});
     EXPECT_EQ(w.skills.shortcuts.At(4)->skillId, 0);
     // A hotkey-bar slot (mode 34, the slot as the drag value): key number slot + 41.
     ForgetShown();
     SentCommandLines().clear();
-    Mouse().SetMode(34);
+    Mouse().SetMode(CursorMode::kDragHotkeySkill);
     Mouse().dragValue = 3;
     w.OnLButtonDown(0, P(100, 250));
     EXPECT_EQ(Sent(), std::vector<std::string>{"key 44 0\r\n"});
-    EXPECT_EQ(Mouse().mode, 0);
+    EXPECT_EQ(Mouse().Mode(), CursorMode::kNormal);
     EXPECT_EQ(Mouse().dragValue, 0);
     // A key number outside 1..40 sends nothing.
     ForgetShown();
     SentCommandLines().clear();
-    Mouse().SetMode(22, "41");
+    Mouse().SetMode(CursorMode::kDragSlotThirdSkill, "41");
     w.OnLButtonDown(0, P(100, 250));
     EXPECT_TRUE(Sent().empty());
 }
@@ -329,19 +329,19 @@ TEST_F(SkillIconsTest, ADraggedSkillDrawsItsIconAtThePointer) {
     EXPECT_FALSE(Mouse().LastDraw().icon);
     // 劈砍 taken from the grid: the pointer carries its picture.
     w.OnLButtonDown(0, Cell(0));
-    ASSERT_EQ(Mouse().mode, 17);
+    ASSERT_EQ(Mouse().Mode(), CursorMode::kDragSkill);
     view.DrawCursor(&canvas, 300, 200);
     EXPECT_TRUE(Mouse().LastDraw().icon);
     EXPECT_GT(Lit(canvas, 300, 200, 32), plain + 100);
     EXPECT_TRUE(canvas.SaveBMP(ShotPath("skilldrag.bmp").c_str()));
     // A hotkey-bar slot holding the skill, dragged (mode 34), shows the same picture.
     game_->hotkeys.AssignSkill(12, HotkeyBar::kSkill, 5101, 0, 0, 0);
-    Mouse().SetMode(34);
+    Mouse().SetMode(CursorMode::kDragHotkeySkill);
     Mouse().dragValue = 12;
     view.DrawCursor(&canvas, 300, 200);
     EXPECT_TRUE(Mouse().LastDraw().icon);
     // Dropped on the window: the plain pointer again.
-    Mouse().SetMode(17);
+    Mouse().SetMode(CursorMode::kDragSkill);
     Mouse().dragValue = 0;
     w.OnLButtonDown(0, P(100, 250));
     view.DrawCursor(&canvas, 300, 200);

@@ -19,6 +19,8 @@
 
 namespace {
 
+using M = CursorMode;
+
 class CharacterTabTest : public SheetTest {
 protected:
     void SetUp() override {
@@ -151,7 +153,7 @@ TEST_F(CharacterTabTest, RightPressOnAnEquipmentSlotRemovesItsItem) {
 TEST_F(CharacterTabTest, AnEquippedItemIsPickedUpAndACarriedItemIsUsedOncePerSecond) {
     PutItem(100, 0x1A2B, "时装");
     EXPECT_EQ(Sheet().OnLButtonDown(0, Slot(0)), 0);  // passed on
-    EXPECT_EQ(game_->cursor.mode, 16);
+    EXPECT_EQ(game_->cursor.Mode(), CursorMode::kCarryItem);
     EXPECT_EQ(game_->bag->carriedSlot, 100);
     int32_t picture = 0, id = 0;
     ASSERT_TRUE(ParseCarriedItemText(game_->cursor.Carried(), &picture, &id));
@@ -159,10 +161,10 @@ TEST_F(CharacterTabTest, AnEquippedItemIsPickedUpAndACarriedItemIsUsedOncePerSec
     EXPECT_EQ(id, 0x1A2B);
     Sheet().OnLButtonDown(0, Slot(3));  // an empty slot while carrying: dropped onto the sheet
     EXPECT_EQ(Sent(), std::vector<std::string>{"use 1a2b#"});
-    EXPECT_EQ(game_->cursor.mode, 0);
+    EXPECT_EQ(game_->cursor.Mode(), CursorMode::kNormal);
 
     // A second drop within a second is taken and ignored.
-    game_->cursor.SetMode(16, "5 x 6699");
+    game_->cursor.SetMode(CursorMode::kCarryItem, "5 x 6699");
     game_->bag->carriedSlot = 100;
     clock_.Advance(999);
     Sheet().OnLButtonDown(0, At(150, 300));
@@ -174,16 +176,19 @@ TEST_F(CharacterTabTest, AnEquippedItemIsPickedUpAndACarriedItemIsUsedOncePerSec
 
 TEST_F(CharacterTabTest, AMoveOverTheBareSheetPassesOnAndLeavesAnUntargetedCursorMode) {
     const struct {
-        int mode;
-        int taken, modeAfter;
-    } cases[] = {{0, 0, 0}, {6, 0, 0}, {1, 0, 54}, {16, 1, 16}, {2, 1, 2}, {69, 1, 69}};  // mode 1 ends in its end state
+        CursorMode mode;
+        int taken;
+        CursorMode modeAfter;
+    } cases[] = {{M::kNormal, 0, M::kNormal},     {M::kPlaceTarget, 0, M::kNormal},
+                 {M::kAttack, 0, M::kAttackEnd},  // the attack mode ends in its end state
+                 {M::kCarryItem, 1, M::kCarryItem}, {M::kTargeted, 1, M::kTargeted}, {M::kGiveStart, 1, M::kGiveStart}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.mode);
+        SCOPED_TRACE(ToInt(c.mode));
         game_->cursor.SetMode(c.mode, "5 x 6699");
         EXPECT_EQ(Sheet().OnMouseMove(0, At(150, 300)), c.taken);
-        EXPECT_EQ(game_->cursor.mode, c.modeAfter);
+        EXPECT_EQ(game_->cursor.Mode(), c.modeAfter);
     }
-    game_->cursor.SetMode(0, "");
+    game_->cursor.SetMode(CursorMode::kNormal, "");
 }
 
 // Bounding box of the pixels where two pictures differ: x0, y0, x1, y1 (inclusive), or
@@ -263,7 +268,7 @@ TEST_F(CharacterTabTest, DropsThatMustNotUseTheItem) {
         PutItem(5, 77, "物品", c.type);
         hero_.stallOpen = c.stall ? 1 : 0;
         game_->bag->carriedSlot = 5;
-        game_->cursor.SetMode(16, "5 物品 77");
+        game_->cursor.SetMode(CursorMode::kCarryItem, "5 物品 77");
         clock_.Advance(5000);
         Sheet().OnLButtonDown(0, At(150, 300));
         EXPECT_TRUE(Sent().empty());
@@ -292,7 +297,7 @@ TEST_F(CharacterTabTest, ADropWhileTheBagShowsAPetsBelongingsIsIgnored) {
         game_->windows.Get<ItemWnd>().petMode = c.namedOwner ? 1 : 0;
         Sheet().Pets().selected = c.petSelected ? 0 : -1;
         game_->bag->carriedSlot = 5;
-        game_->cursor.SetMode(16, "5 x 119");
+        game_->cursor.SetMode(CursorMode::kCarryItem, "5 x 119");
         clock_.Advance(5000);
         Sheet().OnLButtonDown(0, At(150, 300));
         EXPECT_EQ(Sent(), c.used ? std::vector<std::string>{"use 77#"} : std::vector<std::string>{});

@@ -238,7 +238,7 @@ TEST_F(GuideWindows, TheTutorialHelperTakesTheMouseOnlyWhileActive) {
     TutorialHelper helper(helperContext.context);
     EXPECT_EQ(helper.spriteCount, TutorialHelper::kSprites);
     const PackedPoint onArea = MakePackedPoint(792 + 10, 142 + 10);
-    ScreenParts().cursor.mode = 1;
+    ScreenParts().cursor.SetMode(CursorMode::kAttack);
     EXPECT_EQ(helper.OnMouseMove(0, onArea), 0);
     EXPECT_FALSE(helper.HitTest(792 + 10, 142 + 10));
     helper.Reset();
@@ -260,7 +260,7 @@ TEST_F(GuideWindows, TheTutorialHelperTakesTheMouseOnlyWhileActive) {
     // Over the area the mouse ends a cursor mode unless it is a held one.
     EXPECT_EQ(helper.OnMouseMove(0, onArea), 1);
     EXPECT_EQ(ScreenParts().cursor.cancelCount, 1);
-    ScreenParts().cursor.mode = 32;
+    ScreenParts().cursor.SetMode(CursorMode::kCarryGoods);
     EXPECT_EQ(helper.OnMouseMove(0, onArea), 1);
     EXPECT_EQ(ScreenParts().cursor.cancelCount, 1);
     EXPECT_EQ(helper.OnMouseMove(0, MakePackedPoint(10, 10)), 0);

@@ -235,13 +235,13 @@ TEST_F(FinderTest, ThePointerShowsTheLinkOverAWalkableEntry) {
         f.OnMouseMove(0, MakePackedPoint(f.x + NpcFindWnd::kTreeX + 30, f.y + NpcFindWnd::kTreeY + (row - 1) * h + h / 2));
     };
     moveToRow(5);  // 村长
-    EXPECT_EQ(screen_->cursor.mode, 43);
+    EXPECT_EQ(screen_->cursor.Mode(), CursorMode::kLinkHandStart);
     moveToRow(4);  // 新手村, a folder
-    EXPECT_NE(screen_->cursor.mode, 43);
+    EXPECT_NE(screen_->cursor.Mode(), CursorMode::kLinkHandStart);
     // A carried item keeps its pointer over an entry.
-    screen_->cursor.mode = 16;
+    screen_->cursor.SetMode(CursorMode::kCarryItem);
     moveToRow(5);
-    EXPECT_EQ(screen_->cursor.mode, 16);
+    EXPECT_EQ(screen_->cursor.Mode(), CursorMode::kCarryItem);
 }
 
 TEST_F(FinderTest, ATreeTallerThanItsAreaScrollsAndKeepsItsRow) {

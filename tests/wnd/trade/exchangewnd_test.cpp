@@ -99,7 +99,7 @@ protected:
     // Picks a bag item up as the item window does and lets it go over own slot `slot`.
     bool Drop(int position, int slot) {
         game_->bag->carriedSlot = position;
-        game_->cursor.SetMode(16);
+        game_->cursor.SetMode(CursorMode::kCarryItem);
         return Window().DropBagItem(slot);
     }
     // A press at a window point.
@@ -146,7 +146,7 @@ TEST_F(Trade, AStackAsksItsCountAndTheOfferLineCarriesIt) {
     ASSERT_TRUE(Drop(3, 0));
     EXPECT_EQ(Session().At(0).itemId, 0x3039);
     EXPECT_STREQ(w.countBoxes[0]->GetText(), "1");
-    EXPECT_EQ(game_->cursor.mode, 0);
+    EXPECT_EQ(game_->cursor.Mode(), CursorMode::kNormal);
     InputCountWnd* dialog = game_->windows.Find<InputCountWnd>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->IsVisible());
@@ -173,7 +173,7 @@ TEST_F(Trade, TheEmptyOfferAndDropsThatDoNotFit) {
     ExchangeWnd& w = Opened();
     PutInBag(0, 0x70, 1);
     game_->bag->carriedSlot = 0;
-    game_->cursor.SetMode(0);
+    game_->cursor.SetMode(CursorMode::kNormal);
     EXPECT_TRUE(w.DropBagItem(0)) << "no item on the cursor: taken, nothing filled";
     EXPECT_EQ(Session().At(0).itemId, 0);
     EXPECT_EQ(w.OfferLine(), kEmptyOffer);

@@ -30,6 +30,8 @@
 
 namespace {
 
+using M = CursorMode;
+
 constexpr int32_t kNpcId = 0xC8B, kPlayerNumber = 1002;
 constexpr int32_t kCap = 0x138F, kGivePill = 0x1389, kGiveSword = 0x138C, kGiveHelm = 0x1390;
 constexpr int kGiveWornHelm = 97;  // an equipment position of the bag
@@ -89,7 +91,7 @@ protected:
     PackedPoint At(int lx, int ly) { return MakePackedPoint(Window().x + lx, Window().y + ly); }
     // The bag item at a position held on the cursor, as the bag window leaves it.
     void Carry(int position) {
-        game_->cursor.SetMode(16);
+        game_->cursor.SetMode(CursorMode::kCarryItem);
         game_->bag->carriedSlot = position;
     }
     std::vector<int32_t> SlotIds() {
@@ -126,21 +128,21 @@ TEST_F(Give, BagItemsLetGoOnTheSlotsFollowTheTargetsRules) {
         int pressed;           // the slot pressed
         std::vector<int32_t> after;
         const char* notice;
-        int32_t mode;          // the cursor's mode afterwards
+        CursorMode mode;       // the cursor's mode afterwards
     } cases[] = {
-        {"an NPC's third slot fills the first", true, 0, 6, 2, {kCap, 0, 0, 0, 0, 0}, GiveWnd::kOneItemForNpc, 0},
-        {"an NPC's first slot", true, 0, 6, 0, {kCap, 0, 0, 0, 0, 0}, "", 0},
+        {"an NPC's third slot fills the first", true, 0, 6, 2, {kCap, 0, 0, 0, 0, 0}, GiveWnd::kOneItemForNpc, M::kNormal},
+        {"an NPC's first slot", true, 0, 6, 0, {kCap, 0, 0, 0, 0, 0}, "", M::kNormal},
         {"another item for an NPC replaces the first", true, kGiveSword, 6, 4, {kCap, 0, 0, 0, 0, 0},
-         GiveWnd::kOneItemForNpc, 0},
-        {"a player's third slot", false, 0, 6, 2, {0, 0, kCap, 0, 0, 0}, "", 0},
-        {"a player takes another item beside the first", false, kGiveSword, 6, 5, {kGiveSword, 0, 0, 0, 0, kCap}, "", 0},
-        {"a player takes each item once", false, kCap, 6, 1, {kCap, 0, 0, 0, 0, 0}, "", 16},
-        {"a filled slot takes nothing", false, kGiveSword, 6, 0, {kGiveSword, 0, 0, 0, 0, 0}, "", 16},
-        {"nothing held", false, 0, -1, 1, {0, 0, 0, 0, 0, 0}, "", 0},
-        {"a carried position without an item", false, 0, 40, 1, {0, 0, 0, 0, 0, 0}, "", 16},
-        {"a worn item to a player", false, 0, kGiveWornHelm, 1, {0, kGiveHelm, 0, 0, 0, 0}, "", 0},
-        {"a worn item to an NPC", true, 0, kGiveWornHelm, 3, {kGiveHelm, 0, 0, 0, 0, 0}, GiveWnd::kOneItemForNpc, 0},
-        {"an empty equipment position", false, 0, 100, 1, {0, 0, 0, 0, 0, 0}, "", 16},
+         GiveWnd::kOneItemForNpc, M::kNormal},
+        {"a player's third slot", false, 0, 6, 2, {0, 0, kCap, 0, 0, 0}, "", M::kNormal},
+        {"a player takes another item beside the first", false, kGiveSword, 6, 5, {kGiveSword, 0, 0, 0, 0, kCap}, "", M::kNormal},
+        {"a player takes each item once", false, kCap, 6, 1, {kCap, 0, 0, 0, 0, 0}, "", M::kCarryItem},
+        {"a filled slot takes nothing", false, kGiveSword, 6, 0, {kGiveSword, 0, 0, 0, 0, 0}, "", M::kCarryItem},
+        {"nothing held", false, 0, -1, 1, {0, 0, 0, 0, 0, 0}, "", M::kNormal},
+        {"a carried position without an item", false, 0, 40, 1, {0, 0, 0, 0, 0, 0}, "", M::kCarryItem},
+        {"a worn item to a player", false, 0, kGiveWornHelm, 1, {0, kGiveHelm, 0, 0, 0, 0}, "", M::kNormal},
+        {"a worn item to an NPC", true, 0, kGiveWornHelm, 3, {kGiveHelm, 0, 0, 0, 0, 0}, GiveWnd::kOneItemForNpc, M::kNormal},
+        {"an empty equipment position", false, 0, 100, 1, {0, 0, 0, 0, 0, 0}, "", M::kCarryItem},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -150,13 +152,13 @@ TEST_F(Give, BagItemsLetGoOnTheSlotsFollowTheTargetsRules) {
             ASSERT_TRUE(give.DropBagItem(0, position));
         }
         HideNotice();
-        game_->cursor.SetMode(0);
+        game_->cursor.SetMode(CursorMode::kNormal);
         if (c.carried >= 0) Carry(c.carried);
         give.OnLButtonDown(0, SlotPoint(c.pressed));
         EXPECT_EQ(SlotIds(), c.after);
         EXPECT_EQ(ShownNotice(), c.notice);
-        EXPECT_EQ(game_->cursor.mode, c.mode);
-        if (c.mode == 0 && c.carried >= 0) {
+        EXPECT_EQ(game_->cursor.Mode(), c.mode);
+        if (c.mode == CursorMode::kNormal && c.carried >= 0) {
             // The slot the item landed in shows one and has the keyboard, without its caret.
             const int landed = c.npc ? 0 : c.pressed;
             EXPECT_STREQ(give.countBoxes[landed]->GetText(), "1");

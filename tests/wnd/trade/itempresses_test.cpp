@@ -39,6 +39,7 @@
 namespace {
 
 using Lines = std::vector<std::string>;
+using M = CursorMode;
 
 ItemRecord ItemPressesItem(const char* name, int type, int32_t picture, int32_t count = 1) {
     ItemRecord r;
@@ -142,7 +143,7 @@ constexpr uint32_t kShift = 0x0004;
 struct PressCase {
     const char* name;
     bool right;
-    int32_t mode;                 // the pointer's mode before the press
+    CursorMode mode;              // the pointer's mode before the press
     const char* carried;          // its command text
     int32_t dragValue;
     int carriedSlot;              // the bag's carried position
@@ -151,51 +152,51 @@ struct PressCase {
     bool petMode;
     int cell;
     Lines sent;
-    int32_t modeAfter;
+    CursorMode modeAfter;
 };
 
 TEST_F(ItemPresses, EachPressSendsItsLinesOrNone) {
     const PressCase cases[] = {
         // Left presses with nothing carried: the item is taken up; the stall holds it.
-        {"pick up", false, 0, "", 0, -1, 0, false, false, kPotion, {}, 16},
-        {"pick up, stall open", false, 0, "", 0, -1, 0, true, false, kPotion, {}, 0},
-        {"locked item", false, 0, "", 0, -1, 0, false, false, kLocked, {}, 0},
-        {"empty cell", false, 0, "", 0, -1, 0, false, false, kEmpty, {}, 0},
-        {"shift links, no pick up", false, 0, "", 0, -1, kShift, false, false, kPotion, {}, 0},
-        {"shift on a locked item", false, 0, "", 0, -1, kShift, false, false, kLocked, {}, 0},
-        {"shift links with the stall open", false, 0, "", 0, -1, kShift, true, false, kPotion, {}, 0},
-        {"pet mode offers only pet items", false, 0, "", 0, -1, 0, false, true, kPotion, {}, 0},
-        {"pet mode takes pet food up", false, 0, "", 0, -1, 0, false, true, kPetFood, {}, 16},
+        {"pick up", false, M::kNormal, "", 0, -1, 0, false, false, kPotion, {}, M::kCarryItem},
+        {"pick up, stall open", false, M::kNormal, "", 0, -1, 0, true, false, kPotion, {}, M::kNormal},
+        {"locked item", false, M::kNormal, "", 0, -1, 0, false, false, kLocked, {}, M::kNormal},
+        {"empty cell", false, M::kNormal, "", 0, -1, 0, false, false, kEmpty, {}, M::kNormal},
+        {"shift links, no pick up", false, M::kNormal, "", 0, -1, kShift, false, false, kPotion, {}, M::kNormal},
+        {"shift on a locked item", false, M::kNormal, "", 0, -1, kShift, false, false, kLocked, {}, M::kNormal},
+        {"shift links with the stall open", false, M::kNormal, "", 0, -1, kShift, true, false, kPotion, {}, M::kNormal},
+        {"pet mode offers only pet items", false, M::kNormal, "", 0, -1, 0, false, true, kPotion, {}, M::kNormal},
+        {"pet mode takes pet food up", false, M::kNormal, "", 0, -1, 0, false, true, kPetFood, {}, M::kCarryItem},
         // A carried item: moved, put back, taken off; the stall keeps the carry.
-        {"moved", false, 16, "201 小还丹 5001", 201, kPotion, 0, false, false, kEmpty, {"move 1389# 10"}, 0},
-        {"name with a blank moved", false, 16, "203 宠物 口粮 5004", 203, kPetFood, 0, false, false, kEmpty,
-         {"move 138c# 10"}, 0},
-        {"put back", false, 16, "201 小还丹 5001", 201, kPotion, 0, false, false, kPotion, {}, 0},
-        {"moved onto another item", false, 16, "201 小还丹 5001", 201, kPotion, 0, false, false, kGem,
-         {"move 1389# 4"}, 0},
-        {"moved with the stall open", false, 16, "201 小还丹 5001", 201, kPotion, 0, true, false, kEmpty, {}, 16},
-        {"equipment taken off", false, 16, "210 青铜剑 5011", 210, 97, 0, false, false, kEmpty, {"remove 2"}, 0},
+        {"moved", false, M::kCarryItem, "201 小还丹 5001", 201, kPotion, 0, false, false, kEmpty, {"move 1389# 10"}, M::kNormal},
+        {"name with a blank moved", false, M::kCarryItem, "203 宠物 口粮 5004", 203, kPetFood, 0, false, false, kEmpty,
+         {"move 138c# 10"}, M::kNormal},
+        {"put back", false, M::kCarryItem, "201 小还丹 5001", 201, kPotion, 0, false, false, kPotion, {}, M::kNormal},
+        {"moved onto another item", false, M::kCarryItem, "201 小还丹 5001", 201, kPotion, 0, false, false, kGem,
+         {"move 1389# 4"}, M::kNormal},
+        {"moved with the stall open", false, M::kCarryItem, "201 小还丹 5001", 201, kPotion, 0, true, false, kEmpty, {}, M::kCarryItem},
+        {"equipment taken off", false, M::kCarryItem, "210 青铜剑 5011", 210, 97, 0, false, false, kEmpty, {"remove 2"}, M::kNormal},
         // A shortcut key and a hotkey slot dropped on the bag free their keys.
-        {"shortcut key freed", false, 19, "7", 0, -1, 0, false, false, kEmpty, {"key 7 0"}, 0},
-        {"shortcut key out of range", false, 19, "41", 0, -1, 0, false, false, kEmpty, {}, 0},
-        {"hotkey slot freed", false, 33, "", 3, -1, 0, false, false, kPotion, {"key 44 0"}, 0},
-        {"hotkey slot out of range", false, 33, "", 25, -1, 0, false, false, kPotion, {}, 33},
+        {"shortcut key freed", false, M::kDragSlotItem, "7", 0, -1, 0, false, false, kEmpty, {"key 7 0"}, M::kNormal},
+        {"shortcut key out of range", false, M::kDragSlotItem, "41", 0, -1, 0, false, false, kEmpty, {}, M::kNormal},
+        {"hotkey slot freed", false, M::kDragHotkeyItem, "", 3, -1, 0, false, false, kPotion, {"key 44 0"}, M::kNormal},
+        {"hotkey slot out of range", false, M::kDragHotkeyItem, "", 25, -1, 0, false, false, kPotion, {}, M::kDragHotkeyItem},
         // A storage drag without the storage window takes nothing; a shop good's drag
         // is the game screen's to end on release.
-        {"storage drag without storage", false, 23, "", 0, -1, 0, false, false, kEmpty, {}, 23},
-        {"shop good", false, 32, "", 0, -1, 0, false, false, kEmpty, {}, 32},
+        {"storage drag without storage", false, M::kCarryStorage, "", 0, -1, 0, false, false, kEmpty, {}, M::kCarryStorage},
+        {"shop good", false, M::kCarryGoods, "", 0, -1, 0, false, false, kEmpty, {}, M::kCarryGoods},
         // Right presses use what they hit.
-        {"used", true, 0, "", 0, -1, 0, false, false, kPotion, {"use 1389#"}, 0},
-        {"used while carrying", true, 16, "201 小还丹 5001", 201, kPotion, 0, false, false, kPotion,
-         {"use 1389#"}, 16},
-        {"used while a good is dragged", true, 32, "", 0, -1, 0, false, false, kPotion, {"use 1389#"}, 32},
-        {"type 3 without a shop", true, 0, "", 0, -1, 0, false, false, kGem, {"use 138a#"}, 0},
-        {"stall open", true, 0, "", 0, -1, 0, true, false, kPotion, {}, 0},
-        {"empty cell", true, 0, "", 0, -1, 0, false, false, kEmpty, {}, 0},
-        {"target item without a target", true, 0, "", 0, -1, 0, false, false, kScroll, {}, 0},
-        {"pet mode without a pet", true, 0, "", 0, -1, 0, false, true, kPetFood, {}, 0},
-        {"pet mode on a potion", true, 0, "", 0, -1, 0, false, true, kPotion, {}, 0},
-        {"map", true, 0, "", 0, -1, 0, false, false, kMap, {}, 0},
+        {"used", true, M::kNormal, "", 0, -1, 0, false, false, kPotion, {"use 1389#"}, M::kNormal},
+        {"used while carrying", true, M::kCarryItem, "201 小还丹 5001", 201, kPotion, 0, false, false, kPotion,
+         {"use 1389#"}, M::kCarryItem},
+        {"used while a good is dragged", true, M::kCarryGoods, "", 0, -1, 0, false, false, kPotion, {"use 1389#"}, M::kCarryGoods},
+        {"type 3 without a shop", true, M::kNormal, "", 0, -1, 0, false, false, kGem, {"use 138a#"}, M::kNormal},
+        {"stall open", true, M::kNormal, "", 0, -1, 0, true, false, kPotion, {}, M::kNormal},
+        {"empty cell", true, M::kNormal, "", 0, -1, 0, false, false, kEmpty, {}, M::kNormal},
+        {"target item without a target", true, M::kNormal, "", 0, -1, 0, false, false, kScroll, {}, M::kNormal},
+        {"pet mode without a pet", true, M::kNormal, "", 0, -1, 0, false, true, kPetFood, {}, M::kNormal},
+        {"pet mode on a potion", true, M::kNormal, "", 0, -1, 0, false, true, kPotion, {}, M::kNormal},
+        {"map", true, M::kNormal, "", 0, -1, 0, false, false, kMap, {}, M::kNormal},
     };
     for (const PressCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -216,11 +217,11 @@ TEST_F(ItemPresses, EachPressSendsItsLinesOrNone) {
         else Window().OnLButtonDown(WM_LBUTTONDOWN, Cell(c.cell));
         SetKeyDown(VK_SHIFT, false);
         EXPECT_EQ(Sent(), c.sent);
-        EXPECT_EQ(Pointer().mode, c.modeAfter);
+        EXPECT_EQ(Pointer().Mode(), c.modeAfter);
         // The dropped keys end before the grid is looked at.
-        EXPECT_EQ(Window().lastClicked, c.mode == 19 || c.mode == 33 ? -1 : c.cell);
+        EXPECT_EQ(Window().lastClicked, c.mode == M::kDragSlotItem || c.mode == M::kDragHotkeyItem ? -1 : c.cell);
         EXPECT_TRUE(Window().IsVisible());
-        if (c.modeAfter == 16 && c.mode == 0) {
+        if (c.modeAfter == M::kCarryItem && c.mode == M::kNormal) {
             EXPECT_EQ(game_->bag->carriedSlot, c.cell);
             EXPECT_EQ(Pointer().dragValue, game_->bag->GetItemPicture(c.cell));
         }
@@ -321,7 +322,7 @@ TEST_F(ItemPresses, TabsAndForbiddenMarksFollowThePageFlags) {
     // A marked cell still takes presses.
     Window().SetPageFlags(1);
     Window().OnLButtonDown(0, Cell(kPotion));
-    EXPECT_EQ(Pointer().mode, 16);
+    EXPECT_EQ(Pointer().Mode(), CursorMode::kCarryItem);
 }
 
 TEST_F(ItemPresses, TabsTurnPagesAndTakeCarriedItemsInTheFirstProgramOnly) {
@@ -344,11 +345,11 @@ TEST_F(ItemPresses, TabsTurnPagesAndTakeCarriedItemsInTheFirstProgramOnly) {
     Window().OnLButtonDown(0, Cell(kPotion));
     Window().OnLButtonDown(0, Tab(1));
     EXPECT_EQ(Sent(), Lines{"move 1389# to 2"});
-    EXPECT_EQ(Pointer().mode, 0);
+    EXPECT_EQ(Pointer().Mode(), CursorMode::kNormal);
     Window().OnLButtonDown(0, Cell(kPotion));
     Window().OnLButtonDown(0, Tab(0));
     EXPECT_TRUE(Sent().empty());
-    EXPECT_EQ(Pointer().mode, 0);
+    EXPECT_EQ(Pointer().Mode(), CursorMode::kNormal);
     // Showing starts on page 0 again.
     Window().OnLButtonDown(0, Tab(1));
     Window().Show(false);
@@ -365,9 +366,9 @@ TEST_F(ItemPresses, TabsTurnPagesAndTakeCarriedItemsInTheFirstProgramOnly) {
     Window().OnLButtonDown(0, Cell(kPotion));
     Window().OnLButtonDown(0, Tab(1));
     EXPECT_TRUE(Sent().empty());
-    EXPECT_EQ(Pointer().mode, 16) << "still carried";
+    EXPECT_EQ(Pointer().Mode(), CursorMode::kCarryItem) << "still carried";
     Window().OnLButtonDown(0, Tab(0));
-    EXPECT_EQ(Pointer().mode, 0);
+    EXPECT_EQ(Pointer().Mode(), CursorMode::kNormal);
     EXPECT_TRUE(Sent().empty());
 }
 
@@ -409,7 +410,7 @@ TEST_F(ItemPresses, AStorageStackTakenOutAsksHowManyAndNamesTheBagPosition) {
     Pointer().SetMode(CursorMode::kCarryStorage);
     Window().OnLButtonDown(0, Cell(3));  // page 2, cell 3
     EXPECT_TRUE(Sent().empty());
-    EXPECT_EQ(Pointer().mode, 0);
+    EXPECT_EQ(Pointer().Mode(), CursorMode::kNormal);
     ASSERT_TRUE(screen.NumberPromptShownFor(&box));
     EXPECT_EQ(screen.askedMaximum, 5);
     EXPECT_EQ(screen.askedInitial, 1);
@@ -429,7 +430,7 @@ TEST_F(ItemPresses, AStorageStackTakenOutAsksHowManyAndNamesTheBagPosition) {
     Pointer().SetMode(CursorMode::kCarryStorage);
     Window().OnLButtonDown(0, Cell(kPotion));
     EXPECT_TRUE(Sent().empty());
-    EXPECT_EQ(Pointer().mode, 0);
+    EXPECT_EQ(Pointer().Mode(), CursorMode::kNormal);
     EXPECT_FALSE(pawn.IsCarrying());
 }
 

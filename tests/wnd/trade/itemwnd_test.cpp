@@ -138,7 +138,7 @@ TEST_F(BagWindow, ACarriedItemDrawsItsPictureAtThePointerAndMovesToAnotherCell) 
     view.DrawCursor(&canvas, 300, 200);
     const int plain = Lit(canvas, 300, 200, 32);
     Window().OnLButtonDown(0, Cell(2));
-    ASSERT_EQ(cursor.mode, 16);
+    ASSERT_EQ(cursor.Mode(), CursorMode::kCarryItem);
     EXPECT_EQ(cursor.dragValue, 201);
     EXPECT_EQ(game_->bag->carriedSlot, 2);
     view.DrawCursor(&canvas, 300, 200);
@@ -147,16 +147,16 @@ TEST_F(BagWindow, ACarriedItemDrawsItsPictureAtThePointerAndMovesToAnotherCell) 
     // Put down on another cell: the server is asked to move it (positions count from 1).
     Window().OnLButtonDown(0, Cell(7));
     EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"move 1389# 8\r\n"});
-    EXPECT_EQ(cursor.mode, 0);
+    EXPECT_EQ(cursor.Mode(), CursorMode::kNormal);
     view.DrawCursor(&canvas, 300, 200);
     EXPECT_FALSE(cursor.LastDraw().icon);
     // Put back on its own cell: nothing is sent.
     Window().OnLButtonDown(0, Cell(2));
     Window().OnLButtonDown(0, Cell(2));
-    EXPECT_EQ(cursor.mode, 0);
+    EXPECT_EQ(cursor.Mode(), CursorMode::kNormal);
     EXPECT_EQ(SentCommandLines().size(), 1u);
     // While the own stall is open nothing is picked up.
     hero_.stallOpen = 1;
     Window().OnLButtonDown(0, Cell(2));
-    EXPECT_EQ(cursor.mode, 0);
+    EXPECT_EQ(cursor.Mode(), CursorMode::kNormal);
 }

@@ -60,7 +60,7 @@ protected:
         PutBagItem(*game_->bag, position, id, count, picture, name, type);
     }
     void Carry(int position) {
-        game_->cursor.SetMode(16);
+        game_->cursor.SetMode(CursorMode::kCarryItem);
         game_->bag->carriedSlot = position;
     }
     std::vector<std::string> Sent() {
@@ -149,12 +149,12 @@ TEST_F(LifeCraft, AdvancedPiecesNeverDropBelowOneWhileHeld) {
     Carry(1);
     w.OnLButtonDown(0, AdvancedRow(w));
     EXPECT_EQ(w.piecesPlaced, 2);
-    EXPECT_EQ(game_->cursor.mode, 0);
+    EXPECT_EQ(game_->cursor.Mode(), CursorMode::kNormal);
     // A third with two held changes nothing, and the cursor's mode still ends.
     Carry(1);
     w.OnLButtonDown(0, AdvancedRow(w));
     EXPECT_EQ(w.piecesPlaced, 2);
-    EXPECT_EQ(game_->cursor.mode, 0);
+    EXPECT_EQ(game_->cursor.Mode(), CursorMode::kNormal);
     EXPECT_STREQ(LifeMakeWnd::RateText(w.piecesPlaced), "成功率:15%");
     w.OnOkClick();
     EXPECT_EQ(Sent(), std::vector<std::string>{"vita 1 7001 401 2 0\r\n"});
@@ -176,7 +176,7 @@ TEST_F(LifeCraft, TheSixthPieceIsRefusedAtTheFullRate) {
     Carry(2);
     w.OnLButtonDown(0, AdvancedRow(w));
     EXPECT_EQ(w.piecesPlaced, 0);
-    EXPECT_EQ(game_->cursor.mode, 0);
+    EXPECT_EQ(game_->cursor.Mode(), CursorMode::kNormal);
 }
 
 TEST_F(LifeCraft, AMaterialMissingFromTheTableIsNeverAtHand) {
@@ -331,7 +331,8 @@ TEST_F(Compound, TheFirstDropDecidesTheMode) {
         EXPECT_STREQ(w.RateText(), c.rate);
         EXPECT_EQ(w.CompoundEnabled(), c.enabled);
         const bool refusedMaterial = !c.filled.back() && (c.drops.back() == 0 || c.drops.back() == 9);
-        EXPECT_EQ(game_->cursor.mode == 0, !refusedMaterial) << "only a refused material stays on the cursor";
+        EXPECT_EQ(game_->cursor.Is(CursorMode::kNormal), !refusedMaterial)
+            << "only a refused material stays on the cursor";
     }
 }
 

@@ -239,7 +239,7 @@ TEST_F(Storage, BagItemsGoInOneAtOnceOrAfterTheNumberDialog) {
     Hold(kStack);
     Press(Slot(8));
     EXPECT_TRUE(Sent().empty());
-    EXPECT_EQ(Pointer().mode, 0);
+    EXPECT_EQ(Pointer().Mode(), CursorMode::kNormal);
     ASSERT_TRUE(Asking());
     EXPECT_EQ(screen_.askedMaximum, 7);
     EXPECT_EQ(screen_.askedInitial, 7);
@@ -281,7 +281,7 @@ TEST_F(Storage, DragsMoveWithinThePageOrOntoATab) {
         EXPECT_EQ(Pointer().dragValue, At(c.from - 1).pictureId);
         Press(c.toTab ? Tab(c.to) : Slot(c.to));
         EXPECT_EQ(Sent(), c.sent);
-        EXPECT_EQ(Pointer().mode, 0);
+        EXPECT_EQ(Pointer().Mode(), CursorMode::kNormal);
         EXPECT_FALSE(Box().IsCarrying());
         EXPECT_EQ(At(c.from - 1).hidden, 0) << "shown where it is until the server moves it";
     }
@@ -291,7 +291,7 @@ TEST_F(Storage, DragsMoveWithinThePageOrOntoATab) {
     EXPECT_EQ(Pointer().dragValue, 30);
     // A right press puts the drag back without closing the box.
     Box().OnRButtonDown(0, Tab(3));
-    EXPECT_EQ(Pointer().mode, 0);
+    EXPECT_EQ(Pointer().Mode(), CursorMode::kNormal);
     EXPECT_EQ(At(4).hidden, 0);
     EXPECT_TRUE(Box().IsVisible());
     EXPECT_TRUE(Sent().empty());
@@ -303,7 +303,7 @@ TEST_F(Storage, ItemsComeOutThroughTheBagWindow) {
     Press(Slot(5));
     Items().OnLButtonDown(0, BagCell(kEmptyBag));
     EXPECT_EQ(Sent(), Lines{"pawn - c8b# 5#1 11"});
-    EXPECT_EQ(Pointer().mode, 0);
+    EXPECT_EQ(Pointer().Mode(), CursorMode::kNormal);
     EXPECT_EQ(At(4).hidden, 0);
     // A stack asks how many, from 1 up to the stack.
     Press(Slot(4));
@@ -367,7 +367,7 @@ TEST_F(Storage, EveryHideOfAShownBoxSaysPawnClose) {
     Hold(kStack);
     Box().OnRButtonDown(0, Tab(1));  // a held bag item only ends
     EXPECT_TRUE(Box().IsVisible());
-    EXPECT_EQ(Pointer().mode, 0);
+    EXPECT_EQ(Pointer().Mode(), CursorMode::kNormal);
     EXPECT_TRUE(Sent().empty());
     Box().OnRButtonDown(0, Tab(1));
     EXPECT_FALSE(Box().IsVisible());
@@ -386,7 +386,7 @@ TEST_F(Storage, ARestingMouseAsksASlotsTextOncePerTenSeconds) {
     clock.SetCalendar(1000000);
     const PackedPoint p = Slot(3);
     Box().OnMouseMove(0, p);
-    EXPECT_EQ(Pointer().mode, 43) << "a filled slot is clickable";
+    EXPECT_EQ(Pointer().Mode(), CursorMode::kLinkHandStart) << "a filled slot is clickable";
     Box().OnHover(PackedX(p), PackedY(p));
     Box().OnHover(PackedX(p), PackedY(p));
     EXPECT_EQ(Sent(), Lines{"desc c8b# 3"});
@@ -412,7 +412,7 @@ TEST_F(Storage, ARestingMouseAsksASlotsTextOncePerTenSeconds) {
     // An empty slot asks nothing and ends the hover state.
     const PackedPoint empty = Slot(20);
     Box().OnMouseMove(0, empty);
-    EXPECT_EQ(Pointer().mode, 44);
+    EXPECT_EQ(Pointer().Mode(), CursorMode::kLinkHandEnd);
     Box().OnHover(PackedX(empty), PackedY(empty));
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Box().TooltipFor(20, &content), TooltipAnswer::None);
@@ -424,7 +424,7 @@ TEST_F(Storage, ClosingTheBoxEndsItsDragAndItsQuestions) {
     Press(Slot(4));
     ASSERT_EQ(Pointer().Mode(), CursorMode::kCarryStorage);
     Press(Middle(Box().CloseButton()));
-    EXPECT_EQ(Pointer().mode, 0);
+    EXPECT_EQ(Pointer().Mode(), CursorMode::kNormal);
     EXPECT_FALSE(Box().IsCarrying());
     EXPECT_EQ(At(3).hidden, 0);
     EXPECT_EQ(Sent(), Lines{"pawn close"});
@@ -456,7 +456,7 @@ TEST_F(Storage, ClosingTheBoxEndsItsDragAndItsQuestions) {
         SCOPED_TRACE(c.what);
         Items().Show(true);
         Box().Show(true);
-        Pointer().SetMode(0);
+        Pointer().SetMode(CursorMode::kNormal);
         c.ask();
         ASSERT_TRUE(Asking());
         const std::function<void(int)> ok = screen_.numberOk;

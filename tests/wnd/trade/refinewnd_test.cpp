@@ -28,7 +28,7 @@ namespace {
 using Lines = std::vector<std::string>;
 constexpr int32_t kRefineSword = 0x138C, kRefineGem = 0x1392, kRefineHelm = 0x1390;
 constexpr int kSwordAt = 3, kGemAt = 25, kRefineWornHelm = 97;
-constexpr int32_t kCarry = 16;
+constexpr CursorMode kCarry = CursorMode::kCarryItem;
 
 class Crafting : public ::testing::Test {
 protected:
@@ -87,7 +87,7 @@ TEST_F(Crafting, DismantlingTakesABagItemAndSendsItOnce) {
     // A worn item is refused: the cursor lets go, the slot stays empty, OK stays off.
     Carry(kRefineWornHelm);
     w.OnLButtonDown(0, At(w, 100, 40));
-    EXPECT_EQ(game_->cursor.mode, 0);
+    EXPECT_EQ(game_->cursor.Mode(), CursorMode::kNormal);
     EXPECT_EQ(w.slotFilled, 0);
     EXPECT_EQ(w.OkButton()->state, kButtonDisabled);
 
@@ -139,12 +139,12 @@ TEST_F(Crafting, RefiningAsksItsRateOnEveryClickWithBothSlotsFilled) {
     // The gap between the slots leaves the item on the cursor.
     Carry(kSwordAt);
     w.OnLButtonDown(0, At(w, 60, 60));
-    EXPECT_EQ(game_->cursor.mode, kCarry);
+    EXPECT_EQ(game_->cursor.Mode(), kCarry);
     EXPECT_EQ(w.slots[0].itemId, 0);
     EXPECT_EQ(w.successRate, 0);
     w.OnLButtonDown(0, At(w, 20, 60));
     EXPECT_EQ(w.slots[0].itemId, kRefineSword);
-    EXPECT_EQ(game_->cursor.mode, 0);
+    EXPECT_EQ(game_->cursor.Mode(), CursorMode::kNormal);
     Carry(kRefineWornHelm);  // refused
     w.OnLButtonDown(0, At(w, 80, 60));
     EXPECT_EQ(w.slots[1].itemId, 0);

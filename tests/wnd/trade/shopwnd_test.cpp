@@ -210,7 +210,7 @@ TEST_F(Shop, PlusAndMinusStopAtStockNinetyNineAndTheMoney) {
         SetGoldCurrency(shop, c.gold);
         Add(shop, Good(1, 10, 201, c.stock, "小还丹"));
         ASSERT_TRUE(shop.BeginGoodsDrag(0));
-        game_->cursor.SetMode(0);
+        game_->cursor.SetMode(CursorMode::kNormal);
         for (int i = 0; i < 119; ++i) shop.Plus();
         EXPECT_EQ(shop.ChosenCount(0), c.expected);
         EXPECT_EQ(shop.total, int64_t(10) * c.expected);
@@ -233,7 +233,7 @@ TEST_F(Shop, ATotalPastTheThirtyTwoBitRangeShowsZeroAndBuysNothing) {
     Add(shop, Good(1, 200000000, 210, 0, "青铜剑"));
     Add(shop, Good(2, 200000000, 210, 0, "青铜剑"));
     shop.BeginGoodsDrag(0);
-    game_->cursor.SetMode(0);
+    game_->cursor.SetMode(CursorMode::kNormal);
     HideNotice();
     shop.FocusQuantity();
     shop.quantity.SetText("11");
@@ -282,7 +282,7 @@ TEST_F(Shop, TheOkButtonBuysWithTheLineOfItsShop) {
         SetGoldCurrency(shop, c.gold);
         Add(shop, Good(1, 20, 201, 5, "小还丹"));
         shop.BeginGoodsDrag(0);
-        game_->cursor.SetMode(0);
+        game_->cursor.SetMode(CursorMode::kNormal);
         // Typed into the box and bought at once: the count is taken first.
         shop.FocusQuantity();
         shop.quantity.SetText("2");
@@ -345,9 +345,9 @@ TEST_F(Shop, EveryWayOfSellingSendsTheShopsOneLineOrNone) {
                 items.OnRButtonDown(0, MakePackedPoint(cx + ItemWnd::kCellSize / 2, cy + ItemWnd::kCellSize / 2));
             } else {
                 game_->bag->carriedSlot = way == kDropSingle ? kSingle : kStack;
-                game_->cursor.SetMode(16, "209 宝石 5002");
+                game_->cursor.SetMode(CursorMode::kCarryItem, "209 宝石 5002");
                 shop.OnLButtonDown(0, PackedPoint(uint32_t(shop.x + 100) | uint32_t(shop.y + 100) << 16));
-                EXPECT_EQ(game_->cursor.mode, 0);
+                EXPECT_EQ(game_->cursor.Mode(), CursorMode::kNormal);
                 InputCountWnd* dialog = game_->windows.Find<InputCountWnd>();
                 const bool asked = dialog != nullptr && dialog->IsVisible();
                 EXPECT_EQ(asked, way == kDropStack && c.lines[way][0] != '\0');
@@ -371,9 +371,9 @@ TEST_F(Shop, EveryWayOfSellingSendsTheShopsOneLineOrNone) {
         ShopWnd& shop = Opened(0, 0x2A);
         PutInBag(30, 5001, 1);
         game_->bag->carriedSlot = position;
-        game_->cursor.SetMode(16, "201 小还丹 5001");
+        game_->cursor.SetMode(CursorMode::kCarryItem, "201 小还丹 5001");
         shop.OnLButtonDown(0, PackedPoint(uint32_t(shop.x + 100) | uint32_t(shop.y + 100) << 16));
-        EXPECT_EQ(game_->cursor.mode, 0);
+        EXPECT_EQ(game_->cursor.Mode(), CursorMode::kNormal);
         EXPECT_TRUE(Sent().empty());
     }
 }
@@ -494,7 +494,7 @@ TEST_F(Shop, GoodsArePressedOnTheThirtySevenPixelGrid) {
         SCOPED_TRACE(std::to_string(c.lx) + "," + std::to_string(c.ly));
         EXPECT_EQ(ShopWnd::GoodsCellAt(c.lx, c.ly), c.row);
         shop.selectedRow = -1;
-        game_->cursor.SetMode(0);
+        game_->cursor.SetMode(CursorMode::kNormal);
         shop.OnLButtonDown(0, MakePackedPoint(shop.x + c.lx, shop.y + c.ly));
         EXPECT_EQ(shop.selectedRow, c.row);
     }
