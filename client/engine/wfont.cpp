@@ -1,7 +1,11 @@
 #include "engine/wfont.h"
 
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
@@ -35,6 +39,34 @@ FT_Library Library() {
     std::lock_guard<std::mutex> lock(FtMutex());
     if (g_ft == nullptr && FT_Init_FreeType(&g_ft) != 0) g_ft = nullptr;
     return g_ft;
+}
+
+// The bytes of a font file, mapped once for the process and shared by every face made
+// from it: FreeType's own opening maps the whole file again for each face, and the pages
+// each face touches count again in the resident memory (dozens of fonts over one large
+// Chinese collection). Null when the file cannot be mapped. Called under FtMutex.
+struct MappedFile {
+    const FT_Byte* base = nullptr;
+    FT_Long size = 0;
+};
+MappedFile MapFontFile(const std::string& path) {
+    static auto* files = new std::map<std::string, MappedFile>;
+    auto it = files->find(path);
+    if (it != files->end()) return it->second;
+    MappedFile m;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && fstat(fd, &st) == 0 && st.st_size > 0) {
+        void* p = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (p != MAP_FAILED) {
+            m.base = static_cast<const FT_Byte*>(p);
+            m.size = static_cast<FT_Long>(st.st_size);
+        }
+    }
+    if (fd >= 0) close(fd);
+    // A file that could not be mapped is asked again next time (FreeType opens it then).
+    if (m.base != nullptr) files->emplace(path, m);
+    return m;
 }
 
 // The first code point of a UTF-8 text; 0 when it is empty or malformed.
@@ -256,7 +288,11 @@ int WFont::Create(const WFontHandle* handle, int style, int cacheSize) {
     FT_Face face = nullptr;
     {
         std::lock_guard<std::mutex> lock(FtMutex());
-        if (FT_New_Face(lib, handle->file.c_str(), handle->faceIndex, &face) != 0) face = nullptr;
+        const MappedFile file = MapFontFile(handle->file);
+        const FT_Error error = file.base != nullptr
+                                   ? FT_New_Memory_Face(lib, file.base, file.size, handle->faceIndex, &face)
+                                   : FT_New_Face(lib, handle->file.c_str(), handle->faceIndex, &face);
+        if (error != 0) face = nullptr;
     }
     if (face == nullptr) return 0;
     // The em square fills the cell height; a width field stretches it sideways, as the
