@@ -265,7 +265,8 @@ int WFont::CreateBlank(int height, int width, bool bold, int cacheSize) {
     cacheSize_ = std::max(cacheSize, 1);
     style_ = 0;
     baseline_ = height_ * 7 / 8;
-    index_.assign(0x10000, -1);
+    index_.clear();
+    index_.resize(256);
     slots_.assign(static_cast<size_t>(cacheSize_), nullptr);
     nextVictim_ = 0;
     encodingGeneration_ = g_encodingGeneration.load();
@@ -330,7 +331,7 @@ void WFont::Destroy() {
 }
 
 void WFont::Flush() {
-    std::fill(index_.begin(), index_.end(), -1);
+    for (auto& page : index_) page.reset();
     for (auto& s : slots_) s.reset();
     nextVictim_ = 0;
 }
@@ -354,20 +355,30 @@ std::shared_ptr<WGlyph>& WFont::Slot(uint32_t code) {
         Flush();
         encodingGeneration_ = gen;
     }
-    int32_t at = index_[code];
+    int32_t at = IndexOf(code);
     if (at >= 0) return slots_[static_cast<size_t>(at)];
     size_t victim = nextVictim_;
     nextVictim_ = (nextVictim_ + 1) % slots_.size();
     std::shared_ptr<WGlyph>& slot = slots_[victim];
-    if (slot) index_[slot->code & 0xFFFF] = -1;
+    if (slot) SetIndex(slot->code & 0xFFFF, -1);
     auto g = std::make_shared<WGlyph>();
     g->code = code;
     g->advance = CharAdvance(code);
     RenderGlyph(code, *g);
     ++glyphsMade_;
     slot = std::move(g);
-    index_[code] = static_cast<int32_t>(victim);
+    SetIndex(code, static_cast<int32_t>(victim));
     return slot;
+}
+
+void WFont::SetIndex(uint32_t code, int32_t slot) {
+    std::unique_ptr<int32_t[]>& page = index_[(code >> 8) & 0xFF];
+    if (!page) {
+        if (slot < 0) return;
+        page.reset(new int32_t[256]);
+        std::fill_n(page.get(), 256, -1);
+    }
+    page[code & 0xFF] = slot;
 }
 
 std::shared_ptr<WGlyph> WFont::SharedChar(uint32_t code) {
@@ -381,7 +392,7 @@ WGlyph* WFont::GetChar(uint32_t code) {
 }
 
 bool WFont::IsCached(uint32_t code) const {
-    return created_ && index_[code & 0xFFFF] >= 0 && encodingGeneration_ == g_encodingGeneration.load();
+    return created_ && IndexOf(code & 0xFFFF) >= 0 && encodingGeneration_ == g_encodingGeneration.load();
 }
 
 WGlyph* WFont::GetWiderChar(uint32_t code) {
