@@ -39,7 +39,8 @@ import soak  # noqa: E402  (the game folder, the login input and the soak's scri
 WALK = ";".join("150:click %d,%d" % p for p in ((520, 240), (300, 380), (280, 220), (520, 380)))
 TOWN_INPUT = soak.LOGIN_INPUT + ";" + ";".join([WALK] * 60)
 
-CACHE_LINE = re.compile(r"^cache bytes(?: at exit)?: (.*)$", re.M)
+# The lines printed while playing; the one at exit comes after the game screen went.
+CACHE_LINE = re.compile(r"^cache bytes: (.*)$", re.M)
 CACHE_ENTRY = re.compile(r"(\w[\w ]*?) (\d+)/(\d+)")
 GOALS = {"town": 150.0, "soak": 200.0}
 
