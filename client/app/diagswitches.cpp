@@ -73,6 +73,8 @@ FrameTimeStats g_stretch, g_run;
 // ZV_PRINT_CACHE_BYTES: the seconds between cache lines (0: none) and when the last was printed.
 double g_cacheBytesEvery = 0;
 double g_cacheBytesLast = 0;
+// ZV_PRINT_FIRST_PICTURE: the line at the first frame that showed the server list.
+bool g_firstPicture = false;
 
 // Milliseconds of a clock, below the millisecond the frames need: the monotonic one, or
 // the processor time of the calling (main) thread.
@@ -558,6 +560,12 @@ void ReportDiagnosticFrameTimes() {
 void DiagnosticFrameEnd() {
     if (g_App == nullptr) return;
     CountFrameTime();
+    if (g_firstPicture && DiagSwitchesFrontStartScreen() != nullptr &&
+        DiagSwitchesFrontStartScreen() == g_ShellScreens.Shown(ShellScreenSlots::kServerList)) {
+        g_firstPicture = false;
+        std::printf("first picture: server list\n");
+        std::fflush(stdout);
+    }
     if (g_cacheBytesEvery > 0 && MonotonicMs() - g_cacheBytesLast >= g_cacheBytesEvery * 1000.0) {
         g_cacheBytesLast = MonotonicMs();
         PrintCacheBytes("");
@@ -613,6 +621,8 @@ void InstallDiagnosticSwitches(StartupOptions* options) {
     g_cacheBytesEvery = cacheBytes != nullptr ? std::atof(cacheBytes) : 0;
     if (!(g_cacheBytesEvery > 0 && g_cacheBytesEvery < 1e6)) g_cacheBytesEvery = 0;
     g_cacheBytesLast = MonotonicMs();
+    const char* firstPicture = std::getenv("ZV_PRINT_FIRST_PICTURE");
+    g_firstPicture = firstPicture != nullptr && std::strcmp(firstPicture, "1") == 0;
     if (g_charCount == 0 && g_input.empty()) return;
     if (options->beforeLoop != BeforeLoop) g_previousBeforeLoop = options->beforeLoop;
     options->beforeLoop = BeforeLoop;

@@ -27,6 +27,8 @@ struct StartupOptions;
 //   ZV_PRINT_CACHE_BYTES=S       every S seconds a "cache bytes:" line on standard output:
 //                                each cache's bytes against its budget, their sum, and the
 //                                resident memory (DescribeCacheUses); one more at exit.
+//   ZV_PRINT_FIRST_PICTURE=1     "first picture: server list" on standard output once the
+//                                first frame that shows the server list is presented.
 void InstallDiagnosticSwitches(StartupOptions* options);
 // The start of every frame (the frame time's clock).
 void DiagnosticFrameBegin();
