@@ -9,6 +9,7 @@
 #include <ctime>
 #include <string>
 
+#include "app/cachereport.h"
 #include "app/clientapp.h"
 #include "core/shellscreens.h"
 #include "app/startup.h"
@@ -69,6 +70,11 @@ double g_frameBegin = -1, g_frameCpuBegin = 0;
 double g_phaseEnds[static_cast<int>(FramePhase::kCount)] = {};
 double g_stretchBegin = 0;
 FrameTimeStats g_stretch, g_run;
+// ZV_PRINT_CACHE_BYTES: the seconds between cache lines (0: none) and when the last was printed.
+double g_cacheBytesEvery = 0;
+double g_cacheBytesLast = 0;
+// ZV_PRINT_FIRST_PICTURE: the line at the first frame that showed the server list.
+bool g_firstPicture = false;
 
 // Milliseconds of a clock, below the millisecond the frames need: the monotonic one, or
 // the processor time of the calling (main) thread.
@@ -187,6 +193,12 @@ void CountFrameTime() {
         g_stretch = {};
         g_stretchBegin = now;
     }
+}
+
+// The caches' line (ZV_PRINT_CACHE_BYTES).
+void PrintCacheBytes(const char* when) {
+    std::printf("cache bytes%s: %s\n", when, DescribeCacheUses(CacheUses(), ResidentBytes()).c_str());
+    std::fflush(stdout);
 }
 
 // Posts what a real key press gives: the key down, the character of the keys that type
@@ -539,6 +551,7 @@ void DiagnosticFramePhaseEnd(FramePhase phase) {
 }
 
 void ReportDiagnosticFrameTimes() {
+    if (g_cacheBytesEvery > 0) PrintCacheBytes(" at exit");
     if (!g_frameTimes) return;
     std::printf("frame time at exit: %s\n", g_run.Describe().c_str());
     std::fflush(stdout);
@@ -547,6 +560,16 @@ void ReportDiagnosticFrameTimes() {
 void DiagnosticFrameEnd() {
     if (g_App == nullptr) return;
     CountFrameTime();
+    if (g_firstPicture && DiagSwitchesFrontStartScreen() != nullptr &&
+        DiagSwitchesFrontStartScreen() == g_ShellScreens.Shown(ShellScreenSlots::kServerList)) {
+        g_firstPicture = false;
+        std::printf("first picture: server list\n");
+        std::fflush(stdout);
+    }
+    if (g_cacheBytesEvery > 0 && MonotonicMs() - g_cacheBytesLast >= g_cacheBytesEvery * 1000.0) {
+        g_cacheBytesLast = MonotonicMs();
+        PrintCacheBytes("");
+    }
     WatchNotices();
     WatchChat();
     RunInput();
@@ -594,6 +617,12 @@ void InstallDiagnosticSwitches(StartupOptions* options) {
     g_frameBegin = -1;
     g_stretchBegin = MonotonicMs();
     g_stretch = g_run = {};
+    const char* cacheBytes = std::getenv("ZV_PRINT_CACHE_BYTES");
+    g_cacheBytesEvery = cacheBytes != nullptr ? std::atof(cacheBytes) : 0;
+    if (!(g_cacheBytesEvery > 0 && g_cacheBytesEvery < 1e6)) g_cacheBytesEvery = 0;
+    g_cacheBytesLast = MonotonicMs();
+    const char* firstPicture = std::getenv("ZV_PRINT_FIRST_PICTURE");
+    g_firstPicture = firstPicture != nullptr && std::strcmp(firstPicture, "1") == 0;
     if (g_charCount == 0 && g_input.empty()) return;
     if (options->beforeLoop != BeforeLoop) g_previousBeforeLoop = options->beforeLoop;
     options->beforeLoop = BeforeLoop;

@@ -24,6 +24,11 @@ struct StartupOptions;
 //                                busy machine does not inflate): a "frame time:" line on
 //                                standard output for every S seconds (0: none) and a
 //                                "frame time at exit:" line for the run.
+//   ZV_PRINT_CACHE_BYTES=S       every S seconds a "cache bytes:" line on standard output:
+//                                each cache's bytes against its budget, their sum, and the
+//                                resident memory (DescribeCacheUses); one more at exit.
+//   ZV_PRINT_FIRST_PICTURE=1     "first picture: server list" on standard output once the
+//                                first frame that shows the server list is presented.
 void InstallDiagnosticSwitches(StartupOptions* options);
 // The start of every frame (the frame time's clock).
 void DiagnosticFrameBegin();
@@ -35,7 +40,8 @@ enum class FramePhase { kReceive, kStep, kDraw, kPresent, kCount };
 void DiagnosticFramePhaseEnd(FramePhase phase);
 // The end of every frame: the script's due input, the notices, the pictures.
 void DiagnosticFrameEnd();
-// After the loop: the run's frame time line (ZV_PRINT_FRAME_TIME).
+// After the loop: the caches' line (ZV_PRINT_CACHE_BYTES) and the run's frame time line
+// (ZV_PRINT_FRAME_TIME).
 void ReportDiagnosticFrameTimes();
 
 // The work time of a stretch of frames, split out for the game screen's frames.

@@ -44,6 +44,12 @@ void ForgetEffect(WMusic* m) {
     delete m;
 }
 
+size_t EffectBytes() {
+    size_t bytes = 0;
+    for (const WMusic* m : g_effects) bytes += m->Bytes();
+    return bytes;
+}
+
 void PruneEffects() {
     for (auto it = g_effects.begin(); it != g_effects.end();) {
         if (!(*it)->IsPlaying()) {
@@ -146,12 +152,18 @@ void PlaySoundEffect(int id) {
     PlaySoundFileOnce(path);
 }
 
+size_t SoundEffectBytes() { return EffectBytes(); }
+
 bool PlaySoundFileOnce(const char* path) {
     if (path == nullptr || path[0] == 0 || !Probe(path) || g_SoundEffectPlayer == nullptr) return false;
     PruneEffects();
     WMusic* m = g_SoundEffectPlayer->OpenMusic(path);
     if (m == nullptr) return false;
     g_effects.push_back(m);
+    while (g_effects.size() > 1 && EffectBytes() > kSoundEffectBudget) {
+        ForgetEffect(g_effects.front());
+        g_effects.pop_front();
+    }
     g_CurrentMusic = m;
     ++g_SoundEffectsStarted;
     return m->Play(1);

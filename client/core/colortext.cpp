@@ -108,14 +108,14 @@ std::atomic<bool> g_textStamps{true};
 
 // Stamps of names and lines of speech: a town shows a few hundred, each a few kilobytes.
 TextStampCache& Stamps() {
-    static TextStampCache cache(2048);
+    static TextStampCache cache(2048, kTextStampBudget / 2);
     return cache;
 }
 
 // Stamps of the texts of the HUD and the windows (labels, values, lines of the panels), made
 // on their second asking: a few hundred lines, most of them short.
 TextStampCache& LineStamps() {
-    static TextStampCache cache(1024, 8u << 20);
+    static TextStampCache cache(1024, kTextStampBudget / 2);
     return cache;
 }
 
@@ -156,6 +156,7 @@ void DrawStamp(WCanvas* canvas, const TextStamp& stamp, int x, int y) {
 
 void SetTextStamps(bool on) { g_textStamps.store(on, std::memory_order_relaxed); }
 bool TextStampsOn() { return g_textStamps.load(std::memory_order_relaxed); }
+size_t TextStampBytes() { return Stamps().Bytes() + LineStamps().Bytes(); }
 
 TextPen DrawColorTextWith(WCanvas* canvas, WFont* font, int x, int y, const char* text, uint32_t colour,
                           int wrapWidth, int lineStep, int margin, bool plain, int style) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -123,6 +124,10 @@ void DrawOutlinedGlyph(WCanvas* canvas, WChar* glyph, WFont* glyphFont, WFont* o
 // the reference a measurement compares the stamps with. On by default.
 void SetTextStamps(bool on);
 bool TextStampsOn();
+// The bytes the stamps of names, speech and the windows' lines hold, and the most they may
+// hold (each of the two caches drops its least recently used stamps past half of it).
+size_t TextStampBytes();
+constexpr size_t kTextStampBudget = size_t{16} << 20;
 
 // Copies the character's coverage from font into glyphFont's glyph of the same character,
 // each non-zero value scaled by alpha / 256, and draws that glyph in the colour (0xRRGGBB)

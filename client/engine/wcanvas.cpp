@@ -1029,6 +1029,13 @@ WCanvas::~WCanvas() = default;
 
 bool WCanvas::IsValid() const { return true; }
 
+size_t WCanvas::Bytes() const {
+    const size_t accum = accum_ ? static_cast<size_t>(width_) * height_ * sizeof(WDrawTarget::Accum) : 0;
+    return pixels_.capacity() * sizeof(uint16_t) +
+           (cov_.capacity() + part_.capacity() + backdropShown_.capacity()) * sizeof(uint64_t) + accum +
+           boxesOver_.capacity() * sizeof(BoxOver);
+}
+
 WDrawTarget::Accum* WCanvas::AccumBuffer() {
     if (!accum_) accum_.reset(new WDrawTarget::Accum[static_cast<size_t>(width_) * height_]);
     return accum_.get();

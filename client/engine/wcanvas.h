@@ -435,6 +435,8 @@ public:
     // WObject: a canvas drawn onto another draws its whole picture, opaque (style 3
     // blends it with the user value).
     bool IsValid() const override;
+    // Memory the canvas holds: its pixels, the frame's state planes and the blend buffer.
+    size_t Bytes() const;
     int GetW() const override { return width_; }
     int GetH() const override { return height_; }
     void DrawFunc(WDrawTarget& target, int x, int y, int style) const override;

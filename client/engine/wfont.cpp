@@ -1,7 +1,11 @@
 #include "engine/wfont.h"
 
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
@@ -35,6 +39,34 @@ FT_Library Library() {
     std::lock_guard<std::mutex> lock(FtMutex());
     if (g_ft == nullptr && FT_Init_FreeType(&g_ft) != 0) g_ft = nullptr;
     return g_ft;
+}
+
+// The bytes of a font file, mapped once for the process and shared by every face made
+// from it: FreeType's own opening maps the whole file again for each face, and the pages
+// each face touches count again in the resident memory (dozens of fonts over one large
+// Chinese collection). Null when the file cannot be mapped. Called under FtMutex.
+struct MappedFile {
+    const FT_Byte* base = nullptr;
+    FT_Long size = 0;
+};
+MappedFile MapFontFile(const std::string& path) {
+    static auto* files = new std::map<std::string, MappedFile>;
+    auto it = files->find(path);
+    if (it != files->end()) return it->second;
+    MappedFile m;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && fstat(fd, &st) == 0 && st.st_size > 0) {
+        void* p = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (p != MAP_FAILED) {
+            m.base = static_cast<const FT_Byte*>(p);
+            m.size = static_cast<FT_Long>(st.st_size);
+        }
+    }
+    if (fd >= 0) close(fd);
+    // A file that could not be mapped is asked again next time (FreeType opens it then).
+    if (m.base != nullptr) files->emplace(path, m);
+    return m;
 }
 
 // The first code point of a UTF-8 text; 0 when it is empty or malformed.
@@ -233,7 +265,8 @@ int WFont::CreateBlank(int height, int width, bool bold, int cacheSize) {
     cacheSize_ = std::max(cacheSize, 1);
     style_ = 0;
     baseline_ = height_ * 7 / 8;
-    index_.assign(0x10000, -1);
+    index_.clear();
+    index_.resize(256);
     slots_.assign(static_cast<size_t>(cacheSize_), nullptr);
     nextVictim_ = 0;
     encodingGeneration_ = g_encodingGeneration.load();
@@ -256,7 +289,11 @@ int WFont::Create(const WFontHandle* handle, int style, int cacheSize) {
     FT_Face face = nullptr;
     {
         std::lock_guard<std::mutex> lock(FtMutex());
-        if (FT_New_Face(lib, handle->file.c_str(), handle->faceIndex, &face) != 0) face = nullptr;
+        const MappedFile file = MapFontFile(handle->file);
+        const FT_Error error = file.base != nullptr
+                                   ? FT_New_Memory_Face(lib, file.base, file.size, handle->faceIndex, &face)
+                                   : FT_New_Face(lib, handle->file.c_str(), handle->faceIndex, &face);
+        if (error != 0) face = nullptr;
     }
     if (face == nullptr) return 0;
     // The em square fills the cell height; a width field stretches it sideways, as the
@@ -294,7 +331,7 @@ void WFont::Destroy() {
 }
 
 void WFont::Flush() {
-    std::fill(index_.begin(), index_.end(), -1);
+    for (auto& page : index_) page.reset();
     for (auto& s : slots_) s.reset();
     nextVictim_ = 0;
 }
@@ -318,20 +355,30 @@ std::shared_ptr<WGlyph>& WFont::Slot(uint32_t code) {
         Flush();
         encodingGeneration_ = gen;
     }
-    int32_t at = index_[code];
+    int32_t at = IndexOf(code);
     if (at >= 0) return slots_[static_cast<size_t>(at)];
     size_t victim = nextVictim_;
     nextVictim_ = (nextVictim_ + 1) % slots_.size();
     std::shared_ptr<WGlyph>& slot = slots_[victim];
-    if (slot) index_[slot->code & 0xFFFF] = -1;
+    if (slot) SetIndex(slot->code & 0xFFFF, -1);
     auto g = std::make_shared<WGlyph>();
     g->code = code;
     g->advance = CharAdvance(code);
     RenderGlyph(code, *g);
     ++glyphsMade_;
     slot = std::move(g);
-    index_[code] = static_cast<int32_t>(victim);
+    SetIndex(code, static_cast<int32_t>(victim));
     return slot;
+}
+
+void WFont::SetIndex(uint32_t code, int32_t slot) {
+    std::unique_ptr<int32_t[]>& page = index_[(code >> 8) & 0xFF];
+    if (!page) {
+        if (slot < 0) return;
+        page.reset(new int32_t[256]);
+        std::fill_n(page.get(), 256, -1);
+    }
+    page[code & 0xFF] = slot;
 }
 
 std::shared_ptr<WGlyph> WFont::SharedChar(uint32_t code) {
@@ -345,7 +392,7 @@ WGlyph* WFont::GetChar(uint32_t code) {
 }
 
 bool WFont::IsCached(uint32_t code) const {
-    return created_ && index_[code & 0xFFFF] >= 0 && encodingGeneration_ == g_encodingGeneration.load();
+    return created_ && IndexOf(code & 0xFFFF) >= 0 && encodingGeneration_ == g_encodingGeneration.load();
 }
 
 WGlyph* WFont::GetWiderChar(uint32_t code) {

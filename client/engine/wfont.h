@@ -182,7 +182,16 @@ private:
     bool bold_ = false;
     void* face_ = nullptr;  // FT_Face
     int encodingGeneration_ = -1;
-    std::vector<int32_t> index_;                  // code (0..0xFFFF) -> slot, -1 when absent
+    // Code (0..0xFFFF) -> slot, -1 when absent: 256 pages of 256 codes, a page made when a
+    // code of it is first cached (a font shows a few pages of the 65536 codes; dozens of
+    // fonts keeping whole tables took megabytes and the start's time to fill them).
+    int32_t IndexOf(uint32_t code) const {
+        const std::unique_ptr<int32_t[]>& page = index_[(code >> 8) & 0xFF];
+        return page ? page[code & 0xFF] : -1;
+    }
+    void SetIndex(uint32_t code, int32_t slot);
+    std::vector<std::unique_ptr<int32_t[]>> index_;
+
     std::vector<std::shared_ptr<WGlyph>> slots_;  // the cache
     size_t nextVictim_ = 0;
     uint64_t glyphsMade_ = 0;

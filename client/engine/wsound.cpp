@@ -43,7 +43,6 @@ private:
 }  // namespace
 
 struct WMusic::Impl {
-    std::vector<uint8_t> bytes;
     Mix_Chunk* chunk = nullptr;
     int channel = -1;
 };
@@ -54,6 +53,8 @@ WMusic::~WMusic() {
         Mix_FreeChunk(impl_->chunk);
     }
 }
+
+size_t WMusic::Bytes() const { return impl_ && impl_->chunk != nullptr ? impl_->chunk->alen : 0; }
 
 bool WMusic::Play(int mode) {
     if (!impl_ || impl_->chunk == nullptr) return false;
@@ -113,9 +114,9 @@ WMusic* WSound::OpenMusic(const char* path) {
     if (file.Load(path) != 0 || file.Data().empty()) return nullptr;
     WMusic* m = new WMusic;
     m->impl_ = std::make_unique<WMusic::Impl>();
-    m->impl_->bytes = file.Data();
+    // The mixer decodes the whole file into the chunk: the file's bytes are not kept.
     if (audio_) {
-        SDL_RWops* rw = SDL_RWFromConstMem(m->impl_->bytes.data(), static_cast<int>(m->impl_->bytes.size()));
+        SDL_RWops* rw = SDL_RWFromConstMem(file.Data().data(), static_cast<int>(file.Data().size()));
         // The stream is closed here: the mixer does not close it on every failure.
         m->impl_->chunk = rw != nullptr ? Mix_LoadWAV_RW(rw, 0) : nullptr;
         if (rw != nullptr) SDL_RWclose(rw);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -15,6 +16,8 @@ public:
     bool Play(int mode);
     void Stop();
     bool IsPlaying() const;
+    // The decoded samples it holds.
+    size_t Bytes() const;
 
 private:
     friend class WSound;

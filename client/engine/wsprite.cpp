@@ -84,12 +84,16 @@ public:
         std::lock_guard<std::mutex> hold(lock_);
         budget_ = bytes;
     }
+    size_t Budget() {
+        std::lock_guard<std::mutex> hold(lock_);
+        return budget_;
+    }
 
 private:
     std::mutex lock_;
     std::unordered_set<SpriteColours*> all_;  // the decodes built and not dropped
     size_t bytes_ = 0;
-    size_t budget_ = size_t{64} << 20;
+    size_t budget_ = size_t{16} << 20;
     std::atomic<uint64_t> clock_{0};
 };
 
@@ -223,6 +227,7 @@ SpriteColours::~SpriteColours() { SpriteColourStore::Get().Remove(this); }
 
 size_t WSprite::KeptColourBytes() { return SpriteColourStore::Get().KeptBytes(); }
 void WSprite::SetColourBudget(size_t bytes) { SpriteColourStore::Get().SetBudget(bytes); }
+size_t WSprite::ColourBudget() { return SpriteColourStore::Get().Budget(); }
 
 void WSprite::OperationShape(const uint8_t* op, int* bytes, int* pixels) {
     uint8_t b = op[0];

@@ -233,7 +233,7 @@ namespace {
 // Lines of the logs as kept pictures: a chat box shows a few dozen, the message logs a
 // few more.
 TextStampCache& LogLineStamps() {
-    static TextStampCache cache(256);
+    static TextStampCache cache(256, kLogLineStampBudget);
     return cache;
 }
 
@@ -286,6 +286,7 @@ const TextStamp* LogLineStamp(WFont* font, const char* text, size_t n, const Log
 
 }  // namespace
 
+size_t LogLineStampBytes() { return LogLineStamps().Bytes(); }
 
 int DrawLogLine(WCanvas* canvas, WFont* font, const EmoteTable* emotes, const char* text, size_t n, int x, int y,
                 const LogDrawStyle& style) {

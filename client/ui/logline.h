@@ -73,3 +73,6 @@ bool LogLineCharAt(const char* text, size_t n, int fontHeight, int dx, const Col
 // The logs' font: height 12, width 6 from the shared font cache (the Big5 face in the
 // traditional display); null when it cannot be made.
 WFont* LogFont();
+// The bytes the kept pictures of log lines hold, and the most they may hold.
+size_t LogLineStampBytes();
+constexpr size_t kLogLineStampBudget = size_t{4} << 20;

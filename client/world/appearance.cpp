@@ -87,13 +87,16 @@ bool Holds(const IndexNode& n) {
 
 // The slot a load may take, or -1 when every slot was used within the last two frames.
 // A slot that holds nothing is always free.
-int PickVictim(int32_t tick) {
+// A slot not used in the last two frames (tick and the game frame counter), or empty.
+bool SlotIdle(int c, int32_t tick) {
     const int64_t frame = static_cast<int64_t>(g_GameFrameCounter);
-    auto idle = [&](int c) {
-        const AnimationCacheSlot& s = g_appearanceSlots[c];
-        return s.serial == 0 || (static_cast<int64_t>(s.lastTick) < static_cast<int64_t>(tick) - 2 &&
-                                 static_cast<int64_t>(s.lastTick) < frame - 2);
-    };
+    const AnimationCacheSlot& s = g_appearanceSlots[c];
+    return s.serial == 0 || (static_cast<int64_t>(s.lastTick) < static_cast<int64_t>(tick) - 2 &&
+                             static_cast<int64_t>(s.lastTick) < frame - 2);
+}
+
+int PickVictim(int32_t tick) {
+    auto idle = [&](int c) { return SlotIdle(c, tick); };
     int c = g_appearanceCursor;
     if (g_appearanceSlots[c].serial == 0 || static_cast<int64_t>(g_appearanceSlots[c].lastTick) + 1 < tick) return c;
     for (int i = 0; i < kAnimationCacheSlots - 1; ++i) {
@@ -147,6 +150,43 @@ void KeepCharPack(const char* packPath) {
     g_keptPacks.push_back(std::move(k));
 }
 
+namespace {
+
+// What a slot's animation holds: its frames, their buffers and sprites.
+size_t SlotBytes(const AnimationCacheSlot& s) {
+    if (s.animation == nullptr) return 0;
+    size_t bytes = s.path.capacity() > 15 ? s.path.capacity() + 1 : 0;
+    const TcpAnimation& a = *s.animation;
+    bytes += sizeof(TcpAnimation) + a.frameBuffers.capacity() * sizeof(std::vector<uint8_t>);
+    for (const std::vector<uint8_t>& f : a.frameBuffers) bytes += f.capacity();
+    if (a.frames != nullptr) bytes += static_cast<size_t>(a.frameCount) * sizeof(FrameSprite);
+    return bytes;
+}
+
+// Past the byte budget the idle slots used longest ago give their animations back (a
+// figure still naming one sees its serial change and loads it again); keep, the slot just
+// loaded, and slots in use stay.
+void TrimToBudget(int keep, int32_t tick) {
+    size_t bytes = AnimationCacheBytes();
+    while (bytes > kAnimationCacheBudget) {
+        int oldest = -1;
+        for (int c = 0; c < kAnimationCacheSlots; ++c) {
+            const AnimationCacheSlot& s = g_appearanceSlots[c];
+            if (c == keep || s.animation == nullptr || !SlotIdle(c, tick)) continue;
+            if (oldest < 0 || s.lastTick < g_appearanceSlots[oldest].lastTick) oldest = c;
+        }
+        if (oldest < 0) return;
+        AnimationCacheSlot& s = g_appearanceSlots[oldest];
+        bytes -= SlotBytes(s);
+        s.animation.reset();
+        s.serial = 0;
+        s.path.clear();
+        s.path.shrink_to_fit();
+    }
+}
+
+}  // namespace
+
 int AcquireTcpAnimation(const char* path, int32_t tick) {
     g_wasFull = false;
     if (path == nullptr || path[0] == '\0') return -1;
@@ -186,6 +226,7 @@ int AcquireTcpAnimation(const char* path, int32_t tick) {
     s.lastTick = tick;
     s.path = path;
     g_appearanceCursor = (c + 1) % kAnimationCacheSlots;
+    TrimToBudget(c, tick);
     if (node == nullptr) {
         std::vector<IndexNode>& chain = g_index[PathBucket(path)];
         chain.push_back(IndexNode());
@@ -254,14 +295,7 @@ bool TakeAnimationCacheFullNotice() {
 
 size_t AnimationCacheBytes() {
     size_t bytes = sizeof g_appearanceSlots + sizeof g_index;
-    for (const AnimationCacheSlot& s : g_appearanceSlots) {
-        if (s.animation == nullptr) continue;
-        if (s.path.capacity() > 15) bytes += s.path.capacity() + 1;
-        const TcpAnimation& a = *s.animation;
-        bytes += sizeof(TcpAnimation) + a.frameBuffers.capacity() * sizeof(std::vector<uint8_t>);
-        for (const std::vector<uint8_t>& f : a.frameBuffers) bytes += f.capacity();
-        if (a.frames != nullptr) bytes += static_cast<size_t>(a.frameCount) * sizeof(FrameSprite);
-    }
+    for (const AnimationCacheSlot& s : g_appearanceSlots) bytes += SlotBytes(s);
     for (const std::vector<IndexNode>& chain : g_index) {
         bytes += chain.capacity() * sizeof(IndexNode);
         for (const IndexNode& n : chain) bytes += n.path.capacity() > 15 ? n.path.capacity() + 1 : 0;

@@ -60,7 +60,10 @@ bool AnimationCacheWasFull();
 // screen shows kAnimationCacheFullNotice then.
 bool TakeAnimationCacheFullNotice();
 // Bytes the cache holds: the slots' animations (frames, sprites, palettes) and the index.
+// Past kAnimationCacheBudget a load gives back the animations of the idle slots used
+// longest ago.
 size_t AnimationCacheBytes();
+constexpr size_t kAnimationCacheBudget = size_t{24} << 20;
 // Empties every slot and the index (the character packs stay registered).
 void ClearAnimationCache();
 // The same, and the character packs that the appearance loaders registered are given

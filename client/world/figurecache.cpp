@@ -95,6 +95,10 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         return bytes_;
     }
+    size_t Budget() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return budget_;
+    }
     uint64_t Lookups() const { return clock_.load(std::memory_order_relaxed); }
     uint64_t Made() const { return made_.load(std::memory_order_relaxed); }
 
@@ -175,5 +179,6 @@ void SetComposedFigures(bool on) { g_composedOn = on; }
 bool ComposedFiguresOn() { return g_composedOn; }
 void SetComposedFigureBudget(size_t bytes) { Cache().SetBudget(bytes); }
 size_t ComposedFigureBytes() { return Cache().Bytes(); }
+size_t ComposedFigureBudget() { return Cache().Budget(); }
 uint64_t ComposedFigureLookups() { return Cache().Lookups(); }
 uint64_t ComposedFiguresMade() { return Cache().Made(); }

@@ -690,6 +690,7 @@ TEST(CanvasSpans, KeptSpriteColoursStayWithinTheirBudget) {
     uint16_t palette[256];
     for (auto& c : palette) c = static_cast<uint16_t>(rng());
     const size_t before = WSprite::KeptColourBytes();
+    const size_t programBudget = WSprite::ColourBudget();
     std::vector<std::vector<uint8_t>> data;
     size_t all = 0;  // the tables of all the sprites: twice their data
     for (int i = 0; i < 12; ++i) {
@@ -717,7 +718,7 @@ TEST(CanvasSpans, KeptSpriteColoursStayWithinTheirBudget) {
         EXPECT_GT(WSprite::KeptColourBytes(), 0u);
     }
     EXPECT_LE(WSprite::KeptColourBytes(), before);
-    WSprite::SetColourBudget(size_t{64} << 20);
+    WSprite::SetColourBudget(programBudget);
 }
 
 namespace {

@@ -1,0 +1,22 @@
+#pragma once
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// The program's caches of pictures, text and sound: what each holds now and the most it
+// may hold, in bytes. The budgets together bound what the caches can take of the
+// resident memory.
+struct CacheUse {
+    const char* name;
+    size_t bytes;
+    size_t budget;
+};
+std::vector<CacheUse> CacheUses();
+// The most the budgets together may come to.
+constexpr size_t kCacheBudgetBound = size_t{144} << 20;
+// The sum of the budgets CacheUses states.
+size_t CacheBudgetTotal(const std::vector<CacheUse>& uses);
+// "NAME BYTES/BUDGET, ...; total BYTES/BUDGET; rss BYTES" (tools/memreport.py reads it).
+std::string DescribeCacheUses(const std::vector<CacheUse>& uses, size_t residentBytes);
+// The process's resident memory (VmRSS), 0 when it cannot be read.
+size_t ResidentBytes();
