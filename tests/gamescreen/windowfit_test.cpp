@@ -41,8 +41,6 @@ struct Box {
 // apart from y 20, ending at x 610 left of the minimap, the longer of 26 bytes 7 pixels each.
 constexpr Box kHeroPanel{0, 0, 232, 68};
 constexpr Box kNoticeLines{610 - 7 * 26, 20, 7 * 26, 2 * 16};
-// The strip of a window's top that carries its title.
-constexpr int kTitleHeight = 20;
 
 std::string Where(const WindowPart& p) {
     std::ostringstream s;
@@ -53,19 +51,19 @@ std::string Where(const WindowPart& p) {
 // What is wrong with the window as it stands, one line a fault ("" when it fits).
 std::string Faults(const GameWindowBase& w) {
     std::ostringstream out;
-    const Box win{w.x, w.y, w.width, w.height};
     if (w.x < 0 || w.y < 0 || w.x + w.width > WCanvas::kViewWidth || w.y + w.height > WCanvas::kViewHeight)
         out << "  window at (" << w.x << "," << w.y << " " << w.width << "x" << w.height << ") leaves the view\n";
-    const Box title{w.x, w.y, w.width, kTitleHeight};
-    if (title.Overlaps(kHeroPanel)) out << "  title under the HUD's hero panel\n";
-    if (title.Overlaps(kNoticeLines)) out << "  title under the notice lines\n";
     WindowParts parts;
     w.ListParts(parts);
     for (const WindowPart& p : parts) {
         const Box b{p.x, p.y, p.width, p.height};
         if (!Box{0, 0, w.width, w.height}.Holds(b)) out << "  " << Where(p) << " leaves the window\n";
-        if (std::string(p.name) == "close" && Box{w.x + p.x, w.y + p.y, p.width, p.height}.Overlaps(kNoticeLines))
-            out << "  " << Where(p) << " under the notice lines\n";
+        // The HUD draws over the windows: a title or close button under it is hidden.
+        if (std::string(p.name) == "close" || std::string(p.name) == "title") {
+            const Box onScreen{w.x + p.x, w.y + p.y, p.width, p.height};
+            if (onScreen.Overlaps(kNoticeLines)) out << "  " << Where(p) << " under the notice lines\n";
+            if (onScreen.Overlaps(kHeroPanel)) out << "  " << Where(p) << " under the HUD's hero panel\n";
+        }
         if (p.textWidth > p.width) out << "  " << Where(p) << " label " << p.textWidth << " px wide is cut\n";
     }
     for (size_t i = 0; i < parts.size(); ++i)
@@ -77,7 +75,6 @@ std::string Faults(const GameWindowBase& w) {
             if ((a.holder && ba.Holds(bb)) || (b.holder && bb.Holds(ba))) continue;
             out << "  " << Where(a) << " overlaps " << Where(b) << "\n";
         }
-    (void)win;
     return out.str();
 }
 
@@ -134,9 +131,7 @@ protected:
 
 // Windows whose faults are known and not mended yet; a window listed here that fits fails
 // the test too, so the list only shrinks.
-const std::set<std::string> kKnownMisfits = {
-    "CompeteWnd", "DakMap", "ItemMallWnd", "LearnWnd", "OrgWnd", "PersonWnd", "QuestWnd", "RepairWnd", "SkillWnd",
-    "UIMakerWnd", "WorldMapWnd"};
+const std::set<std::string> kKnownMisfits = {"CompeteWnd", "QuestWnd", "RepairWnd", "SkillWnd", "UIMakerWnd"};
 
 TEST_F(WindowFitTest, EveryWindowOfTheTableFitsTheView) {
     GameScreen& g = *game_;
