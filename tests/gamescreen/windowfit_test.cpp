@@ -131,7 +131,7 @@ protected:
 
 // Windows whose faults are known and not mended yet; a window listed here that fits fails
 // the test too, so the list only shrinks.
-const std::set<std::string> kKnownMisfits = {"CompeteWnd", "QuestWnd", "RepairWnd", "SkillWnd", "UIMakerWnd"};
+const std::set<std::string> kKnownMisfits = {"CompeteWnd", "QuestWnd", "SkillWnd", "UIMakerWnd"};
 
 TEST_F(WindowFitTest, EveryWindowOfTheTableFitsTheView) {
     GameScreen& g = *game_;
