@@ -1,6 +1,6 @@
 // Every window of the game screen's table, opened in the sample game where the game puts it,
 // fits the 800 x 600 view: it lies inside it, its title and close button stay clear of the
-// HUD's hero panel and notice lines, no two of its parts overlap (a part may lie inside
+// HUD's hero panel and the broadcast line, no two of its parts overlap (a part may lie inside
 // a holder that contains it), and each label fits the part it is drawn in. A failure names
 // the window and the part. With ZV_SCREENSHOT_DIR set each window is also saved as a picture
 // ("fit_<window>.bmp") to be looked at.
@@ -36,11 +36,11 @@ struct Box {
     bool Holds(const Box& o) const { return o.x >= x && o.y >= y && o.x + o.w <= x + w && o.y + o.h <= y + h; }
 };
 
-// What the HUD draws over the windows at the top of the view: the hero panel in the top
-// left corner (the sample art's hero_status picture) and the demo's two notice lines, 16
-// apart from y 20, ending at x 610 left of the minimap, the longer of 26 bytes 7 pixels each.
+// What the screen shows at the top of the view: the HUD's hero panel in the top left corner
+// (the sample art's hero_status picture), behind the windows, and the broadcast line, which
+// runs in front of them (420 x 14 from (180, 40)).
 constexpr Box kHeroPanel{0, 0, 232, 68};
-constexpr Box kNoticeLines{610 - 7 * 26, 20, 7 * 26, 2 * 16};
+constexpr Box kBroadcastLine{180, 40, 420, 14};
 
 std::string Where(const WindowPart& p) {
     std::ostringstream s;
@@ -58,12 +58,13 @@ std::string Faults(const GameWindowBase& w) {
     for (const WindowPart& p : parts) {
         const Box b{p.x, p.y, p.width, p.height};
         if (!Box{0, 0, w.width, w.height}.Holds(b)) out << "  " << Where(p) << " leaves the window\n";
-        // The HUD draws over the windows: a title or close button under it is hidden.
-        if (std::string(p.name) == "close" || std::string(p.name) == "title") {
-            const Box onScreen{w.x + p.x, w.y + p.y, p.width, p.height};
-            if (onScreen.Overlaps(kNoticeLines)) out << "  " << Where(p) << " under the notice lines\n";
-            if (onScreen.Overlaps(kHeroPanel)) out << "  " << Where(p) << " under the HUD's hero panel\n";
-        }
+        // A close button or title under the broadcast line is hidden; a title over the hero
+        // panel hides the hero's numbers.
+        const std::string name = p.name;
+        const Box onScreen{w.x + p.x, w.y + p.y, p.width, p.height};
+        if ((name == "close" || name == "title") && onScreen.Overlaps(kBroadcastLine))
+            out << "  " << Where(p) << " under the broadcast line\n";
+        if (name == "title" && onScreen.Overlaps(kHeroPanel)) out << "  " << Where(p) << " over the HUD's hero panel\n";
         if (p.textWidth > p.width) out << "  " << Where(p) << " label " << p.textWidth << " px wide is cut\n";
     }
     for (size_t i = 0; i < parts.size(); ++i)
@@ -131,7 +132,7 @@ protected:
 
 // Windows whose faults are known and not mended yet; a window listed here that fits fails
 // the test too, so the list only shrinks.
-const std::set<std::string> kKnownMisfits = {"CompeteWnd", "QuestWnd", "SkillWnd", "UIMakerWnd"};
+const std::set<std::string> kKnownMisfits = {"QuestWnd", "SkillWnd", "UIMakerWnd"};
 
 TEST_F(WindowFitTest, EveryWindowOfTheTableFitsTheView) {
     GameScreen& g = *game_;
