@@ -132,7 +132,7 @@ protected:
 
 // Windows whose faults are known and not mended yet; a window listed here that fits fails
 // the test too, so the list only shrinks.
-const std::set<std::string> kKnownMisfits = {"SkillWnd", "UIMakerWnd"};
+const std::set<std::string> kKnownMisfits = {"UIMakerWnd"};
 
 TEST_F(WindowFitTest, EveryWindowOfTheTableFitsTheView) {
     GameScreen& g = *game_;
