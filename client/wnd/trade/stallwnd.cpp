@@ -265,6 +265,21 @@ bool StallWnd::Live(const ImageButton* button) const {
     return false;
 }
 
+void StallWnd::ListParts(WindowParts& parts) const {
+    PackWindow::ListParts(parts);
+    WindowPart name;
+    name.name = "name box";
+    name.x = nameBox.rect.x;
+    name.y = nameBox.rect.y;
+    name.width = nameBox.rect.width;
+    name.height = nameBox.rect.height;
+    parts.push_back(name);
+    ImageButton* live[8] = {};
+    const int n = LiveButtons(live);
+    for (int i = 0; i < n; ++i)
+        if (live[i] != nullptr) parts.push_back(ButtonPart(live[i]->GetText(), *live[i]));
+}
+
 int StallWnd::LiveButtons(ImageButton** out) const {
     int n = 0;
     out[n++] = itemsTab_.get();
