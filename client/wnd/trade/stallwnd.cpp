@@ -57,7 +57,8 @@ WindowLook StallLook() {
     look.background = "menu/sell/tradeitems.tcb";
     look.width = 256;
     look.height = 345;
-    look.closeX = 193;
+    // Right of the name box, which ends at x 205.
+    look.closeX = 226;
     look.closeY = 16;
     look.home = {100, WindowHome::kCentred, WCanvas::kViewHeight};
     return look;
