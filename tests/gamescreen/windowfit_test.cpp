@@ -132,7 +132,7 @@ protected:
 
 // Windows whose faults are known and not mended yet; a window listed here that fits fails
 // the test too, so the list only shrinks.
-const std::set<std::string> kKnownMisfits = {"ItemWnd"};
+const std::set<std::string> kKnownMisfits = {};
 // The layout tool is 1024 wide by design and opens only with the "useuimaker" switch, which
 // the sample game leaves off.
 const std::set<std::string> kNotOpenedInTheGame = {"UIMakerWnd"};
