@@ -27,6 +27,7 @@
 #include "ui/gamewindow.h"
 #include "ui/inputfocus.h"
 #include "world/appearance.h"
+#include "wnd/social/orgwnd.h"
 
 namespace {
 
@@ -118,7 +119,15 @@ protected:
             game_->Draw(&canvas);
             canvas.SaveBMP(ShotPath(std::string("fit_") + name + ".bmp").c_str(), true);
         }
-        const std::string faults = Faults(w);
+        std::string faults = Faults(w);
+        // The tribe window's tabs each show their own buttons.
+        if (auto* org = dynamic_cast<OrgWnd*>(&w)) {
+            for (int tab = OrgWnd::kRosterTab; tab < OrgWnd::kTabs; ++tab) {
+                org->SelectTab(tab);
+                const std::string more = Faults(w);
+                if (!more.empty()) faults += "  tab " + std::to_string(tab) + ":\n" + more;
+            }
+        }
         if (!faults.empty()) found_[name] = faults;
         w.Show(false);
         ActiveWindowStack().Clear();
