@@ -169,10 +169,10 @@ TEST(HostileServer, AHugeCastArgumentOnTheOwnHeroKeepsTheWorldDrawn) {
         ASSERT_TRUE(demo.Ready());
         const std::string after = FreshShotPath(std::string(program) + "_hugecast_after.bmp");
         // Once the cast record came: a chat line (Enter opens it again), a click on the open
-        // paving right of the hero (clear of the town's NPCs), a picture well after both.
+        // paving at the lower right (clear of the town's NPCs and the crowd), a picture well after both.
         const std::string input = std::string(kDemoLoginInput) +
                                   "wait at 24,22;30:chars castnow;32:key 13;wait record 64;"
-                                  "20:key 13;22:chars stillhere;24:key 13;40:click 700,240;120:shot " +
+                                  "20:key 13;22:chars stillhere;24:key 13;40:click 760,420;120:shot " +
                                   after + ";122:quit";
         ProgramRun run(program, {}, demo.game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "4000"}});
         const RunResult& r = run.Wait(60000);
