@@ -11,7 +11,10 @@ times in a row (after one run not counted, which warms the disk cache), headless
 program is started to the line the client prints at the first frame that showed the server
 list (ZV_PRINT_FIRST_PICTURE); the client is then ended. The report gives every run and the
 median; with --check the median must stay under --goal seconds. The start depends on the
-machine's load (the load average is printed): the goal is for a quiet machine.
+machine's load (the load average is printed): the goal is for a quiet machine. On a busy one
+(a load average over the last minute above half the processors, as beside the test command's
+builds) --check holds the median to --busy-goal instead, a guard against a start that grows
+many times over, and says that the goal itself was not checked.
 """
 
 import argparse
@@ -59,6 +62,8 @@ def main():
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--check", action="store_true")
     parser.add_argument("--goal", type=float, default=1.0, help="seconds of the median start (--check)")
+    parser.add_argument("--busy-goal", type=float, default=5.0,
+                        help="seconds of the median start (--check) on a busy machine")
     parser.add_argument("--xvfb", action="store_true")
     args = parser.parse_args()
     program = os.path.abspath(args.program or os.path.join(args.build, "zvmain"))
@@ -89,14 +94,20 @@ def main():
             times.append(t)
         with open("/proc/loadavg") as f:
             load = " ".join(f.read().split()[:3])
+        busy = float(load.split()[0]) > (os.cpu_count() or 1) / 2
         median = statistics.median(times)
         print("starttime: %s, %s, %d runs, load average %s" % (os.path.basename(program),
                                                                "Xvfb" if args.xvfb else "headless", len(times), load))
         print("runs (s): " + ", ".join("%.3f" % t for t in times))
         print("median %.3f s, fastest %.3f s (goal %.1f s)" % (median, min(times), args.goal))
-        if args.check and median > args.goal:
-            print("starttime problem: the median start %.3f s is above the goal of %.1f s" % (median, args.goal))
-            return 1
+        if args.check:
+            bound = args.busy_goal if busy else args.goal
+            if busy:
+                print("starttime: the machine is busy; the median is held to %.1f s, the goal is for a quiet one"
+                      % bound)
+            if median > bound:
+                print("starttime problem: the median start %.3f s is above %.1f s" % (median, bound))
+                return 1
         return 0
     finally:
         if xvfb is not None:
