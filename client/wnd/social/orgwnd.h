@@ -114,6 +114,8 @@ public:
     int ActiveButtonCount() const { return activeCount_; }
     ImageButton* ActiveButton(int i) const { return i >= 0 && i < activeCount_ ? active_[i] : nullptr; }
     ImageButton* ButtonAt(int px, int py) const;
+    // The close button and the current tab's live buttons.
+    void ListParts(WindowParts& parts) const override;
     ScrollBar& Bar(ListBar which) { return *bars_[which]; }
     PopupMenu& MemberMenu() { return memberMenu_; }
     PopupMenu& OfficeMenu() { return officeMenu_; }
