@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -15,6 +16,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/appfonts.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
 #include "gamescreen/gamescreen.h"
@@ -27,6 +29,7 @@
 #include "ui/gamewindow.h"
 #include "ui/inputfocus.h"
 #include "world/appearance.h"
+#include "wnd/social/chatwnd.h"
 #include "wnd/social/orgwnd.h"
 
 namespace {
@@ -84,6 +87,9 @@ class WindowFitTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_HeroData = &hero_;
+        // The windows' own texts, so that the pictures show what a player reads.
+        ASSERT_TRUE(fonts_.Create(false));
+        g_AppFonts = &fonts_;
         cwd_ = std::make_unique<ScopedCwd>(ZV_GAME_DIR);
         WFile::OpenDataFile("menu/share.dat");
         WFile::OpenDataFile("perform.dat");
@@ -99,6 +105,7 @@ protected:
         ActiveWindowStack().Clear();
         ReleaseInputFocus();
         g_HeroData = nullptr;
+        g_AppFonts = nullptr;
         for (const char* pack : {"menu/share.dat", "perform.dat", "menu/main.dat", "cursor.dat", "item/bag.dat"}) {
             while (WFile::DataFileCount(pack) > 0) WFile::CloseDataFile(pack);
         }
@@ -106,24 +113,30 @@ protected:
         cwd_.reset();
     }
 
-    // Opens the window where the game puts it, records its faults under its name and, when
-    // pictures are asked for, saves the screen with it.
-    void Check(GameWindowBase& w, const char* name) {
+    // When pictures are asked for, saves the screen as it stands.
+    void Shoot(const std::string& name) {
+        if (std::getenv("ZV_SCREENSHOT_DIR") == nullptr) return;
+        WCanvas canvas(WCanvas::kViewWidth, WCanvas::kViewHeight);
+        game_->Draw(&canvas);
+        canvas.SaveBMP(ShotPath("fit_" + name + ".bmp").c_str(), true);
+    }
+
+    // Opens the window where the game puts it (then lets `open` bring it into the state to
+    // check), records its faults under its name and saves its picture.
+    void Check(GameWindowBase& w, const std::string& name, const std::function<void()>& open = {}) {
         w.Show(true);
+        if (open) open();
         if (!w.IsVisible()) {
             ActiveWindowStack().Clear();
             return;
         }
-        if (std::getenv("ZV_SCREENSHOT_DIR") != nullptr) {
-            WCanvas canvas(WCanvas::kViewWidth, WCanvas::kViewHeight);
-            game_->Draw(&canvas);
-            canvas.SaveBMP(ShotPath(std::string("fit_") + name + ".bmp").c_str(), true);
-        }
+        Shoot(name);
         std::string faults = Faults(w);
         // The tribe window's tabs each show their own buttons.
         if (auto* org = dynamic_cast<OrgWnd*>(&w)) {
             for (int tab = OrgWnd::kRosterTab; tab < OrgWnd::kTabs; ++tab) {
                 org->SelectTab(tab);
+                Shoot(name + "_tab" + std::to_string(tab));
                 const std::string more = Faults(w);
                 if (!more.empty()) faults += "  tab " + std::to_string(tab) + ":\n" + more;
             }
@@ -134,6 +147,7 @@ protected:
     }
 
     HeroData hero_;
+    AppFonts fonts_;
     std::unique_ptr<ScopedCwd> cwd_;
     std::unique_ptr<GameScreen> game_;
     std::map<std::string, std::string> found_;
@@ -158,6 +172,14 @@ TEST_F(WindowFitTest, EveryWindowOfTheTableFitsTheView) {
         } else {
             Check(g.windows.Get<W>(), name);
         }
+    });
+    // The chat window grows by its history panel, which hangs below it.
+    ChatWnd& chat = g.windows.Get<ChatWnd>();
+    Check(chat, "ChatWnd_history", [&] { chat.ToggleHistory(true); });
+    Check(chat, "ChatWnd_history_low", [&] {
+        chat.ToggleHistory(false);
+        chat.y = WCanvas::kViewHeight - chat.height;
+        chat.ToggleHistory(true);
     });
     std::string unexpected;
     for (const auto& [name, faults] : found_)
