@@ -188,9 +188,3 @@ void OrgWnd::ShowDonorRanking() {
     bar.SetRange(lines > kRankingLinesShown ? lines - kRankingLinesShown + 1 : 0);
     bar.SetPos(0);
 }
-
-void OrgWnd::ListParts(WindowParts& parts) const {
-    PackWindow::ListParts(parts);
-    for (int i = 0; i < activeCount_; ++i)
-        if (active_[i] != nullptr) parts.push_back(ButtonPart(active_[i]->GetText(), *active_[i]));
-}
