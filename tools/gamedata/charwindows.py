@@ -17,7 +17,8 @@ window and the skill window:
                         window's place, y 100, it ends on the view's last row) and the row
                         highlight menu/skill/makeprofi.tga (184 x 16, half transparent)
   menu/share.dat        menu/share/org_sk/jnback.tcb, the learning window's row highlight
-                        (178 x 18), and menu/share/SkLine1.tca, the level gauge (118 x 9)"""
+                        (170 x 18; also the tribe window's skill row, drawn at x 77, which
+                        ends where its scroll bar starts, x 247), and menu/share/SkLine1.tca, the level gauge (118 x 9)"""
 import struct
 
 import tcimage
@@ -130,5 +131,5 @@ def build(ctx):
         ctx.member("menu/skill.dat", "menu/skill/%s.tcb" % name, tcimage.tcb(skill_back(lit, ""), full=True))
     ctx.member("menu/skill.dat", "menu/skill/makeprofi.tga", tga(highlight(184, 16, (255, 220, 120), 70)))
     ctx.member("menu/share.dat", "menu/share/org_sk/jnback.tcb",
-               tcimage.tcb(highlight(178, 18, (120, 110, 60), 255), full=True))
+               tcimage.tcb(highlight(170, 18, (120, 110, 60), 255), full=True))
     ctx.member("menu/share.dat", "menu/share/SkLine1.tca", tcimage.tca([gauge()], full=True))
