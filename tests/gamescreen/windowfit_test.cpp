@@ -31,6 +31,7 @@
 #include "world/appearance.h"
 #include "wnd/social/chatwnd.h"
 #include "wnd/social/orgwnd.h"
+#include "wnd/trade/itemwnd.h"
 
 namespace {
 
@@ -173,6 +174,9 @@ TEST_F(WindowFitTest, EveryWindowOfTheTableFitsTheView) {
             Check(g.windows.Get<W>(), name);
         }
     });
+    // The bag with its four page tabs, page 0's cells from 12 on marked forbidden.
+    ItemWnd& bag = g.windows.Get<ItemWnd>();
+    Check(bag, "ItemWnd_pages", [&] { bag.SetPageFlags(24242412); });
     // The chat window grows by its history panel, which hangs below it.
     ChatWnd& chat = g.windows.Get<ChatWnd>();
     Check(chat, "ChatWnd_history", [&] { chat.ToggleHistory(true); });
