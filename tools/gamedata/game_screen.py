@@ -126,6 +126,13 @@ def cell_mark(n, inset, rim, colour, inner_alpha):
     return [[pixel(x, y) for x in range(n)] for y in range(n)]
 
 
+def forbidden_mark():
+    """The forbidden-cell mark: the bag draws it 2 pixels above and left of its 36-pixel
+    cells, the give window centres it on its 34-pixel slots; its 34-pixel frame lies inside
+    both."""
+    return cell_mark(40, 3, 2, (160, 30, 30), 70)
+
+
 def dot(n, colour, ring=False):
     c = (n - 1) / 2
     rows = []
@@ -247,9 +254,7 @@ def build(ctx):
     ctx.member(MAIN, "menu/main/leadermark.tcb", tcimage.tcb(dot(10, (250, 210, 60))))
     for n, colour in enumerate(((200, 60, 60), (60, 160, 220), (90, 200, 90), (200, 160, 60), (170, 90, 220))):
         ctx.member(MAIN, "menu/main/occupation/big/%d.tcb" % n, tcimage.tcb(dot(24, colour)))
-    # The forbidden-cell mark: the bag draws it 2 pixels above and left of its 36-pixel cells,
-    # the give window centres it on its 34-pixel slots; its 34-pixel frame lies inside both.
-    ctx.member(MAIN, "menu/main/forbit.tcb", tcimage.tcb(cell_mark(40, 3, 2, (160, 30, 30), 70)))
+    ctx.member(MAIN, "menu/main/forbit.tcb", tcimage.tcb(forbidden_mark()))
     ctx.member(MAIN, "menu/main/critical.tcb", tcimage.tcb(box(40, 14, (230, 120, 30), (255, 230, 150))))
 
     # World markers and digit strips of "menu/share.dat".
