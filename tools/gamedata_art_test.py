@@ -1,7 +1,7 @@
 """The sample art against the places the client draws on it: labels readable on every
 button face, the tribe window holding its rightmost buttons, the auto-reply window's title
 band clear of its switch's label, the forging window's cells under the icons and masks,
-and the mail button's face."""
+the mail button's face and the forbidden-cell mark inside the cells it marks."""
 
 import os
 import sys
@@ -10,7 +10,7 @@ import unittest
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from gamedata import chatart, hudbuttons, lifecraft, orgwnd, ui_share  # noqa: E402
+from gamedata import chatart, game_screen, hudbuttons, lifecraft, orgwnd, ui_share  # noqa: E402
 
 
 def luminance(rgb):
@@ -89,6 +89,24 @@ class MailButtonTest(unittest.TestCase):
                 middle = [frame[y][x] for y in range(6, 15) for x in range(8, 20)]
                 light = sum(1 for p in middle if luminance(p) > face + 60)
                 self.assertGreater(light, len(middle) // 2)
+
+
+class ForbiddenMarkTest(unittest.TestCase):
+    def test_the_mark_lies_inside_each_cell_it_is_drawn_on(self):
+        rows = game_screen.forbidden_mark()
+        width, height = len(rows[0]), len(rows)
+        seen = [(x, y) for y in range(height) for x in range(width) if rows[y][x][3] > 0]
+        self.assertTrue(seen)
+        # The bag draws it from (-2, -2) of a 36-pixel cell; the give window centres it on
+        # a 34-pixel slot. Its shown pixels, in the cell's coordinates, stay in the cell.
+        for what, cell, left, top in [("bag", 36, -2, -2), ("give", 34, (34 - width) // 2, (34 - height) // 2)]:
+            with self.subTest(window=what):
+                xs = [x + left for x, _ in seen]
+                ys = [y + top for _, y in seen]
+                self.assertGreaterEqual(min(xs), 0)
+                self.assertGreaterEqual(min(ys), 0)
+                self.assertLess(max(xs), cell)
+                self.assertLess(max(ys), cell)
 
 
 if __name__ == "__main__":

@@ -383,3 +383,15 @@ void ClearHoveredButtons() {
     HoveredMultiImageButton = nullptr;
     HoveredTextButton = nullptr;
 }
+
+WindowPart ButtonPart(const char* name, const Label& button) {
+    WindowPart part;
+    part.name = name;
+    part.x = button.rect.x;
+    part.y = button.rect.y;
+    part.width = button.rect.width;
+    part.height = button.rect.height;
+    // A horizontal label is drawn half its font's height a byte.
+    if (button.font != nullptr && button.vertical == 0) part.textWidth = button.font->GetHeight() / 2 * button.textLength;
+    return part;
+}

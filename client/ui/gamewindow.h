@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "core/globals.h"
 #include "engine/wcanvas.h"
@@ -12,6 +13,20 @@ class TcbImage;
 // knowing its class. A window is a place on the screen that controls and stacks point
 // to: it is never copied.
 class TooltipSource;
+class Label;
+
+// One part of a window as the window lays it out: its rectangle relative to the window and,
+// when it draws a text in it, the text's width in pixels. A holder (a list, a panel) may
+// hold other parts inside it.
+struct WindowPart {
+    const char* name = "";
+    int x = 0, y = 0, width = 0, height = 0;
+    bool holder = false;
+    int textWidth = 0;
+};
+using WindowParts = std::vector<WindowPart>;
+// A button's rectangle and its label's width, named.
+WindowPart ButtonPart(const char* name, const Label& button);
 
 class GameWindowBase {
 public:
@@ -42,6 +57,8 @@ public:
     // Called after the kit moved the window (a drag, the windows going home, the home
     // place); whatever stands at the window's old screen place lets go here.
     virtual void OnMoved() {}
+    // The window's parts that must not overlap one another and must stay inside it.
+    virtual void ListParts(WindowParts& parts) const {}
 
     // Draws the window as if it stood dx, dy further right and down; returns 1.
     int DrawAt(WCanvas* canvas, int dx, int dy);

@@ -60,6 +60,10 @@ int PackWindow::Reset(int) {
     return 1;
 }
 
+void PackWindow::ListParts(WindowParts& parts) const {
+    if (close_) parts.push_back(ButtonPart("close", *close_));
+}
+
 void PackWindow::Show(bool on) { ApplyShow(on, kSoundWindowOpen); }
 
 ImageButton* PackWindow::CloseButtonAt(int px, int py) const {

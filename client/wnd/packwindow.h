@@ -47,6 +47,8 @@ public:
     int OnRButtonDown(uint32_t keyState, PackedPoint point) override;
     // Hidden and back at its home place.
     int Reset(int unused) override;
+    // The close button.
+    void ListParts(WindowParts& parts) const override;
 
     // The close button's action.
     virtual void OnClose() { Show(false); }

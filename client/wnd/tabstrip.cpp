@@ -63,3 +63,8 @@ void TabStrip::Draw(WCanvas* canvas, const GameWindowBase& window) const {
     for (int k = 0; k < count_; ++k)
         if (usable_[k]) buttons_[k]->DrawAt(canvas, window.x, window.y, 255);
 }
+
+void TabStrip::ListParts(WindowParts& parts) const {
+    for (int k = 0; k < count_; ++k)
+        if (buttons_[k]) parts.push_back(ButtonPart(buttons_[k]->GetText(), *buttons_[k]));
+}

@@ -15,6 +15,7 @@
 #include <regex>
 #include <sstream>
 
+#include "engine/wfile.h"
 #include "support/demoscript.h"
 
 extern char** environ;
@@ -51,6 +52,27 @@ bool OwnedVariable(const std::string& entry) {
 }
 
 }  // namespace
+
+Rect CentredWindow(const std::string& pack, const std::string& picture, int area) {
+    ScopedCwd cwd(fs::path(ZV_BINARY_DIR) / "game");
+    const bool opened = WFile::OpenDataFile(pack.c_str()) == 0;
+    // The sample art's pictures have the full header: "TCB+", width and height (16 bits each).
+    uint8_t head[8] = {};
+    bool read = false;
+    {
+        WFile file;
+        uint32_t got = 0;
+        read = file.Open(picture.c_str()) == 0 && file.Read(head, sizeof head, &got) == 0 && got == sizeof head;
+    }
+    if (opened) WFile::CloseDataFile(pack.c_str());
+    if (!read || std::memcmp(head, "TCB+", 4) != 0) {
+        ADD_FAILURE() << "no picture " << picture << " with a full header in " << pack;
+        return {0, 0, 0, 0};
+    }
+    const int width = head[4] | head[5] << 8, height = head[6] | head[7] << 8;
+    const int x = (800 - width) / 2, y = (area - height) / 2;
+    return {x, y, x + width, y + height};
+}
 
 uint64_t NowMs() {
     timespec ts{};

@@ -125,6 +125,12 @@ int CountNear(const BmpPicture& p, Rect r, uint32_t colour);
 // 16-bit surface keeps).
 int CountColour(const BmpPicture& p, Rect r, uint32_t colour, uint32_t mask = 0xF8FCF8);
 
+// Where the client puts a window whose size is its background picture and whose home is
+// centred across the 800-pixel view and over the upper `area` rows: the picture's size read
+// from its pack ("menu/quest.dat") in the built sample game. An empty rectangle (and a
+// failure) when the picture cannot be read.
+Rect CentredWindow(const std::string& pack, const std::string& picture, int area);
+
 uint64_t NowMs();
 // A wall-clock limit of the harness, given for the optimised programs, as it applies to the
 // programs under test: the sanitizer tree's run several times slower, and so may take as

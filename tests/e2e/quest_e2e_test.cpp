@@ -36,21 +36,26 @@ std::string QuestLoginScript() {
 
 // The messenger's dialogue at (180, 255): option i's row centre (its fourth is "清理南郊").
 int QuestOptionY(int i) { return 255 + 150 + 6 + 22 * i + 11; }
-// The quest log stands centred over the upper 450 pixels: (205, 25); its list's rows are
-// 14 pixels from (16, 85), its text from (149, 82) at 6 pixels a byte.
-constexpr int kLogX = 205, kLogY = 25;
-int QuestRowY(int row) { return kLogY + 85 + 14 * row + 7; }
+// The quest log stands at its home, centred over the upper 450 pixels, as large as its
+// picture; its list's rows are 14 pixels from (16, 85), its text from (149, 82) at 6 pixels
+// a byte.
+Rect QuestLog() { return CentredWindow("menu/quest.dat", "menu/quest/genback.tcb", 450); }
+// A list row's middle.
+std::string QuestRowAt(int row) {
+    const Rect log = QuestLog();
+    return std::to_string(log.x0 + 16 + 30) + "," + std::to_string(log.y0 + 85 + 14 * row + 7);
+}
 
 // The login, the messenger's quest taken in his dialogue, the log opened with Q and its
 // timed step (row 2) clicked.
 std::string QuestTakenAndTimedStepChosen() {
     return std::string(kDemoLoginInput) + "wait at 24,22;wait person 3190;10:click 334,300;wait shown TalkWnd;30:click 300," +
            std::to_string(QuestOptionY(3)) + ";wait shown TalkWnd;20:key 13;30:key 27;40:chars q;wait shown QuestWnd;" +
-           "100:click 251," + std::to_string(QuestRowY(2)) + ";";
+           "100:click " + QuestRowAt(2) + ";";
 }
 // The log's "放弃任务" at (27, 374), 60 by 22; the question box centred, 222 by 162, its OK
 // at (36, 128), 64 by 22.
-const std::string kGiveUpAt = std::to_string(kLogX + 27 + 30) + "," + std::to_string(kLogY + 374 + 11);
+std::string GiveUpAt() { return std::to_string(QuestLog().x0 + 27 + 30) + "," + std::to_string(QuestLog().y0 + 374 + 11); }
 const std::string kQuestQuestionOkAt = std::to_string((800 - 222) / 2 + 36 + 32) + "," + std::to_string((600 - 162) / 2 + 128 + 11);
 // The dictionary stands centred: (190, 130); its text from (24, 157), its level box at
 // (219, 310) and "查询" at (353, 306).
@@ -70,10 +75,12 @@ TEST_P(QuestE2E, TheMessengersQuestIsLoggedAndItsPlaceLinkWalksTheHeroThere) {
     game.WriteServerList(server.Port());
     game.WriteConfig(server.Port(), 1, false);
     // The link's name "[井边]" follows the 4 bytes of "先到" on the text's first line.
-    const std::string input = QuestTakenAndTimedStepChosen() + "130:shot " + timed + ";135:click 251," +
-                              std::to_string(QuestRowY(1)) + ";155:click " + std::to_string(kLogX + 149 + 6 * 4 + 15) + "," +
-                              std::to_string(kLogY + 82 + 6) + ";wait at 28,22;10:click 251," + std::to_string(QuestRowY(0)) +
-                              ";80:shot " + header + ";5:click " + kGiveUpAt + ";wait shown MessageWnd;20:shot " +
+    const Rect at = QuestLog();
+    const int logX = at.x0, logY = at.y0;
+    const std::string input = QuestTakenAndTimedStepChosen() + "130:shot " + timed + ";135:click " + QuestRowAt(1) +
+                              ";155:click " + std::to_string(logX + 149 + 6 * 4 + 15) + "," + std::to_string(logY + 82 + 6) +
+                              ";wait at 28,22;10:click " + QuestRowAt(0) + ";80:shot " + header + ";5:click " +
+                              GiveUpAt() + ";wait shown MessageWnd;20:shot " +
                               question + ";5:click " + kQuestQuestionOkAt + ";60:quit";
     ProgramRun run(program, {}, game.Folder(),
                    Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "8000"}, {"ZV_PRINT_CHAT", "1"}});
@@ -106,12 +113,12 @@ TEST_P(QuestE2E, TheMessengersQuestIsLoggedAndItsPlaceLinkWalksTheHeroThere) {
     // The log's picture: the timed step's text in white in the text view.
     BmpPicture pic;
     ASSERT_TRUE(pic.Load(timed));
-    EXPECT_GT(CountColour(pic, {kLogX + 149, kLogY + 82, kLogX + 355, kLogY + 120}, 0xFFFFFF), 40);
-    EXPECT_GT(CountColour(pic, {kLogX + 16, kLogY + 85, kLogX + 123, kLogY + 130}, 0xFFFFFF), 40);
+    EXPECT_GT(CountColour(pic, {logX + 149, logY + 82, logX + 355, logY + 120}, 0xFFFFFF), 40);
+    EXPECT_GT(CountColour(pic, {logX + 16, logY + 85, logX + 123, logY + 130}, 0xFFFFFF), 40);
     // The header's text arrived and stayed shown on the header's row: two lines of it.
     BmpPicture headerPic;
     ASSERT_TRUE(headerPic.Load(header));
-    EXPECT_GT(CountColour(headerPic, {kLogX + 149, kLogY + 82 + 14, kLogX + 355, kLogY + 82 + 28}, 0xFFFFFF), 20);
+    EXPECT_GT(CountColour(headerPic, {logX + 149, logY + 82 + 14, logX + 355, logY + 82 + 28}, 0xFFFFFF), 20);
 }
 
 // With the timed step chosen, "report" said in the chat line brings a third step in the
@@ -126,6 +133,8 @@ TEST_P(QuestE2E, AShortListRecordChoosesTheSecondRowAndAsksForItsText) {
     ASSERT_TRUE(server.Started() && game.Copied());
     game.WriteServerList(server.Port());
     game.WriteConfig(server.Port(), 1, false);
+    const Rect at = QuestLog();
+    const int logX = at.x0, logY = at.y0;
     const std::string input = QuestTakenAndTimedStepChosen() + "30:key 13;10:chars report;10:key 13;" +
                               "wait record 81;60:shot " + shot + ";5:quit";
     ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "8000"}});
@@ -141,8 +150,8 @@ TEST_P(QuestE2E, AShortListRecordChoosesTheSecondRowAndAsksForItsText) {
     // The new step's text in the text view: two lines of white.
     BmpPicture pic;
     ASSERT_TRUE(pic.Load(shot));
-    EXPECT_GT(CountColour(pic, {kLogX + 149, kLogY + 82, kLogX + 355, kLogY + 82 + 14}, 0xFFFFFF), 40);
-    EXPECT_GT(CountColour(pic, {kLogX + 149, kLogY + 82 + 14, kLogX + 355, kLogY + 82 + 28}, 0xFFFFFF), 20);
+    EXPECT_GT(CountColour(pic, {logX + 149, logY + 82, logX + 355, logY + 82 + 14}, 0xFFFFFF), 40);
+    EXPECT_GT(CountColour(pic, {logX + 149, logY + 82 + 14, logX + 355, logY + 82 + 28}, 0xFFFFFF), 20);
 }
 
 TEST_P(QuestE2E, ALevelUpLightsTheDictionaryWhosePlaceLinkWalksTheHero) {

@@ -9,14 +9,16 @@ window and the skill window:
                         stage around (248, 200); the buttons cancel.tca and save.tca
                         (64 x 22), left.tca, Right.tca (20 x 20), close.tca (16 x 16); the
                         new-character portraits menu/newlogin/GG/GG1..5.tcb and MM1..5.tcb
-  menu/learn.dat        menu/skill/learnback.tcb (276 x 505): the list (28, 74)-(250, 220),
+  menu/learn.dat        menu/skill/learnback.tcb (276 x 500): the list (28, 74)-(250, 220),
                         the text block from (24, 226), the
                         14 icon cells of 33 x 33 from (24, 388) at a 38 px pitch
   menu/skill.dat        menu/skill/skillback.tcb, lifeback.tcb and assistantback.tcb
-                        (276 x 505, the same layout, each tab lit in turn) and the row
+                        (276 x 500, the same layout, each tab lit in turn; at the skill
+                        window's place, y 100, it ends on the view's last row) and the row
                         highlight menu/skill/makeprofi.tga (184 x 16, half transparent)
   menu/share.dat        menu/share/org_sk/jnback.tcb, the learning window's row highlight
-                        (178 x 18), and menu/share/SkLine1.tca, the level gauge (118 x 9)"""
+                        (170 x 18; also the tribe window's skill row, drawn at x 77, which
+                        ends where its scroll bar starts, x 247), and menu/share/SkLine1.tca, the level gauge (118 x 9)"""
 import struct
 
 import tcimage
@@ -64,7 +66,7 @@ def hair_back():
 
 
 def skill_back(lit, heading):
-    rows = framed(276, 505, PANEL, GOLD)
+    rows = framed(276, 500, PANEL, GOLD)
     title_bar(rows, 8, 10, 190, heading)
     # The tabs: 职业, 辅助, 基础 at x 28..163, y 49..65; the lit one brighter.
     for k in range(3):
@@ -129,5 +131,5 @@ def build(ctx):
         ctx.member("menu/skill.dat", "menu/skill/%s.tcb" % name, tcimage.tcb(skill_back(lit, ""), full=True))
     ctx.member("menu/skill.dat", "menu/skill/makeprofi.tga", tga(highlight(184, 16, (255, 220, 120), 70)))
     ctx.member("menu/share.dat", "menu/share/org_sk/jnback.tcb",
-               tcimage.tcb(highlight(178, 18, (120, 110, 60), 255), full=True))
+               tcimage.tcb(highlight(170, 18, (120, 110, 60), 255), full=True))
     ctx.member("menu/share.dat", "menu/share/SkLine1.tca", tcimage.tca([gauge()], full=True))

@@ -117,6 +117,22 @@ def box(w, h, fill, border, alpha=255):
     return rows
 
 
+def cell_mark(n, inset, rim, colour, inner_alpha):
+    """An n-pixel square, clear for inset pixels all round, then an opaque frame rim pixels
+    wide around the colour at inner_alpha."""
+    def pixel(x, y):
+        edge = min(x, y, n - 1 - x, n - 1 - y)
+        return (0, 0, 0, 0) if edge < inset else colour + (255 if edge < inset + rim else inner_alpha,)
+    return [[pixel(x, y) for x in range(n)] for y in range(n)]
+
+
+def forbidden_mark():
+    """The forbidden-cell mark: the bag draws it 2 pixels above and left of its 36-pixel
+    cells, the give window centres it on its 34-pixel slots; its 34-pixel frame lies inside
+    both."""
+    return cell_mark(40, 3, 2, (160, 30, 30), 70)
+
+
 def dot(n, colour, ring=False):
     c = (n - 1) / 2
     rows = []
@@ -238,7 +254,7 @@ def build(ctx):
     ctx.member(MAIN, "menu/main/leadermark.tcb", tcimage.tcb(dot(10, (250, 210, 60))))
     for n, colour in enumerate(((200, 60, 60), (60, 160, 220), (90, 200, 90), (200, 160, 60), (170, 90, 220))):
         ctx.member(MAIN, "menu/main/occupation/big/%d.tcb" % n, tcimage.tcb(dot(24, colour)))
-    ctx.member(MAIN, "menu/main/forbit.tcb", tcimage.tcb(box(16, 16, (160, 30, 30), (250, 200, 200))))
+    ctx.member(MAIN, "menu/main/forbit.tcb", tcimage.tcb(forbidden_mark()))
     ctx.member(MAIN, "menu/main/critical.tcb", tcimage.tcb(box(40, 14, (230, 120, 30), (255, 230, 150))))
 
     # World markers and digit strips of "menu/share.dat".

@@ -1,6 +1,9 @@
 """Placeholder art of the quest log and the level dictionary.
 
-  menu/quest/genback.tcb   the quest log on its normal tab (390 x 400): the tab labels at
+  menu/quest/genback.tcb   the quest log on its normal tab (390 x 440, tall enough that the
+                           window centred on 450 rows stands at y 5 and the broadcast line
+                           at y 40..54 crosses the empty band above the tabs, clear of the
+                           close button at (331, 19)): the tab labels at
                            (38, 53) and (84, 53), the list field at (16, 85), 107 x 270, its
                            bar's groove at (126, 75), the text field at (149, 82), 206 x 277,
                            its bar's groove at (361, 77), the buttons' row at y 374
@@ -22,7 +25,7 @@ TITLE = (240, 220, 160)
 
 
 def quest_back(colour, lit_tab):
-    rows = framed(390, 400, colour, GOLD)
+    rows = framed(390, 440, colour, GOLD)
     # The two tab cells behind the labels, the current one lit.
     for k, x0 in enumerate((30, 76)):
         inset(rows, x0, 49, 41, 15, fill=(90, 80, 50) if k == lit_tab else (40, 36, 30), border=GOLD)

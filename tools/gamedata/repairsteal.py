@@ -33,7 +33,7 @@ def grid(rows, x, y, w, h):
 
 def repair_back():
     rows = framed(262, 470, (44, 40, 36), GOLD)
-    fill(rows, 80, 12, 80, 22, (28, 24, 20), GOLD)            # the title's plate
+    fill(rows, 80, 28, 80, 22, (28, 24, 20), GOLD)            # the title's plate
     fill(rows, 98, 54, 100, 150, (34, 32, 30), (70, 62, 48))  # the figure's stage
     for x, y in EQUIP:
         fill(rows, x, y, 36, 36, CELL, RIM)
@@ -45,7 +45,7 @@ def repair_back():
 
 def identify_back():
     rows = framed(252, 345, (40, 40, 46), GOLD)
-    fill(rows, 86, 12, 80, 22, (28, 24, 20), GOLD)
+    fill(rows, 86, 28, 80, 22, (28, 24, 20), GOLD)
     grid(rows, 13, 72, 38, 38)
     fill(rows, 31, 238, 204, 22, (24, 22, 18), (90, 80, 60))
     fill(rows, 8, 312, 236, 20, (16, 16, 16), RIM)

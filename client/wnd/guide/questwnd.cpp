@@ -29,7 +29,7 @@ WindowLook QuestLook() {
     look.pack = "quest";
     look.background = "menu/quest/genback.tcb";
     look.width = 390;
-    look.height = 400;
+    look.height = 440;
     look.closeX = 331;
     look.closeY = 19;
     look.home = {WindowHome::kCentred, WindowHome::kCentred, 450};

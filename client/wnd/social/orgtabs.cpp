@@ -441,3 +441,37 @@ void OrgWnd::DrawSkills(WCanvas* canvas) {
     wndkit::DrawText12(canvas, x + 20, y + 280, c.potentialLine.c_str(), c.potentialShort ? kOrgTabsRed : wndkit::kWhite);
     wndkit::DrawText12(canvas, x + 20, y + 295, c.contributionLine.c_str(), wndkit::kWhite);
 }
+
+void OrgWnd::ListParts(WindowParts& parts) const {
+    PackWindow::ListParts(parts);
+    for (int i = 0; i < activeCount_; ++i) {
+        const ImageButton* b = active_[i];
+        // The close button is the frame's, listed above. The unlabelled buttons do nothing:
+        // two of them stand behind the two list buttons, which are drawn and pressed first.
+        const bool blank = b == blank_[0].get() || b == blank_[1].get() || b == blank_[2].get();
+        if (b == nullptr || b == close_.get() || blank) continue;
+        parts.push_back(ButtonPart(b->GetText(), *b));
+    }
+    for (const auto& bar : bars_) {
+        if (!bar->IsEnabled()) continue;
+        WindowPart part;
+        part.name = "scroll bar";
+        part.x = bar->rect.x;
+        part.y = bar->rect.y;
+        part.width = bar->rect.width;
+        part.height = bar->rect.height;
+        parts.push_back(part);
+    }
+    if (shownTab != kSkillTab || !skillRow_.IsLoaded()) return;
+    for (int k = 0; k < kOrgTabsSkillRowsShown; ++k) {
+        const int row = skillTop + k;
+        if (row < 0 || row >= kSkills || Tribe().Skills()[row].id == 0) break;
+        WindowPart part;
+        part.name = "skill row";
+        part.x = 77;
+        part.y = 99 + kOrgTabsRowHeight * k;
+        part.width = skillRow_.width;
+        part.height = skillRow_.height;
+        parts.push_back(part);
+    }
+}

@@ -468,3 +468,8 @@ TooltipAnswer ItemWnd::TooltipFor(int subject, TooltipContent* out) {
     if (!TooltipDescriptionPresent(description)) return TooltipAnswer::Hidden;
     return ShowItemTooltip(description, bag->GetItemPicture(position), out);
 }
+
+void ItemWnd::ListParts(WindowParts& parts) const {
+    PackWindow::ListParts(parts);
+    tabs_.ListParts(parts);
+}

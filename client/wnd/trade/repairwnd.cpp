@@ -27,6 +27,9 @@ namespace {
 constexpr uint32_t kRepairMallColour = 0xE8E682;
 // Where the hero's figure stands, and the identify layout's size without its picture.
 constexpr int kFigureX = 122, kFigureY = 200;
+// The title stands below the HUD's hero panel, which covers the window's top rows at home.
+constexpr int kTitleY = 32;
+const char* TitleOf(int identify) { return identify != 0 ? "鉴 定" : "修 理"; }
 constexpr int kIdentifyWidth = 252, kIdentifyHeight = 345;
 
 const char* const kSlotHints[RepairWnd::kEquipSlots] = {"时装", "头饰", "项链", "防具", "武器",
@@ -414,12 +417,23 @@ TooltipAnswer RepairWnd::TooltipFor(int subject, TooltipContent* out) {
 
 // ---- drawing ----
 
+void RepairWnd::ListParts(WindowParts& parts) const {
+    PackWindow::ListParts(parts);
+    WindowPart title;
+    title.name = "title";
+    title.x = width / 2 - 14;
+    title.y = kTitleY;
+    title.width = 7 * static_cast<int>(std::strlen(TitleOf(identify)));
+    title.height = 14;
+    parts.push_back(title);
+}
+
 void RepairWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     // Front first: the title and money, the selection, the items and figure, the buttons,
     // the tabs and the background.
     const Layout& l = CurrentLayout();
-    wndkit::DrawText14(canvas, x + width / 2 - 14, y + 18, identify != 0 ? "鉴 定" : "修 理", wndkit::kWhite);
+    wndkit::DrawText14(canvas, x + width / 2 - 14, y + kTitleY, TitleOf(identify), wndkit::kWhite);
     const int32_t mall = g_HeroData != nullptr ? g_HeroData->mallCurrency : 0;
     const int32_t money = g_HeroData != nullptr ? g_HeroData->money : 0;
     const int moneyY = y + l.moneyY;

@@ -57,7 +57,8 @@ WindowLook StallLook() {
     look.background = "menu/sell/tradeitems.tcb";
     look.width = 256;
     look.height = 345;
-    look.closeX = 193;
+    // Right of the name box, which ends at x 205.
+    look.closeX = 226;
     look.closeY = 16;
     look.home = {100, WindowHome::kCentred, WCanvas::kViewHeight};
     return look;
@@ -263,6 +264,21 @@ bool StallWnd::Live(const ImageButton* button) const {
     for (int k = 0; k < n; ++k)
         if (list[k] == button) return true;
     return false;
+}
+
+void StallWnd::ListParts(WindowParts& parts) const {
+    PackWindow::ListParts(parts);
+    WindowPart name;
+    name.name = "name box";
+    name.x = nameBox.rect.x;
+    name.y = nameBox.rect.y;
+    name.width = nameBox.rect.width;
+    name.height = nameBox.rect.height;
+    parts.push_back(name);
+    ImageButton* live[8] = {};
+    const int n = LiveButtons(live);
+    for (int i = 0; i < n; ++i)
+        if (live[i] != nullptr) parts.push_back(ButtonPart(live[i]->GetText(), *live[i]));
 }
 
 int StallWnd::LiveButtons(ImageButton** out) const {

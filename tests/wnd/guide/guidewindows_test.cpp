@@ -64,7 +64,7 @@ TEST(GuideWindowTable, EveryWindowShowsHidesAndResets) {
     wndtest::WindowCase notice = ContextCase<NoticeWnd>("NoticeWnd", 380, 64, OnReset::kKeeps);
     notice.show = [](GameWindowBase& w) { static_cast<NoticeWnd&>(w).ShowNotice(7, "你有新消息"); };
     const std::vector<wndtest::WindowCase> cases = {
-        ContextCase<QuestWnd>("QuestWnd", 390, 400),
+        ContextCase<QuestWnd>("QuestWnd", 390, 440),
         notice,
         ContextCase<ProgressWnd>("ProgressWnd", 140, 24, OnReset::kKeeps, false),
         ContextCase<TipsWnd>("TipsWnd", 388, 120, OnReset::kKeeps, false),
