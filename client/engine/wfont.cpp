@@ -166,6 +166,27 @@ Resolved ResolveLocked(const std::string& face, bool big5) {
 }
 
 // Rows of a FreeType bitmap as 0..255 coverage.
+// A crisp bold glyph: every stroke one pixel wider to the right, except where that pixel
+// would close a one-pixel gap to the next stroke. At 12 pixels the strokes of characters
+// such as 背 stand one pixel apart, and a plain widening runs them together (背 reads 青).
+void EmboldenCrisp(WGlyph& g) {
+    if (g.width <= 0 || g.height <= 0) return;
+    const int w = g.width + 1;
+    std::vector<uint8_t> out(static_cast<size_t>(w) * g.height, 0);
+    for (int y = 0; y < g.height; ++y) {
+        const uint8_t* src = g.Row(y);
+        uint8_t* dst = out.data() + static_cast<ptrdiff_t>(y) * w;
+        for (int x = 0; x < w; ++x) {
+            const bool here = x < g.width && src[x] != 0;
+            const bool left = x > 0 && src[x - 1] != 0;
+            const bool right = x + 1 < g.width && src[x + 1] != 0;
+            dst[x] = here || (left && !right) ? 255 : 0;
+        }
+    }
+    g.width = w;
+    g.coverage = std::move(out);
+}
+
 void CopyBitmap(const FT_Bitmap& bm, WGlyph& g) {
     g.width = static_cast<int>(bm.width);
     g.height = static_cast<int>(bm.rows);
@@ -426,8 +447,10 @@ void WFont::RenderGlyph(uint32_t code, WGlyph& glyph) {
     if (index == 0) return;
     if (FT_Load_Glyph(face, index, LoadFlags()) != 0) return;
     FT_GlyphSlot slot = face->glyph;
-    if (bold_ && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
-        // About one pixel of extra stroke sideways, more for the big sizes.
+    // The crisp sizes get their extra stroke on the pixels (EmboldenCrisp); the smoothed ones
+    // on the outline: about one pixel sideways, more for the big sizes.
+    const bool crispBold = bold_ && Crisp() && slot->format == FT_GLYPH_FORMAT_OUTLINE;
+    if (bold_ && !crispBold && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
         FT_Pos strength = std::max<FT_Pos>(64, height_ * 64 / 16);
         FT_Outline_EmboldenXY(&slot->outline, strength, 0);
     }
@@ -435,6 +458,7 @@ void WFont::RenderGlyph(uint32_t code, WGlyph& glyph) {
         FT_Render_Glyph(slot, Crisp() ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0)
         return;
     CopyBitmap(slot->bitmap, glyph);
+    if (crispBold) EmboldenCrisp(glyph);
     glyph.left = slot->bitmap_left;
     glyph.top = baseline_ - slot->bitmap_top;
 }

@@ -220,3 +220,37 @@ TEST(WFont, WiderCharFramesTheGlyph) {
     for (uint8_t v : wide->coverage) EXPECT_EQ(v, 0);
     EXPECT_EQ(font.GetChar('x'), wide);  // it replaced the cached image
 }
+
+// The bag's tab labels are 12-pixel bold: a stroke one pixel apart from the next stays apart,
+// so that 背 does not read 青.
+TEST(WFont, CrispBoldKeepsTheGapsBetweenStrokes) {
+    Handle h = MakeHandle(12, 6, kFwNormal);
+    Handle hb = MakeHandle(12, 6, kFwBold);
+    ASSERT_TRUE(h && hb);
+    if (h->file.empty()) GTEST_SKIP() << "no font with Chinese coverage installed";
+    WFont font, bold;
+    ASSERT_EQ(font.Create(h.get(), 0, 1024), 0);
+    ASSERT_EQ(bold.Create(hb.get(), 0, 1024), 0);
+    auto runs = [](const WGlyph* g, int y) {
+        int n = 0;
+        for (int x = 0; x < g->width; ++x) n += g->Row(y)[x] != 0 && (x == 0 || g->Row(y)[x - 1] == 0);
+        return n;
+    };
+    auto ink = [](const WGlyph* g) {
+        long n = 0;
+        for (uint8_t v : g->coverage) n += v != 0;
+        return n;
+    };
+    // 背 北 非 川 皿 包
+    for (uint32_t code : {0xB1B3u, 0xB1B1u, 0xB7C7u, 0xB4A8u, 0xC3F3u, 0xB0FCu}) {
+        SCOPED_TRACE(code);
+        const WGlyph* regular = font.GetChar(code);
+        const WGlyph* heavy = bold.GetChar(code);
+        ASSERT_TRUE(regular != nullptr && heavy != nullptr);
+        ASSERT_EQ(heavy->height, regular->height);
+        ASSERT_EQ(heavy->top, regular->top);
+        EXPECT_GT(ink(heavy), ink(regular));
+        for (int y = 0; y < regular->height; ++y) EXPECT_EQ(runs(heavy, y), runs(regular, y)) << "row " << y;
+        EXPECT_EQ(bold.CharAdvance(code), font.CharAdvance(code));
+    }
+}
