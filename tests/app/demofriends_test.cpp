@@ -74,7 +74,7 @@ TEST_F(DemoFriends, RequestsForDemoContactsKeepTheirOwnRecords) {
     SendFriendAdd(2001);
     SendFriendAdd(3001);
     ASSERT_TRUE(WaitEvent("E friend update 3001")) << server.Log();
-    ASSERT_TRUE(Pump([&] { return Named(2001, "阿明") && Named(3001, "阿秀") && Friend(2001)->level == 35; }))
+    ASSERT_TRUE(Pump([&] { return Named(2001, "阿明") && Named(3001, "阿秀") && Friend(2001)->level == 45; }))
         << server.Log();
     // The stranger befriended keeps his name and brings his two lines.
     SendFriendAdd(3002);

@@ -1,6 +1,8 @@
 // The demo hero as the program's own wiring gets it from the test server's demo flow
 // (login.script): every record that names the hero's level names the same one, and the
-// level-up raises it by one.
+// level-up raises it by one. The demo's other people keep one level and one row too: a
+// tribe member on his card as in the roster, the friend 阿明 in the friend list, the party
+// and the roster, a party member handed the lead as the party showed him.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,13 +18,15 @@
 
 namespace {
 
-// The demo flow with the sheet's, the party's and the tribe roster's scripts in place of
-// their "play" (the test server plays files only from its own folder), and nothing else.
+// The demo flow with the sheet's, the party's, the friend list's and the tribe roster's
+// scripts in place of their "play" (the test server plays files only from its own folder),
+// and nothing else.
 std::string HeroScript() {
     std::string script = ReadServerScript("login.script");
     const std::pair<std::string, std::string> plays[] = {{"play person.script", JoinedServerScript("person.script")},
                                                          {"play hud.script", JoinedServerScript("hud.script")},
-                                                         {"play orgroster.script", JoinedServerScript("orgroster.script")}};
+                                                         {"play orgroster.script", JoinedServerScript("orgroster.script")},
+                                                         {"play friends.script", JoinedServerScript("friends.script")}};
     for (const auto& [play, with] : plays)
         for (size_t at = script.find(play); at != std::string::npos; at = script.find(play, at + with.size()))
             script.replace(at, play.size(), with);
@@ -81,4 +85,40 @@ TEST_F(DemoHero, TheLevelUpRaisesTheLevelByOneOnce) {
     ASSERT_TRUE(WaitEvent("E level up refused"));
     Pump([] { return false; }, 300);
     EXPECT_EQ(g_HeroData->level, level + 1);
+}
+
+// Every member of the roster has the level of his row on his card; 阿明 (the friend 2001,
+// the party's leader 2001, the roster's member 4) has one level in all three; a member
+// handed the lead comes to the party's first row under his own name and level.
+TEST_F(DemoHero, TheDemosPeopleKeepOneLevelAndOneName) {
+    OpenSession();
+    g_LoginScreens.selPerson->SelectSlot(0);
+    g_LoginScreens.selPerson->EnterGame();
+    const TeamRoster& party = g_WinGame->roster;
+    const Contacts& contacts = g_WinGame->stores.contacts;
+    ASSERT_TRUE(Pump([&] {
+        return g_WinGame->IsVisible() && party.FindMember(2002) >= 0 && contacts.FindFriendIndex(2001) >= 0;
+    })) << server.Log();
+    SendTribeTalk(0xc8f, "info");
+    ASSERT_TRUE(Pump([&] { return RosterRow(4) != nullptr && RosterRow(21) != nullptr; })) << server.Log();
+    const TribeMemberRow* rows = g_WinGame->stores.tribe.Members();
+    int members = 0;
+    for (int i = 0; i < TribeStore::kMembers; ++i) {
+        if (rows[i].id == 0) continue;
+        ++members;
+        EXPECT_EQ(static_cast<int>(rows[i].cardLevel), rows[i].level) << rows[i].id;
+    }
+    EXPECT_EQ(members, 40);
+    const int level = party.level[party.FindMember(2001)];
+    EXPECT_EQ(contacts.friends[static_cast<size_t>(contacts.FindFriendIndex(2001))]->level, level) << "the friend list";
+    EXPECT_EQ(RosterRow(4)->level, level) << "the tribe roster";
+
+    const int slot = party.FindMember(2002);
+    const std::string name = party.name[slot];
+    const int32_t memberLevel = party.level[slot];
+    SendTeamLeader(2002);
+    ASSERT_TRUE(WaitEvent("E team leader 2002"));
+    ASSERT_TRUE(Pump([&] { return party.FindMember(2002) == 0; })) << server.Log();
+    EXPECT_EQ(party.name[0], name);
+    EXPECT_EQ(party.level[0], memberLevel);
 }

@@ -13,6 +13,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "e2e/demotown.h"
 #include "e2e/programrun.h"
 #include "platform/charset.h"
 #include "support/shots.h"
@@ -20,20 +21,6 @@
 namespace {
 
 using Env = std::vector<std::pair<std::string, std::string>>;
-
-// The chat display's lines as the program printed them, each as a player reads it: the
-// channel picture's code left out and every link shown as its name.
-std::vector<std::string> ChatShown(const std::string& output) {
-    static const std::regex link("\t[+*#][^,\t]*,([^=\t]*)=[^\t]*\t[-/$]");
-    static const std::regex picture("^#[0-9][0-9]");
-    std::vector<std::string> shown;
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("chat: ", 0) != 0) continue;
-        shown.push_back(std::regex_replace(std::regex_replace(line.substr(6), link, "$1"), picture, ""));
-    }
-    return shown;
-}
 
 int Count(const std::vector<std::string>& lines, const std::regex& re) {
     int n = 0;
@@ -74,17 +61,14 @@ TEST(DemoWorldE2E, TheTownHasItsPeopleAfterATripToTheFieldAndBack) {
     // lies five cells west, the field's gate (2, 25) eight cells west of its entry (10, 25).
     const std::string before = FreshShotPath("town_before_trip.bmp"), after = FreshShotPath("town_after_trip.bmp");
     const std::string input = std::string(kDemoLoginInput) + "wait at 5,25;wait person 3212;wait person 3220;60:shot " +
-                              before + ";62:click 190,302;wait map 101;wait person 3205;60:shot " + FreshShotPath("town_trip_field.bmp") + ";62:click 46,302;wait map 100;" +
+                              before + ";62:click 190,302;" +
+                              FieldTripAndBack(FreshShotPath("town_trip_field.bmp"), kFieldGateClicked) +
                               "wait person 2001;wait person 3212;wait person 3220;wait person 3230;60:shot " + after +
                               ";2:quit";
     ProgramRun run("zvmain", {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
     const RunResult& r = run.Wait(150000);
     ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
-    const std::string log = server.Log();
-    EXPECT_TRUE(server.WaitLine("E map 100 -> 101 at 10,25", 0)) << log;
-    EXPECT_TRUE(server.WaitLine("E map 101 -> 100 at 4,25", 0)) << log;
-    EXPECT_TRUE(server.WaitLine("E placed again 100", 0)) << log;
-    EXPECT_EQ(log.find("E walk refused"), std::string::npos) << log;
+    ExpectTripToTheFieldAndBack(server);
     // The waits on the old woman, the mall keeper, the repairer and the slime ended: the
     // client holds them again. The slime is drawn beside the hero as before the trip.
     BmpPicture town, back;

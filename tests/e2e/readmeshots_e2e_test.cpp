@@ -19,15 +19,16 @@ using Env = std::vector<std::pair<std::string, std::string>>;
 
 // The demo's login flow with the starting bag and the character sheet, in the town's scene
 // of the hero on (24, 22) with the merchant on (27, 25), whose chest stands on screen at
-// (574, 171) above where his dialogue opens, the guard, the village chief, a few monsters
-// and passers-by standing clear of him.
+// (574, 171) above where his dialogue opens, the guard, the village chief (each in the
+// named figure the demo town gives him), a few monsters and passers-by standing clear of
+// him.
 std::string ReadmeLoginScript() {
     std::string script = LoginScriptWith({"bag.script", "person.script"});
     const std::string entry =
         std::string(" ; ") + kTownScene +
-        U8(u8" ; short 105 128 i32:3207 i16:27 i16:25 8 128 1 i32:2001 0 0 i32:0 \"text:商人|||| 杂货\" zero:43"
-           u8" ; short 105 128 i32:3206 i16:24 i16:18 1 128 1 i32:2302 0 0 i32:0 \"text:卫兵|||| 守卫\" zero:41"
-           u8" ; short 105 128 i32:3004 i16:30 i16:25 5 128 1 i32:2301 0 0 i32:0 \"text:村长|||| 老人\" zero:41"
+        U8(u8" ; short 105 128 i32:3207 i16:27 i16:25 8 128 1 i32:4104 0 0 i32:0 \"text:商人|||| 杂货\" zero:43"
+           u8" ; short 105 128 i32:3206 i16:24 i16:18 1 128 1 i32:4103 0 0 i32:0 \"text:卫兵|||| 守卫\" zero:41"
+           u8" ; short 105 128 i32:3004 i16:30 i16:25 5 128 1 i32:4101 0 0 i32:0 \"text:村长|||| 老人\" zero:41"
            u8" ; short 105 128 i32:3200 i16:28 i16:18 3 130 1 i32:1202 0 0 i32:0 \"text:蓝史莱姆|||| 怪物\" zero:39"
            u8" ; short 105 128 i32:3201 i16:20 i16:19 5 130 1 i32:1203 0 0 i32:0 \"text:灰狼|||| 怪物\" zero:43"
            u8" ; short 105 0 i32:3000 i16:20 i16:26 1 0 2 i32:11003 u16:36864 60 0 100 0 0 0 i32:5000 \"text:路人0\" zero:11 \"text:勇士\" zero:1"

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/demotown.h"
 #include "e2e/programrun.h"
 #include "engine/wfile.h"
 #include "platform/charset.h"
@@ -21,50 +22,6 @@
 #include "support/tempdir.h"
 
 namespace {
-
-struct TownNpcsCell {
-    int x = 0, y = 0;
-    int id = 0;  // the person record's id (Find/npc.dat and the help links carry none)
-};
-
-// The scripts a line plays ("play NAME").
-std::vector<std::string> PlayedBy(const std::string& line) {
-    std::vector<std::string> names;
-    for (size_t at = line.find("play "); at != std::string::npos; at = line.find("play ", at + 5))
-        names.push_back(line.substr(at + 5, line.find_first_of(" \n", at + 5) - at - 5));
-    return names;
-}
-
-// The NPCs (the person record's kind byte 128) of the scripts the first character's
-// entry plays, and of those they play in turn, by their GBK names.
-std::map<std::string, TownNpcsCell> DemoTownNpcs() {
-    const std::string login = ReadServerScript("login.script");
-    const size_t entry = login.find("match \"LOGIN 1\\.01\\.\\d+ demo ");
-    std::map<std::string, TownNpcsCell> npcs;
-    if (entry == std::string::npos) return npcs;
-    std::vector<std::string> pending = PlayedBy(login.substr(entry, login.find('\n', entry) - entry));
-    for (size_t k = 0; k < pending.size(); ++k) {
-        const std::string script = ReadServerScript(pending[k]);
-        std::istringstream scriptLines(script);
-        for (std::string l; std::getline(scriptLines, l);)
-            if (l.rfind("play ", 0) == 0)
-                for (const std::string& more : PlayedBy(l))
-                    if (std::find(pending.begin(), pending.end(), more) == pending.end()) pending.push_back(more);
-        const std::string person = "short 105 128 i32:";
-        for (size_t p = script.find(person); p != std::string::npos; p = script.find(person, p + 1)) {
-            std::istringstream fields(script.substr(p + person.size(), 80));
-            std::string id, xs, ys, direction, kind;
-            fields >> id >> xs >> ys >> direction >> kind;
-            if (kind != "128" || xs.rfind("i16:", 0) != 0 || ys.rfind("i16:", 0) != 0) continue;
-            const size_t text = script.find("\"text:", p);
-            const size_t end = script.find_first_of("|\"", text + 6);
-            if (text == std::string::npos || end == std::string::npos) continue;
-            npcs[Utf8ToGbk(script.substr(text + 6, end - text - 6))] = {
-                std::atoi(xs.c_str() + 4), std::atoi(ys.c_str() + 4), std::atoi(id.c_str())};
-        }
-    }
-    return npcs;
-}
 
 std::string Loaded(const char* path) {
     WFile f;
@@ -140,44 +97,20 @@ TEST(TownNpcs, EachDemoNpcIsAFinderEntryAtHisCellAndAHelpLinkBesideHim) {
     }
 }
 
-// The hero arrives on (24, 22), drawn with his feet at (430, 302); a cell is 48 x 32
-// pixels and y grows upwards. A click at the height of an NPC's chest, 40 pixels over his
-// feet, is his alone: no one of the crowd comes on or next to his cell or the two in front
-// of it, and the hero, his pet and the other players stand clear of him.
+// Each NPC, clicked where the hero sees him from his arrival cell, opens his window.
 TEST(TownNpcs, EachDemoNpcClickedFromTheArrivalCellOpensHisWindow) {
     const std::map<std::string, TownNpcsCell> npcs = DemoTownNpcs();
     ASSERT_GE(npcs.size(), 15u);
     const std::string town = FreshShotPath("town_npcs.bmp");
     DemoGame demo(ReadSourceFile("/tools/server/login.script"));
     ASSERT_TRUE(demo.Ready());
-    std::string input = std::string(kDemoLoginInput) + "wait at 24,22;";
-    for (const auto& [name, npc] : npcs) input += "wait person " + std::to_string(npc.id) + ";";
-    // A dialogue closes with its close button at (562, 271); the guard's one pinned option is
-    // taken so, and his answer comes in a second dialogue. The village chief and the sword
-    // master teach: their click brings the learning window, which covers the left of the
-    // screen, so they come last.
-    input += "60:move 430,560;100:shot " + town + ";";
-    std::vector<std::pair<std::string, TownNpcsCell>> order(npcs.begin(), npcs.end());
-    const auto teaches = [](const TownNpcsCell& npc) { return npc.id == 3004 || npc.id == 3100; };
-    std::stable_partition(order.begin(), order.end(), [&](const auto& n) { return !teaches(n.second); });
-    for (const auto& [name, npc] : order) {
-        const int x = 430 + 48 * (npc.x - 24), y = 302 - 32 * (npc.y - 22) - 40;
-        EXPECT_TRUE(x >= 0 && x < 800 && y >= 0 && y < 600) << name << " out of sight";
-        input += "20:click " + std::to_string(x) + "," + std::to_string(y) + ";";
-        if (teaches(npc)) input += "wait shown LearnWnd;";
-        else input += "wait shown TalkWnd;20:click 568,277;";
-        if (npc.id == 3206) input += "wait shown TalkWnd;20:click 568,277;";
-    }
-    input += "20:quit";
+    // The mouse rests below the world while the town is pictured.
+    const std::string input = std::string(kDemoLoginInput) + "wait at 24,22;" + WaitForTownNpcs(npcs) +
+                              "60:move 430,560;100:shot " + town + ";" + ClickEachTownNpc(npcs) + "20:quit";
     ProgramRun run("zvmain", {}, demo.game.Folder(),
                    {{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
     const RunResult& r = run.Wait(180000);
     EXPECT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << demo.server.Log();
-    const std::vector<std::string> lines = demo.server.ClientLines();
-    for (const auto& [name, npc] : npcs) {
-        char look[32];
-        std::snprintf(look, sizeof look, "look %x#", npc.id);
-        EXPECT_TRUE(SentLine(lines, look)) << name;
-    }
+    ExpectEachTownNpcLookedAt(demo.server.ClientLines(), npcs);
     EXPECT_TRUE(std::filesystem::exists(town));
 }
