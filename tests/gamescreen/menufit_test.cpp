@@ -1,7 +1,8 @@
 // Texts that must show whole in the sample game's art: every right-click menu's rows lie
-// inside its frame with each entry's text inside its row and clear of its arrowhead, and
-// the game screen's own menus show in front of the screen where they open. With
-// ZV_SCREENSHOT_DIR set the pictures are saved ("menufit_*.bmp").
+// inside its frame with each entry's text inside its row and clear of its arrowhead, the
+// game screen's own menus show in front of the screen where they open, and every help page
+// the sample game has shows its title whole on a ground it reads on. With
+// ZV_SCREENSHOT_DIR set the pictures are saved ("menufit_*.bmp", "helptitle_*.bmp").
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,6 +30,8 @@
 #include "ui/inputfocus.h"
 #include "ui/popupmenu.h"
 #include "world/appearance.h"
+#include "wnd/guide/helptopics.h"
+#include "wnd/guide/helpwnd.h"
 
 namespace menufit {
 
@@ -206,6 +209,76 @@ TEST_F(MenuFitTest, EveryWindowsMenuHoldsItsRowsAndTexts) {
     });
     EXPECT_GE(menusSeen, 15) << "the friend, tribe, sheet, search, gourd and forging windows' menus";
     EXPECT_EQ(faults, "");
+}
+
+// The help window's page title: dark red over a silver copy one pixel right and down, on
+// the sample art's title band (150, 47) 206 x 19 of the window.
+constexpr Box kTitleBand{150, 47, 206, 19};
+
+int Luminance(uint16_t pixel) {
+    const int r = (pixel >> 11) << 3, gr = ((pixel >> 5) & 63) << 2, b = (pixel & 31) << 3;
+    return (299 * r + 587 * gr + 114 * b) / 1000;
+}
+
+// Every page the sample game's help has, opened as the player opens it: each leaf of the
+// topic tree by a click on its row, and the pages the quest and tribe windows open by name.
+// Each title shows whole: its face lies on the title band, inside the page's frame, and
+// stands out from the band.
+TEST_F(MenuFitTest, EveryHelpPageShowsItsTitleWholeOnItsBand) {
+    GameScreen& g = *game_;
+    HelpWnd& help = g.windows.Get<HelpWnd>();
+    help.Show(true);
+    ASSERT_TRUE(help.IsVisible());
+    const uint16_t face = Rgb888To565(0x800000);
+    int pages = 0;
+    auto checkTitle = [&](const std::string& expected, const std::string& shot) {
+        SCOPED_TRACE(shot);
+        WCanvas screen(WCanvas::kViewWidth, WCanvas::kViewHeight);
+        DrawScreen(screen, "helptitle_" + shot);
+        EXPECT_EQ(help.Tree().pageTitle, expected);
+        const Box band{help.x + kTitleBand.x, help.y + kTitleBand.y, kTitleBand.w, kTitleBand.h};
+        int inside = 0, outside = 0;
+        for (int y = help.y; y < help.y + 100; ++y)
+            for (int x = help.x; x < help.x + help.width; ++x)
+                if (screen.GetPixel(x, y) == face) ++(band.Holds(Box{x, y, 1, 1}) ? inside : outside);
+        EXPECT_GT(inside, 8 * static_cast<int>(expected.size())) << "the title's face is drawn";
+        EXPECT_EQ(outside, 0) << "the title leaves its band";
+        const int ground = Luminance(screen.GetPixel(band.x + 1, band.y + band.h - 2));
+        EXPECT_GE(ground - Luminance(face), 100) << "the title's face does not stand out from its ground";
+        ++pages;
+    };
+    // The tree opened whole; a click on a leaf's row opens its page under its title.
+    HelpTreeRows& rows = help.Tree().rows;
+    std::function<void(HelpTreeNode*)> expand = [&](HelpTreeNode* n) {
+        n->expanded = true;
+        for (auto& c : n->children) expand(c.get());
+    };
+    expand(rows.Root());
+    // The rows stand where the window puts them once it has drawn.
+    WCanvas first(WCanvas::kViewWidth, WCanvas::kViewHeight);
+    DrawScreen(first, "helptitle_tree");
+    const int shown = rows.ShownCount();
+    ASSERT_GT(shown, 20);
+    for (int r = 1; r <= shown; ++r) {
+        HelpTreeRow row = rows.RowAt(r);
+        if (row.node == nullptr || row.node->HasChildren() || row.node->page < 0) continue;
+        help.OnTreeScroll(r - 1);
+        const std::string title = rows.ShownText(row, "帮助系统");
+        const int px = rows.RowX(row) + 20, py = rows.RowY(row) + rows.rowHeight / 2;
+        help.OnLButtonDown(0, MakePackedPoint(px, py));
+        help.OnLButtonUp(0, MakePackedPoint(px, py));
+        checkTitle(title, "page" + std::to_string(row.node->page) + "_row" + std::to_string(r));
+    }
+    // The quest window's two pages and the tribe window's.
+    const struct {
+        const char* name;
+        const char* title;
+    } named[] = {{"help\\0023.dat", "一般任务"}, {"help\\0024.dat", "剧情任务"}, {"help\\0029.dat", "帮派界面"}};
+    for (const auto& n : named) {
+        ASSERT_TRUE(help.OpenPage(n.name, n.title));
+        checkTitle(n.title, std::string(n.name).substr(5, 4));
+    }
+    EXPECT_GE(pages, 20);
 }
 
 }  // namespace menufit
