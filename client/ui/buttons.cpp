@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "core/colorcode.h"
 #include "core/tcimage.h"
@@ -340,6 +341,33 @@ void TextButton::OnMouseUp(uint32_t, PackedPoint) {
     if (state > kButtonDisabled) state = kButtonHover;
 }
 
+namespace {
+
+// The byte lengths of the wrapped lines of a text: the first line holds columns bytes, the
+// following ones columns - hang, each ending between whole characters.
+std::vector<size_t> WrapLengths(const char* text, int columns, int hang) {
+    std::vector<size_t> lengths;
+    const size_t total = std::strlen(text);
+    size_t start = 0;
+    while (start < total) {
+        const int room = lengths.empty() ? columns : columns - hang;
+        size_t cut = GbkCutLength(text + start, room > 0 ? static_cast<size_t>(room) : 0);
+        // A line too narrow for one character still takes one: the wrap always moves on.
+        if (cut == 0) cut = static_cast<uint8_t>(text[start]) >= 0x80 && start + 1 < total ? 2 : 1;
+        lengths.push_back(cut);
+        start += cut;
+    }
+    if (lengths.empty()) lengths.push_back(0);
+    return lengths;
+}
+
+}  // namespace
+
+int TextButton::WrappedLines() const {
+    if (wrapPitch <= 0 || font == nullptr) return 1;
+    return static_cast<int>(WrapLengths(text, DbcsColumns(rect.width, font->GetHeight()), hangColumns).size());
+}
+
 void TextButton::DrawAt(WCanvas* canvas, int dx, int dy) {
     if (canvas == nullptr || font == nullptr) return;
     CanvasDirtyScope scope(canvas, &rect, &rect.dirty);
@@ -347,6 +375,23 @@ void TextButton::DrawAt(WCanvas* canvas, int dx, int dy) {
     int p = state == kButtonPressed ? 1 : 0;
     int fh = font->GetHeight();
     int index = state >= 0 && state < 4 ? state : 1;
+    if (wrapPitch > 0) {
+        const int columns = DbcsColumns(rect.width, fh);
+        const std::vector<size_t> lengths = WrapLengths(text, columns, hangColumns);
+        const int fits = rect.height / wrapPitch > 0 ? rect.height / wrapPitch : 1;
+        size_t start = 0;
+        for (int line = 0; line < static_cast<int>(lengths.size()) && line < fits; ++line) {
+            char shown[sizeof text];
+            std::memcpy(shown, text + start, lengths[line]);
+            shown[lengths[line]] = '\0';
+            start += lengths[line];
+            const int indent = line == 0 ? 0 : hangColumns * (fh / 2);
+            DrawGlyphs(canvas, font, ToDisplayText(shown), rect.x + dx + p + indent,
+                       rect.y + dy + p + line * wrapPitch + (wrapPitch - fh) / 2, Rgb888To565(colours[index]), 0, fh / 2);
+        }
+        changed = 0;
+        return;
+    }
     char shown[sizeof text];
     std::memcpy(shown, text, sizeof shown);
     if (cutToWidth) {

@@ -172,6 +172,13 @@ public:
     int32_t state = kButtonNormal;
     // Draws only the whole characters that fit in the button's width.
     bool cutToWidth = false;
+    // Above 0: a text wider than the button goes on over further lines this many pixels
+    // apart, broken between whole characters, each line after the first indented by
+    // hangColumns bytes' width; only the lines the button's height holds are drawn.
+    int32_t wrapPitch = 0;
+    int32_t hangColumns = 0;
+    // The lines the text takes at the button's width with wrapPitch set (1 otherwise).
+    int WrappedLines() const;
     uint32_t colours[4] = {0xA0A0A0, 0xFFFFFF, 0xFF0000, 0x000000};
     WFont* font = nullptr;  // ownFont's unless replaced by SetFont
     OwnedFont ownFont;

@@ -10,7 +10,8 @@
                                        the pages the quest and tribe windows open
   menu/help.dat       menu/help/back.tcb  the window (380 x 400): the tree pane at (21, 56),
                                           106 x 329, its bar at (130, 47); the page at
-                                          (153, 79), 201 x 305, its title at (154, 50), its
+                                          (153, 79), 201 x 305, its title at (154, 50) on a
+                                          light band (its dark red face reads on it), its
                                           bar at (361, 76); the close button at (332, 16)
                       menu/help/sel.tcb   the selected row's strip (1 x 15)
                       menu/help/+-.tca    the expanders: closed folder, open folder, leaf"""
@@ -22,6 +23,9 @@ from gamedata.ui_share import framed
 
 GOLD = (180, 150, 90)
 PANEL = (30, 36, 44)
+# x, y, width, height of the page title's band inside the page's frame, and its colour.
+TITLE_BAND = (150, 47, 206, 19)
+TITLE_GROUND = (226, 212, 176)
 
 TREE = """帮助
 \t新手入门
@@ -173,7 +177,11 @@ def help_back():
     rows = framed(380, 400, PANEL, GOLD)
     inset(rows, 17, 44, 112, 344, fill=(16, 20, 26), border=(90, 75, 50))
     inset(rows, 147, 44, 212, 344, fill=(16, 20, 26), border=(90, 75, 50))
-    # The page title's strip.
+    # The page title's band: the title is dark red over a silver copy, readable only on a
+    # light ground; then the line under it.
+    for y in range(TITLE_BAND[1], TITLE_BAND[1] + TITLE_BAND[3]):
+        for x in range(TITLE_BAND[0], TITLE_BAND[0] + TITLE_BAND[2]):
+            rows[y][x] = TITLE_GROUND + (255,)
     for x in range(150, 356):
         rows[68][x] = (90, 75, 50, 255)
     return rows

@@ -5,7 +5,9 @@
   menu/share/scroll2.tca           thumb of the agreement screen's slider (18 x 30)
   menu/share/addsub.tca            tree expander: 0 collapsed, 1 expanded, 2 leaf (9 x 9)
   menu/share/hole/1/RC.tcb         popup menu frame pieces, row R and column C of a 3 x 3
-  menu/share/hole/2/RC.tcb         grid (10 x 10 each; style 2 a darker set)
+  menu/share/hole/2/RC.tcb         grid (10 x 10 each, the right column 20 x 10, so that an
+                                   entry's arrowhead stands clear of its text; style 2 a
+                                   darker set)
   menu/share/arrowhead/arrhead.tcb the arrowhead of menu entries that open more (6 x 9)"""
 import tcimage
 
@@ -51,13 +53,20 @@ def expander_frames(n):
     return frames
 
 
+# The menu's text runs up to 7 pixels a byte from 5 pixels inside the left edge and the
+# left and middle pieces cover at least that; the arrowhead (6 wide) stands 7 pixels
+# inside the right edge. A right piece of 20 keeps 2 pixels between them.
+MENU_RIGHT_PIECE = 20
+
+
 def frame_piece(n, row, col, fill, border):
+    w = MENU_RIGHT_PIECE if col == 2 else n
     rows = []
     for y in range(n):
         out = []
-        for x in range(n):
+        for x in range(w):
             edge = (row == 0 and y < 2) or (row == 2 and y >= n - 2) or (col == 0 and x < 2) or (
-                col == 2 and x >= n - 2)
+                col == 2 and x >= w - 2)
             out.append((border if edge else fill) + (255,))
         rows.append(out)
     return rows

@@ -1,5 +1,6 @@
 #include "wnd/guide/talkwnd.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -99,6 +100,7 @@ int TalkWnd::Reset(int) {
         option->state = kButtonNormal;
     }
     height = back_.height;
+    strips_ = 0;
     laidOut_ = false;
     currentPortrait_ = -1;
     for (Portrait& p : portraits_) p = Portrait();
@@ -180,21 +182,58 @@ void TalkWnd::SetDialogue(const char* dialogue) {
         std::memcpy(commands_[optionCount_], entry.command.c_str(), entry.command.size() + 1);
         ++optionCount_;
     }
-    const int rows = optionCount_ < kOptionsPerColumn ? optionCount_ : kOptionsPerColumn;
-    height = optionCount_ == 0 ? back_.height
-                               : back_.height + top_.height + bottom_.height + med_.height * (rows - 1);
     LayOutOptions();
+    height = optionCount_ == 0 ? back_.height
+                               : back_.height + top_.height + bottom_.height + med_.height * (strips_ - 1);
+    // A dialogue whose wrapped labels take it below the view rises until its last strip
+    // shows; one of single-strip rows stays where it is.
+    const int drawnBottom = y + back_.height + (optionCount_ == 0 ? 0 : top_.height + med_.height * strips_ + bottom_.height);
+    const bool wrapped = strips_ > std::min(optionCount_, kOptionsPerColumn);
+    if (wrapped && drawnBottom > WCanvas::kViewHeight) y = std::max(0, y - (drawnBottom - WCanvas::kViewHeight));
 }
 
+// Each option is one row strip high unless its label is wider than its row: then it wraps
+// onto as many strips as it needs (its further lines under the label, past the number), as
+// long as the column's strips fit the view's height; beyond that the longest labels give
+// up lines first.
 void TalkWnd::LayOutOptions() {
     const int rowHeight = med_.height;
     const int buttonWidth = optionCount_ <= kOptionsPerColumn ? 380 : 160;
+    int lines[kMaxOptions] = {};
+    for (int i = 0; i < kMaxOptions; ++i) {
+        TextButton& option = *options[i];
+        option.rect.width = buttonWidth;
+        option.wrapPitch = rowHeight > 0 ? rowHeight : 0;
+        const char* dot = std::strchr(option.text, '.');
+        option.hangColumns = dot != nullptr && dot - option.text <= 3 ? static_cast<int>(dot - option.text) + 1 : 0;
+        lines[i] = i < optionCount_ ? option.WrappedLines() : 1;
+    }
+    const int room = rowHeight > 0 ? (WCanvas::kViewHeight - back_.height - top_.height - bottom_.height) / rowHeight : 0;
+    strips_ = 0;
+    for (int column = 0; column * kOptionsPerColumn < optionCount_; ++column) {
+        const int first = column * kOptionsPerColumn;
+        const int last = std::min(optionCount_, first + kOptionsPerColumn);
+        auto total = [&] {
+            int sum = 0;
+            for (int i = first; i < last; ++i) sum += lines[i];
+            return sum;
+        };
+        while (total() > std::max(room, last - first)) {
+            int longest = first;
+            for (int i = first; i < last; ++i)
+                if (lines[i] > lines[longest]) longest = i;
+            --lines[longest];
+        }
+        strips_ = std::max(strips_, total());
+    }
     for (int i = 0; i < kMaxOptions; ++i) {
         WidgetRect& r = options[i]->rect;
-        r.x = i < kOptionsPerColumn ? 30 : 30 + width / 2;
-        r.y = back_.height + top_.height + rowHeight * (i % kOptionsPerColumn);
-        r.width = buttonWidth;
-        r.height = rowHeight;
+        const int column = i / kOptionsPerColumn;
+        int stripsAbove = 0;
+        for (int k = column * kOptionsPerColumn; k < i; ++k) stripsAbove += lines[k];
+        r.x = column == 0 ? 30 : 30 + width / 2;
+        r.y = back_.height + top_.height + rowHeight * stripsAbove;
+        r.height = rowHeight * lines[i];
         r.dirty = 1;
     }
     laidOut_ = true;
@@ -309,11 +348,10 @@ void TalkWnd::Draw(WCanvas* canvas) {
     BeginBackground(canvas);
     DrawPicture(canvas, back_, x, y);
     if (optionCount_ > 0) {
-        const int rows = optionCount_ < kOptionsPerColumn ? optionCount_ : kOptionsPerColumn;
         int stripY = y + back_.height;
         DrawPicture(canvas, top_, x + 2, stripY);
         stripY += top_.height;
-        for (int row = 0; row < rows; ++row, stripY += med_.height) DrawPicture(canvas, med_, x + 2, stripY);
+        for (int row = 0; row < strips_; ++row, stripY += med_.height) DrawPicture(canvas, med_, x + 2, stripY);
         DrawPicture(canvas, bottom_, x + 2, stripY);
     }
     EndBackground(canvas);

@@ -83,6 +83,8 @@ private:
     char body_[kBodyBytes + 1] = {};
     char commands_[kMaxOptions][kCommandBytes + 1] = {};
     int32_t optionCount_ = 0;
+    // Row strips under the body: the taller column's, a wrapped label taking several.
+    int strips_ = 0;
     bool laidOut_ = false;
     // Only the close button; it keeps its hover when the pointer leaves it, as it always did.
     ButtonSet closeSet_{*this, ButtonSet::HoverRule::kAnyState};
