@@ -117,10 +117,20 @@ TooltipBox::~TooltipBox() = default;
 void TooltipBox::Reset(uint32_t, PackedPoint point) {
     anchor[0] = PackedX(point);
     anchor[1] = PackedY(point);
+    Clear();
+}
+
+void TooltipBox::Clear() {
     subject = 0;
     text[0] = '\0';
     pinned = 0;
     hoverOwner = nullptr;
+    hintWindow = nullptr;
+}
+
+void TooltipBox::Claim(GameWindowBase* window) {
+    if (window != hintWindow) Clear();
+    hintWindow = window;
 }
 
 void TooltipBox::Pin(int topY, int bottomY, int centreX, int flag) {
@@ -447,6 +457,8 @@ void TooltipBox::DrawAt(WCanvas* canvas, int dx, int dy) {
 }
 
 void TooltipBox::Draw(WCanvas* canvas) {
+    // A press or key that hid the window leaves the mouse still: nothing else takes its hint away.
+    if (hintWindow != nullptr && !hintWindow->IsVisible()) Clear();
     if (!pinned) {
         int x = 0, y = 0;
         ScreenCursorPosition(&x, &y);

@@ -86,6 +86,12 @@ public:
     void Pin(int topY, int bottomY, int centreX, int pinnedFlag);
     // What the mouse rests on (a window's tooltipSource); null shows nothing of a window.
     void SetHoverOwner(TooltipSource* source) { hoverOwner = source; }
+    // The hint, its pin, subject and hover owner go; the anchor stays.
+    void Clear();
+    // The move goes to `window` (null: a part that is no window): a hint or hover owner
+    // another part put up is stale there and goes, and what `window` shows from now on is
+    // its own. A hint whose window has hidden goes at the next Draw.
+    void Claim(GameWindowBase* window);
     // Copies a hint (at most 499 bytes).
     void SetText(const char* hint);
 
@@ -144,6 +150,7 @@ public:
     int32_t anchor[3] = {};
     int32_t pinned = 0;
     TooltipSource* hoverOwner = nullptr;
+    GameWindowBase* hintWindow = nullptr;  // the window the hint and hover owner belong to
     int32_t lastBox[3] = {};  // left, top, width of the last box, edges included
     TcaAnimation closeImage;
     TcaAnimation confirmImage;

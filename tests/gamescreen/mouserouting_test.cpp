@@ -36,6 +36,7 @@
 #include "screens/quitwnd.h"
 #include "ui/buttons.h"
 #include "ui/chatedit.h"
+#include "ui/chatlog.h"
 #include "ui/editbox.h"
 #include "ui/inputcount.h"
 #include "ui/inputfocus.h"
@@ -503,6 +504,50 @@ TEST_F(MouseRouting, TheMinimapCornerShowsTheWorldMapTooltip) {
     EXPECT_EQ(game_->tooltip->anchor[2], 700);
     EXPECT_EQ(game_->tooltip->anchor[0], 38);
     EXPECT_EQ(game_->cursor.Mode(), CursorMode::kAttackEnd);
+}
+
+// A hint stays while the mouse stands still, but never past the part that put it up: the
+// close button's "关闭" goes with its window though the pointer rests where the button was,
+// and a hint from before goes as soon as the quit window or a chat name takes the move.
+TEST_F(MouseRouting, AHintGoesWithItsWindowAndUnderTheQuitWindowAndTheChatNames) {
+    WCanvas canvas(800, 600);
+    TooltipBox& tip = *game_->tooltip;
+    HelpWnd& help = PlainWindow<HelpWnd>(100, 100);
+    help.Show(true);
+    const PackedPoint onClose = OnClose(help);
+    game_->OnMouseMove(0, onClose);
+    ASSERT_STREQ(tip.text, "关闭");
+    game_->Draw(&canvas);
+    EXPECT_STREQ(tip.text, "关闭") << "the mouse rests on the button";
+    game_->OnLButtonDown(0, onClose);
+    screen().HandleLButtonUp(0, onClose);
+    ASSERT_FALSE(help.IsVisible());
+    game_->Draw(&canvas);
+    EXPECT_STREQ(tip.text, "");
+    EXPECT_EQ(tip.pinned, 0);
+
+    // The mini-map corner's hint under the quit window, and under a player's name in the chat.
+    const PackedPoint corner = At(700, 10);
+    QuitWnd& quit = screen().QuitWindow();
+    game_->OnMouseMove(0, corner);
+    ASSERT_STREQ(tip.text, "世界地图（M）");
+    quit.Show(true);
+    game_->OnMouseMove(0, At(quit.x + 2, quit.y + 2));
+    EXPECT_STREQ(tip.text, "");
+    quit.Show(false);
+
+    game_->chat.log->AddMessage("\t+4321,[路人]=4321\t-: hello", 0);
+    int linkX = -1, linkY = -1, id = 0;
+    char name[14];
+    for (int y = 462; y < 562 && linkX < 0; ++y)
+        for (int x = 35; x < 300 && linkX < 0; ++x)
+            if (game_->chat.log->GetNameLinkAt(x, y, &id, name, sizeof name)) linkX = x, linkY = y;
+    ASSERT_GE(linkX, 0);
+    game_->OnMouseMove(0, corner);
+    ASSERT_STREQ(tip.text, "世界地图（M）");
+    game_->OnMouseMove(0, At(linkX, linkY));
+    EXPECT_TRUE(game_->cursor.Is(CursorMode::kLinkHandStart));
+    EXPECT_STREQ(tip.text, "");
 }
 
 TEST_F(MouseRouting, AReusedSlotNeverTakesTheRightPressOfTheRemovedPerson) {

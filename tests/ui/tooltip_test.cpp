@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "support/screenparts.h"
 #include "support/sentlines.h"
+#include "ui/gamewindow.h"
 #include "ui/tooltip.h"
 #include "uifixture.h"
 
@@ -251,6 +252,54 @@ TEST(TooltipDrawTest, HoveringABagItemAsksForTheEquippedDescription) {
     canvas.changeFlag = 1;
     tip.Draw(&canvas);
     EXPECT_EQ(canvas.changeFlag, 1);
+}
+
+// The hint and hover owner a window put up go at the draw after the window hides, with
+// the mouse never moved; another window's move takes them at once; a hint of no window
+// stays while windows come and go.
+TEST(TooltipDrawTest, AHintGoesWithTheWindowThatPutItUp) {
+    WCanvas canvas(800, 600);
+    canvas.wholeRedraw = 0;
+    auto drawn = [&canvas](TooltipBox& tip) {
+        canvas.changeFlag = 1;
+        tip.Draw(&canvas);
+        return canvas.changeFlag != 0;
+    };
+    TooltipBox tip(nullptr, 0, 0, 0, 0);
+    GameWindowBase window(100, 100, 200, 200), other(400, 100, 200, 200);
+    window.shown = other.shown = 1;
+    BagWindow bag;
+    auto putUp = [&] {
+        tip.Claim(&window);
+        tip.Pin(150, 150, 300, 1);
+        tip.SetText("关闭");
+        tip.SetHoverOwner(&bag);
+        tip.subject = 200;  // outside the bag's range: the panel's own text shows
+    };
+
+    putUp();
+    EXPECT_TRUE(drawn(tip));
+    tip.Claim(&window);  // its own next move
+    EXPECT_TRUE(drawn(tip));
+    window.shown = 0;
+    EXPECT_FALSE(drawn(tip));
+    EXPECT_STREQ(tip.text, "");
+    EXPECT_EQ(tip.pinned, 0);
+    EXPECT_EQ(tip.hoverOwner, nullptr);
+    EXPECT_EQ(tip.subject, 0);
+
+    window.shown = 1;
+    putUp();
+    tip.Claim(&other);
+    EXPECT_FALSE(drawn(tip));
+    EXPECT_STREQ(tip.text, "");
+
+    tip.Reset(0, MakePackedPoint(700, 10));
+    tip.Pin(38, 38, 700, 1);
+    tip.SetText("世界地图（M）");
+    window.shown = other.shown = 0;
+    EXPECT_TRUE(drawn(tip));
+    EXPECT_STREQ(tip.text, "世界地图（M）");
 }
 
 // An item with a large picture: its icon box is drawn only pinned; unpinned the panel
