@@ -50,6 +50,8 @@
 #include "wnd/guide/bookwnd.h"
 #include "wnd/guide/helpwnd.h"
 #include "wnd/guide/tutorialhelper.h"
+#include "wnd/character/lookwnd.h"
+#include "wnd/character/petqualitywnd.h"
 #include "wnd/packwindow.h"
 #include "wnd/trade/itemwnd.h"
 #include "wnd/trade/lifecswnd.h"
@@ -548,6 +550,31 @@ TEST_F(MouseRouting, AHintGoesWithItsWindowAndUnderTheQuitWindowAndTheChatNames)
     game_->OnMouseMove(0, At(linkX, linkY));
     EXPECT_TRUE(game_->cursor.Is(CursorMode::kLinkHandStart));
     EXPECT_STREQ(tip.text, "");
+}
+
+// The pet aptitude and look-at-equipment windows draw no close button: a right press on
+// either hides that window alone, and reaches nothing behind it.
+TEST_F(MouseRouting, ARightPressClosesTheWindowsWithoutACloseButton) {
+    PetQualityWnd& pet = game_->windows.Get<PetQualityWnd>();
+    LookWnd& look = game_->windows.Get<LookWnd>();
+    ASSERT_GT(pet.width, 20);
+    ASSERT_GT(look.width, 20);
+    look.x = 10;
+    look.y = 40;
+    pet.x = look.x + look.width + 10;
+    pet.y = 40;
+    struct Case {
+        GameWindowBase* closed;
+        GameWindowBase* stays;
+    } cases[] = {{&pet, &look}, {&look, &pet}};
+    for (const Case& c : cases) {
+        pet.Show(true);
+        look.Show(true);
+        game_->OnRButtonDown(0, At(c.closed->x + 8, c.closed->y + 8));
+        EXPECT_FALSE(c.closed->IsVisible());
+        EXPECT_TRUE(c.stays->IsVisible());
+        EXPECT_TRUE(Sent().empty());
+    }
 }
 
 TEST_F(MouseRouting, AReusedSlotNeverTakesTheRightPressOfTheRemovedPerson) {
