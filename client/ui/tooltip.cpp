@@ -112,7 +112,7 @@ TooltipBox::TooltipBox(GameWindowBase* owner, int x, int y, int width, int heigh
     confirmImage.Load("menu/share/confirm.tca");
 }
 
-TooltipBox::~TooltipBox() = default;
+TooltipBox::~TooltipBox() { BindHintWindow(nullptr); }
 
 void TooltipBox::Reset(uint32_t, PackedPoint point) {
     anchor[0] = PackedX(point);
@@ -125,12 +125,23 @@ void TooltipBox::Clear() {
     text[0] = '\0';
     pinned = 0;
     hoverOwner = nullptr;
-    hintWindow = nullptr;
+    BindHintWindow(nullptr);
 }
 
 void TooltipBox::Claim(GameWindowBase* window) {
-    if (window != hintWindow) Clear();
-    hintWindow = window;
+    if (window != hintWindow_) Clear();
+    BindHintWindow(window);
+}
+
+void TooltipBox::BindHintWindow(GameWindowBase* window) {
+    if (window == hintWindow_) return;
+    if (hintWindow_ != nullptr) hintWindow_->hintShownBy_ = nullptr;
+    hintWindow_ = nullptr;
+    if (window == nullptr) return;
+    // A window shared by two screens' boxes (the lent quit window) is owned by the last.
+    if (window->hintShownBy_ != nullptr) window->hintShownBy_->Clear();
+    window->hintShownBy_ = this;
+    hintWindow_ = window;
 }
 
 void TooltipBox::Pin(int topY, int bottomY, int centreX, int flag) {
@@ -458,7 +469,7 @@ void TooltipBox::DrawAt(WCanvas* canvas, int dx, int dy) {
 
 void TooltipBox::Draw(WCanvas* canvas) {
     // A press or key that hid the window leaves the mouse still: nothing else takes its hint away.
-    if (hintWindow != nullptr && !hintWindow->IsVisible()) Clear();
+    if (hintWindow_ != nullptr && !hintWindow_->IsVisible()) Clear();
     if (!pinned) {
         int x = 0, y = 0;
         ScreenCursorPosition(&x, &y);

@@ -90,8 +90,11 @@ public:
     void Clear();
     // The move goes to `window` (null: a part that is no window): a hint or hover owner
     // another part put up is stale there and goes, and what `window` shows from now on is
-    // its own. A hint whose window has hidden goes at the next Draw.
+    // its own. A hint whose window has hidden goes at the next Draw; one whose window is
+    // deleted goes with it.
     void Claim(GameWindowBase* window);
+    // The window whose hint shows; null for none or a part that is no window.
+    const GameWindowBase* HintWindow() const { return hintWindow_; }
     // Copies a hint (at most 499 bytes).
     void SetText(const char* hint);
 
@@ -150,7 +153,6 @@ public:
     int32_t anchor[3] = {};
     int32_t pinned = 0;
     TooltipSource* hoverOwner = nullptr;
-    GameWindowBase* hintWindow = nullptr;  // the window the hint and hover owner belong to
     int32_t lastBox[3] = {};  // left, top, width of the last box, edges included
     TcaAnimation closeImage;
     TcaAnimation confirmImage;
@@ -158,6 +160,9 @@ public:
     char text[kTextSize] = {};
 
 private:
+    // Links the box and the window whose hint it shows both ways, so that neither keeps
+    // the other after it is deleted.
+    void BindHintWindow(GameWindowBase* window);
     // Sets the block's left and top edges for a box of its width and `height` pixels.
     static void PlaceBlock(Block& b, const Axis& across, const Axis& down, int height);
     // A pinned box goes below the top anchor, or above the bottom anchor when it would
@@ -171,6 +176,7 @@ private:
     int LeftEdge() const;
     int TopEdge() const;
 
+    GameWindowBase* hintWindow_ = nullptr;  // the window the hint and hover owner belong to
     WFont* font14_ = nullptr;
     WFont* font16_ = nullptr;
     int fontHeight_ = 14;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -300,6 +301,42 @@ TEST(TooltipDrawTest, AHintGoesWithTheWindowThatPutItUp) {
     window.shown = other.shown = 0;
     EXPECT_TRUE(drawn(tip));
     EXPECT_STREQ(tip.text, "世界地图（M）");
+}
+
+// Neither the box nor the window keeps the other past its end: a deleted window takes its
+// hint along and the box draws on; a window outliving the box (the quit window the login
+// phase lends each game screen) goes later without touching it; a second box that takes
+// the window's move owns it alone.
+TEST(TooltipDrawTest, AHintGoesWithADeletedWindowAndABoxNeverOutlivesItsWindow) {
+    WCanvas canvas(800, 600);
+    TooltipBox tip(nullptr, 0, 0, 0, 0);
+    auto window = std::make_unique<GameWindowBase>(100, 100, 200, 200);
+    window->shown = 1;
+    tip.Claim(window.get());
+    tip.Pin(150, 150, 300, 1);
+    tip.SetText("关闭");
+    window.reset();
+    EXPECT_EQ(tip.HintWindow(), nullptr);
+    EXPECT_STREQ(tip.text, "");
+    tip.Draw(&canvas);
+
+    GameWindowBase shared(100, 100, 200, 200);
+    shared.shown = 1;
+    auto first = std::make_unique<TooltipBox>(nullptr, 0, 0, 0, 0);
+    first->Claim(&shared);
+    first->SetText("退出");
+    tip.Claim(&shared);
+    EXPECT_EQ(first->HintWindow(), nullptr);
+    EXPECT_STREQ(first->text, "");
+    EXPECT_EQ(tip.HintWindow(), &shared);
+    first->Claim(&shared);
+    EXPECT_EQ(tip.HintWindow(), nullptr);
+    first.reset();  // `shared` goes at the end of the test, after the box
+    tip.Claim(&shared);
+    tip.SetText("退出");
+    shared.shown = 0;
+    tip.Draw(&canvas);
+    EXPECT_STREQ(tip.text, "");
 }
 
 // An item with a large picture: its icon box is drawn only pinned; unpinned the panel
