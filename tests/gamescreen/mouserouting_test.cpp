@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <utility>
 #include <memory>
 #include <set>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -18,6 +20,7 @@
 #include "engine/wcanvas.h"
 #include "engine/wapp.h"
 #include "engine/wmsg.h"
+#include "game/dakmap.h"
 #include "game/gamewindowtable.h"
 #include "game/otherswnd.h"
 #include "game/wingame.h"
@@ -33,6 +36,7 @@
 #include "support/tempdir.h"
 #include "support/screenparts.h"
 #include "../game/worldscreen.h"
+#include "game/worldmapwnd.h"
 #include "screens/quitwnd.h"
 #include "ui/buttons.h"
 #include "ui/chatedit.h"
@@ -528,15 +532,20 @@ TEST_F(MouseRouting, AHintGoesWithItsWindowAndUnderTheQuitWindowAndTheChatNames)
     EXPECT_STREQ(tip.text, "");
     EXPECT_EQ(tip.pinned, 0);
 
-    // The mini-map corner's hint under the quit window, and under a player's name in the chat.
+    // The mini-map corner's hint under the quit window and the maps that cover the screen,
+    // and under a player's name in the chat.
     const PackedPoint corner = At(700, 10);
-    QuitWnd& quit = screen().QuitWindow();
-    game_->OnMouseMove(0, corner);
-    ASSERT_STREQ(tip.text, "世界地图（M）");
-    quit.Show(true);
-    game_->OnMouseMove(0, At(quit.x + 2, quit.y + 2));
-    EXPECT_STREQ(tip.text, "");
-    quit.Show(false);
+    for (GameWindowBase* cover : std::initializer_list<GameWindowBase*>{
+             &screen().QuitWindow(), &game_->windows.Get<WorldMapWnd>(), &game_->windows.Get<DakMap>()}) {
+        SCOPED_TRACE(typeid(*cover).name());
+        game_->OnMouseMove(0, corner);
+        ASSERT_STREQ(tip.text, "世界地图（M）");
+        cover->Show(true);
+        ASSERT_TRUE(cover->IsVisible());
+        game_->OnMouseMove(0, At(400, 300));
+        EXPECT_STREQ(tip.text, "");
+        cover->Show(false);
+    }
 
     game_->chat.log->AddMessage("\t+4321,[路人]=4321\t-: hello", 0);
     int linkX = -1, linkY = -1, id = 0;
