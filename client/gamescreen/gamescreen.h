@@ -176,6 +176,8 @@ private:
     MouseTaken MoveOnChatLinks(const MouseAt& at);
     MouseTaken MoveOnHudPanels(const MouseAt& at);
     MouseTaken MoveOnWorld(const MouseAt& at);
+    // Offers the move to a window, which from now on owns the tooltip's hint.
+    int MoveTo(GameWindowBase* window, const MouseAt& at);
     MouseTaken RightOnFullScreenMaps(const MouseAt& at);
     MouseTaken RightEndsCursorMode(const MouseAt& at);
     MouseTaken RightOnHelper(const MouseAt& at);

@@ -363,29 +363,41 @@ GameScreen::MouseTaken GameScreen::MoveOnHelperAndPetBar(const MouseAt& at) {
     if (tutorialHelper.state != TutorialHelper::kInactive && tutorialHelper.OnMouseMove(at.keyState, at.point) != 0)
         return 1;
     if (PetCmdWnd* bar = ShownWindow<PetCmdWnd>(windows); bar != nullptr && bar->hidden == 0 &&
-                                                    bar->OnMouseMove(at.keyState, at.point) != 0)
+                                                    MoveTo(bar, at) != 0)
         return 1;
     return std::nullopt;
 }
 
 GameScreen::MouseTaken GameScreen::MoveOnFullScreenMaps(const MouseAt& at) {
-    if (QuitWnd* quit = ShownWindow<QuitWnd>(windows)) return quit->OnMouseMove(at.keyState, at.point);
-    if (GameWindowBase* world = ShownWindow<WorldMapWnd>(windows)) return world->OnMouseMove(at.keyState, at.point);
+    if (QuitWnd* quit = ShownWindow<QuitWnd>(windows)) return MoveTo(quit, at);
+    if (GameWindowBase* world = ShownWindow<WorldMapWnd>(windows)) return MoveTo(world, at);
     if (GameWindowBase* dak = ShownWindow<DakMap>(windows)) {
         if (GameWindowBase* talk = ShownWindow<TalkWnd>(windows); talk != nullptr && talk->HitTest(at.x, at.y))
-            return talk->OnMouseMove(at.keyState, at.point);
-        return dak->OnMouseMove(at.keyState, at.point);
+            return MoveTo(talk, at);
+        return MoveTo(dak, at);
     }
     return std::nullopt;
 }
 
+// A window that takes the move owns what the tooltip shows from now on: a hint another
+// part put up is stale over it.
+int GameScreen::MoveTo(GameWindowBase* window, const MouseAt& at) {
+    tooltip->Claim(window);
+    return window->OnMouseMove(at.keyState, at.point);
+}
+
 // The open menus, then a player's name in the chat display (the link hand).
 GameScreen::MouseTaken GameScreen::MoveOnMenus(const MouseAt& at) {
-    if ((menus_ ? menus_->OnMouseMove(at.keyState, at.point) : OfferPopupMenusMove(at.keyState, at.point)) > 0) return 0;
+    // Neither shows a hint: one left from before the move is stale.
+    if ((menus_ ? menus_->OnMouseMove(at.keyState, at.point) : OfferPopupMenusMove(at.keyState, at.point)) > 0) {
+        tooltip->Clear();
+        return 0;
+    }
     int number = 0;
     char name[14] = {};
     if (chat.displayShown && chat.log->GetNameLinkAt(at.x, at.y, &number, name, sizeof name)) {
         cursor.SetMode(CursorMode::kLinkHandStart);
+        tooltip->Clear();
         return 0;
     }
     return std::nullopt;
@@ -425,7 +437,7 @@ GameScreen::MouseTaken GameScreen::MoveOnWindows(const MouseAt& at) {
     for (int i = 0; i < stack.count; ++i) {
         GameWindowBase* w = stack.entries[i];
         if (w == nullptr || w == collapsedPetBar || !w->IsVisible() || !w->HitTest(at.x, at.y)) continue;
-        w->OnMouseMove(at.keyState, at.point);
+        MoveTo(w, at);
         tooltip->SetHoverOwner(w->tooltipSource);
         return 0;
     }

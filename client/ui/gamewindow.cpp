@@ -7,9 +7,12 @@
 #include "core/tcimage.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
+#include "ui/tooltip.h"
 
 GameWindowBase::GameWindowBase(int x0, int y0, int w, int h) : x(x0), y(y0), width(w), height(h) {}
-GameWindowBase::~GameWindowBase() = default;
+GameWindowBase::~GameWindowBase() {
+    if (hintShownBy_ != nullptr) hintShownBy_->Clear();
+}
 
 bool GameWindowBase::IsVisible() { return shown != 0; }
 void GameWindowBase::Show(bool on) { ApplyShow(on, 0); }

@@ -7,6 +7,7 @@
 #include "ui/widget.h"
 
 class TcbImage;
+class TooltipBox;
 
 // The base of every window: rectangle, home position, dirty flag, shown byte and twelve
 // virtual operations through which owners show, draw and feed input to a window without
@@ -82,6 +83,12 @@ protected:
     // The drawing convention around the background blit.
     void BeginBackground(WCanvas* canvas) const;
     void EndBackground(WCanvas* canvas) const;
+
+private:
+    friend class TooltipBox;
+    // The tooltip box showing this window's hint (TooltipBox::Claim): the window's end
+    // takes the hint with it, so the box never keeps a deleted window.
+    TooltipBox* hintShownBy_ = nullptr;
 };
 
 // The shown in-game windows, front first.

@@ -112,15 +112,36 @@ TooltipBox::TooltipBox(GameWindowBase* owner, int x, int y, int width, int heigh
     confirmImage.Load("menu/share/confirm.tca");
 }
 
-TooltipBox::~TooltipBox() = default;
+TooltipBox::~TooltipBox() { BindHintWindow(nullptr); }
 
 void TooltipBox::Reset(uint32_t, PackedPoint point) {
     anchor[0] = PackedX(point);
     anchor[1] = PackedY(point);
+    Clear();
+}
+
+void TooltipBox::Clear() {
     subject = 0;
     text[0] = '\0';
     pinned = 0;
     hoverOwner = nullptr;
+    BindHintWindow(nullptr);
+}
+
+void TooltipBox::Claim(GameWindowBase* window) {
+    if (window != hintWindow_) Clear();
+    BindHintWindow(window);
+}
+
+void TooltipBox::BindHintWindow(GameWindowBase* window) {
+    if (window == hintWindow_) return;
+    if (hintWindow_ != nullptr) hintWindow_->hintShownBy_ = nullptr;
+    hintWindow_ = nullptr;
+    if (window == nullptr) return;
+    // A window shared by two screens' boxes (the lent quit window) is owned by the last.
+    if (window->hintShownBy_ != nullptr) window->hintShownBy_->Clear();
+    window->hintShownBy_ = this;
+    hintWindow_ = window;
 }
 
 void TooltipBox::Pin(int topY, int bottomY, int centreX, int flag) {
@@ -447,6 +468,8 @@ void TooltipBox::DrawAt(WCanvas* canvas, int dx, int dy) {
 }
 
 void TooltipBox::Draw(WCanvas* canvas) {
+    // A press or key that hid the window leaves the mouse still: nothing else takes its hint away.
+    if (hintWindow_ != nullptr && !hintWindow_->IsVisible()) Clear();
     if (!pinned) {
         int x = 0, y = 0;
         ScreenCursorPosition(&x, &y);

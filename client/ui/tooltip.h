@@ -86,6 +86,15 @@ public:
     void Pin(int topY, int bottomY, int centreX, int pinnedFlag);
     // What the mouse rests on (a window's tooltipSource); null shows nothing of a window.
     void SetHoverOwner(TooltipSource* source) { hoverOwner = source; }
+    // The hint, its pin, subject and hover owner go; the anchor stays.
+    void Clear();
+    // The move goes to `window` (null: a part that is no window): a hint or hover owner
+    // another part put up is stale there and goes, and what `window` shows from now on is
+    // its own. A hint whose window has hidden goes at the next Draw; one whose window is
+    // deleted goes with it.
+    void Claim(GameWindowBase* window);
+    // The window whose hint shows; null for none or a part that is no window.
+    const GameWindowBase* HintWindow() const { return hintWindow_; }
     // Copies a hint (at most 499 bytes).
     void SetText(const char* hint);
 
@@ -151,6 +160,9 @@ public:
     char text[kTextSize] = {};
 
 private:
+    // Links the box and the window whose hint it shows both ways, so that neither keeps
+    // the other after it is deleted.
+    void BindHintWindow(GameWindowBase* window);
     // Sets the block's left and top edges for a box of its width and `height` pixels.
     static void PlaceBlock(Block& b, const Axis& across, const Axis& down, int height);
     // A pinned box goes below the top anchor, or above the bottom anchor when it would
@@ -164,6 +176,7 @@ private:
     int LeftEdge() const;
     int TopEdge() const;
 
+    GameWindowBase* hintWindow_ = nullptr;  // the window the hint and hover owner belong to
     WFont* font14_ = nullptr;
     WFont* font16_ = nullptr;
     int fontHeight_ = 14;

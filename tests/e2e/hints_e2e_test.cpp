@@ -2,7 +2,9 @@
 // the chat word "guard" brings the server's question in the message box (message 89) and
 // its OK or Cancel button sends the answer; a resting mouse over a bag item shows its
 // description (asked with "desc"), and the item taken up rides on the pointer to another
-// cell. Pictures of each step are saved (ShotPath) to be looked at.
+// cell; a close button's "关闭" and the dialogue's NPC picture go with their window though
+// the mouse rests where the button was. Pictures of each step are saved (ShotPath) to be
+// looked at.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -107,6 +109,73 @@ TEST(HintsE2E, ASkillsDescriptionShowsAndTheSkillRidesOnThePointerInBothPrograms
         ASSERT_TRUE(dragged.Load(drag));
         EXPECT_GT(Differing(before, described, {150, 462, 250, 476}), 300) << "the description's line";
         EXPECT_GT(Differing(before, dragged, {600, 420, 632, 452}), 200) << "the skill's picture at the pointer";
+    }
+}
+
+
+// The login flow with the town's scene of the hero alone on (24, 22) and the merchant two
+// cells right and one down, his feet at (526, 334).
+std::string MerchantAloneScript() {
+    std::string script = LoginScriptWith({});
+    const std::string entry = std::string(" ; ") + kTownScene +
+                              U8(u8" ; short 105 128 i32:3207 i16:26 i16:21 8 128 1 i32:2001 0 0 i32:0 \"text:商人|||| 杂货\" zero:43");
+    const std::string entered = "event entered";
+    for (size_t at = script.find(entered); at != std::string::npos; at = script.find(entered, at + entry.size()))
+        script.insert(at + entered.size(), entry);
+    return script;
+}
+
+// The mouse rests on a close button until its hint shows, presses it and stays: what the
+// window drew goes with it, and the screen there is the one from before the window opened
+// with the mouse on the same point. The skill window (T) stands at (162, 100) with its
+// close button at (371, 118) and its "关闭" below it. The dialogue stands at (180, 255)
+// with its close button at (562, 271) and the NPC's picture (90 x 110) above its panel
+// from (220, 180); the merchant stays the selected target, his name on the target plate
+// at the top and his ring under him.
+TEST(HintsE2E, AClosedWindowTakesItsCloseHintAndItsNpcPictureAlong) {
+    for (const char* program : {"zvmain", "vorlek"}) {
+        SCOPED_TRACE(program);
+        const auto shot = [&](const char* step) { return ShotPath(std::string(program) + "_close_" + step + ".bmp"); };
+        const std::string skillsBefore = shot("skills_before"), skillsHint = shot("skills_hint"),
+                          skillsAfter = shot("skills_after"), talkBefore = shot("talk_before"),
+                          talkOpen = shot("talk_open"), talkAfter = shot("talk_after");
+        for (const std::string& s : {skillsBefore, skillsHint, skillsAfter, talkBefore, talkOpen, talkAfter})
+            std::filesystem::remove(s);
+        ScriptedServer server(MerchantAloneScript());
+        GameCopy game;
+        ASSERT_TRUE(server.Started() && game.Copied());
+        game.WriteServerList(server.Port());
+        game.WriteConfig(server.Port(), 1, false);
+        const std::string onSkillsClose = "377,124", onTalkClose = "568,277";
+        // The script's frames count from its start or from its last wait.
+        const std::string input =
+            std::string(kDemoLoginInput) + "wait person 3207;10:move " + onSkillsClose + ";40:shot " + skillsBefore +
+            ";42:key 13;44:chars t;wait shown SkillWnd;10:move " + onSkillsClose + ";70:shot " + skillsHint + ";72:click " +
+            onSkillsClose + ";100:shot " + skillsAfter + ";102:move " + onTalkClose + ";140:shot " + talkBefore +
+            ";142:click 526,300;wait shown TalkWnd;10:move " + onTalkClose + ";70:shot " + talkOpen + ";72:click " +
+            onTalkClose + ";100:shot " + talkAfter + ";102:quit";
+        ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
+        const RunResult& r = run.Wait(90000);
+        EXPECT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
+        EXPECT_TRUE(SentLine(server.ClientLines(), "look c87#"));
+        BmpPicture plain, hinted, closed;
+        ASSERT_TRUE(plain.Load(skillsBefore));
+        ASSERT_TRUE(hinted.Load(skillsHint));
+        ASSERT_TRUE(closed.Load(skillsAfter));
+        // Under the button: the hint's box with its two white characters.
+        const Rect hintBox{360, 150, 398, 178};
+        EXPECT_GT(CountNear(hinted, hintBox, 0xFFFFFF), 30) << "the hint shows";
+        EXPECT_LT(Differing(plain, closed, hintBox, 24), 20) << "and goes with its window";
+        EXPECT_LT(Differing(plain, closed, {150, 90, 440, 540}, 24), 300) << "the window goes";
+
+        ASSERT_TRUE(plain.Load(talkBefore));
+        ASSERT_TRUE(hinted.Load(talkOpen));
+        ASSERT_TRUE(closed.Load(talkAfter));
+        const Rect picture{220, 180, 310, 255}, panel{180, 290, 620, 520};
+        EXPECT_GT(Differing(plain, hinted, picture, 24), picture.Area() / 4) << "the NPC's picture shows";
+        EXPECT_LT(Differing(plain, closed, picture, 24), picture.Area() / 20) << "and goes with its window";
+        EXPECT_LT(Differing(plain, closed, panel, 24), 300) << "the panel goes";
+        EXPECT_GT(Differing(plain, closed, {360, 0, 490, 20}, 24), 200) << "the target plate stays with the selection";
     }
 }
 

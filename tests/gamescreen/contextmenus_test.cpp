@@ -26,6 +26,7 @@
 #include "ui/editbox.h"
 #include "ui/inputfocus.h"
 #include "ui/popupmenu.h"
+#include "ui/tooltip.h"
 #include "world/person.h"
 #include "wnd/social/chatwnd.h"
 #include "wnd/social/findwnd.h"
@@ -357,6 +358,26 @@ TEST_F(ContextMenuTest, RightPressOnAChatNameOpensItsMenu) {
     SentCommandLines().clear();
     ClickRow(names, 4);  // "列入黑名单"
     EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"black + 4321 [路人]\r\n"});
+}
+
+// An open menu shows no hint: one put up before it took the move is gone over its rows.
+TEST_F(ContextMenuTest, AHintFromBeforeGoesOverAnOpenMenu) {
+    game_->chat.log->AddMessage("\t+4321,[路人]=4321\t-: hello", 0);
+    int hitX = -1, hitY = -1, id = 0;
+    char name[14];
+    for (int y = 462; y < 562 && hitX < 0; ++y)
+        for (int x = 35; x < 300 && hitX < 0; ++x)
+            if (game_->chat.log->GetNameLinkAt(x, y, &id, name, sizeof name)) hitX = x, hitY = y;
+    ASSERT_GE(hitX, 0);
+    game_->OnRButtonDown(0, At(hitX, hitY));
+    const PopupMenu& menu = Menus().Menu(ContextMenuKind::kChatName);
+    ASSERT_TRUE(menu.IsOpen());
+    game_->tooltip->Pin(38, 38, 700, 1);
+    game_->tooltip->SetText("世界地图（M）");
+    game_->OnMouseMove(0, At(menu.x + 10, menu.y + menu.rowHeight + 6));
+    EXPECT_STREQ(game_->tooltip->text, "");
+    EXPECT_EQ(game_->tooltip->pinned, 0);
+    EXPECT_TRUE(menu.IsOpen());
 }
 
 // "/exit" on the chat line ends the game at once: the quit line goes, the screen hides and

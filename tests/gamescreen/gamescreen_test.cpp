@@ -40,7 +40,9 @@
 #include "support/tempdir.h"
 #include "support/screenparts.h"
 #include "ui/buttons.h"
+#include "ui/gamescreenparts.h"
 #include "ui/inputfocus.h"
+#include "ui/tooltip.h"
 #include "world/appearance.h"
 #include "wnd/character/personwnd.h"
 #include "wnd/character/petexchangewnd.h"
@@ -516,6 +518,43 @@ TEST_F(GameScreenTest, QuitWindowIsTheLoginPhasesAndShowsInTheGame) {
     // The table lets go of the window without deleting it.
     Drop();
     EXPECT_EQ(GetQuitWnd(), &quit);
+}
+
+// A hint never outlives the screen whose window put it up: a new screen made while the old
+// one still stands (its windows go after it is made) starts without one, and the quit
+// window both lend owns the new screen's hint alone.
+TEST_F(GameScreenTest, ANewScreenKeepsNoHintOfTheOldScreensWindows) {
+    Use(ZV_GAME_DIR);
+    GameScreen& old = Make();
+    old.Show(true);
+    HelpWnd& help = old.windows.Get<HelpWnd>();
+    help.Show(true);
+    old.OnMouseMove(0, MakePackedPoint(help.x + 5, help.y + 5));
+    ShowGameTooltip("关闭", help.x + 5, help.y + 25);
+    ASSERT_EQ(old.tooltip->HintWindow(), &help);
+    help.Show(false);
+    QuitWnd& quit = old.QuitWindow();
+    quit.Show(true);
+    const PackedPoint onQuit = MakePackedPoint(quit.x + 2, quit.y + 2);
+    old.OnMouseMove(0, onQuit);
+    ShowGameTooltip("退出", quit.x + 2, quit.y + 22);
+    ASSERT_EQ(old.tooltip->HintWindow(), &quit);
+
+    GameScreen& fresh = Make();
+    fresh.Show(true);
+    WCanvas canvas(WCanvas::kViewWidth, WCanvas::kViewHeight);
+    fresh.Draw(&canvas);
+    EXPECT_STREQ(fresh.tooltip->text, "");
+    EXPECT_EQ(fresh.QuitWindow().IsVisible(), true) << "the login phase's window stays as it was";
+    fresh.OnMouseMove(0, onQuit);
+    EXPECT_EQ(fresh.tooltip->HintWindow(), &quit);
+    ShowGameTooltip("退出", quit.x + 2, quit.y + 22);
+    quit.Show(false);
+    fresh.Draw(&canvas);
+    EXPECT_STREQ(fresh.tooltip->text, "");
+    fresh.OnMouseMove(0, MakePackedPoint(400, 300));
+    fresh.Draw(&canvas);
+    EXPECT_STREQ(fresh.tooltip->text, "");
 }
 
 // Escape closes the open windows one by one but never the pet command bar: with only the

@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <utility>
 #include <memory>
 #include <set>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -18,6 +20,7 @@
 #include "engine/wcanvas.h"
 #include "engine/wapp.h"
 #include "engine/wmsg.h"
+#include "game/dakmap.h"
 #include "game/gamewindowtable.h"
 #include "game/otherswnd.h"
 #include "game/wingame.h"
@@ -33,9 +36,11 @@
 #include "support/tempdir.h"
 #include "support/screenparts.h"
 #include "../game/worldscreen.h"
+#include "game/worldmapwnd.h"
 #include "screens/quitwnd.h"
 #include "ui/buttons.h"
 #include "ui/chatedit.h"
+#include "ui/chatlog.h"
 #include "ui/editbox.h"
 #include "ui/inputcount.h"
 #include "ui/inputfocus.h"
@@ -49,6 +54,8 @@
 #include "wnd/guide/bookwnd.h"
 #include "wnd/guide/helpwnd.h"
 #include "wnd/guide/tutorialhelper.h"
+#include "wnd/character/lookwnd.h"
+#include "wnd/character/petqualitywnd.h"
 #include "wnd/packwindow.h"
 #include "wnd/trade/itemwnd.h"
 #include "wnd/trade/lifecswnd.h"
@@ -503,6 +510,80 @@ TEST_F(MouseRouting, TheMinimapCornerShowsTheWorldMapTooltip) {
     EXPECT_EQ(game_->tooltip->anchor[2], 700);
     EXPECT_EQ(game_->tooltip->anchor[0], 38);
     EXPECT_EQ(game_->cursor.Mode(), CursorMode::kAttackEnd);
+}
+
+// A hint stays while the mouse stands still, but never past the part that put it up: the
+// close button's "关闭" goes with its window though the pointer rests where the button was,
+// and a hint from before goes as soon as the quit window or a chat name takes the move.
+TEST_F(MouseRouting, AHintGoesWithItsWindowAndUnderTheQuitWindowAndTheChatNames) {
+    WCanvas canvas(800, 600);
+    TooltipBox& tip = *game_->tooltip;
+    HelpWnd& help = PlainWindow<HelpWnd>(100, 100);
+    help.Show(true);
+    const PackedPoint onClose = OnClose(help);
+    game_->OnMouseMove(0, onClose);
+    ASSERT_STREQ(tip.text, "关闭");
+    game_->Draw(&canvas);
+    EXPECT_STREQ(tip.text, "关闭") << "the mouse rests on the button";
+    game_->OnLButtonDown(0, onClose);
+    screen().HandleLButtonUp(0, onClose);
+    ASSERT_FALSE(help.IsVisible());
+    game_->Draw(&canvas);
+    EXPECT_STREQ(tip.text, "");
+    EXPECT_EQ(tip.pinned, 0);
+
+    // The mini-map corner's hint under the quit window and the maps that cover the screen,
+    // and under a player's name in the chat.
+    const PackedPoint corner = At(700, 10);
+    for (GameWindowBase* cover : std::initializer_list<GameWindowBase*>{
+             &screen().QuitWindow(), &game_->windows.Get<WorldMapWnd>(), &game_->windows.Get<DakMap>()}) {
+        SCOPED_TRACE(typeid(*cover).name());
+        game_->OnMouseMove(0, corner);
+        ASSERT_STREQ(tip.text, "世界地图（M）");
+        cover->Show(true);
+        ASSERT_TRUE(cover->IsVisible());
+        game_->OnMouseMove(0, At(400, 300));
+        EXPECT_STREQ(tip.text, "");
+        cover->Show(false);
+    }
+
+    game_->chat.log->AddMessage("\t+4321,[路人]=4321\t-: hello", 0);
+    int linkX = -1, linkY = -1, id = 0;
+    char name[14];
+    for (int y = 462; y < 562 && linkX < 0; ++y)
+        for (int x = 35; x < 300 && linkX < 0; ++x)
+            if (game_->chat.log->GetNameLinkAt(x, y, &id, name, sizeof name)) linkX = x, linkY = y;
+    ASSERT_GE(linkX, 0);
+    game_->OnMouseMove(0, corner);
+    ASSERT_STREQ(tip.text, "世界地图（M）");
+    game_->OnMouseMove(0, At(linkX, linkY));
+    EXPECT_TRUE(game_->cursor.Is(CursorMode::kLinkHandStart));
+    EXPECT_STREQ(tip.text, "");
+}
+
+// The pet aptitude and look-at-equipment windows draw no close button: a right press on
+// either hides that window alone, and reaches nothing behind it.
+TEST_F(MouseRouting, ARightPressClosesTheWindowsWithoutACloseButton) {
+    PetQualityWnd& pet = game_->windows.Get<PetQualityWnd>();
+    LookWnd& look = game_->windows.Get<LookWnd>();
+    ASSERT_GT(pet.width, 20);
+    ASSERT_GT(look.width, 20);
+    look.x = 10;
+    look.y = 40;
+    pet.x = look.x + look.width + 10;
+    pet.y = 40;
+    struct Case {
+        GameWindowBase* closed;
+        GameWindowBase* stays;
+    } cases[] = {{&pet, &look}, {&look, &pet}};
+    for (const Case& c : cases) {
+        pet.Show(true);
+        look.Show(true);
+        game_->OnRButtonDown(0, At(c.closed->x + 8, c.closed->y + 8));
+        EXPECT_FALSE(c.closed->IsVisible());
+        EXPECT_TRUE(c.stays->IsVisible());
+        EXPECT_TRUE(Sent().empty());
+    }
 }
 
 TEST_F(MouseRouting, AReusedSlotNeverTakesTheRightPressOfTheRemovedPerson) {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/clock.h"
 #include "support/screenparts.h"
 #include "support/sentlines.h"
+#include "ui/gamewindow.h"
 #include "ui/tooltip.h"
 #include "uifixture.h"
 
@@ -251,6 +253,90 @@ TEST(TooltipDrawTest, HoveringABagItemAsksForTheEquippedDescription) {
     canvas.changeFlag = 1;
     tip.Draw(&canvas);
     EXPECT_EQ(canvas.changeFlag, 1);
+}
+
+// The hint and hover owner a window put up go at the draw after the window hides, with
+// the mouse never moved; another window's move takes them at once; a hint of no window
+// stays while windows come and go.
+TEST(TooltipDrawTest, AHintGoesWithTheWindowThatPutItUp) {
+    WCanvas canvas(800, 600);
+    canvas.wholeRedraw = 0;
+    auto drawn = [&canvas](TooltipBox& tip) {
+        canvas.changeFlag = 1;
+        tip.Draw(&canvas);
+        return canvas.changeFlag != 0;
+    };
+    TooltipBox tip(nullptr, 0, 0, 0, 0);
+    GameWindowBase window(100, 100, 200, 200), other(400, 100, 200, 200);
+    window.shown = other.shown = 1;
+    BagWindow bag;
+    auto putUp = [&] {
+        tip.Claim(&window);
+        tip.Pin(150, 150, 300, 1);
+        tip.SetText("关闭");
+        tip.SetHoverOwner(&bag);
+        tip.subject = 200;  // outside the bag's range: the panel's own text shows
+    };
+
+    putUp();
+    EXPECT_TRUE(drawn(tip));
+    tip.Claim(&window);  // its own next move
+    EXPECT_TRUE(drawn(tip));
+    window.shown = 0;
+    EXPECT_FALSE(drawn(tip));
+    EXPECT_STREQ(tip.text, "");
+    EXPECT_EQ(tip.pinned, 0);
+    EXPECT_EQ(tip.hoverOwner, nullptr);
+    EXPECT_EQ(tip.subject, 0);
+
+    window.shown = 1;
+    putUp();
+    tip.Claim(&other);
+    EXPECT_FALSE(drawn(tip));
+    EXPECT_STREQ(tip.text, "");
+
+    tip.Reset(0, MakePackedPoint(700, 10));
+    tip.Pin(38, 38, 700, 1);
+    tip.SetText("世界地图（M）");
+    window.shown = other.shown = 0;
+    EXPECT_TRUE(drawn(tip));
+    EXPECT_STREQ(tip.text, "世界地图（M）");
+}
+
+// Neither the box nor the window keeps the other past its end: a deleted window takes its
+// hint along and the box draws on; a window outliving the box (the quit window the login
+// phase lends each game screen) goes later without touching it; a second box that takes
+// the window's move owns it alone.
+TEST(TooltipDrawTest, AHintGoesWithADeletedWindowAndABoxNeverOutlivesItsWindow) {
+    WCanvas canvas(800, 600);
+    TooltipBox tip(nullptr, 0, 0, 0, 0);
+    auto window = std::make_unique<GameWindowBase>(100, 100, 200, 200);
+    window->shown = 1;
+    tip.Claim(window.get());
+    tip.Pin(150, 150, 300, 1);
+    tip.SetText("关闭");
+    window.reset();
+    EXPECT_EQ(tip.HintWindow(), nullptr);
+    EXPECT_STREQ(tip.text, "");
+    tip.Draw(&canvas);
+
+    GameWindowBase shared(100, 100, 200, 200);
+    shared.shown = 1;
+    auto first = std::make_unique<TooltipBox>(nullptr, 0, 0, 0, 0);
+    first->Claim(&shared);
+    first->SetText("退出");
+    tip.Claim(&shared);
+    EXPECT_EQ(first->HintWindow(), nullptr);
+    EXPECT_STREQ(first->text, "");
+    EXPECT_EQ(tip.HintWindow(), &shared);
+    first->Claim(&shared);
+    EXPECT_EQ(tip.HintWindow(), nullptr);
+    first.reset();  // `shared` goes at the end of the test, after the box
+    tip.Claim(&shared);
+    tip.SetText("退出");
+    shared.shown = 0;
+    tip.Draw(&canvas);
+    EXPECT_STREQ(tip.text, "");
 }
 
 // An item with a large picture: its icon box is drawn only pinned; unpinned the panel

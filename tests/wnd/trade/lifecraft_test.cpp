@@ -161,6 +161,27 @@ TEST_F(LifeCraft, AdvancedPiecesNeverDropBelowOneWhileHeld) {
     EXPECT_EQ(w.piecesPlaced, 0);
 }
 
+// "取消" under the mouse takes the placed pieces back: the next draw leaves the one piece
+// the bag always puts in, and the rate reads for one piece again.
+TEST_F(LifeCraft, CancelPressedTakesThePlacedPiecesBack) {
+    Put(1, 9002, 9, 160045, 30, "精炼石");
+    LifeMakeWnd& w = Forge(kStone, {});
+    for (int i = 0; i < 3; ++i) {
+        Carry(1);
+        w.OnLButtonDown(0, AdvancedRow(w));
+    }
+    ASSERT_EQ(w.piecesPlaced, 3);
+    const WidgetRect& r = w.CancelButton()->rect;
+    const PackedPoint onCancel = MakePackedPoint(w.x + r.x + r.width / 2, w.y + r.y + r.height / 2);
+    EXPECT_EQ(w.OnLButtonDown(0, onCancel), 1);
+    w.OnLButtonUp(0, onCancel);
+    Draw(w);
+    EXPECT_EQ(w.piecesPlaced, 1);
+    EXPECT_STREQ(LifeMakeWnd::RateText(w.piecesPlaced), "成功率:5%");
+    EXPECT_TRUE(w.IsVisible()) << "the close button, not 取消, hides the window";
+    EXPECT_TRUE(Sent().empty());
+}
+
 TEST_F(LifeCraft, TheSixthPieceIsRefusedAtTheFullRate) {
     Put(1, 9002, 9, 160045, 30, "精炼石");
     LifeMakeWnd& w = Forge(kStone, {});
