@@ -6,11 +6,15 @@ under the soak, against the test server.
                        [--sample 30] [--check] [--goal MB] [--wrap "heaptrack -o FILE"]
 
 Load town: the client logs in as demo/demo123, enters with the first character into the demo
-town (login.script: the scene's persons, the played windows' records) and the hero walks
-between four points of the view, one click every five seconds, for --minutes. Load soak: the
-same login with tools/soak.py's soak played after the world entry (280 persons more placed,
-walking, fighting, dying and leaving, chat lines, bag items: about 380 persons in view at its
-height). Both run headless (SDL dummy drivers).
+town (login.script: the scene's persons, the played windows' records) and plays rounds of
+20 s to a minute (4000 frames; 45 of them) for --minutes: the windows, each opened by its
+key, shown for half a second and closed (the character sheet on its character, pets and
+tribe tabs, the skills, the quest log, the help, the friends, the bag and the world map),
+then the hero walks between four points of the view (and talks to the NPCs there), one
+click every three seconds. Load soak: the same login with tools/soak.py's soak played after the world entry
+(280 persons more placed, walking, fighting, dying and leaving, chat lines, bag items: about
+380 persons in view at its height). Both run headless (SDL dummy drivers). The report's
+first line states the load.
 
 The client prints its caches' bytes (ZV_PRINT_CACHE_BYTES) every --sample seconds: each
 cache's bytes against its budget, their sum against the sum of the budgets, and its own
@@ -34,15 +38,47 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import soak  # noqa: E402  (the game folder, the login input and the soak's script)
 
-# The hero walks round four points about the view's middle, one click every 150 frames
-# (5 s at 30 frames a second); 60 rounds cover 20 minutes.
-WALK = ";".join("150:click %d,%d" % p for p in ((520, 240), (300, 380), (280, 220), (520, 380)))
-TOWN_INPUT = soak.LOGIN_INPUT + ";" + ";".join([WALK] * 60)
+# The input script's frame numbers count from its last wait. Once the hero stands on
+# (24, 22), Enter runs the empty chat line, which hands the keys to the game. Then ROUNDS
+# rounds of ROUND_FRAMES frames: every window of WINDOWS opened by its key, shown for 100
+# frames and closed (the same key; Escape for the world map), then four clicks 600 frames
+# apart on points about the view's middle, where the hero walks (or talks to the NPC
+# standing there). Headless frames are at least 5 ms apart (FramePacer::kHeadlessFrameMs):
+# a round takes 20 s on an idle machine and about a minute on a busy one.
+WINDOWS = ((67, 67), (82, 82), (66, 66), (84, 84), (81, 81), (72, 72), (70, 70), (73, 73), (77, 27))
+POINTS = ((520, 240), (300, 380), (280, 220), (520, 380))
+ROUND_FRAMES = 4000
+ROUNDS = 45
+
+
+def town_input(rounds=ROUNDS):
+    entries = ["wait at 24,22", "10:key 13"]
+    for n in range(rounds):
+        frame = ROUND_FRAMES * n + 100
+        for opened, closed in WINDOWS:
+            entries += ["%d:key %d" % (frame, opened), "%d:key %d" % (frame + 100, closed)]
+            frame += 150
+        for k in range(4):
+            frame += 600
+            entries.append("%d:click %d,%d" % ((frame,) + POINTS[k]))
+    return soak.LOGIN_INPUT + ";" + ";".join(entries)
+
+
+TOWN_INPUT = town_input()
 
 # The lines printed while playing; the one at exit comes after the game screen went.
 CACHE_LINE = re.compile(r"^cache bytes: (.*)$", re.M)
 CACHE_ENTRY = re.compile(r"(\w[\w ]*?) (\d+)/(\d+)")
 GOALS = {"town": 150.0, "soak": 200.0}
+LOADS = {"town": "the demo town, rounds of %d frames: %d windows opened and closed, 4 clicks to walk or talk"
+                 % (ROUND_FRAMES, len(WINDOWS)),
+         "soak": "the demo town with the soak: about 380 persons walking, fighting, dying, leaving"}
+
+
+def header(program, load, minutes, entered, load_average):
+    """The report's first line: the program, the load and what it plays, the minutes played."""
+    return ("memreport: %s, load %s (%s): %.1f minutes of play after entering the world (%.1f s after the "
+            "start); load average %s" % (program, load, LOADS[load], minutes, entered, load_average))
 
 
 def parse_cache_line(line):
@@ -159,9 +195,7 @@ def main():
             problems.append("exit code %d after SIGTERM" % code)
         with open("/proc/loadavg") as f:
             load = " ".join(f.read().split()[:3])
-        print("memreport: %s, load %s: %.1f minutes of play after entering the world (%.1f s after the start); "
-              "load average %s" % (os.path.basename(program), args.load, samples[-1][0] / 60 if samples else 0,
-                                   entered, load))
+        print(header(os.path.basename(program), args.load, samples[-1][0] / 60 if samples else 0, entered, load))
         if samples:
             print("resident memory (VmRSS, MB) by minute: " +
                   ", ".join("%.1f: %.1f" % (t / 60, kb / 1024) for t, kb in samples))

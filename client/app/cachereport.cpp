@@ -6,13 +6,17 @@
 #include "core/appsound.h"
 #include "core/colortext.h"
 #include "core/globals.h"
+#include "core/itemicons.h"
 #include "engine/wcanvas.h"
+#include "engine/wfont.h"
 #include "engine/wsprite.h"
 #include "game/groundcanvas.h"
 #include "game/wingame.h"
 #include "ui/logline.h"
 #include "world/appearance.h"
 #include "world/figurecache.h"
+#include "world/mapobjects.h"
+#include "world/performcache.h"
 
 namespace {
 
@@ -40,6 +44,10 @@ std::vector<CacheUse> CacheUses() {
         {"log lines", LogLineStampBytes(), kLogLineStampBudget},
         {"ground", GroundBytes(), kGroundBudget},
         {"sounds", SoundEffectBytes(), kSoundEffectBudget},
+        {"map objects", g_MapObjectImages != nullptr ? g_MapObjectImages->Bytes() : 0, MapObjectImages::kByteBudget},
+        {"item icons", ItemIconBytes(), kItemIconBudget},
+        {"glyphs", WFont::KeptGlyphBytes(), WFont::kGlyphBudget},
+        {"skill effects", PerformCacheBytes(), kPerformCacheBudget},
     };
 }
 

@@ -4,8 +4,10 @@
 #include <vector>
 
 // The program's caches of pictures, text and sound: what each holds now and the most it
-// may hold, in bytes. The budgets together bound what the caches can take of the
-// resident memory.
+// may hold, in bytes (the figures' animations, the composed figures, the sprites' decoded
+// colours, the text stamps, the log lines, the ground canvases, the sound effects, the map
+// objects, the item icons, the fonts' glyphs and the skill effects). The budgets together
+// bound what the caches can take of the resident memory.
 struct CacheUse {
     const char* name;
     size_t bytes;

@@ -30,8 +30,8 @@
 
 namespace {
 
-constexpr size_t kMaxEntries = 256;
-constexpr size_t kMaxScript = 16384;
+constexpr size_t kMaxEntries = 1024;
+constexpr size_t kMaxScript = 32768;
 constexpr size_t kMaxTyped = 64;
 constexpr size_t kMaxPath = 255;
 constexpr uint32_t kMaxFrame = 1000000;

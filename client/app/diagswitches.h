@@ -107,7 +107,7 @@ int ParseDiagnosticChars(const char* text, unsigned out[64]);
 //   shot FILE      the picture of that frame as a 24-bit BMP
 //   quit           the loop ends after that frame (the exit picture is taken)
 //   close          the window's close button (WM_CLOSE)
-// Bad entries are skipped; at most 256 entries are kept.
+// Bad entries are skipped; at most 1024 entries are kept.
 struct DiagnosticInput {
     enum Kind : uint8_t { kClick, kKey, kChars, kWait, kShot, kQuit, kRightClick, kMove, kClose, kPress, kDrag, kRelease, kHold, kLetGo };
     enum Target : uint8_t {

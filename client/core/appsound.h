@@ -70,7 +70,7 @@ bool PlaySoundFileOnce(const char* path);
 // The decoded samples the effects still sounding hold; past the budget the oldest go
 // when the next one starts.
 size_t SoundEffectBytes();
-constexpr size_t kSoundEffectBudget = size_t{8} << 20;
+constexpr size_t kSoundEffectBudget = size_t{4} << 20;
 // Stops the map music; when on (and music is not switched off), plays the music of the
 // own character's map, ownMap (the caller reads it from the own character's record).
 void PlayMapMusic(int on, int32_t ownMap);

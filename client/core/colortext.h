@@ -127,7 +127,7 @@ bool TextStampsOn();
 // The bytes the stamps of names, speech and the windows' lines hold, and the most they may
 // hold (each of the two caches drops its least recently used stamps past half of it).
 size_t TextStampBytes();
-constexpr size_t kTextStampBudget = size_t{16} << 20;
+constexpr size_t kTextStampBudget = size_t{12} << 20;
 
 // Copies the character's coverage from font into glyphFont's glyph of the same character,
 // each non-zero value scaled by alpha / 256, and draws that glyph in the colour (0xRRGGBB)

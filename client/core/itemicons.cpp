@@ -1,10 +1,13 @@
 #include "core/itemicons.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "core/tcimage.h"
 #include "engine/wfile.h"
+#include "platform/clock.h"
 
 namespace {
 
@@ -13,11 +16,16 @@ constexpr int kBuckets = 10000;
 struct IconNode {
     int id;
     TcbImage image;
+    uint32_t asked = 0;    // timeGetTime of the last lookup
+    bool dropped = false;  // its picture went past the budget and is read again when asked for
     std::unique_ptr<IconNode> next;
 };
 
 // Two tables of singly linked buckets, new nodes at the head.
 std::unique_ptr<IconNode> g_tables[2][kBuckets];
+// The nodes and pictures of both tables.
+size_t g_iconBytes = 0;
+size_t g_iconBudget = kItemIconBudget;
 
 IconNode* Find(int table, int id) {
     for (IconNode* n = g_tables[table][ItemIconBucket(id)].get(); n != nullptr; n = n->next.get())
@@ -31,10 +39,43 @@ IconNode* Add(int table, int id) {
     std::unique_ptr<IconNode>& head = g_tables[table][ItemIconBucket(id)];
     node->next = std::move(head);
     head = std::move(node);
+    g_iconBytes += sizeof(IconNode);
     return head.get();
 }
 
 bool ValidId(int id) { return id >= 0 && id <= 199999; }
+
+// Past the budget the pictures asked for longest ago go, none asked for within the last
+// minute: a window keeps the picture it draws and asks for it again on every frame.
+void KeepWithinBudget() {
+    if (g_iconBytes <= g_iconBudget) return;
+    constexpr uint32_t kKeptMs = 60000;
+    const uint32_t now = timeGetTime();
+    std::vector<IconNode*> idle;
+    for (auto& table : g_tables)
+        for (auto& head : table)
+            for (IconNode* n = head.get(); n != nullptr; n = n->next.get())
+                if (n->image.bufferLength > 0 && now - n->asked > kKeptMs) idle.push_back(n);
+    std::sort(idle.begin(), idle.end(), [now](const IconNode* a, const IconNode* b) {
+        return now - a->asked > now - b->asked;
+    });
+    for (IconNode* n : idle) {
+        if (g_iconBytes <= g_iconBudget) break;
+        g_iconBytes -= n->image.bufferLength;
+        n->image.Free();
+        n->dropped = true;
+    }
+}
+
+void LoadBag(IconNode* n) {
+    char path[64];
+    std::snprintf(path, sizeof path, "item/bag/%06d.tcb", n->id);
+    n->image.Load(path, 0, 0);
+    if (!n->image.IsLoaded()) n->image.Load("item/bag/01.tcb", 0, 0);
+    n->dropped = false;
+    g_iconBytes += n->image.bufferLength;
+    KeepWithinBudget();
+}
 
 }  // namespace
 
@@ -46,12 +87,15 @@ int ItemIconBucket(int pictureId) {
 
 TcbImage* LoadItemBagIcon(int pictureId) {
     if (!ValidId(pictureId)) return nullptr;
-    if (IconNode* n = Find(0, pictureId)) return &n->image;
-    IconNode* n = Add(0, pictureId);
-    char path[64];
-    std::snprintf(path, sizeof path, "item/bag/%06d.tcb", pictureId);
-    n->image.Load(path, 0, 0);
-    if (!n->image.IsLoaded()) n->image.Load("item/bag/01.tcb", 0, 0);
+    IconNode* n = Find(0, pictureId);
+    if (n == nullptr) {
+        n = Add(0, pictureId);
+        n->asked = timeGetTime();
+        LoadBag(n);
+    } else {
+        n->asked = timeGetTime();
+        if (n->dropped) LoadBag(n);
+    }
     return &n->image;
 }
 
@@ -64,9 +108,14 @@ TcbImage* LoadItemBigIcon(int pictureId) {
     }
     if (!ValidId(pictureId)) return nullptr;
     IconNode* n = Find(1, pictureId);
-    if (n == nullptr) {
-        n = Add(1, pictureId);
+    const bool fresh = n == nullptr;
+    if (fresh) n = Add(1, pictureId);
+    n->asked = timeGetTime();
+    if (fresh || n->dropped) {
         n->image.Load(path, 0, 0);
+        n->dropped = false;
+        g_iconBytes += n->image.bufferLength;
+        KeepWithinBudget();
     }
     return n->image.IsLoaded() ? &n->image : nullptr;
 }
@@ -78,6 +127,14 @@ void ReleaseItemIcons() {
             std::unique_ptr<IconNode> n = std::move(head);
             while (n) n = std::move(n->next);
         }
+    g_iconBytes = 0;
+}
+
+size_t ItemIconBytes() { return g_iconBytes; }
+
+void SetItemIconBudget(size_t bytes) {
+    g_iconBudget = bytes;
+    KeepWithinBudget();
 }
 
 int ItemIconBucketSize(int table, int bucket) {

@@ -77,6 +77,11 @@ public:
     FrameSprite* Frame(int i) const {
         return frames != nullptr && i >= 0 && i < frameCount ? &frames[i] : nullptr;
     }
+    // The bytes the animation holds: its buffer and, when loaded, its frames' sprites.
+    size_t Bytes() const {
+        return sizeof(TcaAnimation) + bufferLength +
+               (frames != nullptr && frameCount > 0 ? sizeof(FrameSprite) * static_cast<size_t>(frameCount) : 0);
+    }
 
     std::unique_ptr<uint8_t[]> dataBuffer;  // palette, then the frames' data
     size_t bufferLength = 0;

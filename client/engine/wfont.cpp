@@ -268,6 +268,40 @@ uint32_t TextCodeToUnicode(uint32_t code, WTextEncoding encoding) {
 
 // ---- WFont ----
 
+namespace {
+
+// The glyph images every font's slots hold together, as counted when each took its slot
+// (a caller may rewrite an image in place, at most as large as the cell and its frame).
+std::atomic<size_t> g_glyphBytes{0};
+std::atomic<size_t> g_glyphBudget{WFont::kGlyphBudget};
+
+}  // namespace
+
+size_t WFont::KeptGlyphBytes() { return g_glyphBytes.load(std::memory_order_relaxed); }
+
+void WFont::SetGlyphBudget(size_t bytes) { g_glyphBudget.store(bytes, std::memory_order_relaxed); }
+
+void WFont::DropOldestGlyphs() {
+    // The ring's next victims are the glyphs this font made longest ago; the last
+    // kKeptGlyphs made stay, as a caller may still hold them.
+    constexpr size_t kKeptGlyphs = 64;
+    const size_t n = slots_.size();
+    for (size_t k = 0; k + kKeptGlyphs < n && KeptGlyphBytes() > g_glyphBudget.load(std::memory_order_relaxed); ++k) {
+        const size_t at = (nextVictim_ + k) % n;
+        if (!slots_[at]) continue;
+        SetIndex(slots_[at]->code & 0xFFFF, -1);
+        SetSlot(at, nullptr);
+    }
+}
+
+void WFont::SetSlot(size_t at, std::shared_ptr<WGlyph> glyph) {
+    const size_t bytes = glyph ? sizeof(WGlyph) + glyph->coverage.size() : 0;
+    g_glyphBytes.fetch_sub(slotBytes_[at], std::memory_order_relaxed);
+    g_glyphBytes.fetch_add(bytes, std::memory_order_relaxed);
+    slotBytes_[at] = bytes;
+    slots_[at] = std::move(glyph);
+}
+
 WFont::WFont() = default;
 
 WFont::~WFont() { Destroy(); }
@@ -289,6 +323,7 @@ int WFont::CreateBlank(int height, int width, bool bold, int cacheSize) {
     index_.clear();
     index_.resize(256);
     slots_.assign(static_cast<size_t>(cacheSize_), nullptr);
+    slotBytes_.assign(static_cast<size_t>(cacheSize_), 0);
     nextVictim_ = 0;
     encodingGeneration_ = g_encodingGeneration.load();
     serial_ = g_fontSerial.fetch_add(1) + 1;
@@ -346,14 +381,16 @@ void WFont::Destroy() {
         FT_Done_Face(static_cast<FT_Face>(face_));
         face_ = nullptr;
     }
+    for (size_t i = 0; i < slots_.size(); ++i) SetSlot(i, nullptr);
     slots_.clear();
+    slotBytes_.clear();
     index_.clear();
     created_ = false;
 }
 
 void WFont::Flush() {
     for (auto& page : index_) page.reset();
-    for (auto& s : slots_) s.reset();
+    for (size_t i = 0; i < slots_.size(); ++i) SetSlot(i, nullptr);
     nextVictim_ = 0;
 }
 
@@ -387,8 +424,9 @@ std::shared_ptr<WGlyph>& WFont::Slot(uint32_t code) {
     g->advance = CharAdvance(code);
     RenderGlyph(code, *g);
     ++glyphsMade_;
-    slot = std::move(g);
+    SetSlot(victim, std::move(g));
     SetIndex(code, static_cast<int32_t>(victim));
+    if (KeptGlyphBytes() > g_glyphBudget.load(std::memory_order_relaxed)) DropOldestGlyphs();
     return slot;
 }
 
@@ -419,6 +457,7 @@ bool WFont::IsCached(uint32_t code) const {
 WGlyph* WFont::GetWiderChar(uint32_t code) {
     if (!created_) return nullptr;
     std::shared_ptr<WGlyph>& slot = Slot(code);
+    const size_t at = static_cast<size_t>(&slot - slots_.data());
     // A fresh slot: glyphs handed out before keep their own image.
     auto g = std::make_shared<WGlyph>();
     g->code = slot->code;
@@ -432,7 +471,7 @@ WGlyph* WFont::GetWiderChar(uint32_t code) {
     g->width = rendered.width + 2;
     g->height = rendered.height + 2;
     g->coverage.assign(static_cast<size_t>(g->width) * g->height, 0);
-    slot = std::move(g);
+    SetSlot(at, std::move(g));
     return slot.get();
 }
 

@@ -139,8 +139,8 @@ public:
     int TextWidth(const char* text, size_t n = static_cast<size_t>(-1)) const;
 
     // The cached glyph of a code, made when missing; null before Create. The pointer stays
-    // valid until the glyph leaves the cache (cacheSize other characters later) or the font
-    // is destroyed.
+    // valid until the glyph leaves the cache (cacheSize other characters later, 64 past the
+    // glyph budget) or the font is destroyed.
     WGlyph* GetChar(uint32_t code);
     // The code's glyph slot enlarged by one pixel on every side: an image of the rendered
     // glyph's size + 2 each way, cleared, placed like the glyph (so it is drawn one pixel up
@@ -161,6 +161,13 @@ public:
 
     std::shared_ptr<WGlyph> SharedChar(uint32_t code);
 
+    // The bytes the glyph images of all fonts' caches hold, and their budget (kGlyphBudget
+    // unless set): a font that makes a glyph past it empties its own slots of the glyphs it
+    // made longest ago (all but the last 64 made) until the fonts are back within it.
+    static size_t KeptGlyphBytes();
+    static constexpr size_t kGlyphBudget = size_t{4} << 20;
+    static void SetGlyphBudget(size_t bytes);
+
 protected:
     // Makes the image of a code into glyph (code, advance already set). The base renders
     // with FreeType; a font without a face leaves the image empty.
@@ -174,6 +181,9 @@ private:
     void Flush();
     void SetSize(int height, int width, bool bold);
     std::shared_ptr<WGlyph>& Slot(uint32_t code);
+    // Puts a glyph into slot at (null empties it), counting its bytes.
+    void SetSlot(size_t at, std::shared_ptr<WGlyph> glyph);
+    void DropOldestGlyphs();
 
     bool created_ = false;
     int height_ = 0, style_ = 0, cacheSize_ = 0;
@@ -193,6 +203,7 @@ private:
     std::vector<std::unique_ptr<int32_t[]>> index_;
 
     std::vector<std::shared_ptr<WGlyph>> slots_;  // the cache
+    std::vector<size_t> slotBytes_;               // each slot's bytes as counted
     size_t nextVictim_ = 0;
     uint64_t glyphsMade_ = 0;
     uint64_t serial_ = 0;

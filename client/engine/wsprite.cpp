@@ -93,7 +93,7 @@ private:
     std::mutex lock_;
     std::unordered_set<SpriteColours*> all_;  // the decodes built and not dropped
     size_t bytes_ = 0;
-    size_t budget_ = size_t{16} << 20;
+    size_t budget_ = size_t{10} << 20;
     std::atomic<uint64_t> clock_{0};
 };
 

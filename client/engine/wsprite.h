@@ -83,7 +83,7 @@ public:
     static constexpr int LevelAlpha(int level) { return (level * 255 + 15) / 31; }
 
     // Bytes all sprites together keep of decoded pictures (see colours_), and the most they
-    // may keep (16 MiB unless set): past it, the ones drawn longest ago are dropped.
+    // may keep (10 MiB unless set): past it, the ones drawn longest ago are dropped.
     static size_t KeptColourBytes();
     static void SetColourBudget(size_t bytes);
     static size_t ColourBudget();

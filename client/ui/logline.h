@@ -75,4 +75,4 @@ bool LogLineCharAt(const char* text, size_t n, int fontHeight, int dx, const Col
 WFont* LogFont();
 // The bytes the kept pictures of log lines hold, and the most they may hold.
 size_t LogLineStampBytes();
-constexpr size_t kLogLineStampBudget = size_t{4} << 20;
+constexpr size_t kLogLineStampBudget = size_t{2} << 20;

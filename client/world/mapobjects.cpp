@@ -223,8 +223,49 @@ int MapObjectImages::AcquireLocked(int group, int index, int32_t tick, int x, in
     s.idle = 0;
     ++r.loadCount;
     s.lastTick = tick;
+    KeepWithinBudget(chosen, tick, mode);
     if (mode == kSceneQuery && !OnScreen(r, x, y)) return kNotReady;
     return kReady;
+}
+
+size_t MapObjectImages::BytesLocked() const {
+    size_t bytes = 0;
+    for (const ObjectImageSlot& s : slots_)
+        if (s.animation != nullptr) bytes += s.animation->Bytes();
+    return bytes;
+}
+
+void MapObjectImages::KeepWithinBudget(int loaded, int32_t tick, int mode) {
+    size_t bytes = BytesLocked();
+    if (bytes <= byteBudget_) return;
+    // The frames of the range's images used longest ago go; their slots keep the object,
+    // whose frames load again when it is next acquired. An image used within the guard may
+    // still be drawn and is kept.
+    const int first = mode == kFlat ? 0 : kFlatSlots;
+    const int last = mode == kFlat ? kFlatSlots - 1 : kSlots - 1;
+    while (bytes > byteBudget_) {
+        int oldest = -1;
+        for (int k = first; k <= last; ++k) {
+            const ObjectImageSlot& s = slots_[k];
+            if (k == loaded || s.animation == nullptr || s.animation->frames == nullptr) continue;
+            if (static_cast<int64_t>(s.lastTick) + kGuardFrames >= tick) continue;
+            if (oldest < 0 || s.lastTick < slots_[oldest].lastTick) oldest = k;
+        }
+        if (oldest < 0) return;
+        const size_t before = slots_[oldest].animation->Bytes();
+        slots_[oldest].animation->Free();
+        bytes -= before - slots_[oldest].animation->Bytes();
+    }
+}
+
+size_t MapObjectImages::Bytes() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return BytesLocked();
+}
+
+void MapObjectImages::SetByteBudget(size_t bytes) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    byteBudget_ = bytes;
 }
 
 void MapObjectImages::Release() {

@@ -41,6 +41,7 @@ public:
     static constexpr int kSlots = 700;
     static constexpr int kFlatSlots = 60;
     static constexpr int kGuardFrames = 31;
+    static constexpr size_t kByteBudget = size_t{6} << 20;
     static constexpr size_t kCheckRecordBytes = 16;
     static constexpr size_t kCheckFileBytes = size_t{kGroups} * kIndexes * kCheckRecordBytes;
 
@@ -90,6 +91,11 @@ public:
     // Once per frame: every image still in its slot moves on by one count, modulo three
     // times its frame count (0 for an image without frames).
     void AdvanceFrameCounters();
+    // The bytes the slots' images hold. Past the budget (kByteBudget unless set) a load
+    // frees the frames of the images of its range used longest ago, none used within the
+    // guard.
+    size_t Bytes() const;
+    void SetByteBudget(size_t bytes);
     // For tests and diagnostics.
     const ObjectImageSlot& Slot(int slot) const { return slots_[slot]; }
     int32_t SlotSerial() const { return slotSerial_; }
@@ -98,10 +104,13 @@ private:
     static int RecordAt(int group, int index) { return (group - 1) * kIndexes + (index - 1); }
     int AcquireLocked(int group, int index, int32_t tick, int x, int y, int mode);
     bool OnScreen(const MapObjectRecord& r, int x, int y) const;
+    size_t BytesLocked() const;
+    void KeepWithinBudget(int loaded, int32_t tick, int mode);
 
     std::vector<MapObjectRecord> records_;
     ObjectImageSlot slots_[kSlots];
     int32_t slotSerial_ = 0;
+    size_t byteBudget_ = kByteBudget;
     bool packRegistered_[kGroups + 1] = {};
     mutable std::mutex mutex_;
 };

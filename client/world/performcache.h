@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 class TcaAnimation;
@@ -16,6 +17,12 @@ int32_t AcquirePerformAnimation(int32_t performId);
 TcaAnimation* PerformAnimation(int32_t slotValue);
 // The perform id a slot value holds (0 when free or out of range).
 int32_t PerformCacheId(int32_t slotValue);
+// The bytes the cached animations hold, and their budget (kPerformCacheBudget unless set):
+// past it the frames of the animations used longest ago (none used within the last ten
+// seconds) are freed and load again when their slot is next looked up.
+size_t PerformCacheBytes();
+constexpr size_t kPerformCacheBudget = size_t{4} << 20;
+void SetPerformCacheBudget(size_t bytes);
 // Empties the cache at start.
 void ClearPerformCache();
 // Deletes every cached animation (at exit).

@@ -128,10 +128,10 @@ TEST(DiagnosticInput, ReadsEveryActionAndSkipsBadEntries) {
     EXPECT_EQ(mouse[1].kind, DiagnosticInput::kMove);
     EXPECT_EQ(mouse[1].x, 799);
     EXPECT_TRUE(ParseDiagnosticInput(("chars " + std::string(65, 'a')).c_str()).empty());
-    // At most 256 entries are kept.
+    // At most 1024 entries are kept.
     std::string many;
-    for (int i = 0; i < 300; ++i) many += "1:key 13;";
-    EXPECT_EQ(ParseDiagnosticInput(many.c_str()).size(), 256u);
+    for (int i = 0; i < 1100; ++i) many += "1:key 13;";
+    EXPECT_EQ(ParseDiagnosticInput(many.c_str()).size(), 1024u);
 }
 
 TEST(DiagnosticInput, RandomTextStaysInBounds) {

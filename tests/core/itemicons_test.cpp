@@ -9,6 +9,7 @@
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
 #include "engine/wprim.h"
+#include "platform/clock.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -22,6 +23,7 @@ protected:
         ASSERT_EQ(WFile::OpenDataFile((std::string(ZV_GAME_DIR) + "/item/big.dat").c_str()), 0);
     }
     void TearDown() override {
+        SetItemIconBudget(kItemIconBudget);
         ReleaseItemIcons();
         WFile::CloseDataFile((std::string(ZV_GAME_DIR) + "/item/bag.dat").c_str());
         WFile::CloseDataFile((std::string(ZV_GAME_DIR) + "/item/big.dat").c_str());
@@ -68,6 +70,45 @@ TEST_F(ItemIcons, BigIconsHaveNoFallback) {
     EXPECT_EQ(LoadItemBigIcon(777), nullptr);
     EXPECT_EQ(ItemIconBucketSize(1, ItemIconBucket(777)), 0);  // not cached
     EXPECT_EQ(LoadItemBigIcon(250000), nullptr);
+}
+
+// Past the budget the pictures asked for longest ago go, none asked for within the last
+// minute; a pointer handed out stays the icon's, which reads its picture again when asked
+// for.
+TEST_F(ItemIcons, PastTheBudgetTheIconsAskedForLongestAgoAreReadAgainWhenAskedFor) {
+    TestClock clock;
+    TcbImage* first = LoadItemBagIcon(2);
+    ASSERT_TRUE(first->IsLoaded());
+    const size_t one = ItemIconBytes();
+    clock.Advance(1000);
+    TcbImage* second = LoadItemBagIcon(3);
+    ASSERT_TRUE(second->IsLoaded());
+    EXPECT_GT(ItemIconBytes(), one);
+    // Both were asked for within the minute: a budget of one icon keeps both.
+    SetItemIconBudget(one);
+    EXPECT_TRUE(first->IsLoaded());
+    EXPECT_TRUE(second->IsLoaded());
+    // A minute on, a third icon pushes out both earlier ones (the budget holds one icon).
+    clock.Advance(61000);
+    TcbImage* big = LoadItemBigIcon(100004);
+    ASSERT_NE(big, nullptr);
+    EXPECT_FALSE(first->IsLoaded());
+    EXPECT_FALSE(second->IsLoaded());
+    EXPECT_TRUE(big->IsLoaded());
+    // Asked for again: the same object with its picture read again, the others kept out.
+    EXPECT_EQ(LoadItemBagIcon(2), first);
+    EXPECT_TRUE(first->IsLoaded());
+    EXPECT_EQ(first->width, 32);
+    EXPECT_TRUE(big->IsLoaded());  // asked for within the minute
+    EXPECT_FALSE(second->IsLoaded());
+    clock.Advance(61000);
+    EXPECT_EQ(LoadItemBagIcon(3), second);
+    EXPECT_TRUE(second->IsLoaded());
+    EXPECT_FALSE(first->IsLoaded());
+    EXPECT_FALSE(big->IsLoaded());
+    EXPECT_EQ(LoadItemBigIcon(100004), big);
+    EXPECT_TRUE(big->IsLoaded());
+    EXPECT_EQ(big->width, 64);
 }
 
 TEST(ItemIconsBroken, BrokenBigIconGivesNull) {

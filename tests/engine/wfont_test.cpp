@@ -187,6 +187,38 @@ TEST(WFont, CacheKeepsItsSizeAndDrawnGlyphsStayValid) {
     EXPECT_EQ(canvas.GetPixel(3, 3), 0xF800);
 }
 
+// The fonts' glyphs together stay within the glyph budget: past it the font making a glyph
+// empties its slots of the glyphs it made longest ago, all but the last 64 it made.
+TEST(WFont, PastTheGlyphBudgetAFontDropsTheGlyphsItMadeLongestAgo) {
+    struct RestoreBudget {
+        ~RestoreBudget() { WFont::SetGlyphBudget(WFont::kGlyphBudget); }
+    } restore;
+    BoxFont font;
+    ASSERT_EQ(font.CreateBlank(12, 6, false, 200), 0);
+    const size_t before = WFont::KeptGlyphBytes();
+    font.GetChar(0xB0A1);
+    const size_t each = WFont::KeptGlyphBytes() - before;
+    EXPECT_GT(each, size_t{12 * 12});
+    WFont::SetGlyphBudget(before + 100 * each);
+    for (uint32_t i = 1; i < 150; ++i) font.GetChar(0xB0A1 + i);
+    EXPECT_EQ(WFont::KeptGlyphBytes(), before + 100 * each);
+    EXPECT_FALSE(font.IsCached(0xB0A1 + 49));
+    EXPECT_TRUE(font.IsCached(0xB0A1 + 50));
+    EXPECT_TRUE(font.IsCached(0xB0A1 + 149));
+    // A budget it cannot come under: the last 64 made stay.
+    WFont::SetGlyphBudget(before);
+    font.GetChar(0xB0A1 + 150);
+    EXPECT_EQ(WFont::KeptGlyphBytes(), before + 64 * each);
+    EXPECT_FALSE(font.IsCached(0xB0A1 + 86));
+    EXPECT_TRUE(font.IsCached(0xB0A1 + 87));
+    EXPECT_TRUE(font.IsCached(0xB0A1 + 150));
+    const uint64_t made = font.GlyphsMade();
+    font.GetChar(0xB0A1 + 50);  // dropped: made again
+    EXPECT_EQ(font.GlyphsMade(), made + 1);
+    font.Destroy();
+    EXPECT_EQ(WFont::KeptGlyphBytes(), before);
+}
+
 TEST(WFont, GlyphStylesAndTargets) {
     BoxFont font;
     ASSERT_EQ(font.CreateBlank(8, 4, false, 16), 0);

@@ -186,6 +186,37 @@ TEST(MapObjectImages, GuardOfThirtyOneFramesInEachRange) {
     EXPECT_EQ(images.Record(12, 61)->slot, 0);
 }
 
+// Past the byte budget a load frees the frames of its range's images used longest ago,
+// none within the guard; the object keeps its slot and its frames load again when the
+// scene next asks for it.
+TEST(MapObjectImages, PastTheByteBudgetIdleImagesLoadTheirFramesAgain) {
+    TempDir dir;
+    WriteImages(dir, {1}, 4, 3);
+    ScopedCwd cwd(dir.path());
+    MapObjectImages images;
+    ASSERT_EQ(images.Acquire(1, 1, 10, 0, 0, 0), 1);  // flat
+    ASSERT_EQ(images.Acquire(1, 2, 10, 0, 0, 2), 1);
+    const size_t two = images.Bytes();
+    images.SetByteBudget(1);
+    ASSERT_EQ(images.Acquire(1, 3, 41, 0, 0, 2), 1);  // (1, 2) drawn within the guard: kept
+    EXPECT_NE(images.ResidentImage(1, 2)->frames, nullptr);
+    ASSERT_EQ(images.Acquire(1, 4, 42, 0, 0, 2), 1);
+    const TcaAnimation* idle = images.ResidentImage(1, 2);
+    ASSERT_NE(idle, nullptr);
+    EXPECT_EQ(idle->frames, nullptr);
+    EXPECT_NE(images.ResidentImage(1, 3)->frames, nullptr);  // within the guard
+    EXPECT_NE(images.ResidentImage(1, 1)->frames, nullptr);  // the flat range is not the load's
+    EXPECT_LT(images.Bytes(), two + images.ResidentImage(1, 3)->Bytes() + images.ResidentImage(1, 4)->Bytes());
+    // The scene's query loads the kept object's frames again in its own slot.
+    const int slot = images.Record(1, 2)->slot;
+    EXPECT_EQ(images.Acquire(1, 2, 100, 100, 100, 1), 1);
+    EXPECT_EQ(images.Record(1, 2)->slot, slot);
+    EXPECT_EQ(images.Record(1, 2)->loadCount, 2);
+    ASSERT_NE(images.ResidentImage(1, 2)->frames, nullptr);
+    EXPECT_EQ(images.ResidentImage(1, 2)->frameCount, 3);
+    EXPECT_EQ(images.ShownFrame(1, 2), 0);
+}
+
 TEST(MapObjectImages, FrameCountersRunOverThreeCountsPerFrame) {
     TempDir dir;
     WriteImages(dir, {1}, 2, 3);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/tcimage.h"
+#include "platform/clock.h"
 #include "support/tempdir.h"
 #include "world/gamemap.h"
 #include "world/performcache.h"
@@ -21,7 +22,10 @@ std::string ReadAll(const std::string& path) {
 class PerformCacheTest : public ::testing::Test {
 protected:
     void SetUp() override { ReleasePerformCache(); }
-    void TearDown() override { ReleasePerformCache(); }
+    void TearDown() override {
+        SetPerformCacheBudget(kPerformCacheBudget);
+        ReleasePerformCache();
+    }
 };
 }  // namespace
 
@@ -50,6 +54,35 @@ TEST_F(PerformCacheTest, LoadsFromSamplePackAndFallsBack) {
     ASSERT_NE(PerformAnimation(missing), nullptr);
     EXPECT_EQ(PerformAnimation(missing)->frameCount, 3);
     EXPECT_EQ(PerformCacheId(missing), 3003);
+}
+
+// Past the budget the frames of the animations used longest ago go, none used within ten
+// seconds; a slot keeps its id and its animation loads again when looked up.
+TEST_F(PerformCacheTest, PastTheBudgetIdleAnimationsLoadAgainWhenLookedUp) {
+    ScopedCwd cwd(ZV_GAME_DIR);
+    TestClock clock;
+    SetPerformCacheBudget(1);
+    const int32_t a = AcquirePerformAnimation(1001);
+    const TcaAnimation* first = PerformAnimation(a);
+    ASSERT_NE(first, nullptr);
+    clock.Advance(5000);
+    const int32_t b = AcquirePerformAnimation(2002);
+    const TcaAnimation* second = PerformAnimation(b);
+    EXPECT_NE(first->frames, nullptr);  // used five seconds ago: kept over the budget
+    clock.Advance(11000);
+    const int32_t c = AcquirePerformAnimation(3003);
+    EXPECT_EQ(first->frames, nullptr);
+    EXPECT_EQ(second->frames, nullptr);
+    EXPECT_NE(PerformAnimation(c)->frames, nullptr);
+    EXPECT_EQ(PerformCacheId(a), 1001);
+    EXPECT_EQ(PerformCacheId(b), 2002);
+    // Looked up again: the same animation with its frames.
+    EXPECT_EQ(PerformAnimation(a), first);
+    ASSERT_NE(first->frames, nullptr);
+    EXPECT_EQ(first->frameCount, 6);
+    ASSERT_NE(first->Frame(5), nullptr);
+    EXPECT_TRUE(first->Frame(5)->IsValid());
+    EXPECT_NE(PerformAnimation(c)->frames, nullptr);  // used within ten seconds
 }
 
 TEST_F(PerformCacheTest, FullCacheReusesRoundRobin) {

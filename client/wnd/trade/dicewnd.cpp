@@ -53,7 +53,6 @@ int DiceWnd::Reset(int unused) {
     countdownSeconds = 0;
     text[0] = '\0';
     wrapped_[0] = '\0';
-    icon_ = nullptr;
     startTick_ = 0;
     stepsElapsed_ = kSteps;
     description.Clear();
@@ -77,7 +76,6 @@ void DiceWnd::SetItem(const DiceItem& item) {
     text[sizeof text - 1] = '\0';
     WrapText(wrapped_, sizeof wrapped_, text, 14, 2);
     description.Clear();
-    icon_ = LoadItemBagIcon(pictureId);
     dirty = 1;
 }
 
@@ -106,7 +104,7 @@ void DiceWnd::Draw(WCanvas* canvas) {
         for (int step = 0; step < stepsElapsed_ && step < kSteps; ++step)
             DrawPicture(canvas, elapsed_, x + kBarX + step, y + kBarY);
     wndkit::DrawText12(canvas, x + kTextX, y + kTextY, ToDisplayText(wrapped_), wndkit::kWhite);
-    if (itemId != 0) DrawItemCell(canvas, x + kIconX - 16, y + kIconY - 17, icon_, 0);
+    if (itemId != 0) DrawItemCell(canvas, x + kIconX - 16, y + kIconY - 17, LoadItemBagIcon(pictureId), 0);
     if (bet_) bet_->DrawAt(canvas, x, y, 255);
     PackWindow::Draw(canvas);
 }

@@ -78,7 +78,6 @@ private:
     const WindowContext& context_;
     char wrapped_[500] = {};
     std::unique_ptr<ImageButton> bet_;
-    TcbImage* icon_ = nullptr;     // from the shared icon cache
     TcbImage elapsed_;             // one step of the bar
     uint32_t startTick_ = 0;
     int stepsElapsed_ = 0;

@@ -62,7 +62,6 @@ int DistributeWnd::Reset(int unused) {
     itemId = 0;
     pictureId = 0;
     itemName[0] = '\0';
-    icon_ = nullptr;
     description.Clear();
     if (list_) list_->Clear();
     return 1;
@@ -77,7 +76,6 @@ void DistributeWnd::AddItem(const LootShare& share, const TeamRoster& roster) {
     std::memcpy(itemName, share.itemName, sizeof itemName);
     itemName[sizeof itemName - 1] = '\0';
     description.Clear();
-    icon_ = LoadItemBagIcon(pictureId);
 
     // Only members the roster lists can be chosen: they are the rows, in the record's order.
     list_->Clear();
@@ -170,7 +168,7 @@ void DistributeWnd::Draw(WCanvas* canvas) {
     // Front first, the background last behind them.
     list_->Draw(canvas, 0, 255);
     wndkit::DrawText12(canvas, x + kDistributeNameX, y + kDistributeNameY, ToDisplayText(itemName), kDistributeBlack);
-    if (itemId != 0) DrawItemCell(canvas, x + kIconX - 16, y + kIconY - 17, icon_, 0);
+    if (itemId != 0) DrawItemCell(canvas, x + kIconX - 16, y + kIconY - 17, LoadItemBagIcon(pictureId), 0);
     if (ok_) ok_->DrawAt(canvas, x, y, 255);
     BeginBackground(canvas);
     DrawPicture(canvas, background_, x, y);

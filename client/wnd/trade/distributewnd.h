@@ -10,7 +10,6 @@
 #include "wnd/itemtext.h"
 #include "wnd/packwindow.h"
 
-class TcbImage;
 class TeamRoster;
 class WindowContext;
 
@@ -74,6 +73,5 @@ private:
     const WindowContext& context_;
     std::unique_ptr<ListCtrl> list_;
     std::unique_ptr<ImageButton> ok_;
-    TcbImage* icon_ = nullptr;  // from the shared icon cache
     int memberCount_ = 0;
 };
