@@ -5,13 +5,31 @@ server's demo (login.script).
 
     tools/townload.py [--build DIR] [--program PATH] [--screen town|still|selection]
                       [--seconds 30] [--warmup 15] [--xvfb | --display :N]
+                      [--check [--share-goal 5] [--median-goal 1.7]]
 
-The client logs in as demo/demo123 (and enters with the first character for the town and
-still), waits --warmup seconds, then its user and system time (/proc/PID/stat) is read over
---seconds of wall clock. With --xvfb it draws into a fresh Xvfb display (the real window
-path), with --display into a running X server; otherwise it runs headless. Its own frame time lines (ZV_PRINT_FRAME_TIME) are
-printed too. For still the first character's world entry plays still.script in place of the
-demo world's files: the hero alone on a field map, nothing moving in view.
+The load: the client logs in as demo/demo123 (and enters with the first character for the
+town and still), waits --warmup seconds, then its user and system time (/proc/PID/stat) is
+read over --seconds of wall clock. The town is the demo world as login.script plays it: the
+hero among the 100 persons of scene.script who walk, turn, speak and fight under their
+names, with the party of six, the chat, the minimap and the bars, at the game screen's 30
+frames a second. With
+--xvfb it draws into a fresh Xvfb display (the real window path, 1024 x 768 x 24), with
+--display into a running X server; otherwise it runs headless, where the loop paces 200
+frames a second and the share means little. For still the first character's world entry
+plays still.script in place of the demo world's files: the hero alone on a field map,
+nothing moving in view.
+
+The client's frame time lines (ZV_PRINT_FRAME_TIME, a stretch of 5 s each) are printed too;
+the game screen's median processor time a frame is the median of the medians of the
+stretches that ended within the measured time.
+
+The goal, for the town with --xvfb on a quiet machine: at most 5 % of a core and a median
+of at most 1.7 ms of processor time a frame (measured before: 9.0 % and 2.9 ms). --check
+makes the run fail (exit code 1) when the share passes --share-goal or the median passes
+--median-goal, and the load average is printed beside them: beside other work the figures
+grow with the turns and the caches the other processes take, so a run on a busy machine
+passes looser bounds (the test beside the others guards against a frame grown many times
+over).
 """
 
 import argparse
@@ -26,6 +44,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import soak  # noqa: E402  (the game folder and the login input)
 
+STRETCH_SECONDS = 5
 SELECTION_INPUT = soak.LOGIN_INPUT.split(";3:click 310,200")[0]
 
 
@@ -44,6 +63,10 @@ def still_script(folder):
     return path
 
 
+def frame_time_lines(path):
+    return [line for line in soak.read(path).splitlines() if line.startswith("frame time:")]
+
+
 def cpu_ticks(pid):
     with open("/proc/%d/stat" % pid) as f:
         fields = f.read().rsplit(")", 1)[1].split()
@@ -59,6 +82,10 @@ def main():
     parser.add_argument("--warmup", type=float, default=15)
     parser.add_argument("--xvfb", action="store_true")
     parser.add_argument("--display", help="an X display already running (e.g. :74)")
+    parser.add_argument("--check", action="store_true")
+    parser.add_argument("--share-goal", type=float, default=5.0, help="%% of a core (--check)")
+    parser.add_argument("--median-goal", type=float, default=1.7,
+                        help="ms of processor time of the game screen's median frame (--check)")
     args = parser.parse_args()
     program = args.program or os.path.join(args.build, "zvmain")
     folder = tempfile.mkdtemp(prefix="zvload-")
@@ -79,7 +106,7 @@ def main():
             return 2
         game = soak.write_game(folder, args.build, int(m.group(1)))
         env = {k: v for k, v in os.environ.items() if not k.startswith("ZV_")}
-        env.update({"SDL_AUDIODRIVER": "dummy", "ZV_PRINT_FRAME_TIME": str(int(args.seconds)),
+        env.update({"SDL_AUDIODRIVER": "dummy", "ZV_PRINT_FRAME_TIME": str(STRETCH_SECONDS),
                     "ZV_INPUT_AT_START": SELECTION_INPUT if args.screen == "selection" else soak.LOGIN_INPUT})
         if args.xvfb:
             display = ":%d" % (90 + os.getpid() % 100)
@@ -101,17 +128,33 @@ def main():
             print("townload: the client ended early:\n" + soak.read(out_path))
             return 1
         hz = os.sysconf("SC_CLK_TCK")
+        before = len(frame_time_lines(out_path))
         t0, c0 = time.time(), cpu_ticks(client.pid)
         time.sleep(args.seconds)
         t1, c1 = time.time(), cpu_ticks(client.pid)
         share = (c1 - c0) / hz / (t1 - t0) * 100
         with open("/proc/loadavg") as f:
             load = f.read().split()[:3]
-        print("%s: %.1f %% of a core over %.0f s (load average %s)" % (args.screen, share, t1 - t0, " ".join(load)))
-        for line in soak.read(out_path).splitlines():
-            if "frame time" in line:
-                print("  " + line.strip())
-        return 0
+        lines = frame_time_lines(out_path)[before:]
+        medians = sorted(float(m.group(3)) for m in (soak.MEDIAN_LINE.search(line) for line in lines) if m)
+        median = medians[len(medians) // 2] if medians else None
+        print("%s: %.1f %% of a core over %.0f s, game screen median %s ms of processor time a frame "
+              "(load average %s, %d cores)" % (args.screen, share, t1 - t0,
+                                               "%.2f" % median if median is not None else "?", " ".join(load),
+                                               os.cpu_count() or 0))
+        for line in lines:
+            print("  " + line.strip())
+        if not args.check:
+            return 0
+        faults = []
+        if share > args.share_goal:
+            faults.append("%.1f %% of a core, more than %.1f %%" % (share, args.share_goal))
+        if args.screen != "selection" and (median is None or median > args.median_goal):
+            faults.append("game screen median %s ms, more than %.2f ms" %
+                          ("%.2f" % median if median is not None else "unknown", args.median_goal))
+        for fault in faults:
+            print("townload: " + fault)
+        return 1 if faults else 0
     finally:
         for p in reversed(procs):
             if p.poll() is None:

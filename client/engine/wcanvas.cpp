@@ -540,10 +540,12 @@ void WDrawTarget::BlendRect(int x, int y, int w, int h, uint16_t colour, int alp
                 // the last one when it is the same box on the same word.
                 const size_t base = rowBase + static_cast<size_t>(wordStart);
                 if (!boxes.empty() && boxes.back().base == base && boxes.back().colour == colour &&
-                    boxes.back().a == a && (boxes.back().bits & fresh) == 0)
+                    boxes.back().a == a && (boxes.back().bits & fresh) == 0) {
                     boxes.back().bits |= fresh;
-                else
-                    boxes.push_back({base, fresh, colour, static_cast<uint16_t>(a)});
+                } else {
+                    boxes.push_back({base, fresh, colour, static_cast<uint16_t>(a), WCanvas::kNoNote});
+                    canvas_->ChainBoxNote(static_cast<size_t>(row) * words_ + wd);
+                }
             }
             if (partial == 0) continue;
             uint64_t closed = 0;
@@ -936,6 +938,11 @@ void WDrawTarget::PutColoursOver(int x, int y, const uint16_t* colours, int n, u
     uint16_t* p = pixels_ + rowBase + x;  // p[k]: pixel k of the span
     uint64_t* cov = cov_ + static_cast<size_t>(y) * words_;
     uint64_t* part = part_ + static_cast<size_t>(y) * words_;
+    // The row's box notes (none before the canvas keeps them).
+    const size_t rowWord = static_cast<size_t>(y) * words_;
+    WCanvas& c = *canvas_;
+    const bool notes = !c.notesNow_.empty();
+    const uint32_t now = c.noteFrame_;
     const int end = x + n;
     for (int at = x; at < end;) {
         const int w = at >> 6, wordStart = w << 6;
@@ -946,6 +953,19 @@ void WDrawTarget::PutColoursOver(int x, int y, const uint16_t* colours, int n, u
         // Untouched pixels that still hold this span's colour stay; the others are written.
         uint64_t write = fresh & ~shown[w];
         shown[w] = (shown[w] & ~m) | fresh;
+        if (notes) {
+            // Under box notes that are last frame's: pixels that hold this span's colour
+            // blended with them stay as they are, and the notes leave them.
+            const size_t word = rowWord + static_cast<size_t>(w);
+            uint64_t& boxed = c.backdropBoxed_[word];
+            uint64_t noted = 0;
+            if (c.notesNow_[word].frame == now) {
+                const uint64_t keep = fresh & c.SameNotesBits(word, &noted) & boxed;
+                c.boxKept_[word] |= keep;
+                write &= ~keep;
+            }
+            boxed = (boxed & ~m) | (fresh & noted);
+        }
         if (open == 0) continue;
         cov[w] |= m;
         const int k0 = wordStart - x;  // span index of the word's bit 0
@@ -1032,8 +1052,10 @@ bool WCanvas::IsValid() const { return true; }
 size_t WCanvas::Bytes() const {
     const size_t accum = accum_ ? static_cast<size_t>(width_) * height_ * sizeof(WDrawTarget::Accum) : 0;
     return pixels_.capacity() * sizeof(uint16_t) +
-           (cov_.capacity() + part_.capacity() + backdropShown_.capacity()) * sizeof(uint64_t) + accum +
-           boxesOver_.capacity() * sizeof(BoxOver);
+           (cov_.capacity() + part_.capacity() + backdropShown_.capacity() + backdropBoxed_.capacity() +
+            boxKept_.capacity()) * sizeof(uint64_t) +
+           (notesNow_.capacity() + notesBefore_.capacity()) * sizeof(WordNotes) + accum +
+           (boxesOver_.capacity() + boxesBefore_.capacity()) * sizeof(BoxOver);
 }
 
 WDrawTarget::Accum* WCanvas::AccumBuffer() {
@@ -1076,7 +1098,34 @@ void WCanvas::EndFrameLocked() {
     BlendBoxesOverLocked();
     // Only a frame with one whole backdrop leaves its pixels known.
     if (backdropDraws_ != 1) backdrop_ = Backdrop{};
+    if (!notesNow_.empty()) {
+        notesNow_.swap(notesBefore_);
+        boxesOver_.swap(boxesBefore_);
+        if (++noteFrame_ == 0) {
+            // A wrapped count would take stale notes for this frame's.
+            std::fill(notesNow_.begin(), notesNow_.end(), WordNotes{});
+            std::fill(notesBefore_.begin(), notesBefore_.end(), WordNotes{});
+            std::fill(backdropBoxed_.begin(), backdropBoxed_.end(), uint64_t{0});
+            noteFrame_ = kFirstNoteFrame;
+        }
+    }
+    boxesOver_.clear();
     frameOpen_ = false;
+}
+
+uint64_t WCanvas::SameNotesBits(size_t word, uint64_t* all) const {
+    const WordNotes& now = notesNow_[word];
+    uint64_t bits = 0;
+    for (uint32_t i = now.head; i != kNoNote; i = boxesOver_[i].next) bits |= boxesOver_[i].bits;
+    *all = bits;
+    const WordNotes& before = notesBefore_[word];
+    if (before.frame != noteFrame_ - 1) return 0;
+    uint32_t i = now.head, j = before.head;
+    for (; i != kNoNote && j != kNoNote; i = boxesOver_[i].next, j = boxesBefore_[j].next) {
+        const BoxOver &a = boxesOver_[i], &b = boxesBefore_[j];
+        if (a.bits != b.bits || a.colour != b.colour || a.a != b.a) return 0;
+    }
+    return i == kNoNote && j == kNoNote ? bits : 0;
 }
 
 void WCanvas::BlendBoxesOverLocked() {
@@ -1110,8 +1159,9 @@ void WCanvas::BlendBoxesOverLocked() {
         uint64_t bits = it->bits;
         if (backdrop_.source != nullptr) {
             const size_t row = it->base / static_cast<size_t>(width_);
-            backdropShown_[row * static_cast<size_t>(words_) + (it->base - row * static_cast<size_t>(width_)) / 64] &=
-                ~bits;
+            const size_t word = row * static_cast<size_t>(words_) + (it->base - row * static_cast<size_t>(width_)) / 64;
+            backdropShown_[word] &= ~bits;
+            if (!notesNow_.empty() && notesNow_[word].frame == noteFrame_) bits &= ~boxKept_[word];
         }
 #ifdef __SSE2__
         if (lanesOn && it->base + 64 <= size) {
@@ -1134,7 +1184,6 @@ void WCanvas::BlendBoxesOverLocked() {
     }
     (void)lanesOn;
     (void)size;
-    boxesOver_.clear();
 }
 
 WDrawTarget WCanvas::TargetLocked() {
@@ -1170,9 +1219,17 @@ void WCanvas::DrawFunc(WDrawTarget& target, int x, int y, int style) const {
     uint64_t* shown = nullptr;
     if (onto != nullptr && style != kDrawAdditive && alpha >= 255 && SpanSimdOn()) {
         const Backdrop now{this, frameSerial_, x, y, target.ClipX0(), target.ClipY0(), target.ClipX1(), target.ClipY1()};
-        if (onto->backdropShown_.empty()) onto->backdropShown_.assign(onto->cov_.size(), 0);
-        if (!(onto->backdrop_ == now))
+        if (onto->backdropShown_.empty()) {
+            onto->backdropShown_.assign(onto->cov_.size(), 0);
+            onto->backdropBoxed_.assign(onto->cov_.size(), 0);
+            onto->boxKept_.assign(onto->cov_.size(), 0);
+            onto->notesNow_.assign(onto->cov_.size(), WordNotes{});
+            onto->notesBefore_.assign(onto->cov_.size(), WordNotes{});
+        }
+        if (!(onto->backdrop_ == now)) {
             std::fill(onto->backdropShown_.begin(), onto->backdropShown_.end(), uint64_t{0});
+            std::fill(onto->backdropBoxed_.begin(), onto->backdropBoxed_.end(), uint64_t{0});
+        }
         onto->backdrop_ = now;
         ++onto->backdropDraws_;
         shown = onto->backdropShown_.data();

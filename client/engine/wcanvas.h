@@ -546,7 +546,9 @@ private:
         size_t base;
         uint64_t bits;
         uint16_t colour, a;  // a: 1..255 of 256
+        uint32_t next;       // the word's next note in draw order (kNoNote: none), where kept
     };
+    static constexpr uint32_t kNoNote = UINT32_MAX;
     std::vector<BoxOver> boxesOver_;
     void BlendBoxesOverLocked();
     // Names this canvas's picture: a new value each time a frame begins (whatever changes
@@ -565,6 +567,40 @@ private:
     Backdrop backdrop_;
     int backdropDraws_ = 0;  // in the open frame
     std::vector<uint64_t> backdropShown_;
+    // The one-colour boxes over the backdrop, chained per state word in draw order (the
+    // notes of the frame before are kept beside them). A word whose notes are those of the
+    // frame before, box for box, blends its pixels that still hold the backdrop the same
+    // way: they are neither written by the backdrop nor blended again (backdropBoxed_: the
+    // pixels that hold the backdrop blended with the notes of their word; boxKept_: those
+    // left so in this frame).
+    struct WordNotes {
+        uint32_t head, tail;  // in boxesOver_ (notesBefore_: in boxesBefore_)
+        uint32_t frame;
+    };
+    std::vector<WordNotes> notesNow_, notesBefore_;
+    std::vector<BoxOver> boxesBefore_;
+    std::vector<uint64_t> backdropBoxed_, boxKept_;
+    // The open frame's number in notesNow_; the cleared notes (frame 0) are neither this
+    // frame's nor the one before's.
+    static constexpr uint32_t kFirstNoteFrame = 2;
+    uint32_t noteFrame_ = kFirstNoteFrame;
+    // Chains the note just pushed (the last of boxesOver_) to its word.
+    void ChainBoxNote(size_t word) {
+        const uint32_t at = static_cast<uint32_t>(boxesOver_.size() - 1);
+        boxesOver_[at].next = kNoNote;
+        if (notesNow_.empty()) return;
+        WordNotes& n = notesNow_[word];
+        if (n.frame != noteFrame_) {
+            n = {at, at, noteFrame_};
+            boxKept_[word] = 0;
+        } else {
+            boxesOver_[n.tail].next = at;
+            n.tail = at;
+        }
+    }
+    // The pixels of the word's notes in this frame (all) and, when they are the notes of
+    // the frame before box for box, the same pixels as the result; 0 otherwise.
+    uint64_t SameNotesBits(size_t word, uint64_t* all) const;
     // Rows a draw may have reached since the last Blit2DC (y0 >= y1: none), and where that
     // blit went: a blit of the same view to the same context copies only those rows.
     int touchedY0_ = 0, touchedY1_ = 0;

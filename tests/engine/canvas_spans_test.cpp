@@ -479,6 +479,74 @@ TEST(CanvasSpans, AGroundDrawnAgainShowsTheSamePictureAsWrittenWhole) {
     }
 }
 
+// One-colour boxes that stay where they were over a ground that stays (window backings,
+// bubbles) are not blended again: frame after frame, while a few of them move, change
+// colour or alpha, come, go or are drawn twice over each other, and opaque, translucent and
+// light layers pass through them, every picture equals drawing the frame pixel by pixel.
+TEST(CanvasSpans, BoxesThatStayOverTheGroundShowTheSamePictureAsBlendedAgain) {
+    constexpr int w = 260, h = 90, gw = 240, gh = 80;
+    std::mt19937 rng(77);
+    WCanvas grounds[2] = {WCanvas(gw, gh), WCanvas(gw, gh)};
+    for (WCanvas& g : grounds) {
+        const BoxLayer rows{BoxLayer::kFill, 0, 0, gw, gh, 255, static_cast<uint16_t>(rng())};
+        BoxLayerObject o(rows);
+        g.SetPos(0, 0)->Draw(&o, 0);
+        g.EndFrame();
+    }
+    const auto randomBox = [&rng] {
+        return BoxLayer{rng() % 4 == 0 ? BoxLayer::kBoxAsRows : BoxLayer::kBox, static_cast<int>(rng() % w) - 20,
+                        static_cast<int>(rng() % h) - 5, 1 + static_cast<int>(rng() % 120),
+                        1 + static_cast<int>(rng() % 40), 1 + static_cast<int>(rng() % 254),
+                        static_cast<uint16_t>(rng())};
+    };
+    std::vector<BoxLayer> boxes;
+    for (int k = 0; k < 5; ++k) boxes.push_back(randomBox());
+    WCanvas fast(w, h), single(w, h);
+    int shown = 0, clip[4] = {0, 0, w, h};
+    for (int frame = 0; frame < 150; ++frame) {
+        SCOPED_TRACE(frame);
+        BoxLayer& some = boxes[rng() % boxes.size()];
+        switch (rng() % 12) {
+            case 0: some.x += static_cast<int>(rng() % 5) - 2; break;
+            case 1: some.alpha = 1 + static_cast<int>(rng() % 254); break;
+            case 2: some.colour = static_cast<uint16_t>(rng()); break;
+            case 3: boxes.push_back(randomBox()); break;
+            case 4: if (boxes.size() > 1) boxes.erase(boxes.begin()); break;
+            case 5: boxes.push_back(some); break;  // the same box twice, over itself
+            case 6: shown ^= 1; break;
+            case 7: clip[0] = static_cast<int>(rng() % 40), clip[2] = w - clip[0]; break;
+            case 8: clip[0] = 0, clip[2] = w; break;
+            default: break;
+        }
+        std::vector<BoxLayer> front = boxes;
+        // Persons walking behind and in front of the boxes.
+        for (int n = static_cast<int>(rng() % 3); n > 0; --n) {
+            const auto kind = static_cast<BoxLayer::Kind>(2 + rng() % 3);
+            front.insert(front.begin() + static_cast<std::ptrdiff_t>(rng() % (front.size() + 1)),
+                         {kind, static_cast<int>(rng() % w) - 10, static_cast<int>(rng() % h) - 5,
+                          1 + static_cast<int>(rng() % 30), 1 + static_cast<int>(rng() % 40),
+                          static_cast<int>(rng() % 256), static_cast<uint16_t>(rng())});
+        }
+        std::vector<uint16_t> pictures[2];
+        for (int k = 0; k < 2; ++k) {
+            WCanvas& c = k == 0 ? fast : single;
+            SetSpanSimd(k == 0);
+            c.SetClip(clip[0], clip[1], clip[2], clip[3]);
+            for (const BoxLayer& l : front) {
+                BoxLayerObject o(l);
+                c.SetPos(0, 0)->Draw(&o, 0);
+            }
+            c.SetPos(12, 4)->Draw(&grounds[shown], 0);
+            c.ResetClip();
+            const uint16_t* p = c.Pixels();
+            pictures[k].assign(p, p + static_cast<size_t>(w) * h);
+        }
+        SetSpanSimd(true);
+        for (size_t i = 0; i < pictures[0].size(); ++i)
+            ASSERT_EQ(pictures[0][i], pictures[1][i]) << "pixel " << i % w << "," << i / w;
+    }
+}
+
 // A row with an alpha plane whose inside is opaque (a round map, a portrait) draws the
 // pixels of drawing it pixel by pixel: stretches of opaque pixels of every length, at the
 // row's ends and across the clip, over untouched, covered and partly covered pixels.
