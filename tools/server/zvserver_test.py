@@ -221,8 +221,9 @@ class DemoTownTest(unittest.TestCase):
                                                  for pid, (x, y, kind, _, name) in persons.items()})
         kept = zvserver.Session.kept_cells(session)
         crowd = {pid: (p[0], p[1]) for pid, p in persons.items() if 3000 <= pid <= 3099 or 3200 <= pid <= 3299}
-        # The party member 青云 (3290, party.script) comes to stand beside the hero.
-        crowd = {pid: cell for pid, cell in crowd.items() if not session.persons[pid]["npc"] and pid != 3290}
+        # The party member 青云 (3290, party.script) comes to stand beside the hero; 路人26
+        # (3026) stands where his sign shows whole.
+        crowd = {pid: cell for pid, cell in crowd.items() if not session.persons[pid]["npc"] and pid not in (3026, 3290)}
         self.assertGreater(len(crowd), 80)
         self.assertEqual({pid: cell for pid, cell in crowd.items() if cell in kept}, {})
 
