@@ -15,6 +15,7 @@
 #include "model/herodata.h"
 #include "support/demoscript.h"
 #include "ui/inputfocus.h"
+#include "wnd/character/lookwnd.h"
 
 namespace {
 
@@ -121,4 +122,34 @@ TEST_F(DemoHero, TheDemosPeopleKeepOneLevelAndOneName) {
     ASSERT_TRUE(Pump([&] { return party.FindMember(2002) == 0; })) << server.Log();
     EXPECT_EQ(party.name[0], name);
     EXPECT_EQ(party.level[0], memberLevel);
+}
+
+// A click on a passer-by ("look 5000 + N") shows him by his own name with nothing worn;
+// 侠客 (5101) keeps his words and his worn items.
+TEST_F(DemoHero, APassersByLookNamesHimWithNothingWorn) {
+    OpenSession();
+    g_LoginScreens.selPerson->SelectSlot(0);
+    g_LoginScreens.selPerson->EnterGame();
+    ASSERT_TRUE(Pump([&] { return g_WinGame->IsVisible(); })) << server.Log();
+    const struct {
+        int32_t number;
+        const char* name;
+        bool wears;
+    } cases[] = {{5053, "路人53", false}, {5101, "侠客", true}, {5000, "路人0", false}, {5010, "路人10", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        if (LookWnd* shown = g_WinGame->windows.Find<LookWnd>()) shown->preview.model = 0;
+        SendLookPlayer(c.number);
+        ASSERT_TRUE(Pump([&] {
+            LookWnd* look = g_WinGame->windows.Find<LookWnd>();
+            return look != nullptr && look->IsVisible() && std::string(look->playerName) == c.name;
+        })) << server.Log();
+        // The figure record comes last.
+        ASSERT_TRUE(Pump([&] { return g_WinGame->windows.Find<LookWnd>()->preview.model != 0; })) << server.Log();
+        LookWnd& look = g_WinGame->windows.Get<LookWnd>();
+        int worn = 0;
+        for (const LookWnd::Item& item : look.items) worn += item.picture != 0 ? 1 : 0;
+        EXPECT_EQ(worn > 0, c.wears);
+        look.Show(false);
+    }
 }

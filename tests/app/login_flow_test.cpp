@@ -98,12 +98,16 @@ TEST_F(LoginFlow, NoCharacterOpensCreationAndCreateSendsItsLines) {
     EXPECT_EQ(sel.slots[0].preview.actionBase, 70);
     EXPECT_EQ(sel.slots[0].preview.tint[5], Rgb565ToRgb888(14823));
     EXPECT_FALSE(sel.SlotFilled(2));
-    // Entered, the hero has that name.
+    const int level = sel.slots[0].level;
+    EXPECT_EQ(level, 1);
+    // Entered, the hero has that name and the level the selection screen showed.
     sel.SelectSlot(0);
     sel.EnterGame();
     ASSERT_TRUE(WaitEvent("E entered"));
     EXPECT_EQ(LastLine(), std::string("LOGIN 1.01.40 guest ") + kGuestPassword + " 1");
     ASSERT_TRUE(Pump([&] { return g_HeroData != nullptr && std::string(g_HeroData->name) == "阿雪"; })) << server.Log();
+    ASSERT_TRUE(Pump([&] { return g_HeroData->level != 0; })) << server.Log();
+    EXPECT_EQ(g_HeroData->level, level);
 }
 
 TEST_F(LoginFlow, DeleteNeedsTheNameAndConfirmation) {

@@ -271,7 +271,8 @@ TEST(NewCharacter, TheFirstMapSendsTheStarterKeys) {
         ASSERT_TRUE(s.Ready());
         const std::string input = "5:key 13;wait login;" + TypeLogin(4, "guest", "guest123") +
                                   ";wait newchar;4:click 400,480;5:key 27;6:" + U8(u8"chars 阿福") +
-                                  ";7:click 705,480;wait selection;3:click 330,200;10:key 13;wait game;wait map 100;40:quit";
+                                  ";7:click 705,480;wait selection;3:click 330,200;10:key 13;wait game;wait map 100;" +
+                                  "wait person 3099;wait person 3274;40:quit";
         RunResult r = s.Run(program, {}, 1, input);
         ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << s.server.Log();
         ASSERT_TRUE(s.server.WaitLine("E entered", 0)) << s.server.Log();
@@ -279,6 +280,10 @@ TEST(NewCharacter, TheFirstMapSendsTheStarterKeys) {
         for (const std::string& line : s.server.ClientLines())
             if (line.rfind("key ", 0) == 0) keys.push_back(line);
         EXPECT_EQ(keys, (std::vector<std::string>{"key 1 行军散", "key 2 回城符"})) << s.server.Log();
+        // The new character enters the demo heroes' town: its crowd and its NPCs, the last
+        // of them placed after a pause.
+        EXPECT_TRUE(s.server.WaitLine("E gourd keeper placed", 0)) << s.server.Log();
+        EXPECT_TRUE(s.server.WaitLine("E repairer placed", 0)) << s.server.Log();
     }
 }
 

@@ -1246,27 +1246,23 @@ class Session:
         timer.start()
 
     def kept_cells(self):
-        """The cells a wanderer does not step on: each NPC's, the eight round it and the one
-        two cells in front of it (lower map y, drawn over his figure and name), and those
-        round the cells the hero arrives on in this map (where the map change placed him and
-        where the exits into it lead)."""
-        kept = set()
-        for p in self.persons.values():
-            if p["npc"]:
-                x, y = p["x"], p["y"]
-                kept |= {(x + dx, y + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)} | {(x, y - 2)}
-        arrivals = [(tx, ty) for (to, tx, ty, _, _) in self.exits.values() if to == self.map]
+        """The cells a wanderer does not step on: those within two cells of each NPC (two
+        cells in front, lower map y, a figure covers his name) and of the cells the hero
+        arrives on in this map (where the map change placed him and where the exits into it
+        lead), so that the square's services stand clear of the crowd."""
+        near = [(dx, dy) for dx in range(-2, 3) for dy in range(-2, 3)]
+        centres = [(p["x"], p["y"]) for p in self.persons.values() if p["npc"]]
+        centres += [(tx, ty) for (to, tx, ty, _, _) in self.exits.values() if to == self.map]
         if self.arrival is not None:
-            arrivals.append(self.arrival)
-        kept |= {(x + dx, y + dy) for x, y in arrivals for dx in (-1, 0, 1) for dy in (-1, 0, 1)}
-        return kept
+            centres.append(self.arrival)
+        return {(x + dx, y + dy) for x, y in centres for dx, dy in near}
 
     def wander(self, args):
         """wander MS FIRST-LAST ...: every MS milliseconds the persons of those ids (players
         and monsters; NPCs, the dead and those struck in the last ten seconds stand) take one
         step within two cells of where they were placed, all steps of a tick in one write,
-        until the connection ends. No step ends on or beside an NPC (the square's services
-        stay in the clear), beside a cell the hero arrives on (see kept_cells) or on a person
+        until the connection ends. No step ends within two cells of an NPC or of a cell the
+        hero arrives on (the square's services stay in the clear, see kept_cells) or on a person
         who does not wander (the trader, a party member, a pet)."""
         if len(args) < 2:
             raise ScriptError("wander MS FIRST-LAST ...")

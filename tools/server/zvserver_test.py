@@ -221,7 +221,9 @@ class DemoTownTest(unittest.TestCase):
                                                  for pid, (x, y, kind, _, name) in persons.items()})
         kept = zvserver.Session.kept_cells(session)
         crowd = {pid: (p[0], p[1]) for pid, p in persons.items() if 3000 <= pid <= 3099 or 3200 <= pid <= 3299}
-        crowd = {pid: cell for pid, cell in crowd.items() if not session.persons[pid]["npc"]}
+        # The party member 青云 (3290, party.script) comes to stand beside the hero; 路人26
+        # (3026) stands where his sign shows whole.
+        crowd = {pid: cell for pid, cell in crowd.items() if not session.persons[pid]["npc"] and pid not in (3026, 3290)}
         self.assertGreater(len(crowd), 80)
         self.assertEqual({pid: cell for pid, cell in crowd.items() if cell in kept}, {})
 
@@ -231,9 +233,11 @@ class DemoTownTest(unittest.TestCase):
                                         persons={1: {"x": 10, "y": 10, "npc": True}, 2: {"x": 30, "y": 30, "npc": False}})
         kept = zvserver.Session.kept_cells(session)
         cases = [((10, 10), True, "the NPC's cell"), ((9, 11), True, "beside him"), ((11, 9), True, "before him"),
-                 ((10, 8), True, "two before him"), ((11, 8), False, "two before and one aside"),
-                 ((10, 12), False, "two behind him"), ((12, 10), False, "two aside"),
-                 ((23, 23), True, "beside the hero's arrival"), ((5, 24), True, "beside the gate's arrival"),
+                 ((10, 8), True, "two before him"), ((12, 8), True, "two before and two aside"),
+                 ((10, 12), True, "two behind him"), ((10, 13), False, "three behind him"),
+                 ((7, 10), False, "three aside"), ((13, 7), False, "three before and three aside"),
+                 ((22, 24), True, "two from the hero's arrival"), ((21, 22), False, "three from the hero's arrival"),
+                 ((6, 23), True, "two from the gate's arrival"),
                  ((10, 24), False, "the other map's arrival"), ((30, 30), False, "a wanderer's own cell")]
         for cell, expected, what in cases:
             with self.subTest(what):
