@@ -83,6 +83,19 @@ protected:
         game_->OnMouseMove(0, p);
         game_->OnLButtonDown(0, p);
     }
+    // Writes a chat line from 路人 (4321) and right-presses his name link in the chat display.
+    bool RightPressAChatName() {
+        game_->chat.log->AddMessage("\t+4321,[路人]=4321\t-: hello", 0);
+        int id = 0;
+        char name[14];
+        for (int y = 462; y < 562; ++y)
+            for (int x = 35; x < 300; ++x)
+                if (game_->chat.log->GetNameLinkAt(x, y, &id, name, sizeof name)) {
+                    game_->OnRButtonDown(0, At(x, y));
+                    return true;
+                }
+        return false;
+    }
     void Befriend(int32_t id) {
         game_->stores.contacts.friends.push_back(std::make_unique<FriendEntry>(id, "友"));
     }
@@ -344,14 +357,7 @@ TEST_F(ContextMenuTest, RightPressOnAPartyRowOpensTheMemberMenu) {
 }
 
 TEST_F(ContextMenuTest, RightPressOnAChatNameOpensItsMenu) {
-    game_->chat.log->AddMessage("\t+4321,[路人]=4321\t-: hello", 0);
-    int hitX = -1, hitY = -1, id = 0;
-    char name[14];
-    for (int y = 462; y < 562 && hitX < 0; ++y)
-        for (int x = 35; x < 300 && hitX < 0; ++x)
-            if (game_->chat.log->GetNameLinkAt(x, y, &id, name, sizeof name)) hitX = x, hitY = y;
-    ASSERT_GE(hitX, 0);
-    game_->OnRButtonDown(0, At(hitX, hitY));
+    ASSERT_TRUE(RightPressAChatName());
     PopupMenu& names = Menus().Menu(ContextMenuKind::kChatName);
     ASSERT_TRUE(names.IsOpen());
     EXPECT_EQ(Menus().chatId, 4321);
@@ -362,14 +368,7 @@ TEST_F(ContextMenuTest, RightPressOnAChatNameOpensItsMenu) {
 
 // An open menu shows no hint: one put up before it took the move is gone over its rows.
 TEST_F(ContextMenuTest, AHintFromBeforeGoesOverAnOpenMenu) {
-    game_->chat.log->AddMessage("\t+4321,[路人]=4321\t-: hello", 0);
-    int hitX = -1, hitY = -1, id = 0;
-    char name[14];
-    for (int y = 462; y < 562 && hitX < 0; ++y)
-        for (int x = 35; x < 300 && hitX < 0; ++x)
-            if (game_->chat.log->GetNameLinkAt(x, y, &id, name, sizeof name)) hitX = x, hitY = y;
-    ASSERT_GE(hitX, 0);
-    game_->OnRButtonDown(0, At(hitX, hitY));
+    ASSERT_TRUE(RightPressAChatName());
     const PopupMenu& menu = Menus().Menu(ContextMenuKind::kChatName);
     ASSERT_TRUE(menu.IsOpen());
     game_->tooltip->Pin(38, 38, 700, 1);
