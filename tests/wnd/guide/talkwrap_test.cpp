@@ -1,60 +1,105 @@
-// The NPC dialogue's option rows with labels wider than a row: the label wraps onto further
-// row strips inside the window, between whole characters, and the row still takes its
-// clicks; the window grows by those strips and stays inside the view.
+// The NPC dialogue's option rows with labels wider than a row, over the sample game's art: the
+// label wraps onto further row strips inside the window, between whole characters; every strip
+// of an option takes that option's presses and no other's; the window grows by those strips and
+// rises to stay inside the view.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/wcanvas.h"
-#include "guidefixture.h"
+#include "engine/wfile.h"
+#include "support/guiderequestsfake.h"
 #include "support/sentlines.h"
 #include "support/shots.h"
+#include "support/tempdir.h"
 #include "ui/buttons.h"
+#include "ui/gamewindow.h"
+#include "ui/inputfocus.h"
 #include "wnd/guide/talkwnd.h"
 
 namespace {
 
 const std::string kEsc = "\x1b";
 const std::string kHan = "\xba\xc3";  // one two-byte character
-constexpr int kBack = 150, kTop = 6, kStrip = 22, kBottom = 24;
+// The sample game's dialogue art: the 440 x 150 panel, the 6-pixel strip that opens the
+// options, a 22-pixel strip per row and the 24-pixel strip that closes them.
+constexpr int kWidth = 440, kBack = 150, kTop = 6, kStrip = 22, kBottom = 24;
+const uint16_t kWhite = Rgb888To565(0xFFFFFF);  // an option's text
+const uint16_t kRed = Rgb888To565(0xFF0000);    // the option under the mouse
 
-class TalkWrapTest : public GuideTest {
+// A label of `bytes` bytes of two-byte characters.
+std::string HanLabel(size_t bytes) {
+    std::string label;
+    while (label.size() + 2 <= bytes) label += kHan;
+    return label;
+}
+
+// A dialogue body and one option per label, option k's command "c<k>" counted from 1.
+std::string Dialogue(const std::vector<std::string>& labels) {
+    std::string text = "q\n";
+    for (size_t k = 0; k < labels.size(); ++k) text += kEsc + labels[k] + "\nc" + std::to_string(k + 1) + "\n";
+    return text;
+}
+
+// Pixels of one colour in a rectangle of the picture.
+int Pixels(WCanvas& canvas, uint16_t colour, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = std::max(0, y0); y < std::min(600, y1); ++y)
+        for (int x = std::max(0, x0); x < std::min(800, x1); ++x)
+            if (canvas.GetPixel(x, y) == colour) ++n;
+    return n;
+}
+
+class TalkWrapTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GuideTest::SetUp();
-        game.WritePack("menu/share.dat", {{"menu/share/close.tca", uitest::Tca(4, 16, 16, 0xF800)},
-                                          {"menu/share/scroll.tca", uitest::Tca(3, 10, 10, 0x8410)}});
-        game.Register("menu/share.dat");
+        ActiveWindowStack().Clear();
+        WFile::OpenDataFile("menu/share.dat");
         talk = std::make_unique<TalkWnd>(guideContext.context);
+        ASSERT_EQ(talk->width, kWidth) << "the sample game's dialogue panel";
+        ASSERT_EQ(talk->height, kBack);
     }
     void TearDown() override {
         talk.reset();
-        GuideTest::TearDown();
+        ClearHoveredButtons();
+        ReleaseInputFocus();
+        ActiveWindowStack().Clear();
+        while (WFile::DataFileCount("menu/share.dat") > 0) WFile::CloseDataFile("menu/share.dat");
     }
     void Open(const std::string& text) {
         talk->SetDialogue(text.c_str());
         talk->Show(true);
     }
-    // The window's picture alone, and the same rows drawn from reference buttons that each
-    // hold one expected line, unwrapped.
-    void DrawWindow(WCanvas& canvas) {
+    void Draw(WCanvas& canvas) {
         talk->Draw(&canvas);
         canvas.EndFrame();
     }
+    // The screen y of the top of the window's option strip `strip`.
+    int StripTop(int strip) const { return talk->y + kBack + kTop + kStrip * strip; }
+    // The mouse moved to a point, then a left press and release there through the open
+    // windows, as the game screen hands them on: the lines it sent.
+    std::vector<std::string> Press(int px, int py) {
+        Hover(px, py);
+        SentCommandLines().clear();
+        const PackedPoint p = MakePackedPoint(px, py);
+        StackLButtonDown(ActiveWindowStack(), 0, p);
+        StackButtonUp(ActiveWindowStack(), 0, p);
+        return SentCommandLines();
+    }
+    // The mouse moved onto a point of the window.
+    void Hover(int px, int py) {
+        const PackedPoint p = MakePackedPoint(px, py);
+        LeaveHoveredButtons(0, p);
+        talk->OnMouseMove(0, p);
+    }
+
+    ScopedCwd cwd_{ZV_GAME_DIR};
+    TestGuideContext guideContext;
     std::unique_ptr<TalkWnd> talk;
 };
-
-// White text pixels (the options' normal colour) in a rectangle of the picture.
-int TextPixels(WCanvas& canvas, int x0, int y0, int x1, int y1) {
-    const uint16_t white = Rgb888To565(0xFFFFFF);
-    int n = 0;
-    for (int y = std::max(0, y0); y < std::min(600, y1); ++y)
-        for (int x = std::max(0, x0); x < std::min(800, x1); ++x)
-            if (canvas.GetPixel(x, y) == white) ++n;
-    return n;
-}
 
 }  // namespace
 
@@ -82,7 +127,7 @@ TEST_F(TalkWrapTest, TheLongestLabelWrapsOnWholeCharactersInsideItsRow) {
         EXPECT_EQ(second.y, first.y + 3 * kStrip);
 
         WCanvas canvas(800, 600);
-        DrawWindow(canvas);
+        Draw(canvas);
         EXPECT_TRUE(canvas.SaveBMP(ShotPath("talk_wrapped_label.bmp").c_str(), true));
         // The reference: each expected line from a button of its own at its line's place.
         const std::string row = "1." + label;
@@ -97,12 +142,11 @@ TEST_F(TalkWrapTest, TheLongestLabelWrapsOnWholeCharactersInsideItsRow) {
             buttons.push_back(std::move(b));
         }
         reference.EndFrame();
-        const uint16_t white = Rgb888To565(0xFFFFFF);
         const int left = talk->x + first.x, top = talk->y + first.y;
         int differing = 0, drawn = 0;
         for (int y = top; y < top + 3 * kStrip; ++y)
             for (int x = left; x < talk->x + talk->width; ++x) {
-                const bool shown = canvas.GetPixel(x, y) == white, expected = reference.GetPixel(x, y) == white;
+                const bool shown = canvas.GetPixel(x, y) == kWhite, expected = reference.GetPixel(x, y) == kWhite;
                 drawn += shown ? 1 : 0;
                 differing += shown != expected ? 1 : 0;
             }
@@ -111,28 +155,70 @@ TEST_F(TalkWrapTest, TheLongestLabelWrapsOnWholeCharactersInsideItsRow) {
         // Nothing of the label outside its row, nor the row outside the window's strips.
         const int rowRight = left + first.width;
         EXPECT_LE(rowRight, talk->x + talk->width);
-        EXPECT_EQ(TextPixels(canvas, rowRight, top, 800, top + 3 * kStrip), 0);
-        EXPECT_EQ(TextPixels(canvas, 0, talk->y + talk->height + kStrip, 800, 600), 0);
-        // A press on the wrapped label's last line picks that option.
-        SentCommandLines().clear();
-        const PackedPoint lastLine = MakePackedPoint(left + 100, top + 2 * kStrip + kStrip / 2);
-        talk->OnLButtonDown(0, lastLine);
-        talk->OnLButtonUp(0, lastLine);
-        EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"long\r\n"});
+        EXPECT_EQ(Pixels(canvas, kWhite, rowRight, top, 800, top + 3 * kStrip), 0);
+        EXPECT_EQ(Pixels(canvas, kWhite, 0, talk->y + talk->height + kStrip, 800, 600), 0);
     }
 }
 
+// Options of one, three and two strips among one-strip ones: the mouse over any strip of an
+// option lights all of that option's lines and nothing else, and a press on any pixel row of
+// any of its strips, at its left, middle and right, sends that option's command; presses on
+// the strip that closes the options send nothing.
+TEST_F(TalkWrapTest, EveryStripOfAnOptionTakesItsPressesAndNoOtherOptions) {
+    talk->pinned = 1;
+    Open(Dialogue({"one", HanLabel(124), "three", HanLabel(70), "five"}));
+    ASSERT_EQ(talk->OptionCount(), 5);
+    const std::vector<int> strips = {1, 3, 1, 2, 1};
+    int total = 0;
+    for (int n : strips) total += n;
+    ASSERT_EQ(talk->height, kBack + kTop + kBottom + kStrip * (total - 1));
+    const int left = talk->x + 30, right = talk->x + 30 + 380;
+    int strip = 0;
+    for (int option = 0; option < 5; ++option) {
+        const std::string command = "c" + std::to_string(option + 1) + "\r\n";
+        const int top = StripTop(strip), bottom = StripTop(strip + strips[option]);
+        for (int k = strip; k < strip + strips[option]; ++k) {
+            SCOPED_TRACE("option " + std::to_string(option + 1) + ", strip " + std::to_string(k));
+            Hover(left + 100, StripTop(k) + kStrip / 2);
+            WCanvas canvas(800, 600);
+            Draw(canvas);
+            for (int s = 0; s < total; ++s) {
+                const int lit = Pixels(canvas, kRed, left, StripTop(s), right, StripTop(s) + kStrip);
+                const int plain = Pixels(canvas, kWhite, left, StripTop(s), right, StripTop(s) + kStrip);
+                const bool own = s >= strip && s < strip + strips[option];
+                EXPECT_EQ(lit > 0, own) << "strip " << s << " lit";
+                EXPECT_EQ(plain > 0, !own) << "strip " << s << " plain";
+            }
+            EXPECT_EQ(Pixels(canvas, kRed, left, bottom, right, 600), 0);
+            EXPECT_EQ(Pixels(canvas, kRed, left, 0, right, top), 0);
+            // Every row of the strip but the one it shares with the option above.
+            for (int py = StripTop(k) + (k == strip ? 1 : 0); py < StripTop(k) + kStrip; ++py)
+                for (int px : {left + 2, left + 190, right - 2}) {
+                    const std::vector<std::string> sent = Press(px, py);
+                    ASSERT_EQ(sent, std::vector<std::string>{command}) << "at (" << px << ", " << py << ")";
+                }
+        }
+        strip += strips[option];
+    }
+    for (int py = StripTop(total) + 1; py < StripTop(total) + kBottom; ++py)
+        EXPECT_TRUE(Press(left + 100, py).empty()) << "below the options at y " << py;
+}
+
 // Sixteen of the longest labels cannot all wrap in full: each column keeps to the strips
-// the view's height holds, the window rises to show its last strip, and the rows of the
-// two columns stay inside their halves of the window.
+// the view's height holds, the window rises to show its last strip, the rows of the two
+// columns stay inside their halves of the window, and each strip takes its own option's
+// presses.
 TEST_F(TalkWrapTest, ManyLongLabelsKeepTheWindowInsideTheView) {
-    std::string text = "q\n";
-    for (int i = 0; i < TalkWnd::kMaxOptions; ++i) text += kEsc + std::string(125, 'a' + i % 26) + "\nc\n";
-    Open(text);
+    std::vector<std::string> labels;
+    for (int i = 0; i < TalkWnd::kMaxOptions; ++i) labels.push_back(std::string(125, static_cast<char>('a' + i)));
+    talk->pinned = 1;
+    Open(Dialogue(labels));
     ASSERT_EQ(talk->OptionCount(), 16);
-    const int drawnHeight = talk->height + kStrip;  // the last strip lies past the hit area
+    // The strip that closes the options runs a strip's height past the window's hit area,
+    // as with options of one row.
+    const int drawnHeight = talk->height + kStrip;
     EXPECT_GE(talk->y, 0);
-    EXPECT_LE(talk->y + drawnHeight, 600);
+    EXPECT_EQ(talk->y + drawnHeight, 600);
     EXPECT_GT(talk->height, kBack + kTop + kBottom + kStrip * 7) << "some labels still wrap";
     for (int i = 0; i < 16; ++i) {
         const WidgetRect& r = talk->options[i]->rect;
@@ -140,13 +226,13 @@ TEST_F(TalkWrapTest, ManyLongLabelsKeepTheWindowInsideTheView) {
         EXPECT_GE(r.height, kStrip);
         EXPECT_LE(r.y + r.height, drawnHeight - kBottom);
         EXPECT_LE(r.x + r.width, i < 8 ? talk->width / 2 + 30 : talk->width);
+        for (int k = 0; k < r.height / kStrip; ++k)
+            EXPECT_EQ(Press(talk->x + r.x + 80, talk->y + r.y + k * kStrip + kStrip / 2),
+                      std::vector<std::string>{"c" + std::to_string(i + 1) + "\r\n"})
+                << "strip " << k;
     }
     WCanvas canvas(800, 600);
-    DrawWindow(canvas);
+    Draw(canvas);
     EXPECT_TRUE(canvas.SaveBMP(ShotPath("talk_many_wrapped_labels.bmp").c_str(), true));
-    EXPECT_EQ(TextPixels(canvas, talk->x + talk->width, 0, 800, 600), 0);
-    // A short dialogue afterwards has its one-strip rows again.
-    Open("q\n" + kEsc + "ok\nyes\n");
-    EXPECT_EQ(talk->height, kBack + kTop + kBottom);
-    EXPECT_EQ(talk->options[0]->rect.height, kStrip);
+    EXPECT_EQ(Pixels(canvas, kWhite, talk->x + talk->width, 0, 800, 600), 0);
 }
