@@ -16,6 +16,8 @@
 namespace {
 
 constexpr int kHomeX = 180, kHomeY = 255;
+// The portrait's left edge and its bottom edge in the window: it stands above the panel.
+constexpr int kPortraitLeft = 40, kPortraitBottom = 35;
 constexpr int kOptionsPerColumn = 8;
 constexpr int kTalkVisibleRows = 6;
 constexpr int kTalkPortraitCache = 10;
@@ -185,17 +187,31 @@ void TalkWnd::SetDialogue(const char* dialogue) {
     LayOutOptions();
     height = optionCount_ == 0 ? back_.height
                                : back_.height + top_.height + bottom_.height + med_.height * (strips_ - 1);
-    // A dialogue whose wrapped labels take it below the view rises until its last strip
-    // shows; one of single-strip rows stays where it is.
+    KeepInView();
+}
+
+void TalkWnd::OnMoved() { KeepInView(); }
+
+// A dialogue whose wrapped labels take it below the view rises from its home until its last
+// strip shows, no higher than its portrait's top; one of single-strip rows stays at home.
+void TalkWnd::KeepInView() {
+    if (homeY != kUnplaced) y = homeY;
     const int drawnBottom = y + back_.height + (optionCount_ == 0 ? 0 : top_.height + med_.height * strips_ + bottom_.height);
     const bool wrapped = strips_ > std::min(optionCount_, kOptionsPerColumn);
-    if (wrapped && drawnBottom > WCanvas::kViewHeight) y = std::max(0, y - (drawnBottom - WCanvas::kViewHeight));
+    if (wrapped && drawnBottom > WCanvas::kViewHeight)
+        y = std::max(HighestTop(), y - (drawnBottom - WCanvas::kViewHeight));
+}
+
+int TalkWnd::HighestTop() const {
+    const int portrait = currentPortrait_ >= 0 ? portraits_[currentPortrait_].image->height : 0;
+    return std::max(0, portrait - kPortraitBottom);
 }
 
 // Each option is one row strip high unless its label is wider than its row: then it wraps
 // onto as many strips as it needs (its further lines under the label, past the number), as
-// long as the column's strips fit the view's height; beyond that the longest labels give
-// up lines first.
+// long as the column's strips fit the view's height under the portrait; beyond that the
+// longest labels give up lines first. The option's button spans all its strips: each of
+// them takes the option's presses.
 void TalkWnd::LayOutOptions() {
     const int rowHeight = med_.height;
     const int buttonWidth = optionCount_ <= kOptionsPerColumn ? 380 : 160;
@@ -208,7 +224,8 @@ void TalkWnd::LayOutOptions() {
         option.hangColumns = dot != nullptr && dot - option.text <= 3 ? static_cast<int>(dot - option.text) + 1 : 0;
         lines[i] = i < optionCount_ ? option.WrappedLines() : 1;
     }
-    const int room = rowHeight > 0 ? (WCanvas::kViewHeight - back_.height - top_.height - bottom_.height) / rowHeight : 0;
+    const int room =
+        rowHeight > 0 ? (WCanvas::kViewHeight - HighestTop() - back_.height - top_.height - bottom_.height) / rowHeight : 0;
     strips_ = 0;
     for (int column = 0; column * kOptionsPerColumn < optionCount_; ++column) {
         const int first = column * kOptionsPerColumn;
@@ -343,7 +360,7 @@ void TalkWnd::Draw(WCanvas* canvas) {
     closeSet_.Draw(canvas, x, y);
     if (currentPortrait_ >= 0) {
         const TcbImage& portrait = *portraits_[currentPortrait_].image;
-        DrawPicture(canvas, portrait, x + 40, y + 35 - portrait.height);
+        DrawPicture(canvas, portrait, x + kPortraitLeft, y + kPortraitBottom - portrait.height);
     }
     BeginBackground(canvas);
     DrawPicture(canvas, back_, x, y);

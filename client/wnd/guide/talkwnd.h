@@ -45,6 +45,8 @@ public:
     int OnMouseMove(uint32_t keyState, PackedPoint point) override;
     int OnRButtonDown(uint32_t keyState, PackedPoint point) override;
     int Reset(int unused) override;
+    // Sent home, a risen dialogue rises again.
+    void OnMoved() override;
 
     const char* Body() const { return body_; }
     const char* Command(int option) const;
@@ -75,6 +77,9 @@ private:
     // The option row under a screen point, -1 for none.
     int OptionAt(int px, int py) const;
     void LayOutOptions();
+    void KeepInView();
+    // The highest the window's top may rise: its portrait stays on the view.
+    int HighestTop() const;
     void MoveBar(int range, int position);
 
     Portrait portraits_[10];

@@ -1,11 +1,12 @@
 // The NPC dialogue's option rows with labels wider than a row, over the sample game's art: the
 // label wraps onto further row strips inside the window, between whole characters; every strip
 // of an option takes that option's presses and no other's; the window grows by those strips and
-// rises to stay inside the view.
+// rises to stay inside the view with its portrait; options of one row keep their places.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ const std::string kHan = "\xba\xc3";  // one two-byte character
 // The sample game's dialogue art: the 440 x 150 panel, the 6-pixel strip that opens the
 // options, a 22-pixel strip per row and the 24-pixel strip that closes them.
 constexpr int kWidth = 440, kBack = 150, kTop = 6, kStrip = 22, kBottom = 24;
+constexpr int kHomeX = 180, kHomeY = 255;
+// The sample's portrait of the merchant, 110 pixels high.
+constexpr int kPortrait = 2001;
 const uint16_t kWhite = Rgb888To565(0xFFFFFF);  // an option's text
 const uint16_t kRed = Rgb888To565(0xFF0000);    // the option under the mouse
 
@@ -51,6 +55,24 @@ int Pixels(WCanvas& canvas, uint16_t colour, int x0, int y0, int x1, int y1) {
         for (int x = std::max(0, x0); x < std::min(800, x1); ++x)
             if (canvas.GetPixel(x, y) == colour) ++n;
     return n;
+}
+
+// The pixels two pictures differ in: how many, and their bounding box.
+struct Difference {
+    int count = 0, left = 800, top = 600, right = -1, bottom = -1;
+};
+Difference Differ(WCanvas& a, WCanvas& b) {
+    Difference d;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x)
+            if (a.GetPixel(x, y) != b.GetPixel(x, y)) {
+                ++d.count;
+                d.left = std::min(d.left, x);
+                d.top = std::min(d.top, y);
+                d.right = std::max(d.right, x);
+                d.bottom = std::max(d.bottom, y);
+            }
+    return d;
 }
 
 class TalkWrapTest : public ::testing::Test {
@@ -207,7 +229,7 @@ TEST_F(TalkWrapTest, EveryStripOfAnOptionTakesItsPressesAndNoOtherOptions) {
 // Sixteen of the longest labels cannot all wrap in full: each column keeps to the strips
 // the view's height holds, the window rises to show its last strip, the rows of the two
 // columns stay inside their halves of the window, and each strip takes its own option's
-// presses.
+// presses. Sent home (F12), the window rises again.
 TEST_F(TalkWrapTest, ManyLongLabelsKeepTheWindowInsideTheView) {
     std::vector<std::string> labels;
     for (int i = 0; i < TalkWnd::kMaxOptions; ++i) labels.push_back(std::string(125, static_cast<char>('a' + i)));
@@ -235,4 +257,79 @@ TEST_F(TalkWrapTest, ManyLongLabelsKeepTheWindowInsideTheView) {
     Draw(canvas);
     EXPECT_TRUE(canvas.SaveBMP(ShotPath("talk_many_wrapped_labels.bmp").c_str(), true));
     EXPECT_EQ(Pixels(canvas, kWhite, talk->x + talk->width, 0, 800, 600), 0);
+    const int risen = talk->y;
+    StackGoHome(ActiveWindowStack());
+    EXPECT_EQ(talk->y, risen);
+}
+
+// The portrait stands on the window: over a dialogue that rose it keeps its place on the
+// window and shows whole, the window rising no higher than the portrait's top allows.
+TEST_F(TalkWrapTest, ThePortraitRisesWithTheWindowAndStaysWhole) {
+    // The portrait's pixels over a dialogue: the picture with it against the one without.
+    auto portrait = [&](const std::string& text) {
+        talk->SetPortrait(kPortrait);
+        EXPECT_EQ(talk->CurrentPortrait(), kPortrait);
+        Open(text);
+        WCanvas with(800, 600), without(800, 600);
+        Draw(with);
+        talk->SetPortrait(0);
+        Draw(without);
+        return Differ(with, without);
+    };
+    const Difference home = portrait(Dialogue({"ok"}));
+    EXPECT_EQ(talk->y, kHomeY);
+    ASSERT_GT(home.count, 1000) << "the portrait is drawn";
+    EXPECT_GE(home.left, kHomeX + 40);
+    EXPECT_LE(home.bottom, kHomeY + 35);
+
+    std::vector<std::string> labels;
+    for (int i = 0; i < 8; ++i) labels.push_back(HanLabel(124));
+    const Difference risen = portrait(Dialogue(labels));
+    const int rise = kHomeY - talk->y;
+    EXPECT_GT(rise, 0) << "the dialogue rose";
+    EXPECT_LE(talk->y + talk->height + kStrip, 600) << "its last strip shows";
+    EXPECT_EQ(risen.count, home.count) << "the whole portrait shows";
+    EXPECT_EQ(risen.left, home.left);
+    EXPECT_EQ(risen.top, home.top - rise);
+    EXPECT_EQ(risen.bottom, home.bottom - rise);
+
+    // Without a portrait the same dialogue may rise to the view's top.
+    Open(Dialogue(labels));
+    EXPECT_LT(talk->y, kHomeY - rise);
+    EXPECT_GE(talk->y, 0);
+}
+
+// Options that fit one row keep their places: the window at its home, one 22-pixel row per
+// option from y 156 under the panel, 380 pixels wide in one column of up to eight, else two
+// columns of 160 from x 30 and 250; the window's height counts the rows but one. The same
+// after a dialogue that rose, and a press in the middle of each row sends its option.
+TEST_F(TalkWrapTest, OptionsThatFitOneRowKeepTheirPlaces) {
+    std::vector<std::string> long8;
+    for (int i = 0; i < 8; ++i) long8.push_back(HanLabel(124));
+    talk->pinned = 1;
+    for (bool afterRise : {false, true}) {
+        for (int count : {1, 2, 8, 9, 16}) {
+            SCOPED_TRACE(std::to_string(count) + (afterRise ? " options after a risen dialogue" : " options"));
+            if (afterRise) {
+                Open(Dialogue(long8));
+                ASSERT_LT(talk->y, kHomeY);
+            }
+            std::vector<std::string> labels;
+            for (int i = 0; i < count; ++i) labels.push_back("option" + std::to_string(i + 1));
+            Open(Dialogue(labels));
+            EXPECT_EQ(talk->x, kHomeX);
+            EXPECT_EQ(talk->y, kHomeY);
+            EXPECT_EQ(talk->height, kBack + kTop + kBottom + kStrip * (std::min(count, 8) - 1));
+            for (int i = 0; i < count; ++i) {
+                const WidgetRect& r = talk->options[i]->rect;
+                EXPECT_EQ(r.x, i < 8 ? 30 : 250) << i;
+                EXPECT_EQ(r.y, kBack + kTop + kStrip * (i % 8)) << i;
+                EXPECT_EQ(r.width, count <= 8 ? 380 : 160) << i;
+                EXPECT_EQ(r.height, kStrip) << i;
+                EXPECT_EQ(Press(talk->x + r.x + 40, talk->y + r.y + kStrip / 2),
+                          std::vector<std::string>{"c" + std::to_string(i + 1) + "\r\n"})
+                    << i;
+            }
+        }
+    }
 }
