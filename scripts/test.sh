@@ -9,6 +9,8 @@ step() { echo "test.sh: $1 ($((SECONDS - started)) s)"; }
 bash "$root/scripts/setup.sh"
 step "set up"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ZV_HEADLESS=1
+# The setup installed a Chinese face: the tests that read its strokes fail without it.
+export ZV_REQUIRE_CHINESE_FONT=1
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # Leaks inside system libraries under a real display; our own are still reported.
 export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp

@@ -9,6 +9,7 @@
 
 #include "engine/wbitmap.h"
 #include "engine/wcanvas.h"
+#include "support/chinesefont.h"
 
 namespace {
 
@@ -259,7 +260,10 @@ TEST(WFont, CrispBoldKeepsTheGapsBetweenStrokes) {
     Handle h = MakeHandle(12, 6, kFwNormal);
     Handle hb = MakeHandle(12, 6, kFwBold);
     ASSERT_TRUE(h && hb);
-    if (h->file.empty()) GTEST_SKIP() << "no font with Chinese coverage installed";
+    if (h->file.empty()) {
+        if (ChineseFontRequired()) FAIL() << kChineseFontMissing;
+        GTEST_SKIP() << "no font with Chinese coverage installed";
+    }
     WFont font, bold;
     ASSERT_EQ(font.Create(h.get(), 0, 1024), 0);
     ASSERT_EQ(bold.Create(hb.get(), 0, 1024), 0);
