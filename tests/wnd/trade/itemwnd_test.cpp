@@ -10,15 +10,19 @@
 
 #include "core/itemicons.h"
 #include "engine/wcanvas.h"
+#include "engine/wfont.h"
 #include "game/bag.h"
 #include "game/gameview.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
+#include "support/chinesefont.h"
 #include "support/shots.h"
 #include "support/tablerequests.h"
 #include "support/tempdir.h"
 #include "support/screenparts.h"
 #include "support/sentlines.h"
+#include "ui/buttons.h"
+#include "ui/fontcache.h"
 #include "ui/tooltip.h"
 #include "wnd/trade/itemwnd.h"
 
@@ -159,4 +163,75 @@ TEST_F(BagWindow, ACarriedItemDrawsItsPictureAtThePointerAndMovesToAnotherCell) 
     hero_.stallOpen = 1;
     Window().OnLButtonDown(0, Cell(2));
     EXPECT_EQ(cursor.Mode(), CursorMode::kNormal);
+}
+
+// The bag's tab reads 背包: its 12-pixel bold label, drawn over the sample game's tab picture,
+// shows whole (as the label drawn alone) and keeps in every pixel row the strokes that the
+// regular glyphs of 背 and 包 have there; a plain bold widening ran the strokes of 背
+// together, and the tab read 青包.
+TEST_F(BagWindow, TheBagTabShowsEveryStrokeOfItsLabel) {
+    Window().SetPageFlags(2424);  // the first two pages: 行囊 and 背包
+    ImageButton& tab = *Window().Tabs().Button(1);
+    ASSERT_STREQ(tab.GetText(), "背包");
+    ASSERT_NE(tab.font, nullptr);
+    if (!tab.font->HasFace()) {
+        if (ChineseFontRequired()) FAIL() << kChineseFontMissing;
+        GTEST_SKIP() << "no font with Chinese coverage installed";
+    }
+    // The label's pixels: the window with it against the window without it.
+    WCanvas with(800, 600), without(800, 600), alone(800, 600);
+    Window().Draw(&with);
+    with.Clear(0);
+    EXPECT_TRUE(with.SaveBMP(ShotPath("itemwnd_tabs.bmp").c_str()));
+    tab.textSuppressed = 1;
+    Window().Draw(&without);
+    without.Clear(0);
+    tab.textSuppressed = 0;
+    const int tabX = Window().x + tab.rect.x, tabY = Window().y + tab.rect.y;
+    tab.DrawText(&alone, tabX, tabY);
+    alone.Clear(0);
+    auto ink = [&](int x, int y) { return with.GetPixel(x, y) != without.GetPixel(x, y); };
+    int inked = 0, unlike = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) {
+            inked += ink(x, y) ? 1 : 0;
+            unlike += ink(x, y) != (alone.GetPixel(x, y) != 0) ? 1 : 0;
+        }
+    EXPECT_GT(inked, 40) << "the label is drawn";
+    EXPECT_EQ(unlike, 0) << "the label shows whole, as drawn alone";
+
+    // The regular glyphs of the tab's face and size.
+    FontDesc regularDesc;
+    regularDesc.height = 12;
+    regularDesc.width = 6;
+    regularDesc.weight = kFwNormal;
+    OwnedFont regular;
+    ASSERT_TRUE(regular.Make(regularDesc));
+    // The runs of ink in each inked row, top to bottom.
+    auto drawnRuns = [&](int x0, int x1) {
+        std::vector<int> rows;
+        for (int y = 0; y < 600; ++y) {
+            int runs = 0;
+            for (int x = x0; x < x1; ++x) runs += ink(x, y) && (x == x0 || !ink(x - 1, y)) ? 1 : 0;
+            if (runs > 0) rows.push_back(runs);
+        }
+        return rows;
+    };
+    auto glyphRuns = [](const WGlyph& g) {
+        std::vector<int> rows;
+        for (int y = 0; y < g.height; ++y) {
+            int runs = 0;
+            for (int x = 0; x < g.width; ++x) runs += g.Row(y)[x] != 0 && (x == 0 || g.Row(y)[x - 1] == 0) ? 1 : 0;
+            if (runs > 0) rows.push_back(runs);
+        }
+        return rows;
+    };
+    const int left = tabX + tab.offsetX;
+    const uint32_t codes[2] = {0xB1B3, 0xB0FC};  // 背 包
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k == 0 ? "背" : "包");
+        const WGlyph* glyph = regular.Get()->GetChar(codes[k]);
+        ASSERT_NE(glyph, nullptr);
+        EXPECT_EQ(drawnRuns(left + 12 * k, left + 12 * (k + 1)), glyphRuns(*glyph)) << "strokes per row";
+    }
 }
