@@ -165,7 +165,6 @@ Resolved ResolveLocked(const std::string& face, bool big5) {
     return r;
 }
 
-// Rows of a FreeType bitmap as 0..255 coverage.
 // A crisp bold glyph: every stroke one pixel wider to the right, except where that pixel
 // would close a one-pixel gap to the next stroke. At 12 pixels the strokes of characters
 // such as 背 stand one pixel apart, and a plain widening runs them together (背 reads 青).
@@ -187,6 +186,7 @@ void EmboldenCrisp(WGlyph& g) {
     g.coverage = std::move(out);
 }
 
+// Rows of a FreeType bitmap as 0..255 coverage.
 void CopyBitmap(const FT_Bitmap& bm, WGlyph& g) {
     g.width = static_cast<int>(bm.width);
     g.height = static_cast<int>(bm.rows);
