@@ -87,6 +87,7 @@ int TalkWnd::Reset(int) {
     if (wasShown) UpdateWindowStack(this);
     x = kHomeX;
     y = kHomeY;
+    risen_ = 0;
     if (homeX == kUnplaced) homeX = x;
     if (homeY == kUnplaced) homeY = y;
     body_[0] = '\0';
@@ -190,16 +191,25 @@ void TalkWnd::SetDialogue(const char* dialogue) {
     KeepInView();
 }
 
-void TalkWnd::OnMoved() { KeepInView(); }
+// Sent home, a risen dialogue rises again; dragged, it stays where the player put it.
+void TalkWnd::OnMoved() {
+    risen_ = 0;
+    if (x == homeX && y == homeY) KeepInView();
+}
 
-// A dialogue whose wrapped labels take it below the view rises from its home until its last
-// strip shows, no higher than its portrait's top; one of single-strip rows stays at home.
+// A dialogue whose wrapped labels take it below the view rises from where it was placed
+// until its last strip shows, no higher than its portrait's top; the next dialogue starts
+// from that place again, so one of single-strip rows goes back down.
 void TalkWnd::KeepInView() {
-    if (homeY != kUnplaced) y = homeY;
+    y += risen_;
+    risen_ = 0;
     const int drawnBottom = y + back_.height + (optionCount_ == 0 ? 0 : top_.height + med_.height * strips_ + bottom_.height);
     const bool wrapped = strips_ > std::min(optionCount_, kOptionsPerColumn);
-    if (wrapped && drawnBottom > WCanvas::kViewHeight)
-        y = std::max(HighestTop(), y - (drawnBottom - WCanvas::kViewHeight));
+    if (wrapped && drawnBottom > WCanvas::kViewHeight) {
+        const int placed = y;
+        y = std::max(std::min(y, HighestTop()), y - (drawnBottom - WCanvas::kViewHeight));
+        risen_ = placed - y;
+    }
 }
 
 int TalkWnd::HighestTop() const {

@@ -90,6 +90,8 @@ private:
     int32_t optionCount_ = 0;
     // Row strips under the body: the taller column's, a wrapped label taking several.
     int strips_ = 0;
+    // How far the window stands above its place for this dialogue's wrapped options.
+    int risen_ = 0;
     bool laidOut_ = false;
     // Only the close button; it keeps its hover when the pointer leaves it, as it always did.
     ButtonSet closeSet_{*this, ButtonSet::HoverRule::kAnyState};

@@ -262,6 +262,27 @@ TEST_F(TalkWrapTest, ManyLongLabelsKeepTheWindowInsideTheView) {
     EXPECT_EQ(talk->y, risen);
 }
 
+// A risen dialogue dragged by the player stays where he lets it go; the next dialogue
+// starts from there.
+TEST_F(TalkWrapTest, ADraggedDialogueStaysWhereItIsPut) {
+    std::vector<std::string> labels(8, HanLabel(124));
+    talk->pinned = 1;
+    Open(Dialogue(labels));
+    const int risen = talk->y;
+    ASSERT_LT(risen, kHomeY);
+    g_WindowDrag.window = talk.get();
+    g_WindowDrag.leftHeld = true;
+    g_WindowDrag.lastX = talk->x + 5;
+    g_WindowDrag.lastY = talk->y + 5;
+    StackMouseMove(ActiveWindowStack(), 0, MakePackedPoint(talk->x + 5 - 40, talk->y + 5 - 20));
+    EndWindowDrag();
+    EXPECT_EQ(talk->x, kHomeX - 40);
+    EXPECT_EQ(talk->y, risen - 20);
+    Open(Dialogue({"option1", "option2"}));
+    EXPECT_EQ(talk->x, kHomeX - 40);
+    EXPECT_EQ(talk->y, risen - 20);
+}
+
 // The portrait stands on the window: over a dialogue that rose it keeps its place on the
 // window and shows whole, the window rising no higher than the portrait's top allows.
 TEST_F(TalkWrapTest, ThePortraitRisesWithTheWindowAndStaysWhole) {
