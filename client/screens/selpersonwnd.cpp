@@ -21,6 +21,7 @@
 #include "screens/loginwnd.h"
 #include "screens/newloginwnd.h"
 #include "screens/serverwnd.h"
+#include "screens/shellparts.h"
 #include "ui/cursorstate.h"
 #include "ui/inputfocus.h"
 #include "wnd/guide/answerwnd.h"
@@ -585,4 +586,31 @@ void SelPersonWnd::Draw(WCanvas* canvas) {
     DrawPicture(canvas, back, 0, 0);
     EndBackground(canvas);
     dirty = 0;
+}
+
+void SelPersonWnd::ListParts(WindowParts& parts) const {
+    GameWindowBase::ListParts(parts);
+    parts.push_back(ButtonPart("enter", *enterButton));
+    parts.push_back(ButtonPart("create", *createButton));
+    parts.push_back(ButtonPart("delete", *deleteButton));
+    parts.push_back(ButtonPart("back", *backButton));
+    // Each slot is pressed in its area; a locked character's two lines stand inside it.
+    for (int k = 0; k < kSlots; ++k) {
+        const int rx = 235 + 160 * (k % 3), ry = k < 3 ? 135 : 285;
+        parts.push_back(AreaPart("slot", rx, ry, 203, 98, true));
+        if (!SlotFilled(k) || slots[k].blocked == 0) continue;
+        for (int line = 0; line < 2; ++line)
+            parts.push_back(TextFieldPart("lock line", kPreviewX[k] - 104, kPreviewY[k] - 102 + 14 * line,
+                                          PlainTextWidth(kBlockedLines[line]), 14, kBlockedLines[line]));
+    }
+    // The chosen character's fields, each line centred in its field.
+    if (selected < 0 || !SlotFilled(selected)) return;
+    const Slot& s = slots[selected];
+    char number[16];
+    parts.push_back(TextFieldPart("name", 43, 182, 143, 14, s.name));
+    std::snprintf(number, sizeof number, "%d", s.id);
+    parts.push_back(TextFieldPart("number", 43, 244, 143, 14, number));
+    std::snprintf(number, sizeof number, "%d", s.level);
+    parts.push_back(TextFieldPart("level", 130, 305, 57, 14, number));
+    parts.push_back(TextFieldPart("occupation", 40, 306, 57, 14, s.occupation));
 }
