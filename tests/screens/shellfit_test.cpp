@@ -84,20 +84,7 @@ struct KnownMisfit {
     const char* fault;
     const char* reason;
 };
-const std::vector<KnownMisfit> kKnownMisfits = {
-    {"SelPersonWnd", "slot (235,135 203x98) overlaps slot (395,135 203x98)",
-     "the design's press areas of slots 1 and 2 are 203 wide, 160 apart"},
-    {"SelPersonWnd", "slot (395,135 203x98) overlaps slot (555,135 203x98)",
-     "the design's press areas of slots 2 and 3 are 203 wide, 160 apart"},
-    {"SelPersonWnd", "slot (235,285 203x98) overlaps slot (395,285 203x98)",
-     "the design's press areas of slots 4 and 5 are 203 wide, 160 apart"},
-    {"SelPersonWnd", "slot (395,285 203x98) overlaps slot (555,285 203x98)",
-     "the design's press areas of slots 5 and 6 are 203 wide, 160 apart"},
-    {"SelPersonWnd_locked", "slot (235,135 203x98) overlaps lock line (401,143 65x14)",
-     "slot 2's lock line stands in its own frame, where slot 1's press area reaches over it"},
-    {"SelPersonWnd_locked", "slot (235,135 203x98) overlaps lock line (401,157 91x14)",
-     "slot 2's lock line stands in its own frame, where slot 1's press area reaches over it"},
-};
+const std::vector<KnownMisfit> kKnownMisfits = {};
 
 // The demo's two characters as the test server's slot records bring them (login.script).
 CharacterSlot DemoSlot(int slot, int32_t id, const char* name, const char* occupation, int32_t model) {
@@ -231,9 +218,14 @@ TEST_F(ShellFitTest, TheCharacterSelectionAndCreationFitTheView) {
     Check(sel, "SelPersonWnd");
     sel.SelectSlot(1);
     Check(sel, "SelPersonWnd_second");
-    // A locked character's lines stand in its slot.
+    // Locked characters' lines stand in their slots, clear of the marks of the first slot
+    // chosen above a locked one.
+    sel.SetSlot(DemoSlot(4, 1004, "阿强", "剑客", 10003));
     sel.SetSlotFlag(2, 1002, 1);
+    sel.SetSlotFlag(4, 1004, 1);
+    sel.SelectSlot(0);
     ASSERT_NE(sel.slots[1].blocked, 0);
+    ASSERT_NE(sel.slots[3].blocked, 0);
     Check(sel, "SelPersonWnd_locked");
     sel.Show(false);
 
