@@ -4,7 +4,8 @@
 // inside it, its listed parts lie inside it, no two of its parts overlap (a part may lie
 // inside a holder that contains it), and each line of text fits the field it is drawn in. A
 // failure names the screen and the parts. With ZV_SCREENSHOT_DIR set each screen is also
-// saved as a picture ("shell_<screen>.bmp") to be looked at.
+// saved as a picture ("shell_<screen>.bmp") to be looked at. The quit window is the game
+// screen's and is checked with its windows; the client never opens the agreement screen.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
