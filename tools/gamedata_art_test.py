@@ -1,7 +1,8 @@
 """The sample art against the places the client draws on it: labels readable on every
 button face, the tribe window holding its rightmost buttons, the auto-reply window's title
 band clear of its switch's label, the forging window's cells under the icons and masks,
-the mail button's face and the forbidden-cell mark inside the cells it marks."""
+the mail button's face, the forbidden-cell mark inside the cells it marks and the character
+selection's slot frames where a press picks their slot."""
 
 import os
 import sys
@@ -10,7 +11,7 @@ import unittest
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from gamedata import chatart, game_screen, hudbuttons, lifecraft, orgwnd, ui_share  # noqa: E402
+from gamedata import chatart, game_screen, hudbuttons, lifecraft, login_screens, orgwnd, ui_share  # noqa: E402
 
 
 def luminance(rgb):
@@ -107,6 +108,26 @@ class ForbiddenMarkTest(unittest.TestCase):
                 self.assertGreaterEqual(min(ys), 0)
                 self.assertLess(max(xs), cell)
                 self.assertLess(max(ys), cell)
+
+
+class SelectionSlotTest(unittest.TestCase):
+    def test_a_press_inside_a_slots_frame_picks_that_slot(self):
+        def picked(px, py):
+            # The client picks the first slot whose area (x, y, 203 by 98) holds the point.
+            for k in range(6):
+                x, y = 235 + 160 * (k % 3), 135 if k < 3 else 285
+                if x <= px <= x + 203 and y <= py <= y + 98:
+                    return k
+            return None
+
+        for k, ((fx, fy), (fw, fh)) in enumerate(zip(login_screens.SLOT_ORIGINS, login_screens.SLOT_SIZES)):
+            with self.subTest(slot=k + 1):
+                for py in range(fy, fy + fh):
+                    for px in range(fx, fx + fw):
+                        self.assertIn(picked(px, py), (k, None), (px, py))
+                # The figure stands in its frame.
+                feet_x, feet_y = 345 + 160 * (k % 3), 245 if k < 3 else 395
+                self.assertTrue(fx < feet_x < fx + fw and fy < feet_y < fy + fh)
 
 
 if __name__ == "__main__":

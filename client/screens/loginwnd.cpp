@@ -16,6 +16,7 @@
 #include "screens/loginscreens.h"
 #include "screens/newloginwnd.h"
 #include "screens/serverwnd.h"
+#include "screens/shellparts.h"
 #include "screens/staffwnd.h"
 #include "platform/openurl.h"
 #include "platform/profile.h"
@@ -277,4 +278,19 @@ void LoginWnd::Draw(WCanvas* canvas) {
     DrawPicture(canvas, back, 0, 0);
     EndBackground(canvas);
     dirty = 0;
+}
+
+void LoginWnd::ListParts(WindowParts& parts) const {
+    GameWindowBase::ListParts(parts);
+    parts.push_back(ButtonPart("login", *loginButton));
+    parts.push_back(ButtonPart("return", *returnButton));
+    parts.push_back(ButtonPart("register", *registerButton));
+    parts.push_back(ButtonPart("pay", *payButton));
+    parts.push_back(ButtonPart("web", *webButton));
+    parts.push_back(ButtonPart("staff", *staffButton));
+    parts.push_back(ButtonPart("exit", *exitButton));
+    parts.push_back(EditBoxPart("account", *accountField));
+    parts.push_back(EditBoxPart("password", *passwordField));
+    // The remember mark, pressed inside 322..333 x 303..314.
+    parts.push_back(PicturePart("remember mark", saveMark, 322, 303));
 }

@@ -20,6 +20,7 @@ public:
     int OnMouseMove(uint32_t keyState, PackedPoint point) override;
     int OnKey(uint32_t key, uint32_t keyData) override;
     int OnChar(uint32_t ch, uint32_t keyData);
+    void ListParts(WindowParts& parts) const override;
 
     void Submit();
     // On the login key: sends LOGIN with the enciphered password; the password field is

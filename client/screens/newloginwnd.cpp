@@ -1,5 +1,6 @@
 #include "screens/newloginwnd.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -17,6 +18,7 @@
 #include "screens/loginscreens.h"
 #include "screens/selpersonwnd.h"
 #include "screens/serverwnd.h"
+#include "screens/shellparts.h"
 #include "ui/inputfocus.h"
 
 namespace {
@@ -311,11 +313,31 @@ void NewLoginWnd::Draw(WCanvas* canvas) {
     nameField->DrawAt(canvas, 0, 0, 1);
     // The busy create button shows its own disabled frame, opaque.
     for (ImageButton* b : buttons) b->DrawAt(canvas, 0, 0, 255);
-    if (AppFonts* fonts = LoginScreenFonts()) DrawColorText12(canvas, *fonts, 558, 168, Description(), 0xFFFFFF, 214, false);
+    if (AppFonts* fonts = LoginScreenFonts())
+        descriptionLastY_ = DrawColorText12(canvas, *fonts, 558, 168, Description(), 0xFFFFFF, 214, false).y;
     const Occupation& o = kOccupations[occupation >= 0 && occupation < 5 ? occupation : 0];
     DrawPicture(canvas, highlight[occupation >= 0 && occupation < 5 ? occupation : 0], o.x0, o.y0);
     BeginBackground(canvas);
     DrawPicture(canvas, back, 0, 0);
     EndBackground(canvas);
     dirty = 0;
+}
+
+void NewLoginWnd::ListParts(WindowParts& parts) const {
+    GameWindowBase::ListParts(parts);
+    static const char* const kButtonNames[10] = {"back",      "create",     "face left", "face right",  "hair left",
+                                                 "hair right", "turn left", "turn right", "colour left", "colour right"};
+    for (int i = 0; i < 10; ++i) parts.push_back(ButtonPart(kButtonNames[i], *buttons[i]));
+    // Each occupation is pressed in its box; the chosen one's highlight lies over its box.
+    for (const Occupation& o : kOccupations)
+        parts.push_back(AreaPart("occupation", o.x0, o.y0, o.x1 - o.x0 + 1, o.y1 - o.y0 + 1, true));
+    const int chosen = occupation >= 0 && occupation < 5 ? occupation : 0;
+    const Occupation& o = kOccupations[chosen];
+    parts.push_back(PicturePart("occupation highlight", highlight[chosen], o.x0, o.y0));
+    parts.push_back(PicturePart("male", boy1, 314, 280));
+    parts.push_back(PicturePart("female", girl1, 433, 280));
+    parts.push_back(PicturePart("hair", hairPictures[sex == 2 ? 1 : 0][hair % 5], 362, 306));
+    parts.push_back(EditBoxPart("name", *nameField));
+    // The description wraps in 214 pixels, 14 a line.
+    parts.push_back(AreaPart("description", 558, 168, 214, std::max(descriptionLastY_ - 168, 0) + 14));
 }

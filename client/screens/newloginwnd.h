@@ -24,6 +24,7 @@ public:
     int OnLButtonDown(uint32_t keyState, PackedPoint point) override;
     int OnLButtonUp(uint32_t keyState, PackedPoint point) override;
     int OnMouseMove(uint32_t keyState, PackedPoint point) override;
+    void ListParts(WindowParts& parts) const override;
 
     void Create();
     void SendCreate();
@@ -51,4 +52,6 @@ public:
 private:
     ImageButton* ButtonAt(PackedPoint point);
     TcbImage back, boy1, boy2, girl1, girl2, hairPictures[2][5], highlight[5];
+    // The last line of the occupation's description as the last draw left it.
+    int32_t descriptionLastY_ = 0;
 };

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "commands/logincommands.h"
 #include "core/appsound.h"
@@ -21,6 +22,7 @@
 #include "screens/loginwnd.h"
 #include "screens/newloginwnd.h"
 #include "screens/serverwnd.h"
+#include "screens/shellparts.h"
 #include "ui/cursorstate.h"
 #include "ui/inputfocus.h"
 #include "wnd/guide/answerwnd.h"
@@ -32,8 +34,12 @@ constexpr int kPreviewX[SelPersonWnd::kSlots] = {345, 505, 665, 345, 505, 665};
 constexpr int kPreviewY[SelPersonWnd::kSlots] = {245, 245, 245, 395, 395, 395};
 const char kDeletePrompt[] = "请输入删除人物名称";
 constexpr int kDeleteNameLimit = 20;
-// Beside a locked character, on the left of its slot: why its buttons stay grey.
-const char* const kBlockedLines[] = {"人物已锁定", "不能进入或删除"};
+// Beside a locked character, on the right of its slot: why its buttons stay grey.
+const char* const kBlockedLines[] = {"人物已锁定", "不能进入", "或删除"};
+constexpr int kBlockedLineCount = static_cast<int>(std::size(kBlockedLines));
+// Where the first of them starts, from the figure's feet: right of the figure, clear of the
+// marks, within the 74 pixels the slot's frame leaves there.
+constexpr int kBlockedLineX = 19, kBlockedLineY = -89;
 
 SelPersonWnd* SelPersonSelf(void* user) { return static_cast<SelPersonWnd*>(user); }
 void SelPersonEnterClicked(void* user) { SelPersonSelf(user)->EnterGame(); }
@@ -562,8 +568,9 @@ void SelPersonWnd::Draw(WCanvas* canvas) {
         if (!SlotFilled(k)) continue;
         slots[k].preview.DrawAt(canvas, kPreviewX[k], kPreviewY[k]);
         if (slots[k].blocked == 0) continue;
-        for (int line = 0; line < 2; ++line)
-            DrawPersonText(canvas, kPreviewX[k] - 104, kPreviewY[k] - 102 + 14 * line, kBlockedLines[line], kBlockedTextColour);
+        for (int line = 0; line < kBlockedLineCount; ++line)
+            DrawPersonText(canvas, kPreviewX[k] + kBlockedLineX, kPreviewY[k] + kBlockedLineY + 14 * line,
+                           kBlockedLines[line], kBlockedTextColour);
     }
     // A disabled button shows its own disabled frame, opaque.
     for (ImageButton* b : {createButton, backButton, enterButton, deleteButton}) b->DrawAt(canvas, 0, 0, 255);
@@ -585,4 +592,43 @@ void SelPersonWnd::Draw(WCanvas* canvas) {
     DrawPicture(canvas, back, 0, 0);
     EndBackground(canvas);
     dirty = 0;
+}
+
+void SelPersonWnd::ListParts(WindowParts& parts) const {
+    GameWindowBase::ListParts(parts);
+    parts.push_back(ButtonPart("enter", *enterButton));
+    parts.push_back(ButtonPart("create", *createButton));
+    parts.push_back(ButtonPart("delete", *deleteButton));
+    parts.push_back(ButtonPart("back", *backButton));
+    // Each slot takes the presses of its area (SlotAt) that no slot before it takes: the
+    // areas of a row overlap by 43 pixels, and the left slot takes the strip. A locked
+    // character's lines stand inside it.
+    for (int k = 0; k < kSlots; ++k) {
+        const int rx = 235 + 160 * (k % 3), ry = k < 3 ? 135 : 285;
+        const int left = k % 3 == 0 ? rx : rx - 160 + 203 + 1;
+        parts.push_back(AreaPart("slot", left, ry, rx + 203 + 1 - left, 98 + 1, true));
+        if (!SlotFilled(k) || slots[k].blocked == 0) continue;
+        for (int line = 0; line < kBlockedLineCount; ++line)
+            parts.push_back(TextFieldPart("lock line", kPreviewX[k] + kBlockedLineX,
+                                          kPreviewY[k] + kBlockedLineY + 14 * line,
+                                          PlainTextWidth(kBlockedLines[line]), 14, kBlockedLines[line]));
+    }
+    // The chosen slot's mark below it and, with a character, the mark at its feet.
+    const auto markPart = [&](const char* name, const TcaAnimation& mark, int mx, int my) {
+        const FrameSprite* f = mark.frameCount > 0 ? mark.Frame(0) : nullptr;
+        if (f != nullptr) parts.push_back(AreaPart(name, mx, my, f->GetW(), f->GetH()));
+    };
+    if (selected >= 0 && selected < kSlots)
+        markPart("slot mark", selMark, kPreviewX[selected], kPreviewY[selected] + 40);
+    // The chosen character's fields, each line centred in its field.
+    if (selected < 0 || !SlotFilled(selected)) return;
+    markPart("character mark", charMark, kPreviewX[selected], kPreviewY[selected]);
+    const Slot& s = slots[selected];
+    char number[16];
+    parts.push_back(TextFieldPart("name", 43, 182, 143, 14, s.name));
+    std::snprintf(number, sizeof number, "%d", s.id);
+    parts.push_back(TextFieldPart("number", 43, 244, 143, 14, number));
+    std::snprintf(number, sizeof number, "%d", s.level);
+    parts.push_back(TextFieldPart("level", 130, 305, 57, 14, number));
+    parts.push_back(TextFieldPart("occupation", 40, 306, 57, 14, s.occupation));
 }

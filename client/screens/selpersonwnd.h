@@ -43,6 +43,7 @@ public:
     int OnMouseMove(uint32_t keyState, PackedPoint point) override;
     int OnKey(uint32_t key, uint32_t keyData) override;
     int OnChar(uint32_t ch, uint32_t keyData);
+    void ListParts(WindowParts& parts) const override;
 
     // Message 73 sub-types 11 and 9, as read by the dispatcher.
     void SetSlot(const CharacterSlot& slot);

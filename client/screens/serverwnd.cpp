@@ -19,6 +19,7 @@
 #include "screens/loginscreens.h"
 #include "screens/loginwnd.h"
 #include "screens/selpersonwnd.h"
+#include "screens/shellparts.h"
 #include "platform/profile.h"
 #include "ui/inputfocus.h"
 #include "ui/noticebox.h"
@@ -420,6 +421,65 @@ void ServerWnd::Draw(WCanvas* canvas) {
     DrawPicture(canvas, back, 0, 0);
     EndBackground(canvas);
     dirty = 0;
+}
+
+void ServerWnd::ListParts(WindowParts& parts) const {
+    GameWindowBase::ListParts(parts);
+    parts.push_back(ButtonPart("enter", *enterButton));
+    parts.push_back(ButtonPart("exit", *exitButton));
+    parts.push_back(ButtonPart("recent servers", *downButton));
+    // The groups: pressed inside 131..292 x 170..460; each name is centred on x 184, which
+    // leaves it the 100 pixels from the row's mark at 134, left of its speed icon.
+    parts.push_back(AreaPart("group list", 131, 170, 162, 291, true));
+    parts.push_back(PicturePart("group thumb", bar[0], 308, groupThumbY + 1));
+    for (int k = 0; k < 10 && list.Loaded(); ++k) {
+        const int row = firstGroup + k;
+        const ServerGroupRecord* g = row < list.groupCount ? list.Group(row) : nullptr;
+        if (g == nullptr) break;
+        if (row == selectedGroup) parts.push_back(PicturePart("group mark", sel, 134, 174 + 24 * k, true));
+        parts.push_back(TextFieldPart("group name", 134, 178 + 24 * k, 100, 14, g->name));
+        const int icon = SpeedIconFor(GroupSpeed(row));
+        if (icon >= 0 && g->name[0] != '\0')
+            parts.push_back(PicturePart("group speed", speed[icon], 251, 182 + 24 * k));
+    }
+    // The servers of the chosen group: name, speed icon and status word in a row, down to
+    // where the list's thumb stops (430), the thumb on their right. The open drop-down, its
+    // thumb the highest of it, lies in front of the list's lower rows.
+    const int listBottom = dropDown ? std::min(353, recentThumbY - 170) : 431;
+    parts.push_back(AreaPart("server list", 353, 172, 644 - 353, listBottom - 172, true));
+    parts.push_back(PicturePart("server thumb", bar[1], 644, serverThumbY + 1));
+    const ServerGroupRecord* group = list.Group(selectedGroup);
+    for (int k = 0; group != nullptr && k < 12; ++k) {
+        const int row = firstServer + k;
+        if (row >= group->serverCount || row >= kMaxGroupServers) break;
+        if (175 + 22 * k + 14 > listBottom) break;
+        if (row == selectedServer) parts.push_back(PicturePart("server mark", sel1, 353, 172 + 22 * k, true));
+        parts.push_back(TextFieldPart("server name", 357, 175 + 22 * k, 513 - 357, 14, group->serverNames[row]));
+        const int icon = group->statuses[row] == 0 ? 0 : SpeedIconFor(GroupSpeed(selectedGroup));
+        if (icon >= 0) parts.push_back(PicturePart("server speed", speed[icon], 513, 179 + 22 * k));
+        const int32_t status = group->statuses[row];
+        const char* word = status >= 0 && status <= 5 ? ServerStatusWord(status) : nullptr;
+        if (word != nullptr) parts.push_back(TextFieldPart("server status", 602, 175 + 22 * k, 644 - 602, 14, word));
+    }
+    // The recent server's line runs up to the drop-down's button.
+    if (selectedRecent >= 0 && selectedRecent < recent.count) {
+        char text[48];
+        std::snprintf(text, sizeof text, "%s-%s", recent.entries[selectedRecent].group,
+                      recent.entries[selectedRecent].server);
+        parts.push_back(TextFieldPart("recent server", 414, 436, 635 - 414, 14, text));
+    }
+    if (!dropDown) return;
+    parts.push_back(PicturePart("recent list", listBack, 412, 353, true));
+    parts.push_back(PicturePart("recent thumb", bar[2], 612, recentThumbY - 170));
+    for (int i = newestShown; i >= 0 && i >= newestShown - 3; --i) {
+        if (i >= recent.count) continue;
+        const int line = newestShown - i;
+        char text[48];
+        std::snprintf(text, sizeof text, "%s-%s", recent.entries[i].group, recent.entries[i].server);
+        if (i == selectedRecent) parts.push_back(PicturePart("recent mark", sel2, 414, 356 + 18 * line, true));
+        // An entry is pressed from 412 to 590.
+        parts.push_back(TextFieldPart("recent entry", 422, 358 + 18 * line, 590 - 422, 14, text));
+    }
 }
 
 int ServerWnd::GroupRowAt(int py) const {

@@ -22,6 +22,7 @@ public:
     int OnLButtonUp(uint32_t keyState, PackedPoint point) override;
     int OnMouseMove(uint32_t keyState, PackedPoint point) override;
     int OnChar(uint32_t ch, uint32_t keyData);
+    void ListParts(WindowParts& parts) const override;
 
     // Takes the selected server (or the selected recent one).
     void Enter();

@@ -68,3 +68,8 @@ void StaffWnd::Draw(WCanvas* canvas) {
     EndBackground(canvas);
     dirty = 0;
 }
+
+void StaffWnd::ListParts(WindowParts& parts) const {
+    GameWindowBase::ListParts(parts);
+    parts.push_back(ButtonPart("next", *nextButton));
+}

@@ -17,6 +17,7 @@ public:
     int OnLButtonUp(uint32_t keyState, PackedPoint point) override;
     int OnMouseMove(uint32_t keyState, PackedPoint point) override;
     void Next();
+    void ListParts(WindowParts& parts) const override;
 
     ImageButton* nextButton = nullptr;
 

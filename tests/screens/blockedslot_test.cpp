@@ -31,13 +31,13 @@ protected:
         g_AppFonts = nullptr;
     }
     SelPersonWnd& Sel() { return *g_LoginScreens.selPerson; }
-    // Pixels of the reason's colour in the left part of slot k's rectangle.
+    // Pixels of the reason's colour in slot k's frame, right of its figure.
     int ReasonPixels(int k) {
         WCanvas canvas(800, 600);
         Sel().Draw(&canvas);
         const uint16_t ink = Rgb888To565(SelPersonWnd::kBlockedTextColour);
-        int x0 = 235 + 160 * (k % 3), y0 = k < 3 ? 135 : 285, count = 0;
-        for (int y = y0; y < y0 + 60; ++y)
+        int x0 = 360 + 160 * (k % 3), y0 = k < 3 ? 135 : 298, count = 0;
+        for (int y = y0; y < y0 + 70; ++y)
             for (int x = x0; x < x0 + 95; ++x) count += canvas.GetPixel(x, y) == ink ? 1 : 0;
         return count;
     }

@@ -342,7 +342,12 @@ def new_character_screen(ctx):
 
 # ---------------------------------------------------------------- character selection
 
-SLOT_ORIGINS = [(235 + 160 * (k % 3), 135 if k < 3 else 298) for k in range(6)]
+# The client picks slot k where a press lies in (235 + 160 (k % 3), 135 / 285, 203, 98), the
+# first such slot when two of these areas overlap, so slots 2, 3, 5 and 6 begin 43 pixels
+# into theirs: each frame lies in the part of its area that picks it. The lower row starts
+# below the selection mark the client draws under a slot of the upper row (y 285 to 297).
+SLOT_ORIGINS = [(280 + 160 * (k % 3), 135 if k < 3 else 298) for k in range(6)]
+SLOT_SIZES = [(155, 127 if k < 3 else 114) for k in range(6)]
 
 
 def pulse(w, h, colour, draw):
@@ -388,10 +393,10 @@ def selection_screen(ctx):
     field(rows, (37, 301, 63, 22))
     text.centre(rows, (127, 286, 63, 15), "等级", CAPTION, 12, True, SHADOW)
     field(rows, (127, 301, 63, 22))
-    # Six slots: the figure stands at (345 + 160 k, 245 / 395) on the right; the screen writes
-    # on the left of a slot whose character is locked.
+    # Six slots: the figure stands at (345 + 160 k, 245 / 395), a little left of the middle;
+    # the screen writes on its right in a slot whose character is locked.
     for k, (sx, sy) in enumerate(SLOT_ORIGINS):
-        panel(rows, (sx, sy, 155, 127 if k < 3 else 114), (48, 44, 56))
+        panel(rows, (sx, sy) + SLOT_SIZES[k], (48, 44, 56))
         text.draw(rows, sx + 8, sy + 96 if k < 3 else sy + 83, "%d号位" % (k + 1), (150, 140, 120), 12)
     text.centre(rows, (0, 92, W, 16), "单击选择人物，双击进入游戏；双击空位创建新人物", (200, 190, 170), 13)
     ctx.member(pack, "menu/selperson/back.tcb", tcimage.tcb(rows, full=True))
