@@ -234,6 +234,7 @@ class DemoTownTest(unittest.TestCase):
         kept = zvserver.Session.kept_cells(session)
         cases = [((10, 10), True, "the NPC's cell"), ((9, 11), True, "beside him"), ((11, 9), True, "before him"),
                  ((10, 8), True, "two before him"), ((12, 8), True, "two before and two aside"),
+                 ((10, 7), True, "three before him"), ((11, 7), False, "three before and one aside"),
                  ((10, 12), True, "two behind him"), ((10, 13), False, "three behind him"),
                  ((7, 10), False, "three aside"), ((13, 7), False, "three before and three aside"),
                  ((22, 24), True, "two from the hero's arrival"), ((21, 22), False, "three from the hero's arrival"),
