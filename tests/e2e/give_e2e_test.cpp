@@ -21,7 +21,7 @@ namespace {
 
 using Env = std::vector<std::pair<std::string, std::string>>;
 
-// The demo's login flow with the starting bag and the old woman on (19, 21), in the town's
+// The demo's login flow with the starting bag and the old woman on (19, 23), in the town's
 // scene of the hero alone on (24, 22); with a player, also the hero's money (12,345) and the
 // trader 阿福 (player 5900) two cells right and one up.
 std::string GiveLoginScript(bool player = false) {
@@ -39,7 +39,7 @@ std::string GiveLoginScript(bool player = false) {
 
 // The old woman's feet; the give window at (20, 192) with its third slot and its button;
 // the bag at (450, 127) with the cap in its seventh cell.
-constexpr int kGrannyX = 190, kGrannyY = 294;
+constexpr int kGrannyX = 190, kGrannyY = 230;
 constexpr int kGiveX = 20, kGiveY = 192;
 constexpr int kGiveOptionX = 380, kGiveFirstOptionY = 255 + 150 + 6 + 11;
 Rect GiveSlotRect(int slot) {

@@ -89,7 +89,8 @@ TEST(MouseE2E, APartyPortraitShowsItsMembersTooltipInBothPrograms) {
 }
 
 // The world map sets out for the field through the town's west gate; a press on the ground
-// east of the hero on the way ends the navigation: the hero walks there and never on to the
+// east of the hero on the way (the cell up and to his right, where no one of the demo stands
+// and his pet does not trail) ends the navigation: the hero walks there and never on to the
 // gate.
 TEST(MouseE2E, AGroundPressDuringTheNavigationEndsIt) {
     ScriptedServer server(LoginScriptWithScene());
@@ -98,7 +99,7 @@ TEST(MouseE2E, AGroundPressDuringTheNavigationEndsIt) {
     game.WriteServerList(server.Port());
     game.WriteConfig(server.Port(), 1, false);
     const std::string input = kMouseLogin + "60:key 13;80:chars d;115:click 5,303;123:click 5,303;155:click 358,343;"
-                                       "180:click 781,17;300:click 478,398;700:quit";
+                                       "180:click 781,17;300:click 478,270;700:quit";
     ProgramRun run("zvmain", {}, game.Folder(),
                    Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "1000000"}});
     const RunResult& r = run.Wait(150000);

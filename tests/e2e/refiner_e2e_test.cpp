@@ -26,7 +26,7 @@ std::string RefinerLoginScript() {
     const std::string entered = "event entered";
     for (size_t at = script.find(entered); at != std::string::npos; at = script.find(entered, at + entry.size()))
         script.insert(at + entered.size(), entry);
-    const std::string placed = "i32:3232 i16:20 i16:19", north = "i32:3232 i16:24 i16:20";
+    const std::string placed = "i32:3232 i16:25 i16:18", north = "i32:3232 i16:24 i16:20";
     for (size_t at = script.find(placed); at != std::string::npos; at = script.find(placed, at))
         script.replace(at, placed.size(), north);
     return script;

@@ -1246,16 +1246,17 @@ class Session:
         timer.start()
 
     def kept_cells(self):
-        """The cells a wanderer does not step on: those within two cells of each NPC (two
-        cells in front, lower map y, a figure covers his name) and of the cells the hero
-        arrives on in this map (where the map change placed him and where the exits into it
-        lead), so that the square's services stand clear of the crowd."""
+        """The cells a wanderer does not step on: those within two cells of each NPC and the
+        third cell straight in front of him (in front, lower map y, a figure stands over his
+        name and title), and those within two cells of the cells the hero arrives on in this
+        map (where the map change placed him and where the exits into it lead), so that the
+        square's services stand clear of the crowd."""
         near = [(dx, dy) for dx in range(-2, 3) for dy in range(-2, 3)]
-        centres = [(p["x"], p["y"]) for p in self.persons.values() if p["npc"]]
-        centres += [(tx, ty) for (to, tx, ty, _, _) in self.exits.values() if to == self.map]
+        npcs = [(p["x"], p["y"]) for p in self.persons.values() if p["npc"]]
+        centres = npcs + [(tx, ty) for (to, tx, ty, _, _) in self.exits.values() if to == self.map]
         if self.arrival is not None:
             centres.append(self.arrival)
-        return {(x + dx, y + dy) for x, y in centres for dx, dy in near}
+        return {(x + dx, y + dy) for x, y in centres for dx, dy in near} | {(x, y - 3) for x, y in npcs}
 
     def wander(self, args):
         """wander MS FIRST-LAST ...: every MS milliseconds the persons of those ids (players

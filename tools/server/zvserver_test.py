@@ -227,6 +227,29 @@ class DemoTownTest(unittest.TestCase):
         self.assertGreater(len(crowd), 80)
         self.assertEqual({pid: cell for pid, cell in crowd.items() if cell in kept}, {})
 
+    def test_the_crowds_scripted_walks_keep_clear_of_the_npcs_and_the_arrival_cells(self):
+        # A walk of the scene ends where its walker then stands: in front of an NPC his
+        # figure would cover the NPC's name and title.
+        persons = self.placed()
+        session = types.SimpleNamespace(map=100, arrival=(24, 22), exits={(101, 2, 25): (100, 4, 25, b"", None)},
+                                        persons={pid: {"x": x, "y": y, "npc": kind == 128 and "怪物" not in name}
+                                                 for pid, (x, y, kind, _, name) in persons.items()})
+        kept = zvserver.Session.kept_cells(session)
+        walks = []
+        for script in self.played():
+            with open(os.path.join(self.HERE, script), encoding="utf-8") as f:
+                text = f.read()
+            if "short 60 i16:101" in text:
+                continue
+            for m in re.finditer(r"short 71 i32:(\d+) i32:0 i16:(\d+) i16:(\d+) (\d+) (\d+)", text):
+                pid, x, y, dx, dy = map(int, m.groups())
+                if pid not in persons or session.persons[pid]["npc"]:
+                    continue
+                end = (x + (dx - 256 if dx > 127 else dx), y + (dy - 256 if dy > 127 else dy))
+                walks.append((pid, (x, y), end))
+        self.assertGreater(len(walks), 20)
+        self.assertEqual([w for w in walks if w[1] in kept or w[2] in kept], [])
+
     def test_the_wanderers_keep_off_each_npcs_cells_and_the_arrivals(self):
         session = types.SimpleNamespace(map=100, arrival=(24, 22), exits={(101, 2, 25): (100, 4, 25, b"", None),
                                                                           (100, 0, 25): (101, 10, 25, b"", None)},
@@ -234,6 +257,7 @@ class DemoTownTest(unittest.TestCase):
         kept = zvserver.Session.kept_cells(session)
         cases = [((10, 10), True, "the NPC's cell"), ((9, 11), True, "beside him"), ((11, 9), True, "before him"),
                  ((10, 8), True, "two before him"), ((12, 8), True, "two before and two aside"),
+                 ((10, 7), True, "three before him"), ((11, 7), False, "three before and one aside"),
                  ((10, 12), True, "two behind him"), ((10, 13), False, "three behind him"),
                  ((7, 10), False, "three aside"), ((13, 7), False, "three before and three aside"),
                  ((22, 24), True, "two from the hero's arrival"), ((21, 22), False, "three from the hero's arrival"),
