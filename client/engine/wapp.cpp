@@ -158,6 +158,25 @@ void WindowConvertRows(const uint16_t* from, int rows, uint8_t* to, int pitch) {
         Rgb565ToXrgb8888(from + static_cast<size_t>(row) * WCanvas::kViewWidth,
                          reinterpret_cast<uint32_t*>(to + static_cast<size_t>(row) * pitch), WCanvas::kViewWidth);
 }
+
+// The pixels of a view row that differ between two pictures, in groups of eight: first
+// to end (first == end: none). A person or a number that changed leaves most of its row
+// as it was.
+void ChangedColumns(const uint16_t* a, const uint16_t* b, int* first, int* end) {
+    constexpr int kGroup = 8;
+    const auto same = [a, b](int x) {
+        uint64_t u[2], v[2];
+        std::memcpy(u, a + x, sizeof u);
+        std::memcpy(v, b + x, sizeof v);
+        return ((u[0] ^ v[0]) | (u[1] ^ v[1])) == 0;
+    };
+    static_assert(WCanvas::kViewWidth % kGroup == 0 && sizeof(uint64_t) * 2 == kGroup * sizeof(uint16_t));
+    int lo = 0, hi = WCanvas::kViewWidth;
+    while (lo < hi && same(lo)) lo += kGroup;
+    while (hi > lo && same(hi - kGroup)) hi -= kGroup;
+    *first = lo;
+    *end = hi;
+}
 }  // namespace
 
 void EngineSetBig5Text(bool on) { g_big5Text.store(on); }
@@ -365,16 +384,23 @@ void WWindow::ShowPicture(const uint16_t* pixels, int stride, int fromRow, int t
         fromRow = 0;
         toRow = WCanvas::kViewHeight - 1;
     }
-    // The rows that changed, first to last: only they go to the texture.
+    // The rows that changed, first to last: only they go to the texture. Of each, the
+    // columns that changed (colFirst..colEnd) are copied, and converted where the window's
+    // surface keeps the rest; left and right bound them all.
     int first = WCanvas::kViewHeight, last = -1;
-    bool rowChanged[WCanvas::kViewHeight] = {};
-    const size_t rowBytes = WCanvas::kViewWidth * 2;
+    int colFirst[WCanvas::kViewHeight], colEnd[WCanvas::kViewHeight];
+    int left = WCanvas::kViewWidth, right = 0;
     for (int y = std::max(fromRow, 0); y <= std::min(toRow, WCanvas::kViewHeight - 1); ++y) {
         uint16_t* row = last_.data() + static_cast<size_t>(y) * WCanvas::kViewWidth;
         const uint16_t* from = pixels + static_cast<size_t>(y) * stride;
-        if (std::memcmp(row, from, rowBytes) == 0) continue;
-        std::memcpy(row, from, rowBytes);
-        rowChanged[y] = true;
+        int x0 = 0, x1 = 0;
+        ChangedColumns(row, from, &x0, &x1);
+        colFirst[y] = x0;
+        colEnd[y] = x1;
+        if (x0 == x1) continue;
+        std::memcpy(row + x0, from + x0, static_cast<size_t>(x1 - x0) * 2);
+        left = std::min(left, x0);
+        right = std::max(right, x1);
         first = std::min(first, y);
         last = y;
     }
@@ -399,13 +425,23 @@ void WWindow::ShowPicture(const uint16_t* pixels, int stride, int fromRow, int t
     const uint16_t* bandPixels = last_.data() + static_cast<size_t>(first) * WCanvas::kViewWidth;
     if (surface != nullptr) {
         impl_->filledSurface = surface;
-        // The surface keeps the band's unchanged rows.
-        for (int y = first; y <= last; ++y) {
-            if (!whole && !rowChanged[y]) continue;
-            uint8_t* to = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
-            WindowConvertRows(last_.data() + static_cast<size_t>(y) * WCanvas::kViewWidth, 1, to, surface->pitch);
+        if (whole) {
+            WindowConvertRows(last_.data(), WCanvas::kViewHeight, static_cast<uint8_t*>(surface->pixels),
+                              surface->pitch);
+            SDL_UpdateWindowSurfaceRects(impl_->window, &band, 1);
+            return;
         }
-        SDL_UpdateWindowSurfaceRects(impl_->window, &band, 1);
+        // The surface keeps the unchanged pixels: only the band's changed columns are
+        // converted and sent.
+        for (int y = first; y <= last; ++y) {
+            const int x0 = colFirst[y], x1 = colEnd[y];
+            if (x0 == x1) continue;
+            uint8_t* to = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
+            Rgb565ToXrgb8888(last_.data() + static_cast<size_t>(y) * WCanvas::kViewWidth + x0,
+                             reinterpret_cast<uint32_t*>(to) + x0, x1 - x0);
+        }
+        const SDL_Rect changed{left, first, right - left, last - first + 1};
+        SDL_UpdateWindowSurfaceRects(impl_->window, &changed, 1);
         return;
     }
     impl_->textureFilled = true;
