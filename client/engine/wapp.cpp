@@ -161,22 +161,36 @@ void WindowConvertRows(const uint16_t* from, int rows, uint8_t* to, int pitch) {
 
 // The pixels of a view row that differ between two pictures, in groups of eight: first
 // to end (first == end: none). A person or a number that changed leaves most of its row
-// as it was.
+// as it was. Blocks of 32 pixels are passed over first, then groups of eight.
 void ChangedColumns(const uint16_t* a, const uint16_t* b, int* first, int* end) {
-    constexpr int kGroup = 8;
-    const auto same = [a, b](int x) {
-        uint64_t u[2], v[2];
-        std::memcpy(u, a + x, sizeof u);
-        std::memcpy(v, b + x, sizeof v);
-        return ((u[0] ^ v[0]) | (u[1] ^ v[1])) == 0;
+    constexpr int kGroup = 8, kBlock = 32;
+    static_assert(WCanvas::kViewWidth % kBlock == 0);
+#if defined(__SSE2__)
+    const auto differ = [a, b](int x) {
+        const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
+        return _mm_xor_si128(u, v);
     };
-    static_assert(WCanvas::kViewWidth % kGroup == 0 && sizeof(uint64_t) * 2 == kGroup * sizeof(uint16_t));
+    const auto zero = [](__m128i d) { return _mm_movemask_epi8(_mm_cmpeq_epi8(d, _mm_setzero_si128())) == 0xFFFF; };
+    const auto same = [&](int x) { return zero(differ(x)); };
+    const auto sameBlock = [&](int x) {
+        return zero(_mm_or_si128(_mm_or_si128(differ(x), differ(x + 8)), _mm_or_si128(differ(x + 16), differ(x + 24))));
+    };
+#else
+    const auto same = [a, b](int x) { return std::memcmp(a + x, b + x, kGroup * sizeof(uint16_t)) == 0; };
+    const auto sameBlock = [a, b](int x) { return std::memcmp(a + x, b + x, kBlock * sizeof(uint16_t)) == 0; };
+#endif
     int lo = 0, hi = WCanvas::kViewWidth;
+    // Most rows of a still picture are whole the same: the library's compare is the fastest.
+    if (std::memcmp(a, b, WCanvas::kViewWidth * sizeof(uint16_t)) == 0) lo = hi;
+    while (lo < hi && sameBlock(lo)) lo += kBlock;
+    while (hi > lo && sameBlock(hi - kBlock)) hi -= kBlock;
     while (lo < hi && same(lo)) lo += kGroup;
     while (hi > lo && same(hi - kGroup)) hi -= kGroup;
     *first = lo;
     *end = hi;
 }
+
 }  // namespace
 
 void EngineSetBig5Text(bool on) { g_big5Text.store(on); }

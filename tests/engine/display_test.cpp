@@ -184,7 +184,8 @@ int DisplayTestFirstWrongRow(const WWindow& window, const std::vector<uint16_t>&
 
 // A real window (SDL's dummy display, drawn by software): what it shows is the picture
 // as SDL converts it, after a whole picture, after a changed band (the rows outside it
-// stay), after pieces of rows changed (the rest of them stays), after an exposure, in full screen (scaled to the desktop) and windowed again.
+// stay), after pieces of rows changed (the rest of them stays), after an exposure, in
+// full screen (scaled to the desktop) and windowed again.
 TEST(Display, WindowShowsEachPictureAndBandAcrossFullScreen) {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (driver == nullptr || std::string(driver) != "dummy") GTEST_SKIP() << "needs SDL_VIDEODRIVER=dummy";
