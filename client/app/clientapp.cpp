@@ -298,8 +298,13 @@ void ClientApp::Idle() {
     }
 
     if (canvas->pending == 0) canvas->wholeRedraw = 0;
+    // Of the game screen only the view is shown: the canvas's margins around it are left
+    // as they are.
+    const bool viewOnly = !narrowed && ShownGameView() != nullptr;
+    if (viewOnly)
+        canvas->SetClip(canvas->GetViewX(), canvas->GetViewY(), WCanvas::kViewWidth, WCanvas::kViewHeight);
     canvas->Clear(0);
-    if (narrowed) canvas->ResetClip();
+    if (narrowed || viewOnly) canvas->ResetClip();
     DiagnosticFramePhaseEnd(FramePhase::kDraw);
 
     if (windowed) {

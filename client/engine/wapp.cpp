@@ -158,6 +158,39 @@ void WindowConvertRows(const uint16_t* from, int rows, uint8_t* to, int pitch) {
         Rgb565ToXrgb8888(from + static_cast<size_t>(row) * WCanvas::kViewWidth,
                          reinterpret_cast<uint32_t*>(to + static_cast<size_t>(row) * pitch), WCanvas::kViewWidth);
 }
+
+// The pixels of a view row that differ between two pictures, in groups of eight: first
+// to end (first == end: none). A person or a number that changed leaves most of its row
+// as it was. Blocks of 32 pixels are passed over first, then groups of eight.
+void ChangedColumns(const uint16_t* a, const uint16_t* b, int* first, int* end) {
+    constexpr int kGroup = 8, kBlock = 32;
+    static_assert(WCanvas::kViewWidth % kBlock == 0);
+#if defined(__SSE2__)
+    const auto differ = [a, b](int x) {
+        const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
+        return _mm_xor_si128(u, v);
+    };
+    const auto zero = [](__m128i d) { return _mm_movemask_epi8(_mm_cmpeq_epi8(d, _mm_setzero_si128())) == 0xFFFF; };
+    const auto same = [&](int x) { return zero(differ(x)); };
+    const auto sameBlock = [&](int x) {
+        return zero(_mm_or_si128(_mm_or_si128(differ(x), differ(x + 8)), _mm_or_si128(differ(x + 16), differ(x + 24))));
+    };
+#else
+    const auto same = [a, b](int x) { return std::memcmp(a + x, b + x, kGroup * sizeof(uint16_t)) == 0; };
+    const auto sameBlock = [a, b](int x) { return std::memcmp(a + x, b + x, kBlock * sizeof(uint16_t)) == 0; };
+#endif
+    int lo = 0, hi = WCanvas::kViewWidth;
+    // Most rows of a still picture are whole the same: the library's compare is the fastest.
+    if (std::memcmp(a, b, WCanvas::kViewWidth * sizeof(uint16_t)) == 0) lo = hi;
+    while (lo < hi && sameBlock(lo)) lo += kBlock;
+    while (hi > lo && sameBlock(hi - kBlock)) hi -= kBlock;
+    while (lo < hi && same(lo)) lo += kGroup;
+    while (hi > lo && same(hi - kGroup)) hi -= kGroup;
+    *first = lo;
+    *end = hi;
+}
+
 }  // namespace
 
 void EngineSetBig5Text(bool on) { g_big5Text.store(on); }
@@ -365,16 +398,23 @@ void WWindow::ShowPicture(const uint16_t* pixels, int stride, int fromRow, int t
         fromRow = 0;
         toRow = WCanvas::kViewHeight - 1;
     }
-    // The rows that changed, first to last: only they go to the texture.
+    // The rows that changed, first to last: only they go to the texture. Of each, the
+    // columns that changed (colFirst..colEnd) are copied, and converted where the window's
+    // surface keeps the rest; left and right bound them all.
     int first = WCanvas::kViewHeight, last = -1;
-    bool rowChanged[WCanvas::kViewHeight] = {};
-    const size_t rowBytes = WCanvas::kViewWidth * 2;
+    int colFirst[WCanvas::kViewHeight], colEnd[WCanvas::kViewHeight];
+    int left = WCanvas::kViewWidth, right = 0;
     for (int y = std::max(fromRow, 0); y <= std::min(toRow, WCanvas::kViewHeight - 1); ++y) {
         uint16_t* row = last_.data() + static_cast<size_t>(y) * WCanvas::kViewWidth;
         const uint16_t* from = pixels + static_cast<size_t>(y) * stride;
-        if (std::memcmp(row, from, rowBytes) == 0) continue;
-        std::memcpy(row, from, rowBytes);
-        rowChanged[y] = true;
+        int x0 = 0, x1 = 0;
+        ChangedColumns(row, from, &x0, &x1);
+        colFirst[y] = x0;
+        colEnd[y] = x1;
+        if (x0 == x1) continue;
+        std::memcpy(row + x0, from + x0, static_cast<size_t>(x1 - x0) * 2);
+        left = std::min(left, x0);
+        right = std::max(right, x1);
         first = std::min(first, y);
         last = y;
     }
@@ -399,13 +439,23 @@ void WWindow::ShowPicture(const uint16_t* pixels, int stride, int fromRow, int t
     const uint16_t* bandPixels = last_.data() + static_cast<size_t>(first) * WCanvas::kViewWidth;
     if (surface != nullptr) {
         impl_->filledSurface = surface;
-        // The surface keeps the band's unchanged rows.
-        for (int y = first; y <= last; ++y) {
-            if (!whole && !rowChanged[y]) continue;
-            uint8_t* to = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
-            WindowConvertRows(last_.data() + static_cast<size_t>(y) * WCanvas::kViewWidth, 1, to, surface->pitch);
+        if (whole) {
+            WindowConvertRows(last_.data(), WCanvas::kViewHeight, static_cast<uint8_t*>(surface->pixels),
+                              surface->pitch);
+            SDL_UpdateWindowSurfaceRects(impl_->window, &band, 1);
+            return;
         }
-        SDL_UpdateWindowSurfaceRects(impl_->window, &band, 1);
+        // The surface keeps the unchanged pixels: only the band's changed columns are
+        // converted and sent.
+        for (int y = first; y <= last; ++y) {
+            const int x0 = colFirst[y], x1 = colEnd[y];
+            if (x0 == x1) continue;
+            uint8_t* to = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
+            Rgb565ToXrgb8888(last_.data() + static_cast<size_t>(y) * WCanvas::kViewWidth + x0,
+                             reinterpret_cast<uint32_t*>(to) + x0, x1 - x0);
+        }
+        const SDL_Rect changed{left, first, right - left, last - first + 1};
+        SDL_UpdateWindowSurfaceRects(impl_->window, &changed, 1);
         return;
     }
     impl_->textureFilled = true;

@@ -1259,9 +1259,29 @@ WCanvas* WCanvas::SetPos(int x, int y) {
     return this;
 }
 
+namespace {
+// The canvas the running thread holds (WCanvas::Hold), the innermost when it holds several.
+thread_local const WCanvas* t_heldCanvas = nullptr;
+}  // namespace
+
+WCanvas::Hold::Hold(WCanvas& canvas) : canvas_(canvas), before_(t_heldCanvas) {
+    canvas_.mutex_.lock();
+    t_heldCanvas = &canvas_;
+}
+
+WCanvas::Hold::~Hold() {
+    t_heldCanvas = before_;
+    canvas_.mutex_.unlock();
+}
+
+WCanvas::DrawLock::DrawLock(const WCanvas& canvas)
+    : mutex_(t_heldCanvas == &canvas ? nullptr : &canvas.mutex_) {
+    if (mutex_ != nullptr) mutex_->lock();
+}
+
 void WCanvas::Draw(const WObject* object, int style) {
     if (object == nullptr || object == this || !object->IsValid()) return;
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    DrawLock lock(*this);
     WDrawTarget t = TargetLocked();
     object->DrawFunc(t, posX_, posY_, style);
 }
@@ -1365,13 +1385,13 @@ void WCanvas::Clear(uint16_t colour) {
 }
 
 void WCanvas::SetOvlRect(int width, int height) {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    DrawLock lock(*this);
     WDrawTarget t = TargetLocked();
     t.MarkCovered(posX_, posY_, width, height);
 }
 
 bool WCanvas::RectHidden(int x, int y, int w, int h) {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    DrawLock lock(*this);
     const int x0 = std::max(x, clipX0_), y0 = std::max(y, clipY0_);
     const int x1 = std::min(x + std::max(w, 0), clipX1_), y1 = std::min(y + std::max(h, 0), clipY1_);
     if (x1 <= x0 || y1 <= y0) return true;

@@ -445,17 +445,18 @@ public:
     WCanvas* SetPos(int x, int y);
     int GetPosX() const { return posX_; }
     int GetPosY() const { return posY_; }
-    // Holds the canvas's lock over many draws (a whole frame): each draw inside takes it
-    // again as its owner, without the cost of a lock of its own.
+    // Holds the canvas's lock over many draws (a whole frame): the draws of the holding
+    // thread inside it take no lock of their own.
     class Hold {
     public:
-        explicit Hold(WCanvas& canvas) : canvas_(canvas) { canvas_.mutex_.lock(); }
-        ~Hold() { canvas_.mutex_.unlock(); }
+        explicit Hold(WCanvas& canvas);
+        ~Hold();
         Hold(const Hold&) = delete;
         Hold& operator=(const Hold&) = delete;
 
     private:
         WCanvas& canvas_;
+        const WCanvas* before_;  // the canvas this thread held before
     };
     // Draws an object at the position (top-left corner). A null or invalid object draws nothing.
     void Draw(const WObject* object, int style);
@@ -617,4 +618,17 @@ private:
         }
     }
     mutable std::recursive_mutex mutex_;
+    // The lock of a draw: none when this thread holds the canvas (Hold).
+    class DrawLock {
+    public:
+        explicit DrawLock(const WCanvas& canvas);
+        ~DrawLock() {
+            if (mutex_ != nullptr) mutex_->unlock();
+        }
+        DrawLock(const DrawLock&) = delete;
+        DrawLock& operator=(const DrawLock&) = delete;
+
+    private:
+        std::recursive_mutex* mutex_;
+    };
 };

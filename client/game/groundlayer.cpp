@@ -430,6 +430,9 @@ void WinGame::DrawGround(WCanvas* canvas) {
     if (notes > 0 && chat.log != nullptr) chat.log->AddMessage(ToDisplayText(kCacheFullText));
     int px, py;
     placeOf(ox, oy, &px, &py);
+    // Only the view is shown: the canvas's margins around it take no ground.
+    canvas->SetClip(vx, vy, WCanvas::kViewWidth, WCanvas::kViewHeight);
     canvas->SetPos(px, py);
     canvas->Draw(front, 0);
+    canvas->ResetClip();
 }

@@ -1,5 +1,6 @@
 #include "gamescreen/gamescreen.h"
 
+#include "engine/wcanvas.h"
 #include "game/bag.h"
 #include "game/otherswnd.h"
 #include "game/settingwnd.h"
@@ -95,6 +96,8 @@ void GameScreen::Draw(WCanvas* canvas) {
     tutorialHelper.SaveWhenSettled();
     HandOverWindowAsks();
     if (canvas == nullptr) return;
+    // Only this thread draws the screen's canvas: one lock for the frame's draws.
+    WCanvas::Hold hold(*canvas);
     // The quit window lies in front of everything, the maps included (it takes the clicks
     // first); the right-click menus between the tooltip and the windows.
     if (QuitWnd* quit = windows.Find<QuitWnd>(); quit != nullptr && quit->IsVisible())

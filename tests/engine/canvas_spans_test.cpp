@@ -307,7 +307,9 @@ namespace {
 
 // A box scene's layers, each one call on the target, drawn front first in this order.
 struct BoxLayer {
-    enum Kind { kBox, kBoxAsRows, kFill, kTranslucent, kLight } kind;
+    // kSoftEdge: each pixel a translucent span of its own, of its own colour and alpha
+    // (a sprite's soft edge).
+    enum Kind { kBox, kBoxAsRows, kFill, kTranslucent, kLight, kSoftEdge } kind;
     int x, y, w, h, alpha;
     uint16_t colour;
 };
@@ -329,6 +331,10 @@ public:
                 case BoxLayer::kFill: t.PutColours(l_.x, l_.y + r, row.data(), l_.w); break;
                 case BoxLayer::kTranslucent: t.BlendColours(l_.x, l_.y + r, row.data(), l_.w, l_.alpha); break;
                 case BoxLayer::kLight: t.AddSpan(l_.x, l_.y + r, row.data(), l_.w, l_.alpha); break;
+                case BoxLayer::kSoftEdge:
+                    for (int k = 0; k < l_.w; ++k)
+                        t.BlendSpan(l_.x + k, l_.y + r, 1, row[static_cast<size_t>(k)], (l_.alpha + 37 * k) % 256);
+                    break;
             }
         }
         if (l_.kind == BoxLayer::kBox) t.BlendRect(l_.x, l_.y, l_.w, l_.h, l_.colour, l_.alpha);
@@ -538,6 +544,57 @@ TEST(CanvasSpans, BoxesThatStayOverTheGroundShowTheSamePictureAsBlendedAgain) {
             }
             c.SetPos(12, 4)->Draw(&grounds[shown], 0);
             c.ResetClip();
+            const uint16_t* p = c.Pixels();
+            pictures[k].assign(p, p + static_cast<size_t>(w) * h);
+        }
+        SetSpanSimd(true);
+        for (size_t i = 0; i < pictures[0].size(); ++i)
+            ASSERT_EQ(pictures[0][i], pictures[1][i]) << "pixel " << i % w << "," << i / w;
+    }
+}
+
+// Soft edges of sprites (a translucent pixel of its own colour and alpha at a time, one or
+// two to a note) between boxes of one colour, over a ground that stays, while they move,
+// come and go: every picture equals drawing the frame pixel by pixel.
+TEST(CanvasSpans, SoftEdgesOverTheGroundShowTheSamePictureAsPixelByPixel) {
+    constexpr int w = 200, h = 60;
+    std::mt19937 rng(515);
+    WCanvas ground(w, h);
+    {
+        const BoxLayer rows{BoxLayer::kFill, 0, 0, w, h, 255, static_cast<uint16_t>(rng())};
+        BoxLayerObject o(rows);
+        ground.SetPos(0, 0)->Draw(&o, 0);
+        ground.EndFrame();
+    }
+    const auto randomLayer = [&rng] {
+        static constexpr BoxLayer::Kind kKinds[] = {BoxLayer::kSoftEdge, BoxLayer::kSoftEdge, BoxLayer::kBox,
+                                                    BoxLayer::kFill, BoxLayer::kTranslucent};
+        return BoxLayer{kKinds[rng() % 5], static_cast<int>(rng() % w) - 10, static_cast<int>(rng() % h) - 5,
+                        1 + static_cast<int>(rng() % 70), 1 + static_cast<int>(rng() % 12),
+                        1 + static_cast<int>(rng() % 254), static_cast<uint16_t>(rng())};
+    };
+    std::vector<BoxLayer> layers;
+    for (int k = 0; k < 6; ++k) layers.push_back(randomLayer());
+    WCanvas fast(w, h), single(w, h);
+    for (int frame = 0; frame < 100; ++frame) {
+        SCOPED_TRACE(frame);
+        BoxLayer& some = layers[rng() % layers.size()];
+        switch (rng() % 6) {
+            case 0: some.x += static_cast<int>(rng() % 5) - 2; break;
+            case 1: some.alpha = 1 + static_cast<int>(rng() % 254); break;
+            case 2: layers.push_back(randomLayer()); break;
+            case 3: if (layers.size() > 1) layers.erase(layers.begin()); break;
+            default: break;
+        }
+        std::vector<uint16_t> pictures[2];
+        for (int k = 0; k < 2; ++k) {
+            WCanvas& c = k == 0 ? fast : single;
+            SetSpanSimd(k == 0);
+            for (const BoxLayer& l : layers) {
+                BoxLayerObject o(l);
+                c.SetPos(0, 0)->Draw(&o, 0);
+            }
+            c.SetPos(0, 0)->Draw(&ground, 0);
             const uint16_t* p = c.Pixels();
             pictures[k].assign(p, p + static_cast<size_t>(w) * h);
         }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "engine/wbitmap.h"
@@ -52,6 +54,38 @@ TEST(Canvas, FirstDrawStaysInFrontAndClearFillsBehind) {
     EXPECT_EQ(c.GetPixel(16, 16), kBlue);
     // Untouched pixels keep the previous frame.
     EXPECT_EQ(c.GetPixel(5, 5), kGreen);
+}
+
+// The draws of the thread that holds a canvas take no lock of their own; another thread
+// drawing it onto its own canvas waits until the hold ends and copies the whole frame.
+TEST(Canvas, AnotherThreadsCopyWaitsForTheHold) {
+    WCanvas c(100, 80), copy(100, 80);
+    std::atomic<bool> started{false}, done{false};
+    std::thread other;
+    {
+        WCanvas::Hold hold(c);
+        DrawBox(c, 0, 0, 10, 10, kBlue);
+        other = std::thread([&] {
+            started = true;
+            copy.SetPos(0, 0)->Draw(&c, 0);
+            done = true;
+        });
+        while (!started) std::this_thread::yield();
+        for (int k = 0; k < 1000; ++k) std::this_thread::yield();
+        EXPECT_FALSE(done);
+        {
+            WCanvas::Hold again(c);  // held twice by one thread, as a frame inside a frame
+            DrawBox(c, 5, 5, 10, 10, kGreen);
+        }
+        EXPECT_FALSE(done);
+        DrawBox(c, 0, 0, 20, 20, kWhite);
+    }
+    other.join();
+    EXPECT_EQ(c.GetPixel(2, 2), kBlue);
+    EXPECT_EQ(c.GetPixel(12, 12), kGreen);
+    EXPECT_EQ(c.GetPixel(18, 18), kWhite);
+    EXPECT_EQ(copy.GetPixel(2, 2), kBlue);
+    EXPECT_EQ(copy.GetPixel(18, 18), kWhite);
 }
 
 TEST(Canvas, TranslucentDrawBlendsOverWhatEndsUpBehind) {

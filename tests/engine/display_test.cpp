@@ -184,7 +184,8 @@ int DisplayTestFirstWrongRow(const WWindow& window, const std::vector<uint16_t>&
 
 // A real window (SDL's dummy display, drawn by software): what it shows is the picture
 // as SDL converts it, after a whole picture, after a changed band (the rows outside it
-// stay), after an exposure, in full screen (scaled to the desktop) and windowed again.
+// stay), after pieces of rows changed (the rest of them stays), after an exposure, in
+// full screen (scaled to the desktop) and windowed again.
 TEST(Display, WindowShowsEachPictureAndBandAcrossFullScreen) {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (driver == nullptr || std::string(driver) != "dummy") GTEST_SKIP() << "needs SDL_VIDEODRIVER=dummy";
@@ -207,6 +208,16 @@ TEST(Display, WindowShowsEachPictureAndBandAcrossFullScreen) {
     for (int y = 100; y < 120; ++y)
         for (int x = 0; x < 800; ++x) picture[y * 800 + x] = static_cast<uint16_t>(x * 7 + y);
     window.ShowPicture(picture.data(), 800, 90, 129);
+    EXPECT_EQ(DisplayTestFirstWrongRow(window, picture), -1);
+
+    // Pieces of rows change (the rest of each row stays as the display holds it): a
+    // person's width, the first and the last pixel of a row, a pixel within a group of eight.
+    for (int y = 300; y < 310; ++y)
+        for (int x = 203; x < 261; ++x) picture[y * 800 + x] ^= 0x5A5A;
+    picture[0] ^= 0xFFFF;
+    picture[599 * 800 + 799] ^= 0x0821;
+    picture[450 * 800 + 404] ^= 0x0001;
+    window.ShowPicture(picture.data(), 800);
     EXPECT_EQ(DisplayTestFirstWrongRow(window, picture), -1);
 
     // An unchanged picture that must reach the display again (the window was exposed).
