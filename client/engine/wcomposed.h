@@ -71,6 +71,10 @@ private:
     std::vector<Run> runs_;
     std::vector<uint16_t> colours_;
     std::vector<uint8_t> alphas_;
+    // The codes the picture uses, in order, when they are few enough for the canvas to hold
+    // their colours in registers: solid_ and colours_ then hold places in this list, and a
+    // draw looks up only these colours in the palettes. Empty: they hold the codes.
+    std::vector<uint16_t> codeList_;
     std::vector<const uint16_t*> ownPalettes_;  // Add's palettes, a bank each, until Finish
     std::vector<uint16_t> banks_;               // their colours as of Finish
     int left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
