@@ -30,6 +30,7 @@ constexpr size_t kComposedPad = 8;
 void WComposedSprite::Begin() {
     pending_.clear();
     solid_.clear();
+    solidPlaces_.clear();
     solidMasks_.clear();
     runs_.clear();
     colours_.clear();
@@ -57,6 +58,7 @@ void WComposedSprite::AddCoded(const WSprite& sprite, int x, int y, int alpha, i
 
 void WComposedSprite::Finish() {
     solid_.clear();
+    solidPlaces_.clear();
     solidMasks_.clear();
     runs_.clear();
     colours_.clear();
@@ -218,11 +220,13 @@ void WComposedSprite::Finish() {
         if (place[c] == 0) codeList_.push_back(static_cast<uint16_t>(c));
     if (codeList_.size() <= static_cast<size_t>(WDrawTarget::kRegisterTable)) {
         for (size_t i = 0; i < codeList_.size(); ++i) place[codeList_[i]] = static_cast<int>(i);
-        for (uint16_t& c : solid_) c = static_cast<uint16_t>(place[c]);
+        solidPlaces_.resize(solid_.size());
+        for (size_t i = 0; i < solid_.size(); ++i) solidPlaces_[i] = static_cast<uint8_t>(place[solid_[i]]);
+        std::vector<uint16_t>().swap(solid_);  // its memory goes too
         for (uint16_t& c : colours_) c = static_cast<uint16_t>(place[c]);
         codeList_.shrink_to_fit();
     } else {
-        codeList_ = {};
+        std::vector<uint16_t>().swap(codeList_);
     }
     runs_.shrink_to_fit();
     colours_.shrink_to_fit();
@@ -230,7 +234,8 @@ void WComposedSprite::Finish() {
 }
 
 size_t WComposedSprite::Bytes() const {
-    return sizeof *this + solid_.capacity() * sizeof(uint16_t) + solidMasks_.capacity() * sizeof(uint64_t) +
+    return sizeof *this + solid_.capacity() * sizeof(uint16_t) + solidPlaces_.capacity() +
+           solidMasks_.capacity() * sizeof(uint64_t) +
            runs_.capacity() * sizeof(Run) + colours_.capacity() * sizeof(uint16_t) +
            alphas_.capacity() + codeList_.capacity() * sizeof(uint16_t) + banks_.capacity() * sizeof(uint16_t);
 }
@@ -247,7 +252,10 @@ void WComposedSprite::DrawOver(WDrawTarget& t, int x, int y, const uint16_t* pal
     const int usedCount = static_cast<int>(codeList_.size());
     for (int i = 0; i < usedCount; ++i) used[i] = palettes[codeList_[static_cast<size_t>(i)]];
     if (usedCount > 0) palettes = used;
-    if (!solidMasks_.empty())
+    if (!solidPlaces_.empty())
+        t.PutCodesMasked(x, y, GetH(), solidPlaces_.data() + kComposedPad, static_cast<size_t>(GetW()),
+                         solidMasks_.data(), GetW(), palettes, usedCount);
+    else if (!solidMasks_.empty())
         t.PutCodesMasked(x, y, GetH(), solid_.data() + kComposedPad, static_cast<size_t>(GetW()), solidMasks_.data(),
                          GetW(), palettes, usedCount);
     // The colours of a run's codes, a piece at a time: every pixel of a span is drawn on its

@@ -919,36 +919,43 @@ TEST(CanvasSpans, NarrowAndGlyphRowsDrawTheSamePixelsAsOneByOne) {
 
 namespace {
 
-// Rows of codes drawn over a table (PutCodesMasked) or as the colours the table gives
-// them (PutColoursMasked).
+// Rows of codes drawn over a table (PutCodesMasked, with codes of two bytes or of one) or
+// as the colours the table gives them (PutColoursMasked).
 class CodedRowsObject : public WObject {
 public:
-    CodedRowsObject(const std::vector<uint16_t>& cells, const std::vector<uint64_t>& masks, int n, int rows,
-                    const std::vector<uint16_t>* table)
-        : cells_(cells), masks_(masks), n_(n), rows_(rows), table_(table) {}
+    enum Cells { kColours, kCodes, kByteCodes };
+    CodedRowsObject(Cells kind, const std::vector<uint16_t>& cells, const std::vector<uint64_t>& masks, int n,
+                    int rows, const std::vector<uint16_t>& table)
+        : kind_(kind), cells_(cells), bytes_(cells.begin(), cells.end()), masks_(masks), n_(n), rows_(rows),
+          table_(table) {}
     bool IsValid() const override { return true; }
     int GetW() const override { return n_; }
     int GetH() const override { return rows_; }
     void DrawFunc(WDrawTarget& t, int x, int y, int) const override {
-        const uint16_t* first = cells_.data() + 8;  // the rows' padding before them
-        if (table_ != nullptr)
-            t.PutCodesMasked(x, y, rows_, first, static_cast<size_t>(n_), masks_.data(), n_, table_->data(),
-                             static_cast<int>(table_->size()));
+        const size_t stride = static_cast<size_t>(n_), pad = 8;  // the rows' padding before them
+        const int size = table_.size() <= static_cast<size_t>(WDrawTarget::kRegisterTable) ? static_cast<int>(table_.size()) : 0;
+        if (kind_ == kCodes)
+            t.PutCodesMasked(x, y, rows_, cells_.data() + pad, stride, masks_.data(), n_, table_.data(), size);
+        else if (kind_ == kByteCodes)
+            t.PutCodesMasked(x, y, rows_, bytes_.data() + pad, stride, masks_.data(), n_, table_.data(), size);
         else
-            t.PutColoursMasked(x, y, rows_, first, static_cast<size_t>(n_), masks_.data(), n_);
+            t.PutColoursMasked(x, y, rows_, cells_.data() + pad, stride, masks_.data(), n_);
     }
 
 private:
+    Cells kind_;
     const std::vector<uint16_t>& cells_;
+    std::vector<uint8_t> bytes_;
     const std::vector<uint64_t>& masks_;
     int n_, rows_;
-    const std::vector<uint16_t>* table_;
+    const std::vector<uint16_t>& table_;
 };
 
 }  // namespace
 
 // Codes looked up in tables around the lengths the canvas holds in registers (one pair of
-// 64, several, all 256, one more) put the same pixels as their colours put directly, over
+// 64, several, all 256, one more; codes of one byte up to 256) put the same pixels as
+// their colours put directly, over
 // untouched, partly covered and covered pixels, across word edges and the clip, with the
 // lane loops, without masked stores and one by one; the table's colours are changed
 // between two draws of the same codes.
@@ -981,8 +988,9 @@ TEST(CanvasSpans, CodesOverATableDrawAsTheirColours) {
                 SCOPED_TRACE(testing::Message() << "table of " << size << ", draw " << draw << ", mode " << mode);
                 SetSpanSimd(mode != 2);
                 SetSpanMaskedStores(mode != 1);
-                std::vector<uint16_t> pictures[2];
-                for (int way = 0; way < 2; ++way) {
+                std::vector<uint16_t> pictures[3];
+                const int ways = size <= 256 ? 3 : 2;
+                for (int way = 0; way < ways; ++way) {
                     WCanvas c(w, h);
                     c.Clear(Rgb565(90, 90, 90));
                     c.EndFrame();
@@ -991,15 +999,18 @@ TEST(CanvasSpans, CodesOverATableDrawAsTheirColours) {
                         BoxLayerObject o(l);
                         c.SetPos(0, 0)->Draw(&o, 0);
                     }
-                    const CodedRowsObject rowsDrawn(way == 0 ? codes : colours, masks, n, rows,
-                                                    way == 0 ? &table : nullptr);
+                    const auto kind = way == 0 ? CodedRowsObject::kColours
+                                      : way == 1 ? CodedRowsObject::kCodes
+                                                 : CodedRowsObject::kByteCodes;
+                    const CodedRowsObject rowsDrawn(kind, way == 0 ? colours : codes, masks, n, rows, table);
                     c.SetPos(x, y)->Draw(&rowsDrawn, 0);
                     c.ResetClip();
                     c.Clear(Rgb565(200, 200, 0));
                     pictures[way].assign(c.Pixels(), c.Pixels() + static_cast<size_t>(w) * h);
                 }
-                for (size_t i = 0; i < pictures[0].size(); ++i)
-                    ASSERT_EQ(pictures[0][i], pictures[1][i]) << "pixel " << i % w << "," << i / w;
+                for (int way = 1; way < ways; ++way)
+                    for (size_t i = 0; i < pictures[0].size(); ++i)
+                        ASSERT_EQ(pictures[0][i], pictures[way][i]) << "way " << way << ", pixel " << i % w << "," << i / w;
             }
         }
     }
