@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -783,43 +784,126 @@ __attribute__((target("avx512bw"))) inline void CanvasPutWordMasked(uint16_t* p,
     if (lo != 0) _mm512_mask_storeu_epi16(p, lo, _mm512_maskz_loadu_epi16(lo, from));
     if (hi != 0) _mm512_mask_storeu_epi16(p + 32, hi, _mm512_maskz_loadu_epi16(hi, from + 32));
 }
+
+// A table of up to 256 colours in registers, 64 a pair: a code's low six bits pick its
+// colour in each pair, its top bits the pair.
+struct CanvasRegisterTable {
+    __m512i half[8];
+    int pairs;  // 0: the table is too long to be held
+};
+
+__attribute__((target("avx512bw"))) inline CanvasRegisterTable CanvasLoadTable(const uint16_t* table, int size) {
+    CanvasRegisterTable t;  // the halves past the pairs stay unused
+    t.pairs = size > 0 && size <= WDrawTarget::kRegisterTable ? (size + 63) / 64 : 0;
+    for (int i = 0; i < 2 * t.pairs; ++i) {
+        // Only the table's own colours are read; the lanes past its end hold nothing.
+        const int left = std::min(size - 32 * i, 32);
+        const __mmask32 have = left <= 0 ? 0 : left >= 32 ? ~0u : (1u << left) - 1;
+        t.half[i] = _mm512_maskz_loadu_epi16(have, table + 32 * i);
+    }
+    return t;
+}
+
+// The colours of 32 codes.
+__attribute__((target("avx512bw"))) inline __m512i CanvasLookUp(const CanvasRegisterTable& t, __m512i codes) {
+    __m512i colours = _mm512_permutex2var_epi16(t.half[0], codes, t.half[1]);
+    if (t.pairs > 1) {
+        const __m512i pair = _mm512_srli_epi16(codes, 6);
+        for (int i = 1; i < t.pairs; ++i)
+            colours = _mm512_mask_mov_epi16(colours, _mm512_cmpeq_epi16_mask(pair, _mm512_set1_epi16(static_cast<short>(i))),
+                                            _mm512_permutex2var_epi16(t.half[2 * i], codes, t.half[2 * i + 1]));
+    }
+    return colours;
+}
+
+// The fresh pixels of a canvas word from codes: bit k puts the colour of codes[k] at p[k].
+__attribute__((target("avx512bw"))) inline void CanvasPutCodesWordMasked(uint16_t* p, const uint16_t* codes,
+                                                                           uint64_t bits, const CanvasRegisterTable& t) {
+    const __mmask32 lo = static_cast<__mmask32>(bits), hi = static_cast<__mmask32>(bits >> 32);
+    if (lo != 0) _mm512_mask_storeu_epi16(p, lo, CanvasLookUp(t, _mm512_maskz_loadu_epi16(lo, codes)));
+    if (hi != 0) _mm512_mask_storeu_epi16(p + 32, hi, CanvasLookUp(t, _mm512_maskz_loadu_epi16(hi, codes + 32)));
+}
+
+__attribute__((target("avx512bw"))) inline void CanvasPutCodesWordMasked(uint16_t* p, const uint8_t* codes,
+                                                                           uint64_t bits, const CanvasRegisterTable& t) {
+    const __mmask32 lo = static_cast<__mmask32>(bits), hi = static_cast<__mmask32>(bits >> 32);
+    const __m512i bytes = _mm512_maskz_loadu_epi8(bits, codes);
+    // The halves by zero-masked extracts (GCC 12 warns of the plain ones' undefined lanes).
+    if (lo != 0)
+        _mm512_mask_storeu_epi16(p, lo, CanvasLookUp(t, _mm512_cvtepu8_epi16(_mm512_maskz_extracti64x4_epi64(0xF, bytes, 0))));
+    if (hi != 0)
+        _mm512_mask_storeu_epi16(p + 32, hi,
+                                 CanvasLookUp(t, _mm512_cvtepu8_epi16(_mm512_maskz_extracti64x4_epi64(0xF, bytes, 1))));
+}
 }  // namespace
 
 // Flattened, so the loop and its word writes are compiled for the masked stores.
 __attribute__((target("avx512bw"), flatten)) void WDrawTarget::PutColoursMaskedStores(
     int x, int y, int rows, const uint16_t* colours, size_t stride, const uint64_t* masks, int n,
-    const uint16_t* table) {
-    PutColoursMaskedWith<true>(x, y, rows, colours, stride, masks, n, table);
+    const uint16_t* table, int tableSize) {
+    PutColoursMaskedWith<true>(x, y, rows, colours, stride, masks, n, table, tableSize);
+}
+
+__attribute__((target("avx512bw"), flatten)) void WDrawTarget::PutCodesMaskedStores(
+    int x, int y, int rows, const uint8_t* codes, size_t stride, const uint64_t* masks, int n, const uint16_t* table,
+    int tableSize) {
+    PutColoursMaskedWith<true>(x, y, rows, codes, stride, masks, n, table, tableSize);
 }
 #else
 void WDrawTarget::PutColoursMaskedStores(int x, int y, int rows, const uint16_t* colours, size_t stride,
-                                         const uint64_t* masks, int n, const uint16_t* table) {
-    PutColoursMaskedWith<false>(x, y, rows, colours, stride, masks, n, table);
+                                         const uint64_t* masks, int n, const uint16_t* table, int tableSize) {
+    PutColoursMaskedWith<false>(x, y, rows, colours, stride, masks, n, table, tableSize);
+}
+
+void WDrawTarget::PutCodesMaskedStores(int x, int y, int rows, const uint8_t* codes, size_t stride,
+                                       const uint64_t* masks, int n, const uint16_t* table, int tableSize) {
+    PutColoursMaskedWith<false>(x, y, rows, codes, stride, masks, n, table, tableSize);
 }
 #endif
 
 void WDrawTarget::PutColoursMasked(int x, int y, int rows, const uint16_t* colours, size_t stride,
                                    const uint64_t* masks, int n) {
     if (maskedStores_)
-        PutColoursMaskedStores(x, y, rows, colours, stride, masks, n, nullptr);
+        PutColoursMaskedStores(x, y, rows, colours, stride, masks, n, nullptr, 0);
     else
-        PutColoursMaskedWith<false>(x, y, rows, colours, stride, masks, n, nullptr);
+        PutColoursMaskedWith<false>(x, y, rows, colours, stride, masks, n, nullptr, 0);
 }
 
 void WDrawTarget::PutCodesMasked(int x, int y, int rows, const uint16_t* codes, size_t stride, const uint64_t* masks,
-                                 int n, const uint16_t* table) {
+                                 int n, const uint16_t* table, int tableSize) {
     if (maskedStores_)
-        PutColoursMaskedStores(x, y, rows, codes, stride, masks, n, table);
+        PutColoursMaskedStores(x, y, rows, codes, stride, masks, n, table, tableSize);
     else
-        PutColoursMaskedWith<false>(x, y, rows, codes, stride, masks, n, table);
+        PutColoursMaskedWith<false>(x, y, rows, codes, stride, masks, n, table, tableSize);
 }
 
-template <bool kStores>
-inline void WDrawTarget::PutColoursMaskedWith(int x, int y, int rows, const uint16_t* colours, size_t stride,
-                                              const uint64_t* masks, int n, const uint16_t* table) {
+void WDrawTarget::PutCodesMasked(int x, int y, int rows, const uint8_t* codes, size_t stride, const uint64_t* masks,
+                                 int n, const uint16_t* table, int tableSize) {
+    if (maskedStores_)
+        PutCodesMaskedStores(x, y, rows, codes, stride, masks, n, table, tableSize);
+    else
+        PutColoursMaskedWith<false>(x, y, rows, codes, stride, masks, n, table, tableSize);
+}
+
+template <bool kStores, typename Cell>
+inline void WDrawTarget::PutColoursMaskedWith(int x, int y, int rows, const Cell* cells, size_t stride,
+                                              const uint64_t* masks, int n, const uint16_t* table, int tableSize) {
     const int r0 = std::max(0, cy0_ - y), r1 = std::min(rows, cy1_ - y);
     const int c0 = std::max(x, cx0_), c1 = std::min(x + n, cx1_);
     if (r0 >= r1 || c1 <= c0 || n <= 0) return;
+#ifdef ZV_CANVAS_MASKED_STORES
+    // A short table goes into registers once for the whole picture.
+    struct NoRegisters {
+        int pairs = 0;
+    };
+    std::conditional_t<kStores, CanvasRegisterTable, NoRegisters> registers;
+    if constexpr (kStores) {
+        registers.pairs = 0;
+        if (table != nullptr) registers = CanvasLoadTable(table, tableSize);
+    }
+#else
+    (void)tableSize;
+#endif
     const int words = (n + 63) >> 6;
     // What a canvas word needs from every row, worked out once: which mask words give its
     // bits and how they shift, its clip, and which of its groups of eight lie in the canvas
@@ -857,7 +941,7 @@ inline void WDrawTarget::PutColoursMaskedWith(int x, int y, int rows, const uint
         for (int r = r0; r < r1; ++r) {
             const int ty = y + r;
             const uint64_t* mr = masks + static_cast<size_t>(r) * static_cast<size_t>(words);
-            const uint16_t* cr = colours + static_cast<size_t>(r) * stride;
+            const Cell* cr = cells + static_cast<size_t>(r) * stride;
             const size_t rowBase = static_cast<size_t>(ty) * width_;
             uint16_t* row = pixels_ + rowBase;
             uint64_t* cov = cov_ != nullptr ? cov_ + static_cast<size_t>(ty) * words_ : nullptr;
@@ -880,15 +964,33 @@ inline void WDrawTarget::PutColoursMaskedWith(int x, int y, int rows, const uint
                     part[w] &= ~partial;
                 }
                 uint16_t* p = row + (w << 6);
-                const uint16_t* from = cr + c.k0;  // from[bit]: the colour of the word's pixel bit
-                uint16_t looked[64];               // codes: the colours of the bits drawn
+                const Cell* at = cr + c.k0;  // at[bit]: the colour or code of the word's pixel bit
+#ifdef ZV_CANVAS_MASKED_STORES
+                if constexpr (kStores) {
+                    if (registers.pairs > 0) {
+                        CanvasPutCodesWordMasked(p, at, fresh, registers);
+                        if (partial != 0) {
+                            uint16_t under[64];  // set for the partial bits; the others are read and dropped
+                            for (uint64_t b = partial; b != 0; b &= b - 1) {
+                                const int bit = __builtin_ctzll(b);
+                                under[bit] = table[at[bit]];
+                            }
+                            CoverPartials(rowBase + static_cast<size_t>(w << 6), partial, under);
+                        }
+                        continue;
+                    }
+                }
+#endif
+                const uint16_t* from = nullptr;  // from[bit]: the colour of the word's pixel bit
+                if constexpr (std::is_same_v<Cell, uint16_t>) from = at;
+                uint16_t looked[64];  // codes: the colours of the bits drawn
                 if (table != nullptr) {
                     // Every code from the first bit drawn to the last: the codes between them
                     // lie in the row (a pixel not drawn holds some code), and a straight loop
                     // costs less than finding each bit.
                     const uint64_t b = fresh | partial;
                     const int first = __builtin_ctzll(b), end = 64 - __builtin_clzll(b);
-                    for (int bit = first; bit < end; ++bit) looked[bit] = table[from[bit]];
+                    for (int bit = first; bit < end; ++bit) looked[bit] = table[at[bit]];
                     from = looked;
                 }
 #ifdef ZV_CANVAS_MASKED_STORES

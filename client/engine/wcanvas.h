@@ -99,8 +99,15 @@ public:
                           int n);
     // The same with codes in place of colours: the colour of code c is table[c]. Every code
     // of the rows must lie in the table (those between the pixels drawn are looked up too).
+    // tableSize: the table's length when it is at most kRegisterTable, else 0; so short a
+    // table is held in registers where the canvas has masked stores, 32 pixels looked up at
+    // once.
+    static constexpr int kRegisterTable = 256;
     void PutCodesMasked(int x, int y, int rows, const uint16_t* codes, size_t stride, const uint64_t* masks, int n,
-                        const uint16_t* table);
+                        const uint16_t* table, int tableSize);
+    // The same with codes of one byte (a table of up to 256 colours).
+    void PutCodesMasked(int x, int y, int rows, const uint8_t* codes, size_t stride, const uint64_t* masks, int n,
+                        const uint16_t* table, int tableSize);
     // An opaque span of a picture drawn whole behind everything (a canvas drawn onto a
     // canvas). shown: the target's row of bits of pixels that still hold this very span's
     // colours from the frame before; those are closed without being written, and the row
@@ -175,12 +182,14 @@ private:
     void SpanGroup(size_t rowBase, int cx0, unsigned open, unsigned partial, uint64_t& cov, uint64_t& part, int bit0,
                    Source source);
     // The body of PutColoursMasked and PutCodesMasked; kStores: with 32-lane masked
-    // stores; table: null for colours, else the colours of the codes.
-    template <bool kStores>
-    void PutColoursMaskedWith(int x, int y, int rows, const uint16_t* colours, size_t stride, const uint64_t* masks,
-                              int n, const uint16_t* table);
+    // stores; table: null for colours (cells of two bytes), else the colours of the codes.
+    template <bool kStores, typename Cell>
+    void PutColoursMaskedWith(int x, int y, int rows, const Cell* cells, size_t stride, const uint64_t* masks, int n,
+                              const uint16_t* table, int tableSize);
     void PutColoursMaskedStores(int x, int y, int rows, const uint16_t* colours, size_t stride,
-                                const uint64_t* masks, int n, const uint16_t* table);
+                                const uint64_t* masks, int n, const uint16_t* table, int tableSize);
+    void PutCodesMaskedStores(int x, int y, int rows, const uint8_t* codes, size_t stride, const uint64_t* masks,
+                              int n, const uint16_t* table, int tableSize);
     void BlendAt(int x, int y, uint16_t colour, int a256);
     void AddAt(int x, int y, uint16_t colour, int a256);
     void PaintBlend(size_t i, uint16_t colour, int a256);

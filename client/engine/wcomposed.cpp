@@ -30,10 +30,12 @@ constexpr size_t kComposedPad = 8;
 void WComposedSprite::Begin() {
     pending_.clear();
     solid_.clear();
+    solidPlaces_.clear();
     solidMasks_.clear();
     runs_.clear();
     colours_.clear();
     alphas_.clear();
+    codeList_.clear();
     ownPalettes_.clear();
     banks_.clear();
     left_ = top_ = right_ = bottom_ = 0;
@@ -56,10 +58,12 @@ void WComposedSprite::AddCoded(const WSprite& sprite, int x, int y, int alpha, i
 
 void WComposedSprite::Finish() {
     solid_.clear();
+    solidPlaces_.clear();
     solidMasks_.clear();
     runs_.clear();
     colours_.clear();
     alphas_.clear();
+    codeList_.clear();
     banks_.clear();
     for (const uint16_t* palette : ownPalettes_) banks_.insert(banks_.end(), palette, palette + 256);
     ownPalettes_.clear();
@@ -204,15 +208,36 @@ void WComposedSprite::Finish() {
             }
         }
     }
+    // The codes used, numbered in order, in place of the codes themselves when they fit
+    // the canvas's registers (the padding's code 0 among them).
+    uint16_t top = 0;
+    for (uint16_t c : solid_) top = std::max(top, c);
+    for (uint16_t c : colours_) top = std::max(top, c);
+    std::vector<int> place(static_cast<size_t>(top) + 1, -1);
+    for (uint16_t c : solid_) place[c] = 0;
+    for (uint16_t c : colours_) place[c] = 0;
+    for (size_t c = 0; c < place.size(); ++c)
+        if (place[c] == 0) codeList_.push_back(static_cast<uint16_t>(c));
+    if (codeList_.size() <= static_cast<size_t>(WDrawTarget::kRegisterTable)) {
+        for (size_t i = 0; i < codeList_.size(); ++i) place[codeList_[i]] = static_cast<int>(i);
+        solidPlaces_.resize(solid_.size());
+        for (size_t i = 0; i < solid_.size(); ++i) solidPlaces_[i] = static_cast<uint8_t>(place[solid_[i]]);
+        std::vector<uint16_t>().swap(solid_);  // its memory goes too
+        for (uint16_t& c : colours_) c = static_cast<uint16_t>(place[c]);
+        codeList_.shrink_to_fit();
+    } else {
+        std::vector<uint16_t>().swap(codeList_);
+    }
     runs_.shrink_to_fit();
     colours_.shrink_to_fit();
     alphas_.shrink_to_fit();
 }
 
 size_t WComposedSprite::Bytes() const {
-    return sizeof *this + solid_.capacity() * sizeof(uint16_t) + solidMasks_.capacity() * sizeof(uint64_t) +
+    return sizeof *this + solid_.capacity() * sizeof(uint16_t) + solidPlaces_.capacity() +
+           solidMasks_.capacity() * sizeof(uint64_t) +
            runs_.capacity() * sizeof(Run) + colours_.capacity() * sizeof(uint16_t) +
-           alphas_.capacity() + banks_.capacity() * sizeof(uint16_t);
+           alphas_.capacity() + codeList_.capacity() * sizeof(uint16_t) + banks_.capacity() * sizeof(uint16_t);
 }
 
 void WComposedSprite::DrawFunc(WDrawTarget& t, int x, int y, int style) const {
@@ -222,9 +247,17 @@ void WComposedSprite::DrawFunc(WDrawTarget& t, int x, int y, int style) const {
 
 void WComposedSprite::DrawOver(WDrawTarget& t, int x, int y, const uint16_t* palettes) const {
     if (x >= t.ClipX1() || y >= t.ClipY1() || x + GetW() <= t.ClipX0() || y + GetH() <= t.ClipY0()) return;
-    if (!solidMasks_.empty())
+    // The colours of the codes used, when the picture numbered them.
+    uint16_t used[WDrawTarget::kRegisterTable];
+    const int usedCount = static_cast<int>(codeList_.size());
+    for (int i = 0; i < usedCount; ++i) used[i] = palettes[codeList_[static_cast<size_t>(i)]];
+    if (usedCount > 0) palettes = used;
+    if (!solidPlaces_.empty())
+        t.PutCodesMasked(x, y, GetH(), solidPlaces_.data() + kComposedPad, static_cast<size_t>(GetW()),
+                         solidMasks_.data(), GetW(), palettes, usedCount);
+    else if (!solidMasks_.empty())
         t.PutCodesMasked(x, y, GetH(), solid_.data() + kComposedPad, static_cast<size_t>(GetW()), solidMasks_.data(),
-                         GetW(), palettes);
+                         GetW(), palettes, usedCount);
     // The colours of a run's codes, a piece at a time: every pixel of a span is drawn on its
     // own, so pieces of it draw what it draws.
     constexpr int kPiece = 256;

@@ -67,10 +67,16 @@ private:
     // in one masked write): codes w x h after a group's padding and followed by one, and
     // each row's mask words.
     std::vector<uint16_t> solid_;
+    std::vector<uint8_t> solidPlaces_;  // solid_ as places in codeList_, when it has them
     std::vector<uint64_t> solidMasks_;
     std::vector<Run> runs_;
     std::vector<uint16_t> colours_;
     std::vector<uint8_t> alphas_;
+    // The codes the picture uses, in order, when they are few enough for the canvas to hold
+    // their colours in registers: solidPlaces_ (in place of solid_) and colours_ then hold
+    // places in this list, and a draw looks up only these colours in the palettes. Empty:
+    // solid_ and colours_ hold the codes.
+    std::vector<uint16_t> codeList_;
     std::vector<const uint16_t*> ownPalettes_;  // Add's palettes, a bank each, until Finish
     std::vector<uint16_t> banks_;               // their colours as of Finish
     int left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;

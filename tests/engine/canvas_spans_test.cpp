@@ -973,3 +973,104 @@ TEST(CanvasSpans, NarrowAndGlyphRowsDrawTheSamePixelsAsOneByOne) {
         }
     }
 }
+
+namespace {
+
+// Rows of codes drawn over a table (PutCodesMasked, with codes of two bytes or of one) or
+// as the colours the table gives them (PutColoursMasked).
+class CodedRowsObject : public WObject {
+public:
+    enum Cells { kColours, kCodes, kByteCodes };
+    CodedRowsObject(Cells kind, const std::vector<uint16_t>& cells, const std::vector<uint64_t>& masks, int n,
+                    int rows, const std::vector<uint16_t>& table)
+        : kind_(kind), cells_(cells), bytes_(cells.begin(), cells.end()), masks_(masks), n_(n), rows_(rows),
+          table_(table) {}
+    bool IsValid() const override { return true; }
+    int GetW() const override { return n_; }
+    int GetH() const override { return rows_; }
+    void DrawFunc(WDrawTarget& t, int x, int y, int) const override {
+        const size_t stride = static_cast<size_t>(n_), pad = 8;  // the rows' padding before them
+        const int size = table_.size() <= static_cast<size_t>(WDrawTarget::kRegisterTable) ? static_cast<int>(table_.size()) : 0;
+        if (kind_ == kCodes)
+            t.PutCodesMasked(x, y, rows_, cells_.data() + pad, stride, masks_.data(), n_, table_.data(), size);
+        else if (kind_ == kByteCodes)
+            t.PutCodesMasked(x, y, rows_, bytes_.data() + pad, stride, masks_.data(), n_, table_.data(), size);
+        else
+            t.PutColoursMasked(x, y, rows_, cells_.data() + pad, stride, masks_.data(), n_);
+    }
+
+private:
+    Cells kind_;
+    const std::vector<uint16_t>& cells_;
+    std::vector<uint8_t> bytes_;
+    const std::vector<uint64_t>& masks_;
+    int n_, rows_;
+    const std::vector<uint16_t>& table_;
+};
+
+}  // namespace
+
+// Codes looked up in tables around the lengths the canvas holds in registers (one pair of
+// 64, several, all 256, one more; codes of one byte up to 256) put the same pixels as
+// their colours put directly, over
+// untouched, partly covered and covered pixels, across word edges and the clip, with the
+// lane loops, without masked stores and one by one; the table's colours are changed
+// between two draws of the same codes.
+TEST(CanvasSpans, CodesOverATableDrawAsTheirColours) {
+    std::mt19937 rng(77);
+    constexpr int w = 230, h = 30;
+    const int kSizes[] = {1, 40, 64, 65, 128, 129, 200, 256, 257, 3000};
+    for (const int size : kSizes) {
+        std::vector<uint16_t> table(static_cast<size_t>(size));
+        const int n = 40 + static_cast<int>(rng() % 150), rows = 1 + static_cast<int>(rng() % 25);
+        const int words = (n + 63) / 64;
+        std::vector<uint16_t> codes(8 + static_cast<size_t>(n) * rows + 8);
+        for (uint16_t& c : codes) c = static_cast<uint16_t>(rng() % static_cast<unsigned>(size));
+        std::vector<uint64_t> masks(static_cast<size_t>(words) * rows);
+        for (int r = 0; r < rows; ++r)
+            for (int k = 0; k < n; ++k)
+                if (rng() % 5 != 0) masks[static_cast<size_t>(r * words + k / 64)] |= 1ull << (k % 64);
+        for (int draw = 0; draw < 2; ++draw) {
+            for (uint16_t& c : table) c = static_cast<uint16_t>(rng());
+            std::vector<uint16_t> colours(codes.size());
+            for (size_t i = 0; i < codes.size(); ++i) colours[i] = table[codes[i]];
+            // Over the left edge and clip, then over the right ones, at any place in a word.
+            const int shift = static_cast<int>(rng() % 64) - 24;
+            const int x = draw == 0 ? shift : w - n + shift, y = static_cast<int>(rng() % 10) - 4;
+            // Partly covered, covered and untouched stretches.
+            const BoxLayer under[] = {{BoxLayer::kTranslucent, 0, 0, w / 2, h / 3, 100, Rgb565(10, 200, 30)},
+                                      {BoxLayer::kFill, 60, h / 3, 70, 4, 255, Rgb565(200, 10, 10)},
+                                      {BoxLayer::kTranslucent, 120, h / 2, 80, h / 2, 140, Rgb565(30, 30, 200)}};
+            for (int mode = 0; mode < 3; ++mode) {
+                SCOPED_TRACE(testing::Message() << "table of " << size << ", draw " << draw << ", mode " << mode);
+                SetSpanSimd(mode != 2);
+                SetSpanMaskedStores(mode != 1);
+                std::vector<uint16_t> pictures[3];
+                const int ways = size <= 256 ? 3 : 2;
+                for (int way = 0; way < ways; ++way) {
+                    WCanvas c(w, h);
+                    c.Clear(Rgb565(90, 90, 90));
+                    c.EndFrame();
+                    c.SetClip(3, 1, w - 10, h - 3);
+                    for (const BoxLayer& l : under) {
+                        BoxLayerObject o(l);
+                        c.SetPos(0, 0)->Draw(&o, 0);
+                    }
+                    const auto kind = way == 0 ? CodedRowsObject::kColours
+                                      : way == 1 ? CodedRowsObject::kCodes
+                                                 : CodedRowsObject::kByteCodes;
+                    const CodedRowsObject rowsDrawn(kind, way == 0 ? colours : codes, masks, n, rows, table);
+                    c.SetPos(x, y)->Draw(&rowsDrawn, 0);
+                    c.ResetClip();
+                    c.Clear(Rgb565(200, 200, 0));
+                    pictures[way].assign(c.Pixels(), c.Pixels() + static_cast<size_t>(w) * h);
+                }
+                for (int way = 1; way < ways; ++way)
+                    for (size_t i = 0; i < pictures[0].size(); ++i)
+                        ASSERT_EQ(pictures[0][i], pictures[way][i]) << "way " << way << ", pixel " << i % w << "," << i / w;
+            }
+        }
+    }
+    SetSpanSimd(true);
+    SetSpanMaskedStores(true);
+}

@@ -26,8 +26,8 @@ void PutU32(std::string& s, uint32_t v) {
 
 // A random sprite using every operation: literal, solid and transparent runs, single
 // pixels at an alpha level and translucent runs (alpha 0 and 255 among them), and runs
-// of no pixels. Opaque only: literal, solid and transparent runs.
-std::string ComposedRandomSprite(std::mt19937& rng, int w, int h, bool opaqueOnly = false) {
+// of no pixels. Opaque only: literal, solid and transparent runs. Palette indices 1..colours.
+std::string ComposedRandomSprite(std::mt19937& rng, int w, int h, bool opaqueOnly = false, int colours = 255) {
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     std::vector<std::string> rows;
     for (int y = 0; y < h; ++y) {
@@ -39,14 +39,14 @@ std::string ComposedRandomSprite(std::mt19937& rng, int w, int h, bool opaqueOnl
                 case 0: {
                     const int n = 1 + pick(std::min(left, 63));
                     r += static_cast<char>(0x40 | n);
-                    for (int k = 0; k < n; ++k) r += static_cast<char>(1 + pick(255));
+                    for (int k = 0; k < n; ++k) r += static_cast<char>(1 + pick(colours));
                     px += n;
                     break;
                 }
                 case 1: {
                     const int n = 1 + pick(std::min(left, 63));
                     r += static_cast<char>(0x80 | n);
-                    r += static_cast<char>(1 + pick(255));
+                    r += static_cast<char>(1 + pick(colours));
                     px += n;
                     break;
                 }
@@ -58,14 +58,14 @@ std::string ComposedRandomSprite(std::mt19937& rng, int w, int h, bool opaqueOnl
                 }
                 case 3:
                     r += static_cast<char>(0x20 | pick(32));
-                    r += static_cast<char>(1 + pick(255));
+                    r += static_cast<char>(1 + pick(colours));
                     px += 1;
                     break;
                 case 4: {
                     const int n = 1 + pick(std::min(left, 31));
                     static const int kAlphas[] = {0, 1, 77, 128, 200, 254, 255};
                     r += static_cast<char>(n);
-                    r += static_cast<char>(1 + pick(255));
+                    r += static_cast<char>(1 + pick(colours));
                     r += static_cast<char>(pick(3) == 0 ? kAlphas[pick(7)] : pick(256));
                     px += n;
                     break;
@@ -182,6 +182,82 @@ TEST(ComposedSprite, DrawsTheSamePixelsAsItsSpritesOneByOne) {
         EXPECT_EQ(differBanks, 0) << "by banks, first at (" << first % kComposedW << ", " << first / kComposedW << ")";
         if (differ != 0 || differBanks != 0) break;
     }
+}
+
+// Pictures of few colours (their codes numbered for the canvas's registers: up to 64, up
+// to 256) and of many drawn over one set of palettes and then over another: each draw
+// gives the pixels of the sprites over the palettes of that draw, with the lane loops,
+// without masked stores and one by one.
+TEST(ComposedSprite, OverChangedPalettesDrawsTheirColoursWithEveryFastPath) {
+    std::mt19937 rng(42);
+    const int kColours[] = {3, 15, 60, 255};  // a sprite's palette indices 1..n; four banks
+    for (const int colours : kColours) {
+        for (int round = 0; round < 12; ++round) {
+            SCOPED_TRACE(testing::Message() << colours << " colours, round " << round);
+            std::vector<std::unique_ptr<Layer>> layers;
+            for (int i = 0; i < 2 + static_cast<int>(rng() % 8); ++i) {
+                auto l = std::make_unique<Layer>();
+                l->data = ComposedRandomSprite(rng, 1 + static_cast<int>(rng() % 90), 1 + static_cast<int>(rng() % 60),
+                                               false, colours);
+                l->bank = i % 4;
+                l->x = static_cast<int>(rng() % 40) - 20;
+                l->y = static_cast<int>(rng() % 40) - 20;
+                layers.push_back(std::move(l));
+            }
+            const int alpha = round % 3 == 0 ? 150 : 255;
+            WComposedSprite coded;
+            coded.Begin();
+            uint16_t palettes[2][4][256];
+            for (auto& set : palettes)
+                for (auto& pal : set)
+                    for (uint16_t& c : pal) c = static_cast<uint16_t>(rng());
+            for (const auto& l : layers) {
+                ASSERT_TRUE(l->sprite.Create(palettes[0][l->bank], reinterpret_cast<const uint8_t*>(l->data.data()),
+                                             l->data.size()));
+                coded.AddCoded(l->sprite, l->x, l->y, alpha, l->bank);
+            }
+            coded.Finish();
+            ASSERT_TRUE(coded.IsValid());
+            const int fx = static_cast<int>(rng() % (kComposedW + 40)) - 20,
+                      fy = static_cast<int>(rng() % (kComposedH + 40)) - 20;
+            const uint32_t seed = static_cast<uint32_t>(rng());
+            for (int set = 0; set < 2; ++set) {
+                // The sprites over this draw's palettes, drawn one by one.
+                std::vector<std::unique_ptr<Layer>> over;
+                for (const auto& l : layers) {
+                    auto o = std::make_unique<Layer>();
+                    o->data = l->data;
+                    ASSERT_TRUE(o->sprite.Create(palettes[set][l->bank], reinterpret_cast<const uint8_t*>(o->data.data()),
+                                                 o->data.size()));
+                    over.push_back(std::move(o));
+                }
+                const WComposedOver picture(coded, &palettes[set][0][0]);
+                for (int mode = 0; mode < 3; ++mode) {
+                    SCOPED_TRACE(testing::Message() << "palettes " << set << ", mode " << mode);
+                    SetSpanSimd(mode != 2);
+                    SetSpanMaskedStores(mode != 1);
+                    WCanvas one(kComposedW, kComposedH), each(kComposedW, kComposedH);
+                    for (WCanvas* c : {&one, &each}) {
+                        std::mt19937 same(seed);
+                        DrawPrestate(*c, same);
+                    }
+                    one.SetPos(fx + coded.Left(), fy + coded.Top())->Draw(&picture, kDrawNormal);
+                    for (size_t i = 0; i < layers.size(); ++i) {
+                        over[i]->sprite.SetUserData(static_cast<uint32_t>(alpha));
+                        each.SetPos(fx + layers[i]->x, fy + layers[i]->y)
+                            ->Draw(&over[i]->sprite, alpha >= 255 ? kDrawNormal : kDrawAlpha);
+                    }
+                    for (WCanvas* c : {&one, &each}) c->Clear(0x07E0);
+                    int differ = 0, first = -1;
+                    for (int i = 0; i < kComposedW * kComposedH; ++i)
+                        if (one.Pixels()[i] != each.Pixels()[i] && differ++ == 0) first = i;
+                    ASSERT_EQ(differ, 0) << "first at (" << first % kComposedW << ", " << first / kComposedW << ")";
+                }
+            }
+        }
+    }
+    SetSpanSimd(true);
+    SetSpanMaskedStores(true);
 }
 
 // A bitmap paints in draw order and keeps no coverage: opaque layers drawn back to front
