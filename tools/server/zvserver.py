@@ -625,7 +625,8 @@ class Session:
         character alike: "hero:" in a record stands for his name as 61/160 gave it, "hero:N"
         for the name in a field of N bytes (cut on a character, padded with zeros), and in a
         number "hero.number" (61/160), "hero.model" (his person record, 105) and "hero.level"
-        (the sheet, 61/164, or the level-up, 61/44). A value not told yet fails the rule."""
+        (the sheet, 61/164, or the level-up, 61/44). A value not told yet is waited for a
+        moment (a played script sends the sheet a little after the entry), then fails the rule."""
         with self.world_lock:
             if token == "hero:":
                 return "hex:" + self.hero_name.hex() if self.hero_name else "zero:0"
@@ -633,14 +634,19 @@ class Session:
             if m:
                 size = int(m.group(1))
                 return "hex:" + gbk_cut(self.hero_name, size).ljust(size, b"\0").hex() if size else "zero:0"
-            if "hero." not in token or token.startswith(("text:", "hex:")):
-                return token
-            told = {"number": self.hero_number, "model": self.hero_model, "level": self.hero_level}
+        if "hero." not in token or token.startswith(("text:", "hex:")):
+            return token
 
         def value(m):
-            if told[m.group(1)] is None:
-                raise ScriptError("no hero %s yet" % m.group(1))
-            return str(told[m.group(1)])
+            until = time.monotonic() + 2.0
+            while True:
+                with self.world_lock:
+                    told = {"number": self.hero_number, "model": self.hero_model, "level": self.hero_level}[m.group(1)]
+                if told is not None:
+                    return str(told)
+                if time.monotonic() > until:
+                    raise ScriptError("no hero %s yet" % m.group(1))
+                time.sleep(0.05)
         return re.sub(r"hero\.(number|model|level)", value, token)
 
     def build(self, name, args):

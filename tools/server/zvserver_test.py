@@ -195,6 +195,19 @@ class SessionTest(unittest.TestCase):
                 self.assertEqual(rows, [struct.pack("<BiiB", 1, number, model, level) +
                                         name.encode("gbk").ljust(12, b"\0")])
 
+    def test_lead_said_before_the_sheet_came_waits_for_the_heros_level(self):
+        # The demo hero's sheet (person.script) comes a moment after the entry.
+        self.play_demo([self.DEMO + b"1"])
+        self.records()
+        with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "person.script"), encoding="utf-8") as f:
+            sheet = next(line.strip() for line in f if line.startswith("short 61 164 "))
+        later = threading.Timer(0.3, self.session.run_rule, [zvserver.split_commands(sheet)])
+        later.start()
+        self.session.on_line(b"say lead")
+        later.join()
+        rows = [p for t, p in self.records() if t == 84]
+        self.assertEqual([r[9] for r in rows], [10])
+
     def test_a_guest_holds_what_the_tours_purchase_and_forging_take(self):
         # The merchant's 回城符 (100 silver) and the smith's 精铁剑 (ore, wood and a 精炼石).
         guest = self.GUEST
