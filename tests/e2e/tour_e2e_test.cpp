@@ -9,6 +9,7 @@
 // (ShotPath) and its chat display from its printed lines (ZV_PRINT_CHAT).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <ostream>
 #include <regex>
@@ -74,10 +75,14 @@ const std::string kTourForgeClose = TourAt(kTourForgeX + 176 + 9, kTourForgeY + 
 constexpr int kTourFriendsX = 608, kTourFriendsY = 177;
 constexpr Rect kTourFriendRows = {kTourFriendsX + 28, kTourFriendsY + 87, kTourFriendsX + 170, kTourFriendsY + 87 + 28};
 constexpr uint32_t kTourOnlineGreen = 0x297A11;
-// The tribe window centred over 550 rows; the quest log over the upper 450 (its list of
-// quests from (16, 85)); the help window centred with its tree's rows 15 apart and its page.
+// The tribe window centred over 550 rows; the quest log centred over the upper 450 as large
+// as its picture (its list of quests from (16, 85)); the help window centred with its tree's
+// rows 15 apart and its page.
 constexpr Rect kTourTribeWindow = {257, 40, 257 + 286, 40 + 470};
-constexpr Rect kTourQuestList = {205 + 16, 25 + 85, 205 + 123, 25 + 130};
+Rect TourQuestList() {
+    const Rect log = CentredWindow("menu/quest.dat", "menu/quest/genback.tcb", 450);
+    return {log.x0 + 16, log.y0 + 85, log.x0 + 123, log.y0 + 130};
+}
 constexpr Rect kTourHelpTree = {231, 156, 337, 260}, kTourHelpPage = {363, 179, 564, 260};
 std::string TourHelpRow(int row) { return TourAt(245, 156 + 7 + (row - 1) * 15); }
 // On the world map (every map 67 x 51 cells on 800 x 405 pixels from y 97): the town's west
@@ -242,6 +247,11 @@ TEST_P(TourE2E, ANewcomerPlaysTheWholeTourFromAFreshGameFolder) {
                        {"ZV_PRINT_CHAT", "1"}});
     const RunResult& r = run.Wait(150000);
     const std::string log = demo.server.Log();
+    // The input's last waits are on the town's NPCs after the trip back, and the picture
+    // after them is missing only when they never stood again: the run then stalls there
+    // until the harness stops it.
+    if (!std::filesystem::exists(shots.back) && demo.server.WaitLine("E map 101 -> 100 at 4,25", 0))
+        FAIL() << "the town's NPCs did not come back after the trip to the field\n" << Describe(r);
     ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << log;
     const std::vector<std::string> lines = demo.server.ClientLines();
 
@@ -285,7 +295,7 @@ TEST_P(TourE2E, ANewcomerPlaysTheWholeTourFromAFreshGameFolder) {
     // Quests and help: the quest taken and listed in the log; a help page shown.
     EXPECT_TRUE(SentLine(lines, "quest ask 4"));
     EXPECT_TRUE(SentLine(lines, "quest list"));
-    EXPECT_GT(CountColour(TourLoad(shots.quests), kTourQuestList, 0xFFFFFF), 40) << "the quest's row in the log";
+    EXPECT_GT(CountColour(TourLoad(shots.quests), TourQuestList(), 0xFFFFFF), 40) << "the quest's row in the log";
     const BmpPicture helpClosed = TourLoad(shots.helpClosed), helpPage = TourLoad(shots.helpPage);
     EXPECT_GT(Differing(helpClosed, helpPage, kTourHelpTree), 300) << "the expanded tree";
     EXPECT_GT(Differing(helpClosed, helpPage, kTourHelpPage), 300) << "the page";

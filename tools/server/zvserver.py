@@ -379,6 +379,8 @@ class Session:
         self.own_id = None
         self.hero_number = None
         self.hero_name = b""
+        self.hero_model = None  # the own person's figure (105)
+        self.hero_level = None  # the sheet's level (61/164), raised by 61/44
         self.persons = {}
         self.maps = {}
         self.exits = {}
@@ -619,11 +621,33 @@ class Session:
         return re.sub(r"@(\w+)", lambda m: "1" if m.group(1) in self.flags else "0", token)
 
     def hero_values(self, token):
-        """"hero:" in a record stands for the hero's name as 61/160 gave it."""
-        if token != "hero:":
-            return token
+        """The hero as the records sent so far tell him, so that one rule answers every
+        character alike: "hero:" in a record stands for his name as 61/160 gave it, "hero:N"
+        for the name in a field of N bytes (cut on a character, padded with zeros), and in a
+        number "hero.number" (61/160), "hero.model" (his person record, 105) and "hero.level"
+        (the sheet, 61/164, or the level-up, 61/44). A value not told yet is waited for a
+        moment (a played script sends the sheet a little after the entry), then fails the rule."""
         with self.world_lock:
-            return "hex:" + self.hero_name.hex() if self.hero_name else "zero:0"
+            if token == "hero:":
+                return "hex:" + self.hero_name.hex() if self.hero_name else "zero:0"
+            m = re.fullmatch(r"hero:(\d+)", token)
+            if m:
+                size = int(m.group(1))
+                return "hex:" + gbk_cut(self.hero_name, size).ljust(size, b"\0").hex() if size else "zero:0"
+        if "hero." not in token or token.startswith(("text:", "hex:")):
+            return token
+
+        def value(m):
+            until = time.monotonic() + 2.0
+            while True:
+                with self.world_lock:
+                    told = {"number": self.hero_number, "model": self.hero_model, "level": self.hero_level}[m.group(1)]
+                if told is not None:
+                    return str(told)
+                if time.monotonic() > until:
+                    raise ScriptError("no hero %s yet" % m.group(1))
+                time.sleep(0.05)
+        return re.sub(r"hero\.(number|model|level)", value, token)
 
     def build(self, name, args):
         if name == "raw":
@@ -660,6 +684,8 @@ class Session:
                 pid, x, y = struct.unpack("<ihh", bytes(payload[1:9]))
                 if self.own_id is None:
                     self.own_id = pid
+                    if len(payload) >= 16:
+                        self.hero_model = struct.unpack("<i", bytes(payload[12:16]))[0]
                     if self.server.hostile is not None:
                         Hostile(self, self.server.hostile, self.server.hostile_count,
                                 self.server.hostile_without, self.server.hostile_only,
@@ -702,7 +728,10 @@ class Session:
             elif rtype == 61 and len(payload) >= 5 and payload[0] == 70:
                 self.purses["money"] = struct.unpack("<i", bytes(payload[1:5]))[0]
             elif rtype == 61 and len(payload) >= 31 and payload[0] == 164:
+                self.hero_level = struct.unpack("<H", bytes(payload[17:19]))[0]
                 self.purses["money"] = struct.unpack("<i", bytes(payload[27:31]))[0]
+            elif rtype == 61 and len(payload) >= 3 and payload[0] == 44:
+                self.hero_level = struct.unpack("<H", bytes(payload[1:3]))[0]
             elif rtype == 61 and len(payload) >= 5 and payload[0] == 71:
                 self.purses["savings"] = struct.unpack("<i", bytes(payload[1:5]))[0]
             elif rtype == 69 and len(payload) >= 5 and payload[0] == 7:

@@ -77,6 +77,9 @@ class SessionTest(unittest.TestCase):
         self.theirs.setblocking(True)
         out, i = [], 0
         while i < len(data):
+            if data[i] == 0xFF and data[i + 1] == 0xFF:  # a long record, passed over
+                i += 3 + int.from_bytes(data[i + 2:i + 4], "little")
+                continue
             n = data[i]
             out.append((data[i + 1], bytes(data[i + 2:i + n])))
             i += n + 1
@@ -148,6 +151,76 @@ class SessionTest(unittest.TestCase):
         self.assertTrue(self.theirs.recv(64).endswith("hi 阿雪".encode("gbk") + b"\0"))
         other.run_rule(zvserver.split_commands("madeentry guest 2 ; event not here"))
         self.assertEqual(self.theirs.recv(64), zvserver.short_record(255, bytes([5])))
+
+    DEMO = b"LOGIN 1.01.1 demo 9BC2088078C07D6B7985516F44B7A82D "
+    GUEST = b"LOGIN 1.01.1 guest 5900189908800B319617DAB282F58D70 "
+
+    def play_demo(self, lines, scripts=()):
+        """A new connection under the demo's own rules (login.script) gets the client lines;
+        an entry into the world runs its commands up to its played scripts, then the lines
+        of the given scripts in order (the sheet, person.script, for a demo hero)."""
+        here = os.path.dirname(os.path.abspath(__file__))
+        _, _, self.server.matches, _ = zvserver.Server.load_script(os.path.join(here, "login.script"))
+        self.server.rules, self.server.fallbacks = [], []
+        self.session = zvserver.Session(self.server, self.ours, 1)
+        for line in lines:
+            if not (line.startswith(b"LOGIN") and line.count(b" ") == 4):
+                self.session.on_line(line)
+                continue
+            m, commands = next((p.fullmatch(line), c) for p, c in self.server.matches if p.fullmatch(line))
+            commands = [zvserver.substitute(c, [g.decode() for g in m.groups()]) for c in commands]
+            self.session.line = line
+            self.session.run_rule(commands[:next(i for i, c in enumerate(commands) if c[0] == "play")])
+            for script in scripts:
+                with open(os.path.join(here, script), encoding="utf-8") as f:
+                    for text in f:
+                        if text.strip() and not text.startswith(("#", "pause")):
+                            self.session.run_rule(zvserver.split_commands(text.strip()))
+
+    def test_the_lead_row_names_whoever_plays(self):
+        demo, guest = self.DEMO, self.GUEST
+        cases = [  # (what, the lines before "lead", the row's number, figure, level and name)
+            ("小龙", [demo + b"1"], 1, 10002, 10, "小龙"),
+            ("青青 after a level-up", [demo + b"2", b"say levelup"], 2, 11004, 11, "青青"),
+            ("a guest's 法师", [guest + "欧阳飞雪青云 2 1003 1002 23177 3 3".encode("gbk"), guest + b"3"],
+             3, 11004, 1, "欧阳飞雪青云"),
+            ("a guest's 刀客", [guest + "阿雷 1 1003 1002 23177 4 1".encode("gbk"), guest + b"4"], 4, 10002, 1, "阿雷"),
+        ]
+        for what, lines, number, model, level, name in cases:
+            with self.subTest(what):
+                self.play_demo(lines, ["person.script"] if lines[0].startswith(demo) else [])
+                self.records()
+                self.session.on_line(b"say lead")
+                rows = [p for t, p in self.records() if t == 84]
+                self.assertEqual(rows, [struct.pack("<BiiB", 1, number, model, level) +
+                                        name.encode("gbk").ljust(12, b"\0")])
+
+    def test_lead_said_before_the_sheet_came_waits_for_the_heros_level(self):
+        # The demo hero's sheet (person.script) comes a moment after the entry.
+        self.play_demo([self.DEMO + b"1"])
+        self.records()
+        with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "person.script"), encoding="utf-8") as f:
+            sheet = next(line.strip() for line in f if line.startswith("short 61 164 "))
+        later = threading.Timer(0.3, self.session.run_rule, [zvserver.split_commands(sheet)])
+        later.start()
+        self.session.on_line(b"say lead")
+        later.join()
+        rows = [p for t, p in self.records() if t == 84]
+        self.assertEqual([r[9] for r in rows], [10])
+
+    def test_a_guest_holds_what_the_tours_purchase_and_forging_take(self):
+        # The merchant's 回城符 (100 silver) and the smith's 精铁剑 (ore, wood and a 精炼石).
+        guest = self.GUEST
+        self.play_demo([guest + "阿雷 1 1003 1002 23177 4 1".encode("gbk"), guest + b"4"], ["forge.script"])
+        self.records()
+        self.session.on_line(b"buy c87# 3 1")
+        self.session.on_line(b"vita 4 7001 401 1 0")
+        got = self.records()
+        money = [struct.unpack("<i", p[1:5])[0] for t, p in got if t == 61 and p[0] == 70]
+        items = {p[15:].rstrip(b"\0").decode("gbk"): struct.unpack("<h", p[9:11])[0] for t, p in got if t == 43}
+        self.assertEqual(money, [900])
+        self.assertEqual((items.get("回城符"), items.get("精铁剑"), items.get("木材")), (1, 1, 8))
+        self.assertEqual([t for t, p in got if t == 45], [])
 
     def test_clock_dates_by_the_local_clock(self):
         before = time.time()
