@@ -1,6 +1,6 @@
 // Every window of the game screen's table, opened in the sample game where the game puts it,
 // fits the 800 x 600 view: it lies inside it, its title and close button stay clear of the
-// HUD's hero panel and the broadcast line, no two of its parts overlap (a part may lie inside
+// HUD's hero panel and the broadcast line, no two of the parts it draws overlap (a part may lie inside
 // a holder that contains it), and each label fits the part it is drawn in. A failure names
 // the window and the part. With ZV_SCREENSHOT_DIR set each window is also saved as a picture
 // ("fit_<window>.bmp") to be looked at.
@@ -114,11 +114,12 @@ protected:
         cwd_.reset();
     }
 
-    // When pictures are asked for, saves the screen as it stands.
+    // Draws the screen as it stands, so that each window lists the labels it shows; when
+    // pictures are asked for, saves it.
     void Shoot(const std::string& name) {
-        if (std::getenv("ZV_SCREENSHOT_DIR") == nullptr) return;
         WCanvas canvas(WCanvas::kViewWidth, WCanvas::kViewHeight);
         game_->Draw(&canvas);
+        if (std::getenv("ZV_SCREENSHOT_DIR") == nullptr) return;
         canvas.SaveBMP(ShotPath("fit_" + name + ".bmp").c_str(), true);
     }
 

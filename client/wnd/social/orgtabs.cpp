@@ -444,14 +444,6 @@ void OrgWnd::DrawSkills(WCanvas* canvas) {
 
 void OrgWnd::ListParts(WindowParts& parts) const {
     PackWindow::ListParts(parts);
-    for (int i = 0; i < activeCount_; ++i) {
-        const ImageButton* b = active_[i];
-        // The close button is the frame's, listed above. The unlabelled buttons do nothing:
-        // two of them stand behind the two list buttons, which are drawn and pressed first.
-        const bool blank = b == blank_[0].get() || b == blank_[1].get() || b == blank_[2].get();
-        if (b == nullptr || b == close_.get() || blank) continue;
-        parts.push_back(ButtonPart(b->GetText(), *b));
-    }
     for (const auto& bar : bars_) {
         if (!bar->IsEnabled()) continue;
         WindowPart part;

@@ -114,8 +114,7 @@ public:
     int ActiveButtonCount() const { return activeCount_; }
     ImageButton* ActiveButton(int i) const { return i >= 0 && i < activeCount_ ? active_[i] : nullptr; }
     ImageButton* ButtonAt(int px, int py) const;
-    // The close button, the current tab's labelled buttons and scroll bar, and the skill
-    // tab's shown rows.
+    // The drawn buttons, the current tab's scroll bar and the skill tab's shown rows.
     void ListParts(WindowParts& parts) const override;
     ScrollBar& Bar(ListBar which) { return *bars_[which]; }
     PopupMenu& MemberMenu() { return memberMenu_; }
