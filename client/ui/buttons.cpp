@@ -459,6 +459,27 @@ WindowPart ButtonPart(const char* name, const Label& button) {
     return part;
 }
 
+WindowPart RectPart(const char* name, const WidgetRect& rect, bool holder) {
+    WindowPart part;
+    part.name = name;
+    part.x = rect.x;
+    part.y = rect.y;
+    part.width = rect.width;
+    part.height = rect.height;
+    part.holder = holder;
+    return part;
+}
+
+WindowPart TextPart(const char* name, int x, int y, const char* text, int fontHeight) {
+    WindowPart part;
+    part.name = name;
+    part.x = x;
+    part.y = y;
+    part.width = fontHeight / 2 * static_cast<int>(text != nullptr ? std::strlen(text) : 0);
+    part.height = fontHeight;
+    return part;
+}
+
 void NamePart(WindowParts& parts, const Label& label, const char* name) {
     for (WindowPart& part : parts)
         if (part.label == &label) part.name = name;

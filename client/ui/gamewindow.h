@@ -17,18 +17,24 @@ class TooltipSource;
 class Label;
 
 // One part of a window as the window lays it out: its rectangle relative to the window and,
-// when it draws a text in it, the text's width in pixels. A holder (a list, a panel) may
-// hold other parts inside it. A label's part names the label it was listed for.
+// when it draws a text in it, the text's width in pixels (or, for a text that wraps, the
+// height its lines take). A holder (a list, a panel) may hold other parts inside it. A
+// label's part names the label it was listed for.
 struct WindowPart {
     const char* name = "";
     int x = 0, y = 0, width = 0, height = 0;
     bool holder = false;
     int textWidth = 0;
+    int textHeight = 0;
     const Label* label = nullptr;
 };
 using WindowParts = std::vector<WindowPart>;
 // A button's rectangle and its label's width, named.
 WindowPart ButtonPart(const char* name, const Label& button);
+// A box the window draws (a list, a text view, a bar), named; a holder holds parts.
+WindowPart RectPart(const char* name, const WidgetRect& rect, bool holder = false);
+// A line of text drawn from (x, y) in a font `fontHeight` pixels high, half of that a byte.
+WindowPart TextPart(const char* name, int x, int y, const char* text, int fontHeight);
 // Gives the listed part of a label its name; nothing when the label is not listed.
 void NamePart(WindowParts& parts, const Label& label, const char* name);
 

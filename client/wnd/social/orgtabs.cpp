@@ -442,8 +442,11 @@ void OrgWnd::DrawSkills(WCanvas* canvas) {
     wndkit::DrawText12(canvas, x + 20, y + 295, c.contributionLine.c_str(), wndkit::kWhite);
 }
 
+int OrgWnd::NameBytes() const { return static_cast<int>(strnlen(tribeName, sizeof tribeName)); }
+
 void OrgWnd::ListParts(WindowParts& parts) const {
     PackWindow::ListParts(parts);
+    parts.push_back(TextPart("title", TitleX(), 20, tribeName, 14));
     for (const auto& bar : bars_) {
         if (!bar->IsEnabled()) continue;
         WindowPart part;
