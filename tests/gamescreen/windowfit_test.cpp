@@ -119,6 +119,9 @@ protected:
         cwd_ = std::make_unique<ScopedCwd>(ZV_GAME_DIR);
         WFile::OpenDataFile("menu/share.dat");
         WFile::OpenDataFile("perform.dat");
+        // The quit window lives for the process: one an earlier test made without the
+        // sample game's packs goes, so that the screen lends one made from them.
+        DeleteQuitWnd();
         game_ = std::make_unique<GameScreen>();
         g_WinGame = game_.get();
         game_->tips.PersonWindow = 1;
