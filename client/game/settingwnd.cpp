@@ -19,6 +19,10 @@
 
 namespace {
 
+const char kSettingTitle[] = "系统设置";
+// The title's x: centred over the 137 pixels from 71 at 7 pixels a byte.
+int SettingTitleX(const char* title) { return (137 - 7 * static_cast<int>(std::strlen(title))) / 2 + 71; }
+
 constexpr const char* kProfile = "\\kq.ini";
 constexpr const char* kSection = "syssetting";
 
@@ -250,13 +254,17 @@ int SettingWnd::OnRButtonDown(uint32_t, PackedPoint point) {
     return 1;
 }
 
+void SettingWnd::ListParts(WindowParts& parts) const {
+    GameWindowBase::ListParts(parts);
+    parts.push_back(TextPart("title", SettingTitleX(kSettingTitle), 18, kSettingTitle, 14));
+}
+
 void SettingWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     // Front first: the texts and boxes, the buttons, then the background behind them.
     if (g_AppFonts != nullptr) {
-        const char* title = ToDisplayText("系统设置");
-        const int titleX = (137 - 7 * static_cast<int>(std::strlen(title))) / 2 + 71;
-        DrawColorText12(canvas, *g_AppFonts, x + titleX, y + 18, title, 0xFFFFFF, 0, false);
+        const char* title = ToDisplayText(kSettingTitle);
+        DrawColorText12(canvas, *g_AppFonts, x + SettingTitleX(title), y + 18, title, 0xFFFFFF, 0, false);
         for (int row = 0; row < kRows; ++row) {
             const Row& r = kRowTable[row];
             DrawColorText12(canvas, *g_AppFonts, x + r.x, y + r.y, ToDisplayText(r.text), 0xFFFFFF, 0, false);

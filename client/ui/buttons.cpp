@@ -51,6 +51,10 @@ bool StrictlyInside(const WidgetRect& r, int px, int py) {
 Label::Label(GameWindowBase* owner, int x, int y, int w, int h, const char* txt, const char* face, int weight,
              int height, int width, int vert, int fontFlag) {
     rect.Init(owner, x, y, w, h);
+    if (owner != nullptr) {
+        owner->labels_.push_back(this);
+        listedBy_ = owner;
+    }
     vertical = vert;
     if (txt != nullptr) {
         size_t n = strnlen(txt, kMaxText + 1);
@@ -69,7 +73,15 @@ Label::Label(GameWindowBase* owner, int x, int y, int w, int h, const char* txt,
     }
 }
 
-Label::~Label() = default;
+Label::~Label() {
+    if (listedBy_ == nullptr) return;
+    std::vector<Label*>& list = listedBy_->labels_;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i] == this) {
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+}
 
 bool Label::SetFont(const FontDesc& desc) {
     WFont* f = SharedFontCache.Get(desc);
@@ -104,6 +116,7 @@ void Label::CentreText() {
 
 void Label::DrawText(WCanvas* canvas, int x, int y) {
     if (canvas == nullptr || font == nullptr || textSuppressed || text[0] == '\0') return;
+    drawn = true;
     int px = x + offsetX, py = y + offsetY;
     if (colourIndex == pressedIndex) {
         ++px;
@@ -188,6 +201,7 @@ void ImageButton::DrawAt(WCanvas* canvas, int dx, int dy, int alpha) {
     if (canvas == nullptr) return;
     CanvasDirtyScope scope(canvas, &rect, &rect.dirty);
     scope.Track(dx, dy);
+    drawn = true;
     int frame = ButtonFrameOf(state);
     int count = animation != nullptr ? animation->frameCount : 0;
     if (frame > count - 1) frame = count - 1;
@@ -202,6 +216,7 @@ void ImageButton::DrawAt(WCanvas* canvas, int dx, int dy, int alpha) {
 
 void ImageButton::Draw(WCanvas* canvas) {
     if (canvas == nullptr || animation == nullptr) return;
+    drawn = true;
     int frame = ButtonFrameOf(state);
     if (frame > animation->frameCount - 1) frame = animation->frameCount - 1;
     if (FrameSprite* f = animation->Frame(frame)) {
@@ -247,6 +262,7 @@ void MultiImageButton::DrawAt(WCanvas* canvas, int dx, int dy, int alpha) {
     if (canvas == nullptr || images.empty()) return;
     CanvasDirtyScope scope(canvas, &rect, &rect.dirty);
     scope.Track(dx, dy);
+    drawn = true;
     int frame = ButtonFrameOf(state);
     if (frame > imageCount - 1) frame = imageCount - 1;
     colourIndex = frame;
@@ -262,6 +278,7 @@ void MultiImageButton::DrawAt(WCanvas* canvas, int dx, int dy, int alpha) {
 
 void MultiImageButton::Draw(WCanvas* canvas) {
     if (canvas == nullptr || images.empty()) return;
+    drawn = true;
     int frame = ButtonFrameOf(state);
     if (frame > imageCount - 1) frame = imageCount - 1;
     TcbImage* img = images[frame].get();
@@ -438,5 +455,32 @@ WindowPart ButtonPart(const char* name, const Label& button) {
     part.height = button.rect.height;
     // A horizontal label is drawn half its font's height a byte.
     if (button.font != nullptr && button.vertical == 0) part.textWidth = button.font->GetHeight() / 2 * button.textLength;
+    part.label = &button;
     return part;
+}
+
+WindowPart RectPart(const char* name, const WidgetRect& rect, bool holder) {
+    WindowPart part;
+    part.name = name;
+    part.x = rect.x;
+    part.y = rect.y;
+    part.width = rect.width;
+    part.height = rect.height;
+    part.holder = holder;
+    return part;
+}
+
+WindowPart TextPart(const char* name, int x, int y, const char* text, int fontHeight) {
+    WindowPart part;
+    part.name = name;
+    part.x = x;
+    part.y = y;
+    part.width = fontHeight / 2 * static_cast<int>(text != nullptr ? std::strlen(text) : 0);
+    part.height = fontHeight;
+    return part;
+}
+
+void NamePart(WindowParts& parts, const Label& label, const char* name) {
+    for (WindowPart& part : parts)
+        if (part.label == &label) part.name = name;
 }

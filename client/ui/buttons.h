@@ -21,7 +21,8 @@ enum ButtonState : int32_t {
 constexpr int ButtonFrameOf(int state) { return ((state % 4) + 3) % 4; }
 
 // A text in a rectangle with one colour per button state: the text part of the image
-// buttons. The owning window hit-tests and draws it at its own position.
+// buttons. The owning window hit-tests and draws it at its own position, and keeps it in
+// its list of labels while both live.
 class Label {
 public:
     static constexpr int kMaxText = 29;
@@ -55,6 +56,12 @@ public:
     int32_t vertical = 0;
     WFont* font = nullptr;  // from the font cache, not owned
     char text[kMaxText + 1] = {};
+    // Whether the owner's last draw (GameWindowBase::DrawAt) drew the label.
+    bool drawn = false;
+
+private:
+    friend class GameWindowBase;
+    GameWindowBase* listedBy_ = nullptr;  // the owner while it lives
 };
 
 using ButtonClickFn = void (*)(void* button);

@@ -7,11 +7,18 @@
 #include "core/tcimage.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
+#include "ui/buttons.h"
 #include "ui/tooltip.h"
 
 GameWindowBase::GameWindowBase(int x0, int y0, int w, int h) : x(x0), y(y0), width(w), height(h) {}
 GameWindowBase::~GameWindowBase() {
     if (hintShownBy_ != nullptr) hintShownBy_->Clear();
+    for (Label* label : labels_) label->listedBy_ = nullptr;
+}
+
+void GameWindowBase::ListParts(WindowParts& parts) const {
+    for (const Label* label : labels_)
+        if (label->drawn) parts.push_back(ButtonPart(label->text[0] != '\0' ? label->text : "button", *label));
 }
 
 bool GameWindowBase::IsVisible() { return shown != 0; }
@@ -35,6 +42,7 @@ int GameWindowBase::DrawAt(WCanvas* canvas, int dx, int dy) {
     y += dy;
     if (homeX == kUnplaced) homeX = x;
     if (homeY == kUnplaced) homeY = y;
+    for (Label* label : labels_) label->drawn = false;
     Draw(canvas);
     x = oldX;
     y = oldY;

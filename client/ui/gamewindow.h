@@ -17,17 +17,26 @@ class TooltipSource;
 class Label;
 
 // One part of a window as the window lays it out: its rectangle relative to the window and,
-// when it draws a text in it, the text's width in pixels. A holder (a list, a panel) may
-// hold other parts inside it.
+// when it draws a text in it, the text's width in pixels (or, for a text that wraps, the
+// height its lines take). A holder (a list, a panel) may hold other parts inside it. A
+// label's part names the label it was listed for.
 struct WindowPart {
     const char* name = "";
     int x = 0, y = 0, width = 0, height = 0;
     bool holder = false;
     int textWidth = 0;
+    int textHeight = 0;
+    const Label* label = nullptr;
 };
 using WindowParts = std::vector<WindowPart>;
 // A button's rectangle and its label's width, named.
 WindowPart ButtonPart(const char* name, const Label& button);
+// A box the window draws (a list, a text view, a bar), named; a holder holds parts.
+WindowPart RectPart(const char* name, const WidgetRect& rect, bool holder = false);
+// A line of text drawn from (x, y) in a font `fontHeight` pixels high, half of that a byte.
+WindowPart TextPart(const char* name, int x, int y, const char* text, int fontHeight);
+// Gives the listed part of a label its name; nothing when the label is not listed.
+void NamePart(WindowParts& parts, const Label& label, const char* name);
 
 class GameWindowBase {
 public:
@@ -58,8 +67,10 @@ public:
     // Called after the kit moved the window (a drag, the windows going home, the home
     // place); whatever stands at the window's old screen place lets go here.
     virtual void OnMoved() {}
-    // The window's parts that must not overlap one another and must stay inside it.
-    virtual void ListParts(WindowParts& parts) const {}
+    // The window's parts that must not overlap one another and must stay inside it: here
+    // every label made with this window as its owner that the window's last draw drew,
+    // named by its text ("button" without one). A window adds what is no label.
+    virtual void ListParts(WindowParts& parts) const;
 
     // Draws the window as if it stood dx, dy further right and down; returns 1.
     int DrawAt(WCanvas* canvas, int dx, int dy);
@@ -86,9 +97,13 @@ protected:
 
 private:
     friend class TooltipBox;
+    friend class Label;
     // The tooltip box showing this window's hint (TooltipBox::Claim): the window's end
     // takes the hint with it, so the box never keeps a deleted window.
     TooltipBox* hintShownBy_ = nullptr;
+    // The labels made with this window as their owner that are still alive; each takes
+    // itself off when it goes, and the window's end lets go of those still here.
+    std::vector<Label*> labels_;
 };
 
 // The shown in-game windows, front first.

@@ -61,7 +61,8 @@ int PackWindow::Reset(int) {
 }
 
 void PackWindow::ListParts(WindowParts& parts) const {
-    if (close_) parts.push_back(ButtonPart("close", *close_));
+    GameWindowBase::ListParts(parts);
+    if (close_) NamePart(parts, *close_, "close");
 }
 
 void PackWindow::Show(bool on) { ApplyShow(on, kSoundWindowOpen); }

@@ -47,7 +47,7 @@ public:
     int OnRButtonDown(uint32_t keyState, PackedPoint point) override;
     // Hidden and back at its home place.
     int Reset(int unused) override;
-    // The close button.
+    // The labels drawn, the close button named "close".
     void ListParts(WindowParts& parts) const override;
 
     // The close button's action.

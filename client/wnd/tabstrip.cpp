@@ -64,7 +64,3 @@ void TabStrip::Draw(WCanvas* canvas, const GameWindowBase& window) const {
         if (usable_[k]) buttons_[k]->DrawAt(canvas, window.x, window.y, 255);
 }
 
-void TabStrip::ListParts(WindowParts& parts) const {
-    for (int k = 0; k < count_; ++k)
-        if (buttons_[k]) parts.push_back(ButtonPart(buttons_[k]->GetText(), *buttons_[k]));
-}

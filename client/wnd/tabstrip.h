@@ -49,8 +49,6 @@ public:
     // step), else -1.
     int ButtonAt(const GameWindowBase& window, int px, int py) const;
 
-    // Every tab's button and label, usable or not: each may be shown.
-    void ListParts(WindowParts& parts) const;
     // Every button back to its normal state (the current one to hover).
     void Settle();
     // The usable tabs at the window's place, front first: labels over their pictures.

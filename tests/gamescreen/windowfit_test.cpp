@@ -1,11 +1,13 @@
-// Every window of the game screen's table, opened in the sample game where the game puts it,
-// fits the 800 x 600 view: it lies inside it, its title and close button stay clear of the
-// HUD's hero panel and the broadcast line, no two of its parts overlap (a part may lie inside
-// a holder that contains it), and each label fits the part it is drawn in. A failure names
-// the window and the part. With ZV_SCREENSHOT_DIR set each window is also saved as a picture
+// Every window of the game screen's table, opened in the sample game where the game puts it
+// (one that shows what the server sent, with a few such records), fits the 800 x 600 view: it lies inside it, its title and close button stay clear of the
+// HUD's hero panel, the broadcast line and the two announcement banners, no two of the parts
+// it draws overlap (a part may lie inside a holder that contains it), and each label fits the
+// part it is drawn in. A window that does not show is a fault too. A failure names the window
+// and the part. With ZV_SCREENSHOT_DIR set each window is also saved as a picture
 // ("fit_<window>.bmp") to be looked at.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -22,6 +24,8 @@
 #include "gamescreen/gamescreen.h"
 #include "gamescreen/windowclasses.h"
 #include "model/herodata.h"
+#include "model/shopstore.h"
+#include "platform/charset.h"
 #include "screens/quitwnd.h"
 #include "support/screenparts.h"
 #include "support/shots.h"
@@ -29,7 +33,12 @@
 #include "ui/gamewindow.h"
 #include "ui/inputfocus.h"
 #include "world/appearance.h"
+#include "wnd/guide/helptree.h"
+#include "wnd/guide/helpwnd.h"
+#include "wnd/guide/noticewnd.h"
+#include "wnd/guide/talkwnd.h"
 #include "wnd/social/chatwnd.h"
+#include "wnd/social/friendwnd.h"
 #include "wnd/social/orgwnd.h"
 #include "wnd/trade/itemwnd.h"
 
@@ -42,35 +51,51 @@ struct Box {
 };
 
 // What the screen shows at the top of the view: the HUD's hero panel in the top left corner
-// (the sample art's hero_status picture), behind the windows, and the broadcast line, which
-// runs in front of them (420 x 14 from (180, 40)).
+// (the sample art's hero_status picture), behind the windows; the broadcast line, which
+// runs in front of them (420 x 14 from (180, 40)); and the two announcement banners, also in
+// front of them: each a line of the 18-pixel bold font with its one-pixel shadow, centred in
+// 470 pixels from (180, 80 + 38 n), here as wide as the widest line.
 constexpr Box kHeroPanel{0, 0, 232, 68};
 constexpr Box kBroadcastLine{180, 40, 420, 14};
+std::vector<Box> Banners() {
+    const int line = g_AppFonts->Get(kAppFont18Bold)->GetHeight() + 1;
+    return {{180, 80, 470, line}, {180, 80 + 38, 470, line}};
+}
 
+// A part by its name (GBK, as the window keeps it) and its rectangle in the window.
 std::string Where(const WindowPart& p) {
     std::ostringstream s;
     s << p.name << " (" << p.x << "," << p.y << " " << p.width << "x" << p.height << ")";
     return s.str();
 }
 
-// What is wrong with the window as it stands, one line a fault ("" when it fits).
-std::string Faults(const GameWindowBase& w) {
-    std::ostringstream out;
+using FaultLines = std::set<std::string>;
+
+// What is wrong with the window as it stands, one line a fault (none when it fits).
+FaultLines Faults(const GameWindowBase& w) {
+    FaultLines out;
+    auto add = [&out](const std::ostream& line) { out.insert(static_cast<const std::ostringstream&>(line).str()); };
     if (w.x < 0 || w.y < 0 || w.x + w.width > WCanvas::kViewWidth || w.y + w.height > WCanvas::kViewHeight)
-        out << "  window at (" << w.x << "," << w.y << " " << w.width << "x" << w.height << ") leaves the view\n";
+        add(std::ostringstream() << "window at (" << w.x << "," << w.y << " " << w.width << "x" << w.height
+                                 << ") leaves the view");
     WindowParts parts;
     w.ListParts(parts);
     for (const WindowPart& p : parts) {
         const Box b{p.x, p.y, p.width, p.height};
-        if (!Box{0, 0, w.width, w.height}.Holds(b)) out << "  " << Where(p) << " leaves the window\n";
-        // A close button or title under the broadcast line is hidden; a title over the hero
-        // panel hides the hero's numbers.
+        if (!Box{0, 0, w.width, w.height}.Holds(b)) add(std::ostringstream() << Where(p) << " leaves the window");
+        // A close button or title under the broadcast line or a banner is hidden; a title
+        // over the hero panel hides the hero's numbers.
         const std::string name = p.name;
+        const bool mustShow = name == "close" || name == "title";
         const Box onScreen{w.x + p.x, w.y + p.y, p.width, p.height};
-        if ((name == "close" || name == "title") && onScreen.Overlaps(kBroadcastLine))
-            out << "  " << Where(p) << " under the broadcast line\n";
-        if (name == "title" && onScreen.Overlaps(kHeroPanel)) out << "  " << Where(p) << " over the HUD's hero panel\n";
-        if (p.textWidth > p.width) out << "  " << Where(p) << " label " << p.textWidth << " px wide is cut\n";
+        if (mustShow && onScreen.Overlaps(kBroadcastLine)) add(std::ostringstream() << Where(p) << " under the broadcast line");
+        for (const Box& banner : Banners())
+            if (mustShow && onScreen.Overlaps(banner))
+                add(std::ostringstream() << Where(p) << " at y " << onScreen.y << " under the banner at y " << banner.y);
+        if (name == "title" && onScreen.Overlaps(kHeroPanel)) add(std::ostringstream() << Where(p) << " over the HUD's hero panel");
+        if (p.textWidth > p.width) add(std::ostringstream() << Where(p) << " label " << p.textWidth << " px wide is cut");
+        if (p.textHeight > p.height)
+            add(std::ostringstream() << Where(p) << " label " << p.textHeight << " px high is cut");
     }
     for (size_t i = 0; i < parts.size(); ++i)
         for (size_t j = i + 1; j < parts.size(); ++j) {
@@ -79,9 +104,9 @@ std::string Faults(const GameWindowBase& w) {
             const Box ba{a.x, a.y, a.width, a.height}, bb{b.x, b.y, b.width, b.height};
             if (!ba.Overlaps(bb)) continue;
             if ((a.holder && ba.Holds(bb)) || (b.holder && bb.Holds(ba))) continue;
-            out << "  " << Where(a) << " overlaps " << Where(b) << "\n";
+            add(std::ostringstream() << Where(a) << " overlaps " << Where(b));
         }
-    return out.str();
+    return out;
 }
 
 class WindowFitTest : public ::testing::Test {
@@ -94,6 +119,9 @@ protected:
         cwd_ = std::make_unique<ScopedCwd>(ZV_GAME_DIR);
         WFile::OpenDataFile("menu/share.dat");
         WFile::OpenDataFile("perform.dat");
+        // The quit window lives for the process: one an earlier test made without the
+        // sample game's packs goes, so that the screen lends one made from them.
+        DeleteQuitWnd();
         game_ = std::make_unique<GameScreen>();
         g_WinGame = game_.get();
         game_->tips.PersonWindow = 1;
@@ -114,11 +142,12 @@ protected:
         cwd_.reset();
     }
 
-    // When pictures are asked for, saves the screen as it stands.
+    // Draws the screen as it stands, so that each window lists the labels it shows; when
+    // pictures are asked for, saves it.
     void Shoot(const std::string& name) {
-        if (std::getenv("ZV_SCREENSHOT_DIR") == nullptr) return;
         WCanvas canvas(WCanvas::kViewWidth, WCanvas::kViewHeight);
         game_->Draw(&canvas);
+        if (std::getenv("ZV_SCREENSHOT_DIR") == nullptr) return;
         canvas.SaveBMP(ShotPath("fit_" + name + ".bmp").c_str(), true);
     }
 
@@ -128,18 +157,18 @@ protected:
         w.Show(true);
         if (open) open();
         if (!w.IsVisible()) {
+            found_[name] = {"not shown"};
             ActiveWindowStack().Clear();
             return;
         }
         Shoot(name);
-        std::string faults = Faults(w);
+        FaultLines faults = Faults(w);
         // The tribe window's tabs each show their own buttons.
         if (auto* org = dynamic_cast<OrgWnd*>(&w)) {
             for (int tab = OrgWnd::kRosterTab; tab < OrgWnd::kTabs; ++tab) {
                 org->SelectTab(tab);
                 Shoot(name + "_tab" + std::to_string(tab));
-                const std::string more = Faults(w);
-                if (!more.empty()) faults += "  tab " + std::to_string(tab) + ":\n" + more;
+                for (const std::string& line : Faults(w)) faults.insert(line);
             }
         }
         if (!faults.empty()) found_[name] = faults;
@@ -147,16 +176,121 @@ protected:
         ActiveWindowStack().Clear();
     }
 
+    // Brings a window that shows what the server sent into a state a player meets, the way
+    // the records do: the stores filled and the window told, or its typed method called.
+    std::function<void()> Opener(const std::string& name) {
+        GameScreen& g = *game_;
+        if (name == "ShopWnd") {
+            return [&g] {
+                ShopHeader header;
+                header.kind = 1;
+                header.shopId = 7;
+                std::snprintf(header.title, sizeof header.title, "%s", "杂货铺");
+                if (g.stores.shop.Open(header, 0)) g.windows.Get<ShopWnd>().OnShopOpened();
+                const char* goods[] = {"回城符", "小还丹", "金创药", "皮帽", "布衣", "铁剑"};
+                for (int slot = 1; slot <= 6; ++slot) {
+                    ShopGoodsRecord good;
+                    good.slot = slot;
+                    good.price = 100 * slot;
+                    good.pictureId = slot;
+                    std::snprintf(good.name, sizeof good.name, "%s", goods[slot - 1]);
+                    if (g.stores.shop.Apply(good) != ShopStore::Added::kNothing) g.windows.Get<ShopWnd>().OnGoodsChanged();
+                }
+                g.windows.Get<ShopWnd>().Show(true);
+            };
+        }
+        if (name == "TalkWnd") {
+            return [&g] {
+                // A greeting over three options, the last one as long as an option may be.
+                std::string longest;
+                while (longest.size() + 2 <= static_cast<size_t>(TalkWnd::kLabelBytes)) longest += "说";
+                const std::string text =
+                    "欢迎光临，客官想要些什么？\n\x1b买东西\nbuy\n\x1b卖东西\nsell\n\x1b" + longest + "\nchat\n";
+                TalkWnd& talk = g.windows.Get<TalkWnd>();
+                talk.SetDialogue(text.c_str());
+                talk.Show(true);
+            };
+        }
+        if (name == "FriendWnd") {
+            return [&g] {
+                const char* names[] = {"白雪", "青青", "小龙", "阿福", "老李"};
+                for (int k = 0; k < 5; ++k) {
+                    FriendRecord f;
+                    f.id = 2001 + k;
+                    f.notify = k % 2;
+                    f.sex = k % 2;
+                    f.level = static_cast<int16_t>(10 + k);
+                    std::snprintf(f.profession, sizeof f.profession, "%s", "刀客");
+                    std::snprintf(f.name, sizeof f.name, "%s", names[k]);
+                    g.stores.contacts.AddOrUpdateFriend(f, ChatViewOf(g.windows.Find<ChatWnd>()));
+                }
+                g.windows.Get<FriendWnd>().Show(true);
+            };
+        }
+        if (name == "HelpWnd") {
+            return [&g] {
+                // On the page of the sample help's longest topic title.
+                HelpWnd& help = g.windows.Get<HelpWnd>();
+                const HelpTreeNode* longest = nullptr;
+                std::function<void(const HelpTreeNode&)> walk = [&](const HelpTreeNode& node) {
+                    if (node.page >= 0 && (longest == nullptr || node.title.size() > longest->title.size()))
+                        longest = &node;
+                    for (const auto& child : node.children) walk(*child);
+                };
+                walk(*help.Tree().rows.Root());
+                ASSERT_NE(longest, nullptr) << "the sample help has no pages";
+                help.OpenPage(std::to_string(longest->page), longest->title);
+            };
+        }
+        if (name == "NoticeWnd") {
+            return [&g] { g.windows.Get<NoticeWnd>().ShowNotice(2001, "白雪：今晚八点城门口见，别忘了带上回城符。"); };
+        }
+        return {};
+    }
+
     HeroData hero_;
     AppFonts fonts_;
     std::unique_ptr<ScopedCwd> cwd_;
     std::unique_ptr<GameScreen> game_;
-    std::map<std::string, std::string> found_;
+    std::map<std::string, FaultLines> found_;
 };
 
-// Windows whose faults are known and not mended yet; a window listed here that fits fails
-// the test too, so the list only shrinks.
-const std::set<std::string> kKnownMisfits = {};
+// Faults known and not mended, each by its window and its line: any other fault fails the
+// test, and so does a listed one that is gone, so the list only shrinks. Most are a window
+// whose home (centred above the HUD, or a fixed place) brings the top of its frame to the
+// band where the banners run, y 80 to 138.
+const std::set<std::pair<std::string, std::string>> kKnownMisfits = {
+    // The view and its bar stand at fixed places one pixel into each other.
+    {"ChatWnd", "conversation (16,62 210x125) overlaps conversation bar (225,68 10x135)"},
+    {"ChatWnd_history", "conversation (16,62 210x125) overlaps conversation bar (225,68 10x135)"},
+    {"ChatWnd_history_low", "conversation (16,62 210x125) overlaps conversation bar (225,68 10x135)"},
+    // Lifted so that its history panel stays on screen: the close button meets banner 2.
+    {"ChatWnd_history", "close (190,18 16x16) at y 123 under the banner at y 118"},
+    {"ChatWnd_history_low", "close (190,18 16x16) at y 123 under the banner at y 118"},
+    // Home above the view's centre: the close button meets banner 2.
+    {"DiceWnd", "close (155,6 16x16) at y 112 under the banner at y 118"},
+    // Centred above the HUD: the title meets banner 2.
+    {"ExchangeWnd", "title (105,14 36x12) at y 119 under the banner at y 118"},
+    // Centred: the close button and the heading meet banner 2.
+    {"HelpWnd", "close (332,16 16x16) at y 116 under the banner at y 118"},
+    {"HelpWnd", "title (166,18 56x14) at y 118 under the banner at y 118"},
+    // Centred: the close button meets banner 2.
+    {"NpcFindWnd", "close (145,16 16x16) at y 116 under the banner at y 118"},
+    // The roster's unlabelled buttons at fixed places under the two list buttons.
+    {"OrgWnd", "帮众名册  (21,70 60x22) overlaps button (28,70 46x22)"},
+    {"OrgWnd", "入帮名册 (82,70 60x22) overlaps button (97,70 46x22)"},
+    // Centred above the HUD: the close button meets banner 2.
+    {"PawnWnd", "close (193,16 16x16) at y 121 under the banner at y 118"},
+    // Centred above the HUD: the title meets banner 2.
+    {"SettingWnd", "title (111,18 56x14) at y 112 under the banner at y 118"},
+    // Centred above the HUD: the close button meets banner 2.
+    {"ShopWnd", "close (193,16 16x16) at y 118 under the banner at y 118"},
+    // Centred above the HUD: the close button meets banner 1.
+    {"StealWnd", "close (216,8 16x16) at y 88 under the banner at y 80"},
+    // Centred above the HUD: the close button and the title meet banner 2.
+    {"SysMsgWnd", "close (381,17 16x16) at y 117 under the banner at y 118"},
+    {"SysMsgWnd", "title (183,14 56x14) at y 114 under the banner at y 118"},
+};
 // The layout tool is 1024 wide by design and opens only with the "useuimaker" switch, which
 // the sample game leaves off.
 const std::set<std::string> kNotOpenedInTheGame = {"UIMakerWnd"};
@@ -171,7 +305,7 @@ TEST_F(WindowFitTest, EveryWindowOfTheTableFitsTheView) {
         if constexpr (IsLentWindow<W>::value) {
             Check(g.QuitWindow(), name);
         } else {
-            Check(g.windows.Get<W>(), name);
+            Check(g.windows.Get<W>(), name, Opener(name));
         }
     });
     // The bag with its four page tabs, page 0's cells from 12 on marked forbidden.
@@ -187,10 +321,11 @@ TEST_F(WindowFitTest, EveryWindowOfTheTableFitsTheView) {
     });
     std::string unexpected;
     for (const auto& [name, faults] : found_)
-        if (kKnownMisfits.count(name) == 0) unexpected += name + ":\n" + faults;
-    for (const std::string& name : kKnownMisfits)
-        if (found_.count(name) == 0) unexpected += name + ": fits now; take it off the known list\n";
-    EXPECT_EQ(unexpected, "");
+        for (const std::string& line : faults)
+            if (kKnownMisfits.count({name, line}) == 0) unexpected += name + ": " + line + "\n";
+    for (const auto& [name, line] : kKnownMisfits)
+        if (found_[name].count(line) == 0) unexpected += name + ": " + line + ": mended; take it off the known list\n";
+    EXPECT_EQ(GbkToUtf8(unexpected), "");
 }
 
 }  // namespace

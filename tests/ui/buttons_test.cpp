@@ -2,7 +2,9 @@
 // registers, text colours of the text button, label text limits.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/tcimage.h"
 #include "engine/wcanvas.h"
@@ -168,6 +170,72 @@ TEST_F(ButtonTest, HoveredRegistersLeaveWhenTheMouseIsNoLongerStrictlyInside) {
     LeaveHoveredButtons(0, MakePackedPoint(210, 120));  // on the edge: out
     EXPECT_EQ(ImageButton::Hovered(), nullptr);
     EXPECT_EQ(b.state, kButtonNormal);
+}
+
+namespace {
+
+// A window that draws its "确定" button always and its "取消" button only when asked to
+// (each while it has it).
+class TwoButtonWindow : public GameWindowBase {
+public:
+    TwoButtonWindow() : GameWindowBase(100, 50, 200, 100) {
+        ok = std::make_unique<ImageButton>(this, 10, 60, 0, 0, "确定", nullptr, 700, 12, 6, 0, 0);
+        cancel = std::make_unique<ImageButton>(this, 120, 60, 0, 0, "取消", nullptr, 700, 12, 6, 0, 0);
+        ok->SetImage("menu/share/newbutton.tca");
+        cancel->SetImage("menu/share/newbutton.tca");
+    }
+    void Draw(WCanvas* canvas) override {
+        if (ok) ok->DrawAt(canvas, x, y, 255);
+        if (cancel && cancelShown) cancel->DrawAt(canvas, x, y, 255);
+    }
+    std::unique_ptr<ImageButton> ok, cancel;
+    bool cancelShown = false;
+};
+
+std::vector<std::string> Listed(const GameWindowBase& w) {
+    WindowParts parts;
+    w.ListParts(parts);
+    std::vector<std::string> names;
+    for (const WindowPart& p : parts) names.push_back(p.name);
+    return names;
+}
+
+}  // namespace
+
+// A window lists the labels made with it that its last draw drew, named by their texts;
+// a label that goes leaves the list, and a label may outlive its window.
+TEST_F(ButtonTest, AWindowListsTheLabelsItsLastDrawDrew) {
+    auto w = std::make_unique<TwoButtonWindow>();
+    WCanvas canvas(800, 600);
+    EXPECT_TRUE(Listed(*w).empty()) << "nothing drawn yet";
+    w->DrawAt(&canvas, 0, 0);
+    EXPECT_EQ(Listed(*w), std::vector<std::string>({"确定"}));
+    w->cancelShown = true;
+    w->DrawAt(&canvas, 0, 0);
+    EXPECT_EQ(Listed(*w), std::vector<std::string>({"确定", "取消"}));
+    WindowParts parts;
+    w->ListParts(parts);
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[1].x, 120);
+    EXPECT_EQ(parts[1].y, 60);
+    EXPECT_EQ(parts[1].width, 64);
+    EXPECT_EQ(parts[1].height, 22);
+    EXPECT_EQ(parts[1].textWidth, 24);  // four bytes of the 12-pixel font
+    NamePart(parts, *w->cancel, "close");
+    EXPECT_STREQ(parts[1].name, "close");
+    // Hidden again: the next draw leaves it out.
+    w->cancelShown = false;
+    w->DrawAt(&canvas, 0, 0);
+    EXPECT_EQ(Listed(*w), std::vector<std::string>({"确定"}));
+    // A label deleted before its window is no longer listed.
+    w->ok.reset();
+    w->cancelShown = true;
+    w->DrawAt(&canvas, 0, 0);
+    EXPECT_EQ(Listed(*w), std::vector<std::string>({"取消"}));
+    // A label that outlives its window ends without touching it.
+    std::unique_ptr<ImageButton> kept = std::move(w->cancel);
+    w.reset();
+    kept.reset();
 }
 
 TEST(Label, TakesTextsOfOneTo29Bytes) {

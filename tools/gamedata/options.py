@@ -26,7 +26,7 @@ def put(rows, x, y, colour):
         rows[y][x] = colour + (255,)
 
 
-# Symbols drawn on the 29 x 15 buttons, as lists of (x, y) points made by small shapes.
+# Symbols drawn on the 29 x 14 buttons, as lists of (x, y) points made by small shapes.
 def symbol(name):
     pts = []
     if name == "blacklist":  # a padlock
@@ -62,7 +62,7 @@ def others_button(name, colour):
     frames = []
     for shade in (1.0, 1.3, 0.75, 0.5):  # normal, hover, pressed, disabled
         c = tuple(max(0, min(255, int(v * shade))) for v in colour)
-        rows = rect(29, 15, c, (230, 210, 140))
+        rows = rect(29, 14, c, (230, 210, 140))
         for x, y in symbol(name):
             put(rows, x, y, (250, 245, 225))
         frames.append(rows)

@@ -16,6 +16,10 @@
 
 namespace {
 
+const char kHelpHeading[] = "帮助系统";
+// The heading's x: centred over the 243 pixels from 73 at 7 pixels a byte.
+int HeadingX() { return 73 + (243 - 7 * static_cast<int>(std::strlen(kHelpHeading))) / 2; }
+
 WindowLook HelpLook() {
     WindowLook look;
     look.pack = "help";
@@ -213,11 +217,29 @@ int HelpWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     return 1;
 }
 
+void HelpWnd::ListParts(WindowParts& parts) const {
+    PackWindow::ListParts(parts);
+    parts.push_back(TextPart("title", HeadingX(), 18, kHelpHeading, 14));
+    WidgetRect tree;
+    tree.x = kTreeX;
+    tree.y = kTreeY;
+    tree.width = kTreeWidth;
+    tree.height = kTreeHeight;
+    parts.push_back(RectPart("topics", tree, true));
+    parts.push_back(RectPart("topics bar", treeBar_.rect));
+    WidgetRect page;
+    page.x = kPageX;
+    page.y = kPageY;
+    page.width = HelpPageView::kWidth;
+    page.height = HelpPageView::kHeight;
+    parts.push_back(RectPart("page", page, true));
+    parts.push_back(RectPart("page bar", pageBar_.rect));
+    if (!tree_->pageTitle.empty()) parts.push_back(TextPart("page title", 154, 50, tree_->pageTitle.c_str(), 12));
+}
+
 void HelpWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
-    const char* heading = "帮助系统";
-    const int headingX = 73 + (243 - 7 * static_cast<int>(std::strlen(heading))) / 2;
-    if (g_AppFonts != nullptr) DrawPlainText(canvas, *g_AppFonts, x + headingX, y + 18, heading, 0xFFFFFF);
+    if (g_AppFonts != nullptr) DrawPlainText(canvas, *g_AppFonts, x + HeadingX(), y + 18, kHelpHeading, 0xFFFFFF);
     treeBar_.Paint(canvas);
     tree_->rows.x = x + kTreeX;
     tree_->rows.y = y + kTreeY;

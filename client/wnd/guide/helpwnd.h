@@ -37,6 +37,9 @@ public:
     // Hides it where it stands.
     int Reset(int unused) override;
     void Draw(WCanvas* canvas) override;
+    // The close button, the heading, the topics and the page with their bars, and the
+    // page's title.
+    void ListParts(WindowParts& parts) const override;
     int OnLButtonDown(uint32_t keyState, PackedPoint point) override;
     int OnLButtonUp(uint32_t keyState, PackedPoint point) override;
     int OnMouseMove(uint32_t keyState, PackedPoint point) override;

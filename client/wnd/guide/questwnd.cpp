@@ -54,6 +54,10 @@ bool Expired(const QuestLog::Entry& e, uint32_t now) { return static_cast<int32_
 // An entry whose text the window asks the server for.
 bool NeedsText(const QuestLog::Entry& e, uint32_t now) { return e.text.empty() || (e.timed && Expired(e, now)); }
 
+const char kQuestTitle[] = "任 务";
+// The title's x: centred over the 247 pixels from 71 at 7 pixels a byte.
+int QuestTitleX() { return 71 + (247 - 7 * static_cast<int>(std::strlen(kQuestTitle))) / 2; }
+
 }  // namespace
 
 // Every other byte is kept as it came (a "%s" or "%n" stays text), at most 1999 bytes,
@@ -415,14 +419,24 @@ int QuestWnd::OnRButtonDown(uint32_t, PackedPoint point) {
     return 1;
 }
 
+void QuestWnd::ListParts(WindowParts& parts) const {
+    PackWindow::ListParts(parts);
+    parts.push_back(TextPart("title", QuestTitleX(), 18, kQuestTitle, 14));
+    parts.push_back(TextPart("tab", 38, 53, "普通", 12));
+    parts.push_back(TextPart("tab", 84, 53, "剧情", 12));
+    const bool story = currentTab == 2;
+    parts.push_back(RectPart("list", (story ? story_ : normal_).rect, true));
+    parts.push_back(RectPart("list bar", (story ? storyListBar_ : normalListBar_).rect));
+    parts.push_back(RectPart("text bar", (story ? storyTextBar_ : normalTextBar_).rect));
+    parts.push_back(RectPart("text", text.rect));
+}
+
 void QuestWnd::Draw(WCanvas* canvas) {
     RefreshTimedText();
     if (canvas == nullptr) return;
     const int tab = currentTab == 2 ? 2 : 1;
     if (currentTab != 2) currentTab = 1;
-    const char* title = "任 务";
-    wndkit::DrawPlain(canvas, x + 71 + (247 - 7 * static_cast<int>(std::strlen(title))) / 2, y + 18, title,
-                      0xFFFFFF);
+    wndkit::DrawPlain(canvas, x + QuestTitleX(), y + 18, kQuestTitle, 0xFFFFFF);
     wndkit::DrawText12(canvas, x + 38, y + 53, "普通", tab == 1 ? 0xFFFF8E : 0xFFB63C);
     wndkit::DrawText12(canvas, x + 84, y + 53, "剧情", tab == 2 ? 0xFFFF8E : 0xFFB63C);
     List(tab).Draw(canvas, 0, 255);

@@ -361,6 +361,25 @@ int TalkWnd::OnRButtonDown(uint32_t, PackedPoint point) {
     return 1;
 }
 
+void TalkWnd::ListParts(WindowParts& parts) const {
+    GameWindowBase::ListParts(parts);
+    NamePart(parts, closeButton, "close");
+    parts.push_back(RectPart("text", text.rect));
+    parts.push_back(RectPart("text bar", scrollBar.rect));
+    for (int i = 0; i < optionCount_; ++i) {
+        const TextButton& option = *options[i];
+        WindowPart part;
+        part.name = "option";
+        part.x = option.rect.x;
+        part.y = option.rect.y;
+        part.width = option.rect.width;
+        part.height = option.rect.height;
+        // A wrapped label's lines beyond its row's height are not drawn.
+        if (option.wrapPitch > 0) part.textHeight = option.WrappedLines() * option.wrapPitch;
+        parts.push_back(part);
+    }
+}
+
 void TalkWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr || body_[0] == '\0') return;
     text.DrawAt(canvas, x, y);

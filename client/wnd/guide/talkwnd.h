@@ -40,6 +40,8 @@ public:
 
     void Show(bool on) override;
     void Draw(WCanvas* canvas) override;
+    // The close button, the text with its bar and the option rows.
+    void ListParts(WindowParts& parts) const override;
     int OnLButtonDown(uint32_t keyState, PackedPoint point) override;
     int OnLButtonUp(uint32_t keyState, PackedPoint point) override;
     int OnMouseMove(uint32_t keyState, PackedPoint point) override;

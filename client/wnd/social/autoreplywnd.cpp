@@ -195,6 +195,11 @@ ImageButton* AutoReplyWnd::ButtonAt(int px, int py) const {
     return wndkit::ButtonAt(list, kButtons, *this, px, py);
 }
 
+void AutoReplyWnd::ListParts(WindowParts& parts) const {
+    PackWindow::ListParts(parts);
+    parts.push_back(TextPart("title", 28, 17, kAutoReplyTitle, 14));
+}
+
 void AutoReplyWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     wndkit::DrawPlain(canvas, x + 28, y + 17, kAutoReplyTitle, 0xFFFFFF);

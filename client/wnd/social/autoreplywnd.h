@@ -26,6 +26,8 @@ public:
     // The first showing reads the file and plays the opening sound; hiding disables save.
     void Show(bool on) override;
     void Draw(WCanvas* canvas) override;
+    // The drawn buttons and the title.
+    void ListParts(WindowParts& parts) const override;
     int OnLButtonDown(uint32_t keyState, PackedPoint point) override;
     int OnLButtonUp(uint32_t keyState, PackedPoint point) override;
     int OnMouseMove(uint32_t keyState, PackedPoint point) override;

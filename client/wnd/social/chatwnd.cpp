@@ -309,6 +309,18 @@ void ChatWnd::DrawTrough(WCanvas* canvas, int x0, int y0, int pieces) {
     }
 }
 
+void ChatWnd::ListParts(WindowParts& parts) const {
+    PackWindow::ListParts(parts);
+    if (title_[0] != '\0') parts.push_back(TextPart("title", 80, 20, title_, 14));
+    parts.push_back(RectPart("conversation", conversation.rect));
+    parts.push_back(RectPart("conversation bar", bars_[0]->rect));
+    parts.push_back(RectPart("input", input.rect));
+    parts.push_back(RectPart("input bar", bars_[1]->rect));
+    if (!historyShown) return;
+    parts.push_back(RectPart("history", history.rect));
+    parts.push_back(RectPart("history bar", bars_[2]->rect));
+}
+
 void ChatWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     wndkit::DrawShownPlain(canvas, x + 80, y + 20, title_, 0xFFFFFF);

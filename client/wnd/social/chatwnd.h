@@ -30,6 +30,8 @@ public:
     // Title, bars, buttons, the views and the input box, then the back (and the history
     // back below it while the history shows).
     void Draw(WCanvas* canvas) override;
+    // The drawn buttons, the title, the views and the input box with their bars.
+    void ListParts(WindowParts& parts) const override;
     // Hidden and centred, no partner, history hidden and empty views.
     int Reset(int unused) override;
     // Empties the input box; showing gives it the keyboard, hiding gives it back to the

@@ -79,6 +79,11 @@ ImageButton* OnLineMsgWnd::ButtonAt(int px, int py) const {
     return wndkit::ButtonAt(list, 2, *this, px, py);
 }
 
+void OnLineMsgWnd::ListParts(WindowParts& parts) const {
+    PackWindow::ListParts(parts);
+    parts.push_back(TextPart("title", 170, 18, kOnLineMsgTitle, 14));
+}
+
 void OnLineMsgWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     ok_->DrawAt(canvas, x, y, 140);

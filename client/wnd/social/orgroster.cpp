@@ -697,8 +697,7 @@ void OrgWnd::Draw(WCanvas* canvas) {
     // then the background.
     for (PopupMenu* m : {&card_, &officeMenu_, &memberMenu_, &applicantMenu_, &skillSubMenu_, &skillMenu_})
         if (m->IsOpen()) m->Draw(canvas);
-    const int nameWidth = static_cast<int>(std::strlen(tribeName));
-    const int titleX = x + 135 - (7 * nameWidth) / 2;
+    const int titleX = x + TitleX();
     wndkit::DrawText14(canvas, titleX, y + 20, tribeName, 0x000000);
     wndkit::DrawText14(canvas, titleX, y + 20, tribeName, wndkit::kWhite);
     static const char* const kTabLabels[kTabs] = {"名册", "金库", "技能", "公告", "战争"};

@@ -442,16 +442,11 @@ void OrgWnd::DrawSkills(WCanvas* canvas) {
     wndkit::DrawText12(canvas, x + 20, y + 295, c.contributionLine.c_str(), wndkit::kWhite);
 }
 
+int OrgWnd::NameBytes() const { return static_cast<int>(strnlen(tribeName, sizeof tribeName)); }
+
 void OrgWnd::ListParts(WindowParts& parts) const {
     PackWindow::ListParts(parts);
-    for (int i = 0; i < activeCount_; ++i) {
-        const ImageButton* b = active_[i];
-        // The close button is the frame's, listed above. The unlabelled buttons do nothing:
-        // two of them stand behind the two list buttons, which are drawn and pressed first.
-        const bool blank = b == blank_[0].get() || b == blank_[1].get() || b == blank_[2].get();
-        if (b == nullptr || b == close_.get() || blank) continue;
-        parts.push_back(ButtonPart(b->GetText(), *b));
-    }
+    parts.push_back(TextPart("title", TitleX(), 20, tribeName, 14));
     for (const auto& bar : bars_) {
         if (!bar->IsEnabled()) continue;
         WindowPart part;

@@ -114,9 +114,12 @@ public:
     int ActiveButtonCount() const { return activeCount_; }
     ImageButton* ActiveButton(int i) const { return i >= 0 && i < activeCount_ ? active_[i] : nullptr; }
     ImageButton* ButtonAt(int px, int py) const;
-    // The close button, the current tab's labelled buttons and scroll bar, and the skill
-    // tab's shown rows.
+    // The drawn buttons, the tribe's name, the current tab's scroll bar and the skill tab's
+    // shown rows.
     void ListParts(WindowParts& parts) const override;
+    // Where the tribe's name starts in the window: centred on x 135 at 7 pixels a byte.
+    int TitleX() const { return 135 - 7 * NameBytes() / 2; }
+    int NameBytes() const;
     ScrollBar& Bar(ListBar which) { return *bars_[which]; }
     PopupMenu& MemberMenu() { return memberMenu_; }
     PopupMenu& OfficeMenu() { return officeMenu_; }

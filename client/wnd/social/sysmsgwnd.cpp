@@ -134,6 +134,11 @@ std::vector<std::string> SysMsgWnd::Lines(int tab) const {
     return lines;
 }
 
+void SysMsgWnd::ListParts(WindowParts& parts) const {
+    PackWindow::ListParts(parts);
+    parts.push_back(TextPart("title", 183, 14, kSysMsgTitle, 14));
+}
+
 void SysMsgWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     for (int k = 0; k < kTabs; ++k)

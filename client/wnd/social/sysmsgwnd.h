@@ -25,6 +25,8 @@ public:
     // Hidden, centred, every tab emptied with its bar, tab 0 current.
     int Reset(int unused) override;
     void Draw(WCanvas* canvas) override;
+    // The drawn buttons and the title.
+    void ListParts(WindowParts& parts) const override;
     int OnLButtonDown(uint32_t keyState, PackedPoint point) override;
     int OnLButtonUp(uint32_t keyState, PackedPoint point) override;
     int OnMouseMove(uint32_t keyState, PackedPoint point) override;

@@ -33,6 +33,8 @@
 
 namespace {
 
+const char kExchangeTitle[] = "交  易";
+
 constexpr uint32_t kExchangeRed = 0xFF0000, kTickLabel = 0xFFB63C;
 constexpr int kExchangeMoneyX = 22, kExchangeMoneyY = 150, kExchangeMoneyW = 99, kExchangeMoneyH = 18;
 constexpr int kItemsRight = 131, kOwnItemsBottom = 140, kTakenBottom = 253, kCancelBottom = 295;
@@ -737,14 +739,18 @@ void ExchangeWnd::DrawPetList(WCanvas* canvas, const ListCtrl& list, int listY, 
     }
 }
 
+void ExchangeWnd::ListParts(WindowParts& parts) const {
+    PackWindow::ListParts(parts);
+    parts.push_back(TextPart("title", (width - 30) / 2, 14, kExchangeTitle, 12));
+}
+
 void ExchangeWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     ShowSettledAmounts();
     const TradeSession& session = Session();
     // Front first: the texts, boxes, icons and buttons, then the background behind them.
     char text[64];
-    const int titleX = x + (width - 30) / 2;
-    wndkit::DrawText12(canvas, titleX, y + 14, "交  易", wndkit::kWhite);
+    wndkit::DrawText12(canvas, x + (width - 30) / 2, y + 14, kExchangeTitle, wndkit::kWhite);
     if (petMenuShown_) {
         wndkit::DrawText12(canvas, x + petMenuX_ + 4, y + petMenuY_ + 3, "查看宠物资质", kOnSaleColour);
         wndkit::DrawBar(canvas, x + petMenuX_, y + petMenuY_, kPetMenuW, kPetMenuH, 0x202020, 230);

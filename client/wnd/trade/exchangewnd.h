@@ -42,6 +42,8 @@ public:
     // stack's Esc, a reset) tells the server it is left, once.
     void Show(bool on) override;
     void Draw(WCanvas* canvas) override;
+    // The drawn buttons and the title.
+    void ListParts(WindowParts& parts) const override;
     int OnLButtonDown(uint32_t keyState, PackedPoint point) override;
     int OnLButtonUp(uint32_t keyState, PackedPoint point) override;
     int OnMouseMove(uint32_t keyState, PackedPoint point) override;

@@ -325,17 +325,32 @@ TooltipAnswer GiveWnd::TooltipFor(int subject, TooltipContent* out) {
 
 // ---- drawing ----
 
+void GiveWnd::FormatTitle(char (&title)[kTitleBytes]) const {
+    if (targetIsPlayer != 0) std::snprintf(title, sizeof title, "%s(%d)", targetName, target);
+    else std::snprintf(title, sizeof title, "%s", targetName);
+}
+
+int GiveWnd::TitleX(const char* title) const {
+    // Centred at 6 pixels a byte, never nearer the left edge than 8.
+    const int titleX = (width - static_cast<int>(std::strlen(title)) * 6) / 2;
+    return titleX < 8 ? 8 : titleX;
+}
+
+void GiveWnd::ListParts(WindowParts& parts) const {
+    PackWindow::ListParts(parts);
+    char title[kTitleBytes];
+    FormatTitle(title);
+    parts.push_back(TextPart("title", TitleX(title), 15 - 6, title, 12));
+}
+
 void GiveWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     ShowSettledAmounts();
     // Front first: the name, the boxes, the items and their marks, the button, then the
     // background behind them.
-    char title[kNameBytes + 16];
-    if (targetIsPlayer != 0) std::snprintf(title, sizeof title, "%s(%d)", targetName, target);
-    else std::snprintf(title, sizeof title, "%s", targetName);
-    int titleX = (width - static_cast<int>(std::strlen(title)) * 6) / 2;
-    if (titleX < 8) titleX = 8;
-    wndkit::DrawText12(canvas, x + titleX, y + 15 - 6, title, wndkit::kWhite);
+    char title[kTitleBytes];
+    FormatTitle(title);
+    wndkit::DrawText12(canvas, x + TitleX(title), y + 15 - 6, title, wndkit::kWhite);
     for (int k = 0; k < kSlots; ++k)
         if (slots[static_cast<size_t>(k)].itemId != 0) countBoxes[k]->DrawAt(canvas, x + 2, y + 1, -1);
     moneyBox.DrawAt(canvas, x + 2, y + 3, moneyCaret_ ? 0 : -1);

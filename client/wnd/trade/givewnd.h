@@ -33,6 +33,8 @@ public:
     // keyboard back from the boxes and hides the bag and the window's number dialog.
     void Show(bool on) override;
     void Draw(WCanvas* canvas) override;
+    // The drawn buttons and the title.
+    void ListParts(WindowParts& parts) const override;
     int OnLButtonDown(uint32_t keyState, PackedPoint point) override;
     int OnLButtonUp(uint32_t keyState, PackedPoint point) override;
     int OnMouseMove(uint32_t keyState, PackedPoint point) override;
@@ -70,6 +72,11 @@ public:
     std::unique_ptr<EditBox> countBoxes[kSlots];
 
 private:
+    static constexpr int kTitleBytes = kNameBytes + 16;
+    // The title: the target's name, a player's with his id.
+    void FormatTitle(char (&title)[kTitleBytes]) const;
+    // Where the title starts in the window.
+    int TitleX(const char* title) const;
     void ClearSlots();
     void ClearSlot(int slot);
     // The number dialog's OK: the count goes into the box of the slot it was opened for.

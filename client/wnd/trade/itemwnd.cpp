@@ -469,7 +469,3 @@ TooltipAnswer ItemWnd::TooltipFor(int subject, TooltipContent* out) {
     return ShowItemTooltip(description, bag->GetItemPicture(position), out);
 }
 
-void ItemWnd::ListParts(WindowParts& parts) const {
-    PackWindow::ListParts(parts);
-    tabs_.ListParts(parts);
-}

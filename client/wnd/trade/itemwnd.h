@@ -62,8 +62,6 @@ public:
     void ShowOtherPlayer(const char* petName);
     // The tab strip (the tests read its buttons).
     const TabStrip& Tabs() const { return tabs_; }
-    // The close button and the page tabs.
-    void ListParts(WindowParts& parts) const override;
 
     int32_t currentPage = 0;
     int32_t selectedCell = -1;

@@ -219,6 +219,11 @@ int LifeCsWnd::OnRButtonDown(uint32_t, PackedPoint) {
 
 // ---- drawing ----
 
+void LifeCsWnd::ListParts(WindowParts& parts) const {
+    PackWindow::ListParts(parts);
+    parts.push_back(TextPart("title", 108, 14, kTitles[craft >= 0 && craft < kCrafts ? craft : 0], 14));
+}
+
 void LifeCsWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     // Front first: the title, an open list over everything, the buttons, the texts.

@@ -20,6 +20,10 @@
 
 namespace {
 
+const char kLotteryTitle[] = "澜岳奖励系统";
+// The title's x: centred over the 163 pixels from 18 at 7 pixels a byte.
+int LotteryTitleX() { return 18 + (163 - 7 * static_cast<int>(std::strlen(kLotteryTitle))) / 2; }
+
 constexpr uint32_t kLotteryBlack = 0x000000;
 constexpr int kPlaySound = 2034, kResultSound = 2035;
 
@@ -386,6 +390,11 @@ int LotteryWnd::IconAlpha(int slot) const {
     return finished != 0 && won && slot + 1 != winningSlot ? 128 : 255;
 }
 
+void LotteryWnd::ListParts(WindowParts& parts) const {
+    PackWindow::ListParts(parts);
+    if (firstLayout != 0) parts.push_back(TextPart("title", LotteryTitleX(), 13, kLotteryTitle, 14));
+}
+
 void LotteryWnd::Draw(WCanvas* canvas) {
     Animate(timeGetTime());
     if (canvas == nullptr) return;
@@ -411,9 +420,7 @@ void LotteryWnd::Draw(WCanvas* canvas) {
         }
     }
     if (firstLayout != 0) {
-        static const char kTitle[] = "澜岳奖励系统";
-        const int length = static_cast<int>(std::strlen(kTitle));
-        wndkit::DrawPlain(canvas, x + 18 + (163 - 7 * length) / 2, y + 13, kTitle, wndkit::kWhite);
+        wndkit::DrawPlain(canvas, x + LotteryTitleX(), y + 13, kLotteryTitle, wndkit::kWhite);
         wndkit::DrawText12(canvas, x + 16, y + 178, "您有机会获得该等级段内的物品奖励!", wndkit::kWhite, 163);
     }
     BeginBackground(canvas);

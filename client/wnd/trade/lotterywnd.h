@@ -63,6 +63,8 @@ public:
 
     void Show(bool on) override;
     void Draw(WCanvas* canvas) override;
+    // The drawn buttons and, in the first layout, the title.
+    void ListParts(WindowParts& parts) const override;
     int OnLButtonDown(uint32_t keyState, PackedPoint point) override;
     int OnLButtonUp(uint32_t, PackedPoint) override { return 1; }
     int OnMouseMove(uint32_t keyState, PackedPoint point) override;

@@ -676,6 +676,17 @@ void ShopWnd::DrawPetsTab(WCanvas* canvas) {
     }
 }
 
+int ShopWnd::TitleX(const char* title) {
+    // Centred over the 108 pixels from 71 at 6 pixels a byte.
+    return 71 + (108 - static_cast<int>(std::strlen(title)) * 6) / 2;
+}
+
+void ShopWnd::ListParts(WindowParts& parts) const {
+    PackWindow::ListParts(parts);
+    const char* title = Store().Title();
+    parts.push_back(TextPart("title", TitleX(title), 18, title, 12));
+}
+
 void ShopWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     // Front first: the buttons and texts, then the background behind them.
@@ -683,8 +694,7 @@ void ShopWnd::Draw(WCanvas* canvas) {
         if (IsActive(b)) b->DrawAt(canvas, x, y, 255);
     tabs_.Draw(canvas, *this);
     const char* title = Store().Title();
-    const int titleWidth = static_cast<int>(std::strlen(title)) * 6;
-    wndkit::DrawText12(canvas, x + 71 + (108 - titleWidth) / 2, y + 18, title, wndkit::kWhite);
+    wndkit::DrawText12(canvas, x + TitleX(title), y + 18, title, wndkit::kWhite);
     const bool numbered = Store().ShopMode() == ShopStore::kModeNumbered;
     if (tab == kPetsTab && numbered) DrawPetsTab(canvas);
     else DrawGoodsTab(canvas);

@@ -45,6 +45,8 @@ public:
     // shop shows the bag beside it with nothing chosen.
     void Show(bool on) override;
     void Draw(WCanvas* canvas) override;
+    // The drawn buttons and the title.
+    void ListParts(WindowParts& parts) const override;
     int OnLButtonDown(uint32_t keyState, PackedPoint point) override;
     int OnMouseMove(uint32_t keyState, PackedPoint point) override;
     int OnRButtonDown(uint32_t keyState, PackedPoint point) override;
@@ -139,6 +141,8 @@ public:
 
 private:
     const ShopStore& Store() const;
+    // Where the title starts in the window.
+    static int TitleX(const char* title);
     // Forgets what was chosen and the pets listed.
     void ClearChoices();
     // Forgets the chosen counts and the descriptions asked for: the goods went.

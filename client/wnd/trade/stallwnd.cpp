@@ -275,10 +275,6 @@ void StallWnd::ListParts(WindowParts& parts) const {
     name.width = nameBox.rect.width;
     name.height = nameBox.rect.height;
     parts.push_back(name);
-    ImageButton* live[8] = {};
-    const int n = LiveButtons(live);
-    for (int i = 0; i < n; ++i)
-        if (live[i] != nullptr) parts.push_back(ButtonPart(live[i]->GetText(), *live[i]));
 }
 
 int StallWnd::LiveButtons(ImageButton** out) const {

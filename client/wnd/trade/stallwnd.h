@@ -28,7 +28,7 @@ public:
 
     void Show(bool on) override;
     void Draw(WCanvas* canvas) override;
-    // The close button, the name box and the tab's live buttons.
+    // The drawn buttons and the name box.
     void ListParts(WindowParts& parts) const override;
     int OnLButtonDown(uint32_t keyState, PackedPoint point) override;
     int OnLButtonUp(uint32_t keyState, PackedPoint point) override;
