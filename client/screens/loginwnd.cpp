@@ -282,13 +282,13 @@ void LoginWnd::Draw(WCanvas* canvas) {
 
 void LoginWnd::ListParts(WindowParts& parts) const {
     GameWindowBase::ListParts(parts);
-    parts.push_back(ButtonPart("login", *loginButton));
-    parts.push_back(ButtonPart("return", *returnButton));
-    parts.push_back(ButtonPart("register", *registerButton));
-    parts.push_back(ButtonPart("pay", *payButton));
-    parts.push_back(ButtonPart("web", *webButton));
-    parts.push_back(ButtonPart("staff", *staffButton));
-    parts.push_back(ButtonPart("exit", *exitButton));
+    NamePart(parts, *loginButton, "login");
+    NamePart(parts, *returnButton, "return");
+    NamePart(parts, *registerButton, "register");
+    NamePart(parts, *payButton, "pay");
+    NamePart(parts, *webButton, "web");
+    NamePart(parts, *staffButton, "staff");
+    NamePart(parts, *exitButton, "exit");
     parts.push_back(EditBoxPart("account", *accountField));
     parts.push_back(EditBoxPart("password", *passwordField));
     // The remember mark, pressed inside 322..333 x 303..314.

@@ -327,7 +327,7 @@ void NewLoginWnd::ListParts(WindowParts& parts) const {
     GameWindowBase::ListParts(parts);
     static const char* const kButtonNames[10] = {"back",      "create",     "face left", "face right",  "hair left",
                                                  "hair right", "turn left", "turn right", "colour left", "colour right"};
-    for (int i = 0; i < 10; ++i) parts.push_back(ButtonPart(kButtonNames[i], *buttons[i]));
+    for (int i = 0; i < 10; ++i) NamePart(parts, *buttons[i], kButtonNames[i]);
     // Each occupation is pressed in its box; the chosen one's highlight lies over its box.
     for (const Occupation& o : kOccupations)
         parts.push_back(AreaPart("occupation", o.x0, o.y0, o.x1 - o.x0 + 1, o.y1 - o.y0 + 1, true));

@@ -596,10 +596,10 @@ void SelPersonWnd::Draw(WCanvas* canvas) {
 
 void SelPersonWnd::ListParts(WindowParts& parts) const {
     GameWindowBase::ListParts(parts);
-    parts.push_back(ButtonPart("enter", *enterButton));
-    parts.push_back(ButtonPart("create", *createButton));
-    parts.push_back(ButtonPart("delete", *deleteButton));
-    parts.push_back(ButtonPart("back", *backButton));
+    NamePart(parts, *enterButton, "enter");
+    NamePart(parts, *createButton, "create");
+    NamePart(parts, *deleteButton, "delete");
+    NamePart(parts, *backButton, "back");
     // Each slot takes the presses of its area (SlotAt) that no slot before it takes: the
     // areas of a row overlap by 43 pixels, and the left slot takes the strip. A locked
     // character's lines stand inside it.

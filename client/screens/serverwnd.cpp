@@ -425,9 +425,9 @@ void ServerWnd::Draw(WCanvas* canvas) {
 
 void ServerWnd::ListParts(WindowParts& parts) const {
     GameWindowBase::ListParts(parts);
-    parts.push_back(ButtonPart("enter", *enterButton));
-    parts.push_back(ButtonPart("exit", *exitButton));
-    parts.push_back(ButtonPart("recent servers", *downButton));
+    NamePart(parts, *enterButton, "enter");
+    NamePart(parts, *exitButton, "exit");
+    NamePart(parts, *downButton, "recent servers");
     // The groups: pressed inside 131..292 x 170..460; each name is centred on x 184, which
     // leaves it the 100 pixels from the row's mark at 134, left of its speed icon.
     parts.push_back(AreaPart("group list", 131, 170, 162, 291, true));

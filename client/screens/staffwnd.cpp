@@ -71,5 +71,5 @@ void StaffWnd::Draw(WCanvas* canvas) {
 
 void StaffWnd::ListParts(WindowParts& parts) const {
     GameWindowBase::ListParts(parts);
-    parts.push_back(ButtonPart("next", *nextButton));
+    NamePart(parts, *nextButton, "next");
 }

@@ -133,11 +133,11 @@ protected:
         ReleaseAnimationCache();
     }
 
-    // Draws the screen as it stands (a window lists what its last draw showed), saves its
+    // Draws the screen as it stands (a window lists the labels its last draw showed), saves its
     // picture when pictures are asked for and records its faults under its name.
     void Check(GameWindowBase& w, const std::string& name) {
         WCanvas canvas(WCanvas::kViewWidth, WCanvas::kViewHeight);
-        w.Draw(&canvas);
+        w.DrawAt(&canvas, 0, 0);
         if (std::getenv("ZV_SCREENSHOT_DIR") != nullptr)
             canvas.SaveBMP(ShotPath("shell_" + name + ".bmp").c_str(), true);
         checked_.insert(name);
