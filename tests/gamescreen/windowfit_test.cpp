@@ -21,6 +21,7 @@
 #include "core/appfonts.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
+#include "game/minimap.h"
 #include "gamescreen/gamescreen.h"
 #include "gamescreen/windowclasses.h"
 #include "model/herodata.h"
@@ -61,6 +62,19 @@ std::vector<Box> Banners() {
     const int line = g_AppFonts->Get(kAppFont18Bold)->GetHeight() + 1;
     return {{180, 80, 470, line}, {180, 80 + 38, 470, line}};
 }
+// The server's notice lines as the demo town shows them for as long as the player stays:
+// right-aligned on the left edge of the town's minimap picture (300 wide), 16 rows each
+// from y 20, "【公告】今晚八点服务器维护" (26 bytes) and "双倍经验活动进行中" (18 bytes shown).
+std::vector<Box> NoticeLines() {
+    const int right = ServerNoticeRight(true, 300);
+    std::vector<Box> lines;
+    int y = 20;
+    for (int bytes : {26, 18}) {
+        lines.push_back({right - 7 * bytes, y, 7 * bytes, 16});
+        y += 16;
+    }
+    return lines;
+}
 
 // A part by its name (GBK, as the window keeps it) and its rectangle in the window.
 std::string Where(const WindowPart& p) {
@@ -92,6 +106,10 @@ FaultLines Faults(const GameWindowBase& w) {
         for (const Box& banner : Banners())
             if (mustShow && onScreen.Overlaps(banner))
                 add(std::ostringstream() << Where(p) << " at y " << onScreen.y << " under the banner at y " << banner.y);
+        for (const Box& notice : NoticeLines())
+            if (mustShow && onScreen.Overlaps(notice))
+                add(std::ostringstream() << Where(p) << " at (" << onScreen.x << "," << onScreen.y
+                                         << ") under the server's notice line at y " << notice.y);
         if (name == "title" && onScreen.Overlaps(kHeroPanel)) add(std::ostringstream() << Where(p) << " over the HUD's hero panel");
         if (p.textWidth > p.width) add(std::ostringstream() << Where(p) << " label " << p.textWidth << " px wide is cut");
         if (p.textHeight > p.height)
@@ -258,7 +276,8 @@ protected:
 // Faults known and not mended, each by its window and its line: any other fault fails the
 // test, and so does a listed one that is gone, so the list only shrinks. Most are a window
 // whose home (centred above the HUD, or a fixed place) brings the top of its frame to the
-// band where the banners run, y 80 to 138.
+// band where the banners run, y 80 to 138; a banner fades ten seconds after it came, and
+// the window shows whole again.
 const std::set<std::pair<std::string, std::string>> kKnownMisfits = {
     // The view and its bar stand at fixed places one pixel into each other.
     {"ChatWnd", "conversation (16,62 210x125) overlaps conversation bar (225,68 10x135)"},
@@ -276,6 +295,11 @@ const std::set<std::pair<std::string, std::string>> kKnownMisfits = {
     {"HelpWnd", "title (166,18 56x14) at y 118 under the banner at y 118"},
     // Centred: the close button meets banner 2.
     {"NpcFindWnd", "close (145,16 16x16) at y 116 under the banner at y 118"},
+    // Centred on 450 rows with its buttons' row at y 374, the log stands no lower than y 25,
+    // so its title (18 rows down, centred) always falls in the rows 20 to 52 of the notice
+    // lines, which end at the minimap's left edge.
+    {"QuestWnd", "title (177,18 35x14) at (382,23) under the server's notice line at y 20"},
+    {"QuestWnd", "title (177,18 35x14) at (382,23) under the server's notice line at y 36"},
     // The roster's unlabelled buttons at fixed places under the two list buttons.
     {"OrgWnd", "帮众名册  (21,70 60x22) overlaps button (28,70 46x22)"},
     {"OrgWnd", "入帮名册 (82,70 60x22) overlaps button (97,70 46x22)"},
