@@ -28,6 +28,7 @@
 #include "model/shopstore.h"
 #include "platform/charset.h"
 #include "screens/quitwnd.h"
+#include "support/partboxes.h"
 #include "support/screenparts.h"
 #include "support/shots.h"
 #include "support/tempdir.h"
@@ -45,11 +46,7 @@
 
 namespace {
 
-struct Box {
-    int x, y, w, h;
-    bool Overlaps(const Box& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
-    bool Holds(const Box& o) const { return o.x >= x && o.y >= y && o.x + o.w <= x + w && o.y + o.h <= y + h; }
-};
+using Box = PartBox;
 
 // What the screen shows at the top of the view: the HUD's hero panel in the top left corner
 // (the sample art's hero_status picture), behind the windows; the broadcast line, which
@@ -74,13 +71,6 @@ std::vector<Box> NoticeLines() {
         y += 16;
     }
     return lines;
-}
-
-// A part by its name (GBK, as the window keeps it) and its rectangle in the window.
-std::string Where(const WindowPart& p) {
-    std::ostringstream s;
-    s << p.name << " (" << p.x << "," << p.y << " " << p.width << "x" << p.height << ")";
-    return s.str();
 }
 
 using FaultLines = std::set<std::string>;
@@ -115,15 +105,7 @@ FaultLines Faults(const GameWindowBase& w) {
         if (p.textHeight > p.height)
             add(std::ostringstream() << Where(p) << " label " << p.textHeight << " px high is cut");
     }
-    for (size_t i = 0; i < parts.size(); ++i)
-        for (size_t j = i + 1; j < parts.size(); ++j) {
-            const WindowPart& a = parts[i];
-            const WindowPart& b = parts[j];
-            const Box ba{a.x, a.y, a.width, a.height}, bb{b.x, b.y, b.width, b.height};
-            if (!ba.Overlaps(bb)) continue;
-            if ((a.holder && ba.Holds(bb)) || (b.holder && bb.Holds(ba))) continue;
-            add(std::ostringstream() << Where(a) << " overlaps " << Where(b));
-        }
+    for (const std::string& overlap : OverlapFaults(parts)) out.insert(overlap);
     return out;
 }
 

@@ -30,6 +30,7 @@
 #include "screens/selpersonwnd.h"
 #include "screens/serverwnd.h"
 #include "screens/staffwnd.h"
+#include "support/partboxes.h"
 #include "support/shots.h"
 #include "support/tempdir.h"
 #include "world/appearance.h"
@@ -38,18 +39,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Box {
-    int x, y, w, h;
-    bool Overlaps(const Box& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
-    bool Holds(const Box& o) const { return o.x >= x && o.y >= y && o.x + o.w <= x + w && o.y + o.h <= y + h; }
-};
-
-std::string Where(const WindowPart& p) {
-    std::ostringstream s;
-    s << p.name << " (" << p.x << "," << p.y << " " << p.width << "x" << p.height << ")";
-    return s.str();
-}
 
 // What is wrong with the screen as it stands, one fault a line.
 std::vector<std::string> Faults(const GameWindowBase& w) {
@@ -60,20 +49,12 @@ std::vector<std::string> Faults(const GameWindowBase& w) {
     w.ListParts(parts);
     if (parts.empty()) out.push_back("lists no parts");
     for (const WindowPart& p : parts) {
-        if (!Box{0, 0, w.width, w.height}.Holds(Box{p.x, p.y, p.width, p.height}))
+        if (!PartBox{0, 0, w.width, w.height}.Holds(BoxOf(p)))
             out.push_back(Where(p) + " leaves the window");
         if (p.textWidth > p.width)
             out.push_back(Where(p) + " text " + std::to_string(p.textWidth) + " px wide is cut");
     }
-    for (size_t i = 0; i < parts.size(); ++i)
-        for (size_t j = i + 1; j < parts.size(); ++j) {
-            const WindowPart& a = parts[i];
-            const WindowPart& b = parts[j];
-            const Box ba{a.x, a.y, a.width, a.height}, bb{b.x, b.y, b.width, b.height};
-            if (!ba.Overlaps(bb)) continue;
-            if ((a.holder && ba.Holds(bb)) || (b.holder && bb.Holds(ba))) continue;
-            out.push_back(Where(a) + " overlaps " + Where(b));
-        }
+    for (std::string& overlap : OverlapFaults(parts)) out.push_back(std::move(overlap));
     return out;
 }
 
