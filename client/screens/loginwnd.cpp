@@ -289,8 +289,8 @@ void LoginWnd::ListParts(WindowParts& parts) const {
     NamePart(parts, *webButton, "web");
     NamePart(parts, *staffButton, "staff");
     NamePart(parts, *exitButton, "exit");
-    parts.push_back(EditBoxPart("account", *accountField));
-    parts.push_back(EditBoxPart("password", *passwordField));
+    parts.push_back(RectPart("account", accountField->rect));
+    parts.push_back(RectPart("password", passwordField->rect));
     // The remember mark, pressed inside 322..333 x 303..314.
     parts.push_back(PicturePart("remember mark", saveMark, 322, 303));
 }

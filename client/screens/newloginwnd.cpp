@@ -337,7 +337,7 @@ void NewLoginWnd::ListParts(WindowParts& parts) const {
     parts.push_back(PicturePart("male", boy1, 314, 280));
     parts.push_back(PicturePart("female", girl1, 433, 280));
     parts.push_back(PicturePart("hair", hairPictures[sex == 2 ? 1 : 0][hair % 5], 362, 306));
-    parts.push_back(EditBoxPart("name", *nameField));
+    parts.push_back(RectPart("name", nameField->rect));
     // The description wraps in 214 pixels, 14 a line.
     parts.push_back(AreaPart("description", 558, 168, 214, std::max(descriptionLastY_ - 168, 0) + 14));
 }

@@ -5,7 +5,6 @@
 #include "core/appfonts.h"
 #include "core/tcimage.h"
 #include "screens/loginscreens.h"
-#include "ui/editbox.h"
 
 WindowPart AreaPart(const char* name, int x, int y, int width, int height, bool holder) {
     WindowPart part;
@@ -20,10 +19,6 @@ WindowPart AreaPart(const char* name, int x, int y, int width, int height, bool 
 
 WindowPart PicturePart(const char* name, const TcbImage& picture, int x, int y, bool holder) {
     return AreaPart(name, x, y, picture.width, picture.height, holder);
-}
-
-WindowPart EditBoxPart(const char* name, const EditBox& box) {
-    return AreaPart(name, box.rect.x, box.rect.y, box.rect.width, box.rect.height);
 }
 
 WindowPart TextFieldPart(const char* name, int x, int y, int width, int height, const char* text) {

@@ -2,7 +2,6 @@
 
 #include "ui/gamewindow.h"
 
-class EditBox;
 class TcbImage;
 
 // The parts the start screens list (ListParts): their fixed areas, pictures, edit boxes and
@@ -13,8 +12,6 @@ WindowPart AreaPart(const char* name, int x, int y, int width, int height, bool 
 // A picture drawn with its top left corner at (x, y), as large as the picture (a mark
 // behind a row holds the row's parts).
 WindowPart PicturePart(const char* name, const TcbImage& picture, int x, int y, bool holder = false);
-// An edit box's rectangle: its text scrolls inside it.
-WindowPart EditBoxPart(const char* name, const EditBox& box);
 // A field a line of plain text is drawn in (left-aligned, or centred in it), with the
 // text's width in the start screens' plain font.
 WindowPart TextFieldPart(const char* name, int x, int y, int width, int height, const char* text);

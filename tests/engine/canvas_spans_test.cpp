@@ -120,6 +120,24 @@ struct Draw {
     return ::testing::AssertionSuccess();
 }
 
+// Draws one frame on `fast` with the span loops on and on `single` pixel by pixel, and
+// expects the same pixels on both.
+template <typename Draw>
+void ExpectSamePixelsBothWays(WCanvas& fast, WCanvas& single, Draw draw) {
+    std::vector<uint16_t> pictures[2];
+    for (int k = 0; k < 2; ++k) {
+        WCanvas& c = k == 0 ? fast : single;
+        SetSpanSimd(k == 0);
+        draw(c);
+        const uint16_t* p = c.Pixels();
+        pictures[k].assign(p, p + static_cast<size_t>(c.GetW()) * c.GetH());
+    }
+    SetSpanSimd(true);
+    const int w = fast.GetW();
+    for (size_t i = 0; i < pictures[0].size(); ++i)
+        ASSERT_EQ(pictures[0][i], pictures[1][i]) << "pixel " << i % w << "," << i / w;
+}
+
 }  // namespace
 
 TEST(CanvasSpans, SpritesMatchPainterAcrossWordEdges) {
@@ -465,10 +483,7 @@ TEST(CanvasSpans, AGroundDrawnAgainShowsTheSamePictureAsWrittenWhole) {
                              static_cast<int>(rng() % h) - 5, 1 + static_cast<int>(rng() % 90),
                              1 + static_cast<int>(rng() % 30), static_cast<int>(rng() % 256), static_cast<uint16_t>(rng())});
         }
-        std::vector<uint16_t> pictures[2];
-        for (int k = 0; k < 2; ++k) {
-            WCanvas& c = k == 0 ? fast : single;
-            SetSpanSimd(k == 0);
+        ExpectSamePixelsBothWays(fast, single, [&](WCanvas& c) {
             c.SetClip(clip[0], clip[1], clip[2], clip[3]);
             for (const BoxLayer& l : front) {
                 BoxLayerObject o(l);
@@ -476,12 +491,8 @@ TEST(CanvasSpans, AGroundDrawnAgainShowsTheSamePictureAsWrittenWhole) {
             }
             for (int d = 0; d < draws; ++d) c.SetPos(gx, gy)->Draw(&grounds[shown], 0);
             c.ResetClip();
-            const uint16_t* p = c.Pixels();
-            pictures[k].assign(p, p + static_cast<size_t>(w) * h);
-        }
-        SetSpanSimd(true);
-        for (size_t i = 0; i < pictures[0].size(); ++i)
-            ASSERT_EQ(pictures[0][i], pictures[1][i]) << "pixel " << i % w << "," << i / w;
+        });
+        if (HasFatalFailure()) return;
     }
 }
 
@@ -533,10 +544,7 @@ TEST(CanvasSpans, BoxesThatStayOverTheGroundShowTheSamePictureAsBlendedAgain) {
                           1 + static_cast<int>(rng() % 30), 1 + static_cast<int>(rng() % 40),
                           static_cast<int>(rng() % 256), static_cast<uint16_t>(rng())});
         }
-        std::vector<uint16_t> pictures[2];
-        for (int k = 0; k < 2; ++k) {
-            WCanvas& c = k == 0 ? fast : single;
-            SetSpanSimd(k == 0);
+        ExpectSamePixelsBothWays(fast, single, [&](WCanvas& c) {
             c.SetClip(clip[0], clip[1], clip[2], clip[3]);
             for (const BoxLayer& l : front) {
                 BoxLayerObject o(l);
@@ -544,12 +552,8 @@ TEST(CanvasSpans, BoxesThatStayOverTheGroundShowTheSamePictureAsBlendedAgain) {
             }
             c.SetPos(12, 4)->Draw(&grounds[shown], 0);
             c.ResetClip();
-            const uint16_t* p = c.Pixels();
-            pictures[k].assign(p, p + static_cast<size_t>(w) * h);
-        }
-        SetSpanSimd(true);
-        for (size_t i = 0; i < pictures[0].size(); ++i)
-            ASSERT_EQ(pictures[0][i], pictures[1][i]) << "pixel " << i % w << "," << i / w;
+        });
+        if (HasFatalFailure()) return;
     }
 }
 
@@ -586,21 +590,14 @@ TEST(CanvasSpans, SoftEdgesOverTheGroundShowTheSamePictureAsPixelByPixel) {
             case 3: if (layers.size() > 1) layers.erase(layers.begin()); break;
             default: break;
         }
-        std::vector<uint16_t> pictures[2];
-        for (int k = 0; k < 2; ++k) {
-            WCanvas& c = k == 0 ? fast : single;
-            SetSpanSimd(k == 0);
+        ExpectSamePixelsBothWays(fast, single, [&](WCanvas& c) {
             for (const BoxLayer& l : layers) {
                 BoxLayerObject o(l);
                 c.SetPos(0, 0)->Draw(&o, 0);
             }
             c.SetPos(0, 0)->Draw(&ground, 0);
-            const uint16_t* p = c.Pixels();
-            pictures[k].assign(p, p + static_cast<size_t>(w) * h);
-        }
-        SetSpanSimd(true);
-        for (size_t i = 0; i < pictures[0].size(); ++i)
-            ASSERT_EQ(pictures[0][i], pictures[1][i]) << "pixel " << i % w << "," << i / w;
+        });
+        if (HasFatalFailure()) return;
     }
 }
 

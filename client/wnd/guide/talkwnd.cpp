@@ -368,12 +368,7 @@ void TalkWnd::ListParts(WindowParts& parts) const {
     parts.push_back(RectPart("text bar", scrollBar.rect));
     for (int i = 0; i < optionCount_; ++i) {
         const TextButton& option = *options[i];
-        WindowPart part;
-        part.name = "option";
-        part.x = option.rect.x;
-        part.y = option.rect.y;
-        part.width = option.rect.width;
-        part.height = option.rect.height;
+        WindowPart part = RectPart("option", option.rect);
         // A wrapped label's lines beyond its row's height are not drawn.
         if (option.wrapPitch > 0) part.textHeight = option.WrappedLines() * option.wrapPitch;
         parts.push_back(part);

@@ -268,13 +268,7 @@ bool StallWnd::Live(const ImageButton* button) const {
 
 void StallWnd::ListParts(WindowParts& parts) const {
     PackWindow::ListParts(parts);
-    WindowPart name;
-    name.name = "name box";
-    name.x = nameBox.rect.x;
-    name.y = nameBox.rect.y;
-    name.width = nameBox.rect.width;
-    name.height = nameBox.rect.height;
-    parts.push_back(name);
+    parts.push_back(RectPart("name box", nameBox.rect));
 }
 
 int StallWnd::LiveButtons(ImageButton** out) const {
