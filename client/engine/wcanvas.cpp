@@ -905,128 +905,115 @@ inline void WDrawTarget::PutColoursMaskedWith(int x, int y, int rows, const Cell
     (void)tableSize;
 #endif
     const int words = (n + 63) >> 6;
-    // What a canvas word needs from every row, worked out once: which mask words give its
-    // bits and how they shift, its clip, and which of its groups of eight lie in the canvas
-    // row (a group's colours may lie past the sprite row: the caller pads them, and the
-    // mask has no bit there).
-    struct Column {
-        int w, k0;      // canvas word; colour index of its bit 0
-        int lo, hi;     // mask words shifted right by sr, left by sl (-1: none)
-        int sr, sl;
-        uint64_t clip;  // the word's bits inside the clip
-        uint64_t inside;
-    };
-    constexpr int kColumns = 16;
-    Column cols[kColumns];
+    // A canvas word's column at a time, down the rows: what the column needs from every
+    // row (which mask words give its bits and how they shift, its clip, which of its groups
+    // of eight lie in the canvas row) stays in registers, and a row costs the mask and state
+    // words alone. Every pixel is drawn at most once, so the order of the words is free.
+    static constexpr uint64_t kNoBits = 0;  // stands for a mask word a column has no part of
     const int wFirst = c0 >> 6, wLast = (c1 - 1) >> 6;
-    for (int wBase = wFirst; wBase <= wLast; wBase += kColumns) {
-        const int count = std::min(kColumns, wLast - wBase + 1);
-        for (int j = 0; j < count; ++j) {
-            Column& c = cols[j];
-            c.w = wBase + j;
-            const int wordStart = c.w << 6;
-            c.k0 = wordStart - x;
-            c.clip = SpanMask(std::max(c0 - wordStart, 0), std::min(c1 - wordStart, 64));
-            if (c.k0 < 0) {  // -64 < k0: the row starts inside this word
-                c.lo = -1, c.sr = 0;
-                c.hi = 0, c.sl = -c.k0;
-            } else {
-                const int i = c.k0 >> 6, o = c.k0 & 63;
-                c.lo = i < words ? i : -1, c.sr = o;
-                c.hi = o != 0 && i + 1 < words ? i + 1 : -1, c.sl = 64 - o;
-            }
-            const int room = width_ - wordStart;
-            c.inside = room >= 64 ? ~0ull : (room >= 8 ? SpanMask(0, room & ~7) : 0);
+    for (int w = wFirst; w <= wLast; ++w) {
+        const int wordStart = w << 6;
+        const int k0 = wordStart - x;  // colour index of the word's bit 0
+        const uint64_t clip = SpanMask(std::max(c0 - wordStart, 0), std::min(c1 - wordStart, 64));
+        // The mask words shifted right by sr and left by sl (a missing one reads kNoBits
+        // and stays there).
+        const uint64_t* lo = &kNoBits;
+        const uint64_t* hi = &kNoBits;
+        size_t loStep = 0, hiStep = 0;
+        int sr = 0, sl = 0;
+        if (k0 < 0) {  // -64 < k0: the row starts inside this word
+            hi = masks, hiStep = static_cast<size_t>(words), sl = -k0;
+        } else {
+            const int i = k0 >> 6, o = k0 & 63;
+            if (i < words) lo = masks + i, loStep = static_cast<size_t>(words), sr = o;
+            if (o != 0 && i + 1 < words) hi = masks + i + 1, hiStep = static_cast<size_t>(words), sl = 64 - o;
         }
-        for (int r = r0; r < r1; ++r) {
-            const int ty = y + r;
-            const uint64_t* mr = masks + static_cast<size_t>(r) * static_cast<size_t>(words);
+        lo += static_cast<size_t>(r0) * loStep;
+        hi += static_cast<size_t>(r0) * hiStep;
+        // A group's colours may lie past the sprite row (the caller pads them, and the mask
+        // has no bit there), not past the canvas row.
+        const int room = width_ - wordStart;
+        const uint64_t inside = room >= 64 ? ~0ull : (room >= 8 ? SpanMask(0, room & ~7) : 0);
+        size_t state = static_cast<size_t>(y + r0) * static_cast<size_t>(words_) + static_cast<size_t>(w);
+        for (int r = r0; r < r1; ++r, lo += loStep, hi += hiStep, state += static_cast<size_t>(words_)) {
+            const uint64_t m = ((*lo >> sr) | (*hi << sl)) & clip;
+            if (m == 0) continue;
+            uint64_t fresh = m, partial = 0;
+            if (cov_ != nullptr) {
+                uint64_t& cw = cov_[state];
+                const uint64_t open = m & ~cw;
+                if (open == 0) continue;
+                cw |= m;
+                uint64_t& pw = part_[state];
+                partial = pw & open;
+                fresh = open & ~partial;
+                pw &= ~partial;
+            }
+            const size_t rowBase = static_cast<size_t>(y + r) * static_cast<size_t>(width_);
             const Cell* cr = cells + static_cast<size_t>(r) * stride;
-            const size_t rowBase = static_cast<size_t>(ty) * width_;
-            uint16_t* row = pixels_ + rowBase;
-            uint64_t* cov = cov_ != nullptr ? cov_ + static_cast<size_t>(ty) * words_ : nullptr;
-            uint64_t* part = part_ != nullptr ? part_ + static_cast<size_t>(ty) * words_ : nullptr;
-            for (int j = 0; j < count; ++j) {
-                const Column& c = cols[j];
-                uint64_t m = 0;
-                if (c.lo >= 0) m = mr[c.lo] >> c.sr;
-                if (c.hi >= 0) m |= mr[c.hi] << c.sl;
-                m &= c.clip;
-                if (m == 0) continue;
-                const int w = c.w;
-                uint64_t fresh = m, partial = 0;
-                if (cov != nullptr) {
-                    const uint64_t open = m & ~cov[w];
-                    if (open == 0) continue;
-                    cov[w] |= m;
-                    partial = part[w] & open;
-                    fresh = open & ~partial;
-                    part[w] &= ~partial;
-                }
-                uint16_t* p = row + (w << 6);
-                const Cell* at = cr + c.k0;  // at[bit]: the colour or code of the word's pixel bit
+            uint16_t* p = pixels_ + rowBase + wordStart;
+            const Cell* at = cr + k0;  // at[bit]: the colour or code of the word's pixel bit
 #ifdef ZV_CANVAS_MASKED_STORES
-                if constexpr (kStores) {
-                    if (registers.pairs > 0) {
-                        CanvasPutCodesWordMasked(p, at, fresh, registers);
-                        if (partial != 0) {
-                            uint16_t under[64];  // set for the partial bits; the others are read and dropped
-                            for (uint64_t b = partial; b != 0; b &= b - 1) {
-                                const int bit = __builtin_ctzll(b);
-                                under[bit] = table[at[bit]];
-                            }
-                            CoverPartials(rowBase + static_cast<size_t>(w << 6), partial, under);
+            if constexpr (kStores) {
+                if (registers.pairs > 0) {
+                    CanvasPutCodesWordMasked(p, at, fresh, registers);
+                    if (partial != 0) {
+                        uint16_t under[64];  // set for the partial bits; the others are read and dropped
+                        for (uint64_t b = partial; b != 0; b &= b - 1) {
+                            const int bit = __builtin_ctzll(b);
+                            under[bit] = table[at[bit]];
                         }
-                        continue;
+                        CoverPartials(rowBase + static_cast<size_t>(w << 6), partial, under);
                     }
+                    continue;
                 }
+            }
 #endif
-                const uint16_t* from = nullptr;  // from[bit]: the colour of the word's pixel bit
-                if constexpr (std::is_same_v<Cell, uint16_t>) from = at;
-                uint16_t looked[64];  // codes: the colours of the bits drawn
-                if (table != nullptr) {
-                    // Every code from the first bit drawn to the last: the codes between them
-                    // lie in the row (a pixel not drawn holds some code), and a straight loop
-                    // costs less than finding each bit.
-                    const uint64_t b = fresh | partial;
-                    const int first = __builtin_ctzll(b), end = 64 - __builtin_clzll(b);
-                    for (int bit = first; bit < end; ++bit) looked[bit] = table[at[bit]];
-                    from = looked;
-                }
+            const uint16_t* from = nullptr;  // from[bit]: the colour of the word's pixel bit
+            if constexpr (std::is_same_v<Cell, uint16_t>) from = at;
+            uint16_t looked[64];  // codes: the colours of the bits drawn
+            if (table != nullptr) {
+                // Every code from the first bit drawn to the last: the codes between them
+                // lie in the row (a pixel not drawn holds some code), and a straight loop
+                // costs less than finding each bit.
+                const uint64_t b = fresh | partial;
+                const int first = __builtin_ctzll(b), end = 64 - __builtin_clzll(b);
+                for (int bit = first; bit < end; ++bit) looked[bit] = table[at[bit]];
+                from = looked;
+            }
 #ifdef ZV_CANVAS_MASKED_STORES
-                if constexpr (kStores) {
-                    CanvasPutWordMasked(p, from, fresh);
-                    fresh = 0;
-                }
+            if constexpr (kStores) {
+                CanvasPutWordMasked(p, from, fresh);
+                fresh = 0;
+            }
 #endif
 #ifdef __SSE2__
-                // Eight at a time where the group's pixels lie in the canvas row; the other
-                // bits one by one below.
-                if (!kStores && lanes_) {
-                    uint64_t groups = fresh & c.inside;
-                    fresh &= ~c.inside;
-                    while (groups != 0) {
-                        const int q = __builtin_ctzll(groups) >> 3;
-                        const unsigned byte = static_cast<unsigned>(groups >> (8 * q)) & 0xFF;
-                        groups &= ~(0xFFull << (8 * q));
-                        __m128i* at = reinterpret_cast<__m128i*>(p + 8 * q);
-                        const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 8 * q));
-                        _mm_storeu_si128(at, byte == 0xFF ? src : Select(LaneMask(byte), src, _mm_loadu_si128(at)));
-                    }
+            // Eight at a time where the group's pixels lie in the canvas row; the other
+            // bits one by one below.
+            if (!kStores && lanes_) {
+                uint64_t groups = fresh & inside;
+                fresh &= ~inside;
+                while (groups != 0) {
+                    const int q = __builtin_ctzll(groups) >> 3;
+                    const unsigned byte = static_cast<unsigned>(groups >> (8 * q)) & 0xFF;
+                    groups &= ~(0xFFull << (8 * q));
+                    __m128i* at = reinterpret_cast<__m128i*>(p + 8 * q);
+                    const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 8 * q));
+                    _mm_storeu_si128(at, byte == 0xFF ? src : Select(LaneMask(byte), src, _mm_loadu_si128(at)));
                 }
+            }
 #endif
-                for (; fresh != 0; fresh &= fresh - 1) {
-                    const int bit = __builtin_ctzll(fresh);
-                    p[bit] = from[bit];
+            for (; fresh != 0; fresh &= fresh - 1) {
+                const int bit = __builtin_ctzll(fresh);
+                p[bit] = from[bit];
+            }
+            if (partial != 0) {
+                uint16_t under[64];  // set for the partial bits; the others are read and dropped
+                for (uint64_t b = partial; b != 0; b &= b - 1) {
+                    const int bit = __builtin_ctzll(b);
+                    under[bit] = from[bit];
                 }
-                if (partial != 0) {
-                    uint16_t under[64];  // set for the partial bits; the others are read and dropped
-                    for (uint64_t b = partial; b != 0; b &= b - 1) {
-                        const int bit = __builtin_ctzll(b);
-                        under[bit] = from[bit];
-                    }
-                    CoverPartials(rowBase + static_cast<size_t>(w << 6), partial, under);
-                }
+                CoverPartials(rowBase + static_cast<size_t>(w << 6), partial, under);
             }
         }
     }
