@@ -841,7 +841,12 @@ __attribute__((target("avx512bw"))) inline void CanvasPutCodesWordMasked(uint16_
 __attribute__((target("avx512bw"), flatten)) void WDrawTarget::PutColoursMaskedStores(
     int x, int y, int rows, const uint16_t* colours, size_t stride, const uint64_t* masks, int n,
     const uint16_t* table, int tableSize) {
-    PutColoursMaskedWith<true>(x, y, rows, colours, stride, masks, n, table, tableSize);
+    // Colours (a sprite's rows) apart from codes: compiled without the look-ups, the loop
+    // keeps its state in registers.
+    if (table == nullptr)
+        PutColoursMaskedWith<true>(x, y, rows, colours, stride, masks, n, nullptr, 0);
+    else
+        PutColoursMaskedWith<true>(x, y, rows, colours, stride, masks, n, table, tableSize);
 }
 
 __attribute__((target("avx512bw"), flatten)) void WDrawTarget::PutCodesMaskedStores(
