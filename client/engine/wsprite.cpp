@@ -23,15 +23,17 @@ struct SpriteColours {
     std::mutex lock;               // held while the decode is built, drawn from or dropped
     std::vector<uint16_t> at;      // the palette it was built over, then the colours; empty: not built
     std::vector<uint64_t> masks;   // masked: per row, (width + 63) / 64 words of opaque pixels
-    std::vector<uint8_t> translucent;  // masked: per row, 1 where it has translucent runs
+    std::vector<uint16_t> translucentRows;  // masked: the rows with translucent runs, in order
     Form form = kUndecided;        // set at the first build, from the data
     bool drawn = false;            // drawn opaque once: the next such draw builds
     std::atomic<uint64_t> used{0}; // when last drawn from (the store's clock)
-    size_t Bytes() const { return at.size() * sizeof(uint16_t) + masks.size() * sizeof(uint64_t) + translucent.size(); }
+    size_t Bytes() const { return at.size() * sizeof(uint16_t) + masks.size() * sizeof(uint64_t) +
+               translucentRows.size() * sizeof(uint16_t);
+    }
     void Drop() {
         std::vector<uint16_t>().swap(at);
         std::vector<uint64_t>().swap(masks);
-        std::vector<uint8_t>().swap(translucent);
+        std::vector<uint16_t>().swap(translucentRows);
     }
     ~SpriteColours();
 };
@@ -128,7 +130,8 @@ void SpriteDecode(SpriteColours& c, const uint8_t* data, int width, int height) 
                     op += 1;
                     break;
                 default:
-                    c.translucent[static_cast<size_t>(r)] = 1;
+                    if (c.translucentRows.empty() || c.translucentRows.back() != r)
+                        c.translucentRows.push_back(static_cast<uint16_t>(r));
                     n = (b & 0x20) ? 1 : b & 0x1F;
                     op += (b & 0x20) ? 2 : 3;
                     break;
@@ -207,7 +210,7 @@ const SpriteColours* SpriteColoursFor(SpriteColours& c, const uint16_t* palette,
         // reads whole groups of eight.
         c.at.assign(kPalette + static_cast<size_t>(width) * static_cast<size_t>(height) + 8, 0);
         c.masks.assign(static_cast<size_t>(height) * ((static_cast<size_t>(width) + 63) / 64), 0);
-        c.translucent.assign(static_cast<size_t>(height), 0);
+        c.translucentRows.clear();
         std::memcpy(c.at.data(), palette, kPalette * sizeof(uint16_t));
         SpriteDecode(c, data, width, height);
     } else {
@@ -443,15 +446,15 @@ void WSprite::DrawFunc(WDrawTarget& t, int x, int y, int style) const {
                            kept->at.data() + SpriteColours::kPalette + static_cast<size_t>(r0) * static_cast<size_t>(width_),
                            static_cast<size_t>(width_), kept->masks.data() + static_cast<size_t>(r0) * words, width_);
     }
-    for (int r = r0; r < r1; ++r) {
-        if (translucentOnly && !kept->translucent[static_cast<size_t>(r)]) continue;
+    // A row by its operations (in the masked form only its translucent runs are left).
+    const auto walk = [&](int r) {
         const uint8_t* op = data_ + static_cast<uint32_t>(SpriteRead32(data_ + 16 + 4 * r));
-        if (*op == 0) continue;  // an empty row
+        if (*op == 0) return;  // an empty row
         int ty = y + r;
         // A row that starts with a skip is tested from its first pixel: hidden behind what
         // was drawn before, it is passed over.
         const int lead = op[0] >> 6 == 3 ? op[0] & 0x3F : 0;
-        if (t.SpanCovered(x + lead, ty, width_ - lead)) continue;
+        if (t.SpanCovered(x + lead, ty, width_ - lead)) return;
         int px = 0;
         while (*op != 0 && px < right) {
             uint8_t b = op[0];
@@ -511,5 +514,11 @@ void WSprite::DrawFunc(WDrawTarget& t, int x, int y, int style) const {
             }
             px += n;
         }
+    };
+    if (translucentOnly) {
+        const std::vector<uint16_t>& rows = kept->translucentRows;
+        for (auto it = std::lower_bound(rows.begin(), rows.end(), r0); it != rows.end() && *it < r1; ++it) walk(*it);
+    } else {
+        for (int r = r0; r < r1; ++r) walk(r);
     }
 }
