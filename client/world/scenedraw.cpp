@@ -214,6 +214,28 @@ void DrawObjectPositions(WCanvas* canvas, const GameMap& map, const SceneDrawSta
     }
 }
 
+// Asks the memory for the persons on a row of tiles while the row before is drawn: each
+// lies far from the others and is reached through its tile's list, so met one by one the
+// scene would wait for each in turn.
+void AskForRowPersons(const GameMap& map, int row) {
+    const int p2 = Mod2(row);
+    for (int col = 23; col >= -10; --col) {
+        const int tx = map.viewTileX + row / 2 + p2 + col, ty = map.viewTileY - row / 2 + col;
+        if (tx < 0 || tx >= GameMap::kMaxX || ty < 0 || ty >= 501) continue;
+        const GameMap::CellEntry* e = map.TileEntry(tx, ty);
+        if (e == nullptr) continue;
+        for (const GameMap::PersonNode* n = e->list; n != nullptr; n = n->next) {
+            if (const Person* p = n->person) {
+                // The fields the scene reads of it before its draw.
+                __builtin_prefetch(&p->heroMarked);
+                __builtin_prefetch(&p->dirty);
+                __builtin_prefetch(&p->deltax);
+                __builtin_prefetch(&p->action);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void AmbientAreaCells(const AmbientArea& a, void (*mark)(int x, int y, void* user), void* user) {
@@ -342,9 +364,11 @@ void DrawScene(WCanvas* canvas, GameMap* map, MapObjectImages* objects, SceneDra
     }
 
     const int32_t counter = static_cast<int32_t>(state.frameCounter);
+    AskForRowPersons(*map, 106);
     for (int row = 106; row >= -30; --row) {
         const int p2 = Mod2(row);
         if (state.blockView == 1 && p2 == 0) DrawBlockRow(canvas, *map, state, row);
+        if (row > -30) AskForRowPersons(*map, row - 1);
         for (int col = 23; col >= -10; --col) {
             const int tx = map->viewTileX + row / 2 + p2 + col;
             const int ty = map->viewTileY - row / 2 + col;
