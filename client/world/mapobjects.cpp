@@ -127,6 +127,23 @@ int MapObjectImages::ShownFrame(int group, int index) const {
     return frame >= 0 && frame < a->frameCount ? frame : 0;
 }
 
+int MapObjectImages::AcquireShown(int group, int index, int32_t tick, int x, int y, const TcaAnimation** image,
+                                  int* frame) {
+    *image = nullptr;
+    *frame = 0;
+    std::lock_guard<std::mutex> lock(mutex_);
+    const int result = AcquireLocked(group, index, tick, x, y, kSceneQuery);
+    if (result != kReady) return result;
+    const MapObjectRecord& r = records_[static_cast<size_t>(RecordAt(group, index))];
+    if (r.slot < 0 || r.slot >= kSlots || r.serial == 0) return result;
+    const ObjectImageSlot& s = slots_[r.slot];
+    if (s.animation == nullptr || s.serial != r.serial) return result;
+    *image = s.animation.get();
+    const int shown = r.frameCounter / 3;
+    *frame = shown >= 0 && shown < s.animation->frameCount ? shown : 0;
+    return result;
+}
+
 void MapObjectImages::AdvanceFrameCounters() {
     std::lock_guard<std::mutex> lock(mutex_);
     for (const ObjectImageSlot& s : slots_) {

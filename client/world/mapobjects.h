@@ -88,6 +88,9 @@ public:
     const TcaAnimation* ResidentImage(int group, int index) const;
     // The frame the scene shows: frameCounter / 3, 0 when out of the animation's range.
     int ShownFrame(int group, int index) const;
+    // The scene's question for one object under one lock: Acquire in the query mode and,
+    // when that gives 1, the resident image and its shown frame (null and 0 otherwise).
+    int AcquireShown(int group, int index, int32_t tick, int x, int y, const TcaAnimation** image, int* frame);
     // Once per frame: every image still in its slot moves on by one count, modulo three
     // times its frame count (0 for an image without frames).
     void AdvanceFrameCounters();

@@ -398,15 +398,16 @@ void DrawScene(WCanvas* canvas, GameMap* map, MapObjectImages* objects, SceneDra
             const MapObjectRecord* record = objects->Record(group, index);
             if (record == nullptr || record->flat) continue;
             const int ox = map->viewPixelX + X - 1, oy = map->viewPixelY + Y + 15;
-            const int result = objects->Acquire(group, index, counter, ox, oy, MapObjectImages::kSceneQuery);
+            const TcaAnimation* image = nullptr;
+            int shown = 0;
+            const int result = objects->AcquireShown(group, index, counter, ox, oy, &image, &shown);
             if (result == MapObjectImages::kNoSlot) {
                 if (g_GameChatLog != nullptr) g_GameChatLog->AddMessage(kObjectLimitNotice, 0);
             } else if (result == MapObjectImages::kLoadFailed) {
                 map->SetObjectCell(tx, ty, code & ~0xFFFF);
             } else if (result == MapObjectImages::kReady) {
-                const TcaAnimation* image = objects->ResidentImage(group, index);
                 if (image == nullptr) continue;
-                FrameSprite* s = image->Frame(objects->ShownFrame(group, index));
+                FrameSprite* s = image->Frame(shown);
                 if (s == nullptr || !s->IsValid()) continue;
                 if (image->frameCount > 1)
                     canvas->Change();

@@ -223,14 +223,30 @@ TEST(MapObjectImages, FrameCountersRunOverThreeCountsPerFrame) {
     ScopedCwd cwd(dir.path());
     MapObjectImages images;
     ASSERT_EQ(images.Acquire(1, 1, 5, 0, 0, 2), 1);
-    std::vector<int> shown;
+    std::vector<int> shown, asked;
     for (int k = 0; k < 10; ++k) {
         shown.push_back(images.ShownFrame(1, 1));
+        // The scene's one question gives the image and frame the three do.
+        const TcaAnimation* image = nullptr;
+        int frame = -1;
+        EXPECT_EQ(images.AcquireShown(1, 1, 6 + k, 100, 100, &image, &frame), 1);
+        EXPECT_EQ(image, images.ResidentImage(1, 1));
+        EXPECT_EQ(images.Slot(images.Record(1, 1)->slot).lastTick, 6 + k);
+        asked.push_back(frame);
         images.AdvanceFrameCounters();
     }
     EXPECT_EQ(shown, (std::vector<int>{0, 0, 0, 1, 1, 1, 2, 2, 2, 0}));
+    EXPECT_EQ(asked, shown);
     EXPECT_EQ(images.Record(1, 2)->frameCounter, 0);  // not loaded: not advanced
     EXPECT_EQ(images.ShownFrame(1, 2), 0);
+    // Not loaded, or off the canvas: not ready, no image and frame 0.
+    for (const auto& [index, x] : {std::pair{2, 100}, std::pair{1, -5000}}) {
+        const TcaAnimation* image = images.ResidentImage(1, 1);
+        int frame = -1;
+        EXPECT_EQ(images.AcquireShown(1, index, 20, x, 100, &image, &frame), 0) << index;
+        EXPECT_EQ(image, nullptr) << index;
+        EXPECT_EQ(frame, 0) << index;
+    }
 }
 
 TEST(MapObjectImages, FlatListAndCheckFileReaders) {
