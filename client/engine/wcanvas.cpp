@@ -539,13 +539,15 @@ void WDrawTarget::BlendRect(int x, int y, int w, int h, uint16_t colour, int alp
             if (fresh != 0) {
                 // Runs of one box on one row usually follow each other: the word joins
                 // the last one when it is the same box on the same word.
-                const size_t base = rowBase + static_cast<size_t>(wordStart);
+                const auto base = static_cast<uint32_t>(rowBase + static_cast<size_t>(wordStart));
+                const auto word = static_cast<uint32_t>(static_cast<size_t>(row) * words_ + wd);
                 if (!boxes.empty() && boxes.back().base == base && boxes.back().colour == colour &&
                     boxes.back().a == a && (boxes.back().bits & fresh) == 0) {
                     boxes.back().bits |= fresh;
+                    canvas_->JoinLastBoxNote(word, fresh);
                 } else {
-                    boxes.push_back({base, fresh, colour, static_cast<uint16_t>(a), WCanvas::kNoNote});
-                    canvas_->ChainBoxNote(static_cast<size_t>(row) * words_ + wd);
+                    boxes.push_back({fresh, base, word, WCanvas::kNoNote, colour, static_cast<uint16_t>(a)});
+                    canvas_->ChainBoxNote(word, fresh, colour, static_cast<uint16_t>(a));
                 }
             }
             if (partial == 0) continue;
@@ -1215,19 +1217,12 @@ void WCanvas::EndFrameLocked() {
     frameOpen_ = false;
 }
 
-uint64_t WCanvas::SameNotesBits(size_t word, uint64_t* all) const {
-    const WordNotes& now = notesNow_[word];
-    uint64_t bits = 0;
-    for (uint32_t i = now.head; i != kNoNote; i = boxesOver_[i].next) bits |= boxesOver_[i].bits;
-    *all = bits;
-    const WordNotes& before = notesBefore_[word];
-    if (before.frame != noteFrame_ - 1) return 0;
-    uint32_t i = now.head, j = before.head;
-    for (; i != kNoNote && j != kNoNote; i = boxesOver_[i].next, j = boxesBefore_[j].next) {
-        const BoxOver &a = boxesOver_[i], &b = boxesBefore_[j];
-        if (a.bits != b.bits || a.colour != b.colour || a.a != b.a) return 0;
+bool WCanvas::SameNoteChains(uint32_t now, uint32_t before) const {
+    for (; now != kNoNote && before != kNoNote; now = boxesOver_[now].next, before = boxesBefore_[before].next) {
+        const BoxOver &a = boxesOver_[now], &b = boxesBefore_[before];
+        if (a.bits != b.bits || a.colour != b.colour || a.a != b.a) return false;
     }
-    return i == kNoNote && j == kNoNote ? bits : 0;
+    return now == kNoNote && before == kNoNote;
 }
 
 void WCanvas::BlendBoxesOverLocked() {
