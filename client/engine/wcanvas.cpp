@@ -1238,11 +1238,17 @@ void WCanvas::BlendBoxesOverLocked() {
 #endif
     // The notes jump about the picture: the rows of a note a few ahead are fetched meanwhile.
     constexpr ptrdiff_t kAhead = 6;
+    uint64_t* shown = backdrop_.source != nullptr ? backdropShown_.data() : nullptr;
+    const uint64_t* kept = boxKept_.data();
     for (auto it = boxesOver_.rbegin(); it != boxesOver_.rend(); ++it) {
         if (boxesOver_.rend() - it > kAhead) {
             const uint16_t* next = pixels + it[kAhead].base;
             __builtin_prefetch(next, 1);
             __builtin_prefetch(next + 32, 1);
+            if (shown != nullptr) {
+                __builtin_prefetch(shown + it[kAhead].word, 1);
+                __builtin_prefetch(kept + it[kAhead].word);
+            }
         }
         const uint32_t itKey = it->colour | static_cast<uint32_t>(it->a) << 16;
         if (itKey != key) {
@@ -1254,11 +1260,11 @@ void WCanvas::BlendBoxesOverLocked() {
         }
         uint16_t* p = pixels + it->base;
         uint64_t bits = it->bits;
-        if (backdrop_.source != nullptr) {
-            const size_t row = it->base / static_cast<size_t>(width_);
-            const size_t word = row * static_cast<size_t>(words_) + (it->base - row * static_cast<size_t>(width_)) / 64;
-            backdropShown_[word] &= ~bits;
-            if (!notesNow_.empty() && notesNow_[word].frame == noteFrame_) bits &= ~boxKept_[word];
+        if (shown != nullptr) {
+            // A note's word had its kept pixels cleared when its first note of the frame
+            // was chained (or when the notes began to be kept, all of them).
+            shown[it->word] &= ~bits;
+            bits &= ~kept[it->word];
         }
 #ifdef __SSE2__
         if (lanesOn && it->base + 64 <= size) {
