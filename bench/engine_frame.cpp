@@ -15,6 +15,7 @@
 #include "benchsetup.h"
 #include "benchutil.h"
 #include "engine/wcanvas.h"
+#include "engine/wprim.h"
 #include "engine/wsprite.h"
 
 namespace {
@@ -170,8 +171,68 @@ void BM_WholeFrameLanes(benchmark::State& state) {
     state.counters["lanes_speedup"] = t.Ratio();
 }
 
+// Translucent one-colour draws over a ground drawn whole last, as the town has them: 12
+// window backings that stay, 100 shadows of one-row spans (a third of them moving a pixel
+// each frame) and rows of soft edges (a pixel of its own alpha each) that stay.
+class ShadowRows : public WObject {
+public:
+    bool IsValid() const override { return true; }
+    int GetW() const override { return 48; }
+    int GetH() const override { return 18; }
+    void DrawFunc(WDrawTarget& t, int x, int y, int) const override {
+        for (int r = 0; r < 18; ++r) {
+            const int half = r < 9 ? 8 + 2 * r : 8 + 2 * (17 - r);
+            t.BlendSpan(x + 24 - half, y + r, 2 * half, 0, 110);
+        }
+    }
+};
+
+class SoftEdges : public WObject {
+public:
+    bool IsValid() const override { return true; }
+    int GetW() const override { return 200; }
+    int GetH() const override { return 4; }
+    void DrawFunc(WDrawTarget& t, int x, int y, int) const override {
+        for (int r = 0; r < 4; ++r)
+            for (int k = 0; k < 200; k += 3) t.BlendSpan(x + k, y + r, 1, Rgb565(200, 180, 40), 40 + k % 200);
+    }
+};
+
+void BM_BoxesOverGround(benchmark::State& state) {
+    WCanvas ground(kW, kH), back(kW, kH);
+    for (int y = 0; y < kH; ++y) {
+        std::vector<uint16_t> row(kW);
+        for (int x = 0; x < kW; ++x) row[static_cast<size_t>(x)] = static_cast<uint16_t>(x * 37 + y * 91);
+        for (int x = 0; x < kW; x += 64) {
+            WBox piece(std::min(64, kW - x), 1, row[static_cast<size_t>(x)]);
+            ground.SetPos(x, y)->Draw(&piece, 0);
+        }
+    }
+    ground.EndFrame();
+    std::vector<WBox> windows;
+    for (int k = 0; k < 12; ++k) {
+        windows.emplace_back(120 + 17 * k, 60 + 9 * k, Rgb565(20, 30, 60));
+        windows.back().SetUserData(150);
+    }
+    ShadowRows shadow;
+    SoftEdges edges;
+    int frame = 0;
+    VsCopy(state, [&] {
+        ++frame;
+        for (int k = 0; k < 12; ++k) back.SetPos(100 + 61 * k % 700, 80 + 43 * k % 500)->Draw(&windows[static_cast<size_t>(k)], kDrawAlpha);
+        for (int k = 0; k < 6; ++k) back.SetPos(150 + 97 * k % 600, 120 + 71 * k % 450)->Draw(&edges, 0);
+        for (int k = 0; k < 100; ++k) {
+            const int step = k % 3 == 0 ? frame % 64 : 0;
+            back.SetPos(96 + (k * 89 + step) % 760, 64 + (k * 53) % 570)->Draw(&shadow, 0);
+        }
+        back.SetPos(0, 0)->Draw(&ground, 0);
+        back.EndFrame();
+    });
+}
+
 }  // namespace
 
+BENCHMARK(BM_BoxesOverGround)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SpriteDiamond64x32);
 BENCHMARK(BM_SpriteFigure100x150);
 BENCHMARK(BM_WholeFrame)->Unit(benchmark::kMicrosecond);

@@ -539,13 +539,15 @@ void WDrawTarget::BlendRect(int x, int y, int w, int h, uint16_t colour, int alp
             if (fresh != 0) {
                 // Runs of one box on one row usually follow each other: the word joins
                 // the last one when it is the same box on the same word.
-                const size_t base = rowBase + static_cast<size_t>(wordStart);
+                const auto base = static_cast<uint32_t>(rowBase + static_cast<size_t>(wordStart));
+                const auto word = static_cast<uint32_t>(static_cast<size_t>(row) * words_ + wd);
                 if (!boxes.empty() && boxes.back().base == base && boxes.back().colour == colour &&
                     boxes.back().a == a && (boxes.back().bits & fresh) == 0) {
                     boxes.back().bits |= fresh;
+                    canvas_->JoinLastBoxNote(word, fresh);
                 } else {
-                    boxes.push_back({base, fresh, colour, static_cast<uint16_t>(a), WCanvas::kNoNote});
-                    canvas_->ChainBoxNote(static_cast<size_t>(row) * words_ + wd);
+                    boxes.push_back({fresh, base, word, WCanvas::kNoNote, colour, static_cast<uint16_t>(a)});
+                    canvas_->ChainBoxNote(word, fresh, colour, static_cast<uint16_t>(a));
                 }
             }
             if (partial == 0) continue;
@@ -1207,19 +1209,12 @@ void WCanvas::EndFrameLocked() {
     frameOpen_ = false;
 }
 
-uint64_t WCanvas::SameNotesBits(size_t word, uint64_t* all) const {
-    const WordNotes& now = notesNow_[word];
-    uint64_t bits = 0;
-    for (uint32_t i = now.head; i != kNoNote; i = boxesOver_[i].next) bits |= boxesOver_[i].bits;
-    *all = bits;
-    const WordNotes& before = notesBefore_[word];
-    if (before.frame != noteFrame_ - 1) return 0;
-    uint32_t i = now.head, j = before.head;
-    for (; i != kNoNote && j != kNoNote; i = boxesOver_[i].next, j = boxesBefore_[j].next) {
-        const BoxOver &a = boxesOver_[i], &b = boxesBefore_[j];
-        if (a.bits != b.bits || a.colour != b.colour || a.a != b.a) return 0;
+bool WCanvas::SameNoteChains(uint32_t now, uint32_t before) const {
+    for (; now != kNoNote && before != kNoNote; now = boxesOver_[now].next, before = boxesBefore_[before].next) {
+        const BoxOver &a = boxesOver_[now], &b = boxesBefore_[before];
+        if (a.bits != b.bits || a.colour != b.colour || a.a != b.a) return false;
     }
-    return i == kNoNote && j == kNoNote ? bits : 0;
+    return now == kNoNote && before == kNoNote;
 }
 
 void WCanvas::BlendBoxesOverLocked() {
@@ -1235,11 +1230,17 @@ void WCanvas::BlendBoxesOverLocked() {
 #endif
     // The notes jump about the picture: the rows of a note a few ahead are fetched meanwhile.
     constexpr ptrdiff_t kAhead = 6;
+    uint64_t* shown = backdrop_.source != nullptr ? backdropShown_.data() : nullptr;
+    const uint64_t* kept = boxKept_.data();
     for (auto it = boxesOver_.rbegin(); it != boxesOver_.rend(); ++it) {
         if (boxesOver_.rend() - it > kAhead) {
             const uint16_t* next = pixels + it[kAhead].base;
             __builtin_prefetch(next, 1);
             __builtin_prefetch(next + 32, 1);
+            if (shown != nullptr) {
+                __builtin_prefetch(shown + it[kAhead].word, 1);
+                __builtin_prefetch(kept + it[kAhead].word);
+            }
         }
         const uint32_t itKey = it->colour | static_cast<uint32_t>(it->a) << 16;
         if (itKey != key) {
@@ -1251,11 +1252,11 @@ void WCanvas::BlendBoxesOverLocked() {
         }
         uint16_t* p = pixels + it->base;
         uint64_t bits = it->bits;
-        if (backdrop_.source != nullptr) {
-            const size_t row = it->base / static_cast<size_t>(width_);
-            const size_t word = row * static_cast<size_t>(words_) + (it->base - row * static_cast<size_t>(width_)) / 64;
-            backdropShown_[word] &= ~bits;
-            if (!notesNow_.empty() && notesNow_[word].frame == noteFrame_) bits &= ~boxKept_[word];
+        if (shown != nullptr) {
+            // A note's word had its kept pixels cleared when its first note of the frame
+            // was chained (or when the notes began to be kept, all of them).
+            shown[it->word] &= ~bits;
+            bits &= ~kept[it->word];
         }
 #ifdef __SSE2__
         if (lanesOn && it->base + 64 <= size) {

@@ -553,10 +553,11 @@ private:
     // in draw order: blended over the finished picture when the frame ends. bits: the
     // pixels base..base+63 (a row's state word) the box lies over.
     struct BoxOver {
-        size_t base;
         uint64_t bits;
+        uint32_t base;       // the pixel of bit 0 (a canvas has fewer than 2^32 pixels)
+        uint32_t word;       // the state word, as in cov_
+        uint32_t next;       // the word's note drawn before it (kNoNote: none), where kept
         uint16_t colour, a;  // a: 1..255 of 256
-        uint32_t next;       // the word's next note in draw order (kNoNote: none), where kept
     };
     static constexpr uint32_t kNoNote = UINT32_MAX;
     std::vector<BoxOver> boxesOver_;
@@ -583,9 +584,15 @@ private:
     // way: they are neither written by the backdrop nor blended again (backdropBoxed_: the
     // pixels that hold the backdrop blended with the notes of their word; boxKept_: those
     // left so in this frame).
+    // Each word keeps what tells its notes from the frame before's without walking them
+    // mostly: the union of their pixels, their count and, for a lone note, its colour and
+    // alpha (a mix of those of all of them otherwise).
     struct WordNotes {
-        uint32_t head, tail;  // in boxesOver_ (notesBefore_: in boxesBefore_)
+        uint64_t all;
+        uint32_t last;  // the last note, in boxesOver_ (notesBefore_: in boxesBefore_)
         uint32_t frame;
+        uint32_t count;
+        uint32_t key;
     };
     std::vector<WordNotes> notesNow_, notesBefore_;
     std::vector<BoxOver> boxesBefore_;
@@ -594,23 +601,45 @@ private:
     // frame's nor the one before's.
     static constexpr uint32_t kFirstNoteFrame = 2;
     uint32_t noteFrame_ = kFirstNoteFrame;
-    // Chains the note just pushed (the last of boxesOver_) to its word.
-    void ChainBoxNote(size_t word) {
-        const uint32_t at = static_cast<uint32_t>(boxesOver_.size() - 1);
-        boxesOver_[at].next = kNoNote;
+    // Chains the note just pushed (the last of boxesOver_) to its word; the note's fields
+    // are passed, not read back from the store just made.
+    void ChainBoxNote(uint32_t word, uint64_t bits, uint16_t colour, uint16_t a) {
         if (notesNow_.empty()) return;
+        const uint32_t at = static_cast<uint32_t>(boxesOver_.size() - 1);
         WordNotes& n = notesNow_[word];
+        const uint32_t key = colour | static_cast<uint32_t>(a) << 16;
         if (n.frame != noteFrame_) {
-            n = {at, at, noteFrame_};
+            n = {bits, at, noteFrame_, 1, key};
             boxKept_[word] = 0;
         } else {
-            boxesOver_[n.tail].next = at;
-            n.tail = at;
+            boxesOver_[at].next = n.last;
+            n.all |= bits;
+            n.last = at;
+            ++n.count;
+            n.key = n.key * 0x9E3779B1u ^ key;
         }
+    }
+    // The last note took more pixels of its word.
+    void JoinLastBoxNote(uint32_t word, uint64_t bits) {
+        if (notesNow_.empty()) return;
+        const uint32_t at = static_cast<uint32_t>(boxesOver_.size() - 1);
+        WordNotes& n = notesNow_[word];
+        if (n.frame == noteFrame_ && n.last == at) n.all |= bits;
     }
     // The pixels of the word's notes in this frame (all) and, when they are the notes of
     // the frame before box for box, the same pixels as the result; 0 otherwise.
-    uint64_t SameNotesBits(size_t word, uint64_t* all) const;
+    uint64_t SameNotesBits(size_t word, uint64_t* all) const {
+        const WordNotes& now = notesNow_[word];
+        *all = now.all;
+        const WordNotes& before = notesBefore_[word];
+        if (before.frame != noteFrame_ - 1 || before.all != now.all || before.count != now.count ||
+            before.key != now.key)
+            return 0;
+        return now.count == 1 || SameNoteChains(now.last, before.last) ? now.all : 0;
+    }
+    // Whether the notes chained from boxesOver_[now] and boxesBefore_[before], as many on
+    // each side, are the same box for box.
+    bool SameNoteChains(uint32_t now, uint32_t before) const;
     // Rows a draw may have reached since the last Blit2DC (y0 >= y1: none), and where that
     // blit went: a blit of the same view to the same context copies only those rows.
     int touchedY0_ = 0, touchedY1_ = 0;

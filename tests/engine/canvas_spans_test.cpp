@@ -601,6 +601,55 @@ TEST(CanvasSpans, SoftEdgesOverTheGroundShowTheSamePictureAsPixelByPixel) {
     }
 }
 
+// A word's notes are told from the frame before's by their union, their count and their
+// colours before they are walked box for box. Scenes that agree in those but not box for
+// box (a border between two boxes moving inside a word or across a word edge, two boxes
+// drawn in the other order, alphas swapped, one note or two over the same pixels) follow
+// each other in every order over a ground that stays: every picture equals drawing the
+// frame pixel by pixel.
+TEST(CanvasSpans, NotesAlikeInUnionAndCountButNotBoxForBoxBlendAgain) {
+    constexpr int w = 192, h = 6;
+    WCanvas ground(w, h);
+    {
+        const BoxLayer rows{BoxLayer::kFill, 0, 0, w, h, 255, Rgb565(90, 140, 60)};
+        BoxLayerObject o(rows);
+        ground.SetPos(0, 0)->Draw(&o, 0);
+        ground.EndFrame();
+    }
+    const uint16_t red = Rgb565(220, 30, 30), blue = Rgb565(30, 40, 220);
+    const auto pair = [](BoxLayer::Kind kind, int x0, int split, int x1, uint16_t c0, int a0, uint16_t c1, int a1) {
+        return std::vector<BoxLayer>{{kind, x0, 1, split - x0, 4, a0, c0}, {kind, split, 1, x1 - split, 4, a1, c1}};
+    };
+    const std::vector<std::vector<BoxLayer>> scenes = {
+        pair(BoxLayer::kBox, 10, 30, 50, red, 120, blue, 120),
+        pair(BoxLayer::kBox, 10, 31, 50, red, 120, blue, 120),
+        pair(BoxLayer::kBox, 10, 30, 50, blue, 120, red, 120),
+        pair(BoxLayer::kBox, 10, 30, 50, red, 200, blue, 120),
+        pair(BoxLayer::kBox, 10, 30, 50, red, 120, blue, 200),
+        pair(BoxLayer::kBoxAsRows, 10, 30, 50, red, 120, blue, 120),
+        pair(BoxLayer::kBoxAsRows, 50, 63, 80, red, 120, blue, 120),
+        pair(BoxLayer::kBoxAsRows, 50, 65, 80, red, 120, blue, 120),
+        {{BoxLayer::kBox, 10, 1, 40, 4, 120, red}},
+        {{BoxLayer::kBox, 10, 1, 40, 4, 120, red}, {BoxLayer::kBox, 10, 1, 40, 4, 120, blue}},
+        {{BoxLayer::kSoftEdge, 20, 2, 30, 2, 90, red}},
+        {{BoxLayer::kSoftEdge, 20, 2, 30, 2, 91, red}},
+    };
+    WCanvas fast(w, h), single(w, h);
+    for (size_t i = 0; i < scenes.size(); ++i)
+        for (size_t j = 0; j < scenes.size(); ++j)
+            for (const size_t shown : {i, j, j, i}) {
+                SCOPED_TRACE(testing::Message() << "scenes " << i << ", " << j << " showing " << shown);
+                ExpectSamePixelsBothWays(fast, single, [&](WCanvas& c) {
+                    for (const BoxLayer& l : scenes[shown]) {
+                        BoxLayerObject o(l);
+                        c.SetPos(0, 0)->Draw(&o, 0);
+                    }
+                    c.SetPos(0, 0)->Draw(&ground, 0);
+                });
+                if (HasFatalFailure()) return;
+            }
+}
+
 // A row with an alpha plane whose inside is opaque (a round map, a portrait) draws the
 // pixels of drawing it pixel by pixel: stretches of opaque pixels of every length, at the
 // row's ends and across the clip, over untouched, covered and partly covered pixels.
