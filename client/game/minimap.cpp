@@ -162,6 +162,8 @@ void Minimap::DrawSheet(int mapW, int mapH, const MinimapMarks& marks) {
     auto at = [&](int x, int y) { return MinimapCellPoint(pw, ph, mapW, mapH, x, y); };
     // Front first: the hero's dot lies over everything, the picture behind.
     heroPoint_ = at(marks.heroX, marks.heroY);
+    // Only the part the round shows is read: the rest of the sheet is neither drawn nor cleared.
+    c->SetClip(heroPoint_.x - maskW_ / 2, heroPoint_.y - maskH_ / 2, maskW_, maskH_);
     if (heroMark != nullptr && heroMark->frameCount > 0) {
         if (FrameSprite* f = heroMark->Frame(heroFrame % heroMark->frameCount)) {
             f->SetUserData(255);
@@ -185,6 +187,7 @@ void Minimap::DrawSheet(int mapW, int mapH, const MinimapMarks& marks) {
         c->SetPos(0, 0)->Draw(&bitmap_, kDrawNormal);
     }
     c->Clear(0);
+    c->ResetClip();
 }
 
 void Minimap::Compose(int mapW, int mapH, const MinimapMarks& marks) {
@@ -235,6 +238,7 @@ void Minimap::Compose(int mapW, int mapH, const MinimapMarks& marks) {
         }
         from = to;
     }
+    round_.Take(composed_);
 }
 
 MinimapMarks GatherMinimapMarks(const HeroData* hero, const GameMap* map, const TeamRoster& roster, int32_t ownPlayer) {
@@ -298,7 +302,7 @@ void DrawMinimap(WinGame& g, WCanvas* canvas, int ox, int oy) {
     }
     const int mapW = g.map ? g.map->walkW : 0, mapH = g.map ? g.map->walkH : 0;
     mini.Compose(mapW, mapH, marks);
-    WAlphaBitmap& round = const_cast<WAlphaBitmap&>(mini.Composed());
+    WAlphaPicture& round = mini.Round();
     round.SetUserData(g.hudState.minimapSecondStep != 0 ? 150u : 255u);
     canvas->SetPos(ox + 807 - circleW, oy + 14)->Draw(&round, kDrawAlpha);
 }
