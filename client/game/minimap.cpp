@@ -19,6 +19,7 @@
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "ui/chatlog.h"
+#include "ui/gamewindow.h"
 #include "world/gamemap.h"
 #include "world/person.h"
 #include "world/worldmap.h"
@@ -29,16 +30,12 @@ constexpr uint16_t kRouteColour = 0xF800;  // red
 
 void DrawMark(WCanvas* canvas, const TcbImage* image, MinimapPoint p) {
     if (image == nullptr || !image->IsLoaded()) return;
-    WSprite sprite = image->sprite;
-    sprite.SetUserData(255);
-    canvas->SetPos(p.x - image->width / 2, p.y - image->height / 2)->Draw(&sprite, kDrawAlpha);
+    DrawSpriteAlpha(canvas, image->sprite, p.x - image->width / 2, p.y - image->height / 2, 255);
 }
 
 void MinimapDrawImage(WCanvas* canvas, const TcbImage& image, int x, int y, uint32_t alpha = 255) {
     if (!image.IsLoaded()) return;
-    WSprite sprite = image.sprite;
-    sprite.SetUserData(alpha);
-    canvas->SetPos(x, y)->Draw(&sprite, kDrawAlpha);
+    DrawSpriteAlpha(canvas, image.sprite, x, y, alpha);
 }
 
 }  // namespace
@@ -180,9 +177,7 @@ void Minimap::DrawSheet(int mapW, int mapH, const MinimapMarks& marks) {
         else if (n.kind >= 1 && n.kind <= 11) DrawMark(c, npcMark, at(n.x, n.y));
     }
     if (picture_.IsLoaded()) {
-        WSprite sprite = picture_.sprite;
-        sprite.SetUserData(255);
-        c->SetPos(0, 0)->Draw(&sprite, kDrawAlpha);
+        DrawSpriteAlpha(c, picture_.sprite, 0, 0, 255);
     } else if (bitmap_.IsValid()) {
         c->SetPos(0, 0)->Draw(&bitmap_, kDrawNormal);
     }
