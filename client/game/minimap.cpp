@@ -187,10 +187,14 @@ void Minimap::DrawSheet(int mapW, int mapH, const MinimapMarks& marks) {
 
 void Minimap::Compose(int mapW, int mapH, const MinimapMarks& marks) {
     if (mask_.empty()) SetMask(nullptr);
-    Made now{marks, mapW, mapH, heroFrame,
-             {jumpMark, npcMark, tribeBaseMark, tribeMark, petMark, markerMark, partyMark, heroMark}};
-    if (madeValid_ && now == made_) return;
-    made_ = std::move(now);
+    const void* pictures[8] = {jumpMark, npcMark, tribeBaseMark, tribeMark, petMark, markerMark, partyMark, heroMark};
+    // Compared in place: the marks are copied only when they make a new composition.
+    if (madeValid_ && made_.mapW == mapW && made_.mapH == mapH && made_.heroFrame == heroFrame &&
+        std::equal(pictures, pictures + 8, made_.pictures) && made_.marks == marks)
+        return;
+    made_.marks = marks;
+    made_.mapW = mapW, made_.mapH = mapH, made_.heroFrame = heroFrame;
+    std::copy(pictures, pictures + 8, made_.pictures);
     madeValid_ = true;
     DrawSheet(mapW, mapH, marks);
     if (composed_.GetW() != maskW_ || composed_.GetH() != maskH_) composed_.Create(maskW_, maskH_);
