@@ -19,6 +19,7 @@
 #include "ui/chatedit.h"
 #include "ui/chatlog.h"
 #include "ui/editbox.h"
+#include "ui/gamewindow.h"
 #include "ui/inputfocus.h"
 #include "ui/tooltip.h"
 #include "world/personaction.h"
@@ -78,9 +79,7 @@ bool Within(const WidgetRect& r, int dx, int dy, int x, int y) {
 
 void HudButtonsDrawImage(WCanvas* canvas, const TcbImage& image, int x, int y, uint32_t alpha = 255) {
     if (!image.IsLoaded()) return;
-    WSprite sprite = image.sprite;
-    sprite.SetUserData(alpha);
-    canvas->SetPos(x, y)->Draw(&sprite, kDrawAlpha);
+    DrawSpriteAlpha(canvas, image.sprite, x, y, alpha);
 }
 
 }  // namespace

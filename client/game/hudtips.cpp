@@ -82,6 +82,7 @@ void BroadcastMarquee::Render(WFont* font) {
     if (texts_.empty()) {
         lastColours_.clear();
         strip_.Clear(kKeyColour);
+        shown_.Take(strip_);
         return;
     }
     const std::string& text = texts_.front();
@@ -114,6 +115,7 @@ void BroadcastMarquee::Render(WFont* font) {
     // The key colour is the strip's transparency.
     const int count = kStripWidth * kStripHeight;
     for (int p = 0; p < count; ++p) strip_.Alpha()[p] = strip_.Pixels()[p] == kKeyColour ? 0 : 255;
+    shown_.Take(strip_);
 }
 
 void BroadcastMarquee::Step() {
@@ -135,7 +137,7 @@ void BroadcastMarquee::Step() {
 void BroadcastMarquee::Draw(WCanvas* canvas, int x, int y, WFont* font) {
     if (!running_) return;
     Render(font);
-    if (canvas != nullptr && font != nullptr) canvas->SetPos(x, y)->Draw(&strip_, kDrawNormal);
+    if (canvas != nullptr && font != nullptr) canvas->SetPos(x, y)->Draw(&shown_, kDrawNormal);
     Step();
 }
 

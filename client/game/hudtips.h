@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/colortext.h"
+#include "engine/walphapicture.h"
 #include "engine/wbitmap.h"
 
 class Cursor;
@@ -71,6 +72,8 @@ private:
     int rowOrigin_ = 0;     // the text column of the row's first column
     int rowPosition_ = 0;   // the position the row last showed
     WBitmap row_;
+    // The strip as drawn: its glyph pixels in one masked write, the key colour never walked.
+    WAlphaPicture shown_;
 };
 
 // Draws at most two banners of kind 1 from the front of the list at (ox + 180, oy + 80 +

@@ -19,6 +19,7 @@
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "ui/chatlog.h"
+#include "ui/gamewindow.h"
 #include "world/gamemap.h"
 #include "world/person.h"
 #include "world/worldmap.h"
@@ -29,16 +30,12 @@ constexpr uint16_t kRouteColour = 0xF800;  // red
 
 void DrawMark(WCanvas* canvas, const TcbImage* image, MinimapPoint p) {
     if (image == nullptr || !image->IsLoaded()) return;
-    WSprite sprite = image->sprite;
-    sprite.SetUserData(255);
-    canvas->SetPos(p.x - image->width / 2, p.y - image->height / 2)->Draw(&sprite, kDrawAlpha);
+    DrawSpriteAlpha(canvas, image->sprite, p.x - image->width / 2, p.y - image->height / 2, 255);
 }
 
 void MinimapDrawImage(WCanvas* canvas, const TcbImage& image, int x, int y, uint32_t alpha = 255) {
     if (!image.IsLoaded()) return;
-    WSprite sprite = image.sprite;
-    sprite.SetUserData(alpha);
-    canvas->SetPos(x, y)->Draw(&sprite, kDrawAlpha);
+    DrawSpriteAlpha(canvas, image.sprite, x, y, alpha);
 }
 
 }  // namespace
@@ -162,6 +159,8 @@ void Minimap::DrawSheet(int mapW, int mapH, const MinimapMarks& marks) {
     auto at = [&](int x, int y) { return MinimapCellPoint(pw, ph, mapW, mapH, x, y); };
     // Front first: the hero's dot lies over everything, the picture behind.
     heroPoint_ = at(marks.heroX, marks.heroY);
+    // Only the part the round shows is read: the rest of the sheet is neither drawn nor cleared.
+    c->SetClip(heroPoint_.x - maskW_ / 2, heroPoint_.y - maskH_ / 2, maskW_, maskH_);
     if (heroMark != nullptr && heroMark->frameCount > 0) {
         if (FrameSprite* f = heroMark->Frame(heroFrame % heroMark->frameCount)) {
             f->SetUserData(255);
@@ -178,21 +177,24 @@ void Minimap::DrawSheet(int mapW, int mapH, const MinimapMarks& marks) {
         else if (n.kind >= 1 && n.kind <= 11) DrawMark(c, npcMark, at(n.x, n.y));
     }
     if (picture_.IsLoaded()) {
-        WSprite sprite = picture_.sprite;
-        sprite.SetUserData(255);
-        c->SetPos(0, 0)->Draw(&sprite, kDrawAlpha);
+        DrawSpriteAlpha(c, picture_.sprite, 0, 0, 255);
     } else if (bitmap_.IsValid()) {
         c->SetPos(0, 0)->Draw(&bitmap_, kDrawNormal);
     }
     c->Clear(0);
+    c->ResetClip();
 }
 
 void Minimap::Compose(int mapW, int mapH, const MinimapMarks& marks) {
     if (mask_.empty()) SetMask(nullptr);
-    Made now{marks, mapW, mapH, heroFrame,
-             {jumpMark, npcMark, tribeBaseMark, tribeMark, petMark, markerMark, partyMark, heroMark}};
-    if (madeValid_ && now == made_) return;
-    made_ = std::move(now);
+    const void* pictures[8] = {jumpMark, npcMark, tribeBaseMark, tribeMark, petMark, markerMark, partyMark, heroMark};
+    // Compared in place: the marks are copied only when they make a new composition.
+    if (madeValid_ && made_.mapW == mapW && made_.mapH == mapH && made_.heroFrame == heroFrame &&
+        std::equal(pictures, pictures + 8, made_.pictures) && made_.marks == marks)
+        return;
+    made_.marks = marks;
+    made_.mapW = mapW, made_.mapH = mapH, made_.heroFrame = heroFrame;
+    std::copy(pictures, pictures + 8, made_.pictures);
     madeValid_ = true;
     DrawSheet(mapW, mapH, marks);
     if (composed_.GetW() != maskW_ || composed_.GetH() != maskH_) composed_.Create(maskW_, maskH_);
@@ -235,6 +237,7 @@ void Minimap::Compose(int mapW, int mapH, const MinimapMarks& marks) {
         }
         from = to;
     }
+    round_.Take(composed_);
 }
 
 MinimapMarks GatherMinimapMarks(const HeroData* hero, const GameMap* map, const TeamRoster& roster, int32_t ownPlayer) {
@@ -298,7 +301,7 @@ void DrawMinimap(WinGame& g, WCanvas* canvas, int ox, int oy) {
     }
     const int mapW = g.map ? g.map->walkW : 0, mapH = g.map ? g.map->walkH : 0;
     mini.Compose(mapW, mapH, marks);
-    WAlphaBitmap& round = const_cast<WAlphaBitmap&>(mini.Composed());
+    WAlphaPicture& round = mini.Round();
     round.SetUserData(g.hudState.minimapSecondStep != 0 ? 150u : 255u);
     canvas->SetPos(ox + 807 - circleW, oy + 14)->Draw(&round, kDrawAlpha);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/tcimage.h"
+#include "engine/walphapicture.h"
 #include "engine/wbitmap.h"
 
 class GameMap;
@@ -88,6 +89,8 @@ public:
     // marks on the same picture with the same dot frame keep the last composition.
     void Compose(int mapW, int mapH, const MinimapMarks& marks);
     const WAlphaBitmap& Composed() const { return composed_; }
+    // The composition as Draw lays it (the same pixels, taken once per composition).
+    WAlphaPicture& Round() { return round_; }
     MinimapPoint HeroPoint() const { return heroPoint_; }
     // Where the sheet lies inside the mask: the hero's point at the mask's centre.
     MinimapPoint Centre() const { return centre_; }
@@ -125,6 +128,7 @@ private:
     std::vector<uint8_t> mask_;
     int maskW_ = 0, maskH_ = 0;
     WAlphaBitmap composed_;
+    WAlphaPicture round_;
     MinimapPoint heroPoint_, centre_;
 };
 

@@ -36,9 +36,7 @@ void ShadowText(WCanvas* canvas, int x, int y, const char* text, uint32_t colour
 
 void DrawImage(WCanvas* canvas, const TcbImage* image, int x, int y, uint32_t alpha = 255) {
     if (image == nullptr || !image->IsLoaded()) return;
-    WSprite sprite = image->sprite;
-    sprite.SetUserData(alpha);
-    canvas->SetPos(x, y)->Draw(&sprite, kDrawAlpha);
+    DrawSpriteAlpha(canvas, image->sprite, x, y, alpha);
 }
 
 }  // namespace

@@ -269,9 +269,7 @@ void MultiImageButton::DrawAt(WCanvas* canvas, int dx, int dy, int alpha) {
     DrawText(canvas, rect.x + dx, rect.y + dy);
     TcbImage* img = images[frame].get();
     if (img != nullptr && img->IsLoaded()) {
-        WSprite sprite = img->sprite;
-        sprite.SetUserData(PictureAlpha(alpha));
-        canvas->SetPos(rect.x + dx, rect.y + dy)->Draw(&sprite, kDrawAlpha);
+        DrawSpriteAlpha(canvas, img->sprite, rect.x + dx, rect.y + dy, PictureAlpha(alpha));
     }
     changed = 0;
 }
@@ -283,9 +281,7 @@ void MultiImageButton::Draw(WCanvas* canvas) {
     if (frame > imageCount - 1) frame = imageCount - 1;
     TcbImage* img = images[frame].get();
     if (img == nullptr || !img->IsLoaded()) return;
-    WSprite sprite = img->sprite;
-    sprite.SetUserData(PictureAlpha(140));
-    canvas->SetPos(rect.x, rect.y)->Draw(&sprite, kDrawAlpha);
+    DrawSpriteAlpha(canvas, img->sprite, rect.x, rect.y, PictureAlpha(140));
 }
 
 // ---- TextButton ----

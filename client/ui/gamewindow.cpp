@@ -244,11 +244,20 @@ bool LoadWindowBackground(GameWindowBase& window, TcbImage& image, const char* p
     return true;
 }
 
+void DrawSpriteAlpha(WCanvas* canvas, const WSprite& sprite, int x, int y, uint32_t alpha) {
+    WSprite& drawn = const_cast<WSprite&>(sprite);
+    const uint32_t own = drawn.GetUserData();
+    drawn.SetUserData(alpha);
+    canvas->SetPos(x, y)->Draw(&drawn, kDrawAlpha);
+    drawn.SetUserData(own);
+}
+
 void DrawPicture(WCanvas* canvas, const TcbImage& image, int px, int py, int alpha) {
     if (canvas == nullptr || !image.IsLoaded()) return;
-    WSprite sprite = image.sprite;
-    sprite.SetUserData(static_cast<uint32_t>(alpha));
-    canvas->SetPos(px, py)->Draw(&sprite, alpha >= 255 ? kDrawNormal : kDrawAlpha);
+    if (alpha >= 255)
+        canvas->SetPos(px, py)->Draw(&image.sprite, kDrawNormal);
+    else
+        DrawSpriteAlpha(canvas, image.sprite, px, py, static_cast<uint32_t>(alpha));
 }
 
 void DrawIconCentred(WCanvas* canvas, const TcbImage& icon, int px, int py, int alpha) {

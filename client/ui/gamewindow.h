@@ -7,6 +7,7 @@
 #include "ui/widget.h"
 
 class TcbImage;
+class WSprite;
 class TooltipBox;
 
 // The base of every window: rectangle, home position, dirty flag, shown byte and twelve
@@ -176,6 +177,10 @@ private:
 // when the picture cannot be loaded.
 bool LoadWindowBackground(GameWindowBase& window, TcbImage& image, const char* path);
 // Blits a loaded picture at (x, y) with the window drawing convention; nothing when empty.
+// A sprite's user value is its alpha in kDrawAlpha: DrawSpriteAlpha sets it for the one
+// draw and puts the sprite's own back, the same as drawing a copy set so, without copying
+// the sprite (and counting its shared pictures up and down) on every draw.
+void DrawSpriteAlpha(WCanvas* canvas, const WSprite& sprite, int x, int y, uint32_t alpha);
 void DrawPicture(WCanvas* canvas, const TcbImage& image, int x, int y, int alpha = 255);
 // An item icon centred on a point of the screen (a cell's icon point): drawn from the
 // point less half its size, rounded toward zero.

@@ -5,6 +5,7 @@
 #include "core/tcimage.h"
 #include "engine/wcanvas.h"
 #include "engine/wprim.h"
+#include "ui/gamewindow.h"
 
 TextCtrl::TextCtrl(GameWindowBase* owner, int x, int y, int w, int h, ControlNode* parent, uint32_t style)
     : Control(owner, x, y, w, h, style, parent) {
@@ -146,11 +147,12 @@ int ImageCtrl::Draw(WCanvas* canvas, int mode, int alpha) {
     const int X = GetScreenX(), Y = GetScreenY();
     CanvasDirtyScope scope(canvas, &rect, &rect.dirty);
     scope.Track(X, Y);
-    WSprite sprite = image->sprite;
-    sprite.SetUserData(static_cast<uint32_t>(alpha < 0 ? 0 : alpha > 255 ? 255 : alpha));
     int px = X + (rect.width - image->width) / 2 + image->x;
     int py = Y + (rect.height - image->height) / 2 + image->y;
-    canvas->SetPos(px, py)->Draw(&sprite, alpha >= 255 ? kDrawNormal : kDrawAlpha);
+    if (alpha >= 255)
+        canvas->SetPos(px, py)->Draw(&image->sprite, kDrawNormal);
+    else
+        DrawSpriteAlpha(canvas, image->sprite, px, py, static_cast<uint32_t>(alpha < 0 ? 0 : alpha));
     (void)mode;
     return 0;
 }

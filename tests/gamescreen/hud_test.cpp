@@ -166,7 +166,9 @@ TEST_F(MinimapPictures, PackPictureThenBmpThenFallback) {
 
 // A minimap that composes frame after frame shows what a new one composes for the same
 // state: each change (hero, dot frame, marks, route, map size, picture, mask) is seen,
-// and a state met again shows as it did.
+// and a state met again shows as it did; the hero's far jumps bring parts of the sheet
+// into the round that the compositions before did not draw. The round as drawn is the
+// composition's picture.
 TEST_F(MinimapPictures, KeptCompositionMatchesAFreshOne) {
     ASSERT_EQ(WFile::OpenDataFile("menu/main.dat"), 0);
     TcaAnimation dot;
@@ -186,6 +188,9 @@ TEST_F(MinimapPictures, KeptCompositionMatchesAFreshOne) {
         {100, 200, 200, 50, 50, 0, {{1, 60, 55}, {0, 40, 45}}, {}, {}, false},
         {100, 200, 200, 51, 50, 0, {{1, 60, 55}, {0, 40, 45}}, {}, {}, false},
         {100, 200, 200, 51, 50, 1, {{1, 60, 55}, {0, 40, 45}}, {}, {}, false},
+        {100, 200, 200, 51, 50, 1, {{1, 60, 55}, {0, 41, 45}}, {{55, 52}}, {}, false},
+        {100, 200, 200, 190, 12, 1, {{1, 60, 55}, {0, 185, 15}}, {{180, 10}}, {}, false},
+        {100, 200, 200, 8, 195, 1, {{1, 60, 55}, {0, 185, 15}}, {{180, 10}, {10, 190}}, {}, false},
         {100, 200, 200, 51, 50, 1, {{1, 60, 55}, {0, 41, 45}}, {{55, 52}}, {}, false},
         {100, 200, 200, 51, 50, 1, {{1, 60, 55}, {0, 41, 45}}, {{55, 52}}, {{51, 50}, {70, 60}}, false},
         {100, 150, 220, 51, 50, 1, {{1, 60, 55}, {0, 41, 45}}, {{55, 52}}, {{51, 50}, {70, 60}}, false},
@@ -228,6 +233,54 @@ TEST_F(MinimapPictures, KeptCompositionMatchesAFreshOne) {
         EXPECT_EQ(std::memcmp(a.Alpha(), b.Alpha(), n), 0) << "state " << k;
         EXPECT_EQ(kept.HeroPoint(), fresh.HeroPoint()) << k;
         EXPECT_EQ(kept.Centre(), fresh.Centre()) << k;
+        for (const uint32_t alpha : {255u, 150u}) {
+            std::vector<uint16_t> shown[2];
+            for (int way = 0; way < 2; ++way) {
+                WCanvas c(a.GetW() + 4, a.GetH() + 4);
+                c.Clear(0x1234);
+                c.EndFrame();
+                WObject& round = way == 0 ? static_cast<WObject&>(kept.Round()) : const_cast<WAlphaBitmap&>(b);
+                round.SetUserData(alpha);
+                c.SetPos(2, 2)->Draw(&round, kDrawAlpha);
+                shown[way].assign(c.Pixels(), c.Pixels() + static_cast<size_t>(c.GetW()) * c.GetH());
+            }
+            EXPECT_EQ(shown[0], shown[1]) << "state " << k << " alpha " << alpha;
+        }
+    }
+}
+
+// The round shows the map's picture around the hero wherever the hero stands, the
+// picture's edges and the black beyond them included, as the whole picture drawn shows it.
+TEST_F(MinimapPictures, RoundShowsThePictureAroundTheHeroWherever) {
+    ASSERT_EQ(WFile::OpenDataFile("map/0100.dat"), 0);
+    TcbImage picture;
+    ASSERT_EQ(picture.Load("map/0100/0100.tcb"), 0);
+    WFile::CloseDataFile("map/0100.dat");
+    WCanvas whole(picture.width, picture.height);
+    WSprite sprite = picture.sprite;
+    sprite.SetUserData(255);
+    whole.SetPos(0, 0)->Draw(&sprite, kDrawAlpha);
+    whole.Clear(0);
+    Minimap mini;
+    ASSERT_TRUE(mini.LoadFor(100));
+    mini.SetMask(nullptr);
+    const int w = mini.MaskWidth(), h = mini.MaskHeight();
+    for (const MinimapPoint cell : {MinimapPoint{100, 100}, {0, 0}, {200, 200}, {3, 197}, {120, 90}, {199, 1}}) {
+        MinimapMarks marks;
+        marks.heroX = cell.x, marks.heroY = cell.y;
+        mini.Compose(200, 200, marks);
+        const MinimapPoint c = mini.Centre();
+        int checked = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                if (mini.MaskAlpha(x, y) == 0) continue;
+                const int sx = x - c.x, sy = y - c.y;
+                const bool inside = sx >= 0 && sy >= 0 && sx < picture.width && sy < picture.height;
+                ASSERT_EQ(mini.Composed().GetPixel(x, y), inside ? whole.GetPixel(sx, sy) : 0)
+                    << "hero " << cell.x << "," << cell.y << " at " << x << "," << y;
+                ++checked;
+            }
+        EXPECT_GT(checked, w * h / 2);
     }
 }
 
