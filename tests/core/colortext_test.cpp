@@ -662,6 +662,56 @@ TEST(TextStamps, CacheKeepsTheRecentlyUsed) {
     EXPECT_EQ(refused, 1);
 }
 
+TEST(TextStamps, AMemoNeverGivesADroppedOrAnotherKeysStamp) {
+    // Stamps told apart by their width; made counts the makings.
+    int made = 0;
+    auto makeOf = [&](int w) {
+        return [&made, w] {
+            ++made;
+            WGlyph g;
+            g.width = w;
+            g.height = 1;
+            g.coverage.assign(static_cast<size_t>(w), 255);
+            TextStamp::Builder b;
+            b.Add(g, 0, 0, 0xFFFF);
+            return b.Finish(w, 0);
+        };
+    };
+    TextStampCache cache(2);
+    TextStampMemo memo;
+    const TextStamp* a = cache.Get("name a", makeOf(1), false, &memo);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(cache.Get("name a", makeOf(9), false, &memo), a);
+    EXPECT_EQ(made, 1);
+    // Another text through the same memo: its own stamp, and the first is still kept.
+    const TextStamp* b = cache.Get("name b", makeOf(2), false, &memo);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->GetW(), 2);
+    EXPECT_EQ(cache.Get("name a", makeOf(9), false, &memo), a);
+    EXPECT_EQ(made, 2);
+    // Asked through the memo, "name a" counts as used: "name b" goes first.
+    cache.Get("name c", makeOf(3));
+    EXPECT_EQ(cache.Get("name a", makeOf(9), false, &memo)->GetW(), 1);
+    EXPECT_EQ(made, 3);
+    // Dropped while the memo holds it: made again, never the dropped picture.
+    cache.Get("name d", makeOf(4));
+    cache.Get("name e", makeOf(5));
+    const TextStamp* again = cache.Get("name a", makeOf(6), false, &memo);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetW(), 6);
+    EXPECT_EQ(made, 6);
+    cache.Clear();
+    EXPECT_EQ(cache.Get("name a", makeOf(7), false, &memo)->GetW(), 7);
+    // A memo of another cache is not read.
+    TextStampCache other(2);
+    EXPECT_EQ(other.Get("name a", makeOf(8), false, &memo)->GetW(), 8);
+    // On second asking with a memo: nothing made at first, then kept.
+    TextStampMemo hud;
+    EXPECT_EQ(cache.Get("hp 12", makeOf(10), true, &hud), nullptr);
+    EXPECT_EQ(cache.Get("hp 12", makeOf(10), true, &hud)->GetW(), 10);
+    EXPECT_EQ(cache.Get("hp 12", makeOf(11), true, &hud)->GetW(), 10);
+}
+
 // ---- stamped panel texts (DrawColorTextWith) ----
 
 namespace {
