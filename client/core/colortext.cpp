@@ -186,12 +186,14 @@ TextPen DrawColorText14(WCanvas* canvas, AppFonts& fonts, int x, int y, const ch
                              16, 16);
 }
 
-TextPen DrawColorLine14(WCanvas* canvas, AppFonts& fonts, int x, int y, const char* text, uint32_t colour) {
+TextPen DrawColorLine14(WCanvas* canvas, AppFonts& fonts, int x, int y, const char* text, uint32_t colour,
+                        TextStampMemo* memo) {
     WFont* font = fonts.Get(kAppFont14);
     if (canvas == nullptr || text == nullptr) return TextPen{x, y};
     if (!g_textStamps.load(std::memory_order_relaxed)) return DrawColorText14(canvas, fonts, x, y, text, colour, 0, false);
     const TextStamp* stamp = Stamps().Get(StampKey('c', font, nullptr, colour, text),
-                                          [&] { return MakeColorTextStamp(font, text, colour, 0, 16, 16, false); });
+                                          [&] { return MakeColorTextStamp(font, text, colour, 0, 16, 16, false); },
+                                          false, memo);
     if (stamp == nullptr) return DrawColorText14(canvas, fonts, x, y, text, colour, 0, false);
     DrawStamp(canvas, *stamp, x, y);
     return TextPen{x + stamp->PenX(), y + stamp->PenY()};
@@ -542,7 +544,8 @@ TextPen DrawOutlinedTextByGlyph(WCanvas* canvas, AppFonts& fonts, const char* te
     return TextPen{end, y};
 }
 
-TextPen DrawOutlinedText(WCanvas* canvas, AppFonts& fonts, const char* text, int x, int y, uint16_t pixel) {
+TextPen DrawOutlinedText(WCanvas* canvas, AppFonts& fonts, const char* text, int x, int y, uint16_t pixel,
+                         TextStampMemo* memo) {
     WFont* font = fonts.Get(kAppFontOutlineGlyph);
     WFont* outlineFont = fonts.Get(kAppFontOutline);
     if (canvas == nullptr || text == nullptr || !font->IsCreated()) return TextPen{x, y};
@@ -559,7 +562,7 @@ TextPen DrawOutlinedText(WCanvas* canvas, AppFonts& fonts, const char* text, int
             return g->advance;
         });
         return builder.Finish(end, 0);
-    });
+    }, false, memo);
     if (stamp == nullptr) return DrawOutlinedTextByGlyph(canvas, fonts, text, x, y, pixel);
     DrawStamp(canvas, *stamp, x, y);
     return TextPen{x + stamp->PenX(), y};

@@ -834,6 +834,43 @@ TEST(TextStamps, PanelTextChangingEveryFrameShowsEachFrameItsOwnText) {
     }
 }
 
+TEST(TextStamps, ANameDrawnThroughAMemoFollowsEveryChange) {
+    AppFonts fonts;
+    ASSERT_TRUE(fonts.Create(false));
+    if (!fonts.Get(kAppFont14)->HasFace()) GTEST_SKIP() << "no font with Chinese coverage installed";
+    struct Step {
+        const char* name;
+        uint16_t pixel;
+        const char* title;
+        bool newFonts;
+    } const steps[] = {
+        {"名字", 0xFFFF, "\x1bR称号", false},
+        {"名字", 0xFFFF, "\x1bR称号", false},
+        {"名子", 0xFFFF, "\x1bG称号", false},
+        {"名子", Rgb565(255, 0, 0), "称号二", false},
+        {"名子", Rgb565(255, 0, 0), "称号二", true},  // the same objects, other images
+        {"x", 0xFFFF, "", false},
+        {"名字", 0xFFFF, "\x1bR称号", false},
+    };
+    TextStampMemo name, title;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << s.name << " " << s.pixel << " " << s.title);
+        if (s.newFonts) ASSERT_TRUE(fonts.Create(false));
+        const auto want = Scene(Around::OtherNameInFront, fonts, [&](WCanvas& canvas) {
+            GlyphByGlyph reference;
+            DrawOutlinedTextByGlyph(&canvas, fonts, s.name, 20, 10, s.pixel);
+            DrawColorText14(&canvas, fonts, 20, 24, s.title, 0xFFFFFF, 0, false);
+        });
+        for (int frame = 0; frame < 2; ++frame) {
+            const auto got = Scene(Around::OtherNameInFront, fonts, [&](WCanvas& canvas) {
+                DrawOutlinedText(&canvas, fonts, s.name, 20, 10, s.pixel, &name);
+                DrawColorLine14(&canvas, fonts, 20, 24, s.title, 0xFFFFFF, &title);
+            });
+            EXPECT_EQ(Differing(got, want), 0) << "frame " << frame;
+        }
+    }
+}
+
 TEST(TextStamps, CacheMakesOnSecondAskingAndKeepsToItsBytes) {
     // A stamp of one w x h glyph.
     auto stampOf = [](int w, int h) {
