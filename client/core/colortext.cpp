@@ -119,6 +119,16 @@ TextStampCache& LineStamps() {
     return cache;
 }
 
+// Memos of the panels' texts by where they are drawn: a label or a value stays at its place
+// frame after frame. Two texts meeting in one memo only cost each other a look-up.
+TextStampMemo& PlacedMemo(const WFont* font, int x, int y) {
+    static TextStampMemo memos[512];
+    uint64_t h = (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32 | static_cast<uint32_t>(y)) ^
+                 reinterpret_cast<uintptr_t>(font);
+    h *= 0x9E3779B97F4A7C15ull;
+    return memos[h >> 55];
+}
+
 // The cache key: what the picture depends on (layout: the walk's wrapping, line step and
 // the like). One buffer, reused: no allocation per text.
 const std::string& StampKey(char kind, const WFont* a, const WFont* b, uint32_t colour, const char* text,
@@ -165,7 +175,8 @@ TextPen DrawColorTextWith(WCanvas* canvas, WFont* font, int x, int y, const char
     if (style != kDrawAlpha && font->IsCreated() && g_textStamps.load(std::memory_order_relaxed)) {
         const TextStamp* stamp = LineStamps().Get(
             StampKey('w', font, nullptr, colour, text, {wrapWidth, lineStep, margin, plain ? 1 : 0}),
-            [&] { return MakeColorTextStamp(font, text, colour, wrapWidth, lineStep, margin, plain); }, true);
+            [&] { return MakeColorTextStamp(font, text, colour, wrapWidth, lineStep, margin, plain); }, true,
+            &PlacedMemo(font, x, y));
         if (stamp != nullptr) {
             DrawStamp(canvas, *stamp, x, y);
             return TextPen{x + stamp->PenX(), y + stamp->PenY()};
