@@ -119,6 +119,16 @@ TextStampCache& LineStamps() {
     return cache;
 }
 
+// Memos of the panels' texts by where they are drawn: a label or a value stays at its place
+// frame after frame. Two texts meeting in one memo only cost each other a look-up.
+TextStampMemo& PlacedMemo(const WFont* font, int x, int y) {
+    static TextStampMemo memos[512];
+    uint64_t h = (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32 | static_cast<uint32_t>(y)) ^
+                 reinterpret_cast<uintptr_t>(font);
+    h *= 0x9E3779B97F4A7C15ull;
+    return memos[h >> 55];
+}
+
 // The cache key: what the picture depends on (layout: the walk's wrapping, line step and
 // the like). One buffer, reused: no allocation per text.
 const std::string& StampKey(char kind, const WFont* a, const WFont* b, uint32_t colour, const char* text,
@@ -165,7 +175,8 @@ TextPen DrawColorTextWith(WCanvas* canvas, WFont* font, int x, int y, const char
     if (style != kDrawAlpha && font->IsCreated() && g_textStamps.load(std::memory_order_relaxed)) {
         const TextStamp* stamp = LineStamps().Get(
             StampKey('w', font, nullptr, colour, text, {wrapWidth, lineStep, margin, plain ? 1 : 0}),
-            [&] { return MakeColorTextStamp(font, text, colour, wrapWidth, lineStep, margin, plain); }, true);
+            [&] { return MakeColorTextStamp(font, text, colour, wrapWidth, lineStep, margin, plain); }, true,
+            &PlacedMemo(font, x, y));
         if (stamp != nullptr) {
             DrawStamp(canvas, *stamp, x, y);
             return TextPen{x + stamp->PenX(), y + stamp->PenY()};
@@ -186,12 +197,14 @@ TextPen DrawColorText14(WCanvas* canvas, AppFonts& fonts, int x, int y, const ch
                              16, 16);
 }
 
-TextPen DrawColorLine14(WCanvas* canvas, AppFonts& fonts, int x, int y, const char* text, uint32_t colour) {
+TextPen DrawColorLine14(WCanvas* canvas, AppFonts& fonts, int x, int y, const char* text, uint32_t colour,
+                        TextStampMemo* memo) {
     WFont* font = fonts.Get(kAppFont14);
     if (canvas == nullptr || text == nullptr) return TextPen{x, y};
     if (!g_textStamps.load(std::memory_order_relaxed)) return DrawColorText14(canvas, fonts, x, y, text, colour, 0, false);
     const TextStamp* stamp = Stamps().Get(StampKey('c', font, nullptr, colour, text),
-                                          [&] { return MakeColorTextStamp(font, text, colour, 0, 16, 16, false); });
+                                          [&] { return MakeColorTextStamp(font, text, colour, 0, 16, 16, false); },
+                                          false, memo);
     if (stamp == nullptr) return DrawColorText14(canvas, fonts, x, y, text, colour, 0, false);
     DrawStamp(canvas, *stamp, x, y);
     return TextPen{x + stamp->PenX(), y + stamp->PenY()};
@@ -542,7 +555,8 @@ TextPen DrawOutlinedTextByGlyph(WCanvas* canvas, AppFonts& fonts, const char* te
     return TextPen{end, y};
 }
 
-TextPen DrawOutlinedText(WCanvas* canvas, AppFonts& fonts, const char* text, int x, int y, uint16_t pixel) {
+TextPen DrawOutlinedText(WCanvas* canvas, AppFonts& fonts, const char* text, int x, int y, uint16_t pixel,
+                         TextStampMemo* memo) {
     WFont* font = fonts.Get(kAppFontOutlineGlyph);
     WFont* outlineFont = fonts.Get(kAppFontOutline);
     if (canvas == nullptr || text == nullptr || !font->IsCreated()) return TextPen{x, y};
@@ -559,7 +573,7 @@ TextPen DrawOutlinedText(WCanvas* canvas, AppFonts& fonts, const char* text, int
             return g->advance;
         });
         return builder.Finish(end, 0);
-    });
+    }, false, memo);
     if (stamp == nullptr) return DrawOutlinedTextByGlyph(canvas, fonts, text, x, y, pixel);
     DrawStamp(canvas, *stamp, x, y);
     return TextPen{x + stamp->PenX(), y};

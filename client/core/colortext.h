@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/appfonts.h"
+#include "core/textstamp.h"
 #include "engine/wfont.h"
 #include "engine/wobject.h"
 
@@ -33,8 +34,10 @@ TextPen DrawColorTextWith(WCanvas* canvas, WFont* font, int x, int y, const char
 TextPen DrawColorText14(WCanvas* canvas, AppFonts& fonts, int x, int y, const char* text, uint32_t colour,
                         int wrapWidth, bool bold);
 // The picture of DrawColorText14 without wrapping, made once and kept (names' titles, lines
-// of speech: the same texts frame after frame).
-TextPen DrawColorLine14(WCanvas* canvas, AppFonts& fonts, int x, int y, const char* text, uint32_t colour);
+// of speech: the same texts frame after frame). A caller drawing the same text every frame
+// may keep a memo of it: the picture is then found without a look-up.
+TextPen DrawColorLine14(WCanvas* canvas, AppFonts& fonts, int x, int y, const char* text, uint32_t colour,
+                        TextStampMemo* memo = nullptr);
 // 14-px text over a black copy one pixel right and down, readable on any ground.
 void DrawShadowedText14(WCanvas* canvas, AppFonts& fonts, int x, int y, const char* text, uint32_t colour);
 TextPen DrawColorText12(WCanvas* canvas, AppFonts& fonts, int x, int y, const char* text, uint32_t colour,
@@ -111,8 +114,10 @@ TextPen DrawPlainText(WCanvas* canvas, AppFonts& fonts, int x, int y, const char
 TextPen DrawShownPlainText(WCanvas* canvas, AppFonts& fonts, int x, int y, const char* text, uint32_t colour);
 
 // Text with a one-pixel black outline (names over persons); the colour is RGB565 and
-// colour codes are skipped. Pen advance: glyph width + 2. The picture is made once and kept.
-TextPen DrawOutlinedText(WCanvas* canvas, AppFonts& fonts, const char* text, int x, int y, uint16_t pixel);
+// colour codes are skipped. Pen advance: glyph width + 2. The picture is made once and kept
+// (found through the memo, when given, as DrawColorLine14's).
+TextPen DrawOutlinedText(WCanvas* canvas, AppFonts& fonts, const char* text, int x, int y, uint16_t pixel,
+                         TextStampMemo* memo = nullptr);
 // The same picture drawn glyph by glyph, each character and then its outline.
 TextPen DrawOutlinedTextByGlyph(WCanvas* canvas, AppFonts& fonts, const char* text, int x, int y, uint16_t pixel);
 // Draws the outline of one character at the canvas position, building it in the outline

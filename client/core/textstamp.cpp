@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 #include "engine/wcanvas.h"
 
@@ -68,26 +69,48 @@ void TextStamp::DrawFunc(WDrawTarget& target, int x, int y, int /*style*/) const
 }
 
 void TextStampCache::Clear() {
+    drops_ += index_.size();
     index_.clear();
     order_.clear();
     asked_.clear();
     bytes_ = 0;
 }
 
-void TextStampCache::Insert(const std::string& key, std::unique_ptr<TextStamp> stamp) {
-    order_.emplace_front(key, std::move(stamp));
-    index_[key] = order_.begin();
+size_t TextStampCache::HashKey(std::string_view key) {
+    const char* p = key.data();
+    size_t n = key.size();
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+    for (; n >= 8; p += 8, n -= 8) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        h = (h ^ w) * 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 31;
+    }
+    uint64_t w = 0;
+    std::memcpy(&w, p, n);
+    h = (h ^ w) * 0x94D049BB133111EBull;
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ull;
+    return static_cast<size_t>(h ^ (h >> 32));
+}
+
+TextStampCache::Order::iterator TextStampCache::Insert(size_t hash, std::string_view key,
+                                                       std::unique_ptr<TextStamp> stamp) {
+    order_.push_front(Entry{hash, std::string(key), std::move(stamp)});
+    index_.emplace(IndexKey{hash, order_.front().key}, order_.begin());
     bytes_ += EntryBytes(order_.front());
     // The newest stays even alone over the budget: it is drawn right away.
     while (index_.size() > capacity_ || (bytes_ > byteBudget_ && index_.size() > 1)) {
-        bytes_ -= EntryBytes(order_.back());
-        index_.erase(order_.back().first);
+        const Entry& last = order_.back();
+        bytes_ -= EntryBytes(last);
+        index_.erase(IndexKey{last.hash, last.key});
         order_.pop_back();
+        ++drops_;
     }
+    return order_.begin();
 }
 
-bool TextStampCache::FirstAsking(const std::string& key) {
-    const size_t hash = std::hash<std::string>{}(key);
+bool TextStampCache::FirstAsking(size_t hash) {
     if (asked_.erase(hash) != 0) return false;
     // Texts asked for once and never again: forgotten together now and then.
     if (asked_.size() >= 4 * capacity_) asked_.clear();

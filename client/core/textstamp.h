@@ -1,9 +1,11 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -68,43 +70,105 @@ private:
 // recently used dropped beyond the capacity (a count of stamps, and of bytes held). Main
 // thread only, as the fonts.
 class TextStampCache {
+    struct Entry {
+        size_t hash;
+        std::string key;
+        std::unique_ptr<TextStamp> stamp;
+    };
+    using Order = std::list<Entry>;
+
 public:
+    // A caller's note of the key it asked for last and where its stamp is kept: asked again
+    // for the same key it is given the stamp without hashing or a look-up, while the cache
+    // has dropped nothing since (a dropped stamp is never given again).
+    class Memo {
+    public:
+        void Forget() { cache_ = nullptr; }
+
+    private:
+        friend class TextStampCache;
+        // The key is kept beside the note when it is short (names, titles, labels): read
+        // without a second place in memory.
+        bool Holds(std::string_view key) const {
+            return key.size() == size_ && std::memcmp(key.data(), size_ <= sizeof short_ ? short_ : far_.data(), size_) == 0;
+        }
+        void Note(const TextStampCache* cache, std::string_view key, Order::iterator at) {
+            cache_ = cache;
+            drops_ = cache->drops_;
+            at_ = at;
+            size_ = key.size();
+            if (size_ <= sizeof short_) std::memcpy(short_, key.data(), size_);
+            else far_.assign(key);
+        }
+
+        const TextStampCache* cache_ = nullptr;
+        uint64_t drops_ = 0;
+        Order::iterator at_;
+        size_t size_ = 0;
+        char short_[96] = {};
+        std::string far_;
+    };
+
     explicit TextStampCache(size_t capacity, size_t byteBudget = SIZE_MAX)
         : capacity_(capacity > 0 ? capacity : 1), byteBudget_(byteBudget) {}
 
     // The stamp of key, made by make() (returning the stamp or null) when missing. A null
     // result is kept too: a text that cannot be stamped is not tried again every frame.
     // With onSecondAsking, a key missing and not asked for before is only noted and null is
-    // returned: a text that changes every frame is never made into a picture.
+    // returned: a text that changes every frame is never made into a picture. A memo, when
+    // given, is read first and then notes the key and its stamp.
     template <typename Make>
-    const TextStamp* Get(const std::string& key, Make make, bool onSecondAsking = false) {
-        auto found = index_.find(key);
-        if (found != index_.end()) {
-            order_.splice(order_.begin(), order_, found->second);
-            return found->second->second.get();
+    const TextStamp* Get(std::string_view key, Make make, bool onSecondAsking = false, Memo* memo = nullptr) {
+        if (memo != nullptr && memo->cache_ == this && memo->drops_ == drops_ && memo->Holds(key)) {
+            order_.splice(order_.begin(), order_, memo->at_);
+            return memo->at_->stamp.get();
         }
-        if (onSecondAsking && FirstAsking(key)) return nullptr;
-        std::unique_ptr<TextStamp> made = make();
-        const TextStamp* stamp = made.get();
-        Insert(key, std::move(made));
-        return stamp;
+        const size_t hash = HashKey(key);
+        Order::iterator at;
+        auto found = index_.find(IndexKey{hash, key});
+        if (found != index_.end()) {
+            at = found->second;
+            order_.splice(order_.begin(), order_, at);
+        } else {
+            if (onSecondAsking && FirstAsking(hash)) return nullptr;
+            at = Insert(hash, key, make());
+        }
+        if (memo != nullptr) memo->Note(this, key, at);
+        return at->stamp.get();
     }
     size_t Size() const { return index_.size(); }
     size_t Bytes() const { return bytes_; }
+    // Stamps dropped since the cache was made (the least recently used, or all by Clear).
+    uint64_t Drops() const { return drops_; }
     void Clear();
 
+    // The hash of a key: eight bytes a step (keys are a few dozen bytes).
+    static size_t HashKey(std::string_view key);
+
 private:
-    using Entry = std::pair<std::string, std::unique_ptr<TextStamp>>;
-    void Insert(const std::string& key, std::unique_ptr<TextStamp> stamp);
+    // The index's key: the hash made once, and the bytes kept in the entry.
+    struct IndexKey {
+        size_t hash;
+        std::string_view bytes;
+        bool operator==(const IndexKey& o) const { return hash == o.hash && bytes == o.bytes; }
+    };
+    struct IndexHash {
+        size_t operator()(const IndexKey& k) const noexcept { return k.hash; }
+    };
+
+    Order::iterator Insert(size_t hash, std::string_view key, std::unique_ptr<TextStamp> stamp);
     // True (and the key noted) when the key was not asked for since it was last made.
-    bool FirstAsking(const std::string& key);
+    bool FirstAsking(size_t hash);
     static size_t EntryBytes(const Entry& e) {
-        return sizeof(Entry) + e.first.capacity() + (e.second != nullptr ? e.second->Bytes() : 0);
+        return sizeof(Entry) + e.key.capacity() + (e.stamp != nullptr ? e.stamp->Bytes() : 0);
     }
 
     size_t capacity_, byteBudget_;
     size_t bytes_ = 0;
-    std::list<Entry> order_;  // most recently used first
-    std::unordered_map<std::string, std::list<Entry>::iterator> index_;
+    uint64_t drops_ = 0;
+    Order order_;  // most recently used first
+    std::unordered_map<IndexKey, Order::iterator, IndexHash> index_;
     std::unordered_set<size_t> asked_;  // hashes of keys asked for once
 };
+
+using TextStampMemo = TextStampCache::Memo;

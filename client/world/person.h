@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "core/textstamp.h"
 
 class RecordReader;
 
@@ -394,6 +395,9 @@ public:
     void RemoveState(int index);
     // The title, or null when it is empty.
     const char* GetTitle() const { return title[0] != 0 ? title : nullptr; }
+    // The kept pictures of the name and the title over the person as drawn last: found
+    // again without a look-up while they stay the same.
+    mutable TextStampMemo nameStamp, titleStamp;
 
     // ---- Appearance: the layers from the character packs, through the animation cache ----
     // Rebuilds every layer from the model, weapon, mount, looks and state (the alternative

@@ -586,16 +586,21 @@ void DrawNameAndTitle(WCanvas* canvas, const Person& p, int x, int y) {
     const PersonDrawContext& ctx = PersonDrawing();
     if (ctx.fonts == nullptr || ctx.altHeld || IsMonsterSetFigure(p) || !ctx.monsterLabels) return;
     char name[sizeof p.charname];
-    std::snprintf(name, sizeof name, "%s", p.charname);
+    size_t len = strnlen(p.charname, sizeof p.charname - 1);
+    std::memcpy(name, p.charname, len);
+    name[len] = 0;
     if (p.cType == 132) {
-        if (char* cut = std::strrchr(name, '(')) *cut = 0;
+        if (char* cut = std::strrchr(name, '(')) {
+            *cut = 0;
+            len = static_cast<size_t>(cut - name);
+        }
     }
-    const int len = static_cast<int>(std::strlen(name));
     const int ny = y + (&p == OwnPerson ? 8 : 12);
-    DrawOutlinedText(canvas, *ctx.fonts, name, x - len * 7 / 2, ny, Rgb888To565(PersonNameColour(p)));
+    DrawOutlinedText(canvas, *ctx.fonts, name, x - static_cast<int>(len) * 7 / 2, ny, Rgb888To565(PersonNameColour(p)),
+                     &p.nameStamp);
     if (p.title[0] != 0) {
         const int tl = TitleVisibleLength(p);
-        DrawColorLine14(canvas, *ctx.fonts, x - tl * 7 / 2, ny + 14, p.title, kTitleColour);
+        DrawColorLine14(canvas, *ctx.fonts, x - tl * 7 / 2, ny + 14, p.title, kTitleColour, &p.titleStamp);
     }
 }
 

@@ -662,6 +662,56 @@ TEST(TextStamps, CacheKeepsTheRecentlyUsed) {
     EXPECT_EQ(refused, 1);
 }
 
+TEST(TextStamps, AMemoNeverGivesADroppedOrAnotherKeysStamp) {
+    // Stamps told apart by their width; made counts the makings.
+    int made = 0;
+    auto makeOf = [&](int w) {
+        return [&made, w] {
+            ++made;
+            WGlyph g;
+            g.width = w;
+            g.height = 1;
+            g.coverage.assign(static_cast<size_t>(w), 255);
+            TextStamp::Builder b;
+            b.Add(g, 0, 0, 0xFFFF);
+            return b.Finish(w, 0);
+        };
+    };
+    TextStampCache cache(2);
+    TextStampMemo memo;
+    const TextStamp* a = cache.Get("name a", makeOf(1), false, &memo);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(cache.Get("name a", makeOf(9), false, &memo), a);
+    EXPECT_EQ(made, 1);
+    // Another text through the same memo: its own stamp, and the first is still kept.
+    const TextStamp* b = cache.Get("name b", makeOf(2), false, &memo);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->GetW(), 2);
+    EXPECT_EQ(cache.Get("name a", makeOf(9), false, &memo), a);
+    EXPECT_EQ(made, 2);
+    // Asked through the memo, "name a" counts as used: "name b" goes first.
+    cache.Get("name c", makeOf(3));
+    EXPECT_EQ(cache.Get("name a", makeOf(9), false, &memo)->GetW(), 1);
+    EXPECT_EQ(made, 3);
+    // Dropped while the memo holds it: made again, never the dropped picture.
+    cache.Get("name d", makeOf(4));
+    cache.Get("name e", makeOf(5));
+    const TextStamp* again = cache.Get("name a", makeOf(6), false, &memo);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetW(), 6);
+    EXPECT_EQ(made, 6);
+    cache.Clear();
+    EXPECT_EQ(cache.Get("name a", makeOf(7), false, &memo)->GetW(), 7);
+    // A memo of another cache is not read.
+    TextStampCache other(2);
+    EXPECT_EQ(other.Get("name a", makeOf(8), false, &memo)->GetW(), 8);
+    // On second asking with a memo: nothing made at first, then kept.
+    TextStampMemo hud;
+    EXPECT_EQ(cache.Get("hp 12", makeOf(10), true, &hud), nullptr);
+    EXPECT_EQ(cache.Get("hp 12", makeOf(10), true, &hud)->GetW(), 10);
+    EXPECT_EQ(cache.Get("hp 12", makeOf(11), true, &hud)->GetW(), 10);
+}
+
 // ---- stamped panel texts (DrawColorTextWith) ----
 
 namespace {
@@ -781,6 +831,43 @@ TEST(TextStamps, PanelTextChangingEveryFrameShowsEachFrameItsOwnText) {
             drawAll(canvas);
         });
         EXPECT_EQ(Differing(Scene(Around::TranslucentBox, fonts, drawAll), want), 0);
+    }
+}
+
+TEST(TextStamps, ANameDrawnThroughAMemoFollowsEveryChange) {
+    AppFonts fonts;
+    ASSERT_TRUE(fonts.Create(false));
+    if (!fonts.Get(kAppFont14)->HasFace()) GTEST_SKIP() << "no font with Chinese coverage installed";
+    struct Step {
+        const char* name;
+        uint16_t pixel;
+        const char* title;
+        bool newFonts;
+    } const steps[] = {
+        {"名字", 0xFFFF, "\x1bR称号", false},
+        {"名字", 0xFFFF, "\x1bR称号", false},
+        {"名子", 0xFFFF, "\x1bG称号", false},
+        {"名子", Rgb565(255, 0, 0), "称号二", false},
+        {"名子", Rgb565(255, 0, 0), "称号二", true},  // the same objects, other images
+        {"x", 0xFFFF, "", false},
+        {"名字", 0xFFFF, "\x1bR称号", false},
+    };
+    TextStampMemo name, title;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << s.name << " " << s.pixel << " " << s.title);
+        if (s.newFonts) ASSERT_TRUE(fonts.Create(false));
+        const auto want = Scene(Around::OtherNameInFront, fonts, [&](WCanvas& canvas) {
+            GlyphByGlyph reference;
+            DrawOutlinedTextByGlyph(&canvas, fonts, s.name, 20, 10, s.pixel);
+            DrawColorText14(&canvas, fonts, 20, 24, s.title, 0xFFFFFF, 0, false);
+        });
+        for (int frame = 0; frame < 2; ++frame) {
+            const auto got = Scene(Around::OtherNameInFront, fonts, [&](WCanvas& canvas) {
+                DrawOutlinedText(&canvas, fonts, s.name, 20, 10, s.pixel, &name);
+                DrawColorLine14(&canvas, fonts, 20, 24, s.title, 0xFFFFFF, &title);
+            });
+            EXPECT_EQ(Differing(got, want), 0) << "frame " << frame;
+        }
     }
 }
 
