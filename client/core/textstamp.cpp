@@ -1,6 +1,7 @@
 #include "core/textstamp.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstring>
 
@@ -66,6 +67,11 @@ void TextStamp::DrawFunc(WDrawTarget& target, int x, int y, int /*style*/) const
         for (int c = 0; c < chunks_; ++c)
             if (masks[c] != 0) target.PutIndexedMask(ox + 64 * c, oy + r, masks[c], indices + 64 * c, palette_.data());
     }
+}
+
+uint64_t TextStampCache::NextSerial() {
+    static std::atomic<uint64_t> serial{0};
+    return ++serial;
 }
 
 void TextStampCache::Clear() {

@@ -82,9 +82,6 @@ public:
     // for the same key it is given the stamp without hashing or a look-up, while the cache
     // has dropped nothing since (a dropped stamp is never given again).
     class Memo {
-    public:
-        void Forget() { cache_ = nullptr; }
-
     private:
         friend class TextStampCache;
         // The key is kept beside the note when it is short (names, titles, labels): read
@@ -93,7 +90,7 @@ public:
             return key.size() == size_ && std::memcmp(key.data(), size_ <= sizeof short_ ? short_ : far_.data(), size_) == 0;
         }
         void Note(const TextStampCache* cache, std::string_view key, Order::iterator at) {
-            cache_ = cache;
+            cache_ = cache->serial_;
             drops_ = cache->drops_;
             at_ = at;
             size_ = key.size();
@@ -101,7 +98,7 @@ public:
             else far_.assign(key);
         }
 
-        const TextStampCache* cache_ = nullptr;
+        uint64_t cache_ = 0;  // the cache's serial: a cache made later at the same place is another
         uint64_t drops_ = 0;
         Order::iterator at_;
         size_t size_ = 0;
@@ -119,7 +116,7 @@ public:
     // given, is read first and then notes the key and its stamp.
     template <typename Make>
     const TextStamp* Get(std::string_view key, Make make, bool onSecondAsking = false, Memo* memo = nullptr) {
-        if (memo != nullptr && memo->cache_ == this && memo->drops_ == drops_ && memo->Holds(key)) {
+        if (memo != nullptr && memo->cache_ == serial_ && memo->drops_ == drops_ && memo->Holds(key)) {
             order_.splice(order_.begin(), order_, memo->at_);
             return memo->at_->stamp.get();
         }
@@ -138,8 +135,6 @@ public:
     }
     size_t Size() const { return index_.size(); }
     size_t Bytes() const { return bytes_; }
-    // Stamps dropped since the cache was made (the least recently used, or all by Clear).
-    uint64_t Drops() const { return drops_; }
     void Clear();
 
     // The hash of a key: eight bytes a step (keys are a few dozen bytes).
@@ -159,13 +154,15 @@ private:
     Order::iterator Insert(size_t hash, std::string_view key, std::unique_ptr<TextStamp> stamp);
     // True (and the key noted) when the key was not asked for since it was last made.
     bool FirstAsking(size_t hash);
+    static uint64_t NextSerial();
     static size_t EntryBytes(const Entry& e) {
         return sizeof(Entry) + e.key.capacity() + (e.stamp != nullptr ? e.stamp->Bytes() : 0);
     }
 
     size_t capacity_, byteBudget_;
     size_t bytes_ = 0;
-    uint64_t drops_ = 0;
+    uint64_t drops_ = 0;  // stamps dropped since the cache was made (by age, or all by Clear)
+    uint64_t serial_ = NextSerial();
     Order order_;  // most recently used first
     std::unordered_map<IndexKey, Order::iterator, IndexHash> index_;
     std::unordered_set<size_t> asked_;  // hashes of keys asked for once
