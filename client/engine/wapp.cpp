@@ -159,38 +159,6 @@ void WindowConvertRows(const uint16_t* from, int rows, uint8_t* to, int pitch) {
                          reinterpret_cast<uint32_t*>(to + static_cast<size_t>(row) * pitch), WCanvas::kViewWidth);
 }
 
-// The pixels of a view row that differ between two pictures, in groups of eight: first
-// to end (first == end: none). A person or a number that changed leaves most of its row
-// as it was. Blocks of 32 pixels are passed over first, then groups of eight.
-void ChangedColumns(const uint16_t* a, const uint16_t* b, int* first, int* end) {
-    constexpr int kGroup = 8, kBlock = 32;
-    static_assert(WCanvas::kViewWidth % kBlock == 0);
-#if defined(__SSE2__)
-    const auto differ = [a, b](int x) {
-        const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
-        return _mm_xor_si128(u, v);
-    };
-    const auto zero = [](__m128i d) { return _mm_movemask_epi8(_mm_cmpeq_epi8(d, _mm_setzero_si128())) == 0xFFFF; };
-    const auto same = [&](int x) { return zero(differ(x)); };
-    const auto sameBlock = [&](int x) {
-        return zero(_mm_or_si128(_mm_or_si128(differ(x), differ(x + 8)), _mm_or_si128(differ(x + 16), differ(x + 24))));
-    };
-#else
-    const auto same = [a, b](int x) { return std::memcmp(a + x, b + x, kGroup * sizeof(uint16_t)) == 0; };
-    const auto sameBlock = [a, b](int x) { return std::memcmp(a + x, b + x, kBlock * sizeof(uint16_t)) == 0; };
-#endif
-    int lo = 0, hi = WCanvas::kViewWidth;
-    // Most rows of a still picture are whole the same: the library's compare is the fastest.
-    if (std::memcmp(a, b, WCanvas::kViewWidth * sizeof(uint16_t)) == 0) lo = hi;
-    while (lo < hi && sameBlock(lo)) lo += kBlock;
-    while (hi > lo && sameBlock(hi - kBlock)) hi -= kBlock;
-    while (lo < hi && same(lo)) lo += kGroup;
-    while (hi > lo && same(hi - kGroup)) hi -= kGroup;
-    *first = lo;
-    *end = hi;
-}
-
 }  // namespace
 
 void EngineSetBig5Text(bool on) { g_big5Text.store(on); }
@@ -281,7 +249,12 @@ struct WWindow::Impl {
 };
 
 WWindowDC::WWindowDC(WWindow* window) : WDC(WCanvas::kViewWidth, WCanvas::kViewHeight), window_(window) {}
-void WWindowDC::Present() { window_->ShowPicture(Pixels(), Width(), ChangedFirst(), ChangedLast()); }
+void WWindowDC::Present() {
+    if (ColumnsKnown())
+        window_->ShowOwnPicture();
+    else
+        window_->ShowPicture(Pixels(), Width(), ChangedFirst(), ChangedLast());
+}
 
 WWindow::WWindow() : impl_(new Impl) {}
 WWindow::~WWindow() {
@@ -294,7 +267,6 @@ bool WWindow::Create(const char* title, uint32_t, int, int, int x, int y) {
     title_ = title != nullptr ? title : "";
     impl_->x = x;
     impl_->y = y;
-    last_.assign(static_cast<size_t>(WCanvas::kViewWidth) * WCanvas::kViewHeight, 0);
     dc_ = std::make_unique<WWindowDC>(this);
     if (!EngineIsHeadless()) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
@@ -328,7 +300,6 @@ bool WWindow::Create(const char* title, uint32_t, int, int, int x, int y) {
                 // No usable display after all: keep running without one.
                 Destroy();
                 dc_ = std::make_unique<WWindowDC>(this);
-                last_.assign(static_cast<size_t>(WCanvas::kViewWidth) * WCanvas::kViewHeight, 0);
                 g_headless.store(1);
             } else {
                 SDL_StartTextInput();
@@ -392,32 +363,36 @@ void WWindow::ShowSystemCursor(bool show) {
 }
 
 void WWindow::ShowPicture(const uint16_t* pixels, int stride, int fromRow, int toRow) {
-    if (last_.size() != static_cast<size_t>(WCanvas::kViewWidth) * WCanvas::kViewHeight) {
-        last_.assign(static_cast<size_t>(WCanvas::kViewWidth) * WCanvas::kViewHeight, 0);
+    if (dc_ == nullptr) {  // before Create: the whole picture is new
+        dc_ = std::make_unique<WWindowDC>(this);
         presentDue_ = true;
         fromRow = 0;
         toRow = WCanvas::kViewHeight - 1;
     }
-    // The rows that changed, first to last: only they go to the texture. Of each, the
-    // columns that changed (colFirst..colEnd) are copied, and converted where the window's
-    // surface keeps the rest; left and right bound them all.
-    int first = WCanvas::kViewHeight, last = -1;
-    int colFirst[WCanvas::kViewHeight], colEnd[WCanvas::kViewHeight];
-    int left = WCanvas::kViewWidth, right = 0;
+    uint16_t* shown = dc_->Pixels();
+    Band band;
     for (int y = std::max(fromRow, 0); y <= std::min(toRow, WCanvas::kViewHeight - 1); ++y) {
-        uint16_t* row = last_.data() + static_cast<size_t>(y) * WCanvas::kViewWidth;
+        uint16_t* row = shown + static_cast<size_t>(y) * WCanvas::kViewWidth;
         const uint16_t* from = pixels + static_cast<size_t>(y) * stride;
-        int x0 = 0, x1 = 0;
-        ChangedColumns(row, from, &x0, &x1);
-        colFirst[y] = x0;
-        colEnd[y] = x1;
-        if (x0 == x1) continue;
-        std::memcpy(row + x0, from + x0, static_cast<size_t>(x1 - x0) * 2);
-        left = std::min(left, x0);
-        right = std::max(right, x1);
-        first = std::min(first, y);
-        last = y;
+        int x0 = 0, x1 = WCanvas::kViewWidth;
+        // The context's own pixels, written by its caller: the rows it names are new.
+        if (from != row) CopyChangedSpan(row, from, WCanvas::kViewWidth, &x0, &x1);
+        band.Add(y, x0, x1);
     }
+    Send(band);
+}
+
+void WWindow::ShowOwnPicture() {
+    Band band;
+    for (int y = std::max(dc_->ChangedFirst(), 0); y <= std::min(dc_->ChangedLast(), WCanvas::kViewHeight - 1); ++y)
+        band.Add(y, dc_->ColumnFirst(y), dc_->ColumnEnd(y));
+    Send(band);
+}
+
+void WWindow::Send(const Band& changes) {
+    const uint16_t* picture = dc_->Pixels();
+    int first = changes.first, last = changes.last;
+    const int left = changes.left, right = changes.right;
     const bool changed = last >= 0;
     report_.changed = report_.changed || changed;
     if (impl_->window == nullptr || (!changed && !presentDue_)) return;
@@ -436,11 +411,11 @@ void WWindow::ShowPicture(const uint16_t* pixels, int stride, int fromRow, int t
     presentDue_ = false;
     report_.presented = true;
     const SDL_Rect band{0, first, WCanvas::kViewWidth, last - first + 1};
-    const uint16_t* bandPixels = last_.data() + static_cast<size_t>(first) * WCanvas::kViewWidth;
+    const uint16_t* bandPixels = picture + static_cast<size_t>(first) * WCanvas::kViewWidth;
     if (surface != nullptr) {
         impl_->filledSurface = surface;
         if (whole) {
-            WindowConvertRows(last_.data(), WCanvas::kViewHeight, static_cast<uint8_t*>(surface->pixels),
+            WindowConvertRows(picture, WCanvas::kViewHeight, static_cast<uint8_t*>(surface->pixels),
                               surface->pitch);
             SDL_UpdateWindowSurfaceRects(impl_->window, &band, 1);
             return;
@@ -448,10 +423,10 @@ void WWindow::ShowPicture(const uint16_t* pixels, int stride, int fromRow, int t
         // The surface keeps the unchanged pixels: only the band's changed columns are
         // converted and sent.
         for (int y = first; y <= last; ++y) {
-            const int x0 = colFirst[y], x1 = colEnd[y];
+            const int x0 = changes.colFirst[y], x1 = changes.colEnd[y];
             if (x0 == x1) continue;
             uint8_t* to = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
-            Rgb565ToXrgb8888(last_.data() + static_cast<size_t>(y) * WCanvas::kViewWidth + x0,
+            Rgb565ToXrgb8888(picture + static_cast<size_t>(y) * WCanvas::kViewWidth + x0,
                              reinterpret_cast<uint32_t*>(to) + x0, x1 - x0);
         }
         const SDL_Rect changed{left, first, right - left, last - first + 1};

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -62,13 +63,17 @@ public:
     void SetFullScreen(bool on);
     bool IsFullScreen() const { return fullScreen_; }
     void ShowSystemCursor(bool show);
-    // Shows an 800 x 600 RGB565 picture (the window context calls it). A picture equal to
-    // the one on the display is not sent again, unless the window asked to be drawn anew;
-    // of a changed one only the band of changed rows is. Rows outside fromRow..toRow are
-    // taken to equal the last picture's.
+    // Shows an 800 x 600 RGB565 picture. A picture equal to the one on the display is not
+    // sent again, unless the window asked to be drawn anew; of a changed one only the band
+    // of changed rows is. Rows outside fromRow..toRow are taken to equal the last
+    // picture's. The window context's own pixels, written by its caller, are taken as
+    // changed in those rows.
     void ShowPicture(const uint16_t* pixels, int stride, int fromRow = 0, int toRow = WCanvas::kViewHeight - 1);
-    // The last picture shown (headless or not), 800 x 600.
-    const uint16_t* LastPicture() const { return last_.data(); }
+    // Shows the window context's pixels as a canvas's blit left them: the columns it
+    // names as changed are sent, nothing is compared again.
+    void ShowOwnPicture();
+    // The last picture shown (headless or not), 800 x 600: the window context's pixels.
+    const uint16_t* LastPicture() const { return dc_ != nullptr ? dc_->Pixels() : nullptr; }
     // What the window's client area shows now: 32-bit 0xAARRGGBB rows, *width x *height
     // (the desktop's size in full screen). False headless or when it cannot be read.
     bool ReadShown(std::vector<uint32_t>* pixels, int* width, int* height) const;
@@ -87,14 +92,31 @@ public:
     Impl* impl() const { return impl_; }
 
 private:
+    // What changed of a picture: rows first..last (last < first: none), of each the
+    // columns colFirst..colEnd, all within left..right.
+    struct Band {
+        int first = WCanvas::kViewHeight, last = -1, left = WCanvas::kViewWidth, right = 0;
+        int colFirst[WCanvas::kViewHeight], colEnd[WCanvas::kViewHeight];
+        void Add(int y, int x0, int x1) {
+            colFirst[y] = x0;
+            colEnd[y] = x1;
+            if (x0 >= x1) return;
+            left = std::min(left, x0);
+            right = std::max(right, x1);
+            first = std::min(first, y);
+            last = y;
+        }
+    };
+    void Send(const Band& changes);
+
     Impl* impl_ = nullptr;
     bool created_ = false;
     bool fullScreen_ = false;
     bool presentDue_ = true;
     ShowReport report_;
     std::string title_;
+    // Holds the picture shown: what a blit into it changed is all the display needs.
     std::unique_ptr<WWindowDC> dc_;
-    std::vector<uint16_t> last_;
 };
 
 // The pace of the loop, decided after each frame from what the frame did.

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <type_traits>
+#include <typeinfo>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -1092,7 +1093,8 @@ std::atomic<uint64_t> g_dcSerial{0};
 
 WDC::WDC(int width, int height)
     : width_(std::max(width, 1)), height_(std::max(height, 1)),
-      pixels_(static_cast<size_t>(width_) * height_, 0), changedLast_(height_ - 1), serial_(++g_dcSerial) {}
+      pixels_(static_cast<size_t>(width_) * height_, 0), changedLast_(height_ - 1),
+      columns_(static_cast<size_t>(height_), Columns{0, width_}), serial_(++g_dcSerial) {}
 WDC::~WDC() = default;
 bool WDC::SaveBMP(const char* path) const { return SaveBmp565(path, pixels_.data(), width_, height_, width_); }
 
@@ -1521,6 +1523,78 @@ void WCanvas::CopyRect(int x, int y, int w, int h, uint16_t* out, int outStride)
     }
 }
 
+namespace {
+
+// The changed pixels found so far: from the first to past the last (first < 0: none).
+struct SpanFound {
+    int first = -1, end = 0;
+    void Add(int from, int to) {
+        if (first < 0) first = from;
+        end = to;
+    }
+};
+
+void CopyChangedPixels(uint16_t* to, const uint16_t* from, int x, int count, SpanFound* found) {
+    for (; x < count; ++x)
+        if (to[x] != from[x]) {
+            to[x] = from[x];
+            found->Add(x, x + 1);
+        }
+}
+
+#ifdef __SSE2__
+// Eight pixels a step, a block of 32 passed over at once while it is the same.
+int CopyChangedEights(uint16_t* to, const uint16_t* from, int count, SpanFound* found) {
+    const auto unequal = [&](int x) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + x));
+        return ~_mm_movemask_epi8(_mm_cmpeq_epi16(a, b)) & 0xFFFF;  // two bits a pixel
+    };
+    const auto copy = [&](int x) {
+        const int bits = unequal(x);
+        if (bits == 0) return;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x)));
+        found->Add(x + __builtin_ctz(static_cast<unsigned>(bits)) / 2,
+                   x + (32 - __builtin_clz(static_cast<unsigned>(bits))) / 2);
+    };
+    int x = 0;
+    for (; x + 32 <= count; x += 32) {
+        const __m128i d0 = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x)),
+                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + x)));
+        const __m128i d1 = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x + 8)),
+                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + x + 8)));
+        const __m128i d2 = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x + 16)),
+                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + x + 16)));
+        const __m128i d3 = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x + 24)),
+                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + x + 24)));
+        const __m128i any = _mm_or_si128(_mm_or_si128(d0, d1), _mm_or_si128(d2, d3));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) == 0xFFFF) continue;
+        for (int k = 0; k < 32; k += 8) copy(x + k);
+    }
+    for (; x + 8 <= count; x += 8) copy(x);
+    return x;
+}
+#endif
+
+}  // namespace
+
+void CopyChangedSpan(uint16_t* to, const uint16_t* from, int count, int* first, int* end) {
+    SpanFound found;
+    count = std::max(count, 0);
+    // Most rows of a still picture are whole the same: the library's compare is the
+    // fastest there.
+    if (std::memcmp(to, from, static_cast<size_t>(count) * sizeof(uint16_t)) != 0) {
+        int x = 0;
+#ifdef __SSE2__
+        if (SpanSimdOn()) x = CopyChangedEights(to, from, count, &found);
+#endif
+        CopyChangedPixels(to, from, x, count, &found);
+    }
+    *first = found.first < 0 ? 0 : found.first;
+    *end = found.first < 0 ? 0 : found.end;
+}
+
 void WCanvas::Blit2DC(WDC* dc, int x, int y) {
     if (dc == nullptr) return;
     int w = dc->Width() - x, h = dc->Height() - y;
@@ -1544,7 +1618,12 @@ void WCanvas::Blit2DC(WDC* dc, int x, int y) {
         lastSourceY_ = sy0;
         touchedY0_ = touchedY1_ = 0;
         dc->SetChangedRows(y + row0, y + row1 - 1);
-        for (int row = row0; row < row1; ++row) {
+        // Into a context that shows its picture each row is compared with what it holds
+        // and only the changed columns are copied: a window then sends those without
+        // comparing again. A memory context only keeps the picture: a plain copy is
+        // cheaper there.
+        const bool memoryOnly = typeid(*dc) == typeid(WDC);
+        for (int row = row0; row < row1 && memoryOnly; ++row) {
             uint16_t* dst = dc->Pixels() + static_cast<size_t>(y + row) * dc->Width() + x;
             int sy = sy0 + row;
             if (sy < 0 || sy >= height_) {
@@ -1560,6 +1639,25 @@ void WCanvas::Blit2DC(WDC* dc, int x, int y) {
                 col += run;
             }
             for (; col < w; ++col) dst[col] = 0;
+        }
+        for (int row = row0; row < row1 && !memoryOnly; ++row) {
+            uint16_t* dst = dc->Pixels() + static_cast<size_t>(y + row) * dc->Width() + x;
+            const int sy = sy0 + row;
+            const uint16_t* src = nullptr;
+            if (sy >= 0 && sy < height_ && sx0 >= 0 && sx0 + w <= width_) {
+                src = pixels_.data() + static_cast<size_t>(sy) * width_ + sx0;
+            } else {
+                // Past the canvas's edge the view is black.
+                blitRow_.assign(static_cast<size_t>(w), 0);
+                const int col0 = std::clamp(-sx0, 0, w), col1 = std::clamp(width_ - sx0, col0, w);
+                if (sy >= 0 && sy < height_)
+                    std::copy(pixels_.data() + static_cast<size_t>(sy) * width_ + sx0 + col0,
+                              pixels_.data() + static_cast<size_t>(sy) * width_ + sx0 + col1, blitRow_.data() + col0);
+                src = blitRow_.data();
+            }
+            int first = 0, end = 0;
+            CopyChangedSpan(dst, src, w, &first, &end);
+            dc->SetChangedColumns(y + row, x + first, x + end);
         }
     }
     dc->Present();

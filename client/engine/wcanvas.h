@@ -408,6 +408,18 @@ public:
     void SetChangedRows(int first, int last) {
         changedFirst_ = first;
         changedLast_ = last;
+        columnsKnown_ = false;
+    }
+    // A canvas's blit into a context that shows its picture (a derived one) compares as
+    // it copies: of each row in ChangedFirst..ChangedLast it tells the columns that
+    // changed, first to end (first == end: none). Unknown after SetChangedRows, for a
+    // caller that writes the pixels itself, and after a blit into a memory context.
+    bool ColumnsKnown() const { return columnsKnown_; }
+    int ColumnFirst(int row) const { return columns_[static_cast<size_t>(row)].first; }
+    int ColumnEnd(int row) const { return columns_[static_cast<size_t>(row)].end; }
+    void SetChangedColumns(int row, int first, int end) {
+        columns_[static_cast<size_t>(row)] = {first, end};
+        columnsKnown_ = true;
     }
     // Tells this context from any other made before or after it.
     uint64_t Serial() const { return serial_; }
@@ -418,8 +430,19 @@ private:
     int width_, height_;
     std::vector<uint16_t> pixels_;
     int changedFirst_ = 0, changedLast_ = 0;
+    struct Columns {
+        int first, end;
+    };
+    std::vector<Columns> columns_;
+    bool columnsKnown_ = false;
     uint64_t serial_;
 };
+
+// Copies the pixels of a row of count that differ from the row at `to` there, in one pass
+// that compares as it goes: a person or a number that changed leaves most of its row as
+// it was. The changed pixels lie from first to end (first == end: none). Eight pixels a
+// step under SetSpanSimd, else one by one; the result is the same.
+void CopyChangedSpan(uint16_t* to, const uint16_t* from, int count, int* first, int* end);
 
 // Writes RGB565 pixels as a 24-bit BMP file. True on success.
 bool SaveBmp565(const char* path, const uint16_t* pixels, int width, int height, int stride);
@@ -643,6 +666,7 @@ private:
     // Rows a draw may have reached since the last Blit2DC (y0 >= y1: none), and where that
     // blit went: a blit of the same view to the same context copies only those rows.
     int touchedY0_ = 0, touchedY1_ = 0;
+    std::vector<uint16_t> blitRow_;  // a view row that reaches past the canvas's edge
     uint64_t lastDcSerial_ = 0;
     int lastBlitX_ = 0, lastBlitY_ = 0, lastSourceX_ = 0, lastSourceY_ = 0;
     void TouchClipRowsLocked() {

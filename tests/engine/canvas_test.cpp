@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -320,6 +322,142 @@ TEST(Canvas, BlitAgainCopiesOnlyTheRowsDrawnSince) {
     c.Blit2DC(&other, 0, 0);
     EXPECT_EQ(other.ChangedFirst(), 0);
     EXPECT_EQ(other.ChangedLast(), 599);
+}
+
+// The copy of a row's changed pixels leaves the rows equal and tells exactly where they
+// differed, whatever the row's length (its blocks of 32, groups of eight and tail) and
+// wherever the differing pixels lie; each way of stepping (one by one, eight).
+TEST(Canvas, CopyChangedSpanCopiesAndTellsTheChangedPixels) {
+    struct Restore {
+        ~Restore() { SetSpanSimd(true); }
+    } restore;
+    for (int mode = 0; mode < 2; ++mode) {
+        SetSpanSimd(mode != 0);
+        std::mt19937 rng(7);
+        for (int count : {0, 1, 7, 8, 9, 31, 33, 63, 100, 800, 992}) {
+            std::vector<uint16_t> from(static_cast<size_t>(count) + 1), to;
+            for (uint16_t& p : from) p = static_cast<uint16_t>(rng());
+            for (int trial = 0; trial < 60; ++trial) {
+                to = from;
+                int want0 = count, want1 = 0;
+                const int changes = count == 0 ? 0 : trial % 4;
+                for (int k = 0; k < changes; ++k) {
+                    const int at = trial < 8 ? (trial % 2 == 0 ? 0 : count - 1) : static_cast<int>(rng() % count);
+                    to[static_cast<size_t>(at)] = static_cast<uint16_t>(from[static_cast<size_t>(at)] ^ (1u << (rng() % 16)));
+                    want0 = std::min(want0, at);
+                    want1 = std::max(want1, at + 1);
+                }
+                to[static_cast<size_t>(count)] = static_cast<uint16_t>(from[static_cast<size_t>(count)] ^ 1);
+                const uint16_t past = to[static_cast<size_t>(count)];
+                int first = -1, end = -1;
+                CopyChangedSpan(to.data(), from.data(), count, &first, &end);
+                const std::string what = "mode " + std::to_string(mode) + " count " + std::to_string(count) +
+                                         " #" + std::to_string(trial);
+                if (want0 >= want1) {
+                    EXPECT_EQ(first, end) << what;
+                } else {
+                    EXPECT_EQ(first, want0) << what;
+                    EXPECT_EQ(end, want1) << what;
+                }
+                EXPECT_TRUE(std::equal(from.begin(), from.begin() + count, to.begin())) << what;
+                EXPECT_EQ(to[static_cast<size_t>(count)], past) << what;  // past the end: untouched
+            }
+        }
+    }
+}
+
+namespace {
+
+// A context that shows its picture, as the window's does.
+class ShownDC : public WDC {
+public:
+    using WDC::WDC;
+    void Present() override {}
+};
+
+void BlitNamesTheChangedColumns() {
+    WCanvas c(800, 600);
+    ShownDC dc(800, 600);
+    struct Dot {
+        int x, y;
+    };
+    const auto frame = [&](std::initializer_list<Dot> dots) {
+        for (const Dot& d : dots) DrawBox(c, d.x, d.y, 1, 1, kRed);
+        DrawBox(c, 0, 0, 800, 600, kBlue);
+        c.Blit2DC(&dc, 0, 0);
+    };
+    frame({});
+    ASSERT_TRUE(dc.ColumnsKnown());
+    for (int y = 0; y < 600; ++y) ASSERT_EQ(dc.ColumnEnd(y) - dc.ColumnFirst(y), 800) << y;
+    struct Case {
+        std::vector<Dot> dots;
+        int row, first, end;
+    };
+    const Case cases[] = {
+        {{{417, 233}}, 233, 417, 418}, {{{0, 0}}, 0, 0, 1},           {{{799, 599}}, 599, 799, 800},
+        {{{3, 40}, {640, 40}}, 40, 3, 641}, {{}, -1, 0, 0},
+    };
+    for (const Case& k : cases) {
+        // The dots of the case, drawn over the frame before (their own frame's dots gone).
+        frame({});
+        for (const Dot& d : k.dots) DrawBox(c, d.x, d.y, 1, 1, kRed);
+        DrawBox(c, 0, 0, 800, 600, kBlue);
+        c.Blit2DC(&dc, 0, 0);
+        ASSERT_TRUE(dc.ColumnsKnown());
+        for (int y = std::max(dc.ChangedFirst(), 0); y <= dc.ChangedLast(); ++y) {
+            const bool changed = y == k.row;
+            EXPECT_EQ(dc.ColumnFirst(y), changed ? k.first : dc.ColumnEnd(y)) << k.row << ": row " << y;
+            if (changed) {
+                EXPECT_EQ(dc.ColumnEnd(y), k.end) << k.row;
+            }
+        }
+        for (const Dot& d : k.dots) EXPECT_EQ(dc.Pixels()[d.y * 800 + d.x], kRed);
+        EXPECT_EQ(dc.Pixels()[1 * 800 + 1], kBlue);
+    }
+    // The view moved left and up past the edge: the columns and row it no longer covers are black.
+    frame({});
+    c.MoveTo(-5, -1);
+    frame({});
+    EXPECT_EQ(dc.ColumnFirst(0), 0);
+    EXPECT_EQ(dc.ColumnEnd(0), 800);
+    EXPECT_EQ(dc.ColumnFirst(1), 0);
+    EXPECT_EQ(dc.ColumnEnd(1), 5);
+    EXPECT_EQ(dc.Pixels()[800 + 4], 0);
+    EXPECT_EQ(dc.Pixels()[800 + 5], kBlue);
+    EXPECT_EQ(dc.Pixels()[5], 0);
+    // And right past it.
+    c.MoveTo(9, 0);
+    frame({});
+    EXPECT_EQ(dc.ColumnFirst(1), 0);
+    EXPECT_EQ(dc.ColumnEnd(1), 800);
+    EXPECT_EQ(dc.Pixels()[800 + 790], kBlue);
+    EXPECT_EQ(dc.Pixels()[800 + 791], 0);
+    // Written by its caller, the context's columns are no longer known; a memory context
+    // is not told them.
+    dc.SetChangedRows(0, 599);
+    EXPECT_FALSE(dc.ColumnsKnown());
+    WDC memory(800, 600);
+    c.MoveTo(0, 0);
+    frame({});
+    c.Blit2DC(&memory, 0, 0);
+    EXPECT_FALSE(memory.ColumnsKnown());
+    EXPECT_EQ(memory.Pixels()[1], kBlue);
+}
+
+}  // namespace
+
+// A blit copies only what changed and names, row by row, the columns it changed: one
+// pixel, the first and the last of a row, two far apart; none in a frame drawn the same;
+// a view reaching past the canvas's edge shows black there.
+TEST(Canvas, BlitNamesTheChangedColumnsOfEachRow) {
+    struct Restore {
+        ~Restore() { SetSpanSimd(true); }
+    } restore;
+    for (int mode = 0; mode < 2; ++mode) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        SetSpanSimd(mode != 0);
+        BlitNamesTheChangedColumns();
+    }
 }
 
 TEST(Canvas, ChangeTrackingWordsAreKept) {

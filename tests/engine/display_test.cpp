@@ -242,6 +242,106 @@ TEST(Display, WindowShowsEachPictureAndBandAcrossFullScreen) {
     }
 }
 
+// Frames of a canvas blitted into the window's context reach a real window (SDL's dummy
+// display, drawn by software) as they are: the blit alone finds what changed, so a change
+// of one pixel anywhere in a row must be sent, and a frame drawn the same sends nothing.
+// Pixels the caller writes into the context itself reach the window too, and full screen
+// (the texture) takes the changed band.
+TEST(Display, CanvasFramesReachTheWindowPixelForPixel) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver == nullptr || std::string(driver) != "dummy") GTEST_SKIP() << "needs SDL_VIDEODRIVER=dummy";
+    EngineSetHeadless(false);
+    struct Restore {
+        ~Restore() { EngineSetHeadless(true); }
+    } restore;
+    WWindow window;
+    ASSERT_TRUE(window.Create("w", 0, 800, 600, 0, 0));
+    std::vector<uint32_t> shown;
+    int w = 0, h = 0;
+    ASSERT_TRUE(window.ReadShown(&shown, &w, &h)) << "no display to test: " << SDL_GetError();
+
+    struct Box {
+        int x, y, w, h;
+        uint16_t colour;
+    };
+    WCanvas canvas(992, 728);
+    canvas.MoveTo(96, 64);
+    std::vector<uint16_t> view(800 * 600);
+    // A frame: the boxes given in front of a figure and the ground; what the window reports.
+    const auto frame = [&](const std::vector<Box>& boxes) {
+        for (const Box& b : boxes) {
+            WBox box(b.w, b.h, b.colour);
+            canvas.SetPos(96 + b.x, 64 + b.y)->Draw(&box, 0);
+        }
+        WBox figure(30, 50, Rgb565(200, 150, 100));
+        canvas.SetPos(96 + 300, 64 + 200)->Draw(&figure, 0);
+        canvas.Clear(Rgb565(0, 90, 40));
+        window.TakeShowReport();
+        canvas.SetPos(0, 0)->Blit2DC(window.GetDC(), 0, 0);
+        canvas.CopyRect(96, 64, 800, 600, view.data(), 800);
+        return window.TakeShowReport();
+    };
+    WWindow::ShowReport report = frame({});
+    EXPECT_TRUE(report.changed && report.presented);
+    EXPECT_EQ(DisplayTestFirstWrongRow(window, view), -1);
+    report = frame({});
+    EXPECT_FALSE(report.changed || report.presented);
+
+    const uint16_t red = Rgb565(255, 0, 0), white = 0xFFFF, blue = Rgb565(0, 0, 255);
+    const std::vector<Box> changes[] = {
+        {{417, 233, 1, 1, red}},
+        {{0, 0, 1, 1, white}},
+        {{799, 599, 1, 1, blue}},
+        {{3, 40, 1, 1, red}, {640, 40, 1, 1, white}},
+        {{310, 220, 1, 1, white}},  // on the figure
+    };
+    for (const auto& boxes : changes) {
+        const Box& b = boxes.front();
+        report = frame(boxes);
+        EXPECT_TRUE(report.changed && report.presented) << b.x << "," << b.y;
+        EXPECT_EQ(view[static_cast<size_t>(b.y) * 800 + b.x], b.colour);
+        EXPECT_EQ(DisplayTestFirstWrongRow(window, view), -1) << b.x << "," << b.y;
+        report = frame({});  // and gone again
+        EXPECT_TRUE(report.changed) << b.x << "," << b.y;
+        EXPECT_EQ(DisplayTestFirstWrongRow(window, view), -1) << b.x << "," << b.y;
+    }
+
+    // The caller writes a pixel into the context and names its row.
+    WDC* dc = window.GetDC();
+    dc->Pixels()[300 * 800 + 123] = red;
+    dc->SetChangedRows(300, 300);
+    window.TakeShowReport();
+    dc->Present();
+    EXPECT_TRUE(window.TakeShowReport().presented);
+    std::vector<uint16_t> written = view;
+    written[300 * 800 + 123] = red;
+    EXPECT_EQ(DisplayTestFirstWrongRow(window, written), -1);
+    // The next frame of the canvas puts the pixel back.
+    EXPECT_TRUE(frame({}).changed);
+    EXPECT_EQ(DisplayTestFirstWrongRow(window, view), -1);
+
+    // An exposure: the unchanged frame reaches the display again.
+    window.InvalidatePicture();
+    report = frame({});
+    EXPECT_FALSE(report.changed);
+    EXPECT_TRUE(report.presented);
+    EXPECT_EQ(DisplayTestFirstWrongRow(window, view), -1);
+
+    // Full screen scales the view: a box in its middle comes and goes.
+    window.SetFullScreen(true);
+    const uint16_t ground = Rgb565(0, 90, 40);
+    for (uint16_t colour : {ground, red, ground, white, ground}) {
+        report = frame(colour == ground ? std::vector<Box>{} : std::vector<Box>{{380, 280, 40, 40, colour}});
+        EXPECT_TRUE(report.presented);
+        ASSERT_TRUE(window.ReadShown(&shown, &w, &h)) << SDL_GetError();
+        const uint32_t middle = shown[static_cast<size_t>(h / 2) * w + w / 2];
+        EXPECT_EQ(middle & 0xFFFFFFu, DisplayTestSdlPixels(std::vector<uint16_t>(800 * 600, colour))[0] & 0xFFFFFFu)
+            << colour;
+    }
+    report = frame({});
+    EXPECT_FALSE(report.changed || report.presented);
+}
+
 namespace {
 
 // Frames through a pacer on a simulated clock: each takes its work time, then the pause
