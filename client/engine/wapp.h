@@ -33,6 +33,7 @@ class WWindowDC : public WDC {
 public:
     explicit WWindowDC(WWindow* window);
     void Present() override;
+    bool ShowsPicture() const override { return true; }
 
 private:
     WWindow* window_;

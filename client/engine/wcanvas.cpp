@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 #include <type_traits>
-#include <typeinfo>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -1622,7 +1621,7 @@ void WCanvas::Blit2DC(WDC* dc, int x, int y) {
         // and only the changed columns are copied: a window then sends those without
         // comparing again. A memory context only keeps the picture: a plain copy is
         // cheaper there.
-        const bool memoryOnly = typeid(*dc) == typeid(WDC);
+        const bool memoryOnly = !dc->ShowsPicture();
         for (int row = row0; row < row1 && memoryOnly; ++row) {
             uint16_t* dst = dc->Pixels() + static_cast<size_t>(y + row) * dc->Width() + x;
             int sy = sy0 + row;

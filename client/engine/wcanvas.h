@@ -401,6 +401,8 @@ public:
     const uint16_t* Pixels() const { return pixels_.data(); }
     // Called after a blit into the context; a window context shows its picture here.
     virtual void Present() {}
+    // True for a context that shows its picture: a blit then names the changed columns.
+    virtual bool ShowsPicture() const { return false; }
     // The rows the last blit may have changed, first to last (first > last: none); the
     // others hold what they held before it.
     int ChangedFirst() const { return changedFirst_; }

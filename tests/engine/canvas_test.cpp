@@ -372,7 +372,7 @@ namespace {
 class ShownDC : public WDC {
 public:
     using WDC::WDC;
-    void Present() override {}
+    bool ShowsPicture() const override { return true; }
 };
 
 void BlitNamesTheChangedColumns() {
