@@ -182,22 +182,35 @@ int DisplayTestFirstWrongRow(const WWindow& window, const std::vector<uint16_t>&
 
 }  // namespace
 
+// A real window on SDL's dummy display (drawn by software), headless again afterwards.
+class DummyDisplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* driver = std::getenv("SDL_VIDEODRIVER");
+        if (driver == nullptr || std::string(driver) != "dummy") GTEST_SKIP() << "needs SDL_VIDEODRIVER=dummy";
+        EngineSetHeadless(false);
+        headless_.restore = true;
+        ASSERT_TRUE(window.Create("w", 0, 800, 600, 0, 0));
+        ASSERT_TRUE(window.ReadShown(&shown, &w, &h)) << "no display to test: " << SDL_GetError();
+    }
+
+    // Made before the window, so gone after it.
+    struct Headless {
+        bool restore = false;
+        ~Headless() {
+            if (restore) EngineSetHeadless(true);
+        }
+    } headless_;
+    WWindow window;
+    std::vector<uint32_t> shown;
+    int w = 0, h = 0;
+};
+
 // A real window (SDL's dummy display, drawn by software): what it shows is the picture
 // as SDL converts it, after a whole picture, after a changed band (the rows outside it
 // stay), after pieces of rows changed (the rest of them stays), after an exposure, in
 // full screen (scaled to the desktop) and windowed again.
-TEST(Display, WindowShowsEachPictureAndBandAcrossFullScreen) {
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (driver == nullptr || std::string(driver) != "dummy") GTEST_SKIP() << "needs SDL_VIDEODRIVER=dummy";
-    EngineSetHeadless(false);
-    struct Restore {
-        ~Restore() { EngineSetHeadless(true); }
-    } restore;
-    WWindow window;
-    ASSERT_TRUE(window.Create("w", 0, 800, 600, 0, 0));
-    std::vector<uint32_t> shown;
-    int w = 0, h = 0;
-    ASSERT_TRUE(window.ReadShown(&shown, &w, &h)) << "no display to test: " << SDL_GetError();
+TEST_F(DummyDisplay, WindowShowsEachPictureAndBandAcrossFullScreen) {
 
     std::vector<uint16_t> picture(800 * 600);
     for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<uint16_t>(i * 40503u);
@@ -247,18 +260,7 @@ TEST(Display, WindowShowsEachPictureAndBandAcrossFullScreen) {
 // of one pixel anywhere in a row must be sent, and a frame drawn the same sends nothing.
 // Pixels the caller writes into the context itself reach the window too, and full screen
 // (the texture) takes the changed band.
-TEST(Display, CanvasFramesReachTheWindowPixelForPixel) {
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (driver == nullptr || std::string(driver) != "dummy") GTEST_SKIP() << "needs SDL_VIDEODRIVER=dummy";
-    EngineSetHeadless(false);
-    struct Restore {
-        ~Restore() { EngineSetHeadless(true); }
-    } restore;
-    WWindow window;
-    ASSERT_TRUE(window.Create("w", 0, 800, 600, 0, 0));
-    std::vector<uint32_t> shown;
-    int w = 0, h = 0;
-    ASSERT_TRUE(window.ReadShown(&shown, &w, &h)) << "no display to test: " << SDL_GetError();
+TEST_F(DummyDisplay, CanvasFramesReachTheWindowPixelForPixel) {
 
     struct Box {
         int x, y, w, h;
