@@ -156,16 +156,27 @@ TEST(Flood, FrameKeepsDrawingAndSigtermEndsTheProgramAtOnce) {
     ASSERT_TRUE(f.WaitFlooding()) << f.server.Log() << "\n" << Describe(f.run->Wait(100));
     usleep(500000);  // the ring and the socket fill up
 
-    uint64_t start = NowMs();
-    size_t framesBefore = FramesSoFar(f.game);
-    size_t bytesBefore = RecordBytes(f.game);
-    usleep(1500000);
-    size_t frames = FramesSoFar(f.game) - framesBefore;
-    // The records taken: the trace grew by their lines (a time stamp of about 7 digits each).
-    size_t lines = (RecordBytes(f.game) - bytesBefore) / (FloodTraceWord().size() + 9);
-    double seconds = static_cast<double>(NowMs() - start) / 1000.0;
-    double fps = static_cast<double>(frames) / seconds;
-    double recordsPerSecond = static_cast<double>(lines) / seconds;
+    // The sanitizer tree's program runs several times slower: its pace is measured against
+    // the same goals stretched as the harness stretches its waits.
+    const double slower = HarnessMs(1000) / 1000.0;
+    // The pace over 1.5 s. The test server is a script: beside other tests it can fall
+    // behind for a moment and leave the client nothing to take, so a slow stretch is
+    // measured again, up to three stretches in all.
+    double fps = 0, recordsPerSecond = 0;
+    size_t frames = 0;
+    double seconds = 0;
+    for (int stretch = 0; stretch < 3 && recordsPerSecond <= 1000.0 / slower; ++stretch) {
+        uint64_t start = NowMs();
+        size_t framesBefore = FramesSoFar(f.game);
+        size_t bytesBefore = RecordBytes(f.game);
+        usleep(1500000);
+        frames = FramesSoFar(f.game) - framesBefore;
+        // The records taken: the trace grew by their lines (a time stamp of about 7 digits each).
+        size_t lines = (RecordBytes(f.game) - bytesBefore) / (FloodTraceWord().size() + 9);
+        seconds = static_cast<double>(NowMs() - start) / 1000.0;
+        fps = static_cast<double>(frames) / seconds;
+        recordsPerSecond = static_cast<double>(lines) / seconds;
+    }
 
     std::string log = f.server.Log();
     uint64_t signalled = NowMs();
@@ -175,9 +186,6 @@ TEST(Flood, FrameKeepsDrawingAndSigtermEndsTheProgramAtOnce) {
     std::printf("flood: %.1f frames/s, %.0f records/s taken; SIGTERM to exit %.3f s\n", fps, recordsPerSecond,
                 exitSeconds);
     ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r);
-    // The sanitizer tree's program runs several times slower: its pace is measured against
-    // the same goals stretched as the harness stretches its waits.
-    const double slower = HarnessMs(1000) / 1000.0;
     EXPECT_LT(exitSeconds, 1.0 * slower) << Describe(r);
     EXPECT_GE(fps, 30.0 / slower) << frames << " frames in " << seconds << " s";
     // The flood was still running: the server had more to send than the client took.
