@@ -16,6 +16,7 @@
 #include "screens/loginscreens.h"
 #include "screens/newloginwnd.h"
 #include "screens/selpersonwnd.h"
+#include "screens/samplescreens.h"
 #include "screens/screenstest.h"
 #include "support/shots.h"
 #include "support/tempdir.h"
@@ -38,50 +39,12 @@ constexpr uint16_t Rgb565(int r, int g, int b) {
     return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
 }
 
-// The start screens over a scratch copy of the sample game's menus and character packs.
-class FigurePictures : public testing::Test {
+// The start screens on the sample game.
+class FigurePictures : public SampleStartScreens {
 protected:
-    void SetUp() override {
-        const fs::path game = ZV_GAME_DIR;
-        if (!fs::exists(game / "menu/selperson.dat") || !fs::exists(game / "char/c10002.dat"))
-            GTEST_SKIP() << "no sample game";
-        ready_ = true;
-        fs::copy(game / "menu", dir_.path() / "menu", fs::copy_options::recursive);
-        fs::copy(game / "char", dir_.path() / "char", fs::copy_options::recursive);
-        cwd_ = std::make_unique<ScopedCwd>(dir_.path());
-        ReleaseAnimationCache();
-        // The sample game's draw-order files: its figures are of the alternative model set.
-        order_ = std::make_unique<CharDrawOrder>();
-        ASSERT_TRUE(AlternativeModelSet());
-        g_CharDrawOrder = order_.get();
-        WFile::OpenDataFile("menu/share.dat");
-        if (fonts_.Create(false)) g_AppFonts = &fonts_;
-        ConnectScreenLinks();
-        g_WinGame = new WinGame();
-        InstallLoginScreens();
-    }
-    void TearDown() override {
-        if (!ready_) return;
-        ReleaseLoginPhase();
-        g_AppFonts = nullptr;
-        delete g_WinGame;
-        g_WinGame = nullptr;
-        WFile::CloseDataFile("menu/share.dat");
-        g_CharDrawOrder = nullptr;
-        SetAlternativeModelSet(false);
-        ReleaseAnimationCache();
-    }
-
     // Named before the working directory moves to the scratch folder.
     const std::string selectionShot = ShotPath("figures_selection.bmp");
     const std::string newCharacterShot = ShotPath("figures_new_character.bmp");
-
-private:
-    TempDir dir_;
-    std::unique_ptr<ScopedCwd> cwd_;
-    std::unique_ptr<CharDrawOrder> order_;
-    AppFonts fonts_;
-    bool ready_ = false;
 };
 
 TEST_F(FigurePictures, SelectionAndNewCharacterShowTheirFigures) {

@@ -26,6 +26,7 @@
 #include "screens/loginwnd.h"
 #include "screens/newloginwnd.h"
 #include "screens/ping.h"
+#include "screens/samplescreens.h"
 #include "screens/screenstest.h"
 #include "screens/selpersonwnd.h"
 #include "screens/serverwnd.h"
@@ -75,43 +76,13 @@ CharacterSlot DemoSlot(int slot, int32_t id, const char* name, const char* occup
     return c;
 }
 
-// The start screens over a scratch copy of the sample game's menus, server list and
-// character packs, drawn with the client's fonts.
-class ShellFitTest : public testing::Test {
+// The start screens on the sample game, drawn with the client's fonts.
+class ShellFitTest : public SampleStartScreens {
 protected:
     void SetUp() override {
-        const fs::path game = ZV_GAME_DIR;
-        if (!fs::exists(game / "menu/server.dat") || !fs::exists(game / "char/c10002.dat"))
-            GTEST_SKIP() << "no sample game";
-        ready_ = true;
-        fs::copy(game / "menu", dir_.path() / "menu", fs::copy_options::recursive);
-        fs::copy(game / "char", dir_.path() / "char", fs::copy_options::recursive);
-        fs::copy_file(game / "server.lst", dir_.path() / "server.lst");
-        cwd_ = std::make_unique<ScopedCwd>(dir_.path());
-        ReleaseAnimationCache();
-        order_ = std::make_unique<CharDrawOrder>();
-        ASSERT_TRUE(AlternativeModelSet());
-        g_CharDrawOrder = order_.get();
-        WFile::OpenDataFile("menu/share.dat");
-        ASSERT_TRUE(fonts_.Create(false));
-        g_AppFonts = &fonts_;
-        ConnectScreenLinks();
-        g_WinGame = new WinGame();
-        InstallLoginScreens();
-        ResetPingTable();
-    }
-    void TearDown() override {
-        if (!ready_) return;
-        ReleaseLoginPhase();
-        g_AppFonts = nullptr;
-        delete g_WinGame;
-        g_WinGame = nullptr;
-        ResetPingTable();
-        WaitForPingDrivers(3000);
-        WFile::CloseDataFile("menu/share.dat");
-        g_CharDrawOrder = nullptr;
-        SetAlternativeModelSet(false);
-        ReleaseAnimationCache();
+        SampleStartScreens::SetUp();
+        if (IsSkipped()) return;
+        ASSERT_TRUE(FontsLoaded());
     }
 
     // Draws the screen as it stands (a window lists the labels its last draw showed), saves its
@@ -142,13 +113,6 @@ protected:
 
     std::set<std::string> checked_;
     std::map<std::string, std::set<std::string>> found_;
-
-private:
-    TempDir dir_;
-    std::unique_ptr<ScopedCwd> cwd_;
-    std::unique_ptr<CharDrawOrder> order_;
-    AppFonts fonts_;
-    bool ready_ = false;
 };
 
 TEST_F(ShellFitTest, TheServerListLoginAndStaffNoticeFitTheView) {
