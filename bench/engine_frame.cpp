@@ -6,7 +6,9 @@
 //    250 x 180 panel, 400 figures and a ground of diamonds drawn last, then the view
 //    presented (the load of benchsetup.h); and that frame with the canvas's span loops
 //    one pixel at a time timed in turn with the frame as it is (BM_WholeFrameLanes:
-//    lanes_speedup = one-by-one median / lanes median).
+//    lanes_speedup = one-by-one median / lanes median);
+//  - many small pictures of their own colours and data, each drawn once a frame as the
+//    panels' icons and buttons are (BM_KeptIcons: ns_per_icon).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -230,8 +232,44 @@ void BM_BoxesOverGround(benchmark::State& state) {
     });
 }
 
+// 640 icons of 32 x 32, each over a palette of its own, side by side: every icon keeps its
+// decoded colours after its second draw, and between two draws of one icon the others'
+// (some 2.5 MB) pass through the caches.
+void BM_KeptIcons(benchmark::State& state) {
+    constexpr int kIcon = 32, kCols = 32, kRows = 20;
+    constexpr int kCount = kCols * kRows;
+    std::vector<std::vector<uint16_t>> palettes(kCount, std::vector<uint16_t>(256));
+    std::vector<std::vector<uint8_t>> data(kCount);
+    std::vector<WSprite> icons(kCount);
+    for (int i = 0; i < kCount; ++i) {
+        for (int k = 0; k < 256; ++k) palettes[static_cast<size_t>(i)][static_cast<size_t>(k)] = static_cast<uint16_t>(k * 0x0841 + i);
+        // A round icon with a hole, so rows hold several runs.
+        data[static_cast<size_t>(i)] = BuildSprite(
+            kIcon, kIcon,
+            [](int x, int y) {
+                const int dx = x - 16, dy = y - 16, d = dx * dx + dy * dy;
+                return d < 225 && d > 16;
+            },
+            [i](int x, int y) { return static_cast<uint8_t>(x * 7 + y * 3 + i); });
+        icons[static_cast<size_t>(i)].Create(palettes[static_cast<size_t>(i)].data(), data[static_cast<size_t>(i)].data(),
+                                             data[static_cast<size_t>(i)].size());
+    }
+    WCanvas c(kW, kH);
+    const auto frame = [&] {
+        for (int i = 0; i < kCount; ++i)
+            c.SetPos(16 + (i % kCols) * (kIcon - 2), 40 + (i / kCols) * (kIcon + 2))->Draw(&icons[static_cast<size_t>(i)], 0);
+        c.EndFrame();
+    };
+    frame();
+    frame();
+    const benchutil::Interleaved t = VsCopy(state, frame);
+    state.counters["ns_per_icon"] = t.bodyNs / kCount;
+    state.counters["kept_KB"] = static_cast<double>(WSprite::KeptColourBytes()) / 1024.0;
+}
+
 }  // namespace
 
+BENCHMARK(BM_KeptIcons)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BoxesOverGround)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SpriteDiamond64x32);
 BENCHMARK(BM_SpriteFigure100x150);
