@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <thread>
 #include <unordered_set>
 
 #include "engine/wcanvas.h"
@@ -17,10 +18,27 @@
 //    long runs, where a span per run costs little.
 // Until built, the block holds nothing, so a sprite that is never drawn twice costs only
 // the block.
+//
+// The block's lock is taken by every opaque draw and almost never waited for (another
+// thread drawing the same sprite, or dropping its decode): a flag taken by one exchange and
+// given back by a plain store, in place of a mutex's two library calls and two exchanges.
+class SpriteLock {
+public:
+    bool try_lock() { return !held_.exchange(true, std::memory_order_acquire); }
+    void lock() {
+        while (!try_lock())
+            while (held_.load(std::memory_order_relaxed)) std::this_thread::yield();
+    }
+    void unlock() { held_.store(false, std::memory_order_release); }
+
+private:
+    std::atomic<bool> held_{false};
+};
+
 struct SpriteColours {
     static constexpr size_t kPalette = 256;
     enum Form : uint8_t { kUndecided, kMasked, kTable, kNone };  // kNone: no opaque pixel to keep
-    std::mutex lock;               // held while the decode is built, drawn from or dropped
+    SpriteLock lock;               // held while the decode is built, drawn from or dropped
     std::vector<uint16_t> at;      // the palette it was built over, then the colours; empty: not built
     std::vector<uint64_t> masks;   // masked: per row, (width + 63) / 64 words of opaque pixels
     std::vector<uint16_t> translucentRows;  // masked: the rows with translucent runs, in order
@@ -54,7 +72,13 @@ public:
         static SpriteColourStore store;
         return store;
     }
-    uint64_t Tick() { return clock_.fetch_add(1, std::memory_order_relaxed) + 1; }
+    // A load and a store, not an exchange, every draw: two threads may read the same time,
+    // which only makes their decodes equally old.
+    uint64_t Tick() {
+        const uint64_t t = clock_.load(std::memory_order_relaxed) + 1;
+        clock_.store(t, std::memory_order_relaxed);
+        return t;
+    }
     // A decode just built (its lock held by the caller): counted, then the least recently
     // drawn others dropped while the total is over the budget, down to three quarters of it.
     void Add(SpriteColours* c) {
@@ -183,9 +207,9 @@ SpriteColours::Form SpriteFormOf(const uint8_t* data, int width, int height) {
 // colours up): built on the second opaque draw over the same palette colours, rebuilt
 // when they changed. `held` keeps the block's lock for the draw.
 const SpriteColours* SpriteColoursFor(SpriteColours& c, const uint16_t* palette, const uint8_t* data, size_t length,
-                                      int width, int height, std::unique_lock<std::mutex>& held) {
+                                      int width, int height, std::unique_lock<SpriteLock>& held) {
     if (width <= 0 || height <= 0) return nullptr;
-    held = std::unique_lock<std::mutex>(c.lock);
+    held = std::unique_lock<SpriteLock>(c.lock);
     SpriteColourStore& store = SpriteColourStore::Get();
     constexpr size_t kPalette = SpriteColours::kPalette;
     if (!c.at.empty() && std::memcmp(c.at.data(), palette, kPalette * sizeof(uint16_t)) == 0) {
@@ -423,7 +447,7 @@ void WSprite::DrawFunc(WDrawTarget& t, int x, int y, int style) const {
     const uint16_t* pal = palette_;
     int r0 = std::max(0, t.ClipY0() - y), r1 = std::min(height_, t.ClipY1() - y);
     int left = t.ClipX0() - x, right = t.ClipX1() - x;  // visible columns of the sprite
-    std::unique_lock<std::mutex> held;
+    std::unique_lock<SpriteLock> held;
     const SpriteColours* kept = nullptr;
     if (colours_ != nullptr && alpha >= 255 && !additive && r0 < r1)
         kept = SpriteColoursFor(*colours_, pal, data_, length_, width_, height_, held);

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <iterator>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "engine/wbitmap.h"
@@ -890,6 +893,89 @@ TEST(CanvasSpans, KeptSpriteColoursStayWithinTheirBudget) {
     }
     EXPECT_LE(WSprite::KeptColourBytes(), before);
     WSprite::SetColourBudget(programBudget);
+}
+
+// A palette that flips between two sets of colours in place, draw by draw: a kept sprite
+// is made over each set in turn and never draws the other's colours, with every fast path
+// on and off.
+TEST(CanvasSpans, KeptSpriteColoursFollowAPaletteThatFlipsEveryDraw) {
+    std::mt19937 rng(77);
+    std::vector<uint16_t> a(256), b(256);
+    for (auto& c : a) c = static_cast<uint16_t>(rng());
+    b = a;
+    for (int k = 0; k < 256; k += 3) b[static_cast<size_t>(k)] = static_cast<uint16_t>(rng());
+    // Short runs keep the masked form, long ones the table; one wider than a word.
+    const std::vector<std::vector<uint8_t>> data = {RandomSprite(rng, 40, 20, false, 1, 6),
+                                                    RandomSprite(rng, 90, 12, true, 40, 63),
+                                                    RandomSprite(rng, 130, 9, false, 1, 63)};
+    uint16_t palette[256];
+    struct Restore {
+        ~Restore() {
+            SetSpanSimd(true);
+            SetSpanMaskedStores(true);
+        }
+    } restore;
+    for (int mode = 0; mode < 3; ++mode) {
+        SetSpanSimd(mode != 1);
+        SetSpanMaskedStores(mode != 2);
+        for (size_t i = 0; i < data.size(); ++i) {
+            WSprite kept;
+            ASSERT_TRUE(kept.Create(palette, data[i].data(), data[i].size()));
+            // a a b b a b a ...: kept twice over one set, then a change every draw.
+            const int order[] = {0, 0, 1, 1, 0, 1, 0, 1, 1, 0};
+            for (size_t d = 0; d < std::size(order); ++d) {
+                std::memcpy(palette, (order[d] == 0 ? a : b).data(), sizeof palette);
+                WCanvas got(150, 24), want(150, 24);
+                got.SetPos(3, 2)->Draw(&kept, 0);
+                WSprite once;
+                ASSERT_TRUE(once.Create(palette, data[i].data(), data[i].size()));
+                want.SetPos(3, 2)->Draw(&once, 0);
+                for (int y = 0; y < 24; ++y)
+                    for (int x = 0; x < 150; ++x)
+                        ASSERT_EQ(got.GetPixel(x, y), want.GetPixel(x, y))
+                            << "mode " << mode << " sprite " << i << " draw " << d << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
+// Threads drawing the same kept sprites at once, each onto its own canvas, under a budget
+// so small that every new decode drops others, some being drawn from: each picture is the
+// one of a sprite made anew.
+TEST(CanvasSpans, KeptSpriteColoursDrawnFromManyThreadsAtOnce) {
+    std::mt19937 rng(31);
+    uint16_t palette[256];
+    for (auto& c : palette) c = static_cast<uint16_t>(rng());
+    std::vector<std::vector<uint8_t>> data;
+    for (int i = 0; i < 10; ++i) data.push_back(RandomSprite(rng, 30 + 9 * i, 14, i % 2 == 0, 1, i % 3 == 0 ? 63 : 6));
+    std::vector<std::vector<uint16_t>> want;
+    for (const auto& d : data) {
+        WSprite once;
+        ASSERT_TRUE(once.Create(palette, d.data(), d.size()));
+        WCanvas c(128, 16);
+        c.SetPos(1, 1)->Draw(&once, 0);
+        c.Clear(0);
+        want.emplace_back(c.Pixels(), c.Pixels() + 128 * 16);
+    }
+    std::vector<WSprite> sprites(data.size());
+    for (size_t i = 0; i < data.size(); ++i) ASSERT_TRUE(sprites[i].Create(palette, data[i].data(), data[i].size()));
+    const size_t programBudget = WSprite::ColourBudget();
+    WSprite::SetColourBudget(3 * 128 * 16 * 2);
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            WCanvas c(128, 16);
+            for (int round = 0; round < 60; ++round) {
+                const size_t i = static_cast<size_t>(round * 7 + t * 3) % sprites.size();
+                c.SetPos(1, 1)->Draw(&sprites[i], 0);
+                c.Clear(0);
+                if (!std::equal(want[i].begin(), want[i].end(), c.Pixels())) ++wrong;
+            }
+        });
+    for (auto& t : threads) t.join();
+    WSprite::SetColourBudget(programBudget);
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 namespace {
