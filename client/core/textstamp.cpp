@@ -34,7 +34,7 @@ std::unique_ptr<TextStamp> TextStamp::Builder::Finish(int penX, int penY) {
     s.left_ = x0, s.top_ = y0, s.width_ = x1 - x0, s.height_ = y1 - y0;
     s.chunks_ = (s.width_ + 63) / 64;
     s.masks_.assign(static_cast<size_t>(s.height_) * s.chunks_, 0);
-    s.indices_.assign(static_cast<size_t>(s.height_) * s.width_, 0);
+    s.indices_.assign(kPad + static_cast<size_t>(s.height_) * s.width_ + kPad, 0);
     for (const Piece& p : pieces_) {
         auto at = std::find(s.palette_.begin(), s.palette_.end(), p.colour);
         if (at == s.palette_.end()) {
@@ -51,7 +51,7 @@ std::unique_ptr<TextStamp> TextStamp::Builder::Finish(int penX, int penY) {
                 const uint64_t bit = 1ull << (col % 64);
                 if (mask & bit) continue;  // an earlier glyph stays in front
                 mask |= bit;
-                s.indices_[static_cast<size_t>(row) * s.width_ + col] = index;
+                s.indices_[kPad + static_cast<size_t>(row) * s.width_ + col] = index;
             }
         }
     }
@@ -59,14 +59,11 @@ std::unique_ptr<TextStamp> TextStamp::Builder::Finish(int penX, int penY) {
 }
 
 void TextStamp::DrawFunc(WDrawTarget& target, int x, int y, int /*style*/) const {
-    const int ox = x + left_, oy = y + top_;
-    const int r0 = std::max(0, target.ClipY0() - oy), r1 = std::min(height_, target.ClipY1() - oy);
-    for (int r = r0; r < r1; ++r) {
-        const uint64_t* masks = masks_.data() + static_cast<size_t>(r) * chunks_;
-        const uint8_t* indices = indices_.data() + static_cast<size_t>(r) * width_;
-        for (int c = 0; c < chunks_; ++c)
-            if (masks[c] != 0) target.PutIndexedMask(ox + 64 * c, oy + r, masks[c], indices + 64 * c, palette_.data());
-    }
+    if (width_ <= 0) return;
+    // Every index lies in the palette (a pixel not drawn holds index 0, and a stamp with
+    // pixels has a colour).
+    target.PutCodesMasked(x + left_, y + top_, height_, indices_.data() + kPad, static_cast<size_t>(width_),
+                          masks_.data(), width_, palette_.data(), static_cast<int>(palette_.size()));
 }
 
 uint64_t TextStampCache::NextSerial() {

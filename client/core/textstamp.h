@@ -14,8 +14,8 @@
 #include "engine/wfont.h"
 #include "engine/wobject.h"
 
-// A short text made once into a picture of opaque pixels and then drawn with one call per
-// row and 64 columns: names over persons and lines of speech, the same every frame.
+// A short text made once into a picture of opaque pixels and then drawn with one masked
+// call for all its rows: names over persons and lines of speech, the same every frame.
 //
 // Built from the glyphs in the order the text draws them. On the front-first canvas the
 // first draw at a pixel stays, so the first glyph to reach a pixel gives its colour, and an
@@ -61,8 +61,11 @@ public:
 private:
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0, chunks_ = 0;
     int penX_ = 0, penY_ = 0;
+    // The masked draw reads whole groups of eight: the indices have a group's room before
+    // and after them.
+    static constexpr size_t kPad = 8;
     std::vector<uint64_t> masks_;    // height * chunks: the opaque pixels of 64 columns
-    std::vector<uint8_t> indices_;   // height * width: palette index of each pixel
+    std::vector<uint8_t> indices_;   // kPad + height * width + kPad: palette index of each pixel
     std::vector<uint16_t> palette_;
 };
 

@@ -584,21 +584,46 @@ TEST(FadingTextPictures, SamePictureAsGlyphByGlyphAndMadeAgainOnAnyChange) {
     EXPECT_GT(Differing(banner, ground), 200);
 }
 
-TEST(TextStamps, ClippedAtTheCanvasEdges) {
+TEST(TextStamps, ClippedAtTheCanvasEdgesAndTheClipWithEveryFastPath) {
     AppFonts fonts;
     ASSERT_TRUE(fonts.Create(false));
     if (!fonts.Get(kAppFont14)->HasFace()) GTEST_SKIP() << "no font with Chinese coverage installed";
-    // A name wider than 64 columns, partly off every edge in turn.
+    // A name wider than the canvas (four mask words a row), partly off every edge in turn,
+    // across a state word's boundary, and cut by a clip whose sides lie inside words.
     const char* text = "边缘上的很长的名字 Edge of the canvas";
-    for (auto [x, y] : {std::pair{-37, 20}, std::pair{150, 20}, std::pair{20, -6}, std::pair{20, 52}}) {
-        SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
-        const auto want = Scene(Around::TranslucentBox, fonts, [&](WCanvas& canvas) {
-            DrawOutlinedTextByGlyph(&canvas, fonts, text, x, y, 0xFFFF);
-        });
-        const auto got = Scene(Around::TranslucentBox, fonts, [&](WCanvas& canvas) {
-            DrawOutlinedText(&canvas, fonts, text, x, y, 0xFFFF);
-        });
-        EXPECT_EQ(Differing(got, want), 0);
+    struct Place {
+        int x, y;
+        bool clipped;
+    };
+    const Place places[] = {{-37, 20, false}, {150, 20, false}, {20, -6, false}, {20, 52, false},
+                            {61, 30, false},  {-130, 9, false}, {3, 20, true},   {-70, 14, true}};
+    struct Restore {
+        ~Restore() {
+            SetSpanSimd(true);
+            SetSpanMaskedStores(true);
+        }
+    } restore;
+    // 0: every fast path on; 1: the span lanes off; 2: the masked stores off.
+    for (int mode = 0; mode < 3; ++mode) {
+        SetSpanSimd(mode != 1);
+        SetSpanMaskedStores(mode != 2);
+        for (const Place& p : places) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << " at " << p.x << "," << p.y
+                                            << (p.clipped ? " clipped" : ""));
+            const auto draw = [&](WCanvas& canvas, bool stamped) {
+                if (p.clipped) canvas.SetClip(45, 17, 77, 9);
+                if (stamped)
+                    DrawOutlinedText(&canvas, fonts, text, p.x, p.y, 0xFFFF);
+                else
+                    DrawOutlinedTextByGlyph(&canvas, fonts, text, p.x, p.y, 0xFFFF);
+                canvas.ResetClip();
+            };
+            const auto want = Scene(Around::TranslucentBox, fonts, [&](WCanvas& canvas) { draw(canvas, false); });
+            const auto got = Scene(Around::TranslucentBox, fonts, [&](WCanvas& canvas) { draw(canvas, true); });
+            const auto ground = Scene(Around::TranslucentBox, fonts, [](WCanvas&) {});
+            EXPECT_EQ(Differing(got, want), 0);
+            EXPECT_GT(Differing(got, ground), 0);
+        }
     }
 }
 
