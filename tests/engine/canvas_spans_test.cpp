@@ -908,7 +908,7 @@ TEST(CanvasSpans, KeptSpriteColoursFollowAPaletteThatFlipsEveryDraw) {
     const std::vector<std::vector<uint8_t>> data = {RandomSprite(rng, 40, 20, false, 1, 6),
                                                     RandomSprite(rng, 90, 12, true, 40, 63),
                                                     RandomSprite(rng, 130, 9, false, 1, 63)};
-    uint16_t palette[256];
+    uint16_t palette[256] = {};
     struct Restore {
         ~Restore() {
             SetSpanSimd(true);
