@@ -50,8 +50,9 @@ bool g_fullNoticePending = false;
 // fallbacks each time its action changes, and a miss costs a look through every pack and
 // the folders. A miss is tried again once a pack was added or the working directory
 // changed, and whenever the cache is emptied. Whether a figure's sound file is there is
-// kept beside them, under the same rules: nothing writes into the game folder's sounds
-// while the client runs.
+// kept beside them until the working directory changes or the cache is emptied (it is
+// asked of the folders, not the packs): nothing writes into the game folder's sounds while
+// the client runs.
 struct Misses {
     std::unordered_set<std::string> paths;
     std::unordered_map<std::string, bool> sounds;
@@ -86,7 +87,7 @@ void CheckMisses() {
     std::string directory = WorkingDirectoryNow();
     if (additions == g_misses.packAdditions && directory == g_misses.directory) return;
     g_misses.paths.clear();
-    g_misses.sounds.clear();
+    if (directory != g_misses.directory) g_misses.sounds.clear();
     g_misses.packAdditions = additions;
     g_misses.directory = std::move(directory);
 }
