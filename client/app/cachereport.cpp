@@ -17,6 +17,7 @@
 #include "world/figurecache.h"
 #include "world/mapobjects.h"
 #include "world/performcache.h"
+#include "world/persondraw.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ std::vector<CacheUse> CacheUses() {
     return {
         {"figures", AnimationCacheBytes(), kAnimationCacheBudget},
         {"composed", ComposedFigureBytes(), ComposedFigureBudget()},
+        {"figure poses", FigurePoseBytes(), FigurePoseBudget()},
         {"sprite colours", WSprite::KeptColourBytes(), WSprite::ColourBudget()},
         {"text stamps", TextStampBytes(), kTextStampBudget},
         {"log lines", LogLineStampBytes(), kLogLineStampBudget},

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -48,21 +49,45 @@ bool g_fullNoticePending = false;
 // Members found missing: a figure's look tries its layers' paths down a chain of
 // fallbacks each time its action changes, and a miss costs a look through every pack and
 // the folders. A miss is tried again once a pack was added or the working directory
-// changed, and whenever the cache is emptied.
+// changed, and whenever the cache is emptied. Whether a figure's sound file is there is
+// kept beside them until the working directory changes or the cache is emptied (it is
+// asked of the folders, not the packs): nothing writes into the game folder's sounds while
+// the client runs.
 struct Misses {
     std::unordered_set<std::string> paths;
+    std::unordered_map<std::string, bool> sounds;
     uint64_t packAdditions = 0;
     std::string directory;
 };
 Misses g_misses;
 constexpr size_t kMissLimit = 4096;
 
+// The working directory while a look is made: nothing changes it meanwhile, so the look's
+// loads, pack registrations and sound checks ask the system for it once.
+struct LookDirectory {
+    int depth = 0;
+    bool known = false;
+    std::string path;
+};
+LookDirectory g_lookDirectory;
+
+std::string WorkingDirectoryNow() {
+    LookDirectory& d = g_lookDirectory;
+    if (d.depth == 0) return GetWorkingDirectory();
+    if (!d.known) {
+        d.path = GetWorkingDirectory();
+        d.known = true;
+    }
+    return d.path;
+}
+
 // Empties the miss list when what a name resolves to may have changed since it was made.
 void CheckMisses() {
     const uint64_t additions = WFile::PackAdditions();
-    std::string directory = GetWorkingDirectory();
+    std::string directory = WorkingDirectoryNow();
     if (additions == g_misses.packAdditions && directory == g_misses.directory) return;
     g_misses.paths.clear();
+    if (directory != g_misses.directory) g_misses.sounds.clear();
     g_misses.packAdditions = additions;
     g_misses.directory = std::move(directory);
 }
@@ -129,7 +154,7 @@ void ReleaseKeptPacks() {
 
 void KeepCharPack(const char* packPath) {
     if (packPath == nullptr || packPath[0] == '\0') return;
-    std::string path = packPath[0] == '/' ? std::string(packPath) : GetWorkingDirectory() + "/" + packPath;
+    std::string path = packPath[0] == '/' ? std::string(packPath) : WorkingDirectoryNow() + "/" + packPath;
     ++g_packUses;
     for (KeptPack& k : g_keptPacks) {
         if (k.path == path) {
@@ -313,6 +338,7 @@ void ClearAnimationCache() {
     for (std::vector<IndexNode>& chain : g_index) std::vector<IndexNode>().swap(chain);
     g_spare.reset();
     g_misses.paths.clear();
+    g_misses.sounds.clear();
     g_appearanceCursor = 0;
     g_wasFull = g_fullEpisode = g_fullNoticePending = false;
 }
@@ -386,6 +412,17 @@ bool InFigureTest(const Person& p) { return &p == OwnPerson && AppearanceDiagnos
 
 namespace {
 
+// One look being made: while one lives, the working directory is asked for at most once.
+class LookScope {
+public:
+    LookScope() { ++g_lookDirectory.depth; }
+    ~LookScope() {
+        if (--g_lookDirectory.depth == 0) g_lookDirectory.known = false;
+    }
+    LookScope(const LookScope&) = delete;
+    LookScope& operator=(const LookScope&) = delete;
+};
+
 // A character pack registered the first time one of its members must really be read:
 // a figure whose animations are all cached touches no file.
 class LookPack {
@@ -410,6 +447,18 @@ private:
 
 // Figure sounds play through the effect player while the settings allow sound.
 bool FigureSoundOn() { return g_SoundEffectPlayer != nullptr && !SoundSwitchedOff(); }
+
+// Whether a figure's sound file is there; asked of the file system once per name and
+// working directory (a figure asks each time its action changes).
+bool FigureSoundExists(const char* path) {
+    CheckMisses();
+    auto known = g_misses.sounds.find(path);
+    if (known != g_misses.sounds.end()) return known->second;
+    if (g_misses.sounds.size() >= kMissLimit) g_misses.sounds.clear();
+    const bool exists = FileExists(path);
+    g_misses.sounds.emplace(path, exists);
+    return exists;
+}
 void PlayFigureSound(const char* path) {
     if (FigureSoundOn()) PlaySoundFileOnce(path);
 }
@@ -519,7 +568,8 @@ void MonsterSetFigure(Person& p, bool alternative) {
         PlayFigureSound(path);
     } else {
         // A dead figure's sound is not played again for the animation that follows.
-        if (FigureSoundOn() && (!monsterSet || (p.lastSoundAction != 6 && FileExists(path)))) PlaySoundFileOnce(path);
+        if (FigureSoundOn() && (!monsterSet || (p.lastSoundAction != 6 && FigureSoundExists(path))))
+            PlaySoundFileOnce(path);
         p.lastSoundAction = a;
     }
     LookPack pack("char/99.dat");
@@ -638,7 +688,7 @@ void ClassicPlayerFigure(Person& p) {
         // The glow's sound waits as the person's music for its frame.
         if (p.weaponlight > 0 && p.sound != nullptr && !SoundSwitchedOff()) {
             WeaponSoundPath(g, a, p.weaponlight - 1, path, sizeof path);
-            if (FileExists(path)) p.music = p.sound->OpenMusic(path);
+            if (FigureSoundExists(path)) p.music = p.sound->OpenMusic(path);
         }
     } else {
         if (beforeMount == 11) a = 14;
@@ -754,6 +804,7 @@ void Person::LoadDefaultPart(int layer, int32_t equipment, int weaponClass, int 
 }
 
 void Person::LoadAppearance() {
+    const LookScope scope;
     if (AlternativeModelSet()) {
         LoadAppearanceAlt();
         return;
@@ -773,6 +824,7 @@ void Person::LoadAppearance() {
 }
 
 void Person::LoadAppearanceAlt() {
+    const LookScope scope;
     if (!BeginAppearance(*this)) return;
     if (TestFigure(*this)) return;
     const int32_t model = cloth;

@@ -319,28 +319,55 @@ struct PersonScalars {
     bool operator==(const PersonScalars&) const = default;
 };
 
-// What decides the pixels of a person's composed figure, all cheap to read: per layer in
-// draw order the layer, its slot, the slot's load (serial, and the Made number of the
-// animation's first frame: another load makes its frames anew, even at the same address)
-// and whether the person still holds that load; the direction, frame and alpha; the
-// palettes' change count (the picture is drawn over the palettes as they are, but a
-// changed palette asks the cache again, as any other change does).
-struct FigureMemoKey {
-    int32_t layer[PersonScalars::kLayers] = {};
+// What decides the pixels of a person's composed figures besides the pose, all cheap to
+// read: per layer its slot, the slot's load (serial, and the Made number of the animation's
+// first frame: another load makes its frames anew, even at the same address) and whether
+// the person still holds that load; the palettes' change count (the picture is drawn over
+// the palettes as they are, but a changed palette asks the cache again, as any other change
+// does).
+struct FigureLook {
     const AnimationCacheSlot* slot[PersonScalars::kLayers] = {};
     uint64_t load[PersonScalars::kLayers] = {};
     int32_t serial[PersonScalars::kLayers] = {};
     uint8_t held[PersonScalars::kLayers] = {};
-    int32_t dir = 0, frame = 0, alpha = 0;
     uint32_t paletteChanges = 0;
-    bool operator==(const FigureMemoKey&) const = default;
+    bool operator==(const FigureLook&) const = default;
 };
 
-// A person's last composed figure and its key. The picture is held weakly: the figure
-// cache owns it, and once the cache lets it go the memo has nothing to give.
-struct FigureMemo {
-    FigureMemoKey key;
+// One pose of a look: the layers' draw order, the direction, frame and alpha, and the
+// picture, held weakly: the figure cache owns it, and once the cache lets it go the pose
+// has nothing to give.
+struct FigurePose {
+    int8_t order[PersonScalars::kLayers] = {};
+    int16_t dir = -1, frame = 0;  // dir -1: nothing kept
+    uint8_t alpha = 0;
     std::weak_ptr<const KeptFigure> picture;
+};
+
+// The poses of a person's current look, placed by direction and frame: a person stepping
+// through the frames of its directions (up to 64 poses) finds each picture again without
+// asking the figure cache. Made with a person's first picture; their bytes are counted
+// (FigurePoseBytes, world/persondraw.h).
+struct FigurePoses {
+    static constexpr int kPoses = 64;
+    FigurePoses();
+    ~FigurePoses();
+    FigurePoses(const FigurePoses&) = delete;
+    FigurePoses& operator=(const FigurePoses&) = delete;
+    FigurePose& At(int dir, int frame) {
+        return pose[(static_cast<unsigned>(dir) * 8u + static_cast<unsigned>(frame)) % kPoses];
+    }
+    void Forget() {
+        for (FigurePose& p : pose) p = FigurePose();
+    }
+    FigurePose pose[kPoses];
+};
+
+// A person's composed figures: the look they were drawn in and its poses (null until the
+// first picture, or while the poses' budget is spent).
+struct FigureMemo {
+    FigureLook look;
+    std::unique_ptr<FigurePoses> poses;
 };
 
 // Everything of a person that Person::Reset returns to its initial value.

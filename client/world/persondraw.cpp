@@ -1,6 +1,7 @@
 #include "world/persondraw.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -276,25 +277,47 @@ bool FigureHidden(WCanvas* canvas, const Person& p, int x, int y) {
     return canvas->RectHidden(x + l, y + t, r - l, b - t);
 }
 
-// What the composed figure of the person's layers in order depends on: LayerSprite and
-// the figure cache read nothing else.
-FigureMemoKey MemoKey(const Person& p, int dir, int frame, int alpha) {
-    FigureMemoKey key;
-    for (int i = 0; i < Person::kLayers; ++i) {
-        const int layer = p.order[i];
-        key.layer[i] = layer;
-        if (layer < 0 || layer >= Person::kLayers || p.tcp[layer] == nullptr) continue;
-        const AnimationCacheSlot& s = *p.tcp[layer];
-        key.slot[i] = &s;
-        const FrameSprite* first = s.animation != nullptr ? s.animation->Frame(0, 0) : nullptr;
-        key.load[i] = first != nullptr ? first->Made() : 0;
-        key.serial[i] = s.serial;
-        key.held[i] = s.serial == p.counts[layer];
+// What the person's composed figures depend on besides the pose: LayerSprite and the
+// figure cache read nothing else.
+FigureLook LookOf(const Person& p) {
+    FigureLook look;
+    for (int l = 0; l < Person::kLayers; ++l) {
+        const AnimationCacheSlot* s = p.tcp[l];
+        if (s == nullptr) continue;
+        look.slot[l] = s;
+        const FrameSprite* first = s->animation != nullptr ? s->animation->Frame(0, 0) : nullptr;
+        look.load[l] = first != nullptr ? first->Made() : 0;
+        look.serial[l] = s->serial;
+        look.held[l] = s->serial == p.counts[l];
     }
-    key.dir = dir, key.frame = frame, key.alpha = alpha;
-    key.paletteChanges = p.PaletteChanges();
-    return key;
+    look.paletteChanges = p.PaletteChanges();
+    return look;
 }
+
+bool SamePose(const FigurePose& pose, const Person& p, int dir, int frame, int alpha) {
+    if (pose.dir != dir || pose.frame != frame || pose.alpha != alpha) return false;
+    for (int i = 0; i < Person::kLayers; ++i)
+        if (pose.order[i] != p.order[i]) return false;
+    return true;
+}
+
+void KeepPose(FigurePose& pose, const Person& p, int dir, int frame, int alpha,
+              const std::shared_ptr<const KeptFigure>& figure) {
+    // A pose past what the entry holds is not kept (an order entry outside int8 is never
+    // drawn; directions and frames stay below 1000).
+    if (dir < 0 || dir > INT16_MAX || frame < INT16_MIN || frame > INT16_MAX || alpha < 0 || alpha > 255) return;
+    for (int i = 0; i < Person::kLayers; ++i) {
+        if (p.order[i] < INT8_MIN || p.order[i] > INT8_MAX) return;
+        pose.order[i] = static_cast<int8_t>(p.order[i]);
+    }
+    pose.dir = static_cast<int16_t>(dir), pose.frame = static_cast<int16_t>(frame);
+    pose.alpha = static_cast<uint8_t>(alpha);
+    pose.picture = figure;
+}
+
+constexpr size_t kPoseMemoBytes = sizeof(FigurePoses);
+constexpr size_t kPoseBudget = kPersonTableSize * kPoseMemoBytes;
+std::atomic<size_t> g_poseBytes{0};
 
 uint64_t g_composedDrawn = 0;  // persons are drawn on the main thread only
 
@@ -318,10 +341,15 @@ void DrawLayers(WCanvas* canvas, const Person& p, int x, int y, int dir, int fra
     FigureLayer layers[Person::kLayers];
     int count = 0;
     if (composed) {
-        const FigureMemoKey key = MemoKey(p, dir, frame, figureAlpha);
         FigureMemo& memo = p.figureMemo;
-        if (key == memo.key) {
-            if (auto figure = memo.picture.lock()) {
+        const FigureLook look = LookOf(p);
+        if (!(look == memo.look)) {
+            memo.look = look;
+            if (memo.poses != nullptr) memo.poses->Forget();
+        }
+        FigurePose* pose = memo.poses != nullptr ? &memo.poses->At(dir, frame) : nullptr;
+        if (pose != nullptr && SamePose(*pose, p, dir, frame, figureAlpha)) {
+            if (auto figure = pose->picture.lock()) {
                 MarkFigureDrawn(*figure);
                 DrawComposed(canvas, figure->picture, p, x, y);
                 return;
@@ -334,8 +362,9 @@ void DrawLayers(WCanvas* canvas, const Person& p, int x, int y, int dir, int fra
         }
         if (count == 0) return;
         if (auto figure = ComposedFigure(layers, count, figureAlpha)) {
-            memo.key = key;
-            memo.picture = figure;
+            if (memo.poses == nullptr && g_poseBytes.load(std::memory_order_relaxed) + kPoseMemoBytes <= kPoseBudget)
+                memo.poses = std::make_unique<FigurePoses>();
+            if (memo.poses != nullptr) KeepPose(memo.poses->At(dir, frame), p, dir, frame, figureAlpha, figure);
             DrawComposed(canvas, figure->picture, p, x, y);
             return;
         }
@@ -522,6 +551,11 @@ int SplitSpeech(const char* s, BubbleLine (&lines)[kSpeechMaxLines]) {
 }  // namespace
 
 uint64_t ComposedFiguresDrawn() { return g_composedDrawn; }
+
+size_t FigurePoseBytes() { return g_poseBytes.load(std::memory_order_relaxed); }
+size_t FigurePoseBudget() { return kPoseBudget; }
+FigurePoses::FigurePoses() { g_poseBytes.fetch_add(kPoseMemoBytes, std::memory_order_relaxed); }
+FigurePoses::~FigurePoses() { g_poseBytes.fetch_sub(kPoseMemoBytes, std::memory_order_relaxed); }
 
 std::string CutSpeechLine(const std::string& text, int limit) {
     int px = 0;

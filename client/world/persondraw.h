@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -127,7 +128,12 @@ int NextItemShineCounter(int counter, int frames, int roll);
 // A preview figure of a window at (x, y) (kinds 1 and 2 only), advancing its own clock.
 void DrawPersonAt(WCanvas* canvas, Person& person, int x, int y);
 // Figures drawn as one composed picture since the start (from the cache or a person's
-// memo of its last picture).
+// memo of its poses).
 uint64_t ComposedFiguresDrawn();
+// Bytes of the persons' memos of their poses (FigurePoses, world/person.h), and their
+// budget: as many memos as the table has persons; past it a person asks the figure cache
+// for every picture.
+size_t FigurePoseBytes();
+size_t FigurePoseBudget();
 // Shared state of the previews (the state sequence and its draw counter), for tests.
 void ResetPreviewSequence();

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <random>
@@ -14,11 +15,13 @@
 
 #include <gtest/gtest.h>
 
+#include "core/appsound.h"
 #include "core/clientconfig.h"
 #include "core/globals.h"
 #include "core/tcimage.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
+#include "engine/wsound.h"
 #include "figurepacks.h"
 #include "support/tempdir.h"
 #include "world/appearance.h"
@@ -762,6 +765,53 @@ TEST_F(AppearanceTest, AMissingMemberIsLookedForAgainOnlyWhenWhatNamesResolveToC
     EXPECT_GE(AcquireTcpAnimation("late/d", 7), 0);
     WFile::CloseDataFile("late.dat");
     WFile::CloseDataFile("fill.dat");
+}
+
+// A monster of the alternative set sounds its attack each time its look is made where the
+// sound file lies, and never where it does not; each working directory has its own answer,
+// and a file that appears later is heard once the cache is emptied.
+TEST_F(AppearanceTest, AMonsterSoundPlaysWhereItsFileLiesInEachWorkingDirectory) {
+    namespace fs = std::filesystem;
+    const fs::path sound = "music/char/99/1201/03.ogg";
+    TempDir with, without;
+    for (const TempDir* d : {&with, &without}) PathPacks().WriteTo(*d);
+    auto lay = [&](const TempDir& d) {
+        fs::create_directories((d.path() / sound).parent_path());
+        fs::copy_file(fs::path(ZV_GAME_DIR) / sound, d.path() / sound);
+    };
+    lay(with);
+    struct Effects {
+        WSound player{nullptr, 1000000};
+        Effects() {
+            g_GameSound = {.shown = false, .soundOn = true, .musicOn = true};
+            g_SoundEffectPlayer = &player;
+        }
+        ~Effects() {
+            StopAllMusic();
+            g_SoundEffectPlayer = nullptr;
+            g_GameSound = {};
+        }
+    } effects;
+    SetAlternativeModelSet(true);
+    auto attacksHeard = [](const TempDir& d) {
+        ScopedCwd cwd(d.path());
+        const unsigned before = g_SoundEffectsStarted;
+        for (int i = 0; i < 2; ++i) {
+            Person p;
+            AppearanceLook l;
+            l.cloth = 99, l.hair = 1201, l.action = 6;
+            Dress(p, l);
+            p.LoadAppearance();
+            EXPECT_EQ(LayerPath(p, 0), "char/99/1201/03");
+        }
+        return g_SoundEffectsStarted - before;
+    };
+    EXPECT_EQ(attacksHeard(without), 0u);
+    EXPECT_EQ(attacksHeard(with), 2u);
+    EXPECT_EQ(attacksHeard(without), 0u);
+    lay(without);
+    ClearAnimationCache();
+    EXPECT_EQ(attacksHeard(without), 2u);
 }
 
 TEST_F(AppearanceTest, EvictedSerialMakesThePersonStaleAndItReloads) {

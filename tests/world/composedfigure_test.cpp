@@ -493,6 +493,40 @@ TEST_F(ComposedFigure, ALayerReloadedUnderItsOldSerialShowsItsNewFrames) {
     p_->tcp[0] = nullptr;
 }
 
+// A person keeps the pictures of the poses it stepped through, and forgets them all when
+// its look changes: each pose drawn again after a layer's reload shows the new frames.
+TEST_F(ComposedFigure, KeptPosesGoWithAChangeOfLook) {
+    for (int l = 0; l < Person::kLayers; ++l) p_->order[l] = l;
+    Attach(10);
+    p_->alpha = -1;
+    const int poses[][2] = {{0, 0}, {1, 2}, {0, 1}};
+    auto pose = [this](const int* dirFrame) {
+        p_->cur_dir = dirFrame[0];
+        p_->cur_frame = dirFrame[1];
+    };
+    for (const auto& dp : poses) {
+        pose(dp);
+        Draw(true);
+        Draw(true);
+    }
+    uint64_t lookups = ComposedFigureLookups();
+    for (const auto& dp : poses) {
+        pose(dp);
+        EXPECT_EQ(ComposedFigureDifference(Draw(true), Draw(false)), "");
+    }
+    EXPECT_EQ(ComposedFigureLookups(), lookups) << "every pose drawn from the person's memo";
+    slots_[0].animation.reset();
+    Load(slots_[0], 7, 40);
+    for (const auto& dp : poses) {
+        SCOPED_TRACE(dp[0] * 10 + dp[1]);
+        pose(dp);
+        lookups = ComposedFigureLookups();
+        const std::vector<uint16_t> layered = Draw(false);
+        EXPECT_EQ(ComposedFigureDifference(Draw(true), layered), "");
+        EXPECT_GT(ComposedFigureLookups(), lookups);
+    }
+}
+
 // A picture the cache let go is never drawn from a person's memo: the person asks again
 // and shows the same figure, and keeps the rebuilt picture from then on.
 TEST_F(ComposedFigure, APictureTheCacheLetGoIsAskedForAgain) {
@@ -592,8 +626,9 @@ TEST_F(ComposedFigure, MorePosesThanTheBudgetHoldsKeepTheirPicturesAndDrawTheRes
         }
         const uint64_t stepping = ComposedFiguresDrawn() - drawn - kPoses;
         if (round < 4) continue;
-        // The standing figure is drawn from its memo, asking nothing.
-        EXPECT_EQ(ComposedFigureLookups() - lookups, uint64_t{kPoses});
+        // The standing figure and the poses with pictures are drawn from the persons'
+        // memos: only the poses drawn layer by layer ask the cache.
+        EXPECT_EQ(ComposedFigureLookups() - lookups, uint64_t{kPoses} - stepping);
         EXPECT_EQ(ComposedFiguresMade(), made) << "a full cache makes no pictures";
         EXPECT_GE(stepping, 1u) << "the pictures kept are drawn";
         EXPECT_LT(stepping, uint64_t{kPoses}) << "the other poses are drawn layer by layer";
