@@ -546,7 +546,7 @@ void WDrawTarget::BlendRect(int x, int y, int w, int h, uint16_t colour, int alp
                     boxes.back().bits |= fresh;
                     canvas_->JoinLastBoxNote(word, fresh);
                 } else {
-                    boxes.push_back({fresh, base, word, WCanvas::kNoNote, colour, static_cast<uint16_t>(a)});
+                    boxes.push_back({fresh, base, word, colour, static_cast<uint16_t>(a)});
                     canvas_->ChainBoxNote(word, fresh, colour, static_cast<uint16_t>(a));
                 }
             }
@@ -1037,7 +1037,7 @@ void WDrawTarget::PutColoursOver(int x, int y, const uint16_t* colours, int n, u
     // The row's box notes (none before the canvas keeps them).
     const size_t rowWord = static_cast<size_t>(y) * words_;
     WCanvas& c = *canvas_;
-    const bool notes = !c.notesNow_.empty();
+    const bool notes = !c.notes_.empty();
     const uint32_t now = c.noteFrame_;
     const int end = x + n;
     for (int at = x; at < end;) {
@@ -1055,7 +1055,7 @@ void WDrawTarget::PutColoursOver(int x, int y, const uint16_t* colours, int n, u
             const size_t word = rowWord + static_cast<size_t>(w);
             uint64_t& boxed = c.backdropBoxed_[word];
             uint64_t noted = 0;
-            if (c.notesNow_[word].frame == now) {
+            if (c.NotesNow(word).frame == now) {
                 const uint64_t keep = fresh & c.SameNotesBits(word, &noted) & boxed;
                 c.boxKept_[word] |= keep;
                 write &= ~keep;
@@ -1151,8 +1151,9 @@ size_t WCanvas::Bytes() const {
     return pixels_.capacity() * sizeof(uint16_t) +
            (cov_.capacity() + part_.capacity() + backdropShown_.capacity() + backdropBoxed_.capacity() +
             boxKept_.capacity()) * sizeof(uint64_t) +
-           (notesNow_.capacity() + notesBefore_.capacity()) * sizeof(WordNotes) + accum +
-           (boxesOver_.capacity() + boxesBefore_.capacity()) * sizeof(BoxOver);
+           notes_.capacity() * sizeof(WordNotesPair) + accum +
+           (boxesOver_.capacity() + boxesBefore_.capacity()) * sizeof(BoxOver) +
+           (linksNow_.capacity() + linksBefore_.capacity()) * sizeof(uint32_t);
 }
 
 WDrawTarget::Accum* WCanvas::AccumBuffer() {
@@ -1195,27 +1196,19 @@ void WCanvas::EndFrameLocked() {
     BlendBoxesOverLocked();
     // Only a frame with one whole backdrop leaves its pixels known.
     if (backdropDraws_ != 1) backdrop_ = Backdrop{};
-    if (!notesNow_.empty()) {
-        notesNow_.swap(notesBefore_);
+    if (!notes_.empty()) {
         boxesOver_.swap(boxesBefore_);
+        linksNow_.swap(linksBefore_);
         if (++noteFrame_ == 0) {
             // A wrapped count would take stale notes for this frame's.
-            std::fill(notesNow_.begin(), notesNow_.end(), WordNotes{});
-            std::fill(notesBefore_.begin(), notesBefore_.end(), WordNotes{});
+            std::fill(notes_.begin(), notes_.end(), WordNotesPair{});
             std::fill(backdropBoxed_.begin(), backdropBoxed_.end(), uint64_t{0});
             noteFrame_ = kFirstNoteFrame;
         }
     }
     boxesOver_.clear();
+    linksNow_.clear();
     frameOpen_ = false;
-}
-
-bool WCanvas::SameNoteChains(uint32_t now, uint32_t before) const {
-    for (; now != kNoNote && before != kNoNote; now = boxesOver_[now].next, before = boxesBefore_[before].next) {
-        const BoxOver &a = boxesOver_[now], &b = boxesBefore_[before];
-        if (a.bits != b.bits || a.colour != b.colour || a.a != b.a) return false;
-    }
-    return now == kNoNote && before == kNoNote;
 }
 
 void WCanvas::BlendBoxesOverLocked() {
@@ -1319,8 +1312,7 @@ void WCanvas::DrawFunc(WDrawTarget& target, int x, int y, int style) const {
             onto->backdropShown_.assign(onto->cov_.size(), 0);
             onto->backdropBoxed_.assign(onto->cov_.size(), 0);
             onto->boxKept_.assign(onto->cov_.size(), 0);
-            onto->notesNow_.assign(onto->cov_.size(), WordNotes{});
-            onto->notesBefore_.assign(onto->cov_.size(), WordNotes{});
+            onto->notes_.assign(onto->cov_.size(), WordNotesPair{});
         }
         if (!(onto->backdrop_ == now)) {
             std::fill(onto->backdropShown_.begin(), onto->backdropShown_.end(), uint64_t{0});

@@ -581,7 +581,6 @@ private:
         uint64_t bits;
         uint32_t base;       // the pixel of bit 0 (a canvas has fewer than 2^32 pixels)
         uint32_t word;       // the state word, as in cov_
-        uint32_t next;       // the word's note drawn before it (kNoNote: none), where kept
         uint16_t colour, a;  // a: 1..255 of 256
     };
     static constexpr uint32_t kNoNote = UINT32_MAX;
@@ -609,62 +608,89 @@ private:
     // way: they are neither written by the backdrop nor blended again (backdropBoxed_: the
     // pixels that hold the backdrop blended with the notes of their word; boxKept_: those
     // left so in this frame).
-    // Each word keeps what tells its notes from the frame before's without walking them
-    // mostly: the union of their pixels, their count and, for a lone note, its colour and
-    // alpha (a mix of those of all of them otherwise).
+    // Each word tells whether its notes are the frame before's as they are pushed: its
+    // k-th note is compared with the k-th of the frame before, found by following the
+    // forward links of that frame from the note matched last (cursor). The bits of the
+    // note matched last may still grow (JoinLastBoxNote): diff holds them xor those of
+    // its match, and a mismatch found is kept as cursor kDiffers.
     struct WordNotes {
         uint64_t all;
-        uint32_t last;  // the last note, in boxesOver_ (notesBefore_: in boxesBefore_)
+        uint64_t diff;
+        uint32_t first, last;  // in boxesOver_ (the frame before's: in boxesBefore_)
         uint32_t frame;
-        uint32_t count;
-        uint32_t key;
+        uint32_t cursor;  // the frame before's note the next one must match (kNoNote: none left)
     };
-    std::vector<WordNotes> notesNow_, notesBefore_;
+    static constexpr uint32_t kDiffers = UINT32_MAX - 1;
+    // A word's notes of this frame and of the frame before share a cache line, by the
+    // frame's parity: a note pushed reads both.
+    struct alignas(64) WordNotesPair {
+        WordNotes side[2];
+    };
+    std::vector<WordNotesPair> notes_;
+    WordNotes& NotesNow(size_t word) { return notes_[word].side[noteFrame_ & 1]; }
+    const WordNotes& NotesNow(size_t word) const { return notes_[word].side[noteFrame_ & 1]; }
+    const WordNotes& NotesBefore(size_t word) const { return notes_[word].side[~noteFrame_ & 1]; }
     std::vector<BoxOver> boxesBefore_;
+    // The word's note drawn after each note (kNoNote: none), by the note's place in
+    // boxesOver_ (boxesBefore_). Kept apart from the notes: a note pushed writes the link
+    // of its word's note before it, mostly drawn long before, and four bytes a note keep
+    // that write in the cache.
+    std::vector<uint32_t> linksNow_, linksBefore_;
     std::vector<uint64_t> backdropBoxed_, boxKept_;
-    // The open frame's number in notesNow_; the cleared notes (frame 0) are neither this
+    // The open frame's number in notes_; the cleared notes (frame 0) are neither this
     // frame's nor the one before's.
     static constexpr uint32_t kFirstNoteFrame = 2;
     uint32_t noteFrame_ = kFirstNoteFrame;
     // Chains the note just pushed (the last of boxesOver_) to its word; the note's fields
     // are passed, not read back from the store just made.
     void ChainBoxNote(uint32_t word, uint64_t bits, uint16_t colour, uint16_t a) {
-        if (notesNow_.empty()) return;
+        if (notes_.empty()) return;
         const uint32_t at = static_cast<uint32_t>(boxesOver_.size() - 1);
-        WordNotes& n = notesNow_[word];
-        const uint32_t key = colour | static_cast<uint32_t>(a) << 16;
+        WordNotes& n = NotesNow(word);
+        if (linksNow_.size() < at) linksNow_.resize(at, kNoNote);
+        linksNow_.push_back(kNoNote);
+        uint32_t cursor;
         if (n.frame != noteFrame_) {
-            n = {bits, at, noteFrame_, 1, key};
+            const WordNotes& before = NotesBefore(word);
+            cursor = before.frame == noteFrame_ - 1 ? before.first : kDiffers;
+            n.all = bits;
+            n.first = at;
+            n.frame = noteFrame_;
             boxKept_[word] = 0;
         } else {
-            boxesOver_[at].next = n.last;
+            cursor = n.diff == 0 ? n.cursor : kDiffers;
+            linksNow_[n.last] = at;
             n.all |= bits;
-            n.last = at;
-            ++n.count;
-            n.key = n.key * 0x9E3779B1u ^ key;
         }
+        n.last = at;
+        if (cursor < kDiffers) {
+            const BoxOver& b = boxesBefore_[cursor];
+            if (b.colour == colour && b.a == a) {
+                n.diff = b.bits ^ bits;
+                n.cursor = linksBefore_[cursor];
+                return;
+            }
+        }
+        n.cursor = kDiffers;
+        n.diff = 0;
     }
     // The last note took more pixels of its word.
     void JoinLastBoxNote(uint32_t word, uint64_t bits) {
-        if (notesNow_.empty()) return;
+        if (notes_.empty()) return;
         const uint32_t at = static_cast<uint32_t>(boxesOver_.size() - 1);
-        WordNotes& n = notesNow_[word];
-        if (n.frame == noteFrame_ && n.last == at) n.all |= bits;
+        WordNotes& n = NotesNow(word);
+        if (n.frame == noteFrame_ && n.last == at) {
+            n.all |= bits;
+            n.diff ^= bits;
+        }
     }
     // The pixels of the word's notes in this frame (all) and, when they are the notes of
     // the frame before box for box, the same pixels as the result; 0 otherwise.
     uint64_t SameNotesBits(size_t word, uint64_t* all) const {
-        const WordNotes& now = notesNow_[word];
+        const WordNotes& now = NotesNow(word);
         *all = now.all;
-        const WordNotes& before = notesBefore_[word];
-        if (before.frame != noteFrame_ - 1 || before.all != now.all || before.count != now.count ||
-            before.key != now.key)
-            return 0;
-        return now.count == 1 || SameNoteChains(now.last, before.last) ? now.all : 0;
+        return now.cursor == kNoNote && now.diff == 0 ? now.all : 0;
     }
-    // Whether the notes chained from boxesOver_[now] and boxesBefore_[before], as many on
-    // each side, are the same box for box.
-    bool SameNoteChains(uint32_t now, uint32_t before) const;
     // Rows a draw may have reached since the last Blit2DC (y0 >= y1: none), and where that
     // blit went: a blit of the same view to the same context copies only those rows.
     int touchedY0_ = 0, touchedY1_ = 0;

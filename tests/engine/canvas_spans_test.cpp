@@ -604,12 +604,12 @@ TEST(CanvasSpans, SoftEdgesOverTheGroundShowTheSamePictureAsPixelByPixel) {
     }
 }
 
-// A word's notes are told from the frame before's by their union, their count and their
-// colours before they are walked box for box. Scenes that agree in those but not box for
-// box (a border between two boxes moving inside a word or across a word edge, two boxes
-// drawn in the other order, alphas swapped, one note or two over the same pixels) follow
-// each other in every order over a ground that stays: every picture equals drawing the
-// frame pixel by pixel.
+// A word's notes are compared with the frame before's box for box as they are drawn.
+// Scenes that are alike but not box for box (a border between two boxes moving inside a
+// word or across a word edge, two boxes drawn in the other order, alphas swapped, one note
+// or two over the same pixels, three boxes that differ only in the last one, a run that
+// joins the note before it, fewer or more of them) follow each other in every order over a
+// ground that stays: every picture equals drawing the frame pixel by pixel.
 TEST(CanvasSpans, NotesAlikeInUnionAndCountButNotBoxForBoxBlendAgain) {
     constexpr int w = 192, h = 6;
     WCanvas ground(w, h);
@@ -636,6 +636,18 @@ TEST(CanvasSpans, NotesAlikeInUnionAndCountButNotBoxForBoxBlendAgain) {
         {{BoxLayer::kBox, 10, 1, 40, 4, 120, red}, {BoxLayer::kBox, 10, 1, 40, 4, 120, blue}},
         {{BoxLayer::kSoftEdge, 20, 2, 30, 2, 90, red}},
         {{BoxLayer::kSoftEdge, 20, 2, 30, 2, 91, red}},
+        {{BoxLayer::kBox, 10, 1, 20, 4, 120, red}, {BoxLayer::kBox, 30, 1, 20, 4, 120, blue},
+         {BoxLayer::kBox, 40, 1, 20, 4, 120, red}},
+        {{BoxLayer::kBox, 10, 1, 20, 4, 120, red}, {BoxLayer::kBox, 30, 1, 20, 4, 120, blue},
+         {BoxLayer::kBox, 45, 1, 15, 4, 120, red}},
+        {{BoxLayer::kBox, 10, 1, 20, 4, 120, red}, {BoxLayer::kBox, 30, 1, 20, 4, 120, blue},
+         {BoxLayer::kBox, 40, 1, 20, 4, 121, red}},
+        // Runs of one row and colour side by side join into one note.
+        {{BoxLayer::kBoxAsRows, 10, 1, 20, 1, 120, red}, {BoxLayer::kBoxAsRows, 30, 1, 20, 1, 120, red}},
+        {{BoxLayer::kBoxAsRows, 10, 1, 20, 1, 120, red}, {BoxLayer::kBoxAsRows, 30, 1, 15, 1, 120, red}},
+        {{BoxLayer::kBoxAsRows, 10, 1, 40, 1, 120, red}},
+        {{BoxLayer::kBoxAsRows, 10, 1, 20, 1, 120, red}, {BoxLayer::kBoxAsRows, 30, 1, 20, 1, 120, red},
+         {BoxLayer::kBoxAsRows, 20, 1, 20, 1, 120, blue}},
     };
     WCanvas fast(w, h), single(w, h);
     for (size_t i = 0; i < scenes.size(); ++i)
@@ -651,6 +663,44 @@ TEST(CanvasSpans, NotesAlikeInUnionAndCountButNotBoxForBoxBlendAgain) {
                 });
                 if (HasFatalFailure()) return;
             }
+}
+
+// The notes of a frame without the ground, or of one cleared before the ground, are no
+// frame before to a frame that draws the ground over the same boxes: every picture equals
+// drawing the frame pixel by pixel.
+TEST(CanvasSpans, NotesOfFramesWithoutTheGroundOrClearedBlendAsPixelByPixel) {
+    constexpr int w = 192, h = 6;
+    WCanvas ground(w, h);
+    {
+        const BoxLayer rows{BoxLayer::kFill, 0, 0, w, h, 255, Rgb565(90, 140, 60)};
+        BoxLayerObject o(rows);
+        ground.SetPos(0, 0)->Draw(&o, 0);
+        ground.EndFrame();
+    }
+    const std::vector<BoxLayer> boxes = {{BoxLayer::kBox, 10, 1, 100, 4, 120, Rgb565(220, 30, 30)},
+                                         {BoxLayer::kBoxAsRows, 50, 0, 90, 5, 70, Rgb565(30, 40, 220)}};
+    enum Frame { kGround, kNoGround, kClearThenGround, kClearOnly };
+    const std::vector<std::vector<Frame>> runs = {
+        {kGround, kGround, kNoGround, kGround, kGround},
+        {kGround, kClearThenGround, kGround, kClearOnly, kGround, kGround},
+        {kNoGround, kNoGround, kGround, kNoGround, kGround},
+    };
+    for (size_t r = 0; r < runs.size(); ++r) {
+        WCanvas fast(w, h), single(w, h);
+        for (size_t f = 0; f < runs[r].size(); ++f) {
+            SCOPED_TRACE(testing::Message() << "run " << r << " frame " << f);
+            const Frame frame = runs[r][f];
+            ExpectSamePixelsBothWays(fast, single, [&](WCanvas& c) {
+                for (const BoxLayer& l : boxes) {
+                    BoxLayerObject o(l);
+                    c.SetPos(0, 0)->Draw(&o, 0);
+                }
+                if (frame == kClearThenGround || frame == kClearOnly) c.Clear(Rgb565(10, 20, 30));
+                if (frame != kNoGround && frame != kClearOnly) c.SetPos(0, 0)->Draw(&ground, 0);
+            });
+            if (HasFatalFailure()) return;
+        }
+    }
 }
 
 // A row with an alpha plane whose inside is opaque (a round map, a portrait) draws the
