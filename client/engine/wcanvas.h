@@ -411,7 +411,18 @@ public:
         changedFirst_ = first;
         changedLast_ = last;
         columnsKnown_ = false;
+        mirrored_ = nullptr;
     }
+    // A 32-bit copy of the picture (as Rgb565ToXrgb8888 makes it, rows *pitch bytes
+    // apart) that a blit into this context may keep in step, converting the pixels it
+    // changes as it copies them; null: none now. Asked before each blit.
+    virtual uint32_t* Mirror(int* pitch) {
+        (void)pitch;
+        return nullptr;
+    }
+    // The mirror the last blit kept in step (null: none; cleared by SetChangedRows).
+    const uint32_t* Mirrored() const { return mirrored_; }
+    void SetMirrored(uint32_t* mirror) { mirrored_ = mirror; }
     // A canvas's blit into a context that shows its picture (a derived one) compares as
     // it copies: of each row in ChangedFirst..ChangedLast it tells the columns that
     // changed, first to end (first == end: none). Unknown after SetChangedRows, for a
@@ -438,7 +449,11 @@ private:
     std::vector<Columns> columns_;
     bool columnsKnown_ = false;
     uint64_t serial_;
+    uint32_t* mirrored_ = nullptr;
 };
+
+// RGB565 to 32-bit 0xAARRGGBB (alpha 255), the same values as SDL's own conversion.
+void Rgb565ToXrgb8888(const uint16_t* from, uint32_t* to, int count);
 
 // Copies the pixels of a row of count that differ from the row at `to` there, in one pass
 // that compares as it goes: a person or a number that changed leaves most of its row as
