@@ -381,6 +381,7 @@ void WWindow::ShowPicture(const uint16_t* pixels, int stride, int fromRow, int t
         if (from != row) CopyChangedSpan(row, from, WCanvas::kViewWidth, &x0, &x1);
         band.Add(y, x0, x1);
     }
+    if (pixels != shown) dc_->NoteWritten();
     Send(band);
 }
 

@@ -1659,6 +1659,7 @@ void CopyChangedSpan(uint16_t* to, const uint16_t* from, int count, int* first, 
 void WCanvas::Blit2DC(WDC* dc, int x, int y) {
     if (dc == nullptr) return;
     int w = dc->Width() - x, h = dc->Height() - y;
+    const uint64_t rowsNamed = dc->RowsNamed();
     dc->SetChangedRows(0, -1);
     if (w > 0 && h > 0 && x >= 0 && y >= 0) {
         // The view starts at the view origin moved by the draw position.
@@ -1666,9 +1667,11 @@ void WCanvas::Blit2DC(WDC* dc, int x, int y) {
         EndFrameLocked();
         int sx0 = viewX_ + posX_, sy0 = viewY_ + posY_;
         // The same view into the same context again: only the rows drawn since then.
+        // The context must hold what the last blit put there: nothing else wrote into it.
         int row0 = 0, row1 = h;
-        if (dc->Serial() == lastDcSerial_ && x == lastBlitX_ && y == lastBlitY_ && sx0 == lastSourceX_ &&
-            sy0 == lastSourceY_) {
+        const bool sameView = dc->Serial() == lastDcSerial_ && rowsNamed == lastDcRows_ && x == lastBlitX_ &&
+                              y == lastBlitY_ && sx0 == lastSourceX_ && sy0 == lastSourceY_;
+        if (sameView) {
             row0 = std::clamp(touchedY0_ - sy0, 0, h);
             row1 = std::clamp(touchedY1_ - sy0, row0, h);
         }
@@ -1679,6 +1682,7 @@ void WCanvas::Blit2DC(WDC* dc, int x, int y) {
         lastSourceY_ = sy0;
         touchedY0_ = touchedY1_ = 0;
         dc->SetChangedRows(y + row0, y + row1 - 1);
+        lastDcRows_ = dc->RowsNamed();
         // Into a context that shows its picture each row is compared with what it holds
         // and only the changed columns are copied: a window then sends those without
         // comparing again. A memory context only keeps the picture: a plain copy is

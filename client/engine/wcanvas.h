@@ -412,7 +412,13 @@ public:
         changedLast_ = last;
         columnsKnown_ = false;
         mirrored_ = nullptr;
+        ++rowsNamed_;
     }
+    // Counts the SetChangedRows calls and the pixels written in by other means than a
+    // blit: a canvas that finds the count as its last blit left it knows the context still
+    // holds what that blit put there.
+    uint64_t RowsNamed() const { return rowsNamed_; }
+    void NoteWritten() { ++rowsNamed_; }
     // A 32-bit copy of the picture (as Rgb565ToXrgb8888 makes it, rows *pitch bytes
     // apart) that a blit into this context may keep in step, converting the pixels it
     // changes as it copies them; null: none now. Asked before each blit.
@@ -449,6 +455,7 @@ private:
     std::vector<Columns> columns_;
     bool columnsKnown_ = false;
     uint64_t serial_;
+    uint64_t rowsNamed_ = 0;
     uint32_t* mirrored_ = nullptr;
 };
 
@@ -681,10 +688,11 @@ private:
     // each side, are the same box for box.
     bool SameNoteChains(uint32_t now, uint32_t before) const;
     // Rows a draw may have reached since the last Blit2DC (y0 >= y1: none), and where that
-    // blit went: a blit of the same view to the same context copies only those rows.
+    // blit went: a blit of the same view to the same context, which nothing else wrote
+    // into meanwhile (its RowsNamed as the blit left it), copies only those rows.
     int touchedY0_ = 0, touchedY1_ = 0;
     std::vector<uint16_t> blitRow_;  // a view row that reaches past the canvas's edge
-    uint64_t lastDcSerial_ = 0;
+    uint64_t lastDcSerial_ = 0, lastDcRows_ = 0;
     int lastBlitX_ = 0, lastBlitY_ = 0, lastSourceX_ = 0, lastSourceY_ = 0;
     void TouchClipRowsLocked() {
         if (clipY0_ >= clipY1_) return;

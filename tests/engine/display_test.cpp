@@ -347,8 +347,8 @@ TEST_F(DummyDisplay, CanvasFramesReachTheWindowPixelForPixel) {
 // Frames of a figure and a shade walking over a ground drawn whole behind them reach the
 // window pixel for pixel (the blit puts the changed pixels into the window's surface as it
 // copies them), with the wide loops on and off, the view at an origin off the state
-// words; so does a frame after the caller wrote into the window's context or showed
-// another picture there.
+// words; so does a frame drawn under a narrow clip after the caller wrote into the
+// window's context or showed another picture there.
 TEST_F(DummyDisplay, FramesOverTheGroundReachTheWindowPixelForPixel) {
     for (const bool simd : {true, false}) {
         SCOPED_TRACE(simd ? "wide loops" : "pixel by pixel");
@@ -371,9 +371,12 @@ TEST_F(DummyDisplay, FramesOverTheGroundReachTheWindowPixelForPixel) {
         paint(0);
         std::vector<uint16_t> view(800 * 600);
         int originX = 101;
-        // A frame: a figure walking, a translucent shade moving, the ground behind them.
+        // A frame: a figure walking, a translucent shade moving, the ground behind them;
+        // only the rows above clipRow are drawn.
+        int clipRow = 728;
         const auto frame = [&](int step) {
             canvas.MoveTo(originX, 64);
+            canvas.SetClip(0, 0, 992, clipRow);
             WBox figure(23, 41, Rgb565(200, 150, 100));
             canvas.SetPos(originX + 150 + 5 * step, 64 + 200 + 3 * step)->Draw(&figure, 0);
             WBox shade(57, 33, Rgb565(0, 0, 0));
@@ -392,7 +395,9 @@ TEST_F(DummyDisplay, FramesOverTheGroundReachTheWindowPixelForPixel) {
         // The same frame again sends nothing.
         EXPECT_FALSE(frame(5).changed);
 
-        // The caller writes into the context; the next frame puts the canvas's pixel back.
+        // The caller writes into a row of the context that the next frame does not draw;
+        // the blit puts the canvas's pixel back all the same.
+        clipRow = 64 + 300;
         WDC* dc = window.GetDC();
         dc->Pixels()[500 * 800 + 700] ^= 0xFFFF;
         dc->SetChangedRows(500, 500);
@@ -404,6 +409,7 @@ TEST_F(DummyDisplay, FramesOverTheGroundReachTheWindowPixelForPixel) {
         window.ShowPicture(other.data(), 800);
         EXPECT_TRUE(frame(5).changed);
         EXPECT_EQ(DisplayTestFirstWrongRow(window, view), -1);
+        clipRow = 728;
 
         // A new picture of the ground, then the view moved.
         paint(77);
