@@ -249,6 +249,8 @@ struct WWindow::Impl {
 };
 
 WWindowDC::WWindowDC(WWindow* window) : WDC(WCanvas::kViewWidth, WCanvas::kViewHeight), window_(window) {}
+uint32_t* WWindowDC::Mirror(int* pitch) { return window_->SurfaceInStep(pitch); }
+
 void WWindowDC::Present() {
     if (ColumnsKnown())
         window_->ShowOwnPicture();
@@ -379,6 +381,7 @@ void WWindow::ShowPicture(const uint16_t* pixels, int stride, int fromRow, int t
         if (from != row) CopyChangedSpan(row, from, WCanvas::kViewWidth, &x0, &x1);
         band.Add(y, x0, x1);
     }
+    if (pixels != shown) dc_->NoteWritten();
     Send(band);
 }
 
@@ -386,10 +389,19 @@ void WWindow::ShowOwnPicture() {
     Band band;
     for (int y = std::max(dc_->ChangedFirst(), 0); y <= std::min(dc_->ChangedLast(), WCanvas::kViewHeight - 1); ++y)
         band.Add(y, dc_->ColumnFirst(y), dc_->ColumnEnd(y));
-    Send(band);
+    Send(band, dc_->Mirrored());
 }
 
-void WWindow::Send(const Band& changes) {
+uint32_t* WWindow::SurfaceInStep(int* pitch) const {
+    // As Send finds it: windowed into the surface that holds the whole last picture.
+    if (impl_->window == nullptr || presentDue_ || !impl_->direct || fullScreen_) return nullptr;
+    SDL_Surface* surface = impl_->FittingSurface();
+    if (surface == nullptr || surface != impl_->filledSurface) return nullptr;
+    *pitch = surface->pitch;
+    return static_cast<uint32_t*>(surface->pixels);
+}
+
+void WWindow::Send(const Band& changes, const uint32_t* mirrored) {
     const uint16_t* picture = dc_->Pixels();
     int first = changes.first, last = changes.last;
     const int left = changes.left, right = changes.right;
@@ -421,8 +433,8 @@ void WWindow::Send(const Band& changes) {
             return;
         }
         // The surface keeps the unchanged pixels: only the band's changed columns are
-        // converted and sent.
-        for (int y = first; y <= last; ++y) {
+        // converted (unless the blit did as it copied them) and sent.
+        for (int y = first; y <= last && mirrored != surface->pixels; ++y) {
             const int x0 = changes.colFirst[y], x1 = changes.colEnd[y];
             if (x0 == x1) continue;
             uint8_t* to = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;

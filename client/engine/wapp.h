@@ -22,9 +22,6 @@ void EngineSetHeadless(bool headless);
 void EngineSetBig5Text(bool on);
 bool EngineBig5Text();
 
-// RGB565 to 32-bit 0xAARRGGBB (alpha 255), the same values as SDL's own conversion.
-void Rgb565ToXrgb8888(const uint16_t* from, uint32_t* to, int count);
-
 class WWindow;
 union SDL_Event;
 
@@ -34,6 +31,7 @@ public:
     explicit WWindowDC(WWindow* window);
     void Present() override;
     bool ShowsPicture() const override { return true; }
+    uint32_t* Mirror(int* pitch) override;
 
 private:
     WWindow* window_;
@@ -108,7 +106,12 @@ private:
             last = y;
         }
     };
-    void Send(const Band& changes);
+    // mirrored: the window's surface pixels the blit already converted the changes into
+    // (null: none).
+    void Send(const Band& changes, const uint32_t* mirrored = nullptr);
+    // The window's surface while the next picture changes only its changed pixels there.
+    uint32_t* SurfaceInStep(int* pitch) const;
+    friend class WWindowDC;
 
     Impl* impl_ = nullptr;
     bool created_ = false;

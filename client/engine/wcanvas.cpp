@@ -1566,7 +1566,69 @@ int CopyChangedEights(uint16_t* to, const uint16_t* from, int count, SpanFound* 
     for (; x + 8 <= count; x += 8) copy(x);
     return x;
 }
+
+// CopyChangedEights converting the changed eights into mirror as well, a run of them at
+// a time: the surface is written once, while the row is at hand.
+int CopyChangedEightsInto(uint16_t* to, const uint16_t* from, int count, uint32_t* mirror, SpanFound* found) {
+    int runStart = 0, runEnd = 0;
+    const auto flush = [&] {
+        if (runEnd > runStart) Rgb565ToXrgb8888(to + runStart, mirror + runStart, runEnd - runStart);
+    };
+    const auto copy = [&](int x) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + x));
+        const int bits = ~_mm_movemask_epi8(_mm_cmpeq_epi16(a, b)) & 0xFFFF;
+        if (bits == 0) return;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), a);
+        found->Add(x + __builtin_ctz(static_cast<unsigned>(bits)) / 2,
+                   x + (32 - __builtin_clz(static_cast<unsigned>(bits))) / 2);
+        if (x != runEnd) {
+            flush();
+            runStart = x;
+        }
+        runEnd = x + 8;
+    };
+    int x = 0;
+    for (; x + 32 <= count; x += 32) {
+        const __m128i d0 = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x)),
+                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + x)));
+        const __m128i d1 = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x + 8)),
+                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + x + 8)));
+        const __m128i d2 = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x + 16)),
+                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + x + 16)));
+        const __m128i d3 = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x + 24)),
+                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + x + 24)));
+        const __m128i any = _mm_or_si128(_mm_or_si128(d0, d1), _mm_or_si128(d2, d3));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) == 0xFFFF) continue;
+        for (int k = 0; k < 32; k += 8) copy(x + k);
+    }
+    for (; x + 8 <= count; x += 8) copy(x);
+    flush();
+    return x;
+}
 #endif
+
+// CopyChangedSpan for a blit into a context with a mirror (null: none): the changed
+// pixels go there too, converted.
+void CopyChangedRow(uint16_t* to, const uint16_t* from, int count, uint32_t* mirror, int* first, int* end) {
+    if (mirror == nullptr) return CopyChangedSpan(to, from, count, first, end);
+    SpanFound found;
+    count = std::max(count, 0);
+    if (std::memcmp(to, from, static_cast<size_t>(count) * sizeof(uint16_t)) != 0) {
+        int x = 0;
+#ifdef __SSE2__
+        if (SpanSimdOn()) x = CopyChangedEightsInto(to, from, count, mirror, &found);
+#endif
+        for (; x < count; ++x)
+            if (to[x] != from[x]) {
+                to[x] = from[x];
+                Rgb565ToXrgb8888(to + x, mirror + x, 1);
+                found.Add(x, x + 1);
+            }
+    }
+    *first = found.first < 0 ? 0 : found.first;
+    *end = found.first < 0 ? 0 : found.end;
+}
 
 }  // namespace
 
@@ -1589,6 +1651,7 @@ void CopyChangedSpan(uint16_t* to, const uint16_t* from, int count, int* first, 
 void WCanvas::Blit2DC(WDC* dc, int x, int y) {
     if (dc == nullptr) return;
     int w = dc->Width() - x, h = dc->Height() - y;
+    const uint64_t rowsNamed = dc->RowsNamed();
     dc->SetChangedRows(0, -1);
     if (w > 0 && h > 0 && x >= 0 && y >= 0) {
         // The view starts at the view origin moved by the draw position.
@@ -1596,9 +1659,11 @@ void WCanvas::Blit2DC(WDC* dc, int x, int y) {
         EndFrameLocked();
         int sx0 = viewX_ + posX_, sy0 = viewY_ + posY_;
         // The same view into the same context again: only the rows drawn since then.
+        // The context must hold what the last blit put there: nothing else wrote into it.
         int row0 = 0, row1 = h;
-        if (dc->Serial() == lastDcSerial_ && x == lastBlitX_ && y == lastBlitY_ && sx0 == lastSourceX_ &&
-            sy0 == lastSourceY_) {
+        const bool sameView = dc->Serial() == lastDcSerial_ && rowsNamed == lastDcRows_ && x == lastBlitX_ &&
+                              y == lastBlitY_ && sx0 == lastSourceX_ && sy0 == lastSourceY_;
+        if (sameView) {
             row0 = std::clamp(touchedY0_ - sy0, 0, h);
             row1 = std::clamp(touchedY1_ - sy0, row0, h);
         }
@@ -1609,11 +1674,15 @@ void WCanvas::Blit2DC(WDC* dc, int x, int y) {
         lastSourceY_ = sy0;
         touchedY0_ = touchedY1_ = 0;
         dc->SetChangedRows(y + row0, y + row1 - 1);
+        lastDcRows_ = dc->RowsNamed();
         // Into a context that shows its picture each row is compared with what it holds
         // and only the changed columns are copied: a window then sends those without
         // comparing again. A memory context only keeps the picture: a plain copy is
         // cheaper there.
         const bool memoryOnly = !dc->ShowsPicture();
+        // The changed pixels go on into the context's mirror, converted.
+        int mirrorPitch = 0;
+        uint32_t* mirror = memoryOnly ? nullptr : dc->Mirror(&mirrorPitch);
         for (int row = row0; row < row1 && memoryOnly; ++row) {
             uint16_t* dst = dc->Pixels() + static_cast<size_t>(y + row) * dc->Width() + x;
             int sy = sy0 + row;
@@ -1646,10 +1715,16 @@ void WCanvas::Blit2DC(WDC* dc, int x, int y) {
                               pixels_.data() + static_cast<size_t>(sy) * width_ + sx0 + col1, blitRow_.data() + col0);
                 src = blitRow_.data();
             }
+            uint32_t* mirrorRow =
+                mirror == nullptr
+                    ? nullptr
+                    : reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(mirror) +
+                                                  static_cast<size_t>(y + row) * mirrorPitch) + x;
             int first = 0, end = 0;
-            CopyChangedSpan(dst, src, w, &first, &end);
+            CopyChangedRow(dst, src, w, mirrorRow, &first, &end);
             dc->SetChangedColumns(y + row, x + first, x + end);
         }
+        dc->SetMirrored(mirror);
     }
     dc->Present();
 }

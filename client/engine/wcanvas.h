@@ -411,7 +411,24 @@ public:
         changedFirst_ = first;
         changedLast_ = last;
         columnsKnown_ = false;
+        mirrored_ = nullptr;
+        ++rowsNamed_;
     }
+    // Counts the SetChangedRows calls and the pixels written in by other means than a
+    // blit: a canvas that finds the count as its last blit left it knows the context still
+    // holds what that blit put there.
+    uint64_t RowsNamed() const { return rowsNamed_; }
+    void NoteWritten() { ++rowsNamed_; }
+    // A 32-bit copy of the picture (as Rgb565ToXrgb8888 makes it, rows *pitch bytes
+    // apart) that a blit into this context may keep in step, converting the pixels it
+    // changes as it copies them; null: none now. Asked before each blit.
+    virtual uint32_t* Mirror(int* pitch) {
+        (void)pitch;
+        return nullptr;
+    }
+    // The mirror the last blit kept in step (null: none; cleared by SetChangedRows).
+    const uint32_t* Mirrored() const { return mirrored_; }
+    void SetMirrored(uint32_t* mirror) { mirrored_ = mirror; }
     // A canvas's blit into a context that shows its picture (a derived one) compares as
     // it copies: of each row in ChangedFirst..ChangedLast it tells the columns that
     // changed, first to end (first == end: none). Unknown after SetChangedRows, for a
@@ -438,7 +455,12 @@ private:
     std::vector<Columns> columns_;
     bool columnsKnown_ = false;
     uint64_t serial_;
+    uint64_t rowsNamed_ = 0;
+    uint32_t* mirrored_ = nullptr;
 };
+
+// RGB565 to 32-bit 0xAARRGGBB (alpha 255), the same values as SDL's own conversion.
+void Rgb565ToXrgb8888(const uint16_t* from, uint32_t* to, int count);
 
 // Copies the pixels of a row of count that differ from the row at `to` there, in one pass
 // that compares as it goes: a person or a number that changed leaves most of its row as
@@ -692,10 +714,11 @@ private:
         return now.cursor == kNoNote && now.diff == 0 ? now.all : 0;
     }
     // Rows a draw may have reached since the last Blit2DC (y0 >= y1: none), and where that
-    // blit went: a blit of the same view to the same context copies only those rows.
+    // blit went: a blit of the same view to the same context, which nothing else wrote
+    // into meanwhile (its RowsNamed as the blit left it), copies only those rows.
     int touchedY0_ = 0, touchedY1_ = 0;
     std::vector<uint16_t> blitRow_;  // a view row that reaches past the canvas's edge
-    uint64_t lastDcSerial_ = 0;
+    uint64_t lastDcSerial_ = 0, lastDcRows_ = 0;
     int lastBlitX_ = 0, lastBlitY_ = 0, lastSourceX_ = 0, lastSourceY_ = 0;
     void TouchClipRowsLocked() {
         if (clipY0_ >= clipY1_) return;

@@ -344,6 +344,86 @@ TEST_F(DummyDisplay, CanvasFramesReachTheWindowPixelForPixel) {
     EXPECT_FALSE(report.changed || report.presented);
 }
 
+// Frames of a figure and a shade walking over a ground drawn whole behind them reach the
+// window pixel for pixel (the blit puts the changed pixels into the window's surface as it
+// copies them), with the wide loops on and off, the view at an origin off the state
+// words; so does a frame drawn under a narrow clip after the caller wrote into the
+// window's context or showed another picture there.
+TEST_F(DummyDisplay, FramesOverTheGroundReachTheWindowPixelForPixel) {
+    for (const bool simd : {true, false}) {
+        SCOPED_TRACE(simd ? "wide loops" : "pixel by pixel");
+        SetSpanSimd(simd);
+        window.InvalidatePicture();
+        WCanvas ground(992, 728), canvas(992, 728);
+        // A ground of stripes; drawn again (a new picture of it) with shifted ones.
+        const auto paint = [&ground](int shift) {
+            for (int k = 0; k < 992; k += 31) {
+                WBox stripe(31, 728, Rgb565((k * 5 + shift) & 255, 120, (k * 3) & 255));
+                ground.SetPos(k, 0)->Draw(&stripe, 0);
+            }
+            for (int r = 0; r < 728; r += 45) {
+                WBox band(992, 9, Rgb565(250, (r + shift) & 255, 10));
+                ground.SetPos(0, r)->Draw(&band, 0);
+            }
+            ground.Clear(Rgb565(9, 9, 9));
+            ground.EndFrame();
+        };
+        paint(0);
+        std::vector<uint16_t> view(800 * 600);
+        int originX = 101;
+        // A frame: a figure walking, a translucent shade moving, the ground behind them;
+        // only the rows above clipRow are drawn.
+        int clipRow = 728;
+        const auto frame = [&](int step) {
+            canvas.MoveTo(originX, 64);
+            canvas.SetClip(0, 0, 992, clipRow);
+            WBox figure(23, 41, Rgb565(200, 150, 100));
+            canvas.SetPos(originX + 150 + 5 * step, 64 + 200 + 3 * step)->Draw(&figure, 0);
+            WBox shade(57, 33, Rgb565(0, 0, 0));
+            shade.SetUserData(96);
+            canvas.SetPos(originX + 420 - 7 * step, 64 + 300)->Draw(&shade, kDrawAlpha);
+            canvas.SetPos(0, 0)->Draw(&ground, 0);
+            window.TakeShowReport();
+            canvas.SetPos(0, 0)->Blit2DC(window.GetDC(), 0, 0);
+            canvas.CopyRect(originX, 64, 800, 600, view.data(), 800);
+            return window.TakeShowReport();
+        };
+        for (int step = 0; step < 6; ++step) {
+            frame(step);
+            ASSERT_EQ(DisplayTestFirstWrongRow(window, view), -1) << "step " << step;
+        }
+        // The same frame again sends nothing.
+        EXPECT_FALSE(frame(5).changed);
+
+        // The caller writes into a row of the context that the next frame does not draw;
+        // the blit puts the canvas's pixel back all the same.
+        clipRow = 64 + 300;
+        WDC* dc = window.GetDC();
+        dc->Pixels()[500 * 800 + 700] ^= 0xFFFF;
+        dc->SetChangedRows(500, 500);
+        dc->Present();
+        EXPECT_TRUE(frame(5).changed);
+        EXPECT_EQ(DisplayTestFirstWrongRow(window, view), -1);
+        // So it does after another picture was shown in the window.
+        std::vector<uint16_t> other(800 * 600, Rgb565(255, 255, 255));
+        window.ShowPicture(other.data(), 800);
+        EXPECT_TRUE(frame(5).changed);
+        EXPECT_EQ(DisplayTestFirstWrongRow(window, view), -1);
+        clipRow = 728;
+
+        // A new picture of the ground, then the view moved.
+        paint(77);
+        frame(6);
+        EXPECT_EQ(DisplayTestFirstWrongRow(window, view), -1);
+        originX = 64;
+        frame(7);
+        EXPECT_EQ(DisplayTestFirstWrongRow(window, view), -1);
+        frame(8);
+        EXPECT_EQ(DisplayTestFirstWrongRow(window, view), -1);
+    }
+    SetSpanSimd(true);
+}
+
 namespace {
 
 // Frames through a pacer on a simulated clock: each takes its work time, then the pause
