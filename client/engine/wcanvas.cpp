@@ -1097,6 +1097,34 @@ WDC::WDC(int width, int height)
 WDC::~WDC() = default;
 bool WDC::SaveBMP(const char* path) const { return SaveBmp565(path, pixels_.data(), width_, height_, width_); }
 
+void Rgb565ToXrgb8888(const uint16_t* from, uint32_t* to, int count) {
+    // SDL's table: red and blue x * 255 / 31 rounded down, which x * 1053 >> 7 gives for
+    // 0..31; green 4 g plus a third of its top three bits (its high byte's part, rounded
+    // down on its own).
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i low5 = _mm_set1_epi16(31), low6 = _mm_set1_epi16(63), alpha = _mm_set1_epi16(-256);
+    const __m128i scale5 = _mm_set1_epi16(1053), third = _mm_set1_epi16(11);
+    for (; i + 8 <= count; i += 8) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        const __m128i g = _mm_and_si128(_mm_srli_epi16(p, 5), low6);
+        const __m128i r8 = _mm_srli_epi16(_mm_mullo_epi16(_mm_srli_epi16(p, 11), scale5), 7);
+        const __m128i b8 = _mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(p, low5), scale5), 7);
+        const __m128i g8 =
+            _mm_add_epi16(_mm_slli_epi16(g, 2), _mm_srli_epi16(_mm_mullo_epi16(_mm_srli_epi16(g, 3), third), 5));
+        const __m128i gb = _mm_or_si128(_mm_slli_epi16(g8, 8), b8);
+        const __m128i ar = _mm_or_si128(alpha, r8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_unpacklo_epi16(gb, ar));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 4), _mm_unpackhi_epi16(gb, ar));
+    }
+#endif
+    for (; i < count; ++i) {
+        const uint32_t p = from[i];
+        const uint32_t r = p >> 11, g = (p >> 5) & 63u, b = p & 31u;
+        to[i] = 0xFF000000u | (r * 1053u >> 7) << 16 | (g * 4u + ((g >> 3) * 11u >> 5)) << 8 | (b * 1053u >> 7);
+    }
+}
+
 bool SaveBmp565(const char* path, const uint16_t* pixels, int width, int height, int stride) {
     if (path == nullptr || pixels == nullptr || width <= 0 || height <= 0) return false;
     std::FILE* f = std::fopen(path, "wb");
