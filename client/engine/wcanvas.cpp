@@ -1562,6 +1562,16 @@ void CopyChangedPixels(uint16_t* to, const uint16_t* from, int x, int count, Spa
 }
 
 #ifdef __SSE2__
+// Whether 32 pixels are the same in both rows: one test for the common unchanged stretch.
+bool SameThirtyTwo(const uint16_t* to, const uint16_t* from) {
+    const auto d = [&](int k) {
+        return _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k)),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + k)));
+    };
+    const __m128i any = _mm_or_si128(_mm_or_si128(d(0), d(8)), _mm_or_si128(d(16), d(24)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) == 0xFFFF;
+}
+
 // Eight pixels a step, a block of 32 passed over at once while it is the same.
 int CopyChangedEights(uint16_t* to, const uint16_t* from, int count, SpanFound* found) {
     const auto unequal = [&](int x) {
@@ -1579,16 +1589,7 @@ int CopyChangedEights(uint16_t* to, const uint16_t* from, int count, SpanFound* 
     };
     int x = 0;
     for (; x + 32 <= count; x += 32) {
-        const __m128i d0 = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x)),
-                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + x)));
-        const __m128i d1 = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x + 8)),
-                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + x + 8)));
-        const __m128i d2 = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x + 16)),
-                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + x + 16)));
-        const __m128i d3 = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x + 24)),
-                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + x + 24)));
-        const __m128i any = _mm_or_si128(_mm_or_si128(d0, d1), _mm_or_si128(d2, d3));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) == 0xFFFF) continue;
+        if (SameThirtyTwo(to + x, from + x)) continue;
         for (int k = 0; k < 32; k += 8) copy(x + k);
     }
     for (; x + 8 <= count; x += 8) copy(x);
@@ -1618,16 +1619,7 @@ int CopyChangedEightsInto(uint16_t* to, const uint16_t* from, int count, uint32_
     };
     int x = 0;
     for (; x + 32 <= count; x += 32) {
-        const __m128i d0 = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x)),
-                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + x)));
-        const __m128i d1 = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x + 8)),
-                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + x + 8)));
-        const __m128i d2 = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x + 16)),
-                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + x + 16)));
-        const __m128i d3 = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x + 24)),
-                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + x + 24)));
-        const __m128i any = _mm_or_si128(_mm_or_si128(d0, d1), _mm_or_si128(d2, d3));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) == 0xFFFF) continue;
+        if (SameThirtyTwo(to + x, from + x)) continue;
         for (int k = 0; k < 32; k += 8) copy(x + k);
     }
     for (; x + 8 <= count; x += 8) copy(x);
