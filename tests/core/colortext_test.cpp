@@ -18,6 +18,7 @@
 #include "engine/wfont.h"
 #include "engine/wprim.h"
 #include "support/shots.h"
+#include "support/spanmodes.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -597,16 +598,7 @@ TEST(TextStamps, ClippedAtTheCanvasEdgesAndTheClipWithEveryFastPath) {
     };
     const Place places[] = {{-37, 20, false}, {150, 20, false}, {20, -6, false}, {20, 52, false},
                             {61, 30, false},  {-130, 9, false}, {3, 20, true},   {-70, 14, true}};
-    struct Restore {
-        ~Restore() {
-            SetSpanSimd(true);
-            SetSpanMaskedStores(true);
-        }
-    } restore;
-    // 0: every fast path on; 1: the span lanes off; 2: the masked stores off.
-    for (int mode = 0; mode < 3; ++mode) {
-        SetSpanSimd(mode != 1);
-        SetSpanMaskedStores(mode != 2);
+    ForEachSpanMode([&](int mode) {
         for (const Place& p : places) {
             SCOPED_TRACE(testing::Message() << "mode " << mode << " at " << p.x << "," << p.y
                                             << (p.clipped ? " clipped" : ""));
@@ -624,7 +616,7 @@ TEST(TextStamps, ClippedAtTheCanvasEdgesAndTheClipWithEveryFastPath) {
             EXPECT_EQ(Differing(got, want), 0);
             EXPECT_GT(Differing(got, ground), 0);
         }
-    }
+    });
 }
 
 TEST(TextStamps, AChangedInputMakesANewPicture) {

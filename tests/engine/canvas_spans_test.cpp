@@ -17,6 +17,7 @@
 #include "engine/wcanvas.h"
 #include "engine/wprim.h"
 #include "engine/wsprite.h"
+#include "support/spanmodes.h"
 
 namespace {
 
@@ -365,6 +366,14 @@ private:
     const BoxLayer& l_;
 };
 
+// A ground of one colour, drawn whole behind the notes of the frames over it.
+void PaintGround(WCanvas& ground) {
+    const BoxLayer rows{BoxLayer::kFill, 0, 0, ground.GetW(), ground.GetH(), 255, Rgb565(90, 140, 60)};
+    BoxLayerObject o(rows);
+    ground.SetPos(0, 0)->Draw(&o, 0);
+    ground.EndFrame();
+}
+
 // Two frames of the layers under a clip (the second without Clear: the first shows
 // through its open pixels), the pictures after each.
 std::vector<uint16_t> DrawLayers(const std::vector<BoxLayer>& layers, int w, int h, const int clip[4], bool simd) {
@@ -613,12 +622,7 @@ TEST(CanvasSpans, SoftEdgesOverTheGroundShowTheSamePictureAsPixelByPixel) {
 TEST(CanvasSpans, NotesAlikeInUnionAndCountButNotBoxForBoxBlendAgain) {
     constexpr int w = 192, h = 6;
     WCanvas ground(w, h);
-    {
-        const BoxLayer rows{BoxLayer::kFill, 0, 0, w, h, 255, Rgb565(90, 140, 60)};
-        BoxLayerObject o(rows);
-        ground.SetPos(0, 0)->Draw(&o, 0);
-        ground.EndFrame();
-    }
+    PaintGround(ground);
     const uint16_t red = Rgb565(220, 30, 30), blue = Rgb565(30, 40, 220);
     const auto pair = [](BoxLayer::Kind kind, int x0, int split, int x1, uint16_t c0, int a0, uint16_t c1, int a1) {
         return std::vector<BoxLayer>{{kind, x0, 1, split - x0, 4, a0, c0}, {kind, split, 1, x1 - split, 4, a1, c1}};
@@ -671,12 +675,7 @@ TEST(CanvasSpans, NotesAlikeInUnionAndCountButNotBoxForBoxBlendAgain) {
 TEST(CanvasSpans, NotesOfFramesWithoutTheGroundOrClearedBlendAsPixelByPixel) {
     constexpr int w = 192, h = 6;
     WCanvas ground(w, h);
-    {
-        const BoxLayer rows{BoxLayer::kFill, 0, 0, w, h, 255, Rgb565(90, 140, 60)};
-        BoxLayerObject o(rows);
-        ground.SetPos(0, 0)->Draw(&o, 0);
-        ground.EndFrame();
-    }
+    PaintGround(ground);
     const std::vector<BoxLayer> boxes = {{BoxLayer::kBox, 10, 1, 100, 4, 120, Rgb565(220, 30, 30)},
                                          {BoxLayer::kBoxAsRows, 50, 0, 90, 5, 70, Rgb565(30, 40, 220)}};
     enum Frame { kGround, kNoGround, kClearThenGround, kClearOnly };
@@ -959,15 +958,7 @@ TEST(CanvasSpans, KeptSpriteColoursFollowAPaletteThatFlipsEveryDraw) {
                                                     RandomSprite(rng, 90, 12, true, 40, 63),
                                                     RandomSprite(rng, 130, 9, false, 1, 63)};
     uint16_t palette[256] = {};
-    struct Restore {
-        ~Restore() {
-            SetSpanSimd(true);
-            SetSpanMaskedStores(true);
-        }
-    } restore;
-    for (int mode = 0; mode < 3; ++mode) {
-        SetSpanSimd(mode != 1);
-        SetSpanMaskedStores(mode != 2);
+    ForEachSpanMode([&](int mode) {
         for (size_t i = 0; i < data.size(); ++i) {
             WSprite kept;
             ASSERT_TRUE(kept.Create(palette, data[i].data(), data[i].size()));
@@ -986,7 +977,7 @@ TEST(CanvasSpans, KeptSpriteColoursFollowAPaletteThatFlipsEveryDraw) {
                             << "mode " << mode << " sprite " << i << " draw " << d << " at " << x << "," << y;
             }
         }
-    }
+    });
 }
 
 // Threads drawing the same kept sprites at once, each onto its own canvas, under a budget
