@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <string>
 
-#include "core/appfonts.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
 #include "engine/wmsg.h"
@@ -17,6 +16,7 @@
 #include "screens/ping.h"
 #include "screens/selpersonwnd.h"
 #include "screens/serverwnd.h"
+#include "screens/samplescreens.h"
 #include "screens/screenstest.h"
 #include "support/shots.h"
 #include "support/tempdir.h"
@@ -29,26 +29,12 @@ CharacterSlot LoginShotSlot(int slot, int32_t id, const std::string& name, const
     return SlotOf(slot, id, name, occupation, 30);
 }
 
-TEST(LoginScreenPictures, ServerListLoginAndSelection) {
-    const fs::path game = ZV_GAME_DIR;
-    if (!fs::exists(game / "menu/server.dat")) GTEST_SKIP() << "no sample game";
-    // Named before the working directory moves to the scratch folder.
+using LoginScreenPictures = SampleStartScreens;
+
+TEST_F(LoginScreenPictures, ServerListLoginAndSelection) {
     const std::string serverShot = ShotPath("server_list.bmp");
     const std::string loginShot = ShotPath("login.bmp");
     const std::string selectionShot = ShotPath("character_selection.bmp");
-    TempDir dir;
-    fs::copy(game / "menu", dir.path() / "menu", fs::copy_options::recursive);
-    fs::copy_file(game / "server.lst", dir.path() / "server.lst");
-    ScopedCwd cwd(dir.path());
-    WFile::OpenDataFile("menu/share.dat");
-    AppFonts fonts;
-    bool haveFonts = fonts.Create(false);
-    if (haveFonts) g_AppFonts = &fonts;
-    ConnectScreenLinks();
-    g_WinGame = new WinGame();
-    InstallLoginScreens();
-    ResetPingTable();
-
     CreateLoginScreen(StartScreens::kServerList);
     // The list starts a real ping of the sample host; its answer would race the fixed
     // speed set for the picture.
@@ -86,14 +72,6 @@ TEST(LoginScreenPictures, ServerListLoginAndSelection) {
     WCanvas selCanvas(800, 600);
     sel.Draw(&selCanvas);
     EXPECT_TRUE(selCanvas.SaveBMP(selectionShot.c_str(), true));
-
-    ReleaseLoginPhase();
-    g_AppFonts = nullptr;
-    delete g_WinGame;
-    g_WinGame = nullptr;
-    ResetPingTable();
-    WaitForPingDrivers(3000);
-    WFile::CloseDataFile("menu/share.dat");
 }
 
 // The agreement's slider with the sample game's thumb: dragged from the top of its track
