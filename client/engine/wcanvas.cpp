@@ -316,8 +316,13 @@ void WDrawTarget::SpanGroup(size_t rowBase, int cx0, unsigned open, unsigned par
     }
     const auto colourLanes = [&px](auto... k) { return _mm_setr_epi16(static_cast<short>(px[k].colour)...); };
     const auto alphaLanes = [&px](auto... k) { return _mm_setr_epi16(static_cast<short>(px[k].a256)...); };
-    const __m128i c = colourLanes(0, 1, 2, 3, 4, 5, 6, 7);
-    const __m128i a = alphaLanes(0, 1, 2, 3, 4, 5, 6, 7);
+    SpanLanes<kAdditive>(rowBase, cx0, open, partial, cov, part, bit0, colourLanes(0, 1, 2, 3, 4, 5, 6, 7),
+                         alphaLanes(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+template <bool kAdditive, typename Lane>
+void WDrawTarget::SpanLanes(size_t rowBase, int cx0, unsigned open, unsigned partial, uint64_t& cov, uint64_t& part,
+                            int bit0, Lane c, Lane a) {
     const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
     const __m128i drawn = _mm_andnot_si128(_mm_cmpeq_epi16(a, zero), LaneMask(open));
     if (partial == 0) {
@@ -627,6 +632,164 @@ void WDrawTarget::CoverageSpan(int x, int y, const uint8_t* coverage, int n, uin
     int common = A256(alpha);
     if (common == 0) return;
     SpanOf<false>(x, y, n, [&](int k) { return SpanPixel{colour, (A256(coverage[k]) * common) >> 8}; });
+}
+
+void WDrawTarget::BlendRuns(int x, int y, const BlendRun* runs, int count, int scale) {
+    if (count <= 0 || scale <= 0) return;
+    if (cov_ == nullptr) {
+        for (const BlendRun* r = runs; r != runs + count; ++r) BlendSpan(x + r->at, y, r->n, r->colour, r->alpha * scale / 255);
+        return;
+    }
+    if (y < cy0_ || y >= cy1_) return;
+    // Each run as BlendRect's row: open pixels take a box note (joined to the last one when
+    // it is the same box on the same word), partly covered ones the colour behind theirs.
+    const size_t rowBase = static_cast<size_t>(y) * width_;
+    uint64_t* cov = cov_ + static_cast<size_t>(y) * words_;
+    uint64_t* part = part_ + static_cast<size_t>(y) * words_;
+    std::vector<WCanvas::BoxOver>& boxes = canvas_->boxesOver_;
+#ifdef __SSE2__
+    BoxLanes lanes;  // made when a partly covered pixel first needs them, for lanesKey
+    uint32_t lanesKey = UINT32_MAX;
+#endif
+    for (const BlendRun* run = runs; run != runs + count; ++run) {
+        const int a = A256(run->alpha * scale / 255);
+        if (a == 0) continue;
+        const uint16_t colour = run->colour;
+        int cx = x + run->at, n = run->n, skip;
+        if (!Clip(cx, y, n, skip)) continue;
+        if (a >= 256) {
+            Fill(cx, y, n, colour);
+            continue;
+        }
+        const int end = cx + n;
+        for (int at = cx; at < end;) {
+            const int wd = at >> 6, wordStart = wd << 6;
+            const int lo = at - wordStart, hi = std::min(64, end - wordStart);
+            at = wordStart + hi;
+            const uint64_t m = SpanMask(lo, hi), open = m & ~cov[wd];
+            if (open == 0) continue;
+            const uint64_t partial = open & part[wd], fresh = open & ~partial;
+            if (fresh != 0) {
+                const auto base = static_cast<uint32_t>(rowBase + static_cast<size_t>(wordStart));
+                const auto word = static_cast<uint32_t>(static_cast<size_t>(y) * words_ + wd);
+                if (!boxes.empty() && boxes.back().base == base && boxes.back().colour == colour &&
+                    boxes.back().a == a && (boxes.back().bits & fresh) == 0) {
+                    boxes.back().bits |= fresh;
+                    canvas_->JoinLastBoxNote(word, fresh);
+                } else {
+                    boxes.push_back({fresh, base, word, colour, static_cast<uint16_t>(a)});
+                    canvas_->ChainBoxNote(word, fresh, colour, static_cast<uint16_t>(a));
+                }
+            }
+            if (partial == 0) continue;
+#ifdef __SSE2__
+            if (lanes_ && wordStart + 64 <= width_) {
+                const uint32_t key = colour | static_cast<uint32_t>(a) << 16;
+                if (key != lanesKey) {
+                    lanes = MakeBoxLanes(colour, a);
+                    lanesKey = key;
+                }
+                Accum* acc = AccumAt(rowBase + static_cast<size_t>(wordStart));
+                uint64_t closed = 0;
+                for (int q = lo >> 3; q <= (hi - 1) >> 3; ++q) {
+                    const unsigned byte = static_cast<unsigned>(partial >> (8 * q)) & 0xFF;
+                    if (byte == 0) continue;
+                    closed |= static_cast<uint64_t>(BoxGroup(lanes, acc + 8 * q, pixels_ + rowBase + wordStart + 8 * q,
+                                                             byte, byte))
+                              << (8 * q);
+                }
+                part[wd] &= ~closed;
+                cov[wd] |= closed;
+                continue;
+            }
+#endif
+            for (uint64_t b = partial; b != 0; b &= b - 1) BlendAt(wordStart + __builtin_ctzll(b), y, colour, a);
+        }
+    }
+}
+
+void WDrawTarget::BlendColoursMaskedRows(int x, int y, int rows, const uint16_t* colours, size_t stride,
+                                         const uint64_t* masks, int n, int alpha) {
+    const int a = A256(alpha);
+    if (a == 0 || n <= 0 || rows <= 0) return;
+    const int words = (n + 63) >> 6;
+    if (a >= 256 || cov_ == nullptr) {
+        // The runs of set bits as spans.
+        for (int r = 0; r < rows; ++r)
+            for (int i = 0; i < words; ++i)
+                for (uint64_t b = masks[static_cast<size_t>(r) * words + i]; b != 0;) {
+                    const int s = __builtin_ctzll(b);
+                    const uint64_t rest = ~(b >> s);
+                    const int e = rest == 0 ? 64 : s + __builtin_ctzll(rest);
+                    const int k = 64 * i + s;
+                    BlendColours(x + k, y + r, colours + static_cast<size_t>(r) * stride + k, e - s, alpha);
+                    b &= ~SpanMask(s, e);
+                }
+        return;
+    }
+    const int r0 = std::max(0, cy0_ - y), r1 = std::min(rows, cy1_ - y);
+    const int c0 = std::max(x, cx0_), c1 = std::min(x + n, cx1_);
+    if (r0 >= r1 || c1 <= c0) return;
+    const int wFirst = c0 >> 6, wLast = (c1 - 1) >> 6;
+#ifdef __SSE2__
+    const __m128i alphas = _mm_set1_epi16(static_cast<short>(a));
+#endif
+    for (int r = r0; r < r1; ++r) {
+        const size_t rowBase = static_cast<size_t>(y + r) * width_;
+        uint64_t* cov = cov_ + static_cast<size_t>(y + r) * words_;
+        uint64_t* part = part_ + static_cast<size_t>(y + r) * words_;
+        const uint64_t* m = masks + static_cast<size_t>(r) * words;
+        const uint16_t* cr = colours + static_cast<size_t>(r) * stride;
+        for (int w = wFirst; w <= wLast; ++w) {
+            const int wordStart = w << 6;
+            const int k0 = wordStart - x;  // picture column of the word's bit 0 (-64 < k0)
+            uint64_t bits;
+            if (k0 < 0) {
+                bits = m[0] << -k0;
+            } else {
+                const int i = k0 >> 6, o = k0 & 63;
+                bits = i < words ? m[i] >> o : 0;
+                if (o != 0 && i + 1 < words) bits |= m[i + 1] << (64 - o);
+            }
+            bits &= SpanMask(std::max(c0 - wordStart, 0), std::min(c1 - wordStart, 64)) & ~cov[w];
+            if (bits == 0) continue;
+            const uint16_t* from = cr + k0;  // from[bit]: the colour of the word's pixel bit
+#ifdef __SSE2__
+            // Groups of eight inside the row as eight lanes, the others pixel by pixel below.
+            if (lanes_) {
+                for (uint64_t g = bits; g != 0;) {
+                    const int q = __builtin_ctzll(g) >> 3;
+                    const unsigned byte = static_cast<unsigned>(g >> (8 * q)) & 0xFF;
+                    g &= ~(0xFFull << (8 * q));
+                    if (wordStart + 8 * q + 8 > width_) continue;
+                    bits &= ~(0xFFull << (8 * q));
+                    SpanLanes<false>(rowBase, wordStart + 8 * q, byte, static_cast<unsigned>(part[w] >> (8 * q)) & 0xFF,
+                                     cov[w], part[w], 8 * q,
+                                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 8 * q)), alphas);
+                }
+                if (bits == 0) continue;
+            }
+#endif
+            Accum* acc = AccumAt(rowBase + static_cast<size_t>(wordStart));
+            const uint64_t partial = bits & part[w], fresh = bits & ~partial;
+            for (uint64_t b = fresh; b != 0; b &= b - 1) {
+                const int bit = __builtin_ctzll(b);
+                StartAccum(acc[bit], from[bit], a, 256 - a);
+            }
+            part[w] |= fresh;
+            canvas_->partialCount_ += static_cast<size_t>(__builtin_popcountll(fresh));
+            uint64_t closed = 0;
+            for (uint64_t b = partial; b != 0; b &= b - 1) {
+                const int bit = __builtin_ctzll(b);
+                if (BlendBehind(acc[bit], from[bit], a)) {
+                    pixels_[rowBase + static_cast<size_t>(wordStart + bit)] = Resolve(acc[bit], 0);
+                    closed |= 1ull << bit;
+                }
+            }
+            cov[w] |= closed;
+            part[w] &= ~closed;
+        }
+    }
 }
 
 namespace {

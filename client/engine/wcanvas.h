@@ -81,6 +81,20 @@ public:
     // Per-pixel alpha (0..255 each) scaled by a common alpha.
     void BlendColoursMasked(int x, int y, const uint16_t* colours, const uint8_t* alphas, int n,
                             int alpha);
+    // A row's one-colour runs (a sprite row's solid and translucent runs): run k draws as
+    // BlendSpan(x + at, y, n, colour, alpha * scale / 255), in order, with the row's clip
+    // and state looked up once.
+    struct BlendRun {
+        uint16_t at, colour;
+        uint8_t n, alpha;
+    };
+    void BlendRuns(int x, int y, const BlendRun* runs, int count, int scale);
+    // The rows of a picture at one alpha: pixel (x + k, y + r), 0 <= k < n, is drawn as
+    // BlendColours draws colours[r * stride + k] where bit k & 63 of masks[r * words + (k >> 6)]
+    // is set (words = (n + 63) / 64; no bit at or past n). Up to 7 colours before and after
+    // a row are read, as by PutColoursMasked. A kept sprite's pixels drawn translucent.
+    void BlendColoursMaskedRows(int x, int y, int rows, const uint16_t* colours, size_t stride,
+                                const uint64_t* masks, int n, int alpha);
     // A glyph row: coverage 0..255 per pixel of one colour, scaled by alpha.
     void CoverageSpan(int x, int y, const uint8_t* coverage, int n, uint16_t colour, int alpha);
     void BlendPixel(int x, int y, uint16_t colour, int alpha);
@@ -181,6 +195,10 @@ private:
     template <bool kAdditive, typename Source>
     void SpanGroup(size_t rowBase, int cx0, unsigned open, unsigned partial, uint64_t& cov, uint64_t& part, int bit0,
                    Source source);
+    // SpanGroup with the eight colours and alphas (0..256) already in lanes (Lane: __m128i).
+    template <bool kAdditive, typename Lane>
+    void SpanLanes(size_t rowBase, int cx0, unsigned open, unsigned partial, uint64_t& cov, uint64_t& part, int bit0,
+                   Lane c, Lane a);
     // The body of PutColoursMasked and PutCodesMasked; kStores: with 32-lane masked
     // stores; table: null for colours (cells of two bytes), else the colours of the codes.
     template <bool kStores, typename Cell>
