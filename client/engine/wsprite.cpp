@@ -9,13 +9,18 @@
 
 #include "engine/wcanvas.h"
 
-// What a sprite keeps over one palette, in one of two forms chosen from its data:
+// What a sprite keeps over one palette, in one of three forms chosen from its data:
 //  - masked: every pixel's colour and, per row, a mask of the opaque pixels, so an opaque
 //    draw puts its rows with one masked write; for every sprite where the canvas has masked
 //    stores, else for rows of many short runs and for sprites at most a word wide;
 //  - table: the colour of every data byte (header and operation bytes included, so a
 //    literal run's colours sit at its indices' offsets), so a literal run is a copy; for
-//    long runs, where a span per run costs little.
+//    long runs, where a span per run costs little;
+//  - none: no opaque pixel (a shadow): the one-colour runs alone.
+// The masked form and none keep the one-colour runs (solid and translucent) of each row
+// too, and the masked form a mask of the literal runs' pixels where solid runs stand
+// beside them: a translucent draw is then one masked blend for the literal pixels and a
+// call per row for the runs, each run a box note as BlendSpan makes it.
 // Until built, the block holds nothing, so a sprite that is never drawn twice costs only
 // the block.
 //
@@ -42,16 +47,24 @@ struct SpriteColours {
     std::vector<uint16_t> at;      // the palette it was built over, then the colours; empty: not built
     std::vector<uint64_t> masks;   // masked: per row, (width + 63) / 64 words of opaque pixels
     std::vector<uint16_t> translucentRows;  // masked: the rows with translucent runs, in order
+    std::vector<uint64_t> literal;  // masked: as masks, the literal runs' pixels; empty: the same as masks
+    std::vector<WDrawTarget::BlendRun> runs;  // masked and none: every row's one-colour runs, in order
+    std::vector<uint32_t> runStart;           // row r's runs are runs[runStart[r]..runStart[r + 1])
     Form form = kUndecided;        // set at the first build, from the data
     bool drawn = false;            // drawn opaque once: the next such draw builds
     std::atomic<uint64_t> used{0}; // when last drawn from (the store's clock)
-    size_t Bytes() const { return at.size() * sizeof(uint16_t) + masks.size() * sizeof(uint64_t) +
-               translucentRows.size() * sizeof(uint16_t);
+    size_t Bytes() const {
+        return at.size() * sizeof(uint16_t) + (masks.size() + literal.size()) * sizeof(uint64_t) +
+               translucentRows.size() * sizeof(uint16_t) + runs.size() * sizeof(WDrawTarget::BlendRun) +
+               runStart.size() * sizeof(uint32_t);
     }
     void Drop() {
         std::vector<uint16_t>().swap(at);
         std::vector<uint64_t>().swap(masks);
         std::vector<uint16_t>().swap(translucentRows);
+        std::vector<uint64_t>().swap(literal);
+        std::vector<WDrawTarget::BlendRun>().swap(runs);
+        std::vector<uint32_t>().swap(runStart);
     }
     ~SpriteColours();
 };
@@ -123,31 +136,49 @@ private:
     std::atomic<uint64_t> clock_{0};
 };
 
-// Decodes rows of sprite data (checked) into c over the palette copy at c.at[0..255].
+// Decodes rows of sprite data (checked) into c over the palette copy at c.at[0..255]: the
+// colours and masks where c.masks is sized (the masked form), the one-colour runs always.
 void SpriteDecode(SpriteColours& c, const uint8_t* data, int width, int height) {
     const size_t w = static_cast<size_t>(width), words = (w + 63) / 64;
+    const bool masked = !c.masks.empty();
     uint16_t* image = c.at.data() + SpriteColours::kPalette;
     const uint16_t* pal = c.at.data();
+    c.runStart.assign(static_cast<size_t>(height) + 1, 0);
+    bool solid = false;
     for (int r = 0; r < height; ++r) {
+        c.runStart[static_cast<size_t>(r)] = static_cast<uint32_t>(c.runs.size());
         const uint8_t* op = data + static_cast<uint32_t>(SpriteRead32(data + 16 + 4 * r));
         uint16_t* row = image + static_cast<size_t>(r) * w;
-        uint64_t* mask = c.masks.data() + static_cast<size_t>(r) * words;
+        uint64_t* mask = masked ? c.masks.data() + static_cast<size_t>(r) * words : nullptr;
+        uint64_t* literal = masked ? c.literal.data() + static_cast<size_t>(r) * words : nullptr;
         int px = 0;
-        const auto opaque = [&](int n) {
-            for (int k = px; k < px + n; ++k) mask[k >> 6] |= 1ull << (k & 63);
+        const auto set = [&](uint64_t* bits, int n) {
+            for (int k = px; k < px + n; ++k) bits[k >> 6] |= 1ull << (k & 63);
+        };
+        const auto run = [&](int n, uint8_t index, int alpha) {
+            if (n > 0 && alpha > 0)
+                c.runs.push_back({static_cast<uint16_t>(px), pal[index], static_cast<uint8_t>(n),
+                                  static_cast<uint8_t>(alpha)});
         };
         while (*op != 0) {
             const uint8_t b = op[0];
             int n = b & 0x3F;
             switch (b >> 6) {
                 case 1:
-                    for (int k = 0; k < n; ++k) row[px + k] = pal[op[1 + k]];
-                    opaque(n);
+                    if (masked) {
+                        for (int k = 0; k < n; ++k) row[px + k] = pal[op[1 + k]];
+                        set(mask, n);
+                        set(literal, n);
+                    }
                     op += 1 + n;
                     break;
                 case 2:
-                    std::fill(row + px, row + px + n, pal[op[1]]);
-                    opaque(n);
+                    if (masked) {
+                        std::fill(row + px, row + px + n, pal[op[1]]);
+                        set(mask, n);
+                    }
+                    run(n, op[1], 255);
+                    solid = solid || n > 0;
                     op += 2;
                     break;
                 case 3:
@@ -157,12 +188,16 @@ void SpriteDecode(SpriteColours& c, const uint8_t* data, int width, int height) 
                     if (c.translucentRows.empty() || c.translucentRows.back() != r)
                         c.translucentRows.push_back(static_cast<uint16_t>(r));
                     n = (b & 0x20) ? 1 : b & 0x1F;
+                    run(n, op[1], (b & 0x20) ? WSprite::LevelAlpha(b & 0x1F) : op[2]);
                     op += (b & 0x20) ? 2 : 3;
                     break;
             }
             px += n;
         }
     }
+    c.runStart[static_cast<size_t>(height)] = static_cast<uint32_t>(c.runs.size());
+    // Without solid runs the literal pixels are the opaque ones.
+    if (!solid) std::vector<uint64_t>().swap(c.literal);
 }
 
 // Sprites larger than this are walked on every draw: their decode would crowd out many
@@ -203,11 +238,12 @@ SpriteColours::Form SpriteFormOf(const uint8_t* data, int width, int height) {
     return SpriteColours::kTable;
 }
 
-// What an opaque draw draws from, or null (the draw walks the operations and looks its
-// colours up): built on the second opaque draw over the same palette colours, rebuilt
-// when they changed. `held` keeps the block's lock for the draw.
+// What a draw draws from, or null (the draw walks the operations and looks its colours
+// up): built on the second draw, opaque or translucent, over the same palette colours,
+// rebuilt when they changed. `held` keeps the block's lock for the draw. A translucent draw
+// builds no table: it could not draw from one.
 const SpriteColours* SpriteColoursFor(SpriteColours& c, const uint16_t* palette, const uint8_t* data, size_t length,
-                                      int width, int height, std::unique_lock<SpriteLock>& held) {
+                                      int width, int height, bool translucent, std::unique_lock<SpriteLock>& held) {
     if (width <= 0 || height <= 0) return nullptr;
     held = std::unique_lock<SpriteLock>(c.lock);
     SpriteColourStore& store = SpriteColourStore::Get();
@@ -216,25 +252,27 @@ const SpriteColours* SpriteColoursFor(SpriteColours& c, const uint16_t* palette,
         c.used.store(store.Tick(), std::memory_order_relaxed);
         return &c;
     }
-    if (!c.drawn || c.form == SpriteColours::kNone) {
+    if (!c.drawn) {
         c.drawn = true;
         held.unlock();
         return nullptr;
     }
-    if (c.form == SpriteColours::kUndecided) {
-        c.form = SpriteFormOf(data, width, height);
-        if (c.form == SpriteColours::kNone) {
-            held.unlock();
-            return nullptr;
-        }
+    if (c.form == SpriteColours::kUndecided) c.form = SpriteFormOf(data, width, height);
+    if (translucent && c.form == SpriteColours::kTable) {
+        held.unlock();
+        return nullptr;
     }
     const bool fresh = c.at.empty();
-    if (c.form == SpriteColours::kMasked) {
+    if (c.form == SpriteColours::kMasked || c.form == SpriteColours::kNone) {
         // The palette before the colours and a group's worth after them: the masked draw
         // reads whole groups of eight.
-        c.at.assign(kPalette + static_cast<size_t>(width) * static_cast<size_t>(height) + 8, 0);
-        c.masks.assign(static_cast<size_t>(height) * ((static_cast<size_t>(width) + 63) / 64), 0);
+        const bool masked = c.form == SpriteColours::kMasked;
+        const size_t words = masked ? static_cast<size_t>(height) * ((static_cast<size_t>(width) + 63) / 64) : 0;
+        c.at.assign(kPalette + (masked ? static_cast<size_t>(width) * static_cast<size_t>(height) + 8 : 0), 0);
+        c.masks.assign(words, 0);
+        c.literal.assign(words, 0);
         c.translucentRows.clear();
+        c.runs.clear();
         std::memcpy(c.at.data(), palette, kPalette * sizeof(uint16_t));
         SpriteDecode(c, data, width, height);
     } else {
@@ -449,8 +487,30 @@ void WSprite::DrawFunc(WDrawTarget& t, int x, int y, int style) const {
     int left = t.ClipX0() - x, right = t.ClipX1() - x;  // visible columns of the sprite
     std::unique_lock<SpriteLock> held;
     const SpriteColours* kept = nullptr;
-    if (colours_ != nullptr && alpha >= 255 && !additive && r0 < r1)
-        kept = SpriteColoursFor(*colours_, pal, data_, length_, width_, height_, held);
+    if (colours_ != nullptr && !additive && r0 < r1)
+        kept = SpriteColoursFor(*colours_, pal, data_, length_, width_, height_, alpha < 255, held);
+    if (kept != nullptr && (alpha < 255 || kept->form == SpriteColours::kNone)) {
+        if (kept->form != SpriteColours::kTable) {
+            // Translucent: the literal pixels in one masked blend, then each row's one-colour
+            // runs (kept in the row's order, so its box notes are the walk's).
+            if (kept->form == SpriteColours::kMasked) {
+                const size_t words = (static_cast<size_t>(width_) + 63) / 64;
+                const std::vector<uint64_t>& literal = kept->literal.empty() ? kept->masks : kept->literal;
+                t.BlendColoursMaskedRows(
+                    x, y + r0, r1 - r0,
+                    kept->at.data() + SpriteColours::kPalette + static_cast<size_t>(r0) * static_cast<size_t>(width_),
+                    static_cast<size_t>(width_), literal.data() + static_cast<size_t>(r0) * words, width_, alpha);
+            }
+            const uint32_t* start = kept->runStart.data();
+            for (int r = r0; r < r1; ++r)
+                if (start[r] != start[r + 1])
+                    t.BlendRuns(x, y + r, kept->runs.data() + start[r], static_cast<int>(start[r + 1] - start[r]), alpha);
+            return;
+        }
+        // The table holds the opaque colours alone.
+        kept = nullptr;
+        held.unlock();
+    }
     if (kept == nullptr && narrow_ != nullptr && alpha >= 255 && !additive) {
         const Narrow& d = *narrow_;
         for (int r = r0; r < r1; ++r)
@@ -461,16 +521,21 @@ void WSprite::DrawFunc(WDrawTarget& t, int x, int y, int style) const {
     // Table form: colours[i] is pal[data_[i]].
     const uint16_t* colours =
         kept != nullptr && kept->form == SpriteColours::kTable ? kept->at.data() + SpriteColours::kPalette : nullptr;
-    // Masked form: the opaque pixels of every row in one masked write, then the translucent
-    // runs by the operations (each pixel is drawn once, so the order does not matter).
-    const bool translucentOnly = kept != nullptr && kept->form == SpriteColours::kMasked;
-    if (translucentOnly) {
+    // Masked form: the opaque pixels of every row in one masked write, then the kept runs of
+    // the rows with translucent runs (each pixel is drawn once, so the order does not matter;
+    // the solid runs among them are covered by now and draw nothing).
+    if (kept != nullptr && kept->form == SpriteColours::kMasked) {
         const size_t words = (static_cast<size_t>(width_) + 63) / 64;
         t.PutColoursMasked(x, y + r0, r1 - r0,
                            kept->at.data() + SpriteColours::kPalette + static_cast<size_t>(r0) * static_cast<size_t>(width_),
                            static_cast<size_t>(width_), kept->masks.data() + static_cast<size_t>(r0) * words, width_);
+        const std::vector<uint16_t>& rows = kept->translucentRows;
+        const uint32_t* start = kept->runStart.data();
+        for (auto it = std::lower_bound(rows.begin(), rows.end(), r0); it != rows.end() && *it < r1; ++it)
+            t.BlendRuns(x, y + *it, kept->runs.data() + start[*it], static_cast<int>(start[*it + 1] - start[*it]), 255);
+        return;
     }
-    // A row by its operations (in the masked form only its translucent runs are left).
+    // A row by its operations.
     const auto walk = [&](int r) {
         const uint8_t* op = data_ + static_cast<uint32_t>(SpriteRead32(data_ + 16 + 4 * r));
         if (*op == 0) return;  // an empty row
@@ -485,7 +550,7 @@ void WSprite::DrawFunc(WDrawTarget& t, int x, int y, int style) const {
             int n = b & 0x3F;
             switch (b >> 6) {
                 case 1:
-                    if (px + n > left && !translucentOnly) {
+                    if (px + n > left) {
                         if (additive)
                             t.AddIndexed(x + px, ty, op + 1, n, pal, alpha);
                         else if (colours != nullptr)
@@ -498,7 +563,7 @@ void WSprite::DrawFunc(WDrawTarget& t, int x, int y, int style) const {
                     op += 1 + n;
                     break;
                 case 2:
-                    if (px + n > left && !translucentOnly) {
+                    if (px + n > left) {
                         uint16_t c = pal[op[1]];
                         if (additive) {
                             for (int k = 0; k < n; ++k) t.AddSpan(x + px + k, ty, &c, 1, alpha);
@@ -539,10 +604,5 @@ void WSprite::DrawFunc(WDrawTarget& t, int x, int y, int style) const {
             px += n;
         }
     };
-    if (translucentOnly) {
-        const std::vector<uint16_t>& rows = kept->translucentRows;
-        for (auto it = std::lower_bound(rows.begin(), rows.end(), r0); it != rows.end() && *it < r1; ++it) walk(*it);
-    } else {
-        for (int r = r0; r < r1; ++r) walk(r);
-    }
+    for (int r = r0; r < r1; ++r) walk(r);
 }

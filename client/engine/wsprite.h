@@ -108,9 +108,10 @@ private:
     std::string error_;
     std::shared_ptr<const Narrow> narrow_;  // shared by duplicates; null: walk the operations
     // Other sprites made by Create, and narrow ones of 16 x 16 pixels or more, keep, once
-    // drawn opaque a second time over the same palette contents, their picture decoded: every
-    // pixel's colour and a mask of each row's opaque pixels, so an opaque draw writes eight
-    // pixels at once instead of a span per run or a look-up per pixel (about two bytes a
-    // pixel, under one budget for all sprites; shared by duplicates).
+    // drawn a second time (opaque or translucent, not additive) over the same palette
+    // contents, their picture decoded: every pixel's colour, a mask of each row's opaque
+    // pixels and its one-colour runs, so an opaque draw writes eight pixels at once and a
+    // translucent one blends them, instead of a span per run or a look-up per pixel (about
+    // two bytes a pixel, under one budget for all sprites; shared by duplicates).
     std::shared_ptr<SpriteColours> colours_;
 };

@@ -980,6 +980,135 @@ TEST(CanvasSpans, KeptSpriteColoursFollowAPaletteThatFlipsEveryDraw) {
     });
 }
 
+namespace {
+
+// A sprite of the operation kinds whose bits are set in `kinds` (bit k: kind k of
+// RandomSprite: literal, solid, skip, one alpha pixel, translucent run), runs up to maxRun.
+std::vector<uint8_t> SpriteOfKinds(std::mt19937& rng, int w, int h, unsigned kinds, int maxRun) {
+    std::vector<uint8_t> d;
+    for (;;) {
+        d = RandomSprite(rng, w, h, false, 1, maxRun);
+        // Rebuilt from the random rows, the kinds not wanted turned into skips.
+        std::vector<uint8_t> out(d.begin(), d.begin() + 16 + 4 * static_cast<ptrdiff_t>(h));
+        for (int r = 0; r < h; ++r) {
+            uint32_t at;
+            std::memcpy(&at, &d[16 + 4 * static_cast<size_t>(r)], 4);
+            const uint32_t now = static_cast<uint32_t>(out.size());
+            std::memcpy(&out[16 + 4 * static_cast<size_t>(r)], &now, 4);
+            for (const uint8_t* op = d.data() + at; *op != 0;) {
+                int bytes, n;
+                WSprite::OperationShape(op, &bytes, &n);
+                const int kind = op[0] >> 6 == 1 ? 0 : op[0] >> 6 == 2 ? 1 : op[0] >> 6 == 3 ? 2 : (op[0] & 0x20) ? 3 : 4;
+                if ((kinds >> kind) & 1)
+                    out.insert(out.end(), op, op + bytes);
+                else if (n > 0)
+                    out.push_back(static_cast<uint8_t>(0xC0 | n));
+                op += bytes;
+            }
+            out.push_back(0);
+        }
+        if (out.size() > 16 + 5 * static_cast<size_t>(h)) return out;
+    }
+}
+
+}  // namespace
+
+// Sprites drawn translucent again keep their colours and runs: the literal pixels go as one
+// masked blend, the solid and translucent runs a row at a time, each a box note where the
+// pixels are open. The pictures are those of sprites made anew for every draw (which walk
+// their operations) to the bit: global alphas from 1 to 254 and opaque draws, sprites of
+// every kind of run, of literal runs alone and of translucent runs alone (a shadow), wider
+// and narrower than a word, across every canvas edge and a narrowed clip, over open,
+// partly covered and covered pixels and a ground drawn behind whole every frame (whose
+// notes kept from the frame before stay), through a palette changed in place, on a canvas
+// with every fast path on and off and on a bitmap.
+TEST(CanvasSpans, KeptSpritesDrawnTranslucentMatchTheWalk) {
+    std::mt19937 rng(2026);
+    constexpr int w = 200, h = 48;
+    const std::vector<std::vector<uint8_t>> data = {
+        SpriteOfKinds(rng, 40, 20, 0x1F, 6),    // every kind, short runs: many notes
+        SpriteOfKinds(rng, 130, 14, 0x1F, 63),  // every kind, wider than a word
+        SpriteOfKinds(rng, 70, 16, 0x05, 20),   // literal runs alone
+        SpriteOfKinds(rng, 60, 12, 0x1C, 12),   // translucent runs alone: no opaque pixel
+        SpriteOfKinds(rng, 24, 16, 0x07, 5),    // narrow and opaque
+        SpriteOfKinds(rng, 90, 10, 0x1E, 63),   // runs of one colour alone
+    };
+    std::vector<uint16_t> palette(256), changed;
+    for (auto& c : palette) c = static_cast<uint16_t>(rng());
+    changed = palette;
+    for (int k = 0; k < 256; k += 5) changed[static_cast<size_t>(k)] = static_cast<uint16_t>(rng());
+    const int alphas[] = {1, 37, 128, 200, 254, 255};
+    struct At {
+        int sprite, x, y, alpha;
+    };
+    std::vector<std::vector<At>> frames;
+    for (int f = 0; f < 8; ++f) {
+        std::vector<At> frame;
+        for (int k = 0; k < 12; ++k) {
+            const int i = static_cast<int>(rng() % data.size());
+            int x = static_cast<int>(rng() % w) - 30, y = static_cast<int>(rng() % (h + 10)) - 5;
+            if (k % 5 == 0) x = -static_cast<int>(rng() % 40);
+            if (k % 5 == 1) x = w - static_cast<int>(rng() % 40);
+            if (k % 5 == 2) y = -static_cast<int>(rng() % 10);
+            if (k % 5 == 3) y = h - static_cast<int>(rng() % 10);
+            frame.push_back({i, x, y, alphas[rng() % std::size(alphas)]});
+        }
+        // Frames 2 and 3 draw the same as frame 1: their notes over the ground are kept.
+        frames.push_back(f == 2 || f == 3 ? frames[1] : frame);
+    }
+    // The pictures of all frames; kept: the same sprite objects every draw.
+    const auto draw = [&](bool kept, bool bitmap) {
+        uint16_t pal[256];
+        std::memcpy(pal, palette.data(), sizeof pal);
+        std::vector<WSprite> sprites(data.size());
+        for (size_t i = 0; i < data.size(); ++i) EXPECT_TRUE(sprites[i].Create(pal, data[i].data(), data[i].size()));
+        WCanvas ground(w, h), canvas(w, h);
+        ground.Clear(0x2945);
+        for (int k = 0; k < 6; ++k) {
+            sprites[k % 3].SetUserData(255);
+            ground.SetPos(k * 31 - 10, k * 7 - 4)->Draw(&sprites[k % 3], 0);
+        }
+        ground.EndFrame();
+        WBitmap picture;
+        EXPECT_TRUE(picture.Create(w, h));
+        picture.Clear(0x2945);
+        std::vector<uint16_t> out;
+        for (size_t f = 0; f < frames.size(); ++f) {
+            std::memcpy(pal, (f >= 5 ? changed : palette).data(), sizeof pal);
+            if (f == 4) canvas.SetClip(13, 5, w - 40, h - 11);
+            if (f == 5) canvas.ResetClip();
+            for (const At& d : frames[f]) {
+                WSprite fresh;
+                WSprite& s = kept ? sprites[static_cast<size_t>(d.sprite)] : fresh;
+                if (!kept) {
+                    const auto& bytes = data[static_cast<size_t>(d.sprite)];
+                    EXPECT_TRUE(s.Create(pal, bytes.data(), bytes.size()));
+                }
+                s.SetUserData(static_cast<uint32_t>(d.alpha));
+                const int style = d.alpha < 255 ? kDrawAlpha : 0;
+                if (bitmap)
+                    picture.DrawObject(&s, d.x, d.y, style);
+                else
+                    canvas.SetPos(d.x, d.y)->Draw(&s, style);
+            }
+            if (!bitmap) canvas.SetPos(0, 0)->Draw(&ground, 0);
+            const uint16_t* p = bitmap ? picture.Pixels() : canvas.Pixels();
+            out.insert(out.end(), p, p + static_cast<size_t>(w) * h);
+        }
+        return out;
+    };
+    ForEachSpanMode([&](int mode) {
+        for (const bool bitmap : {false, true}) {
+            const std::vector<uint16_t> kept = draw(true, bitmap), fresh = draw(false, bitmap);
+            ASSERT_EQ(kept.size(), fresh.size());
+            for (size_t i = 0; i < kept.size(); ++i)
+                ASSERT_EQ(kept[i], fresh[i]) << "mode " << mode << (bitmap ? " bitmap" : "") << " frame "
+                                             << i / (w * h) << " pixel " << i % (w * h) % w << ","
+                                             << i % (w * h) / w;
+        }
+    });
+}
+
 // Threads drawing the same kept sprites at once, each onto its own canvas, under a budget
 // so small that every new decode drops others, some being drawn from: each picture is the
 // one of a sprite made anew.
