@@ -320,8 +320,9 @@ void WDrawTarget::SpanGroup(size_t rowBase, int cx0, unsigned open, unsigned par
                          alphaLanes(0, 1, 2, 3, 4, 5, 6, 7));
 }
 
+// Inlined into its callers: a call per group of eight costs as much as its lanes.
 template <bool kAdditive, typename Lane>
-void WDrawTarget::SpanLanes(size_t rowBase, int cx0, unsigned open, unsigned partial, uint64_t& cov, uint64_t& part,
+__attribute__((always_inline)) inline void WDrawTarget::SpanLanes(size_t rowBase, int cx0, unsigned open, unsigned partial, uint64_t& cov, uint64_t& part,
                             int bit0, Lane c, Lane a) {
     const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
     const __m128i drawn = _mm_andnot_si128(_mm_cmpeq_epi16(a, zero), LaneMask(open));
@@ -634,6 +635,16 @@ void WDrawTarget::CoverageSpan(int x, int y, const uint8_t* coverage, int n, uin
     SpanOf<false>(x, y, n, [&](int k) { return SpanPixel{colour, (A256(coverage[k]) * common) >> 8}; });
 }
 
+namespace {
+// A box note pushed in the run loop: the growth stays out of line, the common store in it.
+template <class Notes>
+__attribute__((always_inline)) inline void PushNote(Notes& notes, const typename Notes::value_type& note) {
+    if (notes.size() == notes.capacity()) [[unlikely]]
+        notes.reserve(std::max<size_t>(64, 2 * notes.capacity()));
+    notes.push_back(note);
+}
+}  // namespace
+
 void WDrawTarget::BlendRuns(int x, int y, const BlendRun* runs, int count, int scale) {
     if (count <= 0 || scale <= 0) return;
     if (cov_ == nullptr) {
@@ -677,7 +688,7 @@ void WDrawTarget::BlendRuns(int x, int y, const BlendRun* runs, int count, int s
                     boxes.back().bits |= fresh;
                     canvas_->JoinLastBoxNote(word, fresh);
                 } else {
-                    boxes.push_back({fresh, base, word, colour, static_cast<uint16_t>(a)});
+                    PushNote(boxes, {fresh, base, word, colour, static_cast<uint16_t>(a)});
                     canvas_->ChainBoxNote(word, fresh, colour, static_cast<uint16_t>(a));
                 }
             }
