@@ -51,7 +51,7 @@ struct SpriteColours {
     std::vector<WDrawTarget::BlendRun> runs;  // masked and none: every row's one-colour runs, in order
     std::vector<uint32_t> runStart;           // row r's runs are runs[runStart[r]..runStart[r + 1])
     Form form = kUndecided;        // set at the first build, from the data
-    bool drawn = false;            // drawn opaque once: the next such draw builds
+    bool drawn = false;            // drawn once (opaque or translucent): the next draw builds
     std::atomic<uint64_t> used{0}; // when last drawn from (the store's clock)
     size_t Bytes() const {
         return at.size() * sizeof(uint16_t) + (masks.size() + literal.size()) * sizeof(uint64_t) +
