@@ -214,25 +214,46 @@ void DrawObjectPositions(WCanvas* canvas, const GameMap& map, const SceneDrawSta
     }
 }
 
+// The view's rows run from 106 (front) to -30, each over the columns 23 down to -10; row
+// r, column c is tile (viewTileX + r / 2 + Mod2(r) + c, viewTileY - r / 2 + c), so a row is
+// a run of one diagonal of tiles.
+constexpr int kFirstColumn = -10, kColumns = 34;
+
+struct RowTiles {
+    int diagonal;  // tileX - tileY
+    int tileY0;    // tileY of the first column
+};
+
+RowTiles TilesOfRow(const GameMap& map, int row) {
+    return {map.viewTileX - map.viewTileY + 2 * (row / 2) + Mod2(row), map.viewTileY - row / 2 + kFirstColumn};
+}
+
+void AskForTilePersons(const GameMap& map, int tx, int ty) {
+    const GameMap::CellEntry* e = map.TileEntry(tx, ty);
+    if (e == nullptr) return;
+    for (const GameMap::PersonNode* n = e->list; n != nullptr; n = n->next) {
+        if (const Person* p = n->person) {
+            // The fields the scene reads of it before its draw.
+            __builtin_prefetch(&p->heroMarked);
+            __builtin_prefetch(&p->dirty);
+            __builtin_prefetch(&p->deltax);
+            __builtin_prefetch(&p->action);
+        }
+    }
+}
+
 // Asks the memory for the persons on a row of tiles while the row before is drawn: each
 // lies far from the others and is reached through its tile's list, so met one by one the
 // scene would wait for each in turn.
-void AskForRowPersons(const GameMap& map, int row) {
-    const int p2 = Mod2(row);
-    for (int col = 23; col >= -10; --col) {
-        const int tx = map.viewTileX + row / 2 + p2 + col, ty = map.viewTileY - row / 2 + col;
-        if (tx < 0 || tx >= GameMap::kMaxX || ty < 0 || ty >= 501) continue;
-        const GameMap::CellEntry* e = map.TileEntry(tx, ty);
-        if (e == nullptr) continue;
-        for (const GameMap::PersonNode* n = e->list; n != nullptr; n = n->next) {
-            if (const Person* p = n->person) {
-                // The fields the scene reads of it before its draw.
-                __builtin_prefetch(&p->heroMarked);
-                __builtin_prefetch(&p->dirty);
-                __builtin_prefetch(&p->deltax);
-                __builtin_prefetch(&p->action);
-            }
-        }
+void AskForRowPersons(const GameMap& map, int row, bool listedOnly) {
+    const RowTiles r = TilesOfRow(map, row);
+    if (!listedOnly) {
+        for (int k = kColumns - 1; k >= 0; --k) AskForTilePersons(map, r.diagonal + r.tileY0 + k, r.tileY0 + k);
+        return;
+    }
+    for (uint64_t tiles = map.ListedTiles(r.diagonal, r.tileY0, kColumns); tiles != 0; tiles &= tiles - 1) {
+        const int k = __builtin_ctzll(tiles);
+        AskForTilePersons(map, r.diagonal + r.tileY0 + k, r.tileY0 + k);
     }
 }
 
@@ -364,65 +385,80 @@ void DrawScene(WCanvas* canvas, GameMap* map, MapObjectImages* objects, SceneDra
     }
 
     const int32_t counter = static_cast<int32_t>(state.frameCounter);
-    AskForRowPersons(*map, 106);
-    for (int row = 106; row >= -30; --row) {
+    // One tile of the walk: the persons filed under it, then its standing object.
+    auto drawTile = [&](int row, int col) {
         const int p2 = Mod2(row);
-        if (state.blockView == 1 && p2 == 0) DrawBlockRow(canvas, *map, state, row);
-        if (row > -30) AskForRowPersons(*map, row - 1);
-        for (int col = 23; col >= -10; --col) {
-            const int tx = map->viewTileX + row / 2 + p2 + col;
-            const int ty = map->viewTileY - row / 2 + col;
-            const int X = 32 * (p2 + 2 * col) + 48, Y = 16 * row + 32;
-            if (tx >= 0 && tx < GameMap::kMaxX && ty >= 0 && ty < 501) {
-                if (const GameMap::CellEntry* e = map->TileEntry(tx, ty)) {
-                    for (const GameMap::PersonNode* n = e->list; n != nullptr; n = n->next) {
-                        Person* p = n->person;
-                        if (p == nullptr || (p->heroMarked && p != OwnPerson)) continue;
-                        const bool changed = p->dirty || p->deltax != 0 || p->deltay != 0 || state.fullRedraw ||
-                                             p->action == 4 || v.offsetX != 0 || v.offsetY != 0;
-                        if (changed) {
-                            p->dirty = 0;
-                            canvas->Change();
-                        } else if (!canvas->IsAllChanged()) {
-                            canvas->UnChange();
-                        }
-                        p->Draw(canvas, 0);
-                        ++state.personsDrawn;
-                    }
-                }
-            }
-            if (objects == nullptr || tx < 0 || ty < 0 || tx >= map->w || ty >= map->h) continue;
-            const int32_t code = map->GetObjectCell(tx, ty);
-            const int group = ObjectCodeGroup(code), index = ObjectCodeIndex(code);
-            if (group == 0) continue;
-            const MapObjectRecord* record = objects->Record(group, index);
-            if (record == nullptr || record->flat) continue;
-            const int ox = map->viewPixelX + X - 1, oy = map->viewPixelY + Y + 15;
-            const TcaAnimation* image = nullptr;
-            int shown = 0;
-            const int result = objects->AcquireShown(group, index, counter, ox, oy, &image, &shown);
-            if (result == MapObjectImages::kNoSlot) {
-                if (g_GameChatLog != nullptr) g_GameChatLog->AddMessage(kObjectLimitNotice, 0);
-            } else if (result == MapObjectImages::kLoadFailed) {
-                map->SetObjectCell(tx, ty, code & ~0xFFFF);
-            } else if (result == MapObjectImages::kReady) {
-                if (image == nullptr) continue;
-                FrameSprite* s = image->Frame(shown);
-                if (s == nullptr || !s->IsValid()) continue;
-                if (image->frameCount > 1)
+        const int tx = map->viewTileX + row / 2 + p2 + col;
+        const int ty = map->viewTileY - row / 2 + col;
+        const int X = 32 * (p2 + 2 * col) + 48, Y = 16 * row + 32;
+        if (const GameMap::CellEntry* e = map->TileEntry(tx, ty)) {
+            for (const GameMap::PersonNode* n = e->list; n != nullptr; n = n->next) {
+                Person* p = n->person;
+                if (p == nullptr || (p->heroMarked && p != OwnPerson)) continue;
+                const bool changed = p->dirty || p->deltax != 0 || p->deltay != 0 || state.fullRedraw ||
+                                     p->action == 4 || v.offsetX != 0 || v.offsetY != 0;
+                if (changed) {
+                    p->dirty = 0;
                     canvas->Change();
-                else if (!canvas->IsAllChanged())
+                } else if (!canvas->IsAllChanged()) {
                     canvas->UnChange();
-                const int sx = ox - s->GetX(), sy = oy - s->GetY();
-                // Off the clip or behind the persons, objects and HUD in front: no row of
-                // it would reach a pixel.
-                if (state.viewCull && canvas->RectHidden(sx, sy, s->GetW(), s->GetH())) {
-                    ++state.objectsCulled;
-                    continue;
                 }
-                canvas->SetPos(sx, sy)->Draw(s, kDrawNormal);
-                ++state.objectsDrawn;
+                p->Draw(canvas, 0);
+                ++state.personsDrawn;
+                if (state.walkLog != nullptr) state.walkLog->push_back({row, col, tx, ty, p});
             }
+        }
+        if (objects == nullptr || tx < 0 || ty < 0 || tx >= map->w || ty >= map->h) return;
+        const int32_t code = map->GetObjectCell(tx, ty);
+        const int group = ObjectCodeGroup(code), index = ObjectCodeIndex(code);
+        if (group == 0) return;
+        const MapObjectRecord* record = objects->Record(group, index);
+        if (record == nullptr || record->flat) return;
+        const int ox = map->viewPixelX + X - 1, oy = map->viewPixelY + Y + 15;
+        const TcaAnimation* image = nullptr;
+        int shown = 0;
+        if (state.walkLog != nullptr) state.walkLog->push_back({row, col, tx, ty, nullptr});
+        const int result = objects->AcquireShown(group, index, counter, ox, oy, &image, &shown);
+        if (result == MapObjectImages::kNoSlot) {
+            if (g_GameChatLog != nullptr) g_GameChatLog->AddMessage(kObjectLimitNotice, 0);
+        } else if (result == MapObjectImages::kLoadFailed) {
+            map->SetObjectCell(tx, ty, code & ~0xFFFF);
+        } else if (result == MapObjectImages::kReady) {
+            if (image == nullptr) return;
+            FrameSprite* s = image->Frame(shown);
+            if (s == nullptr || !s->IsValid()) return;
+            if (image->frameCount > 1)
+                canvas->Change();
+            else if (!canvas->IsAllChanged())
+                canvas->UnChange();
+            const int sx = ox - s->GetX(), sy = oy - s->GetY();
+            // Off the clip or behind the persons, objects and HUD in front: no row of
+            // it would reach a pixel.
+            if (state.viewCull && canvas->RectHidden(sx, sy, s->GetW(), s->GetH())) {
+                ++state.objectsCulled;
+                return;
+            }
+            canvas->SetPos(sx, sy)->Draw(s, kDrawNormal);
+            ++state.objectsDrawn;
+        }
+    };
+    AskForRowPersons(*map, 106, state.listedTilesOnly);
+    for (int row = 106; row >= -30; --row) {
+        if (state.blockView == 1 && Mod2(row) == 0) DrawBlockRow(canvas, *map, state, row);
+        if (row > -30) AskForRowPersons(*map, row - 1, state.listedTilesOnly);
+        if (!state.listedTilesOnly) {
+            for (int col = kFirstColumn + kColumns - 1; col >= kFirstColumn; --col) drawTile(row, col);
+            continue;
+        }
+        // Right to left: the highest bit first. Only the tiles with persons or an object
+        // do anything in drawTile.
+        const RowTiles r = TilesOfRow(*map, row);
+        uint64_t tiles = map->ListedTiles(r.diagonal, r.tileY0, kColumns);
+        if (objects != nullptr) tiles |= map->ObjectTiles(r.diagonal, r.tileY0, kColumns);
+        while (tiles != 0) {
+            const int k = 63 - __builtin_clzll(tiles);
+            tiles &= ~(uint64_t{1} << k);
+            drawTile(row, kFirstColumn + k);
         }
     }
     if (state.viewCull) canvas->ResetClip();
