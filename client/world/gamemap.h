@@ -118,6 +118,8 @@ public:
     void SetGroundCell(int x, int y, int32_t value) { ground_[TileAt(x, y)] = value; }
     int32_t GetObjectCell(int x, int y) const { return objects_[TileAt(x, y)]; }
     void SetObjectCell(int x, int y, int32_t value);
+    // Asks the memory for a tile's object code ahead of its reading.
+    void AskForObjectCell(int x, int y) const { __builtin_prefetch(&objects_[TileAt(x, y)]); }
     // True when an object code names a standing object: both its group and its index
     // are set.
     static bool NamesObject(int32_t code) { return (code & 0x3FC) != 0 && (code & 0xFC00) != 0; }

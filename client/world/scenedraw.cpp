@@ -217,19 +217,30 @@ void DrawObjectPositions(WCanvas* canvas, const GameMap& map, const SceneDrawSta
 // The view's rows run from 106 (front) to -30, each over the columns 23 down to -10; row
 // r, column c is tile (viewTileX + r / 2 + Mod2(r) + c, viewTileY - r / 2 + c), so a row is
 // a run of one diagonal of tiles.
+constexpr int kFrontRow = 106, kBackRow = -30, kRows = kFrontRow - kBackRow + 1;
 constexpr int kFirstColumn = -10, kColumns = 34;
 
+// A row's tiles: bit k stands for column kFirstColumn + k, tile (diagonal + tileY0 + k,
+// tileY0 + k); those the map lists with persons, and with an object.
 struct RowTiles {
     int diagonal;  // tileX - tileY
-    int tileY0;    // tileY of the first column
+    int tileY0;
+    uint64_t persons = 0, objects = 0;
+
+    int TileX(int k) const { return diagonal + tileY0 + k; }
+    int TileY(int k) const { return tileY0 + k; }
 };
 
 RowTiles TilesOfRow(const GameMap& map, int row) {
     return {map.viewTileX - map.viewTileY + 2 * (row / 2) + Mod2(row), map.viewTileY - row / 2 + kFirstColumn};
 }
 
-void AskForTilePersons(const GameMap& map, int tx, int ty) {
-    const GameMap::CellEntry* e = map.TileEntry(tx, ty);
+template <typename F>
+void ForEachBit(uint64_t bits, F f) {
+    for (; bits != 0; bits &= bits - 1) f(__builtin_ctzll(bits));
+}
+
+void AskForTilePersons(const GameMap::CellEntry* e) {
     if (e == nullptr) return;
     for (const GameMap::PersonNode* n = e->list; n != nullptr; n = n->next) {
         if (const Person* p = n->person) {
@@ -245,16 +256,25 @@ void AskForTilePersons(const GameMap& map, int tx, int ty) {
 // Asks the memory for the persons on a row of tiles while the row before is drawn: each
 // lies far from the others and is reached through its tile's list, so met one by one the
 // scene would wait for each in turn.
-void AskForRowPersons(const GameMap& map, int row, bool listedOnly) {
+void AskForEveryTilePersons(const GameMap& map, int row) {
     const RowTiles r = TilesOfRow(map, row);
-    if (!listedOnly) {
-        for (int k = kColumns - 1; k >= 0; --k) AskForTilePersons(map, r.diagonal + r.tileY0 + k, r.tileY0 + k);
-        return;
-    }
-    for (uint64_t tiles = map.ListedTiles(r.diagonal, r.tileY0, kColumns); tiles != 0; tiles &= tiles - 1) {
-        const int k = __builtin_ctzll(tiles);
-        AskForTilePersons(map, r.diagonal + r.tileY0 + k, r.tileY0 + k);
-    }
+    for (int k = kColumns - 1; k >= 0; --k) AskForTilePersons(map.TileEntry(r.TileX(k), r.TileY(k)));
+}
+
+// The listed walk reads three things in turn on a tile, each far from the others: so,
+// rows ahead of the draw, it asks for the tile's entry and object code (three rows ahead),
+// the first node of its list (two rows ahead) and the persons of the list (one row ahead).
+void AskForRowEntries(const GameMap& map, const RowTiles& r) {
+    ForEachBit(r.persons, [&](int k) { __builtin_prefetch(map.TileEntry(r.TileX(k), r.TileY(k))); });
+    ForEachBit(r.objects, [&](int k) { map.AskForObjectCell(r.TileX(k), r.TileY(k)); });
+}
+
+void AskForRowLists(const GameMap& map, const RowTiles& r) {
+    ForEachBit(r.persons, [&](int k) { __builtin_prefetch(map.TileEntry(r.TileX(k), r.TileY(k))->list); });
+}
+
+void AskForRowPersons(const GameMap& map, const RowTiles& r) {
+    ForEachBit(r.persons, [&](int k) { AskForTilePersons(map.TileEntry(r.TileX(k), r.TileY(k))); });
 }
 
 }  // namespace
@@ -385,13 +405,14 @@ void DrawScene(WCanvas* canvas, GameMap* map, MapObjectImages* objects, SceneDra
     }
 
     const int32_t counter = static_cast<int32_t>(state.frameCounter);
-    // One tile of the walk: the persons filed under it, then its standing object.
-    auto drawTile = [&](int row, int col) {
+    // One tile of the walk: the persons filed under it, then its standing object. The
+    // listed walk reads the tile's entry and object code only where the map lists them.
+    auto drawTile = [&](int row, int col, bool persons, bool object) {
         const int p2 = Mod2(row);
         const int tx = map->viewTileX + row / 2 + p2 + col;
         const int ty = map->viewTileY - row / 2 + col;
         const int X = 32 * (p2 + 2 * col) + 48, Y = 16 * row + 32;
-        if (const GameMap::CellEntry* e = map->TileEntry(tx, ty)) {
+        if (const GameMap::CellEntry* e = persons ? map->TileEntry(tx, ty) : nullptr) {
             for (const GameMap::PersonNode* n = e->list; n != nullptr; n = n->next) {
                 Person* p = n->person;
                 if (p == nullptr || (p->heroMarked && p != OwnPerson)) continue;
@@ -408,7 +429,7 @@ void DrawScene(WCanvas* canvas, GameMap* map, MapObjectImages* objects, SceneDra
                 if (state.walkLog != nullptr) state.walkLog->push_back({row, col, tx, ty, p});
             }
         }
-        if (objects == nullptr || tx < 0 || ty < 0 || tx >= map->w || ty >= map->h) return;
+        if (!object || objects == nullptr || tx < 0 || ty < 0 || tx >= map->w || ty >= map->h) return;
         const int32_t code = map->GetObjectCell(tx, ty);
         const int group = ObjectCodeGroup(code), index = ObjectCodeIndex(code);
         if (group == 0) return;
@@ -442,23 +463,40 @@ void DrawScene(WCanvas* canvas, GameMap* map, MapObjectImages* objects, SceneDra
             ++state.objectsDrawn;
         }
     };
-    AskForRowPersons(*map, 106, state.listedTilesOnly);
-    for (int row = 106; row >= -30; --row) {
-        if (state.blockView == 1 && Mod2(row) == 0) DrawBlockRow(canvas, *map, state, row);
-        if (row > -30) AskForRowPersons(*map, row - 1, state.listedTilesOnly);
-        if (!state.listedTilesOnly) {
-            for (int col = kFirstColumn + kColumns - 1; col >= kFirstColumn; --col) drawTile(row, col);
-            continue;
+    if (!state.listedTilesOnly) {
+        AskForEveryTilePersons(*map, kFrontRow);
+        for (int row = kFrontRow; row >= kBackRow; --row) {
+            if (state.blockView == 1 && Mod2(row) == 0) DrawBlockRow(canvas, *map, state, row);
+            if (row > kBackRow) AskForEveryTilePersons(*map, row - 1);
+            for (int col = kFirstColumn + kColumns - 1; col >= kFirstColumn; --col) drawTile(row, col, true, true);
         }
-        // Right to left: the highest bit first. Only the tiles with persons or an object
-        // do anything in drawTile.
-        const RowTiles r = TilesOfRow(*map, row);
-        uint64_t tiles = map->ListedTiles(r.diagonal, r.tileY0, kColumns);
-        if (objects != nullptr) tiles |= map->ObjectTiles(r.diagonal, r.tileY0, kColumns);
-        while (tiles != 0) {
-            const int k = 63 - __builtin_clzll(tiles);
-            tiles &= ~(uint64_t{1} << k);
-            drawTile(row, kFirstColumn + k);
+    } else {
+        // The rows' listed tiles as the walk starts: drawing moves no person, and drawTile
+        // reads a tile's object code again.
+        RowTiles rows[kRows];
+        for (int i = 0; i < kRows; ++i) {
+            RowTiles& r = rows[i];
+            r = TilesOfRow(*map, kFrontRow - i);
+            r.persons = map->ListedTiles(r.diagonal, r.tileY0, kColumns);
+            if (objects != nullptr) r.objects = map->ObjectTiles(r.diagonal, r.tileY0, kColumns);
+        }
+        for (int i = 0; i < 3; ++i) AskForRowEntries(*map, rows[i]);
+        for (int i = 0; i < 2; ++i) AskForRowLists(*map, rows[i]);
+        AskForRowPersons(*map, rows[0]);
+        for (int i = 0; i < kRows; ++i) {
+            const int row = kFrontRow - i;
+            if (state.blockView == 1 && Mod2(row) == 0) DrawBlockRow(canvas, *map, state, row);
+            if (i + 3 < kRows) AskForRowEntries(*map, rows[i + 3]);
+            if (i + 2 < kRows) AskForRowLists(*map, rows[i + 2]);
+            if (i + 1 < kRows) AskForRowPersons(*map, rows[i + 1]);
+            // Right to left: the highest bit first.
+            const RowTiles& r = rows[i];
+            for (uint64_t tiles = r.persons | r.objects; tiles != 0;) {
+                const int k = 63 - __builtin_clzll(tiles);
+                const uint64_t bit = uint64_t{1} << k;
+                tiles &= ~bit;
+                drawTile(row, kFirstColumn + k, (r.persons & bit) != 0, (r.objects & bit) != 0);
+            }
         }
     }
     if (state.viewCull) canvas->ResetClip();
