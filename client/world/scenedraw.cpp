@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "core/appfonts.h"
 #include "core/colortext.h"
@@ -220,12 +221,10 @@ void DrawObjectPositions(WCanvas* canvas, const GameMap& map, const SceneDrawSta
 constexpr int kFrontRow = 106, kBackRow = -30, kRows = kFrontRow - kBackRow + 1;
 constexpr int kFirstColumn = -10, kColumns = 34;
 
-// A row's tiles: bit k stands for column kFirstColumn + k, tile (diagonal + tileY0 + k,
-// tileY0 + k); those the map lists with persons, and with an object.
+// A row's tiles: column kFirstColumn + k is tile (diagonal + tileY0 + k, tileY0 + k).
 struct RowTiles {
     int diagonal;  // tileX - tileY
     int tileY0;
-    uint64_t persons = 0, objects = 0;
 
     int TileX(int k) const { return diagonal + tileY0 + k; }
     int TileY(int k) const { return tileY0 + k; }
@@ -233,11 +232,6 @@ struct RowTiles {
 
 RowTiles TilesOfRow(const GameMap& map, int row) {
     return {map.viewTileX - map.viewTileY + 2 * (row / 2) + Mod2(row), map.viewTileY - row / 2 + kFirstColumn};
-}
-
-template <typename F>
-void ForEachBit(uint64_t bits, F f) {
-    for (; bits != 0; bits &= bits - 1) f(__builtin_ctzll(bits));
 }
 
 void AskForTilePersons(const GameMap::CellEntry* e) {
@@ -261,20 +255,30 @@ void AskForEveryTilePersons(const GameMap& map, int row) {
     for (int k = kColumns - 1; k >= 0; --k) AskForTilePersons(map.TileEntry(r.TileX(k), r.TileY(k)));
 }
 
+// One tile of the listed walk, and what the map lists on it.
+struct TileVisit {
+    int16_t row, col;
+    uint8_t persons, object;
+    int32_t tileX, tileY;
+};
+
 // The listed walk reads three things in turn on a tile, each far from the others: so,
-// rows ahead of the draw, it asks for the tile's entry and object code (three rows ahead),
-// the first node of its list (two rows ahead) and the persons of the list (one row ahead).
-void AskForRowEntries(const GameMap& map, const RowTiles& r) {
-    ForEachBit(r.persons, [&](int k) { __builtin_prefetch(map.TileEntry(r.TileX(k), r.TileY(k))); });
-    ForEachBit(r.objects, [&](int k) { map.AskForObjectCell(r.TileX(k), r.TileY(k)); });
+// tiles ahead of the one drawn, it asks for the tile's entry and object code, then the
+// first node of its list, then the persons of the list. Counted in tiles, not rows: most
+// rows hold none.
+constexpr size_t kAskForPersons = 2, kAskForLists = 4, kAskForEntries = 6;
+
+void AskForEntry(const GameMap& map, const TileVisit& t) {
+    if (t.persons) __builtin_prefetch(map.TileEntry(t.tileX, t.tileY));
+    if (t.object) map.AskForObjectCell(t.tileX, t.tileY);
 }
 
-void AskForRowLists(const GameMap& map, const RowTiles& r) {
-    ForEachBit(r.persons, [&](int k) { __builtin_prefetch(map.TileEntry(r.TileX(k), r.TileY(k))->list); });
+void AskForList(const GameMap& map, const TileVisit& t) {
+    if (t.persons) __builtin_prefetch(map.TileEntry(t.tileX, t.tileY)->list);
 }
 
-void AskForRowPersons(const GameMap& map, const RowTiles& r) {
-    ForEachBit(r.persons, [&](int k) { AskForTilePersons(map.TileEntry(r.TileX(k), r.TileY(k))); });
+void AskForPersons(const GameMap& map, const TileVisit& t) {
+    if (t.persons) AskForTilePersons(map.TileEntry(t.tileX, t.tileY));
 }
 
 }  // namespace
@@ -471,31 +475,37 @@ void DrawScene(WCanvas* canvas, GameMap* map, MapObjectImages* objects, SceneDra
             for (int col = kFirstColumn + kColumns - 1; col >= kFirstColumn; --col) drawTile(row, col, true, true);
         }
     } else {
-        // The rows' listed tiles as the walk starts: drawing moves no person, and drawTile
-        // reads a tile's object code again.
-        RowTiles rows[kRows];
-        for (int i = 0; i < kRows; ++i) {
-            RowTiles& r = rows[i];
-            r = TilesOfRow(*map, kFrontRow - i);
-            r.persons = map->ListedTiles(r.diagonal, r.tileY0, kColumns);
-            if (objects != nullptr) r.objects = map->ObjectTiles(r.diagonal, r.tileY0, kColumns);
-        }
-        for (int i = 0; i < 3; ++i) AskForRowEntries(*map, rows[i]);
-        for (int i = 0; i < 2; ++i) AskForRowLists(*map, rows[i]);
-        AskForRowPersons(*map, rows[0]);
-        for (int i = 0; i < kRows; ++i) {
-            const int row = kFrontRow - i;
-            if (state.blockView == 1 && Mod2(row) == 0) DrawBlockRow(canvas, *map, state, row);
-            if (i + 3 < kRows) AskForRowEntries(*map, rows[i + 3]);
-            if (i + 2 < kRows) AskForRowLists(*map, rows[i + 2]);
-            if (i + 1 < kRows) AskForRowPersons(*map, rows[i + 1]);
+        // The listed tiles in the walk's order, taken as the walk starts: drawing moves no
+        // person, and drawTile reads a tile's object code again.
+        static thread_local std::vector<TileVisit> visits;
+        visits.clear();
+        for (int row = kFrontRow; row >= kBackRow; --row) {
+            const RowTiles r = TilesOfRow(*map, row);
+            const uint64_t persons = map->ListedTiles(r.diagonal, r.tileY0, kColumns);
+            const uint64_t objectTiles = objects != nullptr ? map->ObjectTiles(r.diagonal, r.tileY0, kColumns) : 0;
             // Right to left: the highest bit first.
-            const RowTiles& r = rows[i];
-            for (uint64_t tiles = r.persons | r.objects; tiles != 0;) {
+            for (uint64_t tiles = persons | objectTiles; tiles != 0;) {
                 const int k = 63 - __builtin_clzll(tiles);
                 const uint64_t bit = uint64_t{1} << k;
                 tiles &= ~bit;
-                drawTile(row, kFirstColumn + k, (r.persons & bit) != 0, (r.objects & bit) != 0);
+                visits.push_back({static_cast<int16_t>(row), static_cast<int16_t>(kFirstColumn + k),
+                                  static_cast<uint8_t>((persons & bit) != 0),
+                                  static_cast<uint8_t>((objectTiles & bit) != 0), r.TileX(k), r.TileY(k)});
+            }
+        }
+        const size_t n = visits.size();
+        for (size_t j = 0; j < std::min(n, kAskForEntries); ++j) AskForEntry(*map, visits[j]);
+        for (size_t j = 0; j < std::min(n, kAskForLists); ++j) AskForList(*map, visits[j]);
+        for (size_t j = 0; j < std::min(n, kAskForPersons); ++j) AskForPersons(*map, visits[j]);
+        size_t j = 0;
+        for (int row = kFrontRow; row >= kBackRow; --row) {
+            if (state.blockView == 1 && Mod2(row) == 0) DrawBlockRow(canvas, *map, state, row);
+            for (; j < n && visits[j].row == row; ++j) {
+                if (j + kAskForEntries < n) AskForEntry(*map, visits[j + kAskForEntries]);
+                if (j + kAskForLists < n) AskForList(*map, visits[j + kAskForLists]);
+                if (j + kAskForPersons < n) AskForPersons(*map, visits[j + kAskForPersons]);
+                const TileVisit& t = visits[j];
+                drawTile(row, t.col, t.persons != 0, t.object != 0);
             }
         }
     }
