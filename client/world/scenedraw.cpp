@@ -477,7 +477,8 @@ void DrawScene(WCanvas* canvas, GameMap* map, MapObjectImages* objects, SceneDra
     } else {
         // The listed tiles in the walk's order, taken as the walk starts: drawing moves no
         // person, and drawTile reads a tile's object code again.
-        static thread_local std::vector<TileVisit> visits;
+        static thread_local std::vector<TileVisit> visitBuffer;
+        std::vector<TileVisit>& visits = visitBuffer;
         visits.clear();
         for (int row = kFrontRow; row >= kBackRow; --row) {
             const RowTiles r = TilesOfRow(*map, row);
@@ -493,19 +494,21 @@ void DrawScene(WCanvas* canvas, GameMap* map, MapObjectImages* objects, SceneDra
                                   static_cast<uint8_t>((objectTiles & bit) != 0), r.TileX(k), r.TileY(k)});
             }
         }
+        // Read through plain pointers: the buffer's thread-local address is not asked for
+        // again on every tile.
+        const TileVisit* const v = visits.data();
         const size_t n = visits.size();
-        for (size_t j = 0; j < std::min(n, kAskForEntries); ++j) AskForEntry(*map, visits[j]);
-        for (size_t j = 0; j < std::min(n, kAskForLists); ++j) AskForList(*map, visits[j]);
-        for (size_t j = 0; j < std::min(n, kAskForPersons); ++j) AskForPersons(*map, visits[j]);
+        for (size_t j = 0; j < std::min(n, kAskForEntries); ++j) AskForEntry(*map, v[j]);
+        for (size_t j = 0; j < std::min(n, kAskForLists); ++j) AskForList(*map, v[j]);
+        for (size_t j = 0; j < std::min(n, kAskForPersons); ++j) AskForPersons(*map, v[j]);
         size_t j = 0;
         for (int row = kFrontRow; row >= kBackRow; --row) {
             if (state.blockView == 1 && Mod2(row) == 0) DrawBlockRow(canvas, *map, state, row);
-            for (; j < n && visits[j].row == row; ++j) {
-                if (j + kAskForEntries < n) AskForEntry(*map, visits[j + kAskForEntries]);
-                if (j + kAskForLists < n) AskForList(*map, visits[j + kAskForLists]);
-                if (j + kAskForPersons < n) AskForPersons(*map, visits[j + kAskForPersons]);
-                const TileVisit& t = visits[j];
-                drawTile(row, t.col, t.persons != 0, t.object != 0);
+            for (; j < n && v[j].row == row; ++j) {
+                if (j + kAskForEntries < n) AskForEntry(*map, v[j + kAskForEntries]);
+                if (j + kAskForLists < n) AskForList(*map, v[j + kAskForLists]);
+                if (j + kAskForPersons < n) AskForPersons(*map, v[j + kAskForPersons]);
+                drawTile(row, v[j].col, v[j].persons != 0, v[j].object != 0);
             }
         }
     }
