@@ -266,7 +266,7 @@ struct TileVisit {
 // tiles ahead of the one drawn, it asks for the tile's entry and object code, then the
 // first node of its list, then the persons of the list. Counted in tiles, not rows: most
 // rows hold none.
-constexpr size_t kAskForPersons = 2, kAskForLists = 4, kAskForEntries = 6;
+constexpr size_t kAskForPersons = 4, kAskForLists = 8, kAskForEntries = 16;
 
 void AskForEntry(const GameMap& map, const TileVisit& t) {
     if (t.persons) __builtin_prefetch(map.TileEntry(t.tileX, t.tileY));
