@@ -264,6 +264,13 @@ void BM_WholeFrameViewCullVsWhole(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeFrameViewCullVsWhole)->Arg(benchload::kFramePersons)->Arg(benchload::kFrameFewPersons)->Unit(benchmark::kMillisecond);
 
+// The scene's walk over the tiles the map lists as holding persons or objects, against
+// the walk over every tile of the view (off_ms).
+void BM_WholeFrameListedTilesVsEveryTile(benchmark::State& state) {
+    FrameVsSwitchedOff(state, [](bool on) { TheWorld().frame.screen.game->frame.scene.listedTilesOnly = on; });
+}
+BENCHMARK(BM_WholeFrameListedTilesVsEveryTile)->Arg(benchload::kFramePersons)->Arg(benchload::kFrameFewPersons)->Unit(benchmark::kMillisecond);
+
 // The frame of 400 (and 100) persons with names and bubbles drawn from their kept pictures,
 // interleaved frame by frame with the same frame drawing them glyph by glyph (stamps off):
 // medians of wall ms and by_glyph_ms, of processor cpu_ms and by_glyph_cpu_ms, and

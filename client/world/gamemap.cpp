@@ -134,7 +134,9 @@ GameMap::GameMap()
       areaIds_(new uint8_t[kEntries]()),
       tipZones_(new uint8_t[kEntries]()),
       cells_(new CellEntry[kEntries]),
-      tileIndex_(new CellEntry[kEntries]) {
+      tileIndex_(new CellEntry[kEntries]),
+      listedBits_(new uint64_t[kDiagonals * kDiagonalWords]()),
+      objectBits_(new uint64_t[kDiagonals * kDiagonalWords]()) {
     // Plain tile 1 everywhere, each diamond a random one of its 13.
     for (size_t i = 0; i < kEntries; ++i) ground_[i] = (win::rand() % 13) << 10;
     std::memset(tipPending, 1, sizeof tipPending);
@@ -146,7 +148,7 @@ GameMap::~GameMap() {
     for (AmbientArea& area : ambientAreas) area.Clear();
     for (AmbientSoundSource& source : ambientSounds) source.music.reset();
     ClearEntries(cells_.get());
-    ClearEntries(tileIndex_.get());
+    ClearTileIndex();
     while (freeNodes_ != nullptr) {
         PersonNode* next = freeNodes_->next;
         delete freeNodes_;
@@ -163,6 +165,12 @@ void GameMap::SetSize(int width, int height) {
 void GameMap::SetWalkGridSize(int width, int height) {
     walkW = std::clamp(width, 50, kMaxX);
     walkH = std::clamp(height, 50, kMaxY - 1);
+}
+
+void GameMap::SetObjectCell(int x, int y, int32_t value) {
+    const int cx = std::clamp(x, 0, w - 1), cy = std::clamp(y, 0, h - 1);
+    objects_[At(cx, cy)] = value;
+    SetDiagonalBit(objectBits_.get(), cx, cy, NamesObject(value));
 }
 
 void GameMap::SetGroundTile(int x, int y, int tile, int variant) {
@@ -245,7 +253,7 @@ bool GameMap::Load(const char* base, int, int) {
     for (Person* p : PersonTable)
         if (p) p->id = -1;
     ClearEntries(cells_.get());
-    ClearEntries(tileIndex_.get());
+    ClearTileIndex();
     std::memset(block_.get(), 0, kEntries * sizeof(int32_t));
     std::memset(areaIds_.get(), 0, kEntries);
     std::memset(tipZones_.get(), 0, kEntries);
@@ -416,11 +424,14 @@ void GameMap::MoveInTileIndex(int x, int y, Person* person, int mode) {
     PersonNode** link = &e.list;
     while (*link != nullptr) link = &(*link)->next;
     *link = NewNode(person);
+    SetDiagonalBit(listedBits_.get(), tx, ty, true);
 }
 
 void GameMap::RemoveFromTileIndex(int tileX, int tileY, Person* person) {
     if (person == nullptr || !InIndex(tileX, tileY)) return;
-    Unlink(tileIndex_[At(tileX, tileY)], person);
+    CellEntry& e = tileIndex_[At(tileX, tileY)];
+    Unlink(e, person);
+    if (e.list == nullptr) SetDiagonalBit(listedBits_.get(), tileX, tileY, false);
 }
 
 const GameMap::CellEntry* GameMap::TileEntry(int tileX, int tileY) const {
@@ -428,7 +439,31 @@ const GameMap::CellEntry* GameMap::TileEntry(int tileX, int tileY) const {
     return &tileIndex_[At(tileX, tileY)];
 }
 
-void GameMap::ClearTileIndex() { ClearEntries(tileIndex_.get()); }
+void GameMap::ClearTileIndex() {
+    ClearEntries(tileIndex_.get());
+    std::memset(listedBits_.get(), 0, sizeof(uint64_t) * kDiagonals * kDiagonalWords);
+}
+
+void GameMap::SetDiagonalBit(uint64_t* bits, int x, int y, bool on) {
+    const size_t word = static_cast<size_t>(x - y + kMaxY - 1) * kDiagonalWords + static_cast<size_t>(y >> 6);
+    const uint64_t bit = uint64_t{1} << (y & 63);
+    bits[word] = on ? bits[word] | bit : bits[word] & ~bit;
+}
+
+uint64_t GameMap::DiagonalBits(const uint64_t* bits, int diagonal, int tileY0, int count) {
+    const int64_t d = static_cast<int64_t>(diagonal) + kMaxY - 1;
+    if (d < 0 || d >= kDiagonals || count <= 0) return 0;
+    const int64_t lo = std::max<int64_t>(tileY0, 0);
+    const int64_t hi = std::min<int64_t>(static_cast<int64_t>(tileY0) + std::min(count, 64), kMaxY);
+    if (lo >= hi) return 0;
+    const uint64_t* run = bits + d * kDiagonalWords;
+    const int word = static_cast<int>(lo >> 6), shift = static_cast<int>(lo & 63);
+    uint64_t v = run[word] >> shift;
+    if (shift != 0 && word + 1 < kDiagonalWords) v |= run[word + 1] << (64 - shift);
+    const int n = static_cast<int>(hi - lo);
+    if (n < 64) v &= (uint64_t{1} << n) - 1;
+    return v << (lo - tileY0);
+}
 
 bool GameMap::DebugFindPerson(int32_t id) {
     bool found = false;

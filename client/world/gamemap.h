@@ -117,7 +117,12 @@ public:
     int32_t GetGroundCell(int x, int y) const { return ground_[TileAt(x, y)]; }
     void SetGroundCell(int x, int y, int32_t value) { ground_[TileAt(x, y)] = value; }
     int32_t GetObjectCell(int x, int y) const { return objects_[TileAt(x, y)]; }
-    void SetObjectCell(int x, int y, int32_t value) { objects_[TileAt(x, y)] = value; }
+    void SetObjectCell(int x, int y, int32_t value);
+    // Asks the memory for a tile's object code ahead of its reading.
+    void AskForObjectCell(int x, int y) const { __builtin_prefetch(&objects_[TileAt(x, y)]); }
+    // True when an object code names a standing object: both its group and its index
+    // are set.
+    static bool NamesObject(int32_t code) { return (code & 0x3FC) != 0 && (code & 0xFC00) != 0; }
     // Plain diamond of a tile (1..32, clamped) and a variant (only its low 6 bits count);
     // the ground value's high 16 bits are kept.
     void SetGroundTile(int x, int y, int tile, int variant);
@@ -181,6 +186,18 @@ public:
     // Empties the tile index (every node released).
     void ClearTileIndex();
 
+    // The tiles of one diagonal (tileX - tileY == diagonal, the tiles of one row of the
+    // view) whose tile index entry has a person list, and those whose object code names
+    // an object: bit k stands for tile (diagonal + tileY0 + k, tileY0 + k), 0 <= k < count
+    // <= 64. The scene visits these instead of every tile of the view; tiles outside the
+    // index give no bit.
+    uint64_t ListedTiles(int diagonal, int tileY0, int count) const {
+        return DiagonalBits(listedBits_.get(), diagonal, tileY0, count);
+    }
+    uint64_t ObjectTiles(int diagonal, int tileY0, int count) const {
+        return DiagonalBits(objectBits_.get(), diagonal, tileY0, count);
+    }
+
     // Writes to the chat display every place where a person with the server id is filed
     // in a walking-cell list; true when there was one.
     bool DebugFindPerson(int32_t id);
@@ -219,6 +236,11 @@ public:
     GroundRequest ground;
 
 private:
+    // One bit a tile, laid out by diagonal so that a row of the view is a run of bits.
+    static constexpr int kDiagonals = kMaxX + kMaxY - 1;
+    static constexpr int kDiagonalWords = (kMaxY + 63) / 64;
+    static uint64_t DiagonalBits(const uint64_t* bits, int diagonal, int tileY0, int count);
+    static void SetDiagonalBit(uint64_t* bits, int x, int y, bool on);
     static bool InIndex(int x, int y) { return x >= 0 && x < kMaxX && y >= 0 && y < kMaxY; }
     static size_t At(int x, int y) { return static_cast<size_t>(x) * kMaxY + static_cast<size_t>(y); }
     size_t TileAt(int x, int y) const { return At(std::clamp(x, 0, w - 1), std::clamp(y, 0, h - 1)); }
@@ -239,5 +261,7 @@ private:
     std::unique_ptr<uint8_t[]> tipZones_;
     std::unique_ptr<CellEntry[]> cells_;      // walking grid
     std::unique_ptr<CellEntry[]> tileIndex_;  // diamond tiles
+    std::unique_ptr<uint64_t[]> listedBits_;  // tile index entries with a person list
+    std::unique_ptr<uint64_t[]> objectBits_;  // tiles whose object code names an object
     std::unique_ptr<WSound> ambientPlayer_;
 };

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "core/appfonts.h"
 #include "core/colortext.h"
@@ -214,26 +215,70 @@ void DrawObjectPositions(WCanvas* canvas, const GameMap& map, const SceneDrawSta
     }
 }
 
+// The view's rows run from 106 (front) to -30, each over the columns 23 down to -10; row
+// r, column c is tile (viewTileX + r / 2 + Mod2(r) + c, viewTileY - r / 2 + c), so a row is
+// a run of one diagonal of tiles.
+constexpr int kFrontRow = 106, kBackRow = -30, kRows = kFrontRow - kBackRow + 1;
+constexpr int kFirstColumn = -10, kColumns = 34;
+
+// A row's tiles: column kFirstColumn + k is tile (diagonal + tileY0 + k, tileY0 + k).
+struct RowTiles {
+    int diagonal;  // tileX - tileY
+    int tileY0;
+
+    int TileX(int k) const { return diagonal + tileY0 + k; }
+    int TileY(int k) const { return tileY0 + k; }
+};
+
+RowTiles TilesOfRow(const GameMap& map, int row) {
+    return {map.viewTileX - map.viewTileY + 2 * (row / 2) + Mod2(row), map.viewTileY - row / 2 + kFirstColumn};
+}
+
+void AskForTilePersons(const GameMap::CellEntry* e) {
+    if (e == nullptr) return;
+    for (const GameMap::PersonNode* n = e->list; n != nullptr; n = n->next) {
+        if (const Person* p = n->person) {
+            // The fields the scene reads of it before its draw.
+            __builtin_prefetch(&p->heroMarked);
+            __builtin_prefetch(&p->dirty);
+            __builtin_prefetch(&p->deltax);
+            __builtin_prefetch(&p->action);
+        }
+    }
+}
+
 // Asks the memory for the persons on a row of tiles while the row before is drawn: each
 // lies far from the others and is reached through its tile's list, so met one by one the
 // scene would wait for each in turn.
-void AskForRowPersons(const GameMap& map, int row) {
-    const int p2 = Mod2(row);
-    for (int col = 23; col >= -10; --col) {
-        const int tx = map.viewTileX + row / 2 + p2 + col, ty = map.viewTileY - row / 2 + col;
-        if (tx < 0 || tx >= GameMap::kMaxX || ty < 0 || ty >= 501) continue;
-        const GameMap::CellEntry* e = map.TileEntry(tx, ty);
-        if (e == nullptr) continue;
-        for (const GameMap::PersonNode* n = e->list; n != nullptr; n = n->next) {
-            if (const Person* p = n->person) {
-                // The fields the scene reads of it before its draw.
-                __builtin_prefetch(&p->heroMarked);
-                __builtin_prefetch(&p->dirty);
-                __builtin_prefetch(&p->deltax);
-                __builtin_prefetch(&p->action);
-            }
-        }
-    }
+void AskForEveryTilePersons(const GameMap& map, int row) {
+    const RowTiles r = TilesOfRow(map, row);
+    for (int k = kColumns - 1; k >= 0; --k) AskForTilePersons(map.TileEntry(r.TileX(k), r.TileY(k)));
+}
+
+// One tile of the listed walk, and what the map lists on it.
+struct TileVisit {
+    int16_t row, col;
+    uint8_t persons, object;
+    int32_t tileX, tileY;
+};
+
+// The listed walk reads three things in turn on a tile, each far from the others: so,
+// tiles ahead of the one drawn, it asks for the tile's entry and object code, then the
+// first node of its list, then the persons of the list. Counted in tiles, not rows: most
+// rows hold none.
+constexpr size_t kAskForPersons = 4, kAskForLists = 8, kAskForEntries = 16;
+
+void AskForEntry(const GameMap& map, const TileVisit& t) {
+    if (t.persons) __builtin_prefetch(map.TileEntry(t.tileX, t.tileY));
+    if (t.object) map.AskForObjectCell(t.tileX, t.tileY);
+}
+
+void AskForList(const GameMap& map, const TileVisit& t) {
+    if (t.persons) __builtin_prefetch(map.TileEntry(t.tileX, t.tileY)->list);
+}
+
+void AskForPersons(const GameMap& map, const TileVisit& t) {
+    if (t.persons) AskForTilePersons(map.TileEntry(t.tileX, t.tileY));
 }
 
 }  // namespace
@@ -364,64 +409,106 @@ void DrawScene(WCanvas* canvas, GameMap* map, MapObjectImages* objects, SceneDra
     }
 
     const int32_t counter = static_cast<int32_t>(state.frameCounter);
-    AskForRowPersons(*map, 106);
-    for (int row = 106; row >= -30; --row) {
+    // One tile of the walk: the persons filed under it, then its standing object. The
+    // listed walk reads the tile's entry and object code only where the map lists them.
+    auto drawTile = [&](int row, int col, bool persons, bool object) {
         const int p2 = Mod2(row);
-        if (state.blockView == 1 && p2 == 0) DrawBlockRow(canvas, *map, state, row);
-        if (row > -30) AskForRowPersons(*map, row - 1);
-        for (int col = 23; col >= -10; --col) {
-            const int tx = map->viewTileX + row / 2 + p2 + col;
-            const int ty = map->viewTileY - row / 2 + col;
-            const int X = 32 * (p2 + 2 * col) + 48, Y = 16 * row + 32;
-            if (tx >= 0 && tx < GameMap::kMaxX && ty >= 0 && ty < 501) {
-                if (const GameMap::CellEntry* e = map->TileEntry(tx, ty)) {
-                    for (const GameMap::PersonNode* n = e->list; n != nullptr; n = n->next) {
-                        Person* p = n->person;
-                        if (p == nullptr || (p->heroMarked && p != OwnPerson)) continue;
-                        const bool changed = p->dirty || p->deltax != 0 || p->deltay != 0 || state.fullRedraw ||
-                                             p->action == 4 || v.offsetX != 0 || v.offsetY != 0;
-                        if (changed) {
-                            p->dirty = 0;
-                            canvas->Change();
-                        } else if (!canvas->IsAllChanged()) {
-                            canvas->UnChange();
-                        }
-                        p->Draw(canvas, 0);
-                        ++state.personsDrawn;
-                    }
-                }
-            }
-            if (objects == nullptr || tx < 0 || ty < 0 || tx >= map->w || ty >= map->h) continue;
-            const int32_t code = map->GetObjectCell(tx, ty);
-            const int group = ObjectCodeGroup(code), index = ObjectCodeIndex(code);
-            if (group == 0) continue;
-            const MapObjectRecord* record = objects->Record(group, index);
-            if (record == nullptr || record->flat) continue;
-            const int ox = map->viewPixelX + X - 1, oy = map->viewPixelY + Y + 15;
-            const TcaAnimation* image = nullptr;
-            int shown = 0;
-            const int result = objects->AcquireShown(group, index, counter, ox, oy, &image, &shown);
-            if (result == MapObjectImages::kNoSlot) {
-                if (g_GameChatLog != nullptr) g_GameChatLog->AddMessage(kObjectLimitNotice, 0);
-            } else if (result == MapObjectImages::kLoadFailed) {
-                map->SetObjectCell(tx, ty, code & ~0xFFFF);
-            } else if (result == MapObjectImages::kReady) {
-                if (image == nullptr) continue;
-                FrameSprite* s = image->Frame(shown);
-                if (s == nullptr || !s->IsValid()) continue;
-                if (image->frameCount > 1)
+        const int tx = map->viewTileX + row / 2 + p2 + col;
+        const int ty = map->viewTileY - row / 2 + col;
+        const int X = 32 * (p2 + 2 * col) + 48, Y = 16 * row + 32;
+        if (const GameMap::CellEntry* e = persons ? map->TileEntry(tx, ty) : nullptr) {
+            for (const GameMap::PersonNode* n = e->list; n != nullptr; n = n->next) {
+                Person* p = n->person;
+                if (p == nullptr || (p->heroMarked && p != OwnPerson)) continue;
+                const bool changed = p->dirty || p->deltax != 0 || p->deltay != 0 || state.fullRedraw ||
+                                     p->action == 4 || v.offsetX != 0 || v.offsetY != 0;
+                if (changed) {
+                    p->dirty = 0;
                     canvas->Change();
-                else if (!canvas->IsAllChanged())
+                } else if (!canvas->IsAllChanged()) {
                     canvas->UnChange();
-                const int sx = ox - s->GetX(), sy = oy - s->GetY();
-                // Off the clip or behind the persons, objects and HUD in front: no row of
-                // it would reach a pixel.
-                if (state.viewCull && canvas->RectHidden(sx, sy, s->GetW(), s->GetH())) {
-                    ++state.objectsCulled;
-                    continue;
                 }
-                canvas->SetPos(sx, sy)->Draw(s, kDrawNormal);
-                ++state.objectsDrawn;
+                p->Draw(canvas, 0);
+                ++state.personsDrawn;
+                if (state.walkLog != nullptr) state.walkLog->push_back({row, col, tx, ty, p});
+            }
+        }
+        if (!object || objects == nullptr || tx < 0 || ty < 0 || tx >= map->w || ty >= map->h) return;
+        const int32_t code = map->GetObjectCell(tx, ty);
+        const int group = ObjectCodeGroup(code), index = ObjectCodeIndex(code);
+        if (group == 0) return;
+        const MapObjectRecord* record = objects->Record(group, index);
+        if (record == nullptr || record->flat) return;
+        const int ox = map->viewPixelX + X - 1, oy = map->viewPixelY + Y + 15;
+        const TcaAnimation* image = nullptr;
+        int shown = 0;
+        if (state.walkLog != nullptr) state.walkLog->push_back({row, col, tx, ty, nullptr});
+        const int result = objects->AcquireShown(group, index, counter, ox, oy, &image, &shown);
+        if (result == MapObjectImages::kNoSlot) {
+            if (g_GameChatLog != nullptr) g_GameChatLog->AddMessage(kObjectLimitNotice, 0);
+        } else if (result == MapObjectImages::kLoadFailed) {
+            map->SetObjectCell(tx, ty, code & ~0xFFFF);
+        } else if (result == MapObjectImages::kReady) {
+            if (image == nullptr) return;
+            FrameSprite* s = image->Frame(shown);
+            if (s == nullptr || !s->IsValid()) return;
+            if (image->frameCount > 1)
+                canvas->Change();
+            else if (!canvas->IsAllChanged())
+                canvas->UnChange();
+            const int sx = ox - s->GetX(), sy = oy - s->GetY();
+            // Off the clip or behind the persons, objects and HUD in front: no row of
+            // it would reach a pixel.
+            if (state.viewCull && canvas->RectHidden(sx, sy, s->GetW(), s->GetH())) {
+                ++state.objectsCulled;
+                return;
+            }
+            canvas->SetPos(sx, sy)->Draw(s, kDrawNormal);
+            ++state.objectsDrawn;
+        }
+    };
+    if (!state.listedTilesOnly) {
+        AskForEveryTilePersons(*map, kFrontRow);
+        for (int row = kFrontRow; row >= kBackRow; --row) {
+            if (state.blockView == 1 && Mod2(row) == 0) DrawBlockRow(canvas, *map, state, row);
+            if (row > kBackRow) AskForEveryTilePersons(*map, row - 1);
+            for (int col = kFirstColumn + kColumns - 1; col >= kFirstColumn; --col) drawTile(row, col, true, true);
+        }
+    } else {
+        // The listed tiles in the walk's order, taken as the walk starts: drawing moves no
+        // person, and drawTile reads a tile's object code again.
+        static thread_local std::vector<TileVisit> visitBuffer;
+        std::vector<TileVisit>& visits = visitBuffer;
+        visits.clear();
+        for (int row = kFrontRow; row >= kBackRow; --row) {
+            const RowTiles r = TilesOfRow(*map, row);
+            const uint64_t persons = map->ListedTiles(r.diagonal, r.tileY0, kColumns);
+            const uint64_t objectTiles = objects != nullptr ? map->ObjectTiles(r.diagonal, r.tileY0, kColumns) : 0;
+            // Right to left: the highest bit first.
+            for (uint64_t tiles = persons | objectTiles; tiles != 0;) {
+                const int k = 63 - __builtin_clzll(tiles);
+                const uint64_t bit = uint64_t{1} << k;
+                tiles &= ~bit;
+                visits.push_back({static_cast<int16_t>(row), static_cast<int16_t>(kFirstColumn + k),
+                                  static_cast<uint8_t>((persons & bit) != 0),
+                                  static_cast<uint8_t>((objectTiles & bit) != 0), r.TileX(k), r.TileY(k)});
+            }
+        }
+        // Read through plain pointers: the buffer's thread-local address is not asked for
+        // again on every tile.
+        const TileVisit* const v = visits.data();
+        const size_t n = visits.size();
+        for (size_t j = 0; j < std::min(n, kAskForEntries); ++j) AskForEntry(*map, v[j]);
+        for (size_t j = 0; j < std::min(n, kAskForLists); ++j) AskForList(*map, v[j]);
+        for (size_t j = 0; j < std::min(n, kAskForPersons); ++j) AskForPersons(*map, v[j]);
+        size_t j = 0;
+        for (int row = kFrontRow; row >= kBackRow; --row) {
+            if (state.blockView == 1 && Mod2(row) == 0) DrawBlockRow(canvas, *map, state, row);
+            for (; j < n && v[j].row == row; ++j) {
+                if (j + kAskForEntries < n) AskForEntry(*map, v[j + kAskForEntries]);
+                if (j + kAskForLists < n) AskForList(*map, v[j + kAskForLists]);
+                if (j + kAskForPersons < n) AskForPersons(*map, v[j + kAskForPersons]);
+                drawTile(row, v[j].col, v[j].persons != 0, v[j].object != 0);
             }
         }
     }

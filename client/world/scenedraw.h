@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 class AmbientArea;
 class GameMap;
@@ -7,6 +8,17 @@ class GroundTiles;
 class MapObjectImages;
 class WCanvas;
 class WObject;
+class Person;
+
+// One thing the scene pass met in its walk over the tiles: a person drawn, or (person
+// null) a tile's object asked for its picture; with the row and column of the view.
+struct SceneWalkEntry {
+    int row, col, tileX, tileY;
+    const Person* person;
+    bool operator==(const SceneWalkEntry& o) const {
+        return row == o.row && col == o.col && tileX == o.tileX && tileY == o.tileY && person == o.person;
+    }
+};
 
 // The game screen's state that the scene pass reads and advances.
 struct SceneDrawState {
@@ -34,6 +46,12 @@ struct SceneDrawState {
     // shown) and passes over objects that could not show. Off, it draws every object over
     // the whole canvas: the reference the tests compare the view against.
     bool viewCull = true;
+    // The walk over the view's tiles visits only those the map lists as holding persons or
+    // naming an object. Off, it visits every tile of the view: the reference the tests
+    // compare the listed walk against.
+    bool listedTilesOnly = true;
+    // When set, the walk appends what it met, in order (tests).
+    std::vector<SceneWalkEntry>* walkLog = nullptr;
     // What one pass did (tests and the frame's time split): objects culled are those ready
     // but wholly outside the clip or behind what was drawn before them.
     int personsDrawn = 0;

@@ -33,14 +33,15 @@ constexpr int kFastPathMarqueeSteps = 250;
 
 struct FastPathSwitches {
     const char* name;
-    bool composed, lanes, maskedStores, stamps;
+    bool composed, lanes, maskedStores, stamps, listedTiles;
 };
 
-void SetFastPaths(const FastPathSwitches& s) {
+void SetFastPaths(benchsetup::FrameWorld& world, const FastPathSwitches& s) {
     SetComposedFigures(s.composed);
     SetSpanSimd(s.lanes);
     SetSpanMaskedStores(s.maskedStores);
     SetTextStamps(s.stamps);
+    world.screen.game->frame.scene.listedTilesOnly = s.listedTiles;
 }
 
 // The crowd made anew, the same in every drawing: each person in a pose of its own, and
@@ -166,20 +167,21 @@ TEST(FastPathFrame, EveryFastPathOffDrawsTheSameFramesInBothPrograms) {
     TestClock clock(kFastPathFrameStart);
     benchsetup::FrameWorld world(ZV_GAME_DIR);
     const int w = world.screen.canvas->GetW(), h = world.screen.canvas->GetH();
-    const FastPathSwitches allOn{"every fast path", true, true, true, true};
+    const FastPathSwitches allOn{"every fast path", true, true, true, true, true};
     const FastPathSwitches offs[] = {
-        {"composed figures off", false, true, true, true},
-        {"span lanes off", true, false, true, true},
-        {"masked stores off", true, true, false, true},
-        {"text stamps off", true, true, true, false},
-        {"all off", false, false, false, false},
+        {"composed figures off", false, true, true, true, true},
+        {"span lanes off", true, false, true, true, true},
+        {"masked stores off", true, true, false, true, true},
+        {"text stamps off", true, true, true, false, true},
+        {"scene over every tile", true, true, true, true, false},
+        {"all off", false, false, false, false, false},
     };
     const Branding* const programs[] = {&FirstBranding(), &SecondBranding()};
     std::vector<uint16_t> shown[2];
     for (int program = 0; program < 2; ++program) {
         SCOPED_TRACE(programs[program]->programName);
         SetCurrentBranding(*programs[program]);
-        SetFastPaths(allOn);
+        SetFastPaths(world, allOn);
         const uint64_t composed = ComposedFiguresDrawn();
         shown[program] = FastPathFrameDraw(world, clock);
         const uint64_t composedShown = ComposedFiguresDrawn() - composed;
@@ -190,16 +192,16 @@ TEST(FastPathFrame, EveryFastPathOffDrawsTheSameFramesInBothPrograms) {
             << "the second frame shows the persons in view as composed figures";
         for (const FastPathSwitches& off : offs) {
             SCOPED_TRACE(off.name);
-            SetFastPaths(off);
+            SetFastPaths(world, off);
             const std::vector<uint16_t> picture = FastPathFrameDraw(world, clock);
-            SetFastPaths(allOn);
+            SetFastPaths(world, allOn);
             EXPECT_EQ(FastPathFrameDifference(picture, shown[program], w, h), "");
         }
         // Drawn again as the first time: the slow paths left nothing behind.
         EXPECT_EQ(FastPathFrameDifference(FastPathFrameDraw(world, clock), shown[program], w, h), "");
     }
     SetCurrentBranding(FirstBranding());
-    SetFastPaths(allOn);
+    SetFastPaths(world, allOn);
     // The programs' walkers stand at other frames and places.
     EXPECT_NE(FastPathFrameDifference(shown[1], shown[0], w, h), "");
 }

@@ -119,6 +119,99 @@ TEST_F(GameMapPersons, MovingBetweenCellsAndTiles) {
     EXPECT_EQ(ListAt(*map, 51, 41), (std::vector<Person*>{&b, &a}));  // the cell lists stay
 }
 
+namespace {
+
+// The tiles of a run of a diagonal, read one by one through the public entries: those with
+// a person list, and those on the map whose object code names an object.
+uint64_t ListedByEntries(const GameMap& map, int diagonal, int y0, int count) {
+    uint64_t bits = 0;
+    for (int k = 0; k < count; ++k) {
+        const GameMap::CellEntry* e = map.TileEntry(diagonal + y0 + k, y0 + k);
+        if (e != nullptr && e->list != nullptr) bits |= uint64_t{1} << k;
+    }
+    return bits;
+}
+
+uint64_t ObjectsByCells(const GameMap& map, int diagonal, int y0, int count) {
+    uint64_t bits = 0;
+    for (int k = 0; k < count; ++k) {
+        const int x = diagonal + y0 + k, y = y0 + k;
+        if (x >= 0 && y >= 0 && x < map.w && y < map.h && GameMap::NamesObject(map.GetObjectCell(x, y)))
+            bits |= uint64_t{1} << k;
+    }
+    return bits;
+}
+
+// Every run of every diagonal that the scene could ask for, and shorter and longer ones,
+// across the words of the bits and past both ends of the index.
+void ExpectRunsMatch(const GameMap& map) {
+    for (int d = -GameMap::kMaxY - 1; d <= GameMap::kMaxX + 1; d += 7) {
+        for (int y0 = -70; y0 <= GameMap::kMaxY + 5; y0 += 13) {
+            for (int count : {1, 34, 64}) {
+                ASSERT_EQ(map.ListedTiles(d, y0, count), ListedByEntries(map, d, y0, count))
+                    << "diagonal " << d << " from " << y0 << " count " << count;
+                ASSERT_EQ(map.ObjectTiles(d, y0, count), ObjectsByCells(map, d, y0, count))
+                    << "diagonal " << d << " from " << y0 << " count " << count;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+// The map's lists of the tiles holding persons and naming objects follow every way a
+// person is filed, moved and taken out, and every object code written.
+TEST(GameMapListedTiles, FollowTheTileIndexAndTheObjectLayer) {
+    auto map = std::make_unique<GameMap>();  // 700 x 500 tiles: the cells reach every edge of the index
+    std::vector<std::unique_ptr<Person>> persons;
+    for (int i = 0; i < 24; ++i) persons.push_back(std::make_unique<Person>());
+    uint32_t seed = 99;
+    const auto next = [&seed](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % n);
+    };
+    // Codes: an object, a group without index, an index without group, high bits only, none.
+    const int32_t codes[] = {1 << 10 | 1 << 4, 1 << 2, 63 << 10, 0x7FFF0000, 0, 5 << 10 | 1 << 3};
+    ExpectRunsMatch(*map);
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        for (int step = 0; step < 200; ++step) {
+            Person* p = persons[static_cast<size_t>(next(24))].get();
+            switch (next(5)) {
+            case 0:
+            case 1:  // a step to a cell anywhere, some on the index's edges, some off the grid
+                map->MoveInTileIndex(next(704) - 2, next(505) - 2, p, 1);
+                break;
+            case 2:  // the tile's main person, outside its list
+                map->MoveInTileIndex(next(700), next(501), p, 2);
+                break;
+            case 3:
+                map->RemoveFromTileIndex(p->cur_x2, p->cur_y2, p);
+                break;
+            default:  // an object code, some written through clamped coordinates
+                map->SetObjectCell(next(720) - 10, next(520) - 10, codes[next(6)]);
+                break;
+            }
+        }
+        // Several persons on one tile, taken out one by one: the tile stays listed until
+        // the last goes.
+        for (int i = 0; i < 3; ++i) map->MoveInTileIndex(350, 250, persons[static_cast<size_t>(i)].get(), 1);
+        int tx, ty;
+        map->TileOfCell(350, 250, &tx, &ty);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(map->ListedTiles(tx - ty, ty, 1), 1u);
+            map->RemoveFromTileIndex(tx, ty, persons[static_cast<size_t>(i)].get());
+        }
+        EXPECT_EQ(map->ListedTiles(tx - ty, ty, 1), ListedByEntries(*map, tx - ty, ty, 1));
+        ExpectRunsMatch(*map);
+        if (round == 3) {
+            map->ClearTileIndex();
+            EXPECT_EQ(map->ListedTiles(tx - ty, ty, 1), 0u);
+            ExpectRunsMatch(*map);
+        }
+    }
+}
+
 TEST_F(GameMapPersons, DebugFindPersonListsEveryPlaceInTheCellLists) {
     a.id = 7;
     b.id = 8;

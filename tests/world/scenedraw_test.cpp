@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/wbitmap.h"
@@ -180,6 +181,12 @@ TEST_F(SceneDraw, ObjectCodesDecodeGroupAndIndex) {
     EXPECT_EQ(ObjectCodeIndex(63 << 10 | 1 << 4), 63);
     EXPECT_EQ(ObjectCodeGroup(1 << 4), 0);  // no index: nothing
     EXPECT_EQ(ObjectCodeGroup(5 << 10), 0);  // no group: nothing
+    // The map lists a tile as naming an object for exactly the codes the scene draws.
+    for (int32_t low = 0; low < 0x10000; ++low)
+        for (int32_t high : {0, 0x12340000}) {
+            ASSERT_EQ(GameMap::NamesObject(high | low), ObjectCodeGroup(high | low) != 0) << (high | low);
+            ASSERT_EQ(ObjectCodeGroup(high | low) != 0, ObjectCodeIndex(high | low) != 0) << (high | low);
+        }
 }
 
 TEST_F(SceneDraw, FrameTimeWindowKeepsTwentyFrames) {
@@ -418,6 +425,184 @@ TEST_F(SceneDraw, PersonsAcrossTheViewsEdgeShowTheSameUnderTheViewClip) {
     EXPECT_NE(std::count(views[1].begin(), views[1].end(), uint16_t{0x07E0}), 0);
     EXPECT_NE(std::count(views[1].begin(), views[1].end(), uint16_t{0x001F}), 0);
     state_.viewCull = true;
+}
+
+// The walk over the tiles the map lists against the walk over every tile of the view:
+// frame after frame of a crowd that moves, leaves and enters tiles, the same persons and
+// objects met in the same order and the same picture. The crowd holds several persons on
+// one tile, the own hero, a marked person, persons on the view's first and last rows and
+// columns, persons on tiles past the map's edge and outside the index, and trees left past
+// the edge when the map shrinks.
+TEST_F(SceneDraw, TheListedTilesWalkMeetsWhatTheEveryTileWalkMeets) {
+    map_->SetSize(300, 200);
+    // Two views: one inside the map, one whose tiles reach past its right edge and below
+    // tileY 0, outside the index. The second half of the frames shows the second.
+    const std::pair<int, int> views[] = {{100, 100}, {260, 20}};
+    const auto setView = [&](int v) {
+        map_->viewTileX = views[v].first;
+        map_->viewTileY = views[v].second;
+    };
+    setView(0);
+    map_->viewPixelX = map_->viewPixelY = 0;
+    MapObjectImages referenceImages;
+    ASSERT_EQ(images_->Acquire(1, 1, 1, 0, 0, MapObjectImages::kPreload), MapObjectImages::kReady);
+    ASSERT_EQ(referenceImages.Acquire(1, 1, 1, 0, 0, MapObjectImages::kPreload), MapObjectImages::kReady);
+    const auto tileOf = [&](int row, int col, int* tx, int* ty) {
+        *tx = map_->viewTileX + row / 2 + ((row % 2) + 2) % 2 + col;
+        *ty = map_->viewTileY - row / 2 + col;
+    };
+    // Every walking cell by its tile: the cells a person can stand on to be filed there.
+    std::vector<std::pair<int, int>> cellOfTile(GameMap::kMaxX * GameMap::kMaxY, {-1, -1});
+    std::vector<std::pair<int, int>> cells;
+    for (int x = 0; x < map_->walkW; ++x)
+        for (int y = 0; y < map_->walkH; ++y) {
+            int tx, ty;
+            map_->TileOfCell(x, y, &tx, &ty);
+            if (tx < 50 || tx >= 360 || ty < -60 || ty >= 160) continue;
+            cells.emplace_back(x, y);
+            if (tx >= 0 && ty >= 0) cellOfTile[static_cast<size_t>(tx * GameMap::kMaxY + ty)] = {x, y};
+        }
+    ASSERT_GT(cells.size(), 1000u);
+    const auto cellOn = [&](int row, int col) {
+        int tx, ty;
+        tileOf(row, col, &tx, &ty);
+        return tx >= 0 && ty >= 0 ? cellOfTile[static_cast<size_t>(tx * GameMap::kMaxY + ty)] : std::make_pair(-1, -1);
+    };
+    // The first cell along an edge of the view (from one of its ends) that lies on its tiles.
+    const auto edgeCell = [&](bool rowEdge, int fixed, bool fromEnd) {
+        for (int k = 0; k < (rowEdge ? 34 : 137); ++k) {
+            const int row = rowEdge ? fixed : (fromEnd ? -30 + k : 106 - k);
+            const int col = rowEdge ? (fromEnd ? -10 + k : 23 - k) : fixed;
+            const std::pair<int, int> c = cellOn(row, col);
+            if (c.first >= 0) return c;
+        }
+        return std::make_pair(-1, -1);
+    };
+    std::vector<std::pair<int, int>> places = {
+        edgeCell(true, 106, false), edgeCell(true, 106, true), edgeCell(true, -30, false), edgeCell(true, -30, true),
+        edgeCell(false, 23, false), edgeCell(false, 23, true), edgeCell(false, -10, false), edgeCell(false, -10, true),
+    };
+    for (const auto& c : places) ASSERT_GE(c.first, 0);
+    const std::pair<int, int> shared = cellOn(40, 5);
+    ASSERT_GE(shared.first, 0);
+    for (int i = 0; i < 4; ++i) places.push_back(shared);  // four persons on one tile
+    uint32_t seed = 12345;
+    const auto next = [&seed](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    while (places.size() < 250) places.push_back(cells[next(static_cast<uint32_t>(cells.size()))]);
+
+    std::vector<Person*> crowd;
+    for (size_t i = 0; i < places.size(); ++i) {
+        const uint16_t colour = static_cast<uint16_t>(0x0841 * (1 + i % 30) + i);
+        crowd.push_back(Creature(static_cast<int32_t>(100 + i), places[i].first, places[i].second,
+                                 40 + static_cast<int>(next(900)), 40 + static_cast<int>(next(640)), colour));
+    }
+    crowd[20]->heroMarked = 1;  // passed over
+    // The hero with a figure, filed among the others.
+    Person* hero = OwnPerson;
+    hero->id = kOwnId;
+    hero->ClearLayers();
+    hero->cloth = 99;
+    hero->hair = 1201;
+    hero->tcp[0] = crowd[0]->tcp[0];
+    hero->counts[0] = crowd[0]->counts[0];
+    hero->MutablePalette(0)[1] = 0xFFFF;
+    for (int i = 0; i < Person::kLayers; ++i) hero->order[i] = i == 0 ? 0 : -1;
+    map_->MoveInTileIndex(shared.first, shared.second, hero, 1);
+    crowd.push_back(hero);
+    // Trees on the view's tiles, some past the map's edge (not drawn there).
+    std::vector<std::pair<int, int>> trees;
+    for (int i = 0; i < 120; ++i) {
+        setView(i % 2);
+        int tx, ty;
+        tileOf(106 - static_cast<int>(next(137)), -10 + static_cast<int>(next(34)), &tx, &ty);
+        if (tx < 0 || ty < 0 || tx >= map_->w || ty >= map_->h) continue;
+        map_->SetObjectCell(tx, ty, kTreeCode);
+        trees.emplace_back(tx, ty);
+    }
+    ASSERT_GT(trees.size(), 40u);
+
+    WCanvas everyCanvas(kSceneDrawW, kSceneDrawH);
+    std::vector<SceneWalkEntry> logs[2];
+    bool metRow106 = false, metRowLast = false, metCol23 = false, metColFirst = false, metHero = false;
+    bool metPastEdge = false, metShared = false;
+    for (int frame = 0; frame < 8; ++frame) {
+        SCOPED_TRACE(testing::Message() << "frame " << frame);
+        setView(frame < 4 ? 0 : 1);
+        std::vector<uint8_t> dirty;
+        for (Person* p : crowd) dirty.push_back(p->dirty);
+        for (int listed = 0; listed < 2; ++listed) {
+            for (size_t i = 0; i < crowd.size(); ++i) crowd[i]->dirty = dirty[i];
+            WCanvas& canvas = listed ? *canvas_ : everyCanvas;
+            canvas.Clear(0);
+            canvas.EndFrame();
+            logs[listed].clear();
+            state_.walkLog = &logs[listed];
+            state_.listedTilesOnly = listed != 0;
+            DrawScene(&canvas, map_.get(), listed ? images_.get() : &referenceImages, state_);
+        }
+        state_.walkLog = nullptr;
+        state_.listedTilesOnly = true;
+        ASSERT_EQ(logs[1].size(), logs[0].size());
+        for (size_t i = 0; i < logs[0].size(); ++i) {
+            const SceneWalkEntry& a = logs[1][i];
+            const SceneWalkEntry& b = logs[0][i];
+            ASSERT_TRUE(a == b) << "entry " << i << ": row " << a.row << " col " << a.col << ", wanted row " << b.row
+                                << " col " << b.col;
+        }
+        const std::vector<uint16_t> got(canvas_->Pixels(), canvas_->Pixels() + kSceneDrawW * kSceneDrawH);
+        const std::vector<uint16_t> want(everyCanvas.Pixels(), everyCanvas.Pixels() + kSceneDrawW * kSceneDrawH);
+        EXPECT_EQ(PixelDifference(got, want, kSceneDrawW), "");
+        int onShared = 0;
+        for (const SceneWalkEntry& e : logs[0]) {
+            if (e.person == nullptr) continue;
+            metRow106 |= e.row == 106;
+            metRowLast |= e.row == -30;
+            metCol23 |= e.col == 23;
+            metColFirst |= e.col == -10;
+            metHero |= e.person == hero;
+            metPastEdge |= e.tileX >= map_->w;
+            EXPECT_NE(e.person, crowd[20]);
+            int sx, sy;
+            map_->TileOfCell(shared.first, shared.second, &sx, &sy);
+            onShared += e.tileX == sx && e.tileY == sy;
+        }
+        metShared |= onShared >= 4;
+
+        // The crowd moves on: a third steps to a neighbouring cell, a few leave the index
+        // and come back later, one of the shared tile leaves it and comes back last in its
+        // list, a tree goes and one comes.
+        for (size_t i = 0; i < crowd.size(); ++i) {
+            Person* p = crowd[i];
+            if ((i + static_cast<size_t>(frame)) % 3 == 0) {
+                const int x = std::clamp(p->x + static_cast<int>(next(3)) - 1, 0, map_->walkW - 1);
+                const int y = std::clamp(p->y + static_cast<int>(next(3)) - 1, 0, map_->walkH - 1);
+                p->x = x;
+                p->y = y;
+                map_->MoveInTileIndex(x, y, p, 1);
+            } else if ((i + static_cast<size_t>(frame)) % 17 == 0) {
+                map_->RemoveFromTileIndex(p->cur_x2, p->cur_y2, p);
+                p->cur_x2 = -1;
+            } else if ((i + static_cast<size_t>(frame)) % 17 == 5 && p->cur_x2 == -1) {
+                map_->MoveInTileIndex(p->x, p->y, p, 1);
+            }
+        }
+        Person* first = crowd[8 + static_cast<size_t>(frame) % 4];
+        map_->RemoveFromTileIndex(first->cur_x2, first->cur_y2, first);
+        map_->MoveInTileIndex(shared.first, shared.second, first, 1);
+        map_->SetObjectCell(trees[static_cast<size_t>(frame)].first, trees[static_cast<size_t>(frame)].second, 0);
+        int tx, ty;
+        tileOf(100 - 10 * frame, 20 - frame, &tx, &ty);
+        if (tx >= 0 && ty >= 0) map_->SetObjectCell(tx, ty, kTreeCode);
+        if (frame == 5) map_->SetSize(280, 200);
+    }
+    EXPECT_TRUE(metRow106 && metRowLast && metCol23 && metColFirst) << "persons on the view's edges";
+    EXPECT_TRUE(metHero);
+    EXPECT_TRUE(metPastEdge) << "a person past the map's edge";
+    EXPECT_TRUE(metShared) << "four persons on one tile";
+    hero->tcp[0] = nullptr;
 }
 
 }  // namespace
