@@ -1239,7 +1239,49 @@ void WCanvas::EndFrameLocked() {
     frameOpen_ = false;
 }
 
-void WCanvas::BlendBoxesOverLocked() {
+#ifdef ZV_CANVAS_MASKED_STORES
+namespace {
+// Resolve8's steps for 32 pixels, of one accumulation.
+struct CanvasWideLanes {
+    __m512i r, g, b, t;
+};
+
+__attribute__((target("avx512bw"))) inline CanvasWideLanes CanvasWiden(const WDrawTarget::Accum& a) {
+    return {_mm512_set1_epi16(static_cast<short>(a.r)), _mm512_set1_epi16(static_cast<short>(a.g)),
+            _mm512_set1_epi16(static_cast<short>(a.b)), _mm512_set1_epi16(static_cast<short>(a.t))};
+}
+
+// (sum + t * c + 128) >> 8 with saturating adds.
+__attribute__((target("avx512bw"))) inline __m512i CanvasResolveChannel(__m512i sum, __m512i t, __m512i c) {
+    return _mm512_srli_epi16(_mm512_adds_epu16(_mm512_adds_epu16(sum, _mm512_mullo_epi16(t, c)), _mm512_set1_epi16(128)),
+                             8);
+}
+
+__attribute__((target("avx512bw"))) inline __m512i CanvasResolve32(const CanvasWideLanes& a, __m512i behind) {
+    const __m512i r5 = _mm512_srli_epi16(behind, 11);
+    const __m512i g6 = _mm512_and_si512(_mm512_srli_epi16(behind, 5), _mm512_set1_epi16(0x3F));
+    const __m512i b5 = _mm512_and_si512(behind, _mm512_set1_epi16(0x1F));
+    const __m512i r =
+        CanvasResolveChannel(a.r, a.t, _mm512_or_si512(_mm512_slli_epi16(r5, 3), _mm512_srli_epi16(r5, 2)));
+    const __m512i g =
+        CanvasResolveChannel(a.g, a.t, _mm512_or_si512(_mm512_slli_epi16(g6, 2), _mm512_srli_epi16(g6, 4)));
+    const __m512i b =
+        CanvasResolveChannel(a.b, a.t, _mm512_or_si512(_mm512_slli_epi16(b5, 3), _mm512_srli_epi16(b5, 2)));
+    return _mm512_or_si512(_mm512_or_si512(_mm512_slli_epi16(_mm512_and_si512(r, _mm512_set1_epi16(0xF8)), 8),
+                                           _mm512_slli_epi16(_mm512_and_si512(g, _mm512_set1_epi16(0xFC)), 3)),
+                           _mm512_srli_epi16(b, 3));
+}
+
+// The pixels of bits (0..31 of p) blended under the lanes.
+__attribute__((target("avx512bw"))) inline void CanvasBlendWord32(uint16_t* p, __mmask32 bits,
+                                                                    const CanvasWideLanes& box) {
+    if (bits != 0) _mm512_mask_storeu_epi16(p, bits, CanvasResolve32(box, _mm512_maskz_loadu_epi16(bits, p)));
+}
+}  // namespace
+#endif
+
+template <bool kWide>
+inline void WCanvas::BlendBoxesOverWith() {
     // The box drawn last lies furthest back: blended first. Neighbouring notes are mostly
     // of the same box, so its lanes are made once for the run of them.
     const bool lanesOn = g_spanSimd.load(std::memory_order_relaxed);
@@ -1249,6 +1291,10 @@ void WCanvas::BlendBoxesOverLocked() {
     WDrawTarget::Accum start{};
 #ifdef __SSE2__
     Lanes box{};
+#endif
+#ifdef ZV_CANVAS_MASKED_STORES
+    struct NoLanes {};
+    std::conditional_t<kWide, CanvasWideLanes, NoLanes> wide{};
 #endif
     // The notes jump about the picture: the rows of a note a few ahead are fetched meanwhile.
     constexpr ptrdiff_t kAhead = 6;
@@ -1271,6 +1317,9 @@ void WCanvas::BlendBoxesOverLocked() {
 #ifdef __SSE2__
             box = MakeBoxLanes(it->colour, it->a).start;
 #endif
+#ifdef ZV_CANVAS_MASKED_STORES
+            if constexpr (kWide) wide = CanvasWiden(start);
+#endif
         }
         uint16_t* p = pixels + it->base;
         uint64_t bits = it->bits;
@@ -1280,6 +1329,13 @@ void WCanvas::BlendBoxesOverLocked() {
             shown[it->word] &= ~bits;
             bits &= ~kept[it->word];
         }
+#ifdef ZV_CANVAS_MASKED_STORES
+        if constexpr (kWide) {
+            CanvasBlendWord32(p, static_cast<__mmask32>(bits), wide);
+            CanvasBlendWord32(p + 32, static_cast<__mmask32>(bits >> 32), wide);
+            continue;
+        }
+#endif
 #ifdef __SSE2__
         if (lanesOn && it->base + 64 <= size) {
             while (bits != 0) {
@@ -1301,6 +1357,18 @@ void WCanvas::BlendBoxesOverLocked() {
     }
     (void)lanesOn;
     (void)size;
+}
+
+#ifdef ZV_CANVAS_MASKED_STORES
+// Flattened, so the loop and its blends are compiled for the masked stores.
+__attribute__((target("avx512bw"), flatten)) void WCanvas::BlendBoxesOverWide() { BlendBoxesOverWith<true>(); }
+#else
+void WCanvas::BlendBoxesOverWide() { BlendBoxesOverWith<false>(); }
+#endif
+
+void WCanvas::BlendBoxesOverLocked() {
+    if (g_spanSimd.load(std::memory_order_relaxed) && SpanMaskedStoresOn()) return BlendBoxesOverWide();
+    BlendBoxesOverWith<false>();
 }
 
 WDrawTarget WCanvas::TargetLocked() {

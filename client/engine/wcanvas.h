@@ -608,6 +608,10 @@ private:
     static constexpr uint32_t kNoNote = UINT32_MAX;
     std::vector<BoxOver> boxesOver_;
     void BlendBoxesOverLocked();
+    // Its loop; kWide: 32 pixels a step with masked loads and stores (BlendBoxesOverWide).
+    template <bool kWide>
+    void BlendBoxesOverWith();
+    void BlendBoxesOverWide();
     // Names this canvas's picture: a new value each time a frame begins (whatever changes
     // the picture begins one), unique among all canvases.
     uint64_t frameSerial_ = 0;
