@@ -1097,7 +1097,50 @@ WDC::WDC(int width, int height)
 WDC::~WDC() = default;
 bool WDC::SaveBMP(const char* path) const { return SaveBmp565(path, pixels_.data(), width_, height_, width_); }
 
+#ifdef ZV_CANVAS_MASKED_STORES
+namespace {
+// Rgb565ToXrgb8888's steps for 32 pixels: pixels 0..15 go to *lo, 16..31 to *hi.
+__attribute__((target("avx512bw"))) inline void CanvasXrgb32(__m512i p, __m512i* lo, __m512i* hi) {
+    // Each 128-bit lane takes pixels 4j..4j+3 and 16+4j..16+4j+3, so the unpacks within
+    // the lanes give the pixels in order.
+    p = _mm512_maskz_permutexvar_epi64(0xFF, _mm512_setr_epi64(0, 4, 1, 5, 2, 6, 3, 7), p);
+    const __m512i scale5 = _mm512_set1_epi16(1053);
+    const __m512i g = _mm512_and_si512(_mm512_srli_epi16(p, 5), _mm512_set1_epi16(63));
+    const __m512i r8 = _mm512_srli_epi16(_mm512_mullo_epi16(_mm512_srli_epi16(p, 11), scale5), 7);
+    const __m512i b8 = _mm512_srli_epi16(_mm512_mullo_epi16(_mm512_and_si512(p, _mm512_set1_epi16(31)), scale5), 7);
+    const __m512i g8 = _mm512_add_epi16(
+        _mm512_slli_epi16(g, 2),
+        _mm512_srli_epi16(_mm512_mullo_epi16(_mm512_srli_epi16(g, 3), _mm512_set1_epi16(11)), 5));
+    const __m512i gb = _mm512_or_si512(_mm512_slli_epi16(g8, 8), b8);
+    const __m512i ar = _mm512_or_si512(_mm512_set1_epi16(-256), r8);
+    *lo = _mm512_unpacklo_epi16(gb, ar);
+    *hi = _mm512_unpackhi_epi16(gb, ar);
+}
+
+// Of 32 pixels, the converted colours of those set in `write` go to to[0..31].
+__attribute__((target("avx512bw"))) inline void CanvasPutXrgb32(uint32_t* to, __m512i pixels, __mmask32 write) {
+    __m512i lo, hi;
+    CanvasXrgb32(pixels, &lo, &hi);
+    if (static_cast<__mmask16>(write) != 0) _mm512_mask_storeu_epi32(to, static_cast<__mmask16>(write), lo);
+    if ((write >> 16) != 0) _mm512_mask_storeu_epi32(to + 16, static_cast<__mmask16>(write >> 16), hi);
+}
+
+// The first n (0..32) of 32 lanes.
+inline __mmask32 CanvasFirstLanes(int n) { return n >= 32 ? ~0u : (1u << n) - 1; }
+
+__attribute__((target("avx512bw"))) void CanvasRgb565ToXrgb8888Wide(const uint16_t* from, uint32_t* to, int count) {
+    for (int i = 0; i < count; i += 32) {
+        const __mmask32 in = CanvasFirstLanes(count - i);
+        CanvasPutXrgb32(to + i, _mm512_maskz_loadu_epi16(in, from + i), in);
+    }
+}
+}  // namespace
+#endif
+
 void Rgb565ToXrgb8888(const uint16_t* from, uint32_t* to, int count) {
+#ifdef ZV_CANVAS_MASKED_STORES
+    if (SpanSimdOn() && SpanMaskedStoresOn()) return CanvasRgb565ToXrgb8888Wide(from, to, count);
+#endif
     // SDL's table: red and blue x * 255 / 31 rounded down, which x * 1053 >> 7 gives for
     // 0..31; green 4 g plus a third of its top three bits (its high byte's part, rounded
     // down on its own).
@@ -1696,9 +1739,51 @@ int CopyChangedEightsInto(uint16_t* to, const uint16_t* from, int count, uint32_
 }
 #endif
 
+#ifdef ZV_CANVAS_MASKED_STORES
+// The copy of the changed pixels (and their conversion into mirror, when there is one)
+// in one pass, 32 pixels a step with masked loads and stores, the tail too: only the
+// changed pixels are written, and a block of 64 the same is passed over with one test.
+// Of 32 pixels from column x, those changed go to the row and the mirror.
+__attribute__((target("avx512bw"))) inline void CanvasPutChanged(uint16_t* to, uint32_t* mirror, int x, __m512i pixels,
+                                                                   __mmask32 changed, SpanFound* found) {
+    if (changed == 0) return;
+    _mm512_mask_storeu_epi16(to + x, changed, pixels);
+    found->Add(x + __builtin_ctz(changed), x + 32 - __builtin_clz(changed));
+    if (mirror != nullptr) CanvasPutXrgb32(mirror + x, pixels, changed);
+}
+
+__attribute__((target("avx512bw"))) void CopyChangedWide(uint16_t* to, const uint16_t* from, int count,
+                                                         uint32_t* mirror, SpanFound* found) {
+    int x = 0;
+    for (; x + 64 <= count; x += 64) {
+        const __m512i a0 = _mm512_loadu_si512(from + x), a1 = _mm512_loadu_si512(from + x + 32);
+        const __mmask32 d0 = _mm512_cmpneq_epi16_mask(a0, _mm512_loadu_si512(to + x));
+        const __mmask32 d1 = _mm512_cmpneq_epi16_mask(a1, _mm512_loadu_si512(to + x + 32));
+        if ((d0 | d1) == 0) continue;
+        CanvasPutChanged(to, mirror, x, a0, d0, found);
+        CanvasPutChanged(to, mirror, x + 32, a1, d1, found);
+    }
+    for (; x < count; x += 32) {
+        const __mmask32 in = CanvasFirstLanes(count - x);
+        const __m512i a = _mm512_maskz_loadu_epi16(in, from + x);
+        CanvasPutChanged(to, mirror, x, a, _mm512_mask_cmpneq_epi16_mask(in, a, _mm512_maskz_loadu_epi16(in, to + x)),
+                         found);
+    }
+}
+#endif
+
 // CopyChangedSpan for a blit into a context with a mirror (null: none): the changed
 // pixels go there too, converted.
 void CopyChangedRow(uint16_t* to, const uint16_t* from, int count, uint32_t* mirror, int* first, int* end) {
+#ifdef ZV_CANVAS_MASKED_STORES
+    if (SpanSimdOn() && SpanMaskedStoresOn()) {
+        SpanFound found;
+        CopyChangedWide(to, from, count, mirror, &found);
+        *first = found.first < 0 ? 0 : found.first;
+        *end = found.first < 0 ? 0 : found.end;
+        return;
+    }
+#endif
     if (mirror == nullptr) return CopyChangedSpan(to, from, count, first, end);
     SpanFound found;
     count = std::max(count, 0);
@@ -1721,6 +1806,9 @@ void CopyChangedRow(uint16_t* to, const uint16_t* from, int count, uint32_t* mir
 }  // namespace
 
 void CopyChangedSpan(uint16_t* to, const uint16_t* from, int count, int* first, int* end) {
+#ifdef ZV_CANVAS_MASKED_STORES
+    if (SpanSimdOn() && SpanMaskedStoresOn()) return CopyChangedRow(to, from, count, nullptr, first, end);
+#endif
     SpanFound found;
     count = std::max(count, 0);
     // Most rows of a still picture are whole the same: the library's compare is the

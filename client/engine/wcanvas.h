@@ -18,6 +18,8 @@ void SetSpanSimd(bool on);
 bool SpanSimdOn();
 // Masked rows of a picture go 32 pixels to a masked store where the processor has such
 // stores (AVX-512 BW) and the span loops are on; off, eight at a time as the other spans.
+// The same switch takes the present's passes (the box notes' blends at the frame's end,
+// the copy of the changed pixels and their conversion) 32 pixels a step.
 // The pictures are the same either way.
 void SetSpanMaskedStores(bool on);
 bool SpanMaskedStoresOn();  // on and there
