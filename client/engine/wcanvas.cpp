@@ -1249,18 +1249,21 @@ void WCanvas::BeginFrameLocked() {
 void WCanvas::EndFrameLocked() {
     if (!frameOpen_) return;
     if (partialCount_ > 0) {
-        // What is still let through shows the previous picture.
+        // What is still let through shows the previous picture. Few words have such
+        // pixels: the others are only read, so their cache lines are not written back.
         uint64_t* part = part_.data();
-        for (int y = 0; y < height_; ++y, part += words_) {
-            uint16_t* row = pixels_.data() + static_cast<size_t>(y) * width_;
-            const WDrawTarget::Accum* acc = accum_.get() + static_cast<size_t>(y) * width_;
-            for (int w = 0; w < words_; ++w) {
-                for (uint64_t b = part[w]; b != 0; b &= b - 1) {
-                    const int x = (w << 6) + __builtin_ctzll(b);
-                    row[x] = Resolve(acc[x], row[x]);
-                }
-                part[w] = 0;
+        const size_t words = part_.size();
+        for (size_t i = 0; i < words; ++i) {
+            if (part[i] == 0) continue;
+            const size_t y = i / static_cast<size_t>(words_), w = i % static_cast<size_t>(words_);
+            const size_t base = y * static_cast<size_t>(width_) + (w << 6);
+            uint16_t* at = pixels_.data() + base;
+            const WDrawTarget::Accum* acc = accum_.get() + base;
+            for (uint64_t b = part[i]; b != 0; b &= b - 1) {
+                const int k = __builtin_ctzll(b);
+                at[k] = Resolve(acc[k], at[k]);
             }
+            part[i] = 0;
         }
     }
     partialCount_ = 0;
