@@ -1271,7 +1271,50 @@ WDC::WDC(int width, int height)
 WDC::~WDC() = default;
 bool WDC::SaveBMP(const char* path) const { return SaveBmp565(path, pixels_.data(), width_, height_, width_); }
 
+#ifdef ZV_CANVAS_MASKED_STORES
+namespace {
+// Rgb565ToXrgb8888's steps for 32 pixels: pixels 0..15 go to *lo, 16..31 to *hi.
+__attribute__((target("avx512bw"))) inline void CanvasXrgb32(__m512i p, __m512i* lo, __m512i* hi) {
+    // Each 128-bit lane takes pixels 4j..4j+3 and 16+4j..16+4j+3, so the unpacks within
+    // the lanes give the pixels in order.
+    p = _mm512_maskz_permutexvar_epi64(0xFF, _mm512_setr_epi64(0, 4, 1, 5, 2, 6, 3, 7), p);
+    const __m512i scale5 = _mm512_set1_epi16(1053);
+    const __m512i g = _mm512_and_si512(_mm512_srli_epi16(p, 5), _mm512_set1_epi16(63));
+    const __m512i r8 = _mm512_srli_epi16(_mm512_mullo_epi16(_mm512_srli_epi16(p, 11), scale5), 7);
+    const __m512i b8 = _mm512_srli_epi16(_mm512_mullo_epi16(_mm512_and_si512(p, _mm512_set1_epi16(31)), scale5), 7);
+    const __m512i g8 = _mm512_add_epi16(
+        _mm512_slli_epi16(g, 2),
+        _mm512_srli_epi16(_mm512_mullo_epi16(_mm512_srli_epi16(g, 3), _mm512_set1_epi16(11)), 5));
+    const __m512i gb = _mm512_or_si512(_mm512_slli_epi16(g8, 8), b8);
+    const __m512i ar = _mm512_or_si512(_mm512_set1_epi16(-256), r8);
+    *lo = _mm512_unpacklo_epi16(gb, ar);
+    *hi = _mm512_unpackhi_epi16(gb, ar);
+}
+
+// Of 32 pixels, the converted colours of those set in `write` go to to[0..31].
+__attribute__((target("avx512bw"))) inline void CanvasPutXrgb32(uint32_t* to, __m512i pixels, __mmask32 write) {
+    __m512i lo, hi;
+    CanvasXrgb32(pixels, &lo, &hi);
+    if (static_cast<__mmask16>(write) != 0) _mm512_mask_storeu_epi32(to, static_cast<__mmask16>(write), lo);
+    if ((write >> 16) != 0) _mm512_mask_storeu_epi32(to + 16, static_cast<__mmask16>(write >> 16), hi);
+}
+
+// The first n (0..32) of 32 lanes.
+inline __mmask32 CanvasFirstLanes(int n) { return n >= 32 ? ~0u : (1u << n) - 1; }
+
+__attribute__((target("avx512bw"))) void CanvasRgb565ToXrgb8888Wide(const uint16_t* from, uint32_t* to, int count) {
+    for (int i = 0; i < count; i += 32) {
+        const __mmask32 in = CanvasFirstLanes(count - i);
+        CanvasPutXrgb32(to + i, _mm512_maskz_loadu_epi16(in, from + i), in);
+    }
+}
+}  // namespace
+#endif
+
 void Rgb565ToXrgb8888(const uint16_t* from, uint32_t* to, int count) {
+#ifdef ZV_CANVAS_MASKED_STORES
+    if (SpanSimdOn() && SpanMaskedStoresOn()) return CanvasRgb565ToXrgb8888Wide(from, to, count);
+#endif
     // SDL's table: red and blue x * 255 / 31 rounded down, which x * 1053 >> 7 gives for
     // 0..31; green 4 g plus a third of its top three bits (its high byte's part, rounded
     // down on its own).
@@ -1380,18 +1423,21 @@ void WCanvas::BeginFrameLocked() {
 void WCanvas::EndFrameLocked() {
     if (!frameOpen_) return;
     if (partialCount_ > 0) {
-        // What is still let through shows the previous picture.
+        // What is still let through shows the previous picture. Few words have such
+        // pixels: the others are only read, so their cache lines are not written back.
         uint64_t* part = part_.data();
-        for (int y = 0; y < height_; ++y, part += words_) {
-            uint16_t* row = pixels_.data() + static_cast<size_t>(y) * width_;
-            const WDrawTarget::Accum* acc = accum_.get() + static_cast<size_t>(y) * width_;
-            for (int w = 0; w < words_; ++w) {
-                for (uint64_t b = part[w]; b != 0; b &= b - 1) {
-                    const int x = (w << 6) + __builtin_ctzll(b);
-                    row[x] = Resolve(acc[x], row[x]);
-                }
-                part[w] = 0;
+        const size_t words = part_.size();
+        for (size_t i = 0; i < words; ++i) {
+            if (part[i] == 0) continue;
+            const size_t y = i / static_cast<size_t>(words_), w = i % static_cast<size_t>(words_);
+            const size_t base = y * static_cast<size_t>(width_) + (w << 6);
+            uint16_t* at = pixels_.data() + base;
+            const WDrawTarget::Accum* acc = accum_.get() + base;
+            for (uint64_t b = part[i]; b != 0; b &= b - 1) {
+                const int k = __builtin_ctzll(b);
+                at[k] = Resolve(acc[k], at[k]);
             }
+            part[i] = 0;
         }
     }
     partialCount_ = 0;
@@ -1413,7 +1459,49 @@ void WCanvas::EndFrameLocked() {
     frameOpen_ = false;
 }
 
-void WCanvas::BlendBoxesOverLocked() {
+#ifdef ZV_CANVAS_MASKED_STORES
+namespace {
+// Resolve8's steps for 32 pixels, of one accumulation.
+struct CanvasWideLanes {
+    __m512i r, g, b, t;
+};
+
+__attribute__((target("avx512bw"))) inline CanvasWideLanes CanvasWiden(const WDrawTarget::Accum& a) {
+    return {_mm512_set1_epi16(static_cast<short>(a.r)), _mm512_set1_epi16(static_cast<short>(a.g)),
+            _mm512_set1_epi16(static_cast<short>(a.b)), _mm512_set1_epi16(static_cast<short>(a.t))};
+}
+
+// (sum + t * c + 128) >> 8 with saturating adds.
+__attribute__((target("avx512bw"))) inline __m512i CanvasResolveChannel(__m512i sum, __m512i t, __m512i c) {
+    return _mm512_srli_epi16(_mm512_adds_epu16(_mm512_adds_epu16(sum, _mm512_mullo_epi16(t, c)), _mm512_set1_epi16(128)),
+                             8);
+}
+
+__attribute__((target("avx512bw"))) inline __m512i CanvasResolve32(const CanvasWideLanes& a, __m512i behind) {
+    const __m512i r5 = _mm512_srli_epi16(behind, 11);
+    const __m512i g6 = _mm512_and_si512(_mm512_srli_epi16(behind, 5), _mm512_set1_epi16(0x3F));
+    const __m512i b5 = _mm512_and_si512(behind, _mm512_set1_epi16(0x1F));
+    const __m512i r =
+        CanvasResolveChannel(a.r, a.t, _mm512_or_si512(_mm512_slli_epi16(r5, 3), _mm512_srli_epi16(r5, 2)));
+    const __m512i g =
+        CanvasResolveChannel(a.g, a.t, _mm512_or_si512(_mm512_slli_epi16(g6, 2), _mm512_srli_epi16(g6, 4)));
+    const __m512i b =
+        CanvasResolveChannel(a.b, a.t, _mm512_or_si512(_mm512_slli_epi16(b5, 3), _mm512_srli_epi16(b5, 2)));
+    return _mm512_or_si512(_mm512_or_si512(_mm512_slli_epi16(_mm512_and_si512(r, _mm512_set1_epi16(0xF8)), 8),
+                                           _mm512_slli_epi16(_mm512_and_si512(g, _mm512_set1_epi16(0xFC)), 3)),
+                           _mm512_srli_epi16(b, 3));
+}
+
+// The pixels of bits (0..31 of p) blended under the lanes.
+__attribute__((target("avx512bw"))) inline void CanvasBlendWord32(uint16_t* p, __mmask32 bits,
+                                                                    const CanvasWideLanes& box) {
+    if (bits != 0) _mm512_mask_storeu_epi16(p, bits, CanvasResolve32(box, _mm512_maskz_loadu_epi16(bits, p)));
+}
+}  // namespace
+#endif
+
+template <bool kWide>
+inline void WCanvas::BlendBoxesOverWith() {
     // The box drawn last lies furthest back: blended first. Neighbouring notes are mostly
     // of the same box, so its lanes are made once for the run of them.
     const bool lanesOn = g_spanSimd.load(std::memory_order_relaxed);
@@ -1423,6 +1511,10 @@ void WCanvas::BlendBoxesOverLocked() {
     WDrawTarget::Accum start{};
 #ifdef __SSE2__
     Lanes box{};
+#endif
+#ifdef ZV_CANVAS_MASKED_STORES
+    struct NoLanes {};
+    std::conditional_t<kWide, CanvasWideLanes, NoLanes> wide{};
 #endif
     // The notes jump about the picture: the rows of a note a few ahead are fetched meanwhile.
     constexpr ptrdiff_t kAhead = 6;
@@ -1445,6 +1537,9 @@ void WCanvas::BlendBoxesOverLocked() {
 #ifdef __SSE2__
             box = MakeBoxLanes(it->colour, it->a).start;
 #endif
+#ifdef ZV_CANVAS_MASKED_STORES
+            if constexpr (kWide) wide = CanvasWiden(start);
+#endif
         }
         uint16_t* p = pixels + it->base;
         uint64_t bits = it->bits;
@@ -1454,6 +1549,13 @@ void WCanvas::BlendBoxesOverLocked() {
             shown[it->word] &= ~bits;
             bits &= ~kept[it->word];
         }
+#ifdef ZV_CANVAS_MASKED_STORES
+        if constexpr (kWide) {
+            CanvasBlendWord32(p, static_cast<__mmask32>(bits), wide);
+            CanvasBlendWord32(p + 32, static_cast<__mmask32>(bits >> 32), wide);
+            continue;
+        }
+#endif
 #ifdef __SSE2__
         if (lanesOn && it->base + 64 <= size) {
             while (bits != 0) {
@@ -1475,6 +1577,18 @@ void WCanvas::BlendBoxesOverLocked() {
     }
     (void)lanesOn;
     (void)size;
+}
+
+#ifdef ZV_CANVAS_MASKED_STORES
+// Flattened, so the loop and its blends are compiled for the masked stores.
+__attribute__((target("avx512bw"), flatten)) void WCanvas::BlendBoxesOverWide() { BlendBoxesOverWith<true>(); }
+#else
+void WCanvas::BlendBoxesOverWide() { BlendBoxesOverWith<false>(); }
+#endif
+
+void WCanvas::BlendBoxesOverLocked() {
+    if (g_spanSimd.load(std::memory_order_relaxed) && SpanMaskedStoresOn()) return BlendBoxesOverWide();
+    BlendBoxesOverWith<false>();
 }
 
 WDrawTarget WCanvas::TargetLocked() {
@@ -1802,9 +1916,51 @@ int CopyChangedEightsInto(uint16_t* to, const uint16_t* from, int count, uint32_
 }
 #endif
 
+#ifdef ZV_CANVAS_MASKED_STORES
+// The copy of the changed pixels (and their conversion into mirror, when there is one)
+// in one pass, 32 pixels a step with masked loads and stores, the tail too: only the
+// changed pixels are written, and a block of 64 the same is passed over with one test.
+// Of 32 pixels from column x, those changed go to the row and the mirror.
+__attribute__((target("avx512bw"))) inline void CanvasPutChanged(uint16_t* to, uint32_t* mirror, int x, __m512i pixels,
+                                                                   __mmask32 changed, SpanFound* found) {
+    if (changed == 0) return;
+    _mm512_mask_storeu_epi16(to + x, changed, pixels);
+    found->Add(x + __builtin_ctz(changed), x + 32 - __builtin_clz(changed));
+    if (mirror != nullptr) CanvasPutXrgb32(mirror + x, pixels, changed);
+}
+
+__attribute__((target("avx512bw"))) void CopyChangedWide(uint16_t* to, const uint16_t* from, int count,
+                                                         uint32_t* mirror, SpanFound* found) {
+    int x = 0;
+    for (; x + 64 <= count; x += 64) {
+        const __m512i a0 = _mm512_loadu_si512(from + x), a1 = _mm512_loadu_si512(from + x + 32);
+        const __mmask32 d0 = _mm512_cmpneq_epi16_mask(a0, _mm512_loadu_si512(to + x));
+        const __mmask32 d1 = _mm512_cmpneq_epi16_mask(a1, _mm512_loadu_si512(to + x + 32));
+        if ((d0 | d1) == 0) continue;
+        CanvasPutChanged(to, mirror, x, a0, d0, found);
+        CanvasPutChanged(to, mirror, x + 32, a1, d1, found);
+    }
+    for (; x < count; x += 32) {
+        const __mmask32 in = CanvasFirstLanes(count - x);
+        const __m512i a = _mm512_maskz_loadu_epi16(in, from + x);
+        CanvasPutChanged(to, mirror, x, a, _mm512_mask_cmpneq_epi16_mask(in, a, _mm512_maskz_loadu_epi16(in, to + x)),
+                         found);
+    }
+}
+#endif
+
 // CopyChangedSpan for a blit into a context with a mirror (null: none): the changed
 // pixels go there too, converted.
 void CopyChangedRow(uint16_t* to, const uint16_t* from, int count, uint32_t* mirror, int* first, int* end) {
+#ifdef ZV_CANVAS_MASKED_STORES
+    if (SpanSimdOn() && SpanMaskedStoresOn()) {
+        SpanFound found;
+        CopyChangedWide(to, from, count, mirror, &found);
+        *first = found.first < 0 ? 0 : found.first;
+        *end = found.first < 0 ? 0 : found.end;
+        return;
+    }
+#endif
     if (mirror == nullptr) return CopyChangedSpan(to, from, count, first, end);
     SpanFound found;
     count = std::max(count, 0);
@@ -1827,6 +1983,9 @@ void CopyChangedRow(uint16_t* to, const uint16_t* from, int count, uint32_t* mir
 }  // namespace
 
 void CopyChangedSpan(uint16_t* to, const uint16_t* from, int count, int* first, int* end) {
+#ifdef ZV_CANVAS_MASKED_STORES
+    if (SpanSimdOn() && SpanMaskedStoresOn()) return CopyChangedRow(to, from, count, nullptr, first, end);
+#endif
     SpanFound found;
     count = std::max(count, 0);
     // Most rows of a still picture are whole the same: the library's compare is the

@@ -18,6 +18,8 @@ void SetSpanSimd(bool on);
 bool SpanSimdOn();
 // Masked rows of a picture go 32 pixels to a masked store where the processor has such
 // stores (AVX-512 BW) and the span loops are on; off, eight at a time as the other spans.
+// The same switch takes the present's passes (the box notes' blends at the frame's end,
+// the copy of the changed pixels and their conversion) 32 pixels a step.
 // The pictures are the same either way.
 void SetSpanMaskedStores(bool on);
 bool SpanMaskedStoresOn();  // on and there
@@ -626,6 +628,10 @@ private:
     static constexpr uint32_t kNoNote = UINT32_MAX;
     std::vector<BoxOver> boxesOver_;
     void BlendBoxesOverLocked();
+    // Its loop; kWide: 32 pixels a step with masked loads and stores (BlendBoxesOverWide).
+    template <bool kWide>
+    void BlendBoxesOverWith();
+    void BlendBoxesOverWide();
     // Names this canvas's picture: a new value each time a frame begins (whatever changes
     // the picture begins one), unique among all canvases.
     uint64_t frameSerial_ = 0;

@@ -376,8 +376,11 @@ void PaintGround(WCanvas& ground) {
 
 // Two frames of the layers under a clip (the second without Clear: the first shows
 // through its open pixels), the pictures after each.
-std::vector<uint16_t> DrawLayers(const std::vector<BoxLayer>& layers, int w, int h, const int clip[4], bool simd) {
+// maskedStores off: the eight-lane loops where the masked stores would be.
+std::vector<uint16_t> DrawLayers(const std::vector<BoxLayer>& layers, int w, int h, const int clip[4], bool simd,
+                                 bool maskedStores = true) {
     SetSpanSimd(simd);
+    SetSpanMaskedStores(maskedStores);
     WCanvas canvas(w, h);
     std::vector<uint16_t> out;
     for (int frame = 0; frame < 2; ++frame) {
@@ -392,6 +395,7 @@ std::vector<uint16_t> DrawLayers(const std::vector<BoxLayer>& layers, int w, int
         out.insert(out.end(), p, p + static_cast<size_t>(w) * h);
     }
     SetSpanSimd(true);
+    SetSpanMaskedStores(true);
     return out;
 }
 
@@ -404,7 +408,7 @@ std::vector<uint16_t> DrawLayers(const std::vector<BoxLayer>& layers, int w, int
 // rows and columns crossing the clip, are drawn over untouched, covered and partly covered
 // pixels (translucent colours, additive light, layers that nearly close a pixel), with
 // more translucent colours and an opaque ground behind them. The picture is the same with
-// the eight-lane loops as pixel by pixel, and the same drawn as one span per row (the way
+// the 32-lane and eight-lane loops as pixel by pixel, and the same drawn as one span per row (the way
 // a sprite's translucent runs come).
 TEST(CanvasSpans, TranslucentBoxesDrawTheSamePixelsAsOneByOne) {
     constexpr int w = 333, h = 12;
@@ -442,12 +446,16 @@ TEST(CanvasSpans, TranslucentBoxesDrawTheSamePixelsAsOneByOne) {
                 const std::vector<uint16_t> fast = DrawLayers(box, w, h, clip, true);
                 const std::vector<uint16_t> single = DrawLayers(box, w, h, clip, false);
                 const std::vector<uint16_t> rows = DrawLayers(asRows, w, h, clip, true);
+                const std::vector<uint16_t> eights = DrawLayers(box, w, h, clip, true, false);
                 for (size_t i = 0; i < fast.size(); ++i) {
                     const size_t at = i % (static_cast<size_t>(w) * h);
                     ASSERT_EQ(fast[i], single[i]) << "box " << g.x << "," << g.y << " " << g.w << "x" << g.h
                                                   << " alpha " << alpha << " clip x " << clip[0] << " frame "
                                                   << i / (static_cast<size_t>(w) * h) << " pixel " << at % w << ","
                                                   << at / w;
+                    ASSERT_EQ(fast[i], eights[i]) << "box " << g.x << "," << g.y << " " << g.w << "x" << g.h
+                                                   << " alpha " << alpha << " clip x " << clip[0] << " pixel "
+                                                   << at % w << "," << at / w << " eight lanes";
                     ASSERT_EQ(fast[i], rows[i]) << "box " << g.x << "," << g.y << " " << g.w << "x" << g.h
                                                  << " alpha " << alpha << " clip x " << clip[0] << " pixel "
                                                  << at % w << "," << at / w;

@@ -12,6 +12,7 @@
 #include "engine/wbitmap.h"
 #include "engine/wcanvas.h"
 #include "engine/wprim.h"
+#include "support/spanmodes.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -325,45 +326,54 @@ TEST(Canvas, BlitAgainCopiesOnlyTheRowsDrawnSince) {
 }
 
 // The copy of a row's changed pixels leaves the rows equal and tells exactly where they
-// differed, whatever the row's length (its blocks of 32, groups of eight and tail) and
-// wherever the differing pixels lie; each way of stepping (one by one, eight).
+// differed, whatever the row's length (every length to 70: blocks of 32 and 64, groups of
+// eight and tails), where it starts and wherever the differing pixels lie; each way of
+// stepping (one by one, eight, 32 with masked stores). Nothing before or past the row is
+// written.
 TEST(Canvas, CopyChangedSpanCopiesAndTellsTheChangedPixels) {
-    struct Restore {
-        ~Restore() { SetSpanSimd(true); }
-    } restore;
-    for (int mode = 0; mode < 2; ++mode) {
-        SetSpanSimd(mode != 0);
+    std::vector<int> counts;
+    for (int count = 0; count <= 70; ++count) counts.push_back(count);
+    for (int count : {100, 127, 128, 129, 800, 992}) counts.push_back(count);
+    ForEachSpanMode([&](int mode) {
         std::mt19937 rng(7);
-        for (int count : {0, 1, 7, 8, 9, 31, 33, 63, 100, 800, 992}) {
-            std::vector<uint16_t> from(static_cast<size_t>(count) + 1), to;
-            for (uint16_t& p : from) p = static_cast<uint16_t>(rng());
-            for (int trial = 0; trial < 60; ++trial) {
-                to = from;
-                int want0 = count, want1 = 0;
-                const int changes = count == 0 ? 0 : trial % 4;
-                for (int k = 0; k < changes; ++k) {
-                    const int at = trial < 8 ? (trial % 2 == 0 ? 0 : count - 1) : static_cast<int>(rng() % count);
-                    to[static_cast<size_t>(at)] = static_cast<uint16_t>(from[static_cast<size_t>(at)] ^ (1u << (rng() % 16)));
-                    want0 = std::min(want0, at);
-                    want1 = std::max(want1, at + 1);
+        for (int count : counts)
+            for (int origin : {0, 1, 3}) {
+                std::vector<uint16_t> from(static_cast<size_t>(origin + count) + 1), to;
+                for (uint16_t& p : from) p = static_cast<uint16_t>(rng());
+                for (int trial = 0; trial < 24; ++trial) {
+                    to = from;
+                    int want0 = count, want1 = 0;
+                    const int changes = count == 0 ? 0 : trial % 4;
+                    for (int k = 0; k < changes; ++k) {
+                        const int at = origin + (trial < 8 ? (trial % 2 == 0 ? 0 : count - 1)
+                                                           : static_cast<int>(rng() % count));
+                        to[static_cast<size_t>(at)] =
+                            static_cast<uint16_t>(from[static_cast<size_t>(at)] ^ (1u << (rng() % 16)));
+                        want0 = std::min(want0, at - origin);
+                        want1 = std::max(want1, at - origin + 1);
+                    }
+                    // Around the row the two differ: those pixels must stay as they are.
+                    const size_t past = static_cast<size_t>(origin + count);
+                    to[past] = static_cast<uint16_t>(from[past] ^ 1);
+                    if (origin > 0) to[0] = static_cast<uint16_t>(from[0] ^ 1);
+                    const std::vector<uint16_t> around = to;
+                    int first = -1, end = -1;
+                    CopyChangedSpan(to.data() + origin, from.data() + origin, count, &first, &end);
+                    const std::string what = "mode " + std::to_string(mode) + " count " + std::to_string(count) +
+                                             " origin " + std::to_string(origin) + " #" + std::to_string(trial);
+                    if (want0 >= want1) {
+                        EXPECT_EQ(first, end) << what;
+                    } else {
+                        EXPECT_EQ(first, want0) << what;
+                        EXPECT_EQ(end, want1) << what;
+                    }
+                    EXPECT_TRUE(std::equal(from.begin() + origin, from.begin() + origin + count, to.begin() + origin))
+                        << what;
+                    EXPECT_EQ(to[past], around[past]) << what;
+                    EXPECT_TRUE(std::equal(to.begin(), to.begin() + origin, around.begin())) << what;
                 }
-                to[static_cast<size_t>(count)] = static_cast<uint16_t>(from[static_cast<size_t>(count)] ^ 1);
-                const uint16_t past = to[static_cast<size_t>(count)];
-                int first = -1, end = -1;
-                CopyChangedSpan(to.data(), from.data(), count, &first, &end);
-                const std::string what = "mode " + std::to_string(mode) + " count " + std::to_string(count) +
-                                         " #" + std::to_string(trial);
-                if (want0 >= want1) {
-                    EXPECT_EQ(first, end) << what;
-                } else {
-                    EXPECT_EQ(first, want0) << what;
-                    EXPECT_EQ(end, want1) << what;
-                }
-                EXPECT_TRUE(std::equal(from.begin(), from.begin() + count, to.begin())) << what;
-                EXPECT_EQ(to[static_cast<size_t>(count)], past) << what;  // past the end: untouched
             }
-        }
-    }
+    });
 }
 
 namespace {
@@ -450,14 +460,96 @@ void BlitNamesTheChangedColumns() {
 // pixel, the first and the last of a row, two far apart; none in a frame drawn the same;
 // a view reaching past the canvas's edge shows black there.
 TEST(Canvas, BlitNamesTheChangedColumnsOfEachRow) {
-    struct Restore {
-        ~Restore() { SetSpanSimd(true); }
-    } restore;
-    for (int mode = 0; mode < 2; ++mode) {
+    ForEachSpanMode([](int mode) {
         SCOPED_TRACE("mode " + std::to_string(mode));
-        SetSpanSimd(mode != 0);
         BlitNamesTheChangedColumns();
+    });
+}
+
+namespace {
+
+// A context that shows its picture and keeps a 32-bit copy of it beside, as the window's
+// surface; its rows have room past the picture's width, which must stay as it is.
+class MirroredDC : public WDC {
+public:
+    static constexpr uint32_t kPast = 0x12345678u;
+    MirroredDC(int w, int h) : WDC(w, h), stride_(w + 3), mirror_(static_cast<size_t>(stride_) * h, kPast) {
+        for (int y = 0; y < h; ++y)
+            Rgb565ToXrgb8888(Pixels() + static_cast<size_t>(y) * w, mirror_.data() + static_cast<size_t>(y) * stride_,
+                             w);
     }
+    bool ShowsPicture() const override { return true; }
+    uint32_t* Mirror(int* pitch) override {
+        *pitch = stride_ * 4;
+        return mirror_.data();
+    }
+    uint32_t At(int x, int y) const { return mirror_[static_cast<size_t>(y) * stride_ + x]; }
+
+private:
+    int stride_;
+    std::vector<uint32_t> mirror_;
+};
+
+}  // namespace
+
+// Blitted into a context with a copy of 32-bit pixels beside, the changed pixels reach
+// both, converted, whatever the view's width (every width to 70, blocks of 32 and 64 and
+// their tails), where it starts in the context and in the canvas, and each way of
+// stepping; the columns named are those that changed, and nothing outside the view moves.
+TEST(Canvas, BlitKeepsTheMirrorInStepForEveryWidth) {
+    std::vector<int> widths;
+    for (int w = 1; w <= 70; ++w) widths.push_back(w);
+    for (int w : {127, 129, 200}) widths.push_back(w);
+    ForEachSpanMode([&](int mode) {
+        std::mt19937 rng(11);
+        for (int w : widths)
+            for (int x : {0, 1, 5}) {
+                constexpr int kRows = 3;
+                const std::string what =
+                    "mode " + std::to_string(mode) + " width " + std::to_string(w) + " at " + std::to_string(x);
+                WCanvas c(w + 9, kRows);
+                c.MoveTo(x % 2 == 0 ? 3 : 0, 0);
+                MirroredDC dc(x + w, kRows);
+                for (int frame = 0; frame < 5; ++frame) {
+                    // A few pixels of a new colour (the first frame: all of them).
+                    if (frame == 0) DrawBox(c, 0, 0, w + 9, kRows, static_cast<uint16_t>(rng()));
+                    for (int k = static_cast<int>(rng() % 5); k > 0; --k)
+                        DrawBox(c, static_cast<int>(rng() % static_cast<unsigned>(w + 9)),
+                                static_cast<int>(rng() % kRows), 1 + static_cast<int>(rng() % 40), 1,
+                                static_cast<uint16_t>(rng()));
+                    const std::vector<uint16_t> before(dc.Pixels(), dc.Pixels() + static_cast<size_t>(x + w) * kRows);
+                    c.SetPos(0, 0)->Blit2DC(&dc, x, 0);
+                    // A frame that drew nothing names no row.
+                    ASSERT_TRUE(dc.ColumnsKnown() || dc.ChangedFirst() > dc.ChangedLast()) << what;
+                    int pitch = 0;
+                    ASSERT_EQ(dc.Mirrored(), dc.Mirror(&pitch)) << what;
+                    for (int y = 0; y < kRows; ++y) {
+                        int first = -1, end = -1;
+                        for (int col = 0; col < x + w; ++col) {
+                            const size_t i = static_cast<size_t>(y) * (x + w) + col;
+                            const uint16_t want = col < x ? before[i] : c.GetPixel(c.GetViewX() + col - x, y);
+                            ASSERT_EQ(dc.Pixels()[i], want) << what << " frame " << frame << " at " << col << "," << y;
+                            uint32_t converted = 0;
+                            Rgb565ToXrgb8888(&want, &converted, 1);
+                            ASSERT_EQ(dc.At(col, y), converted) << what << " frame " << frame << " at " << col << "," << y;
+                            if (dc.Pixels()[i] != before[i]) {
+                                if (first < 0) first = col;
+                                end = col + 1;
+                            }
+                        }
+                        for (int col = x + w; col < x + w + 3; ++col) ASSERT_EQ(dc.At(col, y), MirroredDC::kPast) << what;
+                        if (y < dc.ChangedFirst() || y > dc.ChangedLast()) {
+                            EXPECT_LT(first, 0) << what << " frame " << frame << " row " << y;
+                        } else if (first < 0) {
+                            EXPECT_EQ(dc.ColumnFirst(y), dc.ColumnEnd(y)) << what << " frame " << frame << " row " << y;
+                        } else {
+                            EXPECT_EQ(dc.ColumnFirst(y), first) << what << " frame " << frame << " row " << y;
+                            EXPECT_EQ(dc.ColumnEnd(y), end) << what << " frame " << frame << " row " << y;
+                        }
+                    }
+                }
+            }
+    });
 }
 
 TEST(Canvas, ChangeTrackingWordsAreKept) {

@@ -8,6 +8,7 @@
 #include "engine/wapp.h"
 #include "engine/wprim.h"
 #include "platform/clock.h"
+#include "support/spanmodes.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -146,16 +147,22 @@ TEST(Display, WidePixelsMatchSdlForEveryColour) {
                                 static_cast<int>(all.size() * 4)),
               0)
         << SDL_GetError();
-    Rgb565ToXrgb8888(all.data(), ours.data(), static_cast<int>(all.size()));
-    for (size_t i = 0; i < all.size(); ++i) ASSERT_EQ(ours[i], sdl[i]) << "colour " << all[i];
-    EXPECT_EQ(ours[0], 0xFF000000u);
-    // Counts that end inside a step write nothing past their end.
-    for (int count : {0, 1, 7, 9, 15}) {
-        std::vector<uint32_t> out(24, 0x12345678u);
-        Rgb565ToXrgb8888(all.data() + 3, out.data(), count);
-        for (int i = 0; i < 24; ++i)
-            EXPECT_EQ(out[i], i < count ? sdl[3 + i] : 0x12345678u) << "count " << count << " at " << i;
-    }
+    // Each way of stepping (eight, 32 with masked stores, and the one the switches leave).
+    ForEachSpanMode([&](int mode) {
+        std::fill(ours.begin(), ours.end(), 0u);
+        Rgb565ToXrgb8888(all.data(), ours.data(), static_cast<int>(all.size()));
+        for (size_t i = 0; i < all.size(); ++i) ASSERT_EQ(ours[i], sdl[i]) << "mode " << mode << " colour " << all[i];
+        EXPECT_EQ(ours[0], 0xFF000000u);
+        // Every count to 70 from an odd start, most ending inside a step: nothing past
+        // their end is written.
+        for (int count = 0; count <= 70; ++count) {
+            std::vector<uint32_t> out(80, 0x12345678u);
+            Rgb565ToXrgb8888(all.data() + 3, out.data() + 1, count);
+            for (int i = 0; i < 80; ++i)
+                ASSERT_EQ(out[i], i >= 1 && i <= count ? sdl[2 + i] : 0x12345678u)
+                    << "mode " << mode << " count " << count << " at " << i;
+        }
+    });
 }
 
 namespace {
