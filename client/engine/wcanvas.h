@@ -191,6 +191,9 @@ private:
     void PutCodesMaskedStores(int x, int y, int rows, const uint8_t* codes, size_t stride, const uint64_t* masks,
                               int n, const uint16_t* table, int tableSize);
     void BlendAt(int x, int y, uint16_t colour, int a256);
+    // The partly covered pixels of a state word under a translucent box (BlendRect): they
+    // take it behind what they gathered.
+    void BoxOverPartials(int row, int wd, uint64_t partial, uint16_t colour, int a256);
     void AddAt(int x, int y, uint16_t colour, int a256);
     void PaintBlend(size_t i, uint16_t colour, int a256);
     void PaintAdd(size_t i, uint16_t colour, int a256);
@@ -663,9 +666,24 @@ private:
     // frame's nor the one before's.
     static constexpr uint32_t kFirstNoteFrame = 2;
     uint32_t noteFrame_ = kFirstNoteFrame;
+    // A one-colour box's fresh pixels of a state word (base: the pixel of its bit 0): they
+    // join the last note when it is the same box on the same word (the runs of one row of a
+    // sprite), else they are pushed as a note of their own and chained to their word.
+    [[gnu::always_inline]] void NoteBox(uint32_t word, uint32_t base, uint64_t bits, uint16_t colour, uint16_t a) {
+        if (!boxesOver_.empty()) {
+            BoxOver& last = boxesOver_.back();
+            if (last.base == base && last.colour == colour && last.a == a && (last.bits & bits) == 0) {
+                last.bits |= bits;
+                JoinLastBoxNote(word, bits);
+                return;
+            }
+        }
+        boxesOver_.push_back({bits, base, word, colour, a});
+        ChainBoxNote(word, bits, colour, a);
+    }
     // Chains the note just pushed (the last of boxesOver_) to its word; the note's fields
     // are passed, not read back from the store just made.
-    void ChainBoxNote(uint32_t word, uint64_t bits, uint16_t colour, uint16_t a) {
+    [[gnu::always_inline]] void ChainBoxNote(uint32_t word, uint64_t bits, uint16_t colour, uint16_t a) {
         if (notes_.empty()) return;
         const uint32_t at = static_cast<uint32_t>(boxesOver_.size() - 1);
         WordNotes& n = NotesNow(word);
