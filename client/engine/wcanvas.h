@@ -681,11 +681,20 @@ private:
         boxesOver_.push_back({bits, base, word, colour, a});
         ChainBoxNote(word, bits, colour, a);
     }
+    // A frame is mostly drawn as the one before, and a word's first note of a frame would
+    // wait on its record coming from memory: the word of the frame before's note
+    // kNotesAhead on from the one pushed is fetched meanwhile, and that frame's notes and
+    // links, read in their order, from kStreamAhead on.
+    static constexpr uint32_t kNotesAhead = 12, kStreamAhead = 48;
     // Chains the note just pushed (the last of boxesOver_) to its word; the note's fields
     // are passed, not read back from the store just made.
     [[gnu::always_inline]] void ChainBoxNote(uint32_t word, uint64_t bits, uint16_t colour, uint16_t a) {
         if (notes_.empty()) return;
         const uint32_t at = static_cast<uint32_t>(boxesOver_.size() - 1);
+        if (at + kStreamAhead < boxesBefore_.size()) __builtin_prefetch(&boxesBefore_[at + kStreamAhead]);
+        if (at + kStreamAhead < linksBefore_.size()) __builtin_prefetch(&linksBefore_[at + kStreamAhead]);
+        if (at + kNotesAhead < boxesBefore_.size())
+            __builtin_prefetch(&notes_[boxesBefore_[at + kNotesAhead].word], 1);
         WordNotes& n = NotesNow(word);
         if (linksNow_.size() < at) linksNow_.resize(at, kNoNote);
         linksNow_.push_back(kNoNote);
@@ -693,6 +702,8 @@ private:
         if (n.frame != noteFrame_) {
             const WordNotes& before = NotesBefore(word);
             cursor = before.frame == noteFrame_ - 1 ? before.first : kDiffers;
+            // The same word a row below mostly comes soon after (the rows of a sprite or box).
+            if (word + words_ < notes_.size()) __builtin_prefetch(&notes_[word + words_], 1);
             n.all = bits;
             n.first = at;
             n.frame = noteFrame_;
