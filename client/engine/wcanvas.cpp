@@ -524,63 +524,53 @@ void WDrawTarget::BlendRect(int x, int y, int w, int h, uint16_t colour, int alp
     // Pixels nothing has reached yet in this frame are left open: the box is blended over
     // them when the frame ends, after everything behind it, so what is drawn behind goes
     // straight in. Pixels already partly covered take it behind what they gathered.
-    const bool lanesOn = g_spanSimd.load(std::memory_order_relaxed);
-#ifdef __SSE2__
-    BoxLanes lanes;  // made when a partly covered pixel first needs them
-    bool lanesMade = false;
-#endif
-    const int end = cx + n;
-    std::vector<WCanvas::BoxOver>& boxes = canvas_->boxesOver_;
+    const int end = cx + n, w0 = cx >> 6, w1 = (end - 1) >> 6;
+    const uint64_t head = ~0ull << (cx & 63), tail = ~0ull >> (63 - ((end - 1) & 63));
+    WCanvas& canvas = *canvas_;
+    const auto a16 = static_cast<uint16_t>(a);
     for (int row = y0; row < y1; ++row) {
-        const size_t rowBase = static_cast<size_t>(row) * width_;
-        uint64_t* cov = cov_ + static_cast<size_t>(row) * words_;
-        uint64_t* part = part_ + static_cast<size_t>(row) * words_;
-        for (int at = cx; at < end;) {
-            const int wd = at >> 6, wordStart = wd << 6;
-            const int lo = at - wordStart, hi = std::min(64, end - wordStart);
-            at = wordStart + hi;
-            const uint64_t m = SpanMask(lo, hi), open = m & ~cov[wd];
+        const size_t rowWord = static_cast<size_t>(row) * words_;
+        const auto rowBase = static_cast<uint32_t>(static_cast<size_t>(row) * width_);
+        uint64_t* cov = cov_ + rowWord;
+        const uint64_t* part = part_ + rowWord;
+        for (int wd = w0; wd <= w1; ++wd) {
+            const uint64_t m = (wd == w0 ? head : ~0ull) & (wd == w1 ? tail : ~0ull), open = m & ~cov[wd];
             if (open == 0) continue;
             const uint64_t partial = open & part[wd], fresh = open & ~partial;
-            if (fresh != 0) {
-                // Runs of one box on one row usually follow each other: the word joins
-                // the last one when it is the same box on the same word.
-                const auto base = static_cast<uint32_t>(rowBase + static_cast<size_t>(wordStart));
-                const auto word = static_cast<uint32_t>(static_cast<size_t>(row) * words_ + wd);
-                if (!boxes.empty() && boxes.back().base == base && boxes.back().colour == colour &&
-                    boxes.back().a == a && (boxes.back().bits & fresh) == 0) {
-                    boxes.back().bits |= fresh;
-                    canvas_->JoinLastBoxNote(word, fresh);
-                } else {
-                    boxes.push_back({fresh, base, word, colour, static_cast<uint16_t>(a)});
-                    canvas_->ChainBoxNote(word, fresh, colour, static_cast<uint16_t>(a));
-                }
-            }
-            if (partial == 0) continue;
-            uint64_t closed = 0;
-#ifdef __SSE2__
-            if (lanesOn && wordStart + 64 <= width_) {
-                if (!lanesMade) {
-                    lanes = MakeBoxLanes(colour, a);
-                    lanesMade = true;
-                }
-                Accum* acc = AccumAt(rowBase + static_cast<size_t>(wordStart));
-                for (int q = lo >> 3; q <= (hi - 1) >> 3; ++q) {
-                    const unsigned byte = static_cast<unsigned>(partial >> (8 * q)) & 0xFF;
-                    if (byte == 0) continue;
-                    closed |= static_cast<uint64_t>(BoxGroup(lanes, acc + 8 * q, pixels_ + rowBase + wordStart + 8 * q,
-                                                             byte, byte))
-                              << (8 * q);
-                }
-                part[wd] &= ~closed;
-                cov[wd] |= closed;
-                continue;
-            }
-#endif
-            (void)lanesOn;
-            for (uint64_t b = partial; b != 0; b &= b - 1) BlendAt(wordStart + __builtin_ctzll(b), row, colour, a);
+            if (fresh != 0)
+                canvas.NoteBox(static_cast<uint32_t>(rowWord + static_cast<size_t>(wd)),
+                               rowBase + static_cast<uint32_t>(wd << 6), fresh, colour, a16);
+            if (partial != 0) BoxOverPartials(row, wd, partial, colour, a);
         }
     }
+}
+
+void WDrawTarget::BoxOverPartials(int row, int wd, uint64_t partial, uint16_t colour, int a) {
+    const size_t rowBase = static_cast<size_t>(row) * width_;
+    const int wordStart = wd << 6;
+    uint64_t& cov = cov_[static_cast<size_t>(row) * words_ + static_cast<size_t>(wd)];
+    uint64_t& part = part_[static_cast<size_t>(row) * words_ + static_cast<size_t>(wd)];
+#ifdef __SSE2__
+    if (g_spanSimd.load(std::memory_order_relaxed) && wordStart + 64 <= width_) {
+        const BoxLanes lanes = MakeBoxLanes(colour, a);
+        Accum* acc = AccumAt(rowBase + static_cast<size_t>(wordStart));
+        uint64_t closed = 0;
+        for (uint64_t left = partial; left != 0;) {
+            const int q = __builtin_ctzll(left) >> 3;
+            const unsigned byte = static_cast<unsigned>(left >> (8 * q)) & 0xFF;
+            left &= ~(0xFFull << (8 * q));
+            closed |= static_cast<uint64_t>(BoxGroup(lanes, acc + 8 * q, pixels_ + rowBase + wordStart + 8 * q, byte,
+                                                     byte))
+                      << (8 * q);
+        }
+        part &= ~closed;
+        cov |= closed;
+        return;
+    }
+#endif
+    (void)cov;
+    (void)part;
+    for (uint64_t b = partial; b != 0; b &= b - 1) BlendAt(wordStart + __builtin_ctzll(b), row, colour, a);
 }
 
 void WDrawTarget::BlendIndexed(int x, int y, const uint8_t* index, int n, const uint16_t* palette, int alpha) {

@@ -211,6 +211,9 @@ private:
     void PutCodesMaskedStores(int x, int y, int rows, const uint8_t* codes, size_t stride, const uint64_t* masks,
                               int n, const uint16_t* table, int tableSize);
     void BlendAt(int x, int y, uint16_t colour, int a256);
+    // The partly covered pixels of a state word under a translucent box (BlendRect): they
+    // take it behind what they gathered.
+    void BoxOverPartials(int row, int wd, uint64_t partial, uint16_t colour, int a256);
     void AddAt(int x, int y, uint16_t colour, int a256);
     void PaintBlend(size_t i, uint16_t colour, int a256);
     void PaintAdd(size_t i, uint16_t colour, int a256);
@@ -687,11 +690,35 @@ private:
     // frame's nor the one before's.
     static constexpr uint32_t kFirstNoteFrame = 2;
     uint32_t noteFrame_ = kFirstNoteFrame;
+    // A one-colour box's fresh pixels of a state word (base: the pixel of its bit 0): they
+    // join the last note when it is the same box on the same word (the runs of one row of a
+    // sprite), else they are pushed as a note of their own and chained to their word.
+    [[gnu::always_inline]] void NoteBox(uint32_t word, uint32_t base, uint64_t bits, uint16_t colour, uint16_t a) {
+        if (!boxesOver_.empty()) {
+            BoxOver& last = boxesOver_.back();
+            if (last.base == base && last.colour == colour && last.a == a && (last.bits & bits) == 0) {
+                last.bits |= bits;
+                JoinLastBoxNote(word, bits);
+                return;
+            }
+        }
+        boxesOver_.push_back({bits, base, word, colour, a});
+        ChainBoxNote(word, bits, colour, a);
+    }
+    // A frame is mostly drawn as the one before, and a word's first note of a frame would
+    // wait on its record coming from memory: the word of the frame before's note
+    // kNotesAhead on from the one pushed is fetched meanwhile, and that frame's notes and
+    // links, read in their order, from kStreamAhead on.
+    static constexpr uint32_t kNotesAhead = 12, kStreamAhead = 48;
     // Chains the note just pushed (the last of boxesOver_) to its word; the note's fields
     // are passed, not read back from the store just made.
-    void ChainBoxNote(uint32_t word, uint64_t bits, uint16_t colour, uint16_t a) {
+    [[gnu::always_inline]] void ChainBoxNote(uint32_t word, uint64_t bits, uint16_t colour, uint16_t a) {
         if (notes_.empty()) return;
         const uint32_t at = static_cast<uint32_t>(boxesOver_.size() - 1);
+        if (at + kStreamAhead < boxesBefore_.size()) __builtin_prefetch(&boxesBefore_[at + kStreamAhead]);
+        if (at + kStreamAhead < linksBefore_.size()) __builtin_prefetch(&linksBefore_[at + kStreamAhead]);
+        if (at + kNotesAhead < boxesBefore_.size())
+            __builtin_prefetch(&notes_[boxesBefore_[at + kNotesAhead].word], 1);
         WordNotes& n = NotesNow(word);
         if (linksNow_.size() < at) linksNow_.resize(at, kNoNote);
         linksNow_.push_back(kNoNote);
@@ -699,6 +726,8 @@ private:
         if (n.frame != noteFrame_) {
             const WordNotes& before = NotesBefore(word);
             cursor = before.frame == noteFrame_ - 1 ? before.first : kDiffers;
+            // The same word a row below mostly comes soon after (the rows of a sprite or box).
+            if (word + words_ < notes_.size()) __builtin_prefetch(&notes_[word + words_], 1);
             n.all = bits;
             n.first = at;
             n.frame = noteFrame_;

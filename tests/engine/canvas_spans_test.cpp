@@ -677,6 +677,59 @@ TEST(CanvasSpans, NotesAlikeInUnionAndCountButNotBoxForBoxBlendAgain) {
             }
 }
 
+// Boxes whose rows cross many words (from inside a word or its edge to inside a word or
+// its edge) over words partly covered, covered and untouched, and rows of runs of one
+// colour that join across words, follow each other in every order over a ground that
+// stays, differing in one end pixel, the alpha, the pixels under them, a run's join or
+// the count of notes of one word: every picture equals drawing the frame pixel by pixel.
+TEST(CanvasSpans, BoxRowsAcrossManyWordsBlendAsPixelByPixel) {
+    constexpr int w = 520, h = 8;
+    WCanvas ground(w, h);
+    PaintGround(ground);
+    const uint16_t grey = Rgb565(40, 50, 70), gold = Rgb565(230, 190, 40);
+    struct Scene {
+        int x0, x1, alpha, underX, runSplit, split;
+        uint16_t runColour;
+    };
+    const Scene scenes[] = {
+        {5, 505, 120, 190, 110, 0, gold},  {5, 506, 120, 190, 110, 0, gold},  {0, 512, 120, 190, 110, 0, gold},
+        {5, 505, 121, 190, 110, 0, gold},  {5, 505, 120, 191, 110, 0, gold},  {5, 505, 120, 190, 111, 0, gold},
+        {5, 505, 120, 190, 110, 0, grey},  {5, 505, 120, 190, 110, 250, gold}, {64, 448, 120, 190, 128, 0, gold},
+    };
+    const auto layers = [&](const Scene& s) {
+        std::vector<BoxLayer> l = {
+            // Partly covered pixels in the middle words, and a covered stretch across an edge.
+            {BoxLayer::kTranslucent, s.underX, 2, 70, 3, 100, Rgb565(10, 200, 30)},
+            {BoxLayer::kFill, 300, 1, 30, 5, 255, Rgb565(200, 10, 10)},
+            // Two runs of one row side by side: the second joins the first's note in its first word.
+            {BoxLayer::kBoxAsRows, 10, 6, 100, 1, 120, gold},
+            {BoxLayer::kBoxAsRows, s.runSplit, 6, 150, 1, 120, s.runColour},
+        };
+        if (s.split == 0) {
+            l.push_back({BoxLayer::kBox, s.x0, 0, s.x1 - s.x0, h, s.alpha, grey});
+        } else {
+            l.push_back({BoxLayer::kBox, s.x0, 0, s.split - s.x0, h, s.alpha, grey});
+            l.push_back({BoxLayer::kBox, s.split, 0, s.x1 - s.split, h, s.alpha, grey});
+        }
+        return l;
+    };
+    WCanvas fast(w, h), single(w, h);
+    for (size_t i = 0; i < std::size(scenes); ++i)
+        for (size_t j = 0; j < std::size(scenes); ++j)
+            for (const size_t shown : {i, j, j, i}) {
+                SCOPED_TRACE(testing::Message() << "scenes " << i << ", " << j << " showing " << shown);
+                const std::vector<BoxLayer> scene = layers(scenes[shown]);
+                ExpectSamePixelsBothWays(fast, single, [&](WCanvas& c) {
+                    for (const BoxLayer& l : scene) {
+                        BoxLayerObject o(l);
+                        c.SetPos(0, 0)->Draw(&o, 0);
+                    }
+                    c.SetPos(0, 0)->Draw(&ground, 0);
+                });
+                if (HasFatalFailure()) return;
+            }
+}
+
 // The notes of a frame without the ground, or of one cleared before the ground, are no
 // frame before to a frame that draws the ground over the same boxes: every picture equals
 // drawing the frame pixel by pixel.
