@@ -237,9 +237,35 @@ TextStampCache& LogLineStamps() {
     return cache;
 }
 
+// A link tag's name as DrawLinkTag draws it (each character, its underline, then their
+// shadows), the pen advanced past it; false when a glyph cannot be stamped.
+bool AddLinkTag(TextStamp::Builder& builder, WFont* font, const char* tagText, const LinkTag& tag, bool shadow,
+                int* pen) {
+    const uint16_t pixel = Rgb888To565(LinkTagColour(tagText, tag));
+    const int len = LinkTagDrawnNameLength(tagText, tag);
+    const char* name = tagText + tag.nameStart;
+    for (int i = 0; i < len;) {
+        uint32_t code = 0;
+        const int step = NextTextCode(name, static_cast<size_t>(len), static_cast<size_t>(i), &code);
+        if (step == 0) break;
+        const uint32_t underCode = step == 2 ? 0x5F5F : 0x5F;
+        const std::shared_ptr<WGlyph> g = font->SharedChar(code);
+        const std::shared_ptr<WGlyph> under = font->SharedChar(underCode);
+        if (g != nullptr && !builder.Add(*g, *pen, 0, pixel)) return false;
+        if (under != nullptr && !builder.Add(*under, *pen, 2, 0xFFFF)) return false;
+        if (shadow) {
+            if (g != nullptr && !builder.Add(*g, *pen + 1, 1, 0)) return false;
+            if (under != nullptr && !builder.Add(*under, *pen + 1, 3, 0)) return false;
+        }
+        *pen += under != nullptr && under->advance > 0 ? under->advance : font->CharAdvance(code);
+        i += step;
+    }
+    return true;
+}
+
 // The glyphs of a line, each shadow then its character, placed as DrawLogLine places them:
-// null when the line holds a link tag, an emote code, an underline or a smoothed glyph
-// (those are drawn one by one).
+// null when the line holds an emote code, an underline or a smoothed glyph (those are
+// drawn one by one).
 const TextStamp* LogLineStamp(WFont* font, const char* text, size_t n, const LogDrawStyle& style) {
     static std::string key;
     key.clear();
@@ -265,6 +291,17 @@ const TextStamp* LogLineStamp(WFont* font, const char* text, size_t n, const Log
             if (text[i] == 27) {
                 ++i;
                 continue;
+            }
+            if (text[i] == kLinkTab && IsLinkTag(text + i)) {
+                LinkTag tag;
+                ParseLinkTag(text + i, n - i, &tag);
+                if (tag.found) {
+                    if (!AddLinkTag(builder, font, text + i, tag, style.shadow, &pen)) return nullptr;
+                    cols += tag.nameLength;
+                    i += static_cast<size_t>(tag.end);
+                    if (style.gridFromLeft && pen < cols * half) pen = cols * half;
+                    continue;
+                }
             }
             if (text[i] == kLinkTab || text[i] == '#') return nullptr;
             uint32_t ch = 0;

@@ -58,9 +58,10 @@ TEST(LogDrawTest, RichLinesDrawInBothLogs) {
 }
 
 // The chat box's lines drawn from kept pictures against the same lines glyph by glyph: the
-// same picture for plain, coloured, double-byte and long lines, the lines a picture cannot
-// hold (emotes, links, underline), over a translucent box, and again after the box's
-// colour, shadow or place changed, or its lines scrolled.
+// same picture for plain, coloured, double-byte and long lines, lines with links (names,
+// items, places, one left open), the lines a picture cannot hold (emotes, underline), over
+// a translucent box, and again after the box's colour, shadow or place changed, or its
+// lines scrolled.
 TEST(LogDrawTest, ChatLinesFromKeptPicturesMatchGlyphByGlyph) {
     EmoteTable emotes;
     {
@@ -74,6 +75,8 @@ TEST(LogDrawTest, ChatLinesFromKeptPicturesMatchGlyphByGlyph) {
         "a long line of text that runs well past sixty-four pixels 这是一行很长的文字",
         "#03 raised and #89 channel",
         "\t+7,[名字]=7\t- 说：你好",
+        "\t+65280,name=b=9\t- \x1bR says \t*255,[剑]=1,2,3\t/ and \t#16711680,[门]=1,20,30\t$",
+        "open \t*1,[cut",
         "\x1b[下划线\x1b] after",
         "",
         "trailing escape \x1b",
