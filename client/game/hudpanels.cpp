@@ -246,6 +246,23 @@ void HudPanels::DrawParty(WCanvas* canvas, int ox, int oy, HudImages& hud, TeamR
     partyRowsDrawn = 0;
     if (canvas == nullptr || !partySwitch) return;
     const PartyRowLayout rows = LayoutPartyRows(roster, ownPlayer);
+    // The members in view, found in one walk of the person table (the first slot holding
+    // each): a walk for every row touched every person six times a frame.
+    Person* inView[kPartyRows] = {};
+    int sought = 0;
+    for (int k = 0; k < rows.count && k < kPartyRows; ++k)
+        if (rows.rowY[k] + kPartyRowTop < viewBottom) ++sought;
+    for (int t = 0; t < kPersonTableSize && sought > 0; ++t) {
+        Person* p = PersonTable[t];
+        if (p == nullptr || p->id == -1) continue;
+        for (int k = 0; k < rows.count && k < kPartyRows; ++k) {
+            if (inView[k] == nullptr && rows.rowY[k] + kPartyRowTop < viewBottom &&
+                p->real_id == roster.memberId[rows.slots[k]]) {
+                inView[k] = p;
+                --sought;
+            }
+        }
+    }
     for (int k = 0; k < rows.count; ++k) {
         const int slot = rows.slots[k];
         const int y = oy + rows.rowY[k], x0 = ox;
@@ -260,12 +277,8 @@ void HudPanels::DrawParty(WCanvas* canvas, int ox, int oy, HudImages& hud, TeamR
         if (rows.rowY[k] + kPartyRowTop >= viewBottom) continue;
         if (slot == 0) DrawAt(canvas, leaderMark, x0 + 14, y + 4);
         if (const int32_t job = roster.profession[slot]; job > 0 && job <= 5) DrawAt(canvas, occupations[job - 1], x0 + 22, y - 9);
-        for (Person* p : PersonTable) {
-            if (p != nullptr && p->id != -1 && p->real_id == roster.memberId[slot]) {
-                DrawStateIcons(canvas, *p, x0 + 37, y + 33, 18, 19, stateIcons.SmallTable(*p), StateIconCache::kTypes);
-                break;
-            }
-        }
+        if (Person* p = k < kPartyRows ? inView[k] : nullptr)
+            DrawStateIcons(canvas, *p, x0 + 37, y + 33, 18, 19, stateIcons.SmallTable(*p), StateIconCache::kTypes);
         const int32_t model = roster.model[slot];
         if (const TcbImage* portrait = smallPortraits.Get(model < 10000 ? model + 10000 : model, 0))
             DrawAt(canvas, *portrait, x0 + 5, y + 5);

@@ -242,6 +242,17 @@ void Minimap::Compose(int mapW, int mapH, const MinimapMarks& marks) {
 
 MinimapMarks GatherMinimapMarks(const HeroData* hero, const GameMap* map, const TeamRoster& roster, int32_t ownPlayer) {
     MinimapMarks marks;
+    GatherMinimapMarks(hero, map, roster, ownPlayer, &marks);
+    return marks;
+}
+
+void GatherMinimapMarks(const HeroData* hero, const GameMap* map, const TeamRoster& roster, int32_t ownPlayer,
+                        MinimapMarks* out) {
+    MinimapMarks& marks = *out;
+    for (auto* list : {&marks.tribeBase, &marks.tribe, &marks.pets, &marks.markers, &marks.party, &marks.route})
+        list->clear();
+    marks.named.clear();
+    marks.heroX = marks.heroY = 0;
     if (OwnPerson != nullptr) {
         marks.heroX = OwnPerson->x;
         marks.heroY = OwnPerson->y;
@@ -266,7 +277,6 @@ MinimapMarks GatherMinimapMarks(const HeroData* hero, const GameMap* map, const 
         for (const MapMate& pet : OwnPetsOnMap(h)) marks.pets.push_back({pet.x, pet.y});
     }
     for (const MapMate& mate : PartyOnMap(roster, ownPlayer, mapNumber, true)) marks.party.push_back({mate.x, mate.y});
-    return marks;
 }
 
 void DrawMinimap(WinGame& g, WCanvas* canvas, int ox, int oy) {
@@ -290,7 +300,9 @@ void DrawMinimap(WinGame& g, WCanvas* canvas, int ox, int oy) {
     mini.dotCounter = (mini.dotCounter + 1) % (4 * dotFrames);
     mini.heroFrame = mini.dotCounter / 4;
 
-    MinimapMarks marks = GatherMinimapMarks(g_HeroData, g.map.get(), g.roster, g.OwnPlayerNumber());
+    // Refilled every frame: its lists keep their room (main thread only, as the drawing).
+    static MinimapMarks marks;
+    GatherMinimapMarks(g_HeroData, g.map.get(), g.roster, g.OwnPlayerNumber(), &marks);
     if (g.navigation) {
         const WorldMap& route = g.navigation->world;
         if (route.pointCount > route.sentCount) {

@@ -54,6 +54,9 @@ struct MinimapMarks {
 // the tribe's places on maps from 900, the position marks, the hero's pets in view and the
 // party members standing on this map.
 MinimapMarks GatherMinimapMarks(const HeroData* hero, const GameMap* map, const TeamRoster& roster, int32_t ownPlayer);
+// The same into marks kept by the caller, whatever they held before.
+void GatherMinimapMarks(const HeroData* hero, const GameMap* map, const TeamRoster& roster, int32_t ownPlayer,
+                        MinimapMarks* out);
 
 // The round minimap of the top right: the current map's picture from its pack (TCB, else
 // BMP or JPEG, else a plain square), the marks drawn onto it, the part around the hero cut

@@ -1,5 +1,6 @@
 #include "ui/gamewindow.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
@@ -7,6 +8,7 @@
 #include "core/tcimage.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
+#include "engine/wprim.h"
 #include "ui/buttons.h"
 #include "ui/tooltip.h"
 
@@ -258,6 +260,56 @@ void DrawPicture(WCanvas* canvas, const TcbImage& image, int px, int py, int alp
         canvas->SetPos(px, py)->Draw(&image.sprite, kDrawNormal);
     else
         DrawSpriteAlpha(canvas, image.sprite, px, py, static_cast<uint32_t>(alpha));
+}
+
+namespace {
+
+std::atomic<bool> g_fillRowBoxes{true};
+
+// The palette index of every row of a sprite whose rows are each one solid run across its
+// whole width (see the sprite data in engine/wsprite.h), else false.
+bool SolidRowIndices(const WSprite& sprite, uint8_t* indices, int room) {
+    const uint8_t* data = sprite.Data();
+    const size_t length = sprite.DataLength();
+    const int w = sprite.GetW(), h = sprite.GetH();
+    if (data == nullptr || w <= 0 || w > 63 || h <= 0 || h > room || length < 16 + 4 * static_cast<size_t>(h))
+        return false;
+    for (int r = 0; r < h; ++r) {
+        uint32_t at = 0;
+        std::memcpy(&at, data + 16 + 4 * static_cast<size_t>(r), sizeof at);
+        if (at > length || length - at < 3) return false;
+        const uint8_t* op = data + at;
+        if (op[0] >> 6 != 2 || (op[0] & 0x3F) != w || op[2] != 0) return false;
+        indices[r] = op[1];
+    }
+    return true;
+}
+
+}  // namespace
+
+void SetFillRowBoxes(bool on) { g_fillRowBoxes.store(on, std::memory_order_relaxed); }
+bool FillRowBoxesOn() { return g_fillRowBoxes.load(std::memory_order_relaxed); }
+
+void DrawPictureRow(WCanvas* canvas, const TcbImage& image, int x, int y, int count, int alpha) {
+    if (canvas == nullptr || !image.IsLoaded() || count <= 0) return;
+    const WSprite& sprite = image.sprite;
+    const int w = sprite.GetW();
+    uint8_t rows[64];
+    // A solid run drawn translucent is a box of its pixels: copies side by side make one.
+    if (alpha > 0 && alpha < 255 && FillRowBoxesOn() && sprite.Palette() != nullptr &&
+        SolidRowIndices(sprite, rows, 64)) {
+        const int h = sprite.GetH();
+        for (int r = 0; r < h;) {
+            int end = r + 1;
+            while (end < h && rows[end] == rows[r]) ++end;
+            WBox box(w * count, end - r, sprite.Palette()[rows[r]]);
+            box.SetUserData(static_cast<uint32_t>(alpha));
+            canvas->SetPos(x, y + r)->Draw(&box, kDrawAlpha);
+            r = end;
+        }
+        return;
+    }
+    for (int k = 0; k < count; ++k) DrawPicture(canvas, image, x + w * k, y, alpha);
 }
 
 void DrawIconCentred(WCanvas* canvas, const TcbImage& icon, int px, int py, int alpha) {

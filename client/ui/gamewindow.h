@@ -182,6 +182,14 @@ bool LoadWindowBackground(GameWindowBase& window, TcbImage& image, const char* p
 // the sprite (and counting its shared pictures up and down) on every draw.
 void DrawSpriteAlpha(WCanvas* canvas, const WSprite& sprite, int x, int y, uint32_t alpha);
 void DrawPicture(WCanvas* canvas, const TcbImage& image, int x, int y, int alpha = 255);
+// count copies of a picture side by side from (x, y), each its width right of the last,
+// with alpha as DrawPicture draws them. A fill picture (every row one run of one colour
+// across its width) drawn translucent goes as boxes of the whole row's width: the same
+// pixels, a draw for its rows of one colour in place of a draw for every copy's row.
+void DrawPictureRow(WCanvas* canvas, const TcbImage& image, int x, int y, int count, int alpha);
+// The boxes for fill pictures on (the default) or off (every copy drawn alone).
+void SetFillRowBoxes(bool on);
+bool FillRowBoxesOn();
 // An item icon centred on a point of the screen (a cell's icon point): drawn from the
 // point less half its size, rounded toward zero.
 void DrawIconCentred(WCanvas* canvas, const TcbImage& icon, int px, int py, int alpha = 255);

@@ -116,6 +116,10 @@ bool FindLinkTag(const char* text, int pos, int* start, int* end, LinkTag* tag) 
     return true;
 }
 
+uint32_t LinkTagColour(const char* text, const LinkTag& tag) {
+    return static_cast<uint32_t>(ReadTagNumber(text + 2, static_cast<size_t>(tag.end))) & 0xFFFFFF;
+}
+
 int LinkTagDrawnNameLength(const char* text, const LinkTag& tag) {
     if (!tag.found) return 0;
     if (tag.kind != 1) return tag.nameLength;
@@ -133,8 +137,7 @@ void DrawLinkTag(const char* text, WFont* font, WCanvas* canvas, int* penX, int*
     if (next) *next = tag.end;
     if (font == nullptr || canvas == nullptr || penX == nullptr || penY == nullptr) return;
     const int32_t savedChange = canvas->changeFlag;
-    const uint32_t colour = static_cast<uint32_t>(ReadTagNumber(text + 2, static_cast<size_t>(tag.end))) & 0xFFFFFF;
-    const uint16_t pixel = Rgb888To565(colour);
+    const uint16_t pixel = Rgb888To565(LinkTagColour(text, tag));
     const int len = LinkTagDrawnNameLength(text, tag);
     const char* name = text + tag.nameStart;
     WChar glyph, under;

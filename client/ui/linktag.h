@@ -48,6 +48,9 @@ bool FindLinkTag(const char* text, int pos, int* start, int* end, LinkTag* tag);
 // keeps an '=' that another '=' follows before the closer.
 int LinkTagDrawnNameLength(const char* text, const LinkTag& tag);
 
+// The colour (0xRRGGBB) the name of the found tag at text is drawn in.
+uint32_t LinkTagColour(const char* text, const LinkTag& tag);
+
 // Draws the tag's name at the pen (underlined, in the tag's colour) and advances the
 // pen; next gets the offset just after the closer (-1 when the text ends first).
 void DrawLinkTag(const char* text, WFont* font, WCanvas* canvas, int* penX, int* penY, int* next, bool shadow);

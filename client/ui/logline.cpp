@@ -237,24 +237,54 @@ TextStampCache& LogLineStamps() {
     return cache;
 }
 
-// The glyphs of a line, each shadow then its character, placed as DrawLogLine places them:
-// null when the line holds a link tag, an emote code, an underline or a smoothed glyph
-// (those are drawn one by one).
-const TextStamp* LogLineStamp(WFont* font, const char* text, size_t n, const LogDrawStyle& style) {
+// A link tag's name as DrawLinkTag draws it (each character, its underline, then their
+// shadows), the pen advanced past it; false when a glyph cannot be stamped.
+bool AddLinkTag(TextStamp::Builder& builder, WFont* font, const char* tagText, const LinkTag& tag, bool shadow,
+                int* pen) {
+    const uint16_t pixel = Rgb888To565(LinkTagColour(tagText, tag));
+    const int len = LinkTagDrawnNameLength(tagText, tag);
+    const char* name = tagText + tag.nameStart;
+    for (int i = 0; i < len;) {
+        uint32_t code = 0;
+        const int step = NextTextCode(name, static_cast<size_t>(len), static_cast<size_t>(i), &code);
+        if (step == 0) break;
+        const uint32_t underCode = step == 2 ? 0x5F5F : 0x5F;
+        const std::shared_ptr<WGlyph> g = font->SharedChar(code);
+        const std::shared_ptr<WGlyph> under = font->SharedChar(underCode);
+        if (g != nullptr && !builder.Add(*g, *pen, 0, pixel)) return false;
+        if (under != nullptr && !builder.Add(*under, *pen, 2, 0xFFFF)) return false;
+        if (shadow) {
+            if (g != nullptr && !builder.Add(*g, *pen + 1, 1, 0)) return false;
+            if (under != nullptr && !builder.Add(*under, *pen + 1, 3, 0)) return false;
+        }
+        *pen += under != nullptr && under->advance > 0 ? under->advance : font->CharAdvance(code);
+        i += step;
+    }
+    return true;
+}
+
+// The glyphs of the run of a line from text up to `run` bytes (n bytes follow text: what
+// a code reads past the run is read as the glyph walk reads it), each shadow then its
+// character, placed as DrawLogLine places them from a pen `slack` pixels right of the
+// column grid, the run starting in `colour`: null when the run holds an emote code, an
+// underline or a smoothed glyph (those are drawn one by one).
+const TextStamp* LogLineStamp(WFont* font, const char* text, size_t run, size_t n, const LogDrawStyle& style,
+                              uint32_t colour, int slack) {
     static std::string key;
     key.clear();
     for (uint64_t v : {reinterpret_cast<uintptr_t>(font), font->ImagesVersion(),
                        reinterpret_cast<uintptr_t>(style.dialect), static_cast<uint64_t>(style.defaultColour),
-                       static_cast<uint64_t>(style.shadow) | static_cast<uint64_t>(style.gridFromLeft) << 1})
+                       static_cast<uint64_t>(style.shadow) | static_cast<uint64_t>(style.gridFromLeft) << 1,
+                       static_cast<uint64_t>(colour) | static_cast<uint64_t>(static_cast<uint32_t>(slack)) << 32,
+                       static_cast<uint64_t>(run)})
         key.append(reinterpret_cast<const char*>(&v), sizeof v);
     key.append(text, n);
     return LogLineStamps().Get(key, [&]() -> std::unique_ptr<TextStamp> {
         const int half = font->GetHeight() / 2;
-        uint32_t colour = style.defaultColour;
         int pen = 0, cols = 0;
         TextStamp::Builder builder;
         size_t i = 0;
-        while (i < n) {
+        while (i < run) {
             const ColorCodeInfo code = ParseColorCodeIn(text + i, n - i, *style.dialect);
             if (code.length > 0) {
                 if (code.op == ColorOp::UnderlineOn) return nullptr;
@@ -265,6 +295,17 @@ const TextStamp* LogLineStamp(WFont* font, const char* text, size_t n, const Log
             if (text[i] == 27) {
                 ++i;
                 continue;
+            }
+            if (text[i] == kLinkTab && IsLinkTag(text + i)) {
+                LinkTag tag;
+                ParseLinkTag(text + i, n - i, &tag);
+                if (tag.found) {
+                    if (!AddLinkTag(builder, font, text + i, tag, style.shadow, &pen)) return nullptr;
+                    cols += tag.nameLength;
+                    i += static_cast<size_t>(tag.end);
+                    if (style.gridFromLeft && pen + slack < cols * half) pen = cols * half - slack;
+                    continue;
+                }
             }
             if (text[i] == kLinkTab || text[i] == '#') return nullptr;
             uint32_t ch = 0;
@@ -278,36 +319,45 @@ const TextStamp* LogLineStamp(WFont* font, const char* text, size_t n, const Log
             pen += g != nullptr && g->advance > 0 ? g->advance : step * half;
             cols += step;
             i += static_cast<size_t>(step);
-            if (style.gridFromLeft && pen < cols * half) pen = cols * half;
+            if (style.gridFromLeft && pen + slack < cols * half) pen = cols * half - slack;
         }
         return builder.Finish(pen, 0);
     });
 }
 
-}  // namespace
-
-size_t LogLineStampBytes() { return LogLineStamps().Bytes(); }
-
-int DrawLogLine(WCanvas* canvas, WFont* font, const EmoteTable* emotes, const char* text, size_t n, int x, int y,
-                const LogDrawStyle& style) {
-    if (canvas == nullptr || font == nullptr || text == nullptr || style.dialect == nullptr) return 0;
-    n = strnlen(text, n);
-    // A line without backing drawn from its kept picture; the walk below then counts its
-    // columns only.
-    if (style.drawGlyphs && (style.fadeAlpha <= 0 || style.backing == nullptr) && TextStampsOn()) {
-        if (const TextStamp* stamp = LogLineStamp(font, text, n, style)) {
-            if (stamp->IsValid()) canvas->SetPos(x, y)->Draw(stamp, kDrawNormal);
-            LogDrawStyle counting = style;
-            counting.drawGlyphs = false;
-            return DrawLogLine(canvas, font, emotes, text, n, x, y, counting);
-        }
-    }
-    const int half = font->GetHeight() / 2;
-    uint32_t colour = style.defaultColour;
-    bool underline = false;
-    int pen = x, cols = 0;
-    WChar glyph;
+// Where the glyph walk of a line stands.
+struct LineWalk {
     size_t i = 0;
+    int pen = 0, cols = 0;
+    uint32_t colour = 0;
+    bool underline = false;
+};
+
+// Draws the emote at the pen as the line shows it and returns its advance; *py gets the
+// row it is drawn on.
+int DrawEmoteCode(WCanvas* canvas, const EmoteTable* emotes, int emote, int pen, int y, const LogDrawStyle& style,
+                  int* py) {
+    TcaAnimation* anim = emotes->Animation(emote);
+    FrameSprite* frame = anim->Frame(emotes->CurrentFrame(emote));
+    const int fw = anim->width;
+    *py = emote < 89 ? y - style.raise : y;
+    if (frame != nullptr && style.drawGlyphs) {
+        frame->SetUserData(255);
+        canvas->SetPos(pen + (48 - fw) / 2, *py)->Draw(frame, kDrawAlpha);
+        canvas->Change();
+    }
+    return style.emoteAdvance > 0 ? style.emoteAdvance : (fw + 6) / 7 * 7;
+}
+
+// The line glyph by glyph from where the walk stands; returns the columns.
+int WalkLogLine(WCanvas* canvas, WFont* font, const EmoteTable* emotes, const char* text, size_t n, int x, int y,
+                const LogDrawStyle& style, LineWalk w) {
+    const int half = font->GetHeight() / 2;
+    uint32_t colour = w.colour;
+    bool underline = w.underline;
+    int pen = w.pen, cols = w.cols;
+    WChar glyph;
+    size_t i = w.i;
     auto backing = [&](int px, int cells, int py) {
         if (style.fadeAlpha <= 0 || style.backing == nullptr) return;
         for (int k = 0; k < cells; ++k) {
@@ -344,18 +394,11 @@ int DrawLogLine(WCanvas* canvas, WFont* font, const EmoteTable* emotes, const ch
         }
         int emote = -1, emoteLen = 0;
         if (text[i] == '#' && EmoteCodeAt(text + i, n - i, emotes, &emote, &emoteLen)) {
-            TcaAnimation* anim = emotes->Animation(emote);
-            FrameSprite* frame = anim->Frame(emotes->CurrentFrame(emote));
-            const int fw = anim->width;
-            const int py = emote < 89 ? y - style.raise : y;
-            if (frame != nullptr && style.drawGlyphs) {
-                frame->SetUserData(255);
-                canvas->SetPos(pen + (48 - fw) / 2, py)->Draw(frame, kDrawAlpha);
-                canvas->Change();
-            }
+            int py = y;
+            const int advance = DrawEmoteCode(canvas, emotes, emote, pen, y, style, &py);
             backing(pen, 8, y);
             if (emote < 89) backing(pen, 8, py);
-            pen += style.emoteAdvance > 0 ? style.emoteAdvance : (fw + 6) / 7 * 7;
+            pen += advance;
             cols += 8;
             i += static_cast<size_t>(emoteLen);
             if (style.gridFromLeft && pen < x + cols * half) pen = x + cols * half;
@@ -383,6 +426,87 @@ int DrawLogLine(WCanvas* canvas, WFont* font, const EmoteTable* emotes, const ch
         if (style.gridFromLeft && pen < x + cols * half) pen = x + cols * half;
     }
     return cols;
+}
+
+// The line as kept pictures of its runs of text between emotes, each emote drawn between
+// them as the glyph walk draws it (an emote may reach over the text beside it: the order
+// of the draws stays). From a run that cannot be kept the rest goes glyph by glyph.
+int DrawLogLineStamped(WCanvas* canvas, WFont* font, const EmoteTable* emotes, const char* text, size_t n, int x,
+                       int y, const LogDrawStyle& style) {
+    const int half = font->GetHeight() / 2;
+    LineWalk run;  // where the run being walked starts
+    run.pen = x;
+    run.colour = style.defaultColour;
+    // Draws the run up to end; false when it cannot be kept.
+    auto drawRun = [&](size_t end) {
+        const int slack = style.gridFromLeft ? run.pen - (x + run.cols * half) : 0;
+        const TextStamp* stamp = LogLineStamp(font, text + run.i, end - run.i, n - run.i, style, run.colour, slack);
+        if (stamp == nullptr) return false;
+        if (stamp->IsValid()) canvas->SetPos(run.pen, y)->Draw(stamp, kDrawNormal);
+        run.pen += stamp->PenX();
+        return true;
+    };
+    uint32_t colour = style.defaultColour;
+    int cols = 0;
+    size_t i = 0;
+    while (i < n) {
+        const ColorCodeInfo code = ParseColorCodeIn(text + i, n - i, *style.dialect);
+        if (code.length > 0) {
+            colour = ApplyColorCode(code, colour, style.defaultColour);
+            i += static_cast<size_t>(code.length);
+            continue;
+        }
+        if (text[i] == 27) {
+            ++i;
+            continue;
+        }
+        if (text[i] == kLinkTab && IsLinkTag(text + i)) {
+            LinkTag tag;
+            ParseLinkTag(text + i, n - i, &tag);
+            if (tag.found) {
+                cols += tag.nameLength;
+                i += static_cast<size_t>(tag.end);
+                continue;
+            }
+        }
+        int emote = -1, emoteLen = 0;
+        if (text[i] == '#' && EmoteCodeAt(text + i, n - i, emotes, &emote, &emoteLen)) {
+            if (!drawRun(i)) return WalkLogLine(canvas, font, emotes, text, n, x, y, style, run);
+            int py = y;
+            run.pen += DrawEmoteCode(canvas, emotes, emote, run.pen, y, style, &py);
+            cols += 8;
+            i += static_cast<size_t>(emoteLen);
+            if (style.gridFromLeft && run.pen < x + cols * half) run.pen = x + cols * half;
+            run.i = i;
+            run.cols = cols;
+            run.colour = colour;
+            continue;
+        }
+        uint32_t ch = 0;
+        const int step = NextTextCode(text, n, i, &ch);
+        if (step == 0) break;
+        cols += step;
+        i += static_cast<size_t>(step);
+    }
+    if (!drawRun(i)) return WalkLogLine(canvas, font, emotes, text, n, x, y, style, run);
+    return cols;
+}
+
+}  // namespace
+
+size_t LogLineStampBytes() { return LogLineStamps().Bytes(); }
+
+int DrawLogLine(WCanvas* canvas, WFont* font, const EmoteTable* emotes, const char* text, size_t n, int x, int y,
+                const LogDrawStyle& style) {
+    if (canvas == nullptr || font == nullptr || text == nullptr || style.dialect == nullptr) return 0;
+    n = strnlen(text, n);
+    // A line without backing drawn from kept pictures of its text.
+    if (style.drawGlyphs && (style.fadeAlpha <= 0 || style.backing == nullptr) && TextStampsOn())
+        return DrawLogLineStamped(canvas, font, emotes, text, n, x, y, style);
+    LineWalk start;
+    start.pen = x;
+    start.colour = style.defaultColour;
+    return WalkLogLine(canvas, font, emotes, text, n, x, y, style, start);
 }
 
 bool LogLineCharAt(const char* text, size_t n, int fontHeight, int dx, const ColorDialect& dialect,

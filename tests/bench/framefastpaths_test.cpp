@@ -17,6 +17,7 @@
 #include "engine/wcanvas.h"
 #include "game/hudbuttons.h"
 #include "game/wingame.h"
+#include "ui/gamewindow.h"
 #include "ui/chatedit.h"
 #include "platform/clock.h"
 #include "world/figurecache.h"
@@ -33,7 +34,7 @@ constexpr int kFastPathMarqueeSteps = 250;
 
 struct FastPathSwitches {
     const char* name;
-    bool composed, lanes, maskedStores, stamps, listedTiles;
+    bool composed, lanes, maskedStores, stamps, listedTiles, fillRows;
 };
 
 void SetFastPaths(benchsetup::FrameWorld& world, const FastPathSwitches& s) {
@@ -42,6 +43,7 @@ void SetFastPaths(benchsetup::FrameWorld& world, const FastPathSwitches& s) {
     SetSpanMaskedStores(s.maskedStores);
     SetTextStamps(s.stamps);
     world.screen.game->frame.scene.listedTilesOnly = s.listedTiles;
+    SetFillRowBoxes(s.fillRows);
 }
 
 // The crowd made anew, the same in every drawing: each person in a pose of its own, and
@@ -167,14 +169,15 @@ TEST(FastPathFrame, EveryFastPathOffDrawsTheSameFramesInBothPrograms) {
     TestClock clock(kFastPathFrameStart);
     benchsetup::FrameWorld world(ZV_GAME_DIR);
     const int w = world.screen.canvas->GetW(), h = world.screen.canvas->GetH();
-    const FastPathSwitches allOn{"every fast path", true, true, true, true, true};
+    const FastPathSwitches allOn{"every fast path", true, true, true, true, true, true};
     const FastPathSwitches offs[] = {
-        {"composed figures off", false, true, true, true, true},
-        {"span lanes off", true, false, true, true, true},
-        {"masked stores off", true, true, false, true, true},
-        {"text stamps off", true, true, true, false, true},
-        {"scene over every tile", true, true, true, true, false},
-        {"all off", false, false, false, false, false},
+        {"composed figures off", false, true, true, true, true, true},
+        {"span lanes off", true, false, true, true, true, true},
+        {"masked stores off", true, true, false, true, true, true},
+        {"text stamps off", true, true, true, false, true, true},
+        {"scene over every tile", true, true, true, true, false, true},
+        {"fill row boxes off", true, true, true, true, true, false},
+        {"all off", false, false, false, false, false, false},
     };
     const Branding* const programs[] = {&FirstBranding(), &SecondBranding()};
     std::vector<uint16_t> shown[2];

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -280,6 +281,76 @@ TEST_F(HudPanelScreen, PartyRowsBelowTheViewAreLeftOutAndTheViewIsUnchanged) {
             EXPECT_GT(drawn, 1000);
             EXPECT_EQ(differBelow > 0, c.members > 9);
         }
+    }
+}
+
+// A member in view shows its states' icons on its row: the first person of the table with
+// its number gives them, wherever in the table it lies; a member out of view shows none.
+TEST_F(HudPanelScreen, PartyRowsShowTheStatesOfTheFirstPersonOfEachMemberInView) {
+    TeamRoster roster;
+    for (int s = 0; s < 4; ++s) {
+        roster.memberId[s] = 101 + s;
+        roster.model[s] = 1 + s;
+        roster.gauge[s] = 50, roster.gaugeMax[s] = 100;
+        roster.displayMode[s] = s % 2;
+        std::snprintf(roster.name[s], sizeof roster.name[s], "队员%d", s);
+    }
+    auto place = [](int slot, int32_t realId, int states) {
+        Person* p = PersonTable[slot] = new Person();
+        p->id = 1000 + slot;
+        p->real_id = realId;
+        for (int k = 0; k < states; ++k) {
+            PersonStateRecord& r = p->states[p->stateCount++];
+            r = PersonStateRecord();
+            r.typeIndex = k;
+            r.seconds = 100;
+        }
+    };
+    auto rowsShowingStates = [&]() {
+        WCanvas canvas(992, 728);
+        canvas.Clear(0);
+        canvas.EndFrame();
+        HudPanels panels;
+        panels.Load();
+        TeamRoster r = roster;
+        panels.DrawParty(&canvas, 0, 0, hud_, r, 101);
+        canvas.EndFrame();
+        std::vector<uint16_t> pixels(canvas.Pixels(), canvas.Pixels() + 992 * 728);
+        return pixels;
+    };
+    const std::vector<uint16_t> nobody = rowsShowingStates();
+    const PartyRowLayout layout = LayoutPartyRows(roster, 101);
+    ASSERT_EQ(layout.count, 3);
+    // The top of each row's icons (states not on the top row: 33 + 19 under the row's y;
+    // members 102..104 on rows 0..2).
+    auto changedRows = [&](const std::vector<uint16_t>& pixels) {
+        std::string rows;
+        for (int row = 0; row < 3; ++row) {
+            const int top = layout.rowY[row] + 52;
+            bool differs = false;
+            for (int y = top; y < top + 8; ++y)
+                for (int x = 37; x < 37 + 18 * 4; ++x) differs |= pixels[y * 992 + x] != nobody[y * 992 + x];
+            rows += differs ? '1' : '0';
+        }
+        return rows;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::array<int, 3>> persons;  // slot, member number, states
+        const char* rows;
+    } cases[] = {
+        {"member 103 early in the table", {{5, 103, 2}}, "010"},
+        {"member 104 at the table's end, 102 too", {{399, 104, 3}, {40, 102, 1}}, "101"},
+        {"the first of two persons with one number", {{5, 103, 0}, {7, 103, 2}}, "000"},
+        {"the first of two persons, the other way", {{5, 103, 2}, {7, 103, 0}}, "010"},
+        {"a person gone from view (id -1)", {{5, 103, 2}}, "000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& p : c.persons) place(p[0], p[1], p[2]);
+        if (std::string(c.name).find("gone") != std::string::npos) PersonTable[5]->id = -1;
+        EXPECT_EQ(changedRows(rowsShowingStates()), c.rows);
+        ClearPersonTable();
     }
 }
 

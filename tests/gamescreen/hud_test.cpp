@@ -865,6 +865,18 @@ TEST_F(MinimapPictures, PetsAndPartyAreMarkedAndTheHidingByteLeavesOutThePlaces)
     EXPECT_EQ(marks.pets.size(), 1u);
     EXPECT_EQ(marks.party.size(), 1u);
 
+    // Gathered into marks kept from another frame (a route, tribe places, the places the
+    // byte now hides): the marks of this frame alone.
+    MinimapMarks kept;
+    hero.markersHidden = 0;
+    GatherMinimapMarks(&hero, &map, roster, 1, &kept);
+    kept.route = {{1, 2}, {3, 4}};
+    kept.tribe = {{5, 6}};
+    kept.heroX = 99;
+    hero.markersHidden = 1;
+    GatherMinimapMarks(&hero, &map, roster, 1, &kept);
+    EXPECT_TRUE(kept == marks);
+
     ClearPersonTable();
     delete OwnPerson;
     OwnPerson = nullptr;

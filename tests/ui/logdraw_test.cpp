@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "core/colorcode.h"
 #include "core/colortext.h"
 #include "engine/wcanvas.h"
 #include "engine/wprim.h"
@@ -11,6 +13,7 @@
 #include "ui/chatedit.h"
 #include "ui/chatlog.h"
 #include "ui/linktag.h"
+#include "ui/logline.h"
 #include "ui/messagelog.h"
 #include "ui/tooltip.h"
 
@@ -58,9 +61,10 @@ TEST(LogDrawTest, RichLinesDrawInBothLogs) {
 }
 
 // The chat box's lines drawn from kept pictures against the same lines glyph by glyph: the
-// same picture for plain, coloured, double-byte and long lines, the lines a picture cannot
-// hold (emotes, links, underline), over a translucent box, and again after the box's
-// colour, shadow or place changed, or its lines scrolled.
+// same picture for plain, coloured, double-byte and long lines, lines with links (names,
+// items, places, one left open), text between emotes, the text a picture cannot hold
+// (underline, a '#' that is no emote), over a translucent box, and again after the box's colour, shadow or place changed, or its
+// lines scrolled.
 TEST(LogDrawTest, ChatLinesFromKeptPicturesMatchGlyphByGlyph) {
     EmoteTable emotes;
     {
@@ -74,6 +78,11 @@ TEST(LogDrawTest, ChatLinesFromKeptPicturesMatchGlyphByGlyph) {
         "a long line of text that runs well past sixty-four pixels 这是一行很长的文字",
         "#03 raised and #89 channel",
         "\t+7,[名字]=7\t- 说：你好",
+        "\t+65280,name=b=9\t- \x1bR says \t*255,[剑]=1,2,3\t/ and \t#16711680,[门]=1,20,30\t$",
+        "open \t*1,[cut",
+        "#94\t+5020,[路人20]=5020\t-：#03今天天气真好 #89",
+        "#92[部落]\x1bG\t+5031,[路人31]=5031\t-：#03#03 今晚 #03\x1b[下划线\x1b] #94 after",
+        "# not an emote #94 but #x is text",
         "\x1b[下划线\x1b] after",
         "",
         "trailing escape \x1b",
@@ -124,6 +133,55 @@ TEST(LogDrawTest, ChatLinesFromKeptPicturesMatchGlyphByGlyph) {
         const std::vector<uint16_t> b(byGlyph.Pixels(), byGlyph.Pixels() + 800 * 600);
         EXPECT_TRUE(a == b);
         EXPECT_NE(std::count(b.begin(), b.end(), uint16_t{0x4208}), 800 * 600);  // the lines show
+    }
+}
+
+// Lines of emotes and text drawn straight, with pens the emotes carry off the column grid
+// (wide or narrow emote advances, the grid kept or not, with and without shadow): the
+// kept pictures of the runs between the emotes give the glyph walk's picture and columns.
+TEST(LogDrawTest, TextBetweenEmotesFromKeptPicturesMatchesGlyphByGlyph) {
+    EmoteTable emotes;
+    {
+        ScopedCwd cwd(ZV_GAME_DIR);
+        emotes.Load();
+    }
+    WFont* font = LogFont();
+    ASSERT_NE(font, nullptr);
+    const char* const lines[] = {
+        "#94\t+5020,[路人20]=5020\t-：#03今天天气真好 #89",
+        "ab#03cd#03\x1bRef #90 \t*255,[剑]=1,2,3\t/ 双字节",
+        "#03#03#03 end #94il.,;:'|! ij",
+    };
+    struct Case {
+        const char* name;
+        int emoteAdvance;
+        bool grid, shadow;
+    } cases[] = {{"wide emotes", 61, true, true}, {"narrow emotes", 20, true, false},
+                 {"frame widths", 0, true, true},  {"no grid", 61, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogDrawStyle style;
+        style.dialect = &ChatLogColors();
+        style.defaultColour = 0xC0FFC0;
+        style.shadow = c.shadow;
+        style.gridFromLeft = c.grid;
+        style.emoteAdvance = c.emoteAdvance;
+        WCanvas canvases[2] = {WCanvas(800, 200), WCanvas(800, 200)};
+        int cols[2][3] = {};
+        for (int k = 0; k < 2; ++k) {
+            SetTextStamps(k == 0);
+            for (int frame = 0; frame < 2; ++frame) {
+                for (int l = 0; l < 3; ++l)
+                    cols[k][l] = DrawLogLine(&canvases[k], font, &emotes, lines[l], strlen(lines[l]), 13, 30 + 50 * l, style);
+                canvases[k].Clear(0x4208);
+                canvases[k].EndFrame();
+            }
+        }
+        SetTextStamps(true);
+        for (int l = 0; l < 3; ++l) EXPECT_EQ(cols[0][l], cols[1][l]) << l;
+        const std::vector<uint16_t> a(canvases[0].Pixels(), canvases[0].Pixels() + 800 * 200);
+        const std::vector<uint16_t> b(canvases[1].Pixels(), canvases[1].Pixels() + 800 * 200);
+        EXPECT_TRUE(a == b);
     }
 }
 

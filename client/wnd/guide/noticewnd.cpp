@@ -135,7 +135,11 @@ void NoticeWnd::Draw(WCanvas* canvas) {
         const int span = layout_.widest + 6;  // edge pieces between the corners
         auto row = [&](int rowY, int left, int middle, int right) {
             DrawPicture(canvas, pieces_[left - 1], x, rowY, alpha);
-            for (int k = 0; k < span; ++k) DrawPicture(canvas, pieces_[middle - 1], x + 9 + kPieceStep * k, rowY, alpha);
+            const TcbImage& piece = pieces_[middle - 1];
+            if (piece.IsLoaded() && piece.sprite.GetW() == kPieceStep)
+                DrawPictureRow(canvas, piece, x + 9, rowY, span, alpha);
+            else
+                for (int k = 0; k < span; ++k) DrawPicture(canvas, piece, x + 9 + kPieceStep * k, rowY, alpha);
             DrawPicture(canvas, pieces_[right - 1], x + 9 + kPieceStep * span, rowY, alpha);
         };
         row(y, 1, 2, 3);
