@@ -109,13 +109,16 @@ constexpr uint32_t kPlainPieceColour = 0x101828;
 // The small pictures the drawing makes for itself: the bar's empty column and frame, and
 // the bubble's plain piece when the screen lends none.
 struct OwnPictures {
-    WBitmap barEmpty, playerFrame, creatureFrame, bubblePiece;
+    // barEmpty[n]: n empty columns side by side, drawn at once.
+    WBitmap barEmpty[41], playerFrame, creatureFrame, bubblePiece;
     bool made = false;
     void Make() {
         if (made) return;
         made = true;
-        barEmpty.Create(1, 4);
-        barEmpty.Clear(Rgb888To565(0x202020));
+        for (int n = 1; n <= 40; ++n) {
+            barEmpty[n].Create(n, 4);
+            barEmpty[n].Clear(Rgb888To565(0x202020));
+        }
         for (WBitmap* f : {&playerFrame, &creatureFrame}) {
             f->Create(40, 4);
             f->Clear(Rgb888To565(f == &playerFrame ? 0x20C020 : 0xE02020));
@@ -868,8 +871,11 @@ void DrawLifeBar(WCanvas* canvas, int x, int y, int life, bool player, int alpha
     OwnPictures& pic = Pictures();
     const int filled = std::clamp(life, 0, 50) * 40 / 50;
     const int style = alpha >= 255 ? kDrawNormal : kDrawAlpha;
-    pic.barEmpty.SetUserData(static_cast<uint32_t>(alpha));
-    for (int i = filled; i < 40; ++i) canvas->SetPos(x + i - 19, y)->Draw(&pic.barEmpty, style);
+    if (filled < 40) {
+        WBitmap& empty = pic.barEmpty[40 - filled];
+        empty.SetUserData(static_cast<uint32_t>(alpha));
+        canvas->SetPos(x + filled - 19, y)->Draw(&empty, style);
+    }
     WBitmap& frame = player ? pic.playerFrame : pic.creatureFrame;
     frame.SetUserData(static_cast<uint32_t>(alpha));
     canvas->SetPos(x - 19, y)->Draw(&frame, style);
