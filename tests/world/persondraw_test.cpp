@@ -141,6 +141,39 @@ TEST_F(PersonDraw, LayersInTheTablesOrderMatchABackToFrontPaint) {
 
 // A hero showing its test figure draws its body layer alone, opaque even when marked, and
 // every layer in test state 5; another person draws as always.
+// A figure whose layers all lie behind what is drawn in front of them draws nothing; once
+// its draw order takes another layer, or a layer is reloaded larger, it shows around it,
+// however often it was drawn hidden before.
+TEST_F(PersonDraw, AHiddenFigureShowsOnceItsOrderOrALayersLoadReachesPastWhatCoversIt) {
+    // Layer 1's square lies in (140..180, 170..210); layer 0's reaches past it.
+    const int outside = (200 - 45) * kPersonDrawW + 150 - 25;
+    auto draw = [&] {
+        uint16_t shown = 0;
+        for (int k = 0; k < 3; ++k) {
+            Blank();
+            WBox wall(40, 40, 0x07FF);
+            canvas_->SetPos(140, 170)->Draw(&wall, kDrawNormal);
+            p_->Draw(canvas_.get(), 0);
+            const uint16_t now = CanvasPixels(*canvas_)[outside];
+            if (k > 0) EXPECT_EQ(now, shown) << "draw " << k;
+            shown = now;
+        }
+        return shown;
+    };
+    for (int i = 0; i < Person::kLayers; ++i) p_->order[i] = i == 0 ? 1 : -1;
+    EXPECT_EQ(draw(), 0) << "layer 1 alone, behind the wall";
+    p_->order[1] = 0;
+    EXPECT_EQ(draw(), 0xF800) << "layer 0 in the order";
+    p_->order[1] = -1;
+    EXPECT_EQ(draw(), 0);
+    // Layer 1 reloaded as a larger square (its slot's next load).
+    const std::string big = Tcp({{Square(60, 30, 50)}}, {0x07E0}, 60, 60);
+    figure_.slots[1].animation = std::make_unique<TcpAnimation>();
+    ASSERT_EQ(figure_.slots[1].animation->LoadFromMemory(reinterpret_cast<const uint8_t*>(big.data()), big.size()), 0);
+    figure_.slots[1].serial = p_->counts[1] = 8;
+    EXPECT_EQ(draw(), 0x07E0) << "the larger load of layer 1";
+}
+
 TEST_F(PersonDraw, AHeroShowingItsTestFigureDrawsItsBodyLayerAloneOrAllInTestStateFive) {
     Person& own = *OwnPerson;
     own.ClearLayers();
