@@ -71,7 +71,23 @@ uint64_t TextStampCache::NextSerial() {
     return ++serial;
 }
 
+void TextStampCache::Reorder() {
+    // The last use first: each entry's first sight in the log backwards puts it behind the
+    // ones placed before it; those used not at all keep their order behind them.
+    const uint64_t pass = ++reorders_;
+    Order::iterator next = order_.begin();
+    for (size_t i = used_; i-- > 0;) {
+        const Order::iterator at = useLog_[i];
+        if (at->reordered == pass) continue;
+        at->reordered = pass;
+        if (at == next) ++next;
+        else order_.splice(next, order_, at);
+    }
+    used_ = 0;
+}
+
 void TextStampCache::Clear() {
+    used_ = 0;
     drops_ += index_.size();
     index_.clear();
     order_.clear();
@@ -99,7 +115,8 @@ size_t TextStampCache::HashKey(std::string_view key) {
 
 TextStampCache::Order::iterator TextStampCache::Insert(size_t hash, std::string_view key,
                                                        std::unique_ptr<TextStamp> stamp) {
-    order_.push_front(Entry{hash, std::string(key), std::move(stamp)});
+    Reorder();
+    order_.push_front(Entry{hash, std::string(key), std::move(stamp), 0});
     index_.emplace(IndexKey{hash, order_.front().key}, order_.begin());
     bytes_ += EntryBytes(order_.front());
     // The newest stays even alone over the budget: it is drawn right away.

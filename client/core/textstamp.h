@@ -77,6 +77,7 @@ class TextStampCache {
         size_t hash;
         std::string key;
         std::unique_ptr<TextStamp> stamp;
+        uint64_t reordered = 0;  // the reordering that last moved it
     };
     using Order = std::list<Entry>;
 
@@ -120,7 +121,7 @@ public:
     template <typename Make>
     const TextStamp* Get(std::string_view key, Make make, bool onSecondAsking = false, Memo* memo = nullptr) {
         if (memo != nullptr && memo->cache_ == serial_ && memo->drops_ == drops_ && memo->Holds(key)) {
-            order_.splice(order_.begin(), order_, memo->at_);
+            Used(memo->at_);
             return memo->at_->stamp.get();
         }
         const size_t hash = HashKey(key);
@@ -128,7 +129,7 @@ public:
         auto found = index_.find(IndexKey{hash, key});
         if (found != index_.end()) {
             at = found->second;
-            order_.splice(order_.begin(), order_, at);
+            Used(at);
         } else {
             if (onSecondAsking && FirstAsking(hash)) return nullptr;
             at = Insert(hash, key, make());
@@ -155,6 +156,16 @@ private:
     };
 
     Order::iterator Insert(size_t hash, std::string_view key, std::unique_ptr<TextStamp> stamp);
+    // A stamp given again goes to the front of the order; the moves wait in the log (a
+    // fixed array: its bytes are the cache's own) until the order is read or the log is
+    // full, and are then made once an entry, the last use deciding: the same order as a
+    // move at every use, without one for each of the names asked for every frame.
+    void Used(Order::iterator at) {
+        if (used_ == kUseLog) Reorder();
+        useLog_[used_++] = at;
+    }
+    void Reorder();
+    static constexpr size_t kUseLog = 4096;
     // True (and the key noted) when the key was not asked for since it was last made.
     bool FirstAsking(size_t hash);
     static uint64_t NextSerial();
@@ -166,7 +177,10 @@ private:
     size_t bytes_ = 0;
     uint64_t drops_ = 0;  // stamps dropped since the cache was made (by age, or all by Clear)
     uint64_t serial_ = NextSerial();
-    Order order_;  // most recently used first
+    Order order_;  // most recently used first, once the logged uses are made
+    std::unique_ptr<Order::iterator[]> useLog_ = std::make_unique<Order::iterator[]>(kUseLog);
+    size_t used_ = 0;
+    uint64_t reorders_ = 0;
     std::unordered_map<IndexKey, Order::iterator, IndexHash> index_;
     std::unordered_set<size_t> asked_;  // hashes of keys asked for once
 };

@@ -364,10 +364,17 @@ struct FigurePoses {
 };
 
 // A person's composed figures: the look they were drawn in and its poses (null until the
-// first picture, or while the poses' budget is spent).
+// first picture, or while the poses' budget is spent); and the box the layers of one draw
+// order take in that look (every frame of each, relative to the figure point), so that a
+// person drawn again in the same look and order is tested for being hidden without its
+// layers' animations being read.
 struct FigureMemo {
     FigureLook look;
     std::unique_ptr<FigurePoses> poses;
+    bool boxKept = false;  // false after a change of look
+    bool boxEmpty = false;  // no layer of the order shows anything
+    int32_t boxOrder[PersonScalars::kLayers] = {};
+    int boxX0 = 0, boxY0 = 0, boxX1 = 0, boxY1 = 0;
 };
 
 // Everything of a person that Person::Reset returns to its initial value.

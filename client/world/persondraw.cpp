@@ -109,13 +109,16 @@ constexpr uint32_t kPlainPieceColour = 0x101828;
 // The small pictures the drawing makes for itself: the bar's empty column and frame, and
 // the bubble's plain piece when the screen lends none.
 struct OwnPictures {
-    WBitmap barEmpty, playerFrame, creatureFrame, bubblePiece;
+    // barEmpty[n]: n empty columns side by side, drawn at once.
+    WBitmap barEmpty[41], playerFrame, creatureFrame, bubblePiece;
     bool made = false;
     void Make() {
         if (made) return;
         made = true;
-        barEmpty.Create(1, 4);
-        barEmpty.Clear(Rgb888To565(0x202020));
+        for (int n = 1; n <= 40; ++n) {
+            barEmpty[n].Create(n, 4);
+            barEmpty[n].Clear(Rgb888To565(0x202020));
+        }
         for (WBitmap* f : {&playerFrame, &creatureFrame}) {
             f->Create(40, 4);
             f->Clear(Rgb888To565(f == &playerFrame ? 0x20C020 : 0xE02020));
@@ -257,10 +260,9 @@ bool LayerBox(AnimationCacheSlot& s, int* x0, int* y0, int* x1, int* y1) {
     return s.boxX1 > s.boxX0 && s.boxY1 > s.boxY0;
 }
 
-// True when the person's figure at (x, y) cannot show: every frame of every layer it
-// takes lies off the canvas's clip or on pixels already covered in this frame. Asked
-// before a layer's sprite is looked up.
-bool FigureHidden(WCanvas* canvas, const Person& p, int x, int y) {
+// The box every frame of the layers the person takes (in its draw order) lies in,
+// relative to the figure point; false when no layer shows anything.
+bool FigureBox(const Person& p, int* left, int* top, int* right, int* bottom) {
     int l = INT_MAX, t = INT_MAX, r = INT_MIN, b = INT_MIN;
     for (int i = 0; i < Person::kLayers; ++i) {
         const int layer = p.order[i];
@@ -273,8 +275,30 @@ bool FigureHidden(WCanvas* canvas, const Person& p, int x, int y) {
         if (!LayerBox(*s, &x0, &y0, &x1, &y1)) continue;
         l = std::min(l, x0), t = std::min(t, y0), r = std::max(r, x1), b = std::max(b, y1);
     }
-    if (l > r) return true;  // no layer shows anything
+    if (l > r) return false;
+    *left = l, *top = t, *right = r, *bottom = b;
+    return true;
+}
+
+// True when the person's figure at (x, y) cannot show: every frame of every layer it
+// takes lies off the canvas's clip or on pixels already covered in this frame. Asked
+// before a layer's sprite is looked up.
+bool FigureHidden(WCanvas* canvas, const Person& p, int x, int y) {
+    int l, t, r, b;
+    if (!FigureBox(p, &l, &t, &r, &b)) return true;
     return canvas->RectHidden(x + l, y + t, r - l, b - t);
+}
+
+// FigureHidden with the box kept in the memo: the box depends on nothing but the look the
+// memo holds (each layer's load) and the draw order.
+bool FigureHiddenKept(WCanvas* canvas, const Person& p, FigureMemo& memo, int x, int y) {
+    if (!memo.boxKept || !std::equal(p.order, p.order + Person::kLayers, memo.boxOrder)) {
+        memo.boxEmpty = !FigureBox(p, &memo.boxX0, &memo.boxY0, &memo.boxX1, &memo.boxY1);
+        std::copy(p.order, p.order + Person::kLayers, memo.boxOrder);
+        memo.boxKept = true;
+    }
+    if (memo.boxEmpty) return true;
+    return canvas->RectHidden(x + memo.boxX0, y + memo.boxY0, memo.boxX1 - memo.boxX0, memo.boxY1 - memo.boxY0);
 }
 
 // What the person's composed figures depend on besides the pose: LayerSprite and the
@@ -331,7 +355,6 @@ void DrawComposed(WCanvas* canvas, const WComposedSprite& figure, const Person& 
 // The layers in the person's order (the first listed in front), each over its own
 // palette; alpha 0..255 translucent, -1 opaque. Layers whose slot went are skipped.
 void DrawLayers(WCanvas* canvas, const Person& p, int x, int y, int dir, int frame, int alpha) {
-    if (FigureHidden(canvas, p, x, y)) return;
     // One picture of all layers where it can be had; the same pixels as the layers. A
     // person drawn as it was last time takes its last picture without looking its layers
     // up. The picture is asked for by the layers' frame data alone (its colours come from
@@ -345,8 +368,10 @@ void DrawLayers(WCanvas* canvas, const Person& p, int x, int y, int dir, int fra
         const FigureLook look = LookOf(p);
         if (!(look == memo.look)) {
             memo.look = look;
+            memo.boxKept = false;
             if (memo.poses != nullptr) memo.poses->Forget();
         }
+        if (FigureHiddenKept(canvas, p, memo, x, y)) return;
         FigurePose* pose = memo.poses != nullptr ? &memo.poses->At(dir, frame) : nullptr;
         if (pose != nullptr && SamePose(*pose, p, dir, frame, figureAlpha)) {
             if (auto figure = pose->picture.lock()) {
@@ -369,6 +394,8 @@ void DrawLayers(WCanvas* canvas, const Person& p, int x, int y, int dir, int fra
             return;
         }
         count = 0;
+    } else if (FigureHidden(canvas, p, x, y)) {
+        return;
     }
     for (int i = 0; i < Person::kLayers; ++i)
         if (LayerSprite(p, p.order[i], false, dir, frame, &layers[count])) ++count;
@@ -868,8 +895,11 @@ void DrawLifeBar(WCanvas* canvas, int x, int y, int life, bool player, int alpha
     OwnPictures& pic = Pictures();
     const int filled = std::clamp(life, 0, 50) * 40 / 50;
     const int style = alpha >= 255 ? kDrawNormal : kDrawAlpha;
-    pic.barEmpty.SetUserData(static_cast<uint32_t>(alpha));
-    for (int i = filled; i < 40; ++i) canvas->SetPos(x + i - 19, y)->Draw(&pic.barEmpty, style);
+    if (filled < 40) {
+        WBitmap& empty = pic.barEmpty[40 - filled];
+        empty.SetUserData(static_cast<uint32_t>(alpha));
+        canvas->SetPos(x + filled - 19, y)->Draw(&empty, style);
+    }
     WBitmap& frame = player ? pic.playerFrame : pic.creatureFrame;
     frame.SetUserData(static_cast<uint32_t>(alpha));
     canvas->SetPos(x - 19, y)->Draw(&frame, style);

@@ -1,6 +1,7 @@
 // Colour-code dialects and the application's text drawers, on a headless canvas.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -677,6 +678,37 @@ TEST(TextStamps, CacheKeepsTheRecentlyUsed) {
     EXPECT_EQ(cache.Get("smooth", [&] { ++refused; return std::unique_ptr<TextStamp>(); }), nullptr);
     EXPECT_EQ(cache.Get("smooth", [&] { ++refused; return std::unique_ptr<TextStamp>(); }), nullptr);
     EXPECT_EQ(refused, 1);
+}
+
+// The cache drops exactly what a list moved to the front at every use would drop, whether
+// a stamp is asked for through a memo or by its key, over long runs of uses between drops
+// (past the cache's log of uses) and short ones.
+TEST(TextStamps, TheLeastRecentlyUsedIsDroppedOverLongRunsOfUses) {
+    constexpr size_t kCapacity = 5;
+    TextStampCache cache(kCapacity);
+    std::vector<std::string> model;  // most recently used first
+    TextStampMemo memos[8];
+    int made = 0, want = 0;
+    uint32_t seed = 12345;
+    auto next = [&](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    // Phases: a few keys used over and over (no drop for thousands of uses), then many.
+    for (const uint32_t keys : {5u, 8u, 5u, 6u, 12u, 5u})
+        for (int i = 0; i < 9000; ++i) {
+            const uint32_t k = next(keys);
+            const std::string key = "name " + std::to_string(k);
+            auto at = std::find(model.begin(), model.end(), key);
+            if (at != model.end()) model.erase(at);
+            else ++want;
+            model.insert(model.begin(), key);
+            if (model.size() > kCapacity) model.pop_back();
+            TextStampMemo* memo = k < 8 && next(2) == 0 ? &memos[k] : nullptr;
+            cache.Get(key, [&] { ++made; return std::make_unique<TextStamp>(); }, false, memo);
+            ASSERT_EQ(made, want) << "use " << i << " of key " << k;
+        }
+    EXPECT_EQ(cache.Size(), kCapacity);
 }
 
 TEST(TextStamps, AMemoNeverGivesADroppedOrAnotherKeysStamp) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
 #include "engine/wsprite.h"
+#include "engine/wprim.h"
 #include "figurepacks.h"
 #include "personscene.h"
 #include "ui/linktag.h"
@@ -139,6 +141,39 @@ TEST_F(PersonDraw, LayersInTheTablesOrderMatchABackToFrontPaint) {
 
 // A hero showing its test figure draws its body layer alone, opaque even when marked, and
 // every layer in test state 5; another person draws as always.
+// A figure whose layers all lie behind what is drawn in front of them draws nothing; once
+// its draw order takes another layer, or a layer is reloaded larger, it shows around it,
+// however often it was drawn hidden before.
+TEST_F(PersonDraw, AHiddenFigureShowsOnceItsOrderOrALayersLoadReachesPastWhatCoversIt) {
+    // Layer 1's square lies in (140..180, 170..210); layer 0's reaches past it.
+    const int outside = (200 - 45) * kPersonDrawW + 150 - 25;
+    auto draw = [&] {
+        uint16_t shown = 0;
+        for (int k = 0; k < 3; ++k) {
+            Blank();
+            WBox wall(40, 40, 0x07FF);
+            canvas_->SetPos(140, 170)->Draw(&wall, kDrawNormal);
+            p_->Draw(canvas_.get(), 0);
+            const uint16_t now = CanvasPixels(*canvas_)[outside];
+            if (k > 0) EXPECT_EQ(now, shown) << "draw " << k;
+            shown = now;
+        }
+        return shown;
+    };
+    for (int i = 0; i < Person::kLayers; ++i) p_->order[i] = i == 0 ? 1 : -1;
+    EXPECT_EQ(draw(), 0) << "layer 1 alone, behind the wall";
+    p_->order[1] = 0;
+    EXPECT_EQ(draw(), 0xF800) << "layer 0 in the order";
+    p_->order[1] = -1;
+    EXPECT_EQ(draw(), 0);
+    // Layer 1 reloaded as a larger square (its slot's next load).
+    const std::string big = Tcp({{Square(60, 30, 50)}}, {0x07E0}, 60, 60);
+    figure_.slots[1].animation = std::make_unique<TcpAnimation>();
+    ASSERT_EQ(figure_.slots[1].animation->LoadFromMemory(reinterpret_cast<const uint8_t*>(big.data()), big.size()), 0);
+    figure_.slots[1].serial = p_->counts[1] = 8;
+    EXPECT_EQ(draw(), 0x07E0) << "the larger load of layer 1";
+}
+
 TEST_F(PersonDraw, AHeroShowingItsTestFigureDrawsItsBodyLayerAloneOrAllInTestStateFive) {
     Person& own = *OwnPerson;
     own.ClearLayers();
@@ -372,6 +407,59 @@ TEST_F(PersonDraw, OwnPetsCarryALifeBarAndTheirHitPointsUnderIt) {
     // A pet that has died shows no bars.
     p_->if_die = 1;
     EXPECT_EQ(draw(), std::vector<uint16_t>(kPersonDrawW * kPersonDrawH, 0));
+}
+
+// A life bar is its frame behind the empty columns from life * 40 / 50 on: the same
+// pixels as a frame and one 1 x 4 column drawn for each empty column, opaque and
+// translucent, over a frame partly covered by an opaque and a translucent box in front
+// and with a picture behind.
+TEST(PersonLifeBar, EmptyColumnsDrawAsOneColumnAtATimeWould) {
+    constexpr int kW = 80, kH = 12;
+    const uint16_t empty = Rgb888To565(0x202020);
+    auto paintFrame = [](WBitmap& f, bool player) {
+        f.Create(40, 4);
+        f.Clear(Rgb888To565(player ? 0x20C020 : 0xE02020));
+        for (int i = 0; i < 40; ++i) f.SetPixel(i, 0, 0), f.SetPixel(i, 3, 0);
+    };
+    // The front pieces, then the bar (drawn by `bar`), then what lies behind.
+    auto scene = [&](const std::function<void(WCanvas&)>& bar) {
+        WCanvas c(kW, kH);
+        c.Clear(0);
+        c.EndFrame();
+        WBox wall(3, 12, 0x07FF), glass(9, 12, 0xF81F), back(kW, kH, 0x8410);
+        glass.SetUserData(120);
+        c.SetPos(30, 0)->Draw(&wall, kDrawNormal);
+        c.SetPos(44, 0)->Draw(&glass, kDrawAlpha);
+        bar(c);
+        c.SetPos(0, 0)->Draw(&back, kDrawNormal);
+        return std::vector<uint16_t>(c.Pixels(), c.Pixels() + kW * kH);
+    };
+    for (int alpha : {255, 77})
+        for (bool player : {true, false})
+            for (int life : {-3, 0, 1, 13, 25, 49, 50, 61}) {
+                SCOPED_TRACE(::testing::Message() << "alpha " << alpha << " player " << player << " life " << life);
+                const std::vector<uint16_t> got =
+                    scene([&](WCanvas& c) { DrawLifeBar(&c, 40, 4, life, player, alpha); });
+                const std::vector<uint16_t> want = scene([&](WCanvas& c) {
+                    const int style = alpha >= 255 ? kDrawNormal : kDrawAlpha;
+                    WBitmap column;
+                    column.Create(1, 4);
+                    column.Clear(empty);
+                    column.SetUserData(static_cast<uint32_t>(alpha));
+                    for (int i = std::clamp(life, 0, 50) * 40 / 50; i < 40; ++i) c.SetPos(40 + i - 19, 4)->Draw(&column, style);
+                    WBitmap f;
+                    paintFrame(f, player);
+                    f.SetUserData(static_cast<uint32_t>(alpha));
+                    c.SetPos(40 - 19, 4)->Draw(&f, style);
+                });
+                EXPECT_EQ(PixelDifference(got, want, kW), "");
+                if (alpha == 255) {
+                    // Left of the wall, the first empty column shows where the life ends.
+                    const int firstEmpty = 21 + std::clamp(life, 0, 50) * 40 / 50;
+                    for (int x = 21; x < 30; ++x)
+                        EXPECT_EQ(got[static_cast<size_t>(5 * kW + x)] == empty, x >= firstEmpty) << x;
+                }
+            }
 }
 
 // Name class 64 glides toward its destination: once gliding, three copies trail it along
