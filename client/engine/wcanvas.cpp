@@ -625,16 +625,6 @@ void WDrawTarget::CoverageSpan(int x, int y, const uint8_t* coverage, int n, uin
     SpanOf<false>(x, y, n, [&](int k) { return SpanPixel{colour, (A256(coverage[k]) * common) >> 8}; });
 }
 
-namespace {
-// A box note pushed in the run loop: the growth stays out of line, the common store in it.
-template <class Notes>
-__attribute__((always_inline)) inline void PushNote(Notes& notes, const typename Notes::value_type& note) {
-    if (notes.size() == notes.capacity()) [[unlikely]]
-        notes.reserve(std::max<size_t>(64, 2 * notes.capacity()));
-    notes.push_back(note);
-}
-}  // namespace
-
 void WDrawTarget::BlendRuns(int x, int y, const BlendRun* runs, int count, int scale) {
     if (count <= 0 || scale <= 0) return;
     if (cov_ == nullptr) {
@@ -647,7 +637,6 @@ void WDrawTarget::BlendRuns(int x, int y, const BlendRun* runs, int count, int s
     const size_t rowBase = static_cast<size_t>(y) * width_;
     uint64_t* cov = cov_ + static_cast<size_t>(y) * words_;
     uint64_t* part = part_ + static_cast<size_t>(y) * words_;
-    std::vector<WCanvas::BoxOver>& boxes = canvas_->boxesOver_;
 #ifdef __SSE2__
     BoxLanes lanes;  // made when a partly covered pixel first needs them, for lanesKey
     uint32_t lanesKey = UINT32_MAX;
@@ -673,14 +662,7 @@ void WDrawTarget::BlendRuns(int x, int y, const BlendRun* runs, int count, int s
             if (fresh != 0) {
                 const auto base = static_cast<uint32_t>(rowBase + static_cast<size_t>(wordStart));
                 const auto word = static_cast<uint32_t>(static_cast<size_t>(y) * words_ + wd);
-                if (!boxes.empty() && boxes.back().base == base && boxes.back().colour == colour &&
-                    boxes.back().a == a && (boxes.back().bits & fresh) == 0) {
-                    boxes.back().bits |= fresh;
-                    canvas_->JoinLastBoxNote(word, fresh);
-                } else {
-                    PushNote(boxes, {fresh, base, word, colour, static_cast<uint16_t>(a)});
-                    canvas_->ChainBoxNote(word, fresh, colour, static_cast<uint16_t>(a));
-                }
+                canvas_->NoteBox(word, base, fresh, colour, static_cast<uint16_t>(a));
             }
             if (partial == 0) continue;
 #ifdef __SSE2__

@@ -702,6 +702,9 @@ private:
                 return;
             }
         }
+        // The growth stays out of line, so the push inlines into the callers' loops.
+        if (boxesOver_.size() == boxesOver_.capacity()) [[unlikely]]
+            boxesOver_.reserve(std::max<size_t>(64, 2 * boxesOver_.capacity()));
         boxesOver_.push_back({bits, base, word, colour, a});
         ChainBoxNote(word, bits, colour, a);
     }
