@@ -263,6 +263,19 @@ bool AddLinkTag(TextStamp::Builder& builder, WFont* font, const char* tagText, c
     return true;
 }
 
+// A colour code or a lone escape at text[i]: the colour follows it and i passes it. The
+// code's operation is given back (None for an escape and when nothing is passed).
+ColorOp PassLogCode(const char* text, size_t n, const LogDrawStyle& style, size_t& i, uint32_t& colour) {
+    const ColorCodeInfo code = ParseColorCodeIn(text + i, n - i, *style.dialect);
+    if (code.length > 0) {
+        colour = ApplyColorCode(code, colour, style.defaultColour);
+        i += static_cast<size_t>(code.length);
+        return code.op;
+    }
+    if (text[i] == 27) ++i;
+    return ColorOp::None;
+}
+
 // The glyphs of the run of a line from text up to `run` bytes (n bytes follow text: what
 // a code reads past the run is read as the glyph walk reads it), each shadow then its
 // character, placed as DrawLogLine places them from a pen `slack` pixels right of the
@@ -285,17 +298,10 @@ const TextStamp* LogLineStamp(WFont* font, const char* text, size_t run, size_t 
         TextStamp::Builder builder;
         size_t i = 0;
         while (i < run) {
-            const ColorCodeInfo code = ParseColorCodeIn(text + i, n - i, *style.dialect);
-            if (code.length > 0) {
-                if (code.op == ColorOp::UnderlineOn) return nullptr;
-                colour = ApplyColorCode(code, colour, style.defaultColour);
-                i += static_cast<size_t>(code.length);
-                continue;
-            }
-            if (text[i] == 27) {
-                ++i;
-                continue;
-            }
+            const size_t at = i;
+            const ColorOp op = PassLogCode(text, n, style, i, colour);
+            if (op == ColorOp::UnderlineOn) return nullptr;
+            if (i != at) continue;
             if (text[i] == kLinkTab && IsLinkTag(text + i)) {
                 LinkTag tag;
                 ParseLinkTag(text + i, n - i, &tag);
@@ -366,18 +372,11 @@ int WalkLogLine(WCanvas* canvas, WFont* font, const EmoteTable* emotes, const ch
         }
     };
     while (i < n) {
-        ColorCodeInfo code = ParseColorCodeIn(text + i, n - i, *style.dialect);
-        if (code.length > 0) {
-            if (code.op == ColorOp::UnderlineOn) underline = true;
-            else if (code.op == ColorOp::UnderlineOff) underline = false;
-            colour = ApplyColorCode(code, colour, style.defaultColour);
-            i += static_cast<size_t>(code.length);
-            continue;
-        }
-        if (text[i] == 27) {  // not a code: skipped alone
-            ++i;
-            continue;
-        }
+        const size_t at = i;
+        const ColorOp op = PassLogCode(text, n, style, i, colour);
+        if (op == ColorOp::UnderlineOn) underline = true;
+        else if (op == ColorOp::UnderlineOff) underline = false;
+        if (i != at) continue;  // a code, or an escape that is none: skipped alone
         if (text[i] == kLinkTab && IsLinkTag(text + i)) {
             LinkTag tag;
             ParseLinkTag(text + i, n - i, &tag);
@@ -450,16 +449,9 @@ int DrawLogLineStamped(WCanvas* canvas, WFont* font, const EmoteTable* emotes, c
     int cols = 0;
     size_t i = 0;
     while (i < n) {
-        const ColorCodeInfo code = ParseColorCodeIn(text + i, n - i, *style.dialect);
-        if (code.length > 0) {
-            colour = ApplyColorCode(code, colour, style.defaultColour);
-            i += static_cast<size_t>(code.length);
-            continue;
-        }
-        if (text[i] == 27) {
-            ++i;
-            continue;
-        }
+        const size_t at = i;
+        PassLogCode(text, n, style, i, colour);
+        if (i != at) continue;
         if (text[i] == kLinkTab && IsLinkTag(text + i)) {
             LinkTag tag;
             ParseLinkTag(text + i, n - i, &tag);
