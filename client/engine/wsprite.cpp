@@ -455,6 +455,21 @@ void WSprite::Destroy() {
 
 WObject* WSprite::Duplicate() const { return new WSprite(*this); }
 
+bool WSprite::SolidRowIndices(uint8_t* indices, int room) const {
+    if (data_ == nullptr || width_ <= 0 || width_ > 63 || height_ <= 0 || height_ > room ||
+        length_ < 16 + 4 * static_cast<size_t>(height_))
+        return false;
+    for (int r = 0; r < height_; ++r) {
+        const auto at = static_cast<uint32_t>(SpriteRead32(data_ + 16 + 4 * r));
+        if (at > length_ || length_ - at < 3) return false;
+        // One run of one colour as wide as the sprite, then the row's end.
+        const uint8_t* op = data_ + at;
+        if (op[0] >> 6 != 2 || (op[0] & 0x3F) != width_ || op[2] != 0) return false;
+        indices[r] = op[1];
+    }
+    return true;
+}
+
 bool WSprite::IsCover(int x, int y) const {
     if (data_ == nullptr || x < 0 || y < 0 || x >= width_ || y >= height_) return false;
     const uint8_t* op = data_ + static_cast<uint32_t>(SpriteRead32(data_ + 16 + 4 * y));

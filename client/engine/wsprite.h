@@ -69,6 +69,10 @@ public:
     // sprite (any operation but a transparent run, alpha above 0). False outside.
     bool IsCover(int x, int y) const;
 
+    // The palette index of each row of a sprite whose every row is one solid run across its
+    // whole width (at most 63 pixels, at most room rows); false for any other sprite.
+    bool SolidRowIndices(uint8_t* indices, int room) const;
+
     const uint16_t* Palette() const { return palette_; }
     const uint8_t* Data() const { return data_; }
     size_t DataLength() const { return length_; }

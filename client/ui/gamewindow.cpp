@@ -263,28 +263,7 @@ void DrawPicture(WCanvas* canvas, const TcbImage& image, int px, int py, int alp
 }
 
 namespace {
-
 std::atomic<bool> g_fillRowBoxes{true};
-
-// The palette index of every row of a sprite whose rows are each one solid run across its
-// whole width (see the sprite data in engine/wsprite.h), else false.
-bool SolidRowIndices(const WSprite& sprite, uint8_t* indices, int room) {
-    const uint8_t* data = sprite.Data();
-    const size_t length = sprite.DataLength();
-    const int w = sprite.GetW(), h = sprite.GetH();
-    if (data == nullptr || w <= 0 || w > 63 || h <= 0 || h > room || length < 16 + 4 * static_cast<size_t>(h))
-        return false;
-    for (int r = 0; r < h; ++r) {
-        uint32_t at = 0;
-        std::memcpy(&at, data + 16 + 4 * static_cast<size_t>(r), sizeof at);
-        if (at > length || length - at < 3) return false;
-        const uint8_t* op = data + at;
-        if (op[0] >> 6 != 2 || (op[0] & 0x3F) != w || op[2] != 0) return false;
-        indices[r] = op[1];
-    }
-    return true;
-}
-
 }  // namespace
 
 void SetFillRowBoxes(bool on) { g_fillRowBoxes.store(on, std::memory_order_relaxed); }
@@ -297,7 +276,7 @@ void DrawPictureRow(WCanvas* canvas, const TcbImage& image, int x, int y, int co
     uint8_t rows[64];
     // A solid run drawn translucent is a box of its pixels: copies side by side make one.
     if (alpha > 0 && alpha < 255 && FillRowBoxesOn() && sprite.Palette() != nullptr &&
-        SolidRowIndices(sprite, rows, 64)) {
+        sprite.SolidRowIndices(rows, 64)) {
         const int h = sprite.GetH();
         for (int r = 0; r < h;) {
             int end = r + 1;
