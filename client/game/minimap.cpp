@@ -300,8 +300,7 @@ void DrawMinimap(WinGame& g, WCanvas* canvas, int ox, int oy) {
     mini.dotCounter = (mini.dotCounter + 1) % (4 * dotFrames);
     mini.heroFrame = mini.dotCounter / 4;
 
-    // Refilled every frame: its lists keep their room (main thread only, as the drawing).
-    static MinimapMarks marks;
+    MinimapMarks& marks = mini.marks;
     GatherMinimapMarks(g_HeroData, g.map.get(), g.roster, g.OwnPlayerNumber(), &marks);
     if (g.navigation) {
         const WorldMap& route = g.navigation->world;

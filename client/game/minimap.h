@@ -109,6 +109,8 @@ public:
     const TcaAnimation* heroMark = nullptr;
     int32_t heroFrame = 0;
     int32_t dotCounter = 0;  // frames, wrapping at four times the dot's frames
+    // The marks of the last frame, refilled every frame: their lists keep their room.
+    MinimapMarks marks;
 
 private:
     void DrawSheet(int mapW, int mapH, const MinimapMarks& marks);
