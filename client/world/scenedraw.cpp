@@ -154,6 +154,9 @@ void DrawAltNames(WCanvas* canvas, const GameMap& map) {
 }
 
 int Mod2(int v) { return ((v % 2) + 2) % 2; }
+// Rounds down, so that an odd row above the view's first (row -1, -3, ...) lies half a
+// diamond beside the even row below it, as the rows at and below the first do.
+int Half(int v) { return (v - Mod2(v)) / 2; }
 
 void DrawMark(WCanvas* canvas, const WObject* mark, int x, int y) {
     if (mark != nullptr && mark->IsValid()) canvas->SetPos(x, y)->Draw(mark, kDrawNormal);
@@ -179,7 +182,7 @@ void DrawGridView(WCanvas* canvas, int gx, int gy) {
 void DrawBlockRow(WCanvas* canvas, const GameMap& map, const SceneDrawState& state, int row) {
     const HeroView& v = TheHeroView();
     for (int col = 23; col >= -10; --col) {
-        const int cx = map.viewCellX + col, cy = map.viewCellY - row / 2;
+        const int cx = map.viewCellX + col, cy = map.viewCellY - Half(row);
         if (cx < 0 || cy < 0 || cx >= map.walkW || cy >= map.walkH) continue;
         const int block = map.GetBlock(cx, cy);
         if (block == 0) continue;
@@ -194,7 +197,7 @@ void DrawObjectPositions(WCanvas* canvas, const GameMap& map, const SceneDrawSta
     for (int row = -3; row <= 38; ++row) {
         const int p2 = Mod2(row);
         for (int col = -3; col <= 15; ++col) {
-            const int tx = map.viewTileX + row / 2 + p2 + col, ty = map.viewTileY - row / 2 + col;
+            const int tx = map.viewTileX + Half(row) + p2 + col, ty = map.viewTileY - Half(row) + col;
             if (tx < 0 || ty < 0 || tx >= map.w || ty >= map.h) continue;
             const int x = map.viewPixelX + 32 * (p2 + 2 * col) + 47, y = map.viewPixelY + 16 * row + 47;
             const int32_t ground = map.GetGroundCell(tx, ty);
@@ -216,7 +219,7 @@ void DrawObjectPositions(WCanvas* canvas, const GameMap& map, const SceneDrawSta
 }
 
 // The view's rows run from 106 (front) to -30, each over the columns 23 down to -10; row
-// r, column c is tile (viewTileX + r / 2 + Mod2(r) + c, viewTileY - r / 2 + c), so a row is
+// r, column c is tile (viewTileX + Half(r) + Mod2(r) + c, viewTileY - Half(r) + c), so a row is
 // a run of one diagonal of tiles.
 constexpr int kFrontRow = 106, kBackRow = -30, kRows = kFrontRow - kBackRow + 1;
 constexpr int kFirstColumn = -10, kColumns = 34;
@@ -231,7 +234,7 @@ struct RowTiles {
 };
 
 RowTiles TilesOfRow(const GameMap& map, int row) {
-    return {map.viewTileX - map.viewTileY + 2 * (row / 2) + Mod2(row), map.viewTileY - row / 2 + kFirstColumn};
+    return {map.viewTileX - map.viewTileY + 2 * Half(row) + Mod2(row), map.viewTileY - Half(row) + kFirstColumn};
 }
 
 void AskForTilePersons(const GameMap::CellEntry* e) {
@@ -413,8 +416,8 @@ void DrawScene(WCanvas* canvas, GameMap* map, MapObjectImages* objects, SceneDra
     // listed walk reads the tile's entry and object code only where the map lists them.
     auto drawTile = [&](int row, int col, bool persons, bool object) {
         const int p2 = Mod2(row);
-        const int tx = map->viewTileX + row / 2 + p2 + col;
-        const int ty = map->viewTileY - row / 2 + col;
+        const int tx = map->viewTileX + Half(row) + p2 + col;
+        const int ty = map->viewTileY - Half(row) + col;
         const int X = 32 * (p2 + 2 * col) + 48, Y = 16 * row + 32;
         if (const GameMap::CellEntry* e = persons ? map->TileEntry(tx, ty) : nullptr) {
             for (const GameMap::PersonNode* n = e->list; n != nullptr; n = n->next) {

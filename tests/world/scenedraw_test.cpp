@@ -27,6 +27,10 @@ constexpr int kSceneDrawW = 992, kSceneDrawH = 728;
 constexpr int32_t kTreeCode = 1 << 10 | 1 << 4;  // group 1, index 1: the tree
 constexpr int kRow = 18, kCol = 5;               // the rows of the view the test uses
 
+// Row r of the view lies half a diamond beside row r - 1: its parity and half, rounded down.
+int RowParity(int row) { return ((row % 2) + 2) % 2; }
+int RowHalf(int row) { return (row - RowParity(row)) / 2; }
+
 class SceneDraw : public PersonScene {
 protected:
     void SetUp() override {
@@ -171,6 +175,41 @@ TEST_F(SceneDraw, APersonBehindAnObjectOnTheRowInFrontAndOneOnTheObjectsTileInFr
     PaintFigure(*onTile, ox + 10, oy - 20);
     EXPECT_EQ(Difference(), "");
 }
+
+// Every row of the view draws its own tiles once, at its own height: the odd rows above
+// the view's first as well as those below it.
+class SceneDrawRows : public SceneDraw, public testing::WithParamInterface<int> {};
+
+TEST_P(SceneDrawRows, APersonAndAnObjectOnOneTileAreDrawnOnceWhereTheirRowLies) {
+    const int row = GetParam();
+    const int ax = 200, ay = 250;
+    int ta, tb;
+    map_->TileOfCell(ax, ay, &ta, &tb);
+    // The view put so that tile (ta, tb) is at this row, column kCol; rows above the
+    // first lie on the canvas.
+    map_->viewTileX = ta - RowHalf(row) - RowParity(row) - kCol;
+    map_->viewTileY = tb + RowHalf(row) - kCol;
+    map_->viewPixelX = 0;
+    map_->viewPixelY = 300;
+    map_->SetObjectCell(ta, tb, kTreeCode);
+    ASSERT_EQ(images_->Acquire(1, 1, 1, 0, 0, MapObjectImages::kPreload), MapObjectImages::kReady);
+    const int ox = 32 * (RowParity(row) + 2 * kCol) + 48 - 1, oy = 300 + 16 * row + 32 + 15;
+    Person* p = Creature(9, ax, ay, ox + 12, oy - 24, 0x07E0);
+    for (const bool listed : {false, true}) {
+        SCOPED_TRACE(listed ? "listed tiles" : "every tile");
+        Blank();
+        reference_.Clear(0);
+        state_.listedTilesOnly = listed;
+        DrawScene(canvas_.get(), map_.get(), images_.get(), state_);
+        EXPECT_EQ(state_.personsDrawn, 1);
+        EXPECT_EQ(state_.objectsDrawn, 1);
+        PaintObject(ox, oy);
+        PaintFigure(*p, ox + 12, oy - 24);
+        EXPECT_EQ(Difference(), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SceneDrawRows, testing::Values(4, 2, 1, 0, -1, -2, -3, -5));
 
 TEST_F(SceneDraw, ObjectCodesDecodeGroupAndIndex) {
     EXPECT_EQ(ObjectCodeGroup(kTreeCode), 1);
@@ -448,8 +487,8 @@ TEST_F(SceneDraw, TheListedTilesWalkMeetsWhatTheEveryTileWalkMeets) {
     ASSERT_EQ(images_->Acquire(1, 1, 1, 0, 0, MapObjectImages::kPreload), MapObjectImages::kReady);
     ASSERT_EQ(referenceImages.Acquire(1, 1, 1, 0, 0, MapObjectImages::kPreload), MapObjectImages::kReady);
     const auto tileOf = [&](int row, int col, int* tx, int* ty) {
-        *tx = map_->viewTileX + row / 2 + ((row % 2) + 2) % 2 + col;
-        *ty = map_->viewTileY - row / 2 + col;
+        *tx = map_->viewTileX + RowHalf(row) + RowParity(row) + col;
+        *ty = map_->viewTileY - RowHalf(row) + col;
     };
     // Every walking cell by its tile: the cells a person can stand on to be filed there.
     std::vector<std::pair<int, int>> cellOfTile(GameMap::kMaxX * GameMap::kMaxY, {-1, -1});
