@@ -1172,6 +1172,39 @@ inline void WDrawTarget::PutColoursMaskedWith(int x, int y, int rows, const Cell
     }
 }
 
+uint64_t WCanvas::SameNotePixels(size_t word) const {
+    const WordNotes& before = NotesBefore(word);
+    if (before.frame != noteFrame_ - 1) return 0;
+    struct Keyed {
+        uint64_t bits;
+        uint32_t key;
+    };
+    Keyed was[kNotesCompared];
+    int count = 0;
+    // Pixels under more than one note in either frame are left to be blended again.
+    uint64_t seen = 0, twice = 0;
+    for (uint32_t i = before.first; i != kNoNote; i = linksBefore_[i]) {
+        if (count == kNotesCompared) return 0;
+        const BoxOver& b = boxesBefore_[i];
+        twice |= seen & b.bits;
+        seen |= b.bits;
+        was[count++] = {b.bits, b.colour | static_cast<uint32_t>(b.a) << 16};
+    }
+    uint64_t same = 0;
+    seen = 0;
+    int walked = 0;
+    for (uint32_t i = NotesNow(word).first; i != kNoNote; i = linksNow_[i]) {
+        if (++walked > kNotesCompared) return 0;
+        const BoxOver& b = boxesOver_[i];
+        twice |= seen & b.bits;
+        seen |= b.bits;
+        const uint32_t key = b.colour | static_cast<uint32_t>(b.a) << 16;
+        for (int k = 0; k < count; ++k)
+            if (was[k].key == key) same |= b.bits & was[k].bits;
+    }
+    return same & ~twice;
+}
+
 void WDrawTarget::PutColoursOver(int x, int y, const uint16_t* colours, int n, uint64_t* shown) {
     int skip;
     if (!Clip(x, y, n, skip)) return;
@@ -1202,7 +1235,9 @@ void WDrawTarget::PutColoursOver(int x, int y, const uint16_t* colours, int n, u
             uint64_t& boxed = c.backdropBoxed_[word];
             uint64_t noted = 0;
             if (c.NotesNow(word).frame == now) {
-                const uint64_t keep = fresh & c.SameNotesBits(word, &noted) & boxed;
+                uint64_t same = c.SameNotesBits(word, &noted);
+                if (same == 0 && (fresh & noted & boxed) != 0) same = c.SameNotePixels(word);
+                const uint64_t keep = fresh & same & boxed;
                 c.boxKept_[word] |= keep;
                 write &= ~keep;
             }

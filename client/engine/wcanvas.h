@@ -769,6 +769,12 @@ private:
         *all = now.all;
         return now.cursor == kNoNote && now.diff == 0 ? now.all : 0;
     }
+    // Of a word whose notes are not the frame before's box for box (a shadow moved, a box
+    // came or went): the pixels under one note in both frames, of the same colour and
+    // alpha. Blended alike, they show what they showed. 0 when the word had no notes the
+    // frame before or more than kNotesCompared in a frame.
+    static constexpr int kNotesCompared = 16;
+    uint64_t SameNotePixels(size_t word) const;
     // Rows a draw may have reached since the last Blit2DC (y0 >= y1: none), and where that
     // blit went: a blit of the same view to the same context, which nothing else wrote
     // into meanwhile (its RowsNamed as the blit left it), copies only those rows.

@@ -763,6 +763,67 @@ TEST(CanvasSpans, NotesOfFramesWithoutTheGroundOrClearedBlendAsPixelByPixel) {
     }
 }
 
+// Shadows and bubbles that move a pixel or two over a ground that stays leave the pixels
+// under one box of the same colour and alpha in both frames as they were. Frame after
+// frame, boxes of one colour and alpha move inside and across words, lie over each other
+// (one of two moving, both moving, two swapped), change alpha, come and go; persons,
+// translucent and light layers pass in front and behind; a word takes more notes than are
+// compared: every picture equals drawing the frame pixel by pixel.
+TEST(CanvasSpans, ShadowsMovingOverTheGroundShowTheSamePictureAsPixelByPixel) {
+    constexpr int w = 300, h = 40;
+    std::mt19937 rng(2024);
+    WCanvas ground(w, h);
+    PaintGround(ground);
+    const uint16_t shade = Rgb565(10, 10, 20), bubble = Rgb565(240, 240, 200);
+    const auto randomShadow = [&rng] {
+        static constexpr BoxLayer::Kind kKinds[] = {BoxLayer::kBox, BoxLayer::kBoxAsRows};
+        return BoxLayer{kKinds[rng() % 2], static_cast<int>(rng() % w) - 10, static_cast<int>(rng() % h) - 3,
+                        3 + static_cast<int>(rng() % 40), 1 + static_cast<int>(rng() % 8),
+                        rng() % 3 == 0 ? 150 : 100, rng() % 4 == 0 ? bubble : shade};
+    };
+    std::vector<BoxLayer> boxes;
+    for (int k = 0; k < 12; ++k) boxes.push_back(randomShadow());
+    WCanvas fast(w, h), single(w, h);
+    for (int frame = 0; frame < 200; ++frame) {
+        SCOPED_TRACE(frame);
+        for (int n = 1 + static_cast<int>(rng() % 3); n > 0; --n) {
+            BoxLayer& some = boxes[rng() % boxes.size()];
+            switch (rng() % 9) {
+                case 0: some.alpha = some.alpha == 100 ? 150 : 100; break;
+                case 1: boxes.push_back(randomShadow()); break;
+                case 2:
+                    if (boxes.size() > 2) boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(rng() % boxes.size()));
+                    break;
+                case 3: std::swap(some, boxes[rng() % boxes.size()]); break;
+                case 4: some.y += static_cast<int>(rng() % 3) - 1; break;
+                default: some.x += static_cast<int>(rng() % 5) - 2; break;
+            }
+        }
+        std::vector<BoxLayer> front = boxes;
+        // A box over another of the same colour and alpha, moving apart from it.
+        front.push_back({BoxLayer::kBox, 70 + frame % 7, 10, 30, 6, 100, shade});
+        front.push_back({BoxLayer::kBox, 80, 12, 30, 6, 100, shade});
+        // One word under many soft edges every few frames.
+        if (frame % 5 < 2)
+            front.push_back({BoxLayer::kSoftEdge, 193 + frame % 3, 20 + frame % 2, 40, 2, 60, bubble});
+        for (int n = static_cast<int>(rng() % 3); n > 0; --n) {
+            const auto kind = static_cast<BoxLayer::Kind>(2 + rng() % 3);
+            front.insert(front.begin() + static_cast<std::ptrdiff_t>(rng() % (front.size() + 1)),
+                         {kind, static_cast<int>(rng() % w) - 10, static_cast<int>(rng() % h) - 5,
+                          1 + static_cast<int>(rng() % 20), 1 + static_cast<int>(rng() % 30),
+                          static_cast<int>(rng() % 256), static_cast<uint16_t>(rng())});
+        }
+        ExpectSamePixelsBothWays(fast, single, [&](WCanvas& c) {
+            for (const BoxLayer& l : front) {
+                BoxLayerObject o(l);
+                c.SetPos(0, 0)->Draw(&o, 0);
+            }
+            c.SetPos(0, 0)->Draw(&ground, 0);
+        });
+        if (HasFatalFailure()) return;
+    }
+}
+
 // A row with an alpha plane whose inside is opaque (a round map, a portrait) draws the
 // pixels of drawing it pixel by pixel: stretches of opaque pixels of every length, at the
 // row's ends and across the clip, over untouched, covered and partly covered pixels.
