@@ -578,3 +578,94 @@ TextPen DrawOutlinedText(WCanvas* canvas, AppFonts& fonts, const char* text, int
     DrawStamp(canvas, *stamp, x, y);
     return TextPen{x + stamp->PenX(), y};
 }
+
+namespace {
+std::atomic<uint64_t> g_platesMade{0};
+}  // namespace
+
+uint64_t NamePlate::Made() { return g_platesMade.load(std::memory_order_relaxed); }
+
+bool NamePlate::MadeFrom(const char* name, uint16_t pixel, const char* title, int titleDx, uint32_t titleColour,
+                         const WFont* const (&fonts)[3]) const {
+    if (!made_ || pixel != pixel_ || titleColour != titleColour_ || titleDx != titleDx_) return false;
+    for (int i = 0; i < 3; ++i)
+        if (fonts[i] != fonts_[i] || fonts[i]->ImagesVersion() != versions_[i]) return false;
+    return name_ == name && title_ == title;
+}
+
+void NamePlate::Draw(WCanvas* canvas, AppFonts& fonts, const char* name, int x, int y, uint16_t pixel,
+                     const char* title, int titleDx, uint32_t titleColour) {
+    if (canvas == nullptr || name == nullptr || title == nullptr) return;
+    WFont* font = fonts.Get(kAppFontOutlineGlyph);
+    WFont* outlineFont = fonts.Get(kAppFontOutline);
+    WFont* titleFont = fonts.Get(kAppFont14);
+    const WFont* const used[3] = {font, outlineFont, titleFont};
+    const bool stamps = g_textStamps.load(std::memory_order_relaxed) && font->IsCreated() && titleFont->IsCreated();
+    if (stamps && !MadeFrom(name, pixel, title, titleDx, titleColour, used)) {
+        made_ = true;
+        name_ = name;
+        title_ = title;
+        pixel_ = pixel;
+        titleColour_ = titleColour;
+        titleDx_ = titleDx;
+        for (int i = 0; i < 3; ++i) {
+            fonts_[i] = used[i];
+            versions_[i] = used[i]->ImagesVersion();
+        }
+        // The name's glyphs and outlines first, as DrawOutlinedText's stamp, then the title's
+        // as DrawColorLine14's: the builder keeps an earlier pixel in front.
+        TextStamp::Builder builder;
+        WalkOutlinedText(name, 0, [&](uint32_t code, int px) {
+            const std::shared_ptr<WGlyph> g = font->SharedChar(code);
+            if (g == nullptr) return 0;
+            builder.Add(*g, px, 0, pixel);
+            if (outlineFont->IsCreated()) {
+                if (const WGlyph* outline = OutlineOf(font, outlineFont, code)) builder.Add(*outline, px - 1, -1, 0);
+            }
+            return g->advance;
+        });
+        if (title[0] != 0) {
+            WalkColorText(titleDx, 14, title, titleColour, 0, 16, 16, false, [&](uint32_t code, int px, int py, uint16_t p) {
+                const std::shared_ptr<WGlyph> g = titleFont->SharedChar(code);
+                if (g == nullptr) return 0;
+                builder.Add(*g, px, py, p);
+                return g->advance;
+            });
+        }
+        stamp_ = builder.Finish(0, 0);
+        g_platesMade.fetch_add(1, std::memory_order_relaxed);
+    }
+    if (stamps && stamp_ != nullptr) {
+        DrawStamp(canvas, *stamp_, x, y);
+        return;
+    }
+    DrawOutlinedText(canvas, fonts, name, x, y, pixel, &nameMemo);
+    if (title[0] != 0) DrawColorLine14(canvas, fonts, x + titleDx, y + 14, title, titleColour, &titleMemo);
+}
+
+namespace {
+std::atomic<uint64_t> g_keptTextsMade{0};
+}  // namespace
+
+uint64_t KeptText::Made() { return g_keptTextsMade.load(std::memory_order_relaxed); }
+
+TextPen KeptText::Draw(WCanvas* canvas, WFont* font, int x, int y, const char* text, uint32_t colour, int wrapWidth,
+                       int lineStep, int margin) {
+    if (canvas == nullptr || font == nullptr || text == nullptr) return TextPen{x, y};
+    if (!g_textStamps.load(std::memory_order_relaxed) || !font->IsCreated())
+        return DrawColorTextWith(canvas, font, x, y, text, colour, wrapWidth, lineStep, margin);
+    if (!made_ || font != font_ || colour != colour_ || wrapWidth != wrapWidth_ || lineStep != lineStep_ ||
+        margin != margin_ || font->ImagesVersion() != version_ || text_ != text) {
+        made_ = true;
+        text_ = text;
+        font_ = font;
+        version_ = font->ImagesVersion();
+        colour_ = colour;
+        wrapWidth_ = wrapWidth, lineStep_ = lineStep, margin_ = margin;
+        stamp_ = MakeColorTextStamp(font, text, colour, wrapWidth, lineStep, margin, false);
+        g_keptTextsMade.fetch_add(1, std::memory_order_relaxed);
+    }
+    if (stamp_ == nullptr) return DrawColorTextWith(canvas, font, x, y, text, colour, wrapWidth, lineStep, margin);
+    DrawStamp(canvas, *stamp_, x, y);
+    return TextPen{x + stamp_->PenX(), y + stamp_->PenY()};
+}

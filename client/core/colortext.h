@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,57 @@ TextPen DrawShownPlainText(WCanvas* canvas, AppFonts& fonts, int x, int y, const
 // (found through the memo, when given, as DrawColorLine14's).
 TextPen DrawOutlinedText(WCanvas* canvas, AppFonts& fonts, const char* text, int x, int y, uint16_t pixel,
                          TextStampMemo* memo = nullptr);
+// What DrawColorTextWith draws in an opaque style (colour codes read), kept by whoever
+// draws it (a person's signature, its stall's name, a line of its speech): made again when
+// the text, the colour, the layout or the font (or its images) differs; with stamps off, or
+// a glyph that cannot be stamped, drawn by DrawColorTextWith.
+class KeptText {
+public:
+    TextPen Draw(WCanvas* canvas, WFont* font, int x, int y, const char* text, uint32_t colour, int wrapWidth,
+                 int lineStep, int margin);
+    size_t Bytes() const { return stamp_ != nullptr ? stamp_->Bytes() : 0; }
+    // Pictures made since the start, of every kept text.
+    static uint64_t Made();
+
+private:
+    bool made_ = false;
+    std::string text_;
+    const WFont* font_ = nullptr;
+    uint64_t version_ = 0;
+    uint32_t colour_ = 0;
+    int wrapWidth_ = 0, lineStep_ = 0, margin_ = 0;
+    std::unique_ptr<TextStamp> stamp_;  // null: a glyph could not be stamped
+};
+
+// A name and its title as one picture, kept by whoever draws them (a person): the name as
+// DrawOutlinedText draws it at (x, y) and the title as DrawColorLine14 draws it at
+// (x + titleDx, y + 14), the name in front where they meet. Made again when a text, a
+// colour, the title's place or a font (or its images) differs; with stamps off, or a glyph
+// that cannot be stamped, the two are drawn apart (through the memos).
+class NamePlate {
+public:
+    void Draw(WCanvas* canvas, AppFonts& fonts, const char* name, int x, int y, uint16_t pixel, const char* title,
+              int titleDx, uint32_t titleColour);
+    // The memory the kept picture holds.
+    size_t Bytes() const { return stamp_ != nullptr ? stamp_->Bytes() : 0; }
+    // Pictures made since the start, of every plate: a plate drawn the same way again makes none.
+    static uint64_t Made();
+
+    TextStampMemo nameMemo, titleMemo;
+
+private:
+    bool MadeFrom(const char* name, uint16_t pixel, const char* title, int titleDx, uint32_t titleColour,
+                  const WFont* const (&fonts)[3]) const;
+
+    bool made_ = false;
+    std::string name_, title_;
+    uint16_t pixel_ = 0;
+    uint32_t titleColour_ = 0;
+    int titleDx_ = 0;
+    const WFont* fonts_[3] = {};
+    uint64_t versions_[3] = {};
+    std::unique_ptr<TextStamp> stamp_;  // null: a glyph could not be stamped
+};
 // The same picture drawn glyph by glyph, each character and then its outline.
 TextPen DrawOutlinedTextByGlyph(WCanvas* canvas, AppFonts& fonts, const char* text, int x, int y, uint16_t pixel);
 // Draws the outline of one character at the canvas position, building it in the outline

@@ -3,8 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "core/colortext.h"
 #include "core/globals.h"
 #include "core/textstamp.h"
 
@@ -377,6 +379,29 @@ struct FigureMemo {
     int boxX0 = 0, boxY0 = 0, boxX1 = 0, boxY1 = 0;
 };
 
+// A line of the speech bubble as the drawing cuts it from the speech: its bytes (emote codes
+// become 10 spaces, the last colour code carries over to the next line, the fifth line is
+// cut before the frame's edge), where its emotes stand and whether it is tall; and its
+// kept picture.
+struct SpeechLine {
+    static constexpr int kEmotes = 3;
+    std::string text;
+    int emoteUnits[kEmotes] = {};
+    int emoteNumbers[kEmotes] = {};
+    int emotes = 0;
+    bool tall = false;
+    KeptText picture;
+};
+
+// The bubble's lines, kept with the speech and the width they were cut from.
+struct SpeechMemo {
+    static constexpr int kLines = 5;
+    std::string speech;
+    int width = -1;  // -1: nothing kept
+    int lines = 0;
+    SpeechLine line[kLines];
+};
+
 // Everything of a person that Person::Reset returns to its initial value.
 struct PersonFields : PersonLists, PersonScalars {
     bool operator==(const PersonFields&) const = default;
@@ -429,9 +454,12 @@ public:
     void RemoveState(int index);
     // The title, or null when it is empty.
     const char* GetTitle() const { return title[0] != 0 ? title : nullptr; }
-    // The kept pictures of the name and the title over the person as drawn last: found
-    // again without a look-up while they stay the same.
-    mutable TextStampMemo nameStamp, titleStamp;
+    // The name and title over the person as drawn last, one picture kept while they stay
+    // the same.
+    mutable NamePlate namePlate;
+    // The speech bubble's lines, the signature's and the stall name's pictures as drawn last.
+    mutable SpeechMemo speechMemo;
+    mutable KeptText signText, stallText;
 
     // ---- Appearance: the layers from the character packs, through the animation cache ----
     // Rebuilds every layer from the model, weapon, mount, looks and state (the alternative

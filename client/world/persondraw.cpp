@@ -514,19 +514,15 @@ void DrawFloatingNumbers(WCanvas* canvas, const Person& p, int x, int y) {
     }
 }
 
-// The bubble: text first (front), then the frame behind it at alpha 150.
-// The bubble's text cut into its lines as the layout measured them: each line's bytes
-// (emote codes become 10 spaces, the last colour code carries over to the next line) and
-// where its emotes stand.
-struct BubbleLine {
-    std::string text;
-    int emoteUnits[kSpeechLineUnits / 10 + 1] = {};
-    int emoteNumbers[kSpeechLineUnits / 10 + 1] = {};
-    int emotes = 0;
-    bool tall = false;
-};
+static_assert(SpeechMemo::kLines == kSpeechMaxLines && SpeechLine::kEmotes == kSpeechLineUnits / 10 + 1);
 
-int SplitSpeech(const char* s, BubbleLine (&lines)[kSpeechMaxLines]) {
+// The bubble's text cut into its lines as the layout measured them.
+int SplitSpeech(const char* s, SpeechLine (&lines)[kSpeechMaxLines]) {
+    for (SpeechLine& l : lines) {
+        l.text.clear();
+        l.emotes = 0;
+        l.tall = false;
+    }
     int line = 0, width = 0;
     std::string colour;
     auto newLine = [&](bool tall) {
@@ -552,7 +548,7 @@ int SplitSpeech(const char* s, BubbleLine (&lines)[kSpeechMaxLines]) {
         if (c[0] == '#' && c[1] >= '0' && c[1] <= '9' && c[2] >= '0' && c[2] <= '9') {
             if (width + 10 > kSpeechLineUnits) newLine(true);
             if (line >= kSpeechMaxLines) break;
-            BubbleLine& l = lines[line];
+            SpeechLine& l = lines[line];
             l.tall = true;
             if (l.emotes < static_cast<int>(std::size(l.emoteUnits))) {
                 l.emoteUnits[l.emotes] = width;
@@ -603,7 +599,8 @@ std::string CutSpeechLine(const std::string& text, int limit) {
 
 namespace {
 
-void DrawSpeechBubble(WCanvas* canvas, const Person& p, int x, int y) {
+// The bubble: text first (front), then the frame behind it at alpha 150.
+void DrawSpeechBubble(WCanvas* canvas, Person& p, int x, int y) {
     const PersonDrawContext& ctx = PersonDrawing();
     if (p.speechTimer == 0 || p.speechText[0] == 0) return;
     const int lines = std::max(p.speechLines, 1);
@@ -624,14 +621,22 @@ void DrawSpeechBubble(WCanvas* canvas, const Person& p, int x, int y) {
             }
         }
     }
-    BubbleLine split[kSpeechMaxLines];
-    const int n = SplitSpeech(p.speechText, split);
-    int ly = top;
-    for (int i = 0; i < n; ++i) {
-        const BubbleLine& l = split[i];
+    SpeechMemo& memo = p.speechMemo;
+    if (memo.width != width || memo.speech != p.speechText) {
+        memo.speech = p.speechText;
+        memo.width = width;
+        memo.lines = SplitSpeech(p.speechText, memo.line);
         // The last line has no room left: what would run into the frame's edge becomes "..".
-        const std::string shown = i == kSpeechMaxLines - 1 ? CutSpeechLine(l.text, width - 14) : l.text;
-        if (ctx.fonts != nullptr) DrawColorLine14(canvas, *ctx.fonts, left, ly + (l.tall ? 16 : 0), shown.c_str(), 0xFFFFFF);
+        if (memo.lines == kSpeechMaxLines) {
+            std::string& last = memo.line[kSpeechMaxLines - 1].text;
+            last = CutSpeechLine(last, width - 14);
+        }
+    }
+    WFont* font = ctx.fonts != nullptr ? ctx.fonts->Get(kAppFont14) : nullptr;
+    int ly = top;
+    for (int i = 0; i < memo.lines; ++i) {
+        SpeechLine& l = memo.line[i];
+        if (font != nullptr) l.picture.Draw(canvas, font, left, ly + (l.tall ? 16 : 0), l.text.c_str(), 0xFFFFFF, 0, 16, 16);
         for (int e = 0; e < l.emotes && ctx.emotes != nullptr; ++e) {
             const int number = l.emoteNumbers[e];
             const TcaAnimation* a = ctx.emotes->Animation(number);
@@ -657,12 +662,10 @@ void DrawNameAndTitle(WCanvas* canvas, const Person& p, int x, int y) {
         }
     }
     const int ny = y + (&p == OwnPerson ? 8 : 12);
-    DrawOutlinedText(canvas, *ctx.fonts, name, x - static_cast<int>(len) * 7 / 2, ny, Rgb888To565(PersonNameColour(p)),
-                     &p.nameStamp);
-    if (p.title[0] != 0) {
-        const int tl = TitleVisibleLength(p);
-        DrawColorLine14(canvas, *ctx.fonts, x - tl * 7 / 2, ny + 14, p.title, kTitleColour, &p.titleStamp);
-    }
+    const int nameX = x - static_cast<int>(len) * 7 / 2;
+    const int titleX = p.title[0] != 0 ? x - TitleVisibleLength(p) * 7 / 2 : nameX;
+    p.namePlate.Draw(canvas, *ctx.fonts, name, nameX, ny, Rgb888To565(PersonNameColour(p)), p.title, titleX - nameX,
+                     kTitleColour);
 }
 
 }  // namespace
@@ -871,7 +874,7 @@ void DrawStallSign(WCanvas* canvas, const Person& p, int x, int y) {
     const int len = static_cast<int>(std::strlen(name));
     const int top = y - (&p == OwnPerson ? 122 : 120);
     const int left = x - len * 4;
-    DrawColorText14(canvas, *ctx.fonts, left, top, name, kStallColour, 0, false);
+    p.stallText.Draw(canvas, ctx.fonts->Get(kAppFont14), left, top, name, kStallColour, 0, 16, 16);
     // The frame behind the name; the second frame for a translucent stall.
     DrawPlainPieces(canvas, left - 7, top - 2, PiecesBefore(left - 7, left + len * 8 + 7), 1, p.shoptrans == 1 ? 90 : 180);
 }
@@ -882,7 +885,7 @@ void DrawSign(WCanvas* canvas, Person& p, int x, int y) {
     const int w = std::max(p.signWidth * 7, 28);
     const int left = x - p.signWidth * 7 / 2;
     const int top = y - 128 - p.signLines * 16 - StallSignHeight(p);
-    DrawColorText14(canvas, *ctx.fonts, left, top, p.signShown, 0xFFFFFF, 392, false);
+    p.signText.Draw(canvas, ctx.fonts->Get(kAppFont14), left, top, p.signShown, 0xFFFFFF, 392, 16, 16);
     DrawPlainPieces(canvas, left - 7, top - 16, PiecesBefore(left - 7, left + w + 7), p.signLines + 2, 200);
     p.signBoxX = left - 7;
     p.signBoxY = top - 16;

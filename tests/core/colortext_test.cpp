@@ -920,6 +920,58 @@ TEST(TextStamps, ANameDrawnThroughAMemoFollowsEveryChange) {
     }
 }
 
+// A person's name and title as one kept picture: each step draws the same as the two texts
+// glyph by glyph, the name in front; a step that changes nothing makes no picture, any change
+// (texts, colours, the title's place, the fonts' images, the stamps' switch) shows at once.
+TEST(TextStamps, ANamePlateFollowsEveryChange) {
+    AppFonts fonts;
+    ASSERT_TRUE(fonts.Create(false));
+    if (!fonts.Get(kAppFont14)->HasFace()) GTEST_SKIP() << "no font with Chinese coverage installed";
+    struct Step {
+        const char* name;
+        uint16_t pixel;
+        const char* title;
+        int titleDx;
+        uint32_t titleColour;
+        bool newFonts, stamps, makes;
+    } const steps[] = {
+        {"名字", 0xFFFF, "\x1bR称号", -7, 0x39D339, false, true, true},
+        {"名字", 0xFFFF, "\x1bR称号", -7, 0x39D339, false, true, false},
+        {"名子", 0xFFFF, "\x1bR称号", -7, 0x39D339, false, true, true},
+        {"名子", Rgb565(255, 0, 0), "\x1bR称号", -7, 0x39D339, false, true, true},
+        {"名子", Rgb565(255, 0, 0), "\x1bG称号", -7, 0x39D339, false, true, true},
+        {"名子", Rgb565(255, 0, 0), "\x1bG称号", 21, 0x39D339, false, true, true},
+        {"名子", Rgb565(255, 0, 0), "称号二", 21, 0x39D339, false, true, true},
+        {"名子", Rgb565(255, 0, 0), "称号二", 21, 0xFFFFFF, false, true, true},
+        {"名子", Rgb565(255, 0, 0), "称号二", 21, 0xFFFFFF, true, true, true},  // the same objects, other images
+        {"x", 0xFFFF, "", 0, 0x39D339, false, true, true},
+        {"x", 0xFFFF, "", 0, 0x39D339, false, false, false},
+        {"很长很长的名字一二三四五六", 0xFFFF, "短", 35, 0x39D339, false, false, false},
+        {"很长很长的名字一二三四五六", 0xFFFF, "短", 35, 0x39D339, false, true, true},
+        {"名字", 0xFFFF, "\x1bR称号", -7, 0x39D339, false, true, true},
+    };
+    NamePlate plate;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << s.name << " " << s.pixel << " " << s.title << " " << s.titleDx);
+        if (s.newFonts) ASSERT_TRUE(fonts.Create(false));
+        SetTextStamps(s.stamps);
+        const auto want = Scene(Around::OtherNameInFront, fonts, [&](WCanvas& canvas) {
+            GlyphByGlyph reference;
+            DrawOutlinedTextByGlyph(&canvas, fonts, s.name, 30, 10, s.pixel);
+            DrawColorText14(&canvas, fonts, 30 + s.titleDx, 24, s.title, s.titleColour, 0, false);
+        });
+        const uint64_t made = NamePlate::Made();
+        for (int frame = 0; frame < 2; ++frame) {
+            const auto got = Scene(Around::OtherNameInFront, fonts, [&](WCanvas& canvas) {
+                plate.Draw(&canvas, fonts, s.name, 30, 10, s.pixel, s.title, s.titleDx, s.titleColour);
+            });
+            EXPECT_EQ(Differing(got, want), 0) << "frame " << frame;
+        }
+        EXPECT_EQ(NamePlate::Made() - made, s.makes ? 1u : 0u);
+    }
+    SetTextStamps(true);
+}
+
 TEST(TextStamps, CacheMakesOnSecondAskingAndKeepsToItsBytes) {
     // A stamp of one w x h glyph.
     auto stampOf = [](int w, int h) {

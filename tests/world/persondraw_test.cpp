@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/appfonts.h"
+#include "core/colortext.h"
 #include "engine/wbitmap.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
@@ -685,6 +688,77 @@ TEST_F(PersonDraw, TheHoverMarkerIsTheAttackableOneForPersonsTheHeroMayAttack) {
     }
     p_->is_trans = 0;
     drawing_.hoverAttackable = drawing_.hoverOther = nullptr;
+}
+
+// The texts over a person (name and title, speech, signature, stall name) are kept as
+// pictures between draws: after every change of what they show the person looks as drawn
+// glyph by glyph, and drawn again unchanged it makes no new picture.
+TEST_F(PersonDraw, TextsOverAPersonFollowEveryChangeOfWhatTheyShow) {
+    AppFonts fonts;
+    ASSERT_TRUE(fonts.Create(false));
+    if (!fonts.Get(kAppFont14)->HasFace()) GTEST_SKIP() << "no font with Chinese coverage installed";
+    drawing_.fonts = &fonts;
+    for (int i = 0; i < Person::kLayers; ++i) p_->order[i] = -1;
+    auto speak = [](Person& p, const char* text) {
+        std::snprintf(p.speechText, sizeof p.speechText, "%s", text);
+        p.speechTimer = 1;
+        LayoutSpeechText(p);
+    };
+    auto sign = [](Person& p, const char* text) {
+        std::snprintf(p.sign, sizeof p.sign, "%s", text);
+        LayoutSign(p, false);
+    };
+    struct Step {
+        const char* what;
+        std::function<void(Person&)> change;
+        bool makes;
+    } const steps[] = {
+        {"first", [&](Person& p) {
+             std::strcpy(p.charname, "路人甲");
+             std::strcpy(p.title, "\x1bR称号");
+             speak(p, "你好 hello");
+             sign(p, "签名");
+         }, true},
+        {"nothing", [](Person&) {}, false},
+        {"name", [](Person& p) { std::strcpy(p.charname, "路人乙"); }, true},
+        {"class colour", [](Person& p) { p.cType = 4; }, true},
+        {"own colour", [](Person& p) {
+             p.customNameColour = 1;
+             p.nameColour = 0x123456;
+         }, true},
+        {"title", [](Person& p) { std::strcpy(p.title, "\x1bG新的称号"); }, true},
+        {"no title", [](Person& p) { p.title[0] = 0; }, true},
+        {"speech of the same length", [&](Person& p) { speak(p, "你好 hellp"); }, true},
+        {"speech of five lines and more",
+         [&](Person& p) { speak(p, "一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十abcdefghijklmnopqrstuvwxyz一二三四五六七八九十"); },
+         true},
+        {"speech over", [](Person& p) { p.speechTimer = 0; }, false},
+        {"signature", [&](Person& p) { sign(p, "另一个签名"); }, true},
+        {"stall", [](Person& p) {
+             p.shopflag = 1;
+             std::strcpy(p.shopname, "小店");
+         }, true},
+        {"stall name", [](Person& p) { std::strcpy(p.shopname, "大店"); }, true},
+    };
+    auto draw = [&] {
+        Blank();
+        p_->Draw(canvas_.get(), 0);
+        return CanvasPixels(*canvas_);
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change(*p_);
+        SetTextStamps(false);
+        const std::vector<uint16_t> want = draw();
+        SetTextStamps(true);
+        const uint64_t made = NamePlate::Made() + KeptText::Made();
+        EXPECT_EQ(PersonDrawDifference(draw(), want), "");
+        EXPECT_EQ(NamePlate::Made() + KeptText::Made() > made, s.makes);
+        const uint64_t madeOnce = NamePlate::Made() + KeptText::Made();
+        EXPECT_EQ(PersonDrawDifference(draw(), want), "");
+        EXPECT_EQ(NamePlate::Made() + KeptText::Made(), madeOnce);
+    }
+    drawing_.fonts = nullptr;
 }
 
 TEST(PersonText, SpeechLayoutCountsUnitsTallLinesAndNeutralisesMissingEmotes) {
