@@ -18,6 +18,7 @@
 #include "benchutil.h"
 #include "engine/wcanvas.h"
 #include "game/wingame.h"
+#include "platform/clock.h"
 #include "ui/chatlog.h"
 
 namespace {
@@ -28,6 +29,7 @@ struct Hud : benchsetup::GameScreen {
     Hud() : GameScreen(ZV_GAME_DIR) {}
 
     void DrawFull() {
+        game->StepWindows(timeGetTime());
         game->DrawFrameFront(canvas.get());
         canvas->EndFrame();
     }

@@ -375,6 +375,8 @@ void WinGame::Show(bool on) {
 
 void WinGame::StepFrame() {
     if (emotes) emotes->Step();
+    // Only a shown screen draws its frame; its windows move as often as they are drawn.
+    if (active_) StepWindows(timeGetTime());
     // The figure cache is filled by the world, which cannot reach the notice box.
     if (TakeAnimationCacheFullNotice() && chat.notice) chat.notice->SetText(kAnimationCacheFullNotice);
     // The hero's step into a new area names it in the notice box and the centre of the screen.
@@ -387,6 +389,11 @@ void WinGame::StepFrame() {
             SetCentreBanner(map->currentAreaName);
         }
     }
+}
+
+void WinGame::StepWindows(uint32_t now) {
+    skills.UpdateCooldowns(now);
+    if (hudButtons) hudButtons->shortcutBar.Step();
 }
 
 void WinGame::ScrollChatDisplay(int how) {
