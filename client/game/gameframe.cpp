@@ -298,7 +298,6 @@ void WinGame::DrawFrameWindows(WCanvas* canvas, int ox, int oy, uint32_t now) {
     DrawPinnedDescription(canvas);
     HoverRestingWindow(now);
     UpdateStatusTooltip(mouse.lastX, mouse.lastY);
-    if (bag) bag->ExpireCooldowns();
     if (hudButtons) hudButtons->Draw(canvas, ox, oy);
     DrawFrameNotices(canvas, ox, oy);
     DrawHudPanels(canvas);

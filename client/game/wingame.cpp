@@ -393,6 +393,7 @@ void WinGame::StepFrame() {
 
 void WinGame::StepWindows(uint32_t now) {
     skills.UpdateCooldowns(now);
+    if (bag) bag->ExpireCooldowns(now);
     if (hudButtons) hudButtons->shortcutBar.Step();
 }
 
