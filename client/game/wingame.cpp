@@ -394,6 +394,14 @@ void WinGame::StepFrame() {
 void WinGame::StepWindows(uint32_t now) {
     skills.UpdateCooldowns(now);
     if (bag) bag->ExpireCooldowns(now);
+    // The windows the frame draws, as DrawFrameWindows picks them.
+    GameWindowBase* petCommands = windows.FindAsBase<PetCmdWnd>();
+    OpenWindowStack& stack = ActiveWindowStack();
+    for (int i = 0; i < stack.count; ++i) {
+        GameWindowBase* w = stack.entries[i];
+        if (w != nullptr && w != petCommands && w->IsVisible()) w->StepFrame(now);
+    }
+    if (petCommands != nullptr && petCommands->IsVisible()) petCommands->StepFrame(now);
     if (hudButtons) hudButtons->shortcutBar.Step();
 }
 
