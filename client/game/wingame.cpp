@@ -402,6 +402,7 @@ void WinGame::StepWindows(uint32_t now) {
         if (w != nullptr && w != petCommands && w->IsVisible()) w->StepFrame(now);
     }
     if (petCommands != nullptr && petCommands->IsVisible()) petCommands->StepFrame(now);
+    if (g_HeroData != nullptr) panels.StepHeroPanel(hud, *g_HeroData);
     if (hudButtons) hudButtons->shortcutBar.Step();
 }
 

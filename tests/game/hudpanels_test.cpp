@@ -360,13 +360,51 @@ TEST_F(HudPanelScreen, HeroPanelGaugeFollowsHeroData) {
     hero_.hp = 75;
     hero_.maxHp = 100;
     const int widths[3] = {10, 20, 30};
+    panels_.StepHeroPanel(hud_, hero_);
     panels_.DrawHeroPanel(canvas_.get(), 0, 0, hud_, hero_, &own_, widths, false);
     EXPECT_EQ(panels_.heroTargetAngle, 90);
     EXPECT_EQ(panels_.heroShownAngle, 1);
     // Invalid values leave the gauge alone instead of dividing by zero.
     hero_.maxHp = 0;
+    panels_.StepHeroPanel(hud_, hero_);
     panels_.DrawHeroPanel(canvas_.get(), 0, 0, hud_, hero_, &own_, widths, false);
     EXPECT_EQ(panels_.heroShownAngle, 1);
+}
+
+// The gauge steps and the repaint count move in the frame's step; two draws of a frame put
+// the same pixels, mark the canvas changed alike and move nothing.
+TEST_F(HudPanelScreen, HeroPanelDrawsTheSameTwiceAndItsGaugeStepsOncePerFrame) {
+    hud_.LoadBars();
+    panels_.heroPanelMode = 1;
+    hero_.hp = 99;
+    hero_.maxHp = 100;
+    const int widths[3] = {10, 20, 30};
+    std::vector<int32_t> angles;
+    std::vector<int> changes;
+    for (int frame = 0; frame < 8; ++frame) {
+        // The gauge reaches its target (4 degrees) and stays; then the hero loses HP.
+        if (frame == 6) hero_.hp = 98;
+        panels_.StepHeroPanel(hud_, hero_);
+        const int32_t angle = panels_.heroShownAngle, repaint = panels_.heroRepaint;
+        std::vector<uint16_t> pictures[2];
+        int flags[2] = {};
+        for (int k = 0; k < 2; ++k) {
+            WCanvas canvas(992, 728);
+            canvas.UnChange();
+            panels_.DrawHeroPanel(&canvas, 0, 0, hud_, hero_, &own_, widths, false);
+            flags[k] = canvas.IsChanged() ? 1 : 0;
+            pictures[k].assign(canvas.Pixels(), canvas.Pixels() + 992 * 728);
+        }
+        EXPECT_EQ(pictures[0], pictures[1]) << "frame " << frame;
+        EXPECT_EQ(flags[0], flags[1]) << "frame " << frame;
+        EXPECT_EQ(panels_.heroShownAngle, angle);
+        EXPECT_EQ(panels_.heroRepaint, repaint);
+        angles.push_back(angle);
+        changes.push_back(flags[0]);
+    }
+    EXPECT_EQ(angles, (std::vector<int32_t>{1, 2, 3, 4, 4, 4, 5, 6}));
+    // Changed while the gauge moves and on every sixth frame's repaint.
+    EXPECT_EQ(changes, (std::vector<int>{1, 1, 1, 1, 0, 1, 1, 1}));
 }
 
 TEST(Marquee, TwentyBytesScrollOnePixelAFrameAndLeaveAtMinus140) {
