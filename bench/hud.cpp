@@ -35,6 +35,7 @@ struct Hud : benchsetup::GameScreen {
     }
 
     void Draw() {
+        game->marquee.FrameStep();
         game->DrawBanners(canvas.get());
         game->DrawMarquee(canvas.get(), canvas->GetViewX() + 180, canvas->GetViewY() + 40);
         game->DrawHudPanels(canvas.get());

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <strings.h>
 
+#include "core/appfonts.h"
 #include "core/appsound.h"
 #include "core/randomtable.h"
 #include "core/textconv.h"
@@ -404,6 +405,8 @@ void WinGame::StepWindows(uint32_t now) {
     if (petCommands != nullptr && petCommands->IsVisible()) petCommands->StepFrame(now);
     if (g_HeroData != nullptr) panels.StepHeroPanel(hud, *g_HeroData);
     if (hudButtons) hudButtons->shortcutBar.Step();
+    marquee.FrameStep();
+    marquee.Prepare(g_AppFonts != nullptr ? g_AppFonts->Get(kAppFontDefault) : nullptr);
 }
 
 void WinGame::ScrollChatDisplay(int how) {

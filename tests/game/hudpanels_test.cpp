@@ -10,6 +10,7 @@
 
 #include "core/appfonts.h"
 #include "core/colorcode.h"
+#include "engine/walphapicture.h"
 #include "engine/wcanvas.h"
 #include "engine/wfont.h"
 #include "engine/wfile.h"
@@ -414,6 +415,8 @@ TEST(Marquee, TwentyBytesScrollOnePixelAFrameAndLeaveAtMinus140) {
     EXPECT_TRUE(m.Running());
     EXPECT_EQ(m.Position(), BroadcastMarquee::kStripWidth);
     m.Draw(nullptr, 0, 0, nullptr);
+    EXPECT_EQ(m.Position(), BroadcastMarquee::kStripWidth);  // drawing does not move it
+    m.Step();
     EXPECT_EQ(m.Position(), BroadcastMarquee::kStripWidth - 1);
     int frames = 1;
     while (m.Front() != nullptr && *m.Front() != "second" && frames < 10000) {
@@ -503,6 +506,7 @@ TEST(Marquee, EveryFrameOfTheStripIsTheOneRenderedGlyphByGlyph) {
         const std::string shown = *m.Front();
         const int position = m.Position();
         m.Draw(&canvas, 0, 0, face);
+        m.Step();
         WAlphaBitmap reference;
         ReferenceStrip(reference, shown, position, face);
         const WAlphaBitmap& strip = m.Strip();
@@ -518,6 +522,81 @@ TEST(Marquee, EveryFrameOfTheStripIsTheOneRenderedGlyphByGlyph) {
     EXPECT_GT(inked, 3000);
     EXPECT_GT(frames, 3000);
     EXPECT_GT(skipped, 0);
+}
+
+// The marquee's pixels on a canvas, and the reference strip's drawn at the same place.
+std::vector<uint16_t> CanvasPixels(WCanvas& canvas) {
+    const uint16_t* p = canvas.Pixels();
+    return std::vector<uint16_t>(p, p + static_cast<size_t>(canvas.GetW()) * canvas.GetH());
+}
+
+TEST(Marquee, TheCanvasShowsTheReferenceStripEveryFrameAndTwoDrawsAlike) {
+    AppFonts fonts;
+    ASSERT_TRUE(fonts.Create(false));
+    WFont* font = fonts.Get(kAppFontDefault);
+    BroadcastMarquee m;
+    const std::string text = "【系统】今晚八点\x1b[1;32m城外wij有怪物攻城！\x1b[2;37;0m MMM ji(…) quick";
+    m.Queue(text.c_str());
+    m.Queue("x");
+    // The strip lies partly off the canvas's left edge on some frames.
+    const int xs[] = {60, -30};
+    int frames = 0;
+    while (m.Running() && frames < 2000) {
+        const int x = xs[frames % 2], y = 9;
+        const std::string shown = *m.Front();
+        const int position = m.Position();
+        WCanvas canvas(600, 40), again(600, 40), expected(600, 40);
+        for (WCanvas* c : {&canvas, &again, &expected}) {
+            c->Clear(0x1234);
+            c->EndFrame();
+        }
+        m.Draw(&canvas, x, y, font);
+        const uint64_t takes = m.RowTakes();
+        // A second draw of the frame: the same pixels, nothing moved or taken again.
+        m.Draw(&again, x, y, font);
+        m.Draw(&again, x, y, font);
+        EXPECT_EQ(m.Position(), position);
+        EXPECT_EQ(m.RowTakes(), takes);
+        WAlphaBitmap reference;
+        ReferenceStrip(reference, shown, position, font);
+        WAlphaPicture picture;
+        picture.Take(reference);
+        expected.SetPos(x, y)->Draw(&picture, kDrawNormal);
+        SCOPED_TRACE(testing::Message() << "frame " << frames << " position " << position);
+        const std::vector<uint16_t> drawn = CanvasPixels(canvas);
+        ASSERT_EQ(drawn, CanvasPixels(expected));
+        ASSERT_EQ(drawn, CanvasPixels(again));
+        m.FrameStep();
+        ++frames;
+    }
+    EXPECT_GT(frames, 800);
+    // The row is taken when glyphs land or it moves along, not every frame.
+    EXPECT_LT(m.RowTakes(), static_cast<uint64_t>(frames / 4));
+}
+
+TEST(Marquee, FrameStepsDrawANewTextAtTheRightEdgeFirstThenOnePixelAFrame) {
+    BroadcastMarquee m;
+    m.Queue("ab");
+    std::vector<int> drawnAt;
+    // Each frame: its step, then its drawing.
+    for (int frame = 0; frame < 4; ++frame) {
+        m.FrameStep();
+        drawnAt.push_back(m.Position());
+    }
+    EXPECT_EQ(drawnAt, (std::vector<int>{420, 419, 418, 417}));
+    // The last text leaves, a new one starts held at the edge again.
+    while (m.Running()) m.FrameStep();
+    m.Queue("cd");
+    m.FrameStep();
+    EXPECT_EQ(m.Position(), BroadcastMarquee::kStripWidth);
+    m.FrameStep();
+    EXPECT_EQ(m.Position(), BroadcastMarquee::kStripWidth - 1);
+    // A cleared marquee holds nothing over.
+    m.Clear();
+    m.Queue("ef");
+    m.Step();
+    m.FrameStep();
+    EXPECT_EQ(m.Position(), BroadcastMarquee::kStripWidth - 2);
 }
 
 BannerEntry Banner(const char* text, uint32_t at) {
