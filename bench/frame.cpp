@@ -92,7 +92,9 @@ FrameTimes DrawFrame(benchsetup::FrameWorld& f) {
     const double t0 = NowNs();
     // The screen holds its canvas's lock over the frame's draws.
     WCanvas::Hold hold(c);
-    // The frame's front and the windows and HUD, as the screen draws them.
+    // The windows' step, then the frame's front and the windows and HUD, as the screen
+    // draws them.
+    g.StepWindows(timeGetTime());
     g.DrawFrameFront(&c);
     g.DrawFrameWindows(&c, c.GetViewX(), c.GetViewY(), g.frame.drawStart);
     const double t1 = NowNs();

@@ -18,6 +18,7 @@
 #include "benchutil.h"
 #include "engine/wcanvas.h"
 #include "game/wingame.h"
+#include "platform/clock.h"
 #include "ui/chatlog.h"
 
 namespace {
@@ -28,11 +29,13 @@ struct Hud : benchsetup::GameScreen {
     Hud() : GameScreen(ZV_GAME_DIR) {}
 
     void DrawFull() {
+        game->StepWindows(timeGetTime());
         game->DrawFrameFront(canvas.get());
         canvas->EndFrame();
     }
 
     void Draw() {
+        game->marquee.FrameStep();
         game->DrawBanners(canvas.get());
         game->DrawMarquee(canvas.get(), canvas->GetViewX() + 180, canvas->GetViewY() + 40);
         game->DrawHudPanels(canvas.get());

@@ -14,6 +14,7 @@
 
 void Bag::Clear() {
     for (BagSlot& s : slots) s = BagSlot();
+    ended_.clear();
     carriedSlot = -1;
     countRequestSlot = -1;
     pageFlags = 0;
@@ -163,14 +164,34 @@ bool Bag::SetDescriptionById(int32_t itemId, const char* text) {
     return false;
 }
 
-void Bag::ExpireCooldowns() {
-    const uint32_t now = timeGetTime();
-    for (BagSlot& s : slots) {
+void Bag::ExpireCooldowns() { ExpireCooldowns(timeGetTime()); }
+
+void Bag::ExpireCooldowns(uint32_t now) {
+    ended_.clear();
+    for (int i = 0; i < kSlots; ++i) {
+        BagSlot& s = slots[i];
         if (s.cooldownSeconds != 0 && now - s.cooldownStart >= static_cast<uint32_t>(s.cooldownSeconds) * 1000u) {
+            ended_.push_back({i, s.cooldownSeconds, s.cooldownStart});
             s.cooldownSeconds = 0;
             s.cooldownStart = 0;
         }
     }
+}
+
+bool Bag::ShownCooldown(int slot, int32_t* seconds, uint32_t* start) const {
+    if (!Valid(slot)) return false;
+    if (slots[slot].cooldownSeconds != 0) {
+        *seconds = slots[slot].cooldownSeconds;
+        *start = slots[slot].cooldownStart;
+        return true;
+    }
+    for (const EndedCooldown& e : ended_) {
+        if (e.slot != slot) continue;
+        *seconds = e.seconds;
+        *start = e.start;
+        return true;
+    }
+    return false;
 }
 
 void Bag::SetSlotLocked(int slot, int value) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "model/itemrecord.h"
 
@@ -79,8 +80,13 @@ public:
     void RenameItem(int32_t itemId, const char* name, size_t size);
     // Message 49: the first slot with the id takes the text; false when none holds it.
     bool SetDescriptionById(int32_t itemId, const char* text);
-    // Once a frame: cooldowns that have run their length end.
+    // Once a frame (the game screen's step): cooldowns that have run their length end.
+    void ExpireCooldowns(uint32_t now);
     void ExpireCooldowns();
+    // The cooldown the item window and the hotkey bar show: a running one, or one that
+    // ended at this frame's step, which they show through its last frame; the shortcut bar
+    // reads HasCooldown. False when neither.
+    bool ShownCooldown(int slot, int32_t* seconds, uint32_t* start) const;
     // Value 0 marks a slot on sale in the stall, 1 clears the mark; others do nothing.
     void SetSlotLocked(int slot, int value);
     // A swap's recount of one slot over the first page.
@@ -126,4 +132,11 @@ private:
 
     HotkeyBar* hotkeys_ = nullptr;
     SkillBook* skills_ = nullptr;
+    // The cooldowns the last ExpireCooldowns ended.
+    struct EndedCooldown {
+        int slot;
+        int32_t seconds;
+        uint32_t start;
+    };
+    std::vector<EndedCooldown> ended_;
 };

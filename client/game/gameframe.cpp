@@ -193,7 +193,6 @@ void WinGame::DrawFrameFront(WCanvas* canvas) {
     HeroView& view = TheHeroView();
     if (Person* h = view.hovered.Get(); h == nullptr || h->id < 1) view.hovered.Clear();
     IsSelectedTargetValid();
-    skills.UpdateCooldowns();
 
     // Hold to move: the walking button held on the world past 500 ms walks after the mouse
     // until the next walk click.
@@ -299,7 +298,6 @@ void WinGame::DrawFrameWindows(WCanvas* canvas, int ox, int oy, uint32_t now) {
     DrawPinnedDescription(canvas);
     HoverRestingWindow(now);
     UpdateStatusTooltip(mouse.lastX, mouse.lastY);
-    if (bag) bag->ExpireCooldowns();
     if (hudButtons) hudButtons->Draw(canvas, ox, oy);
     DrawFrameNotices(canvas, ox, oy);
     DrawHudPanels(canvas);

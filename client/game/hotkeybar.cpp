@@ -571,9 +571,11 @@ void HotkeyBar::Draw(WCanvas* canvas, int ox, int oy, bool chatFirst) {
             }
             if (s.kind == kItem) {
                 char text[16];
-                if (bag_ != nullptr && bag_->HasCooldown(s.bagSlot)) {
-                    const uint32_t elapsed = (now - bag_->GetCooldownStart(s.bagSlot)) / 1000u;
-                    const int32_t left = bag_->GetCooldownSeconds(s.bagSlot) - static_cast<int32_t>(elapsed);
+                int32_t seconds = 0;
+                uint32_t start = 0;
+                if (bag_ != nullptr && bag_->ShownCooldown(s.bagSlot, &seconds, &start)) {
+                    const uint32_t elapsed = (now - start) / 1000u;
+                    const int32_t left = seconds - static_cast<int32_t>(elapsed);
                     std::snprintf(text, sizeof text, "%d", left > 0 ? left : 0);
                     DrawColorText12(canvas, *g_AppFonts, x + 10, y + 10, text, 0xFF0000, 0, false);
                     DrawColorText12(canvas, *g_AppFonts, x + 11, y + 11, text, 0x000000, 0, false);

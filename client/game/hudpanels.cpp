@@ -396,11 +396,21 @@ void HudPanels::DrawMapName(WCanvas* canvas, int ox, int oy, const HeroData& dat
     }
 }
 
+void HudPanels::StepHeroPanel(const HudImages& hud, const HeroData& data) {
+    heroRepaint = (heroRepaint + 1) % 6;
+    heroGaugeMoved_ = false;
+    const int32_t target = GaugeTargetAngle(data.hp, data.maxHp);
+    if (heroPanelMode != 1 || target < 0 || !hud.bars[HudImages::kYuanqiBack].loaded) return;
+    heroTargetAngle = target;
+    const int32_t shown = StepGaugeAngle(heroShownAngle, target);
+    heroGaugeMoved_ = shown != heroShownAngle;
+    heroShownAngle = shown;
+}
+
 void HudPanels::DrawHeroPanel(WCanvas* canvas, int ox, int oy, HudImages& hud, const HeroData& data, Person* hero,
                               const int barWidth[3], bool fullRedraw) {
     if (canvas == nullptr) return;
     const int32_t changed = canvas->changeFlag;
-    heroRepaint = (heroRepaint + 1) % 6;
     if (heroRepaint == 0 || fullRedraw)
         canvas->Change();
     else
@@ -424,10 +434,8 @@ void HudPanels::DrawHeroPanel(WCanvas* canvas, int ox, int oy, HudImages& hud, c
     const int32_t target = GaugeTargetAngle(data.hp, data.maxHp);
     HudImages::Bar& round = hud.bars[HudImages::kYuanqiBack];
     if (heroPanelMode == 1 && target >= 0 && round.loaded) {
-        heroTargetAngle = target;
-        const int32_t shown = StepGaugeAngle(heroShownAngle, target);
-        if (shown != heroShownAngle) canvas->Change();
-        heroShownAngle = shown;
+        if (heroGaugeMoved_) canvas->Change();
+        const int32_t shown = heroShownAngle;
         if (heroGaugeAngle_ != shown + 1 || !heroGauge_.IsValid()) {
             if (!heroGauge_.IsValid()) heroGauge_.Create(round.full.GetW(), round.full.GetH());
             GreySweepBitmap(&heroGauge_, &round.full, shown + 1);

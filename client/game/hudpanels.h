@@ -72,6 +72,9 @@ public:
     // Bars' widths are those the stats handler set (barWidth of each of HP, MP, EXP).
     void DrawHeroPanel(WCanvas* canvas, int ox, int oy, HudImages& hud, const HeroData& data, Person* hero,
                        const int barWidth[3], bool fullRedraw);
+    // Once a frame the hero panel is drawn in, before it: its repaint count and the round
+    // gauge's step toward the hero's HP.
+    void StepHeroPanel(const HudImages& hud, const HeroData& data);
     void DrawLevelIcons(WCanvas* canvas, HudImages& hud, int32_t value, int x, int y, bool fullRedraw);
     // The button a party row shows, placed where DrawParty draws it: a compact row's expand
     // button, a full row's collapse button (beside the pet frame when a pet is out).
@@ -122,5 +125,6 @@ private:
     WAlphaBitmap partyGauges_[kPartyRows];
     int32_t partyGaugeAngle_[kPartyRows] = {};
     int32_t heroGaugeAngle_ = -1;
+    bool heroGaugeMoved_ = false;  // the last step moved the round gauge
     std::unique_ptr<StateButton> rowButtons_[kPartyRows][2];  // [slot][display mode]
 };

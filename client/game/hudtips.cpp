@@ -36,6 +36,7 @@ void BroadcastMarquee::Queue(const char* text) {
     texts_.push_back(std::move(copy));
     if (!running_) {
         running_ = true;
+        held_ = true;
         position_ = kStripWidth;
     }
 }
@@ -43,6 +44,7 @@ void BroadcastMarquee::Queue(const char* text) {
 void BroadcastMarquee::Clear() {
     texts_.clear();
     running_ = false;
+    held_ = false;
     position_ = 0;
 }
 
@@ -77,20 +79,16 @@ void BroadcastMarquee::Lay(const std::string& text, WFont* font) {
     row_.Clear(kKeyColour);
 }
 
-void BroadcastMarquee::Render(WFont* font) {
-    if (!strip_.IsValid()) strip_.Create(kStripWidth, kStripHeight);
-    if (texts_.empty()) {
-        lastColours_.clear();
-        strip_.Clear(kKeyColour);
-        shown_.Take(strip_);
-        return;
-    }
+void BroadcastMarquee::Prepare(WFont* font) {
+    if (!running_ || texts_.empty()) return;
     const std::string& text = texts_.front();
     // A text scrolls from the right edge leftward only: a position further right starts a
     // new pass.
     if (!laid_ || position_ > rowPosition_ || font != laidFont_ || text != laidText_ ||
-        (font != nullptr && font->ImagesVersion() != laidVersion_))
+        (font != nullptr && font->ImagesVersion() != laidVersion_)) {
         Lay(text, font);
+        rowDirty_ = true;
+    }
     rowPosition_ = position_;
     // The strip shows the text's columns from -position; columns left of that never show
     // again and leave the row.
@@ -103,22 +101,42 @@ void BroadcastMarquee::Render(WFont* font) {
             std::fill(r + std::max(kRowWidth - by, 0), r + kRowWidth, kKeyColour);
         }
         rowOrigin_ += by;
+        rowDirty_ = true;
     }
     // Glyphs whose pen entered the strip, in text order.
     while (font != nullptr && rowGlyphs_ < glyphs_.size() && position_ + rowPen_ < kStripWidth) {
         const Glyph& g = glyphs_[rowGlyphs_++];
         rowPen_ += font->Draw(&row_, rowPen_ - rowOrigin_, 0, g.bytes, g.colour, kDrawText);
+        rowDirty_ = true;
     }
-    const int shift = start - rowOrigin_;  // strip column x is row column x + shift
+    shift_ = start - rowOrigin_;
+    if (!rowDirty_) return;
+    // The key colour is the row's transparency.
+    if (!rowAlpha_.IsValid()) rowAlpha_.Create(kRowWidth, kStripHeight);
+    const int count = kRowWidth * kStripHeight;
+    std::memcpy(rowAlpha_.Pixels(), row_.Pixels(), sizeof(uint16_t) * count);
+    for (int p = 0; p < count; ++p) rowAlpha_.Alpha()[p] = row_.Pixels()[p] == kKeyColour ? 0 : 255;
+    shown_.Take(rowAlpha_);
+    rowDirty_ = false;
+    ++rowTakes_;
+}
+
+const WAlphaBitmap& BroadcastMarquee::Strip() const {
+    if (!strip_.IsValid()) strip_.Create(kStripWidth, kStripHeight);
+    if (!running_ || texts_.empty() || !row_.IsValid()) {
+        strip_.Clear(kKeyColour);
+        strip_.ClearAlpha(0);
+        return strip_;
+    }
     for (int y = 0; y < kStripHeight; ++y)
-        std::memcpy(strip_.Pixels() + y * kStripWidth, row_.Pixels() + y * kRowWidth + shift, sizeof(uint16_t) * kStripWidth);
-    // The key colour is the strip's transparency.
+        std::memcpy(strip_.Pixels() + y * kStripWidth, row_.Pixels() + y * kRowWidth + shift_, sizeof(uint16_t) * kStripWidth);
     const int count = kStripWidth * kStripHeight;
     for (int p = 0; p < count; ++p) strip_.Alpha()[p] = strip_.Pixels()[p] == kKeyColour ? 0 : 255;
-    shown_.Take(strip_);
+    return strip_;
 }
 
 void BroadcastMarquee::Step() {
+    held_ = false;
     if (!running_) return;
     --position_;
     if (texts_.empty()) {
@@ -134,11 +152,22 @@ void BroadcastMarquee::Step() {
     }
 }
 
+void BroadcastMarquee::FrameStep() {
+    if (held_) {
+        held_ = false;
+        return;
+    }
+    Step();
+}
+
 void BroadcastMarquee::Draw(WCanvas* canvas, int x, int y, WFont* font) {
     if (!running_) return;
-    Render(font);
-    if (canvas != nullptr && font != nullptr) canvas->SetPos(x, y)->Draw(&shown_, kDrawNormal);
-    Step();
+    Prepare(font);
+    if (canvas == nullptr || font == nullptr || texts_.empty()) return;
+    // The row reaches past the strip on both sides: the clip keeps the strip's window.
+    canvas->SetClip(x, y, kStripWidth, kStripHeight);
+    canvas->SetPos(x - shift_, y)->Draw(&shown_, kDrawNormal);
+    canvas->ResetClip();
 }
 
 int DrawBanners(WCanvas* canvas, std::vector<BannerEntry>& banners, BannerPictures& pictures, int ox, int oy,

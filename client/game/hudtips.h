@@ -17,7 +17,7 @@ class WFont;
 struct BannerEntry;
 
 // The broadcast marquee: texts of message 163 scroll right to left one after another
-// through a key-coloured strip, one pixel a frame. At most 100 texts wait; a flood drops
+// through a key-coloured strip, one pixel a frame (the game screen's step moves it). At most 100 texts wait; a flood drops
 // the oldest waiting one, never the one scrolling.
 class BroadcastMarquee {
 public:
@@ -28,12 +28,17 @@ public:
 
     // A copy of the text (display-converted) joins the queue; the marquee starts when idle.
     void Queue(const char* text);
-    // Renders the front text into the strip at the current position and draws the strip at
-    // (x, y), then moves one pixel; a text that has left the strip goes. font null: the
-    // strip is not rendered but the texts still move (tests without fonts).
+    // Draws the strip of the front text at the current position at (x, y); font null draws
+    // nothing (tests without fonts). Drawing again at the same position draws the same.
     void Draw(WCanvas* canvas, int x, int y, WFont* font);
-    // One frame's movement without drawing.
+    // Brings the text's row up to the position; Draw does it too. Nothing changes when the
+    // row already shows the position.
+    void Prepare(WFont* font);
+    // One pixel's movement; a text that has left the strip goes.
     void Step();
+    // The movement of a drawn frame, run before its drawing: a text that has just started
+    // is drawn at the strip's right edge first, as before any step.
+    void FrameStep();
     void Clear();
 
     bool Running() const { return running_; }
@@ -42,7 +47,10 @@ public:
     const std::string* Front() const { return texts_.empty() ? nullptr : &texts_.front(); }
     // Glyphs put into the strip by the last Draw, with the colour of each (RGB565).
     const std::vector<uint16_t>& LastColours() const { return lastColours_; }
-    const WAlphaBitmap& Strip() const { return strip_; }
+    // The strip the last Draw showed, built when asked.
+    const WAlphaBitmap& Strip() const;
+    // Times the drawn row was taken as a picture (it changes with the glyphs, not the frame).
+    uint64_t RowTakes() const { return rowTakes_; }
 
 private:
     // The front text's glyphs are drawn once, each the first frame its pen enters the strip,
@@ -55,12 +63,12 @@ private:
     };
     static constexpr int kRowMargin = 32;  // wider than a glyph reaches past its pen
     static constexpr int kRowWidth = kStripWidth + 5 * kRowMargin;
-    void Render(WFont* font);
     void Lay(const std::string& text, WFont* font);
     std::deque<std::string> texts_;
     bool running_ = false;
+    bool held_ = false;  // started since the last frame's step
     int position_ = 0;
-    WAlphaBitmap strip_;
+    mutable WAlphaBitmap strip_;
     std::vector<uint16_t> lastColours_;
     std::string laidText_;
     const WFont* laidFont_ = nullptr;
@@ -72,7 +80,12 @@ private:
     int rowOrigin_ = 0;     // the text column of the row's first column
     int rowPosition_ = 0;   // the position the row last showed
     WBitmap row_;
-    // The strip as drawn: its glyph pixels in one masked write, the key colour never walked.
+    int shift_ = 0;          // strip column x is row column x + shift
+    bool rowDirty_ = true;   // the row changed since it was last taken
+    uint64_t rowTakes_ = 0;
+    // The row as drawn, clipped to the strip: its glyph pixels in one masked write, the key
+    // colour never walked; taken again only when glyphs land or the row moves along.
+    WAlphaBitmap rowAlpha_;
     WAlphaPicture shown_;
 };
 

@@ -129,7 +129,6 @@ void ShortcutBar::Draw(WinGame& g, WCanvas* canvas, int ox, int oy) {
     if (g_AppFonts != nullptr) DrawColorText14(canvas, *g_AppFonts, ox + 781, oy + 559 + slide, text, kWhite, 0, true);
 
     SkillBook* skills = &g.skills;
-    ++highlightFrame_;
     if (g_ClientConfig.CheckMap == 0) {
         const bool checkUse = g_ClientConfig.local_action != 0;
         for (int k = 0; k < 10; ++k) {

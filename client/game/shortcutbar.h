@@ -48,7 +48,10 @@ public:
     // The key label of visible slot k: 1..9, then 0.
     static int KeyLabel(int k) { return (k + 1) % 10; }
 
+    // Draws the bar as the state stands; Step moves its highlight on, once a frame.
     void Draw(WinGame& game, WCanvas* canvas, int ox, int oy);
+    void Step() { ++highlightFrame_; }
+    int32_t HighlightFrame() const { return highlightFrame_; }
     // A skill's icon ("menu/pic/%d.tcb", pet skills "%04d"), loaded once per id.
     const TcbImage* SkillIcon(int32_t skillId);
     // Skill slots cleared because no table knew their skill (diagnostics, tests).

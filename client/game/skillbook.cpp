@@ -423,8 +423,9 @@ void SkillBook::StartSkillCooldown(int32_t skillId) {
         }
 }
 
-void SkillBook::UpdateCooldowns() {
-    const uint32_t now = timeGetTime();
+void SkillBook::UpdateCooldowns() { UpdateCooldowns(timeGetTime()); }
+
+void SkillBook::UpdateCooldowns(uint32_t now) {
     for (SkillRowTable* t : {&profession, &life})
         for (auto& row : t->entries)
             for (SkillEntry& e : row) {

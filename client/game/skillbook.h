@@ -165,7 +165,8 @@ public:
     // 165 sub-type 5 into the first free category; false when none is free.
     bool SetAssistantSkillList(const AssistantSkillRecord& list);
     void StartSkillCooldown(int32_t skillId);
-    // Once a frame: pending cooldowns start, finished ones end.
+    // Once a frame (the game screen's step): pending cooldowns start, finished ones end.
+    void UpdateCooldowns(uint32_t now);
     void UpdateCooldowns();
     // Messages 53 (a family's description) and 55 (a skill's), display-converted.
     void SetSkillText(int32_t familyId, const char* text);

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <strings.h>
 
+#include "core/appfonts.h"
 #include "core/appsound.h"
 #include "core/randomtable.h"
 #include "core/textconv.h"
@@ -375,6 +376,8 @@ void WinGame::Show(bool on) {
 
 void WinGame::StepFrame() {
     if (emotes) emotes->Step();
+    // Only a shown screen draws its frame; its windows move as often as they are drawn.
+    if (active_) StepWindows(timeGetTime());
     // The figure cache is filled by the world, which cannot reach the notice box.
     if (TakeAnimationCacheFullNotice() && chat.notice) chat.notice->SetText(kAnimationCacheFullNotice);
     // The hero's step into a new area names it in the notice box and the centre of the screen.
@@ -387,6 +390,23 @@ void WinGame::StepFrame() {
             SetCentreBanner(map->currentAreaName);
         }
     }
+}
+
+void WinGame::StepWindows(uint32_t now) {
+    skills.UpdateCooldowns(now);
+    if (bag) bag->ExpireCooldowns(now);
+    // The windows the frame draws, as DrawFrameWindows picks them.
+    GameWindowBase* petCommands = windows.FindAsBase<PetCmdWnd>();
+    OpenWindowStack& stack = ActiveWindowStack();
+    for (int i = 0; i < stack.count; ++i) {
+        GameWindowBase* w = stack.entries[i];
+        if (w != nullptr && w != petCommands && w->IsVisible()) w->StepFrame(now);
+    }
+    if (petCommands != nullptr && petCommands->IsVisible()) petCommands->StepFrame(now);
+    if (g_HeroData != nullptr) panels.StepHeroPanel(hud, *g_HeroData);
+    if (hudButtons) hudButtons->shortcutBar.Step();
+    marquee.FrameStep();
+    marquee.Prepare(g_AppFonts != nullptr ? g_AppFonts->Get(kAppFontDefault) : nullptr);
 }
 
 void WinGame::ScrollChatDisplay(int how) {

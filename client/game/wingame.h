@@ -187,8 +187,12 @@ public:
     // 2 to its end; 1 and 2 also switch the party panel on. Not while a full-screen map
     // is shown.
     void ScrollChatDisplay(int how);
-    // The part of a frame that runs whenever the screen exists (the emote animations).
+    // The part of a frame that runs whenever the screen exists (the emote animations), and
+    // while it is shown the step of its windows.
     void StepFrame();
+    // The windows' animations and expiries of a shown frame, at the frame's clock: the
+    // frame's drawing then only reads them.
+    void StepWindows(uint32_t now);
 
     // On a lost connection: everything shown is emptied, every window that exists is reset
     // (a few keep their state) and hidden, the others bar shown again.

@@ -68,6 +68,9 @@ public:
     // Called after the kit moved the window (a drag, the windows going home, the home
     // place); whatever stands at the window's old screen place lets go here.
     virtual void OnMoved() {}
+    // Once a frame the window is drawn in, before the drawing, at the frame's clock: its
+    // animations and expiries move here, so that drawing only reads.
+    virtual void StepFrame(uint32_t now) { (void)now; }
     // The window's parts that must not overlap one another and must stay inside it: here
     // every label made with this window as its owner that the window's last draw drew,
     // named by its text ("button" without one). A window adds what is no label.

@@ -141,6 +141,37 @@ TEST_F(BagTest, CooldownsStartByTypeOrEquipmentSlotAndExpireOnTheClock) {
     EXPECT_FALSE(bag_.HasCooldown(96));
 }
 
+// The frame's step ends a cooldown; the item window and the hotkey bar still show it
+// through that frame (their last mask frame), the shortcut bar no longer.
+TEST_F(BagTest, ACooldownEndedAtTheStepShowsThroughItsFrameOnly) {
+    bag_.SetItem(1, 1, Record(1, 1, 4, "a"));
+    bag_.StartCooldown(4, 0, 2);
+    const uint32_t start = bag_.GetCooldownStart(0);
+    int32_t seconds = 0;
+    uint32_t shownStart = 0;
+    bag_.ExpireCooldowns(start + 1999);
+    EXPECT_TRUE(bag_.HasCooldown(0));
+    ASSERT_TRUE(bag_.ShownCooldown(0, &seconds, &shownStart));
+    EXPECT_EQ(seconds, 2);
+    EXPECT_EQ(shownStart, start);
+    bag_.ExpireCooldowns(start + 2000);
+    EXPECT_FALSE(bag_.HasCooldown(0));
+    seconds = 0;
+    ASSERT_TRUE(bag_.ShownCooldown(0, &seconds, &shownStart)) << "the frame it ended in";
+    EXPECT_EQ(seconds, 2);
+    EXPECT_EQ(shownStart, start);
+    EXPECT_FALSE(bag_.ShownCooldown(1, &seconds, &shownStart));
+    bag_.ExpireCooldowns(start + 2033);
+    EXPECT_FALSE(bag_.ShownCooldown(0, &seconds, &shownStart)) << "gone at the next step";
+    // A cooldown restarted after its end shows as running again.
+    bag_.ExpireCooldowns(start + 2000);
+    bag_.StartCooldown(4, 0, 3);
+    ASSERT_TRUE(bag_.ShownCooldown(0, &seconds, &shownStart));
+    EXPECT_EQ(seconds, 3);
+    bag_.Clear();
+    EXPECT_FALSE(bag_.ShownCooldown(0, &seconds, &shownStart));
+}
+
 TEST_F(BagTest, StackTotalsReachTheShortcutsAndTheHotkeyBar) {
     bar_.slots[8].kind = HotkeyBar::kItem;
     std::strcpy(bar_.slots[8].itemName, "药");

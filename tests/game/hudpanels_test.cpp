@@ -10,6 +10,7 @@
 
 #include "core/appfonts.h"
 #include "core/colorcode.h"
+#include "engine/walphapicture.h"
 #include "engine/wcanvas.h"
 #include "engine/wfont.h"
 #include "engine/wfile.h"
@@ -360,13 +361,51 @@ TEST_F(HudPanelScreen, HeroPanelGaugeFollowsHeroData) {
     hero_.hp = 75;
     hero_.maxHp = 100;
     const int widths[3] = {10, 20, 30};
+    panels_.StepHeroPanel(hud_, hero_);
     panels_.DrawHeroPanel(canvas_.get(), 0, 0, hud_, hero_, &own_, widths, false);
     EXPECT_EQ(panels_.heroTargetAngle, 90);
     EXPECT_EQ(panels_.heroShownAngle, 1);
     // Invalid values leave the gauge alone instead of dividing by zero.
     hero_.maxHp = 0;
+    panels_.StepHeroPanel(hud_, hero_);
     panels_.DrawHeroPanel(canvas_.get(), 0, 0, hud_, hero_, &own_, widths, false);
     EXPECT_EQ(panels_.heroShownAngle, 1);
+}
+
+// The gauge steps and the repaint count move in the frame's step; two draws of a frame put
+// the same pixels, mark the canvas changed alike and move nothing.
+TEST_F(HudPanelScreen, HeroPanelDrawsTheSameTwiceAndItsGaugeStepsOncePerFrame) {
+    hud_.LoadBars();
+    panels_.heroPanelMode = 1;
+    hero_.hp = 99;
+    hero_.maxHp = 100;
+    const int widths[3] = {10, 20, 30};
+    std::vector<int32_t> angles;
+    std::vector<int> changes;
+    for (int frame = 0; frame < 8; ++frame) {
+        // The gauge reaches its target (4 degrees) and stays; then the hero loses HP.
+        if (frame == 6) hero_.hp = 98;
+        panels_.StepHeroPanel(hud_, hero_);
+        const int32_t angle = panels_.heroShownAngle, repaint = panels_.heroRepaint;
+        std::vector<uint16_t> pictures[2];
+        int flags[2] = {};
+        for (int k = 0; k < 2; ++k) {
+            WCanvas canvas(992, 728);
+            canvas.UnChange();
+            panels_.DrawHeroPanel(&canvas, 0, 0, hud_, hero_, &own_, widths, false);
+            flags[k] = canvas.IsChanged() ? 1 : 0;
+            pictures[k].assign(canvas.Pixels(), canvas.Pixels() + 992 * 728);
+        }
+        EXPECT_EQ(pictures[0], pictures[1]) << "frame " << frame;
+        EXPECT_EQ(flags[0], flags[1]) << "frame " << frame;
+        EXPECT_EQ(panels_.heroShownAngle, angle);
+        EXPECT_EQ(panels_.heroRepaint, repaint);
+        angles.push_back(angle);
+        changes.push_back(flags[0]);
+    }
+    EXPECT_EQ(angles, (std::vector<int32_t>{1, 2, 3, 4, 4, 4, 5, 6}));
+    // Changed while the gauge moves and on every sixth frame's repaint.
+    EXPECT_EQ(changes, (std::vector<int>{1, 1, 1, 1, 0, 1, 1, 1}));
 }
 
 TEST(Marquee, TwentyBytesScrollOnePixelAFrameAndLeaveAtMinus140) {
@@ -376,6 +415,8 @@ TEST(Marquee, TwentyBytesScrollOnePixelAFrameAndLeaveAtMinus140) {
     EXPECT_TRUE(m.Running());
     EXPECT_EQ(m.Position(), BroadcastMarquee::kStripWidth);
     m.Draw(nullptr, 0, 0, nullptr);
+    EXPECT_EQ(m.Position(), BroadcastMarquee::kStripWidth);  // drawing does not move it
+    m.Step();
     EXPECT_EQ(m.Position(), BroadcastMarquee::kStripWidth - 1);
     int frames = 1;
     while (m.Front() != nullptr && *m.Front() != "second" && frames < 10000) {
@@ -465,6 +506,7 @@ TEST(Marquee, EveryFrameOfTheStripIsTheOneRenderedGlyphByGlyph) {
         const std::string shown = *m.Front();
         const int position = m.Position();
         m.Draw(&canvas, 0, 0, face);
+        m.Step();
         WAlphaBitmap reference;
         ReferenceStrip(reference, shown, position, face);
         const WAlphaBitmap& strip = m.Strip();
@@ -480,6 +522,81 @@ TEST(Marquee, EveryFrameOfTheStripIsTheOneRenderedGlyphByGlyph) {
     EXPECT_GT(inked, 3000);
     EXPECT_GT(frames, 3000);
     EXPECT_GT(skipped, 0);
+}
+
+// The marquee's pixels on a canvas, and the reference strip's drawn at the same place.
+std::vector<uint16_t> CanvasPixels(WCanvas& canvas) {
+    const uint16_t* p = canvas.Pixels();
+    return std::vector<uint16_t>(p, p + static_cast<size_t>(canvas.GetW()) * canvas.GetH());
+}
+
+TEST(Marquee, TheCanvasShowsTheReferenceStripEveryFrameAndTwoDrawsAlike) {
+    AppFonts fonts;
+    ASSERT_TRUE(fonts.Create(false));
+    WFont* font = fonts.Get(kAppFontDefault);
+    BroadcastMarquee m;
+    const std::string text = "【系统】今晚八点\x1b[1;32m城外wij有怪物攻城！\x1b[2;37;0m MMM ji(…) quick";
+    m.Queue(text.c_str());
+    m.Queue("x");
+    // The strip lies partly off the canvas's left edge on some frames.
+    const int xs[] = {60, -30};
+    int frames = 0;
+    while (m.Running() && frames < 2000) {
+        const int x = xs[frames % 2], y = 9;
+        const std::string shown = *m.Front();
+        const int position = m.Position();
+        WCanvas canvas(600, 40), again(600, 40), expected(600, 40);
+        for (WCanvas* c : {&canvas, &again, &expected}) {
+            c->Clear(0x1234);
+            c->EndFrame();
+        }
+        m.Draw(&canvas, x, y, font);
+        const uint64_t takes = m.RowTakes();
+        // A second draw of the frame: the same pixels, nothing moved or taken again.
+        m.Draw(&again, x, y, font);
+        m.Draw(&again, x, y, font);
+        EXPECT_EQ(m.Position(), position);
+        EXPECT_EQ(m.RowTakes(), takes);
+        WAlphaBitmap reference;
+        ReferenceStrip(reference, shown, position, font);
+        WAlphaPicture picture;
+        picture.Take(reference);
+        expected.SetPos(x, y)->Draw(&picture, kDrawNormal);
+        SCOPED_TRACE(testing::Message() << "frame " << frames << " position " << position);
+        const std::vector<uint16_t> drawn = CanvasPixels(canvas);
+        ASSERT_EQ(drawn, CanvasPixels(expected));
+        ASSERT_EQ(drawn, CanvasPixels(again));
+        m.FrameStep();
+        ++frames;
+    }
+    EXPECT_GT(frames, 800);
+    // The row is taken when glyphs land or it moves along, not every frame.
+    EXPECT_LT(m.RowTakes(), static_cast<uint64_t>(frames / 4));
+}
+
+TEST(Marquee, FrameStepsDrawANewTextAtTheRightEdgeFirstThenOnePixelAFrame) {
+    BroadcastMarquee m;
+    m.Queue("ab");
+    std::vector<int> drawnAt;
+    // Each frame: its step, then its drawing.
+    for (int frame = 0; frame < 4; ++frame) {
+        m.FrameStep();
+        drawnAt.push_back(m.Position());
+    }
+    EXPECT_EQ(drawnAt, (std::vector<int>{420, 419, 418, 417}));
+    // The last text leaves, a new one starts held at the edge again.
+    while (m.Running()) m.FrameStep();
+    m.Queue("cd");
+    m.FrameStep();
+    EXPECT_EQ(m.Position(), BroadcastMarquee::kStripWidth);
+    m.FrameStep();
+    EXPECT_EQ(m.Position(), BroadcastMarquee::kStripWidth - 1);
+    // A cleared marquee holds nothing over.
+    m.Clear();
+    m.Queue("ef");
+    m.Step();
+    m.FrameStep();
+    EXPECT_EQ(m.Position(), BroadcastMarquee::kStripWidth - 2);
 }
 
 BannerEntry Banner(const char* text, uint32_t at) {

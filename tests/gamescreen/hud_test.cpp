@@ -448,6 +448,50 @@ TEST_F(HudScreen, BarShowsTheCooldownOfTheSlotsEntryOnTheDrivenClock) {
     EXPECT_FALSE(SkillCooldownOverlay(timeGetTime(), e).running);
 }
 
+// The bar's highlight and the skills' cooldowns move in the screen's frame step, once a
+// shown frame; two draws of one frame put the same pixels and change nothing.
+TEST_F(HudScreen, BarDrawsTheSameTwiceAndItsCooldownEndsOnTheSameFrameStep) {
+    game_->Show(true);
+    SkillBook& skills = Skills();
+    skills.Shortcut(0)->skillId = 5102;
+    skills.Shortcut(0)->position = 1;
+    SkillEntry& e = skills.profession.entries[0][0];
+    e.id = 5102;
+    e.cooldownSeconds = 0;
+    e.pendingCooldown = 1000;
+    ShortcutBar& bar = Hud().shortcutBar;
+    auto pixels = [&] {
+        WCanvas canvas(992, 728);
+        bar.Draw(*game_, &canvas, 0, 0);
+        const uint16_t* p = canvas.Pixels();
+        return std::vector<uint16_t>(p, p + 992 * 728);
+    };
+    const int32_t highlight0 = bar.HighlightFrame();
+    std::vector<int> cooling;
+    for (int frame = 0; frame < 40; ++frame) {
+        game_->StepFrame();
+        const uint32_t ready = e.readyTime, pending = e.pendingCooldown;
+        const std::vector<uint16_t> first = pixels();
+        ASSERT_EQ(pixels(), first) << "frame " << frame;
+        EXPECT_EQ(e.readyTime, ready);
+        EXPECT_EQ(e.pendingCooldown, pending);
+        EXPECT_EQ(bar.HighlightFrame(), highlight0 + frame + 1);
+        if (e.pendingCooldown != 0) cooling.push_back(frame);
+        clock_.Advance(33);
+    }
+    // Started at the first step, ended at the first step 1000 ms on: 31 x 33 = 1023.
+    ASSERT_EQ(cooling.size(), 31u);
+    EXPECT_EQ(cooling.back(), 30);
+    // A hidden screen draws nothing, and nothing of its windows moves.
+    game_->Show(false);
+    e.pendingCooldown = 1000;
+    e.readyTime = 0;
+    const int32_t highlight = bar.HighlightFrame();
+    game_->StepFrame();
+    EXPECT_EQ(bar.HighlightFrame(), highlight);
+    EXPECT_EQ(e.readyTime, 0u);
+}
+
 TEST_F(HudScreen, BarClearsASlotWhoseSkillNoTableKnowsOnce) {
     SkillBook& skills = Skills();
     skills.Shortcut(2)->skillId = 5101;

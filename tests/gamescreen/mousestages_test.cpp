@@ -540,7 +540,7 @@ TEST_F(MouseStages, TheCollapsedPetBarLeavesTheShortcutBarItsPresses) {
     PetCmdWnd& bar = game_->windows.Get<PetCmdWnd>();
     bar.Show(true);
     // Collapsed: slid down by its height, only its show button above the shortcut bar.
-    bar.MoveVertically(bar.height);
+    bar.y += bar.height;
     bar.hidden = 1;
     ASSERT_TRUE(bar.HitTest(374 + 37 + 5, 570));
     SentCommandLines().clear();

@@ -98,6 +98,7 @@ int PetCmdWnd::Reset(int) {
     autoCastMark = 0;
     hiding = showing = hidden = 0;
     slideOffset_ = 0;
+    slideMove_ = 0;
     LoadSkillSlots();
     dirty = 1;
     return 1;
@@ -110,6 +111,7 @@ void PetCmdWnd::Show(bool on) {
     }
     hiding = showing = hidden = 0;
     slideOffset_ = 0;
+    slideMove_ = 0;
     ApplyShow(on, kSoundWindowOpen);
 }
 
@@ -160,17 +162,11 @@ void PetCmdWnd::LoadSkillSlots() {
     }
 }
 
-void PetCmdWnd::UpdateCooldowns() {
-    const uint32_t now = timeGetTime();
+void PetCmdWnd::UpdateCooldowns(uint32_t now) {
     for (int k = 0; k < 3; ++k)
         if (PetSkillBlock* b = SlotBlock(k)) AdvancePetCooldown(*b, now);
 }
 
-void PetCmdWnd::MoveVertically(int dy) {
-    y += dy;
-    if (homeY == kUnplaced) homeY = y;
-    dirty = 1;
-}
 
 template <class F>
 void PetCmdWnd::ForSelected(F f) {
@@ -242,22 +238,36 @@ void PetCmdWnd::PressShow() {
 }
 
 void PetCmdWnd::StepSlide() {
+    slideMove_ = 0;
     if (hiding) {
-        MoveVertically(kSlideStep);
+        slideMove_ = kSlideStep;
         slideOffset_ += kSlideStep;
         if (slideOffset_ >= height) {
             hiding = 0;
             hidden = 1;
         }
+        dirty = 1;
     } else if (showing) {
-        MoveVertically(-kSlideStep);
+        slideMove_ = -kSlideStep;
         slideOffset_ -= kSlideStep;
         if (slideOffset_ <= 0) {
-            MoveVertically(-slideOffset_);
+            slideMove_ -= slideOffset_;
             slideOffset_ = 0;
             showing = 0;
         }
+        dirty = 1;
     }
+}
+
+void PetCmdWnd::StepFrame(uint32_t now) {
+    StepSlide();
+    if (hidden) return;
+    const int32_t sel = g_HeroData != nullptr ? g_HeroData->selectedPet : -1;
+    if (sel != -1 && sel != 99 && g_HeroData != nullptr && sel < HeroData::kPets) {
+        const int frames = marker_.frameCount > 0 ? marker_.frameCount : 1;
+        frameCounter = (frameCounter + 1) % (3 * frames);
+    }
+    UpdateCooldowns(now);
 }
 
 void PetCmdWnd::CastSlot(int slot) {
@@ -392,8 +402,14 @@ int PetCmdWnd::OnMouseMove(uint32_t, PackedPoint point) {
 }
 
 void PetCmdWnd::Draw(WCanvas* canvas) {
+    const int32_t place = y;
+    y += slideMove_;
+    DrawBar(canvas);
+    y = place;
+}
+
+void PetCmdWnd::DrawBar(WCanvas* canvas) {
     // The canvas keeps what is drawn first in front: marks, numbers, icons, then the cells.
-    StepSlide();
     const TcaAnimation& toggle = hidden || showing ? showImage_ : hideImage_;
     if (toggle.frameCount > 0) DrawFrame(canvas, toggle, 0, x + kHideX, y + kHideY, 255);
     else PetCmdBox(canvas, x + kHideX, y + kHideY, kHideW, kHideH, hidden ? 0x07E0 : 0xFFE0, 200);
@@ -403,8 +419,6 @@ void PetCmdWnd::Draw(WCanvas* canvas) {
     const bool summonedSelected = p != nullptr && sel >= 0 && sel == SummonedEntry(p);
     if (sel != -1 && sel != 99 && g_HeroData != nullptr && sel < HeroData::kPets) {
         const SummonedPetEntry& e = g_HeroData->pets[sel];
-        const int frames = marker_.frameCount > 0 ? marker_.frameCount : 1;
-        frameCounter = (frameCounter + 1) % (3 * frames);
         const int f = frameCounter / 3;
         auto mark = [&](int button) {
             const int mx = button >= 0 ? x + 1 + kCell * button : x, my = button >= 0 ? y + 1 : y;
@@ -421,7 +435,6 @@ void PetCmdWnd::Draw(WCanvas* canvas) {
             summonedSelected)
             mark(autoCastMark);
     }
-    UpdateCooldowns();
     if (summonedSelected && canvas != nullptr) {
         const uint32_t now = timeGetTime();
         for (int k = 0; k < 3; ++k) {

@@ -37,7 +37,6 @@ public:
     // Message 44: shown while pets are summoned, hidden without.
     void Refresh();
     void LoadSkillSlots();
-    void MoveVertically(int dy);
     void OrderPetsAttack();
     void OrderPetsFollow();
     void OrderPetsWait();
@@ -50,14 +49,21 @@ public:
     // The slide: hiding and showing flags, the hidden state.
     uint8_t hiding = 0, showing = 0, hidden = 0;
 
+    // The slide, the marker's animation and the slots' cooldowns of a shown frame.
+    void StepFrame(uint32_t now) override;
+    // How far this frame's drawing stands off the bar's place (the slide's step).
+    int32_t SlideMove() const { return slideMove_; }
+
 private:
-    void UpdateCooldowns();
+    void UpdateCooldowns(uint32_t now);
+    void DrawBar(WCanvas* canvas);
     // The right-click orders: follow and wait marks, the three modes.
     void RightOrder(int button);
     // The hide and show buttons.
     void PressHide();
     void PressShow();
-    // Once a drawing: the slide of a hiding or showing bar.
+    // Once a frame: the slide of a hiding or showing bar. The bar keeps its place; the
+    // frame's drawing stands off it by the step.
     void StepSlide();
     // The summoned pet's record, or null.
     PetRecord* SummonedRecord() const;
@@ -68,6 +74,7 @@ private:
     int HomeY();
     std::unique_ptr<TcbImage> slotIcons_[3];
     int32_t slideOffset_ = 0;  // moved so far by the slide
+    int32_t slideMove_ = 0;    // the step of the frame's slide
     int pressed_ = -1;
     TcbImage back_;
     TcaAnimation buttons_[9];

@@ -84,6 +84,11 @@ int PetQualityWnd::CellAt(int wx, int wy) {
     return column + 5 * row;
 }
 
+void PetQualityWnd::StepFrame(uint32_t now) {
+    if (record == nullptr || record->id == 0) return;
+    for (PetSkillBlock& b : record->skills) AdvancePetCooldown(b, now);
+}
+
 void PetQualityWnd::Draw(WCanvas* canvas) {
     BeginBackground(canvas);
     // The canvas keeps what is drawn first in front: texts, numbers, icons, background.
@@ -111,8 +116,7 @@ void PetQualityWnd::Draw(WCanvas* canvas) {
 
         const uint32_t now = timeGetTime();
         for (int k = 0; k < PetRecord::kSkills; ++k) {
-            PetSkillBlock& b = record->skills[k];
-            AdvancePetCooldown(b, now);
+            const PetSkillBlock& b = record->skills[k];
             int seconds = 0, frame = 0;
             if (!PetCooldownFace(b, now, &seconds, &frame)) continue;
             const int cx = x + kCellX + kPitchX * (k % 5), cy = y + kCellY + kPitchY * (k / 5);

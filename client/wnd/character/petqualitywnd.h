@@ -25,6 +25,8 @@ public:
     int OnRButtonDown(uint32_t keyState, PackedPoint point) override;
     int OnHover(int, int) override { return 1; }
     int Reset(int unused) override;
+    // The shown record's skill cooldowns start and end.
+    void StepFrame(uint32_t now) override;
 
     // Takes the eight values, the skill icons and the record itself.
     void Fill(PetRecord* pet);

@@ -206,11 +206,12 @@ void ItemWnd::Draw(WCanvas* canvas) {
             face.nameColour = bag->GetQualityColour(position);
         }
         face.mask = mask;
+        int32_t seconds = 0;
+        uint32_t start = 0;
         if (bag->GetRequiredLevel(position) > heroLevel) {
             face.maskFrame = maskFrames > 0 ? 0 : -1;
-        } else if (bag->HasCooldown(position)) {
-            face.maskFrame =
-                ItemCooldownFrame(now - bag->GetCooldownStart(position), bag->GetCooldownSeconds(position), maskFrames);
+        } else if (bag->ShownCooldown(position, &seconds, &start)) {
+            face.maskFrame = ItemCooldownFrame(now - start, seconds, maskFrames);
         }
         return true;
     });

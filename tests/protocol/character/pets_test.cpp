@@ -95,6 +95,13 @@ protected:
             game_->stores.shop.Apply(pet);
         }
     }
+    // One shown frame of the bar as the game screen runs it: its step, then its drawing.
+    void BarFrames(PetCmdWnd& bar, int n) {
+        for (int k = 0; k < n; ++k) {
+            bar.StepFrame(clock_.Now());
+            bar.Draw(nullptr);
+        }
+    }
     void SetUp() override {
         hero_.Reset();
         hero_.heroNumber = 1001;
@@ -695,6 +702,8 @@ TEST_F(PetsTest, SkillSlotsCastMarkAndCoolDown) {
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->cooldown, 8000);
     bar.Draw(nullptr);
+    EXPECT_EQ(b->cooldownEnd, 0u) << "drawing starts nothing";
+    BarFrames(bar, 1);
     EXPECT_EQ(b->cooldownEnd, clock_.Now() + 8000);
     int seconds = 0, frame = 0;
     clock_.Advance(1500);
@@ -708,7 +717,7 @@ TEST_F(PetsTest, SkillSlotsCastMarkAndCoolDown) {
     bar.OnLButtonDown(0, MakePackedPoint(bx + 110, by + 10));
     EXPECT_TRUE(Commands().empty()) << "a slot in its cooldown sends nothing";
     clock_.Advance(4000);
-    bar.Draw(nullptr);
+    BarFrames(bar, 1);
     EXPECT_EQ(b->cooldown, 0);
     bar.OnLButtonDown(0, MakePackedPoint(bx + 110, by + 10));
     EXPECT_EQ(Commands(), Lines{"pf5 580016"});
@@ -721,17 +730,76 @@ TEST_F(PetsTest, HideAndShowSlideTheBar) {
     const int y0 = bar.y;
     bar.OnLButtonDown(0, MakePackedPoint(bar.x + 6, bar.y - 6));
     EXPECT_EQ(bar.hiding, 1);
-    for (int k = 0; k < 40; ++k) bar.Draw(nullptr);
+    // Each frame of the slide draws the bar a step off its place, which it keeps.
+    std::vector<int> moves;
+    for (int k = 0; k < 40 && bar.hidden == 0; ++k) {
+        BarFrames(bar, 1);
+        moves.push_back(bar.SlideMove());
+    }
     EXPECT_EQ(bar.hidden, 1);
-    EXPECT_GT(bar.y, y0);
+    EXPECT_EQ(moves, std::vector<int>(static_cast<size_t>(bar.height + 3) / 4, 4));
+    EXPECT_EQ(bar.y, y0);
+    BarFrames(bar, 1);
+    EXPECT_EQ(bar.SlideMove(), 0);
     Commands();
     bar.OnLButtonDown(0, MakePackedPoint(bar.x + 40, bar.y + 10));
     bar.OnLButtonUp(0, MakePackedPoint(bar.x + 40, bar.y + 10));
     EXPECT_TRUE(Commands().empty()) << "a hidden bar takes no orders";
     bar.OnLButtonDown(0, MakePackedPoint(bar.x + 6, bar.y - 6));
-    for (int k = 0; k < 40; ++k) bar.Draw(nullptr);
+    BarFrames(bar, 40);
     EXPECT_EQ(bar.hidden, 0);
     EXPECT_EQ(bar.y, y0);
+}
+
+// Drawing only reads: two draws of one frame put the same pixels and leave the slide,
+// the marker's animation and the cooldowns as the frame's step left them.
+TEST_F(PetsTest, TheBarAndTheAptitudeWindowDrawTheSameTwiceInAFrame) {
+    Feed(Add(0x21, 1, "a"));
+    Feed(Skill(0x21, 580016, true, 2, 5));
+    Summon(0x21);
+    hero_.selectedPet = 0;
+    PetCmdWnd& bar = game_->windows.Get<PetCmdWnd>();
+    PetQualityWnd& q = game_->windows.Get<PetQualityWnd>();
+    q.Fill(&Book().At(0));
+    Feed(Pet(PetMessage::kSkillCooldown, 0).I32(580016).U8(255).I16(3).Short());
+    PetSkillBlock* b = bar.SlotBlock(0);
+    ASSERT_NE(b, nullptr);
+    bar.OnLButtonDown(0, MakePackedPoint(bar.x + 6, bar.y - 6));
+    ASSERT_EQ(bar.hiding, 1);
+    auto pixels = [&](GameWindowBase& w) {
+        WCanvas canvas(800, 600);
+        w.DrawAt(&canvas, 0, 0);
+        const uint16_t* p = canvas.Pixels();
+        return std::vector<uint16_t>(p, p + 800 * 600);
+    };
+    std::vector<int32_t> counters;
+    for (int frame = 0; frame < 6; ++frame) {
+        bar.StepFrame(clock_.Now());
+        q.StepFrame(clock_.Now());
+        const int32_t counter = bar.frameCounter, y = bar.y, move = bar.SlideMove();
+        const uint32_t end = b->cooldownEnd;
+        for (GameWindowBase* w : {static_cast<GameWindowBase*>(&bar), static_cast<GameWindowBase*>(&q)}) {
+            const std::vector<uint16_t> first = pixels(*w);
+            EXPECT_EQ(pixels(*w), first) << "frame " << frame;
+        }
+        EXPECT_EQ(bar.frameCounter, counter);
+        EXPECT_EQ(bar.y, y);
+        EXPECT_EQ(bar.SlideMove(), move);
+        EXPECT_EQ(b->cooldownEnd, end);
+        counters.push_back(counter);
+        clock_.Advance(33);
+    }
+    // The marker moves once a frame, the cooldown started at the first frame's step.
+    EXPECT_EQ(counters[0], 1);
+    for (size_t k = 1; k < counters.size(); ++k) EXPECT_NE(counters[k], counters[k - 1]) << k;
+    EXPECT_EQ(b->cooldownEnd, 100000u + 3000u);
+    // It ends at the first step at or past its end.
+    clock_.Set(100000 + 2999);
+    bar.StepFrame(clock_.Now());
+    EXPECT_EQ(b->cooldown, 3000);
+    clock_.Set(100000 + 3000);
+    bar.StepFrame(clock_.Now());
+    EXPECT_EQ(b->cooldown, 0);
 }
 
 TEST_F(PetsTest, TheBarStaysWhileTheSkillBarSlidesAway) {
@@ -741,24 +809,24 @@ TEST_F(PetsTest, TheBarStaysWhileTheSkillBarSlidesAway) {
     const int y0 = bar.y;
     game_->frame.skillBar.hiding = 1;
     bar.OnLButtonDown(0, MakePackedPoint(bar.x + 6, bar.y - 6));
-    for (int k = 0; k < 40; ++k) bar.Draw(nullptr);
+    BarFrames(bar, 40);
     EXPECT_EQ(bar.hiding, 0);
     EXPECT_EQ(bar.hidden, 0);
     EXPECT_EQ(bar.y, y0);
     game_->frame.skillBar.hiding = 0;
     bar.OnLButtonDown(0, MakePackedPoint(bar.x + 6, bar.y - 6));
-    for (int k = 0; k < 40; ++k) bar.Draw(nullptr);
+    BarFrames(bar, 40);
     ASSERT_EQ(bar.hidden, 1);
     const int yHidden = bar.y;
     // Hidden, the show button waits for the skill bar as well.
     game_->frame.skillBar.hiding = 1;
     bar.OnLButtonDown(0, MakePackedPoint(bar.x + 6, bar.y - 6));
-    for (int k = 0; k < 40; ++k) bar.Draw(nullptr);
+    BarFrames(bar, 40);
     EXPECT_EQ(bar.hidden, 1);
     EXPECT_EQ(bar.y, yHidden);
     game_->frame.skillBar.hiding = 0;
     bar.OnLButtonDown(0, MakePackedPoint(bar.x + 6, bar.y - 6));
-    for (int k = 0; k < 40; ++k) bar.Draw(nullptr);
+    BarFrames(bar, 40);
     EXPECT_EQ(bar.hidden, 0);
     EXPECT_EQ(bar.y, y0);
 }
@@ -1091,8 +1159,8 @@ TEST_F(PetsTest, RandomPetMessagesStayInBounds) {
         RouteServerMessage(buffer.data(), length < buffer.size() ? length + 1 : buffer.size());
         if (round % 50 == 0) {
             Tab().SelectPet(win::rand() % 12 - 1);
-            if (PetCmdWnd* bar = game_->windows.Find<PetCmdWnd>()) bar->Draw(nullptr);
-            if (PetQualityWnd* q = game_->windows.Find<PetQualityWnd>()) q->Draw(nullptr);
+            if (PetCmdWnd* bar = game_->windows.Find<PetCmdWnd>()) bar->StepFrame(clock_.Now()), bar->Draw(nullptr);
+            if (PetQualityWnd* q = game_->windows.Find<PetQualityWnd>()) q->StepFrame(clock_.Now()), q->Draw(nullptr);
         }
         ASSERT_LE(Book().OwnCount(), 10);
         ASSERT_GE(Book().summoned, -1);
@@ -1134,8 +1202,10 @@ TEST_F(PetsTest, PicturesOfTheTabTheBarAndTheAptitudeWindow) {
     q.x = 340;
     q.y = 40;
     PetCmdWnd& bar = game_->windows.Get<PetCmdWnd>();
-    bar.Draw(nullptr);  // the cooldown clock starts
+    bar.StepFrame(clock_.Now());  // the cooldown clock starts
     clock_.Advance(2000);
+    bar.StepFrame(clock_.Now());
+    q.StepFrame(clock_.Now());
 
     WCanvas canvas(800, 600);
     bar.Draw(&canvas);
@@ -1174,7 +1244,7 @@ TEST_F(PetsTest, ACoolingSlotShowsTheFreezeFrameOfItsProgress) {
     const TcaAnimation& freeze = game_->hud.freeze;
     ASSERT_GT(freeze.frameCount, 100);
     Feed(Pet(PetMessage::kSkillCooldown, 0).I32(580016).U8(255).I16(8).Short());
-    bar.Draw(nullptr);
+    bar.StepFrame(clock_.Now());  // the cooldown clock starts
     const int cx = bar.x + 108, cy = bar.y;
     auto slot = [&](int advance) {
         clock_.Advance(advance);
