@@ -277,6 +277,7 @@ RouteVerdict ScribblingRoute(uint8_t* message, size_t capacity) {
 // frames after it comes in a cleared buffer of the frame's size; a receive inside a
 // handler takes a buffer of its own and leaves the outer record as it was.
 TEST_F(TraceTest, EveryFrameHandsItsRecordsAClearedBuffer) {
+    TestClock clock(0x500);  // the frame's time budget does not run out meanwhile
     Scribble() = ScribbleRoute();
     const Record a = Short(MessageType::kWalk, {3, 1, 2}), b = Short(MessageType::kHitEffect, {});
     const Record c = Short(MessageType::kWalk, {4, 5, 6, 7}), d = Short(MessageType::kWalk, {9});
