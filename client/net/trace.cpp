@@ -241,6 +241,50 @@ std::vector<std::vector<uint8_t>>& LocalRecords() {
     return records;
 }
 
+// The frame's record buffer, kept cleared from one frame to the next: clearing its
+// kRecordBufferBytes anew each frame cost more than routing the frame's records. A
+// receive inside a handler (a frame within a frame) takes a cleared buffer of its own.
+class FrameRecordBuffer {
+public:
+    FrameRecordBuffer() {
+        Kept& kept = Held();
+        if (kept.lent) {
+            own_.assign(kRecordBufferBytes, 0);
+            data_ = own_.data();
+            return;
+        }
+        if (kept.bytes.empty()) kept.bytes.assign(kRecordBufferBytes, 0);
+        kept.lent = true;
+        data_ = kept.bytes.data();
+    }
+    ~FrameRecordBuffer() {
+        if (!own_.empty()) return;
+        // Left by a handler that threw: cleared here, so the next frame finds it cleared.
+        if (!clean_) std::memset(data_, 0, kRecordBufferBytes);
+        Held().lent = false;
+    }
+    FrameRecordBuffer(const FrameRecordBuffer&) = delete;
+    FrameRecordBuffer& operator=(const FrameRecordBuffer&) = delete;
+    uint8_t* data() { return data_; }
+    size_t size() const { return kRecordBufferBytes; }
+    uint8_t& operator[](size_t i) { return data_[i]; }
+    // Every byte is zero again.
+    void SetClean() { clean_ = true; }
+
+private:
+    struct Kept {
+        std::vector<uint8_t> bytes;
+        bool lent = false;
+    };
+    static Kept& Held() {
+        thread_local Kept kept;
+        return kept;
+    }
+    std::vector<uint8_t> own_;
+    uint8_t* data_ = nullptr;
+    bool clean_ = false;
+};
+
 }  // namespace
 
 bool QueueLocalRecord(const uint8_t* record, size_t length) {
@@ -253,7 +297,7 @@ size_t LocalRecordsWaiting() { return LocalRecords().size(); }
 
 void ReceiveNetworkMessages(NetClient& client, RecordRoute route) {
     uint32_t start = timeGetTime();
-    std::vector<uint8_t> buffer(kRecordBufferBytes, 0);
+    FrameRecordBuffer buffer;
     std::array<uint8_t, kRepeatBytes> last{};
     // A handler may queue another: only those waiting now are routed. They are the
     // client's own, so the network's stop flag does not hold them back (the offline map
@@ -291,13 +335,18 @@ void ReceiveNetworkMessages(NetClient& client, RecordRoute route) {
                               timeGetTime() - copiesFrom < kReceiveMillisecondsPerFrame &&
                               client.NextEquals(last.data(), static_cast<size_t>(length));
              ++repeats) {
-            if (client.Receive(buffer.data(), buffer.size()) != length) break;
+            const int got = client.Receive(buffer.data(), buffer.size());
+            if (got != length) {
+                if (got > 0) std::memset(buffer.data(), 0, static_cast<size_t>(got));
+                break;
+            }
             if (g_ClientConfig.Record == 1)
                 AppendTrace(FormatTraceRecord(timeGetTime(), buffer.data(), static_cast<size_t>(length)));
             std::memset(buffer.data(), 0, static_cast<size_t>(length));
         }
         break;
     }
+    buffer.SetClean();
 }
 
 bool ReadTraceFile(const char* path, void (*callback)(uint8_t*, size_t, void*), void* context) {

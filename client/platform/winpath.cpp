@@ -6,6 +6,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
+#include <map>
+#include <mutex>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/nocase.h"
@@ -17,21 +22,81 @@ bool Exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
+// The name with its ASCII letters folded, the bytes of double-byte characters as they
+// are: two names fold alike exactly when EqualsNoCaseGbk finds them equal.
+std::string FoldGbk(std::string_view name) {
+    std::string out(name);
+    for (size_t i = 0; i < out.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(out[i]);
+        if (c >= 0x81 && c <= 0xFE) {
+            ++i;  // the trail byte stays
+        } else if (c >= 'A' && c <= 'Z') {
+            out[i] = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return out;
+}
+
+// A folder's entries by their folded names, each the smallest entry by byte order that
+// folds so. Kept while the folder's modification time stays as read: a missing file or
+// one asked for in another case read the whole folder on every lookup (the persons'
+// optional pictures, as their actions change). A folder changed less than two seconds
+// before it was read is read again next time: a change within the clock's step would
+// leave its time the same.
+struct FolderListing {
+    struct timespec mtime {};
+    bool settled = false;
+    std::unordered_map<std::string, std::string> byFolded;
+};
+
+std::mutex g_foldersLock;
+std::map<std::pair<dev_t, ino_t>, FolderListing> g_folders;
+constexpr size_t kFoldersKept = 512;
+constexpr time_t kSettledSeconds = 2;
+
+bool ReadFolder(const std::string& dir, FolderListing* listing) {
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return false;
+    listing->byFolded.clear();
+    while (dirent* e = ::readdir(d)) {
+        std::string_view entry(e->d_name);
+        if (entry == "." || entry == "..") continue;
+        auto [at, added] = listing->byFolded.try_emplace(FoldGbk(entry), entry);
+        if (!added && entry < at->second) at->second.assign(entry);
+    }
+    ::closedir(d);
+    return true;
+}
+
 // The folder entry that equals `name` without case; empty when none does. Several
 // candidates (a case-sensitive file system allows "a.txt" next to "A.TXT") resolve to the
 // smallest by byte order so the answer does not depend on the directory's order.
 std::string FindNoCase(const std::string& dir, std::string_view name) {
-    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-    if (!d) return {};
-    std::string best;
-    while (dirent* e = ::readdir(d)) {
-        std::string_view entry(e->d_name);
-        if (entry == "." || entry == "..") continue;
-        if (!EqualsNoCaseGbk(entry, name)) continue;
-        if (best.empty() || entry < best) best.assign(entry);
+    const std::string folder = dir.empty() ? "." : dir;
+    struct stat st;
+    if (::stat(folder.c_str(), &st) != 0) return {};
+    std::lock_guard<std::mutex> lock(g_foldersLock);
+    const std::pair<dev_t, ino_t> key{st.st_dev, st.st_ino};
+    auto it = g_folders.find(key);
+    const bool same = it != g_folders.end() && it->second.settled && it->second.mtime.tv_sec == st.st_mtim.tv_sec &&
+                      it->second.mtime.tv_nsec == st.st_mtim.tv_nsec;
+    if (!same) {
+        if (it == g_folders.end()) {
+            if (g_folders.size() >= kFoldersKept) g_folders.clear();
+            it = g_folders.emplace(key, FolderListing{}).first;
+        }
+        FolderListing& listing = it->second;
+        struct timespec now {};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        if (!ReadFolder(folder, &listing)) {
+            g_folders.erase(it);
+            return {};
+        }
+        listing.mtime = st.st_mtim;
+        listing.settled = now.tv_sec - st.st_mtim.tv_sec >= kSettledSeconds;
     }
-    ::closedir(d);
-    return best;
+    const auto found = it->second.byFolded.find(FoldGbk(name));
+    return found == it->second.byFolded.end() ? std::string() : found->second;
 }
 
 }  // namespace

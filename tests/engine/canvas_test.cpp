@@ -552,6 +552,85 @@ TEST(Canvas, BlitKeepsTheMirrorInStepForEveryWidth) {
     });
 }
 
+namespace {
+
+// Frames of the game's shape: a ground canvas drawn whole behind what is drawn in front,
+// shown in a window-like context after each; returns a message for the first frame whose
+// shown picture or named columns are not what a whole compare gives.
+std::string BlitOverBackdropFault(std::mt19937& rng) {
+    constexpr int kW = 992, kH = 728, kViewX = 96, kViewY = 64;
+    WCanvas ground(kW, kH), back(kW, kH);
+    const auto paintGround = [&](uint16_t seed) {
+        // Stripes of 61 pixels: no block of 32 or 64 of the view lies on one colour.
+        for (int y = 0; y < kH; y += 7) DrawBox(ground, 0, y, kW, 7, static_cast<uint16_t>(seed + y * 3));
+        for (int x = 0; x < kW; x += 61) DrawBox(ground, x, 0, 1, kH, static_cast<uint16_t>(seed ^ x));
+        ground.EndFrame();
+    };
+    paintGround(0x1234);
+    back.MoveTo(kViewX, kViewY);
+    MirroredDC dc(800, 600);
+    // The view's corners and a pixel either side of the blocks of 32 around them.
+    const int cornersX[] = {0, 799, 31, 32, 63, 64, 767, 768}, cornersY[] = {0, 599, 300};
+    for (int frame = 0; frame < 40; ++frame) {
+        const int kind = frame % 10;
+        if (kind == 3) paintGround(static_cast<uint16_t>(rng()));  // the ground itself changes
+        if (kind == 7) back.MoveTo(kViewX + 1 + frame % 3, kViewY);  // the view moves
+        if (kind == 8) back.MoveTo(kViewX, kViewY);
+        // In front: a pixel at each corner of the view in a new colour, an opaque box, a
+        // translucent box (kept as a note) and a glyph-like row; kind 5 draws nothing.
+        if (kind != 5) {
+            for (int cy : cornersY)
+                for (int cx : cornersX)
+                    if ((frame + cx + cy) % 3 != 0)
+                        DrawBox(back, back.GetViewX() + cx, back.GetViewY() + cy, 1, 1, static_cast<uint16_t>(rng()));
+            DrawBox(back, static_cast<int>(rng() % kW), static_cast<int>(rng() % kH), 1 + static_cast<int>(rng() % 90),
+                    1 + static_cast<int>(rng() % 50), static_cast<uint16_t>(rng()));
+            if (frame % 2 == 0)
+                DrawBox(back, 200 + frame, 150, 120, 40, kWhite, kDrawAlpha, 96);
+            DrawBox(back, 300 + frame % 4, 400, 70, 20, kRed, kDrawAlpha, 40 + frame);
+        }
+        if (kind != 9) back.SetPos(0, 0)->Draw(&ground, 0);  // kind 9: no ground this frame
+        const std::vector<uint16_t> before(dc.Pixels(), dc.Pixels() + 800 * 600);
+        back.SetPos(0, 0)->Blit2DC(&dc, 0, 0);
+        std::vector<uint16_t> want(800 * 600);
+        back.CopyRect(back.GetViewX(), back.GetViewY(), 800, 600, want.data(), 800);
+        for (int y = 0; y < 600; ++y) {
+            int first = 800, end = 0;
+            for (int x = 0; x < 800; ++x) {
+                const size_t i = static_cast<size_t>(y) * 800 + x;
+                uint32_t converted = 0;
+                Rgb565ToXrgb8888(&want[i], &converted, 1);
+                if (dc.Pixels()[i] != want[i] || dc.At(x, y) != converted)
+                    return "frame " + std::to_string(frame) + ": pixel " + std::to_string(x) + "," +
+                           std::to_string(y) + " not shown";
+                if (want[i] != before[i]) {
+                    first = std::min(first, x);
+                    end = x + 1;
+                }
+            }
+            const bool named = y >= dc.ChangedFirst() && y <= dc.ChangedLast();
+            if (end > 0 && (!named || dc.ColumnFirst(y) != first || dc.ColumnEnd(y) != end))
+                return "frame " + std::to_string(frame) + ": row " + std::to_string(y) + " names other columns";
+            if (end == 0 && named && dc.ColumnFirst(y) != dc.ColumnEnd(y))
+                return "frame " + std::to_string(frame) + ": row " + std::to_string(y) + " named unchanged";
+        }
+    }
+    return "";
+}
+
+}  // namespace
+
+// Over the ground drawn whole behind the frame (whose unchanged pixels are not written
+// again), every change reaches the context and its copy: the view's corner pixels, boxes,
+// translucent boxes, a new ground, a moved view, a frame without the ground; the columns
+// named are exactly the changed ones, in each way of stepping.
+TEST(Canvas, BlitOverTheGroundShowsEveryChange) {
+    ForEachSpanMode([&](int mode) {
+        std::mt19937 rng(5);
+        EXPECT_EQ(BlitOverBackdropFault(rng), "") << "mode " << mode;
+    });
+}
+
 TEST(Canvas, ChangeTrackingWordsAreKept) {
     WCanvas c(992, 728);
     c.Reset(30);

@@ -88,3 +88,39 @@ TEST(WinPath, FileHelpersResolveFirst) {
     EXPECT_TRUE(fs::is_directory(dir.path() / "Data" / "Bmp"));
     EXPECT_FALSE(MakeDirectory("data\\created.txt"));  // a file, not a folder
 }
+
+// The folders' entries are kept between lookups while a folder is unchanged: every file
+// added, removed or renamed after a lookup is found as it now is, in a folder settled
+// long before or just changed, and a new folder in an old one's place is read anew.
+TEST(WinPath, KeptFolderEntriesFollowEveryChange) {
+    TempDir dir;
+    dir.Write("Pics/Hero.tcp", "h");
+    ScopedCwd cwd(dir.path());
+    const fs::path pics = dir.path() / "Pics";
+    // Settled: its time lies well before the lookups (a new time each step).
+    const auto settle = [&](int secondsAgo) {
+        fs::last_write_time(pics, fs::file_time_type::clock::now() - std::chrono::seconds(secondsAgo));
+    };
+    settle(100);
+    EXPECT_EQ(ResolvePath("pics\\HERO.TCP"), "Pics/Hero.tcp");
+    EXPECT_EQ(ResolvePath("pics\\cape.tcp"), "Pics/cape.tcp");
+    EXPECT_FALSE(FileExists("pics\\cape.tcp"));
+    dir.Write("Pics/CAPE.tcp", "c");  // just changed
+    EXPECT_EQ(ResolvePath("pics\\cape.tcp"), "Pics/CAPE.tcp");
+    EXPECT_TRUE(FileExists("PICS\\Cape.Tcp"));
+    settle(50);
+    EXPECT_EQ(ResolvePath("pics\\cape.tcp"), "Pics/CAPE.tcp");
+    fs::rename(pics / "CAPE.tcp", pics / "Cape.TCP");
+    settle(40);
+    EXPECT_EQ(ResolvePath("pics\\CAPE.tcp"), "Pics/Cape.TCP");
+    fs::remove(pics / "Cape.TCP");
+    settle(30);
+    EXPECT_FALSE(FileExists("pics\\cape.tcp"));
+    EXPECT_EQ(ResolvePath("pics\\hero.tcp"), "Pics/Hero.tcp");
+    // Another folder of the same name and time in its place.
+    fs::rename(pics, dir.path() / "Old");
+    dir.Write("Pics/hero.TCP", "n");
+    settle(100);
+    EXPECT_EQ(ResolvePath("pics\\HERO.TCP"), "Pics/hero.TCP");
+    EXPECT_EQ(ResolvePath("old\\HERO.TCP"), "Old/Hero.tcp");
+}

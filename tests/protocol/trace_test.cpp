@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <utility>
 
 #include "core/clientconfig.h"
 #include "game/wingame.h"
@@ -242,6 +243,59 @@ TEST_F(TraceTest, FrameStepTracesAndRoutes) {
     struct stat st {};
     ASSERT_EQ(stat("record.txt", &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+namespace {
+
+// A route that writes over the whole buffer after each record; with an inner client
+// set, its first record receives that client's records inside the handler and tells
+// whether its own record stayed as it came.
+struct ScribbleRoute {
+    NetClient* inner = nullptr;
+    bool outerKept = false;
+};
+
+ScribbleRoute& Scribble() {
+    static ScribbleRoute scribble;
+    return scribble;
+}
+
+RouteVerdict ScribblingRoute(uint8_t* message, size_t capacity) {
+    const RouteVerdict verdict = RecordAndRoute(message, capacity);
+    if (NetClient* inner = std::exchange(Scribble().inner, nullptr)) {
+        const Record before(message, message + capacity);
+        ReceiveNetworkMessages(*inner, ScribblingRoute);
+        Scribble().outerKept = Record(message, message + capacity) == before;
+    }
+    std::memset(message, 0xEE, capacity);
+    return verdict;
+}
+
+}  // namespace
+
+// Whatever a handler writes over the buffer, every record of this frame and of the
+// frames after it comes in a cleared buffer of the frame's size; a receive inside a
+// handler takes a buffer of its own and leaves the outer record as it was.
+TEST_F(TraceTest, EveryFrameHandsItsRecordsAClearedBuffer) {
+    TestClock clock(0x500);  // the frame's time budget does not run out meanwhile
+    Scribble() = ScribbleRoute();
+    const Record a = Short(MessageType::kWalk, {3, 1, 2}), b = Short(MessageType::kHitEffect, {});
+    const Record c = Short(MessageType::kWalk, {4, 5, 6, 7}), d = Short(MessageType::kWalk, {9});
+    auto first = ClientWith({a, b});
+    ReceiveNetworkMessages(*first, ScribblingRoute);
+    auto second = ClientWith({c});
+    ReceiveNetworkMessages(*second, ScribblingRoute);
+    EXPECT_EQ(Routed(), (std::vector<Record>{a, b, c}));
+    EXPECT_TRUE(BuffersClean());
+    auto outer = ClientWith({a, c});
+    auto inner = ClientWith({d, b});
+    Scribble().inner = inner.get();
+    ReceiveNetworkMessages(*outer, ScribblingRoute);
+    EXPECT_TRUE(Scribble().outerKept);
+    auto after = ClientWith({b});
+    ReceiveNetworkMessages(*after, ScribblingRoute);
+    EXPECT_EQ(Routed(), (std::vector<Record>{a, b, c, a, d, b, c, b}));
+    EXPECT_TRUE(BuffersClean());
 }
 
 TEST_F(TraceTest, RecordSwitchAndStopFlag) {
