@@ -555,6 +555,21 @@ TextPen DrawOutlinedTextByGlyph(WCanvas* canvas, AppFonts& fonts, const char* te
     return TextPen{end, y};
 }
 
+namespace {
+// An outlined text's glyphs, each with its outline behind it, into a stamp; returns its end.
+int AddOutlinedText(TextStamp::Builder& builder, WFont* font, WFont* outlineFont, const char* text, uint16_t pixel) {
+    return WalkOutlinedText(text, 0, [&](uint32_t code, int px) {
+        const std::shared_ptr<WGlyph> g = font->SharedChar(code);
+        if (g == nullptr) return 0;
+        builder.Add(*g, px, 0, pixel);
+        if (outlineFont->IsCreated()) {
+            if (const WGlyph* outline = OutlineOf(font, outlineFont, code)) builder.Add(*outline, px - 1, -1, 0);
+        }
+        return g->advance;
+    });
+}
+}  // namespace
+
 TextPen DrawOutlinedText(WCanvas* canvas, AppFonts& fonts, const char* text, int x, int y, uint16_t pixel,
                          TextStampMemo* memo) {
     WFont* font = fonts.Get(kAppFontOutlineGlyph);
@@ -563,15 +578,7 @@ TextPen DrawOutlinedText(WCanvas* canvas, AppFonts& fonts, const char* text, int
     if (!g_textStamps.load(std::memory_order_relaxed)) return DrawOutlinedTextByGlyph(canvas, fonts, text, x, y, pixel);
     const TextStamp* stamp = Stamps().Get(StampKey('o', font, outlineFont, pixel, text), [&] {
         TextStamp::Builder builder;
-        const int end = WalkOutlinedText(text, 0, [&](uint32_t code, int px) {
-            const std::shared_ptr<WGlyph> g = font->SharedChar(code);
-            if (g == nullptr) return 0;
-            builder.Add(*g, px, 0, pixel);
-            if (outlineFont->IsCreated()) {
-                if (const WGlyph* outline = OutlineOf(font, outlineFont, code)) builder.Add(*outline, px - 1, -1, 0);
-            }
-            return g->advance;
-        });
+        const int end = AddOutlinedText(builder, font, outlineFont, text, pixel);
         return builder.Finish(end, 0);
     }, false, memo);
     if (stamp == nullptr) return DrawOutlinedTextByGlyph(canvas, fonts, text, x, y, pixel);
@@ -615,15 +622,7 @@ void NamePlate::Draw(WCanvas* canvas, AppFonts& fonts, const char* name, int x, 
         // The name's glyphs and outlines first, as DrawOutlinedText's stamp, then the title's
         // as DrawColorLine14's: the builder keeps an earlier pixel in front.
         TextStamp::Builder builder;
-        WalkOutlinedText(name, 0, [&](uint32_t code, int px) {
-            const std::shared_ptr<WGlyph> g = font->SharedChar(code);
-            if (g == nullptr) return 0;
-            builder.Add(*g, px, 0, pixel);
-            if (outlineFont->IsCreated()) {
-                if (const WGlyph* outline = OutlineOf(font, outlineFont, code)) builder.Add(*outline, px - 1, -1, 0);
-            }
-            return g->advance;
-        });
+        AddOutlinedText(builder, font, outlineFont, name, pixel);
         if (title[0] != 0) {
             WalkColorText(titleDx, 14, title, titleColour, 0, 16, 16, false, [&](uint32_t code, int px, int py, uint16_t p) {
                 const std::shared_ptr<WGlyph> g = titleFont->SharedChar(code);
