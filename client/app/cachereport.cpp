@@ -43,6 +43,7 @@ std::vector<CacheUse> CacheUses() {
         {"figure poses", FigurePoseBytes(), FigurePoseBudget()},
         {"sprite colours", WSprite::KeptColourBytes(), WSprite::ColourBudget()},
         {"text stamps", TextStampBytes(), kTextStampBudget},
+        {"kept texts", KeptTextBytes(), kKeptTextBudget},
         {"log lines", LogLineStampBytes(), kLogLineStampBudget},
         {"ground", GroundBytes(), kGroundBudget},
         {"sounds", SoundEffectBytes(), kSoundEffectBudget},

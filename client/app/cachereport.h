@@ -5,9 +5,9 @@
 
 // The program's caches of pictures, text and sound: what each holds now and the most it
 // may hold, in bytes (the figures' animations, the composed figures, the sprites' decoded
-// colours, the text stamps, the log lines, the ground canvases, the sound effects, the map
-// objects, the item icons, the fonts' glyphs and the skill effects). The budgets together
-// bound what the caches can take of the resident memory.
+// colours, the text stamps, the texts persons keep, the log lines, the ground canvases, the
+// sound effects, the map objects, the item icons, the fonts' glyphs and the skill
+// effects). The budgets together bound what the caches can take of the resident memory.
 struct CacheUse {
     const char* name;
     size_t bytes;

@@ -587,6 +587,32 @@ TextPen DrawOutlinedText(WCanvas* canvas, AppFonts& fonts, const char* text, int
 }
 
 namespace {
+std::atomic<size_t> g_keptTextBytes{0};
+}  // namespace
+
+size_t KeptTextBytes() { return g_keptTextBytes.load(std::memory_order_relaxed); }
+
+OwnedStamp& OwnedStamp::operator=(OwnedStamp&& other) noexcept {
+    if (this != &other) {
+        Reset(nullptr);
+        stamp_ = std::move(other.stamp_);
+    }
+    return *this;
+}
+
+void OwnedStamp::Reset(std::unique_ptr<TextStamp> stamp) {
+    if (stamp_ != nullptr) g_keptTextBytes.fetch_sub(stamp_->Bytes(), std::memory_order_relaxed);
+    stamp_.reset();
+    if (stamp == nullptr) return;
+    const size_t bytes = stamp->Bytes();
+    if (g_keptTextBytes.fetch_add(bytes, std::memory_order_relaxed) + bytes > kKeptTextBudget) {
+        g_keptTextBytes.fetch_sub(bytes, std::memory_order_relaxed);
+        return;
+    }
+    stamp_ = std::move(stamp);
+}
+
+namespace {
 std::atomic<uint64_t> g_platesMade{0};
 }  // namespace
 
@@ -631,7 +657,7 @@ void NamePlate::Draw(WCanvas* canvas, AppFonts& fonts, const char* name, int x, 
                 return g->advance;
             });
         }
-        stamp_ = builder.Finish(0, 0);
+        stamp_.Reset(builder.Finish(0, 0));
         g_platesMade.fetch_add(1, std::memory_order_relaxed);
     }
     if (stamps && stamp_ != nullptr) {
@@ -661,7 +687,7 @@ TextPen KeptText::Draw(WCanvas* canvas, WFont* font, int x, int y, const char* t
         version_ = font->ImagesVersion();
         colour_ = colour;
         wrapWidth_ = wrapWidth, lineStep_ = lineStep, margin_ = margin;
-        stamp_ = MakeColorTextStamp(font, text, colour, wrapWidth, lineStep, margin, false);
+        stamp_.Reset(MakeColorTextStamp(font, text, colour, wrapWidth, lineStep, margin, false));
         g_keptTextsMade.fetch_add(1, std::memory_order_relaxed);
     }
     if (stamp_ == nullptr) return DrawColorTextWith(canvas, font, x, y, text, colour, wrapWidth, lineStep, margin);

@@ -119,15 +119,39 @@ TextPen DrawShownPlainText(WCanvas* canvas, AppFonts& fonts, int x, int y, const
 // (found through the memo, when given, as DrawColorLine14's).
 TextPen DrawOutlinedText(WCanvas* canvas, AppFonts& fonts, const char* text, int x, int y, uint16_t pixel,
                          TextStampMemo* memo = nullptr);
+// A picture a drawer keeps for itself (KeptText, NamePlate), counted with the others in
+// KeptTextBytes: one that would take them past kKeptTextBudget is not kept, and the drawer
+// draws through the shared stamps instead.
+class OwnedStamp {
+public:
+    OwnedStamp() = default;
+    ~OwnedStamp() { Reset(nullptr); }
+    OwnedStamp(OwnedStamp&& other) noexcept : stamp_(std::move(other.stamp_)) {}
+    OwnedStamp& operator=(OwnedStamp&& other) noexcept;
+    OwnedStamp(const OwnedStamp&) = delete;
+    OwnedStamp& operator=(const OwnedStamp&) = delete;
+    // Keeps the stamp when the budget has room for it, else keeps none.
+    void Reset(std::unique_ptr<TextStamp> stamp);
+    const TextStamp* get() const { return stamp_.get(); }
+    const TextStamp& operator*() const { return *stamp_; }
+    const TextStamp* operator->() const { return stamp_.get(); }
+    bool operator==(std::nullptr_t) const { return stamp_ == nullptr; }
+
+private:
+    std::unique_ptr<TextStamp> stamp_;
+};
+size_t KeptTextBytes();
+constexpr size_t kKeptTextBudget = size_t{4} << 20;
+
 // What DrawColorTextWith draws in an opaque style (colour codes read), kept by whoever
 // draws it (a person's signature, its stall's name, a line of its speech): made again when
-// the text, the colour, the layout or the font (or its images) differs; with stamps off, or
-// a glyph that cannot be stamped, drawn by DrawColorTextWith.
+// the text, the colour, the layout or the font (or its images) differs; with stamps off, a
+// glyph that cannot be stamped, or no room in the kept texts' budget, drawn by
+// DrawColorTextWith.
 class KeptText {
 public:
     TextPen Draw(WCanvas* canvas, WFont* font, int x, int y, const char* text, uint32_t colour, int wrapWidth,
                  int lineStep, int margin);
-    size_t Bytes() const { return stamp_ != nullptr ? stamp_->Bytes() : 0; }
     // Pictures made since the start, of every kept text.
     static uint64_t Made();
 
@@ -138,20 +162,19 @@ private:
     uint64_t version_ = 0;
     uint32_t colour_ = 0;
     int wrapWidth_ = 0, lineStep_ = 0, margin_ = 0;
-    std::unique_ptr<TextStamp> stamp_;  // null: a glyph could not be stamped
+    OwnedStamp stamp_;  // null: a glyph could not be stamped, or no room in the budget
 };
 
 // A name and its title as one picture, kept by whoever draws them (a person): the name as
 // DrawOutlinedText draws it at (x, y) and the title as DrawColorLine14 draws it at
 // (x + titleDx, y + 14), the name in front where they meet. Made again when a text, a
 // colour, the title's place or a font (or its images) differs; with stamps off, or a glyph
-// that cannot be stamped, the two are drawn apart (through the memos).
+// that cannot be stamped, or no room in the kept texts' budget, the two are drawn apart
+// (through the memos).
 class NamePlate {
 public:
     void Draw(WCanvas* canvas, AppFonts& fonts, const char* name, int x, int y, uint16_t pixel, const char* title,
               int titleDx, uint32_t titleColour);
-    // The memory the kept picture holds.
-    size_t Bytes() const { return stamp_ != nullptr ? stamp_->Bytes() : 0; }
     // Pictures made since the start, of every plate: a plate drawn the same way again makes none.
     static uint64_t Made();
 
@@ -168,7 +191,7 @@ private:
     int titleDx_ = 0;
     const WFont* fonts_[3] = {};
     uint64_t versions_[3] = {};
-    std::unique_ptr<TextStamp> stamp_;  // null: a glyph could not be stamped
+    OwnedStamp stamp_;  // null: a glyph could not be stamped, or no room in the budget
 };
 // The same picture drawn glyph by glyph, each character and then its outline.
 TextPen DrawOutlinedTextByGlyph(WCanvas* canvas, AppFonts& fonts, const char* text, int x, int y, uint16_t pixel);
@@ -181,10 +204,11 @@ void DrawOutlinedGlyph(WCanvas* canvas, WChar* glyph, WFont* glyphFont, WFont* o
 // the reference a measurement compares the stamps with. On by default.
 void SetTextStamps(bool on);
 bool TextStampsOn();
-// The bytes the stamps of names, speech and the windows' lines hold, and the most they may
-// hold (each of the two caches drops its least recently used stamps past half of it).
+// The bytes the shared stamps (the windows' lines, texts drawn where no drawer keeps them)
+// hold, and the most they may hold (each of the two caches drops its least recently used
+// stamps past half of it). Persons keep their names and speech apart (kKeptTextBudget).
 size_t TextStampBytes();
-constexpr size_t kTextStampBudget = size_t{12} << 20;
+constexpr size_t kTextStampBudget = size_t{8} << 20;
 
 // Copies the character's coverage from font into glyphFont's glyph of the same character,
 // each non-zero value scaled by alpha / 256, and draws that glyph in the colour (0xRRGGBB)

@@ -15,10 +15,10 @@ TEST(CacheReport, EveryCacheHoldsWithinItsBudgetAndTheBudgetsStayUnderTheBound) 
         EXPECT_GT(u.budget, 0u) << u.name;
         EXPECT_LE(u.bytes, u.budget) << u.name;
     }
-    for (const char* name : {"figures", "composed", "figure poses", "sprite colours", "text stamps", "log lines",
-                             "ground", "sounds", "map objects", "item icons", "glyphs", "skill effects"})
+    for (const char* name : {"figures", "composed", "figure poses", "sprite colours", "text stamps", "kept texts",
+                             "log lines", "ground", "sounds", "map objects", "item icons", "glyphs", "skill effects"})
         EXPECT_EQ(names.count(name), 1u) << name;
-    EXPECT_EQ(uses.size(), 12u);
+    EXPECT_EQ(uses.size(), 13u);
     EXPECT_LE(CacheBudgetTotal(uses), kCacheBudgetBound);
 }
 

@@ -972,6 +972,40 @@ TEST(TextStamps, ANamePlateFollowsEveryChange) {
     SetTextStamps(true);
 }
 
+// The pictures drawers keep count in one budget: past it a plate keeps none and draws the
+// same picture through the shared stamps; plates gone give their bytes back.
+TEST(TextStamps, KeptTextsStayWithinTheirBudgetAndDrawTheSamePastIt) {
+    AppFonts fonts;
+    ASSERT_TRUE(fonts.Create(false));
+    if (!fonts.Get(kAppFont14)->HasFace()) GTEST_SKIP() << "no font with Chinese coverage installed";
+    const size_t before = KeptTextBytes();
+    const char* title = "\x1bR很长很长的称号一二三四五六七八九十很长很长的称号一二三四五六七八九十";
+    WCanvas canvas(64, 64);
+    std::vector<std::unique_ptr<NamePlate>> plates;
+    std::string name;
+    bool passed = false;
+    for (int i = 0; i < 20000 && !passed; ++i) {
+        name = "很长很长的名字一二三四五六七八九十" + std::to_string(i);
+        const size_t bytes = KeptTextBytes();
+        plates.push_back(std::make_unique<NamePlate>());
+        plates.back()->Draw(&canvas, fonts, name.c_str(), 0, 0, 0xFFFF, title, 0, 0x39D339);
+        ASSERT_LE(KeptTextBytes(), kKeptTextBudget);
+        passed = KeptTextBytes() == bytes;  // this one found no room
+    }
+    ASSERT_TRUE(passed);
+    const auto want = Scene(Around::OtherNameInFront, fonts, [&](WCanvas& c) {
+        GlyphByGlyph reference;
+        DrawOutlinedTextByGlyph(&c, fonts, name.c_str(), 30, 10, 0xFFFF);
+        DrawColorText14(&c, fonts, 30, 24, title, 0x39D339, 0, false);
+    });
+    const auto got = Scene(Around::OtherNameInFront, fonts, [&](WCanvas& c) {
+        plates.back()->Draw(&c, fonts, name.c_str(), 30, 10, 0xFFFF, title, 0, 0x39D339);
+    });
+    EXPECT_EQ(Differing(got, want), 0);
+    plates.clear();
+    EXPECT_EQ(KeptTextBytes(), before);
+}
+
 TEST(TextStamps, CacheMakesOnSecondAskingAndKeepsToItsBytes) {
     // A stamp of one w x h glyph.
     auto stampOf = [](int w, int h) {
