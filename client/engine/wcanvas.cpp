@@ -530,7 +530,6 @@ void WDrawTarget::BlendRect(int x, int y, int w, int h, uint16_t colour, int alp
     const auto a16 = static_cast<uint16_t>(a);
     for (int row = y0; row < y1; ++row) {
         const size_t rowWord = static_cast<size_t>(row) * words_;
-        const auto rowBase = static_cast<uint32_t>(static_cast<size_t>(row) * width_);
         uint64_t* cov = cov_ + rowWord;
         const uint64_t* part = part_ + rowWord;
         for (int wd = w0; wd <= w1; ++wd) {
@@ -539,7 +538,8 @@ void WDrawTarget::BlendRect(int x, int y, int w, int h, uint16_t colour, int alp
             const uint64_t partial = open & part[wd], fresh = open & ~partial;
             if (fresh != 0)
                 canvas.NoteBox(static_cast<uint32_t>(rowWord + static_cast<size_t>(wd)),
-                               rowBase + static_cast<uint32_t>(wd << 6), fresh, colour, a16);
+                               WCanvas::NoteSpot(static_cast<uint32_t>(row), static_cast<uint32_t>(wd)), fresh, colour,
+                               a16);
             if (partial != 0) BoxOverPartials(row, wd, partial, colour, a);
         }
     }
@@ -660,9 +660,9 @@ void WDrawTarget::BlendRuns(int x, int y, const BlendRun* runs, int count, int s
             if (open == 0) continue;
             const uint64_t partial = open & part[wd], fresh = open & ~partial;
             if (fresh != 0) {
-                const auto base = static_cast<uint32_t>(rowBase + static_cast<size_t>(wordStart));
                 const auto word = static_cast<uint32_t>(static_cast<size_t>(y) * words_ + wd);
-                canvas_->NoteBox(word, base, fresh, colour, static_cast<uint16_t>(a));
+                canvas_->NoteBox(word, WCanvas::NoteSpot(static_cast<uint32_t>(y), static_cast<uint32_t>(wd)), fresh,
+                                 colour, static_cast<uint16_t>(a));
             }
             if (partial == 0) continue;
 #ifdef __SSE2__
@@ -1183,24 +1183,23 @@ uint64_t WCanvas::SameNotePixels(size_t word) const {
     int count = 0;
     // Pixels under more than one note in either frame are left to be blended again.
     uint64_t seen = 0, twice = 0;
-    for (uint32_t i = before.first; i != kNoNote; i = linksBefore_[i]) {
+    for (uint32_t i = before.first; i != kNoNote; i = before_.links[i]) {
         if (count == kNotesCompared) return 0;
-        const BoxOver& b = boxesBefore_[i];
+        const BoxOver& b = before_.boxes[i];
         twice |= seen & b.bits;
         seen |= b.bits;
-        was[count++] = {b.bits, b.colour | static_cast<uint32_t>(b.a) << 16};
+        was[count++] = {b.bits, b.key};
     }
     uint64_t same = 0;
     seen = 0;
     int walked = 0;
-    for (uint32_t i = NotesNow(word).first; i != kNoNote; i = linksNow_[i]) {
+    for (uint32_t i = NotesNow(word).first; i != kNoNote; i = now_.links[i]) {
         if (++walked > kNotesCompared) return 0;
-        const BoxOver& b = boxesOver_[i];
+        const BoxOver& b = now_.boxes[i];
         twice |= seen & b.bits;
         seen |= b.bits;
-        const uint32_t key = b.colour | static_cast<uint32_t>(b.a) << 16;
         for (int k = 0; k < count; ++k)
-            if (was[k].key == key) same |= b.bits & was[k].bits;
+            if (was[k].key == b.key) same |= b.bits & was[k].bits;
     }
     return same & ~twice;
 }
@@ -1404,8 +1403,20 @@ size_t WCanvas::Bytes() const {
            (cov_.capacity() + part_.capacity() + backdropShown_.capacity() + backdropBoxed_.capacity() +
             boxKept_.capacity()) * sizeof(uint64_t) +
            notes_.capacity() * sizeof(WordNotesPair) + accum +
-           (boxesOver_.capacity() + boxesBefore_.capacity()) * sizeof(BoxOver) +
-           (linksNow_.capacity() + linksBefore_.capacity()) * sizeof(uint32_t);
+           (static_cast<size_t>(now_.capacity) + before_.capacity) * (sizeof(BoxOver) + sizeof(uint32_t));
+}
+
+void WCanvas::GrowNotes() {
+    const uint32_t capacity = std::max<uint32_t>(64, 2 * now_.capacity);
+    auto boxes = std::make_unique_for_overwrite<BoxOver[]>(capacity);
+    auto links = std::make_unique_for_overwrite<uint32_t[]>(capacity);
+    if (now_.count != 0) {
+        std::memcpy(boxes.get(), now_.boxes.get(), now_.count * sizeof(BoxOver));
+        std::memcpy(links.get(), now_.links.get(), now_.count * sizeof(uint32_t));
+    }
+    now_.boxes = std::move(boxes);
+    now_.links = std::move(links);
+    now_.capacity = capacity;
 }
 
 WDrawTarget::Accum* WCanvas::AccumBuffer() {
@@ -1452,8 +1463,7 @@ void WCanvas::EndFrameLocked() {
     // Only a frame with one whole backdrop leaves its pixels known.
     if (backdropDraws_ != 1) backdrop_ = Backdrop{};
     if (!notes_.empty()) {
-        boxesOver_.swap(boxesBefore_);
-        linksNow_.swap(linksBefore_);
+        std::swap(now_, before_);
         if (++noteFrame_ == 0) {
             // A wrapped count would take stale notes for this frame's.
             std::fill(notes_.begin(), notes_.end(), WordNotesPair{});
@@ -1461,8 +1471,7 @@ void WCanvas::EndFrameLocked() {
             noteFrame_ = kFirstNoteFrame;
         }
     }
-    boxesOver_.clear();
-    linksNow_.clear();
+    now_.count = 0;
     frameOpen_ = false;
 }
 
@@ -1524,37 +1533,55 @@ inline void WCanvas::BlendBoxesOverWith() {
     std::conditional_t<kWide, CanvasWideLanes, NoLanes> wide{};
 #endif
     // The notes jump about the picture: the rows of a note a few ahead are fetched meanwhile.
-    constexpr ptrdiff_t kAhead = 6;
+    // Its pixel and state word are worked out then and wait for its turn in a ring.
+    constexpr uint32_t kAhead = 6, kRing = 8;
+    static_assert(kAhead < kRing && (kRing & (kRing - 1)) == 0);
     uint64_t* shown = backdrop_.source != nullptr ? backdropShown_.data() : nullptr;
     const uint64_t* kept = boxKept_.data();
-    for (auto it = boxesOver_.rbegin(); it != boxesOver_.rend(); ++it) {
-        if (boxesOver_.rend() - it > kAhead) {
-            const uint16_t* next = pixels + it[kAhead].base;
-            __builtin_prefetch(next, 1);
-            __builtin_prefetch(next + 32, 1);
+    const BoxOver* notes = now_.boxes.get();
+    struct Place {
+        uint32_t base, word;
+    };
+    const auto width = static_cast<uint32_t>(width_), words = static_cast<uint32_t>(words_);
+    const auto placeOf = [width, words](uint32_t spot) {
+        const uint32_t row = spot >> 16, wd = spot & 0xFFFF;
+        return Place{row * width + (wd << 6), row * words + wd};
+    };
+    Place ring[kRing];
+    const uint32_t count = now_.count;
+    for (uint32_t i = count; i-- != 0 && count - i <= kAhead;) ring[i & (kRing - 1)] = placeOf(notes[i].spot);
+    for (uint32_t i = count; i-- != 0;) {
+        const BoxOver* it = notes + i;
+        if (i >= kAhead) {
+            const Place next = placeOf(it[-static_cast<ptrdiff_t>(kAhead)].spot);
+            ring[(i - kAhead) & (kRing - 1)] = next;
+            __builtin_prefetch(pixels + next.base, 1);
+            __builtin_prefetch(pixels + next.base + 32, 1);
             if (shown != nullptr) {
-                __builtin_prefetch(shown + it[kAhead].word, 1);
-                __builtin_prefetch(kept + it[kAhead].word);
+                __builtin_prefetch(shown + next.word, 1);
+                __builtin_prefetch(kept + next.word);
             }
         }
-        const uint32_t itKey = it->colour | static_cast<uint32_t>(it->a) << 16;
-        if (itKey != key) {
-            key = itKey;
-            StartAccum(start, it->colour, it->a, 256 - it->a);
+        const Place at = ring[i & (kRing - 1)];
+        if (it->key != key) {
+            key = it->key;
+            const auto colour = static_cast<uint16_t>(key), a = static_cast<uint16_t>(key >> 16);
+            StartAccum(start, colour, a, 256 - a);
 #ifdef __SSE2__
-            box = MakeBoxLanes(it->colour, it->a).start;
+            box = MakeBoxLanes(colour, a).start;
 #endif
 #ifdef ZV_CANVAS_MASKED_STORES
             if constexpr (kWide) wide = CanvasWiden(start);
 #endif
         }
-        uint16_t* p = pixels + it->base;
+        const uint32_t base = at.base;
+        uint16_t* p = pixels + base;
         uint64_t bits = it->bits;
         if (shown != nullptr) {
             // A note's word had its kept pixels cleared when its first note of the frame
             // was chained (or when the notes began to be kept, all of them).
-            shown[it->word] &= ~bits;
-            bits &= ~kept[it->word];
+            shown[at.word] &= ~bits;
+            bits &= ~kept[at.word];
         }
 #ifdef ZV_CANVAS_MASKED_STORES
         if constexpr (kWide) {
@@ -1564,7 +1591,7 @@ inline void WCanvas::BlendBoxesOverWith() {
         }
 #endif
 #ifdef __SSE2__
-        if (lanesOn && it->base + 64 <= size) {
+        if (lanesOn && base + 64 <= size) {
             while (bits != 0) {
                 const int q = __builtin_ctzll(bits) >> 3;
                 const unsigned byte = static_cast<unsigned>(bits >> (8 * q)) & 0xFF;

@@ -621,15 +621,27 @@ private:
     size_t partialCount_ = 0;  // pixels left partly covered in the open frame (upper bound)
     // Translucent boxes of one colour over pixels nothing had reached when they were drawn,
     // in draw order: blended over the finished picture when the frame ends. bits: the
-    // pixels base..base+63 (a row's state word) the box lies over.
+    // pixels of a row's state word the box lies over. Sixteen bytes, as a frame of many
+    // small shadows pushes tens of thousands of them.
     struct BoxOver {
         uint64_t bits;
-        uint32_t base;       // the pixel of bit 0 (a canvas has fewer than 2^32 pixels)
-        uint32_t word;       // the state word, as in cov_
-        uint16_t colour, a;  // a: 1..255 of 256
+        uint32_t spot;  // row << 16 | the word in the row (a canvas is at most 16384 wide and high)
+        uint32_t key;   // colour | a << 16, a: 1..255 of 256
     };
+    static uint32_t NoteSpot(uint32_t row, uint32_t wd) { return row << 16 | wd; }
+    static uint32_t NoteKey(uint16_t colour, uint16_t a) { return colour | static_cast<uint32_t>(a) << 16; }
+    uint32_t SpotWord(uint32_t spot) const { return (spot >> 16) * static_cast<uint32_t>(words_) + (spot & 0xFFFF); }
     static constexpr uint32_t kNoNote = UINT32_MAX;
-    std::vector<BoxOver> boxesOver_;
+    // The notes of a frame in one block that is kept from frame to frame (grown by doubling,
+    // out of line), with the word's next note of each (links) in a block of the same size:
+    // a note is pushed without any size bookkeeping but its count.
+    struct NoteBlock {
+        std::unique_ptr<BoxOver[]> boxes;
+        std::unique_ptr<uint32_t[]> links;
+        uint32_t count = 0, capacity = 0;
+    };
+    NoteBlock now_, before_;
+    [[gnu::noinline]] void GrowNotes();
     void BlendBoxesOverLocked();
     // Its loop; kWide: 32 pixels a step with masked loads and stores (BlendBoxesOverWide).
     template <bool kWide>
@@ -679,83 +691,83 @@ private:
     WordNotes& NotesNow(size_t word) { return notes_[word].side[noteFrame_ & 1]; }
     const WordNotes& NotesNow(size_t word) const { return notes_[word].side[noteFrame_ & 1]; }
     const WordNotes& NotesBefore(size_t word) const { return notes_[word].side[~noteFrame_ & 1]; }
-    std::vector<BoxOver> boxesBefore_;
-    // The word's note drawn after each note (kNoNote: none), by the note's place in
-    // boxesOver_ (boxesBefore_). Kept apart from the notes: a note pushed writes the link
-    // of its word's note before it, mostly drawn long before, and four bytes a note keep
-    // that write in the cache.
-    std::vector<uint32_t> linksNow_, linksBefore_;
+    // The word's note drawn after each note (kNoNote: none) is the note block's links: kept
+    // apart from the notes, as a note pushed writes the link of its word's note before it,
+    // mostly drawn long before, and four bytes a note keep that write in the cache.
     std::vector<uint64_t> backdropBoxed_, boxKept_;
     // The open frame's number in notes_; the cleared notes (frame 0) are neither this
     // frame's nor the one before's.
     static constexpr uint32_t kFirstNoteFrame = 2;
     uint32_t noteFrame_ = kFirstNoteFrame;
-    // A one-colour box's fresh pixels of a state word (base: the pixel of its bit 0): they
+    // A one-colour box's fresh pixels of a state word (spot: its row and place in the row): they
     // join the last note when it is the same box on the same word (the runs of one row of a
     // sprite), else they are pushed as a note of their own and chained to their word.
-    [[gnu::always_inline]] void NoteBox(uint32_t word, uint32_t base, uint64_t bits, uint16_t colour, uint16_t a) {
-        if (!boxesOver_.empty()) {
-            BoxOver& last = boxesOver_.back();
-            if (last.base == base && last.colour == colour && last.a == a && (last.bits & bits) == 0) {
+    [[gnu::always_inline]] void NoteBox(uint32_t word, uint32_t spot, uint64_t bits, uint16_t colour, uint16_t a) {
+        const uint32_t key = NoteKey(colour, a);
+        uint32_t at = now_.count;
+        if (at != 0) {
+            BoxOver& last = now_.boxes[at - 1];
+            if (last.spot == spot && last.key == key && (last.bits & bits) == 0) {
                 last.bits |= bits;
-                JoinLastBoxNote(word, bits);
+                JoinLastBoxNote(word, at - 1, bits);
                 return;
             }
         }
-        // The growth stays out of line, so the push inlines into the callers' loops.
-        if (boxesOver_.size() == boxesOver_.capacity()) [[unlikely]]
-            boxesOver_.reserve(std::max<size_t>(64, 2 * boxesOver_.capacity()));
-        boxesOver_.push_back({bits, base, word, colour, a});
-        ChainBoxNote(word, bits, colour, a);
+        if (at == now_.capacity) [[unlikely]]
+            GrowNotes();
+        now_.boxes[at] = {bits, spot, key};
+        now_.count = at + 1;
+        ChainBoxNote(word, at, bits, key);
     }
     // A frame is mostly drawn as the one before, and a word's first note of a frame would
     // wait on its record coming from memory: the word of the frame before's note
     // kNotesAhead on from the one pushed is fetched meanwhile, and that frame's notes and
     // links, read in their order, from kStreamAhead on.
     static constexpr uint32_t kNotesAhead = 12, kStreamAhead = 48;
-    // Chains the note just pushed (the last of boxesOver_) to its word; the note's fields
-    // are passed, not read back from the store just made.
-    [[gnu::always_inline]] void ChainBoxNote(uint32_t word, uint64_t bits, uint16_t colour, uint16_t a) {
+    // Chains note `at` (just pushed) to its word; the note's fields are passed, not read
+    // back from the store just made.
+    [[gnu::always_inline]] void ChainBoxNote(uint32_t word, uint32_t at, uint64_t bits, uint32_t key) {
         if (notes_.empty()) return;
-        const uint32_t at = static_cast<uint32_t>(boxesOver_.size() - 1);
-        if (at + kStreamAhead < boxesBefore_.size()) __builtin_prefetch(&boxesBefore_[at + kStreamAhead]);
-        if (at + kStreamAhead < linksBefore_.size()) __builtin_prefetch(&linksBefore_[at + kStreamAhead]);
-        if (at + kNotesAhead < boxesBefore_.size())
-            __builtin_prefetch(&notes_[boxesBefore_[at + kNotesAhead].word], 1);
-        WordNotes& n = NotesNow(word);
-        if (linksNow_.size() < at) linksNow_.resize(at, kNoNote);
-        linksNow_.push_back(kNoNote);
+        const BoxOver* before = before_.boxes.get();
+        const uint32_t* beforeLinks = before_.links.get();
+        const uint32_t beforeCount = before_.count;
+        WordNotesPair* pairs = notes_.data();
+        if (at + kStreamAhead < beforeCount) {
+            __builtin_prefetch(&before[at + kStreamAhead]);
+            __builtin_prefetch(&beforeLinks[at + kStreamAhead]);
+        }
+        if (at + kNotesAhead < beforeCount) __builtin_prefetch(&pairs[SpotWord(before[at + kNotesAhead].spot)], 1);
+        const uint32_t frame = noteFrame_;
+        WordNotes& n = pairs[word].side[frame & 1];
+        uint32_t* links = now_.links.get();
+        links[at] = kNoNote;
         uint32_t cursor;
-        if (n.frame != noteFrame_) {
-            const WordNotes& before = NotesBefore(word);
-            cursor = before.frame == noteFrame_ - 1 ? before.first : kDiffers;
+        if (n.frame != frame) {
+            const WordNotes& was = pairs[word].side[~frame & 1];
+            cursor = was.frame == frame - 1 ? was.first : kDiffers;
             // The same word a row below mostly comes soon after (the rows of a sprite or box).
-            if (word + words_ < notes_.size()) __builtin_prefetch(&notes_[word + words_], 1);
+            if (word + words_ < notes_.size()) __builtin_prefetch(&pairs[word + words_], 1);
             n.all = bits;
             n.first = at;
-            n.frame = noteFrame_;
+            n.frame = frame;
             boxKept_[word] = 0;
         } else {
             cursor = n.diff == 0 ? n.cursor : kDiffers;
-            linksNow_[n.last] = at;
+            links[n.last] = at;
             n.all |= bits;
         }
         n.last = at;
-        if (cursor < kDiffers) {
-            const BoxOver& b = boxesBefore_[cursor];
-            if (b.colour == colour && b.a == a) {
-                n.diff = b.bits ^ bits;
-                n.cursor = linksBefore_[cursor];
-                return;
-            }
+        if (cursor < kDiffers && before[cursor].key == key) {
+            n.diff = before[cursor].bits ^ bits;
+            n.cursor = beforeLinks[cursor];
+            return;
         }
         n.cursor = kDiffers;
         n.diff = 0;
     }
-    // The last note took more pixels of its word.
-    void JoinLastBoxNote(uint32_t word, uint64_t bits) {
+    // The last note (at) took more pixels of its word.
+    void JoinLastBoxNote(uint32_t word, uint32_t at, uint64_t bits) {
         if (notes_.empty()) return;
-        const uint32_t at = static_cast<uint32_t>(boxesOver_.size() - 1);
         WordNotes& n = NotesNow(word);
         if (n.frame == noteFrame_ && n.last == at) {
             n.all |= bits;
