@@ -824,6 +824,38 @@ TEST(CanvasSpans, ShadowsMovingOverTheGroundShowTheSamePictureAsPixelByPixel) {
     }
 }
 
+// Frames of thousands of notes (each pixel of a soft edge its own), each frame more than
+// the storage two frames before took, then the same again and fewer, over a ground that
+// stays: the storage grows while the frame is compared with the one before, and every
+// picture equals drawing the frame pixel by pixel.
+TEST(CanvasSpans, FramesOfMoreNotesThanTheFramesBeforeBlendAsPixelByPixel) {
+    constexpr int w = 700, h = 24;
+    WCanvas ground(w, h);
+    PaintGround(ground);
+    const uint16_t shade = Rgb565(10, 10, 20);
+    struct Frame {
+        int rows, x;
+    };
+    const Frame frames[] = {{1, 5}, {4, 5}, {8, 5}, {16, 5}, {16, 5}, {16, 6}, {8, 6}, {2, 60}, {20, 60}, {20, 60}};
+    WCanvas fast(w, h), single(w, h);
+    for (size_t f = 0; f < std::size(frames); ++f) {
+        SCOPED_TRACE(testing::Message() << "frame " << f);
+        const std::vector<BoxLayer> layers = {
+            {BoxLayer::kBox, 0, 0, 90, 3, 100, shade},
+            {BoxLayer::kSoftEdge, frames[f].x, 2, 640, frames[f].rows, 40, Rgb565(240, 240, 200)},
+            {BoxLayer::kBoxAsRows, 100, 1, 500, h - 2, 100, shade},
+        };
+        ExpectSamePixelsBothWays(fast, single, [&](WCanvas& c) {
+            for (const BoxLayer& l : layers) {
+                BoxLayerObject o(l);
+                c.SetPos(0, 0)->Draw(&o, 0);
+            }
+            c.SetPos(0, 0)->Draw(&ground, 0);
+        });
+        if (HasFatalFailure()) return;
+    }
+}
+
 // A row with an alpha plane whose inside is opaque (a round map, a portrait) draws the
 // pixels of drawing it pixel by pixel: stretches of opaque pixels of every length, at the
 // row's ends and across the clip, over untouched, covered and partly covered pixels.
