@@ -142,8 +142,7 @@ int ArmCooldowns(SkillBook& book) {
             for (int place = 0; place < SkillRowTable::kPlaces; ++place) {
                 SkillEntry& e = t->entries[row][place];
                 e.id = 5100 + row * 100 + place + 1;
-                e.pendingCooldown = 3600000;
-                e.readyTime = place % 2 != 0 ? now + 3600000 : 0;
+                book.SetCooldown(e, 3600000, place % 2 != 0 ? now + 3600000 : 0);
                 ++armed;
             }
     return armed;

@@ -187,8 +187,7 @@ void GameScreen::PrepareFull() {
     const uint32_t now = timeGetTime();
     for (int k = 0; k < benchload::kHudSkills; ++k) {
         SkillEntry& e = skills->profession.entries[0][k];
-        e.pendingCooldown = 30000;
-        e.readyTime = now + 1000 + static_cast<uint32_t>((frame * 97 + k * 2900) % 28000);
+        skills->SetCooldown(e, 30000, now + 1000 + static_cast<uint32_t>((frame * 97 + k * 2900) % 28000));
     }
 }
 

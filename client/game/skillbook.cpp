@@ -1,6 +1,9 @@
 #include "game/skillbook.h"
 
 #include <algorithm>
+#include <bit>
+#include <cassert>
+#include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -149,13 +152,18 @@ void SkillBook::RemoveSkill(int32_t id) {
             }
         return;
     }
-    for (SkillRowTable* table : {&profession, &life}) {
+    for (int t = 0; t < 2; ++t) {
+        SkillRowTable* table = t == 0 ? &profession : &life;
         for (int row = 0; row < SkillRowTable::kRows; ++row) {
             for (int place = 0; place < SkillRowTable::kPlaces; ++place) {
                 if (table->entries[row][place].id != id) continue;
                 for (int p = place; p + 1 < SkillRowTable::kPlaces; ++p)
                     table->entries[row][p] = table->entries[row][p + 1];
                 table->entries[row][SkillRowTable::kPlaces - 1] = SkillEntry();
+                // The marks of the places after it move down with their entries.
+                uint16_t& marks = cooling_[t][row];
+                const uint16_t below = static_cast<uint16_t>((1u << place) - 1u);
+                marks = static_cast<uint16_t>((marks & below) | ((marks >> (place + 1)) << place));
                 const int slot = shortcuts.FirstBoundTo(id);
                 if (slot >= 0) {
                     ShortcutSlot* s = shortcuts.At(slot);
@@ -175,10 +183,7 @@ bool SkillBook::StoreInRow(SkillRowTable& table, int row, bool lifeTable, int32_
     // starts at once.
     const auto take = [&](SkillEntry& e) {
         e.targetMode = mode;
-        if (extra > 0) {
-            e.pendingCooldown = CooldownMs(extra, cooldown);
-            e.readyTime = 0;
-        }
+        if (extra > 0) SetCooldown(e, CooldownMs(extra, cooldown));
         e.cooldownSeconds = cooldown;
         StoreName(e.name, sizeof e.name, name);
     };
@@ -187,22 +192,17 @@ bool SkillBook::StoreInRow(SkillRowTable& table, int row, bool lifeTable, int32_
         if (!lifeTable) {
             // Mode 255 only starts the cooldown; the record's cooldown field adds to it.
             if (mode == 255) {
-                e.pendingCooldown = CooldownMs(e.cooldownSeconds, cooldown);
-                e.readyTime = 0;
+                SetCooldown(e, CooldownMs(e.cooldownSeconds, cooldown));
                 return true;
             }
             e.targetMode = mode;
             e.cooldownSeconds = cooldown;
-            e.pendingCooldown = extra > 0 ? CooldownMs(extra, cooldown) : 0;
-            e.readyTime = 0;
+            SetCooldown(e, extra > 0 ? CooldownMs(extra, cooldown) : 0);
             StoreName(e.name, sizeof e.name, name);
             return true;
         }
         if (mode == -1) {
-            if (e.pendingCooldown == 0) {
-                e.pendingCooldown = CooldownMs(e.cooldownSeconds, cooldown);
-                e.readyTime = 0;
-            }
+            if (e.pendingCooldown == 0) SetCooldown(e, CooldownMs(e.cooldownSeconds, cooldown));
             return true;
         }
         take(e);
@@ -284,6 +284,7 @@ void SkillBook::UpdateSkill(const SkillFamilyRecord& family) {
     if (row < 0) return;
     SetRowHeader(profession, row, id, level, value, name);
     for (SkillEntry& e : profession.entries[row]) e = SkillEntry();
+    cooling_[0][row] = 0;
     if (row > profession.highest) profession.highest = row;
     profession.RecomputeScrollRange();
 }
@@ -303,6 +304,7 @@ void SkillBook::SetLifeSkill(const SkillFamilyRecord& skill) {
     if (row < 0 || IsFilteredLifeSkill(name)) return;
     SetRowHeader(life, row, id, level, value, name);
     for (SkillEntry& e : life.entries[row]) e = SkillEntry();
+    cooling_[1][row] = 0;
     if (row > life.highest) life.highest = row;
     life.RecomputeScrollRange();
 }
@@ -322,6 +324,7 @@ void SkillBook::SetLifeSkillEntry(int32_t id, const char* name, const char* text
     if (craftLink != -1) life.craftLinks[row] = craftLink;
     if (fresh) {
         for (SkillEntry& e : life.entries[row]) e = SkillEntry();
+        cooling_[1][row] = 0;
         if (row > life.highest) life.highest = row;
         life.RecomputeScrollRange();
     }
@@ -342,6 +345,11 @@ void CloseRowGap(SkillRowTable& t, int row) {
     t.ClearRow(SkillRowTable::kRows - 1);
 }
 
+// The cooling marks follow the rows CloseRowGap moved; the last row keeps its entries.
+void CloseMarkGap(uint16_t (&marks)[SkillRowTable::kRows], int row) {
+    for (int r = row; r + 1 < SkillRowTable::kRows; ++r) marks[r] = marks[r + 1];
+}
+
 }  // namespace
 
 void SkillBook::RemoveFamily(int32_t id) {
@@ -350,12 +358,14 @@ void SkillBook::RemoveFamily(int32_t id) {
     shortcuts.ForgetRow(row);
     shortcuts.RowMovedUp(row);
     CloseRowGap(profession, row);
+    CloseMarkGap(cooling_[0], row);
 }
 
 void SkillBook::RemoveLifeSkill(int32_t id) {
     const int row = life.RowOf(id);
     if (row < 0 || id == 0) return;
     CloseRowGap(life, row);
+    CloseMarkGap(cooling_[1], row);
     // The highlight stays with the profession it marked; a removed one leaves no row chosen
     // rather than passing to the row that moved up into its place.
     if (life.selected == row)
@@ -425,19 +435,58 @@ void SkillBook::StartSkillCooldown(int32_t skillId) {
 
 void SkillBook::UpdateCooldowns() { UpdateCooldowns(timeGetTime()); }
 
+bool SkillBook::PlaceOf(const SkillEntry& e, int* table, int* row, int* place) const {
+    constexpr int kAll = SkillRowTable::kRows * SkillRowTable::kPlaces;
+    for (int t = 0; t < 2; ++t) {
+        const SkillEntry* first = &(t == 0 ? profession : life).entries[0][0];
+        // std::less orders pointers into different objects too.
+        if (std::less<const SkillEntry*>()(&e, first) || !std::less<const SkillEntry*>()(&e, first + kAll)) continue;
+        const int k = static_cast<int>(&e - first);
+        *table = t;
+        *row = k / SkillRowTable::kPlaces;
+        *place = k % SkillRowTable::kPlaces;
+        return true;
+    }
+    return false;
+}
+
+void SkillBook::SetCooldown(SkillEntry& e, uint32_t pendingMs, uint32_t readyTime) {
+    e.pendingCooldown = pendingMs;
+    e.readyTime = readyTime;
+    int t = 0, row = 0, place = 0;
+    if (pendingMs != 0 && PlaceOf(e, &t, &row, &place)) cooling_[t][row] |= static_cast<uint16_t>(1u << place);
+}
+
+void SkillBook::CheckCoolingMarks() const {
+#ifndef NDEBUG
+    for (int t = 0; t < 2; ++t)
+        for (int row = 0; row < SkillRowTable::kRows; ++row)
+            for (int place = 0; place < SkillRowTable::kPlaces; ++place)
+                assert((t == 0 ? profession : life).entries[row][place].pendingCooldown == 0 ||
+                       (cooling_[t][row] >> place & 1u) != 0);
+#endif
+}
+
 void SkillBook::UpdateCooldowns(uint32_t now) {
-    for (SkillRowTable* t : {&profession, &life})
-        for (auto& row : t->entries)
-            for (SkillEntry& e : row) {
-                if (e.pendingCooldown == 0) continue;
-                if (e.readyTime == 0) {
+    CheckCoolingMarks();
+    for (int t = 0; t < 2; ++t) {
+        SkillRowTable& table = t == 0 ? profession : life;
+        for (int row = 0; row < SkillRowTable::kRows; ++row) {
+            uint16_t& marks = cooling_[t][row];
+            for (unsigned left = marks; left != 0; left &= left - 1u) {
+                const int place = std::countr_zero(left);
+                SkillEntry& e = table.entries[row][place];
+                if (e.pendingCooldown != 0 && e.readyTime == 0) {
                     e.readyTime = now + e.pendingCooldown;
                     if (e.readyTime == 0) e.readyTime = 1;
-                } else if (static_cast<int32_t>(now - e.readyTime) >= 0) {
+                } else if (e.pendingCooldown != 0 && static_cast<int32_t>(now - e.readyTime) >= 0) {
                     e.pendingCooldown = 0;
                     e.readyTime = 0;
                 }
+                if (e.pendingCooldown == 0) marks = static_cast<uint16_t>(marks & ~(1u << place));
             }
+        }
+    }
 }
 
 SkillEntry* SkillBook::ShortcutEntry(int slot) {
@@ -541,6 +590,7 @@ void SkillBook::Reset() {
     profession = SkillRowTable();
     life = SkillRowTable();
     basic = BasicSkillTable();
+    std::memset(cooling_, 0, sizeof cooling_);
     dragTable = 0;
 }
 

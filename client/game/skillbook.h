@@ -17,6 +17,7 @@ struct SkillEntry {
     int32_t shortcutLink = 0;
     char description[500] = {};
     int32_t cooldownSeconds = 0;
+    // Written through SkillBook::SetCooldown only, so the step finds the entry.
     uint32_t pendingCooldown = 0;  // ms still to start or running
     uint32_t readyTime = 0;        // when the running cooldown ends; 0 not started
     int32_t manaCost = 0;
@@ -165,6 +166,10 @@ public:
     // 165 sub-type 5 into the first free category; false when none is free.
     bool SetAssistantSkillList(const AssistantSkillRecord& list);
     void StartSkillCooldown(int32_t skillId);
+    // An entry's cooldown: `pendingMs` (0: none) that starts on the next step, or runs
+    // already until `readyTime`. Entries of the profession and life tables are noted for
+    // the step; others only take the values.
+    void SetCooldown(SkillEntry& e, uint32_t pendingMs, uint32_t readyTime = 0);
     // Once a frame (the game screen's step): pending cooldowns start, finished ones end.
     void UpdateCooldowns(uint32_t now);
     void UpdateCooldowns();
@@ -227,6 +232,13 @@ private:
     void RemoveSkill(int32_t id);
     bool StoreInRow(SkillRowTable& table, int row, bool lifeTable, int32_t id, int32_t mode, int32_t cooldown,
                     int32_t extra, const char* name);
+    // Table 0 (profession) or 1 (life) and the place of an entry of theirs; false for others.
+    bool PlaceOf(const SkillEntry& e, int* table, int* row, int* place) const;
+    void CheckCoolingMarks() const;
+
+    // A bit a place for each row of the two tables, set for every entry that may have a
+    // pending or running cooldown: the step reads these instead of all 1792 entries.
+    uint16_t cooling_[2][SkillRowTable::kRows] = {};
 };
 
 // A cast of basic entry `index` by its target mode: on the selected target or the person

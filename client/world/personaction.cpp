@@ -680,11 +680,11 @@ void Person::Update(WCanvas*, int frameMs) {
     }
 
     const bool own = this == OwnPerson;
-    const uint32_t now = timeGetTime();
     const int s = endSlack;
     const int inc = frameMs > 0 ? frameMs * 300 / 1000 : 10;
 
-    if (status == kStateCombat && if_die == 0 && cloth != 99 && now - status_time > kCombatStanceMs) {
+    // The clock is read only for a combat stance, not for every person every frame.
+    if (status == kStateCombat && if_die == 0 && cloth != 99 && timeGetTime() - status_time > kCombatStanceMs) {
         status = kStateStanding;
         if (InFigureTest(*this)) {
             AppearanceDiagnostics().testState = 1;

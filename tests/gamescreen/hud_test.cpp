@@ -432,8 +432,7 @@ TEST_F(HudScreen, BarShowsTheCooldownOfTheSlotsEntryOnTheDrivenClock) {
     SkillEntry& e = skills.profession.entries[0][0];
     e.id = 5102;
     e.cooldownSeconds = 2;
-    e.pendingCooldown = 10000;
-    e.readyTime = clock_.Now() + 10000;
+    skills.SetCooldown(e, 10000, clock_.Now() + 10000);
     ASSERT_EQ(skills.ShortcutEntry(0), &e);
     clock_.Advance(1000);
     CooldownOverlay o = SkillCooldownOverlay(timeGetTime(), e);
@@ -458,7 +457,7 @@ TEST_F(HudScreen, BarDrawsTheSameTwiceAndItsCooldownEndsOnTheSameFrameStep) {
     SkillEntry& e = skills.profession.entries[0][0];
     e.id = 5102;
     e.cooldownSeconds = 0;
-    e.pendingCooldown = 1000;
+    skills.SetCooldown(e, 1000);
     ShortcutBar& bar = Hud().shortcutBar;
     auto pixels = [&] {
         WCanvas canvas(992, 728);
@@ -484,8 +483,7 @@ TEST_F(HudScreen, BarDrawsTheSameTwiceAndItsCooldownEndsOnTheSameFrameStep) {
     EXPECT_EQ(cooling.back(), 30);
     // A hidden screen draws nothing, and nothing of its windows moves.
     game_->Show(false);
-    e.pendingCooldown = 1000;
-    e.readyTime = 0;
+    skills.SetCooldown(e, 1000);
     const int32_t highlight = bar.HighlightFrame();
     game_->StepFrame();
     EXPECT_EQ(bar.HighlightFrame(), highlight);

@@ -178,10 +178,10 @@ TEST_F(SkillCast, ShortcutChecksRefuseOrDeferTheCast) {
     Person* far = Add(0x30, 110, 100);
     SkillEntry& e = Bind(0, 0, 5101, 3);
     // Each refusal sends nothing.
-    e.pendingCooldown = 5000;
+    game_->skills.SetCooldown(e, 5000);
     game_->UseSkill(0);
     EXPECT_TRUE(Commands().empty()) << "cooldown running";
-    e.pendingCooldown = 0;
+    game_->skills.SetCooldown(e, 0);
     e.nextCastTime = kSkillCastStart + 500;
     game_->UseSkill(0);
     EXPECT_TRUE(Commands().empty()) << "next cast time ahead";
@@ -292,10 +292,10 @@ TEST_F(SkillCast, ShortcutBarPressesUseSlotsAtMostOnceASecondAndSetAutoCast) {
 TEST_F(SkillCast, TeleportSkillsAskForThePlayerNumberOnceReady) {
     hero_.RecentPlayerIds = {8, 35};
     SkillEntry& e = Bind(3, 0, 4091, 1);
-    e.pendingCooldown = 3000;
+    game_->skills.SetCooldown(e, 3000);
     game_->UseSkill(3);
     EXPECT_EQ(game_->windows.Find<AnswerWnd>(), nullptr) << "a running cooldown asks nothing";
-    e.pendingCooldown = 0;
+    game_->skills.SetCooldown(e, 0);
     game_->UseSkill(3);
     screen().Draw(nullptr);  // the next frame shows the prompt
     AnswerWnd* prompt = game_->windows.Find<AnswerWnd>();

@@ -533,8 +533,7 @@ TEST_F(GameScreenDispatchTest, LeavingHeroModeCutsTheExtraCooldownPhaseOfSkill90
     SkillEntry& e = game_->skills.profession.entries[0][0];
     e.id = 9000;
     e.cooldownSeconds = 10;
-    e.pendingCooldown = 30000;
-    e.readyTime = clock.Now() + 30000;
+    game_->skills.SetCooldown(e, 30000, clock.Now() + 30000);
     Attribute(HeroAttribute::kHeroMode, Payload().u8(1));
     EXPECT_EQ(e.readyTime, clock.Now() + 30000);
     Attribute(HeroAttribute::kHeroMode, Payload().u8(0));

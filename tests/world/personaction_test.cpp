@@ -106,6 +106,33 @@ TEST_F(PersonAction, TurnsFollowedByAnAttackStartInOneUpdate) {
     EXPECT_EQ(p->action, kStateStanding);
 }
 
+// The combat stance ends on the first update more than 4999 ms after the attack began,
+// for a living figure only.
+TEST_F(PersonAction, TheCombatStanceEndsOnTheFirstUpdatePastItsTime) {
+    struct Case {
+        uint32_t after;
+        bool dead;
+        int status;
+    };
+    const Case cases[] = {{4999, false, kStateCombat}, {5000, false, kStateStanding}, {60000, true, kStateDead}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.after);
+        clock_.Set(100000);
+        Person* p = Place(PlayerRecord(7, 50, 50), 7);
+        ASSERT_NE(p, nullptr);
+        p->QueueAction(p->weapon + ActionCode::kAttack, 0);
+        p->Update(nullptr, 0);
+        ASSERT_EQ(p->status, kStateCombat);
+        for (int i = 0; i < 30; ++i) p->Update(nullptr, 0);  // the attack plays out on a still clock
+        EXPECT_EQ(p->status, kStateCombat);
+        p->if_die = c.dead ? 1 : 0;
+        clock_.Advance(c.after);
+        p->Update(nullptr, 0);
+        EXPECT_EQ(p->status, c.status);
+        RemovePersonFromView(p);
+    }
+}
+
 TEST_F(PersonAction, AnAttackOnATargetThatLeftIsSkipped) {
     Person* p = Place(PlayerRecord(7, 50, 50), 7);
     Person* t = Place(PlayerRecord(8, 52, 50), 8);

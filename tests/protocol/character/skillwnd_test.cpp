@@ -295,6 +295,154 @@ TEST_F(SkillBookTest, CooldownsStartOnTheNextFrameAndEnd) {
     EXPECT_EQ(e.readyTime, 0u);
 }
 
+// The step visits only entries it was told of; a cooldown keeps its start and end frames
+// when its entry moves (a skill or a family taken away before it), when a stale place is
+// refilled after a reset or a removal, and in either table.
+TEST_F(SkillBookTest, CooldownsKeepTheirFramesWhenTheirEntriesMove) {
+    struct Case {
+        const char* what;
+        std::vector<std::vector<uint8_t>> before;  // fed, then one step
+        std::vector<std::vector<uint8_t>> after;   // fed after that step
+        bool reset;                                // a lost connection between them
+        int32_t skill;                             // the skill whose cooldown is watched
+        int startFrame, endFrame;                  // -1: none
+    };
+    constexpr int kFrameMs = 33;
+    const std::vector<uint8_t> twoFamilies[] = {Family83(5100, 1, 0, "f"), Skill80(5101, 1, 2, 0, "a"),
+                                                Skill80(5102, 1, 2, 0, "b"), Family83(5200, 1, 0, "g"),
+                                                Skill80(5201, 1, 2, 0, "c"), Skill80(5202, 1, 2, 0, "d")};
+    auto with = [&](std::initializer_list<std::vector<uint8_t>> more) {
+        std::vector<std::vector<uint8_t>> v(std::begin(twoFamilies), std::end(twoFamilies));
+        v.insert(v.end(), more);
+        return v;
+    };
+    const std::vector<uint8_t> dropFamily5100 = Record(MessageType::kSkillUpdate).I32(65535).I32(5100).I32(0).Short();
+    const Case cases[] = {
+        // 1 s extra + 2 s cooldown: started on the step before the first frame, ended 3000 ms on
+        // (frame 91: 91 x 33 = 3003).
+        {"in place", with({Skill80(5202, 1, 2, 1, "d")}), {}, false, 5202, -1, 91},
+        {"its family's row moves up while it runs", with({Skill80(5202, 1, 2, 1, "d")}), {dropFamily5100}, false,
+         5202, -1, 91},
+        {"a skill before it in the row is taken away", with({Skill80(5202, 1, 2, 1, "d")}),
+         {Skill80(-1, 5201, 0, 0, "")}, false, 5202, -1, 91},
+        {"it waits to start while its row moves", with({}),
+         {Skill80(5202, 1, 2, 1, "d"), dropFamily5100}, false, 5202, 0, 91},
+        {"a moved-down place gets a fresh cooldown", with({Skill80(5202, 1, 2, 1, "d")}),
+         {Skill80(-1, 5202, 0, 0, ""), Skill80(5203, 1, 2, 2, "e")}, false, 5203, 0, 122},
+        {"the moved-up row's old place is refilled", with({Skill80(5202, 1, 2, 1, "d")}),
+         {dropFamily5100, Family83(5300, 1, 0, "h"), Skill80(5301, 1, 2, 0, "w"), Skill80(5302, 1, 2, 0, "x"),
+          Skill80(5302, 255, 0, 0, "x")},
+         false, 5302, 0, 61},
+        {"taken away while it runs", with({Skill80(5202, 1, 2, 1, "d")}), {Skill80(-1, 5202, 0, 0, "")}, false,
+         5202, -1, -1},
+        {"a reset ends it; a cooldown after the reset runs its own time",
+         with({Skill80(5202, 1, 2, 1, "d")}),
+         {Family83(5200, 1, 0, "g"), Skill80(5201, 1, 2, 0, "c"), Skill80(5202, 1, 2, 0, "d"),
+          Skill80(5202, 255, 0, 0, "d")},
+         true, 5202, 0, 61},
+        {"a life skill's row moves up", {Life85(700, 1, 0, "甲"), Life85(7000, 1, 0, "乙"), Skill80(7001, 1, 2, 1, "e")},
+         {Record(MessageType::kSkillUpdate).I32(65535).I32(700).I32(0).Short()}, false, 7001, -1, 91},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Skills().Reset();
+        for (const auto& r : c.before) Feed(r);
+        Skills().UpdateCooldowns();
+        if (c.reset) Skills().Reset();
+        for (const auto& r : c.after) Feed(r);
+        const auto running = [&] {
+            SkillPlace place;
+            if (!Skills().FindSkill(c.skill, &place)) return false;
+            const SkillEntry* e = Skills().TableEntry(place.table, place.category, place.entry);
+            return e->pendingCooldown != 0 && e->readyTime != 0;
+        };
+        int started = -1, ended = -1;
+        bool wasRunning = running();
+        for (int frame = 0; frame < 150; ++frame) {
+            Skills().UpdateCooldowns();
+            const bool now = running();
+            if (now && !wasRunning && started < 0) started = frame;
+            if (!now && wasRunning && ended < 0) ended = frame;
+            wasRunning = now;
+            clock_.Advance(kFrameMs);
+        }
+        EXPECT_EQ(started, c.startFrame);
+        EXPECT_EQ(ended, c.endFrame);
+        // Nothing else in the tables cools down.
+        for (int table = 0; table < 2; ++table)
+            for (int row = 0; row < SkillRowTable::kRows; ++row)
+                for (int place = 0; place < SkillRowTable::kPlaces; ++place) {
+                    const SkillEntry* e = Skills().TableEntry(table, row, place);
+                    EXPECT_EQ(e->pendingCooldown, 0u) << table << " " << row << " " << place;
+                }
+    }
+}
+
+// Random records, removals and resets on the driven clock: every entry's cooldown after
+// each step is what a step over every entry of both tables leaves.
+TEST_F(SkillBookTest, RandomRecordsLeaveTheCooldownsOfAStepOverEveryEntry) {
+    auto reference = std::make_unique<SkillBook>();
+    SkillBook& book = Skills();
+    book.Reset();
+    const auto stepAll = [](SkillBook& b, uint32_t now) {
+        for (SkillRowTable* t : {&b.profession, &b.life})
+            for (auto& row : t->entries)
+                for (SkillEntry& e : row) {
+                    if (e.pendingCooldown == 0) continue;
+                    if (e.readyTime == 0) {
+                        e.readyTime = now + e.pendingCooldown;
+                        if (e.readyTime == 0) e.readyTime = 1;
+                    } else if (static_cast<int32_t>(now - e.readyTime) >= 0) {
+                        e.pendingCooldown = 0;
+                        e.readyTime = 0;
+                    }
+                }
+    };
+    win::srand(7);
+    const int32_t families[] = {5100, 5200, 5300};
+    const int32_t lifeRows[] = {700, 800};
+    int cooling = 0;
+    for (int frame = 0; frame < 1500; ++frame) {
+        const int what = win::rand() % 40;
+        for (SkillBook* b : {&book, reference.get()}) {
+            win::srand(static_cast<unsigned>(frame * 31 + 1));  // both books draw the same
+            const int32_t family = families[win::rand() % 3];
+            const int32_t lifeRow = lifeRows[win::rand() % 2];
+            SkillRecord skill;
+            const bool toLife = win::rand() % 3 == 0;
+            skill.id = (toLife ? lifeRow * 10 : family) + 1 + win::rand() % 5;
+            skill.mode = win::rand() % 6 == 0 ? (toLife ? -1 : 255) : 1;
+            skill.cooldown = win::rand() % 3;
+            skill.extra = win::rand() % 2;
+            SkillFamilyRecord row;
+            switch (what) {
+            case 0: row.id = family; b->UpdateSkill(row); break;
+            case 1: row.id = lifeRow * 10; b->SetLifeSkill(row); break;
+            case 2: b->RemoveFamily(family); break;
+            case 3: b->RemoveLifeSkill(lifeRow * 10); break;
+            case 4: skill.mode = skill.id; skill.id = -1; b->SetSkillData(skill); break;
+            case 5: if (win::rand() % 8 == 0) b->Reset(); break;
+            default: if (what < 20) b->SetSkillData(skill); break;
+            }
+        }
+        win::srand(static_cast<unsigned>(frame * 17 + 5));
+        book.UpdateCooldowns(clock_.Now());
+        stepAll(*reference, clock_.Now());
+        for (int table = 0; table < 2; ++table)
+            for (int row = 0; row < SkillRowTable::kRows; ++row)
+                for (int place = 0; place < SkillRowTable::kPlaces; ++place) {
+                    const SkillEntry& a = *book.TableEntry(table, row, place);
+                    const SkillEntry& r = *reference->TableEntry(table, row, place);
+                    ASSERT_EQ(a.id, r.id) << "frame " << frame;
+                    ASSERT_EQ(a.pendingCooldown, r.pendingCooldown) << "frame " << frame;
+                    ASSERT_EQ(a.readyTime, r.readyTime) << "frame " << frame;
+                    cooling += a.pendingCooldown != 0 ? 1 : 0;
+                }
+        clock_.Advance(static_cast<uint32_t>(win::rand() % 400));
+    }
+    EXPECT_GT(cooling, 1000) << "the run cools entries down";
+}
+
 TEST_F(SkillBookTest, StartSkillCooldownCutsTheExtraPhase) {
     FamilyOf({5101});
     Feed(Skill80(5101, 1, 10, 20, "a"));

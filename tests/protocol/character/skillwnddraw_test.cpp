@@ -125,7 +125,7 @@ TEST_F(SkillWindowTest, ARightPressCastsWhatCanBeCast) {
     EXPECT_TRUE(Sent().empty());
     EXPECT_TRUE(w.IsVisible());
     // A skill cooling down is not cast.
-    w.skills.profession.entries[0][0].pendingCooldown = 3000;
+    w.skills.SetCooldown(w.skills.profession.entries[0][0], 3000);
     w.OnRButtonDown(0, Cell(0));
     EXPECT_TRUE(Sent().empty());
     // The life-skill tab casts the life row's entry, whatever the profession tab chose.
@@ -173,8 +173,7 @@ TEST_F(SkillWindowTest, EachTabDraws) {
     for (SkillEntry& e : w.skills.profession.entries[0])
         if (e.id != 0) e.icon = TheSkillIconCache().IconOf(e.id);
     SetSkillDescriptionText(5100, "剑术：以剑为主的招式。");
-    w.skills.profession.entries[0][1].pendingCooldown = 14000;
-    w.skills.profession.entries[0][1].readyTime = timeGetTime() + 12000;
+    w.skills.SetCooldown(w.skills.profession.entries[0][1], 14000, timeGetTime() + 12000);
     for (int tab : {SkillWnd::kProfessionTab, SkillWnd::kLifeTab, SkillWnd::kBasicTab}) {
         w.SelectTab(tab);
         WCanvas canvas(800, 600);
