@@ -245,13 +245,26 @@ void WComposedSprite::DrawFunc(WDrawTarget& t, int x, int y, int style) const {
     if (!banks_.empty()) DrawOver(t, x, y, banks_.data());
 }
 
+int WComposedSprite::UsedColours(const uint16_t* palettes, uint16_t* used) const {
+    const int usedCount = static_cast<int>(codeList_.size());
+    for (int i = 0; i < usedCount; ++i) used[i] = palettes[codeList_[static_cast<size_t>(i)]];
+    return usedCount;
+}
+
 void WComposedSprite::DrawOver(WDrawTarget& t, int x, int y, const uint16_t* palettes) const {
     if (x >= t.ClipX1() || y >= t.ClipY1() || x + GetW() <= t.ClipX0() || y + GetH() <= t.ClipY0()) return;
     // The colours of the codes used, when the picture numbered them.
     uint16_t used[WDrawTarget::kRegisterTable];
-    const int usedCount = static_cast<int>(codeList_.size());
-    for (int i = 0; i < usedCount; ++i) used[i] = palettes[codeList_[static_cast<size_t>(i)]];
-    if (usedCount > 0) palettes = used;
+    const int usedCount = UsedColours(palettes, used);
+    DrawTable(t, x, y, usedCount > 0 ? used : palettes, usedCount);
+}
+
+void WComposedSprite::DrawUsed(WDrawTarget& t, int x, int y, const uint16_t* used) const {
+    if (x >= t.ClipX1() || y >= t.ClipY1() || x + GetW() <= t.ClipX0() || y + GetH() <= t.ClipY0()) return;
+    DrawTable(t, x, y, used, static_cast<int>(codeList_.size()));
+}
+
+void WComposedSprite::DrawTable(WDrawTarget& t, int x, int y, const uint16_t* palettes, int usedCount) const {
     if (!solidPlaces_.empty())
         t.PutCodesMasked(x, y, GetH(), solidPlaces_.data() + kComposedPad, static_cast<size_t>(GetW()),
                          solidMasks_.data(), GetW(), palettes, usedCount);
@@ -282,5 +295,8 @@ void WComposedSprite::DrawOver(WDrawTarget& t, int x, int y, const uint16_t* pal
 
 void WComposedOver::DrawFunc(WDrawTarget& t, int x, int y, int style) const {
     (void)style;
-    picture_.DrawOver(t, x, y, palettes_);
+    if (used_)
+        picture_.DrawUsed(t, x, y, palettes_);
+    else
+        picture_.DrawOver(t, x, y, palettes_);
 }

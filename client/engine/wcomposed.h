@@ -43,6 +43,13 @@ public:
     void DrawFunc(WDrawTarget& target, int x, int y, int style) const override;
     // Over `palettes`: the colour of bank b's index i is palettes[256 * b + i].
     void DrawOver(WDrawTarget& target, int x, int y, const uint16_t* palettes) const;
+    // The colours DrawOver looks up in `palettes`, into used (room for
+    // WDrawTarget::kRegisterTable); their count, 0 when the picture uses too many codes to
+    // number them (DrawOver then reads the palettes themselves). Kept by a caller whose
+    // palettes stay as they are, they spare the next draws the look-ups.
+    int UsedColours(const uint16_t* palettes, uint16_t* used) const;
+    // DrawOver over the colours UsedColours gave (for a count above 0).
+    void DrawUsed(WDrawTarget& target, int x, int y, const uint16_t* used) const;
     WObject* Duplicate() const override { return new WComposedSprite(*this); }
     // Memory held, for the budget of a cache.
     size_t Bytes() const;
@@ -61,6 +68,9 @@ private:
         const WSprite* sprite;
         int x, y, alpha, bank;
     };
+    // The picture over a table of colours: the used colours, or the palettes themselves.
+    void DrawTable(WDrawTarget& target, int x, int y, const uint16_t* table, int tableSize) const;
+
     std::vector<Pending> pending_;  // the recording, until Finish
     // Packed picture, each colour as its code (bank * 256 + index). The opaque first
     // colours come apart (nothing else is drawn at their pixels, so they go first, all rows
@@ -84,10 +94,11 @@ private:
 };
 
 // A recording by AddCoded drawn over a set of palettes, for a canvas's Draw; both must stay
-// until drawn.
+// until drawn. With `used`, the colours are those UsedColours gave, not the palettes.
 class WComposedOver : public WObject {
 public:
-    WComposedOver(const WComposedSprite& picture, const uint16_t* palettes) : picture_(picture), palettes_(palettes) {}
+    WComposedOver(const WComposedSprite& picture, const uint16_t* palettes, bool used = false)
+        : picture_(picture), palettes_(palettes), used_(used) {}
     bool IsValid() const override { return picture_.IsValid(); }
     int GetW() const override { return picture_.GetW(); }
     int GetH() const override { return picture_.GetH(); }
@@ -97,4 +108,5 @@ public:
 private:
     const WComposedSprite& picture_;
     const uint16_t* palettes_;
+    bool used_;
 };

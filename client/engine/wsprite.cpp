@@ -51,6 +51,15 @@ struct SpriteColours {
     std::vector<WDrawTarget::BlendRun> runs;  // masked and none: every row's one-colour runs, in order
     std::vector<uint32_t> runStart;           // row r's runs are runs[runStart[r]..runStart[r + 1])
     Form form = kUndecided;        // set at the first build, from the data
+    // What a draw compares to tell whether the palette still holds the colours the decode
+    // was built over: the decode reads only the entries its data names, so a sprite of few
+    // colours compares those (index and colour, here beside the lock) and any other the
+    // copied palette from the lowest entry it reads to the highest.
+    static constexpr int kCheckedEntries = 16;
+    uint8_t checkCount = 0;        // entries listed below; 0: compare at[checkLo..checkHi)
+    uint16_t checkLo = 0, checkHi = kPalette;
+    uint8_t checkIndex[kCheckedEntries] = {};
+    uint16_t checkColour[kCheckedEntries] = {};
     bool drawn = false;            // drawn once (opaque or translucent): the next draw builds
     std::atomic<uint64_t> used{0}; // when last drawn from (the store's clock)
     size_t Bytes() const {
@@ -136,6 +145,40 @@ private:
     std::atomic<uint64_t> clock_{0};
 };
 
+// Sets what a draw compares of the palette (see SpriteColours::checkCount) from the
+// entries a decode read, over the palette copy at c.at[0..255].
+void SpriteCheckEntries(SpriteColours& c, const uint64_t (&used)[4]) {
+    int count = 0, lo = SpriteColours::kPalette, hi = 0;
+    for (int w = 0; w < 4; ++w) {
+        count += __builtin_popcountll(used[w]);
+        if (used[w] != 0) {
+            lo = std::min(lo, 64 * w + __builtin_ctzll(used[w]));
+            hi = 64 * w + 64 - __builtin_clzll(used[w]);
+        }
+    }
+    c.checkLo = static_cast<uint16_t>(std::min(lo, hi));
+    c.checkHi = static_cast<uint16_t>(hi);
+    c.checkCount = 0;
+    if (count == 0 || count > SpriteColours::kCheckedEntries) return;
+    for (int w = 0; w < 4; ++w)
+        for (uint64_t bits = used[w]; bits != 0; bits &= bits - 1) {
+            const int i = 64 * w + __builtin_ctzll(bits);
+            c.checkIndex[c.checkCount] = static_cast<uint8_t>(i);
+            c.checkColour[c.checkCount] = c.at[static_cast<size_t>(i)];
+            ++c.checkCount;
+        }
+}
+
+// True when the palette holds the colours c was built over, as far as its decode reads them.
+bool SpriteSameColours(const SpriteColours& c, const uint16_t* palette) {
+    if (c.checkCount != 0) {
+        bool same = true;
+        for (int k = 0; k < c.checkCount; ++k) same &= palette[c.checkIndex[k]] == c.checkColour[k];
+        return same;
+    }
+    return std::memcmp(c.at.data() + c.checkLo, palette + c.checkLo, (c.checkHi - c.checkLo) * sizeof(uint16_t)) == 0;
+}
+
 // Decodes rows of sprite data (checked) into c over the palette copy at c.at[0..255]: the
 // colours and masks where c.masks is sized (the masked form), the one-colour runs always.
 void SpriteDecode(SpriteColours& c, const uint8_t* data, int width, int height) {
@@ -145,6 +188,7 @@ void SpriteDecode(SpriteColours& c, const uint8_t* data, int width, int height) 
     const uint16_t* pal = c.at.data();
     c.runStart.assign(static_cast<size_t>(height) + 1, 0);
     bool solid = false;
+    uint64_t used[4] = {};  // the palette entries the data names
     for (int r = 0; r < height; ++r) {
         c.runStart[static_cast<size_t>(r)] = static_cast<uint32_t>(c.runs.size());
         const uint8_t* op = data + static_cast<uint32_t>(SpriteRead32(data + 16 + 4 * r));
@@ -155,6 +199,7 @@ void SpriteDecode(SpriteColours& c, const uint8_t* data, int width, int height) 
         const auto set = [&](uint64_t* bits, int n) {
             for (int k = px; k < px + n; ++k) bits[k >> 6] |= 1ull << (k & 63);
         };
+        const auto use = [&](uint8_t index) { used[index >> 6] |= 1ull << (index & 63); };
         const auto run = [&](int n, uint8_t index, int alpha) {
             if (n > 0 && alpha > 0)
                 c.runs.push_back({static_cast<uint16_t>(px), pal[index], static_cast<uint8_t>(n),
@@ -165,6 +210,7 @@ void SpriteDecode(SpriteColours& c, const uint8_t* data, int width, int height) 
             int n = b & 0x3F;
             switch (b >> 6) {
                 case 1:
+                    for (int k = 0; k < n; ++k) use(op[1 + k]);
                     if (masked) {
                         for (int k = 0; k < n; ++k) row[px + k] = pal[op[1 + k]];
                         set(mask, n);
@@ -173,6 +219,7 @@ void SpriteDecode(SpriteColours& c, const uint8_t* data, int width, int height) 
                     op += 1 + n;
                     break;
                 case 2:
+                    use(op[1]);
                     if (masked) {
                         std::fill(row + px, row + px + n, pal[op[1]]);
                         set(mask, n);
@@ -188,6 +235,7 @@ void SpriteDecode(SpriteColours& c, const uint8_t* data, int width, int height) 
                     if (c.translucentRows.empty() || c.translucentRows.back() != r)
                         c.translucentRows.push_back(static_cast<uint16_t>(r));
                     n = (b & 0x20) ? 1 : b & 0x1F;
+                    use(op[1]);
                     run(n, op[1], (b & 0x20) ? WSprite::LevelAlpha(b & 0x1F) : op[2]);
                     op += (b & 0x20) ? 2 : 3;
                     break;
@@ -196,6 +244,7 @@ void SpriteDecode(SpriteColours& c, const uint8_t* data, int width, int height) 
         }
     }
     c.runStart[static_cast<size_t>(height)] = static_cast<uint32_t>(c.runs.size());
+    SpriteCheckEntries(c, used);
     // Without solid runs the literal pixels are the opaque ones.
     if (!solid) std::vector<uint64_t>().swap(c.literal);
 }
@@ -248,7 +297,7 @@ const SpriteColours* SpriteColoursFor(SpriteColours& c, const uint16_t* palette,
     held = std::unique_lock<SpriteLock>(c.lock);
     SpriteColourStore& store = SpriteColourStore::Get();
     constexpr size_t kPalette = SpriteColours::kPalette;
-    if (!c.at.empty() && std::memcmp(c.at.data(), palette, kPalette * sizeof(uint16_t)) == 0) {
+    if (!c.at.empty() && SpriteSameColours(c, palette)) {
         c.used.store(store.Tick(), std::memory_order_relaxed);
         return &c;
     }
@@ -280,6 +329,10 @@ const SpriteColours* SpriteColoursFor(SpriteColours& c, const uint16_t* palette,
         std::memcpy(c.at.data(), palette, kPalette * sizeof(uint16_t));
         uint16_t* table = c.at.data() + kPalette;
         for (size_t i = 0; i < length; ++i) table[i] = c.at[data[i]];
+        // The table holds the colour of every data byte, header and run lengths included.
+        c.checkCount = 0;
+        c.checkLo = 0;
+        c.checkHi = kPalette;
     }
     c.used.store(store.Tick(), std::memory_order_relaxed);
     if (fresh) store.Add(&c);

@@ -74,7 +74,7 @@ public:
         picture.Finish();
         if (!picture.IsValid()) return nullptr;
         figure->drawn.store(now, std::memory_order_relaxed);
-        made_.fetch_add(1, std::memory_order_relaxed);
+        figure->id = made_.fetch_add(1, std::memory_order_relaxed) + 1;
         const size_t bytes = picture.Bytes() + key.size() * sizeof(uint64_t) + 64;
         std::lock_guard<std::mutex> lock(mutex_);
         entries_.push_front({key, h, bytes, now, figure});

@@ -28,6 +28,7 @@ struct FigureLayer {
 struct KeptFigure {
     WComposedSprite picture;
     mutable std::atomic<uint64_t> drawn{0};
+    uint64_t id = 0;  // no other picture the cache made has it
 };
 
 // The picture of the layers in draw order at alpha 0..255 (255 opaque), recorded (by

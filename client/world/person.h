@@ -363,6 +363,12 @@ struct FigurePoses {
         for (FigurePose& p : pose) p = FigurePose();
     }
     FigurePose pose[kPoses];
+    // The colours the picture last drawn (KeptFigure::id, 0: none) took from the person's
+    // palettes at their change count usedChanges: while both stay, its next draw takes them
+    // from here instead of looking each up in ten palettes.
+    uint64_t usedFigure = 0;
+    uint32_t usedChanges = 0;
+    uint16_t used[256] = {};
 };
 
 // A person's composed figures: the look they were drawn in and its poses (null until the

@@ -345,11 +345,23 @@ std::atomic<size_t> g_poseBytes{0};
 
 uint64_t g_composedDrawn = 0;  // persons are drawn on the main thread only
 
-// The picture over the person's palettes: bank l is layer l's palette.
-void DrawComposed(WCanvas* canvas, const WComposedSprite& figure, const Person& p, int x, int y) {
+// The picture over the person's palettes: bank l is layer l's palette. With the person's
+// poses, the colours it takes are kept there for its next draw.
+void DrawComposed(WCanvas* canvas, const KeptFigure& figure, const Person& p, FigurePoses* poses, int x, int y) {
     ++g_composedDrawn;
-    const WComposedOver over(figure, p.LayerPalette(0));
-    canvas->SetPos(x + figure.Left(), y + figure.Top())->Draw(&over, kDrawNormal);
+    const WComposedSprite& picture = figure.picture;
+    const uint16_t* palettes = p.LayerPalette(0);
+    bool used = false;
+    if (poses != nullptr && figure.id != 0) {
+        static_assert(sizeof poses->used / sizeof poses->used[0] >= WDrawTarget::kRegisterTable);
+        if (poses->usedFigure != figure.id || poses->usedChanges != p.PaletteChanges()) {
+            poses->usedFigure = picture.UsedColours(palettes, poses->used) > 0 ? figure.id : 0;
+            poses->usedChanges = p.PaletteChanges();
+        }
+        used = poses->usedFigure == figure.id;
+    }
+    const WComposedOver over(picture, used ? poses->used : palettes, used);
+    canvas->SetPos(x + picture.Left(), y + picture.Top())->Draw(&over, kDrawNormal);
 }
 
 // The layers in the person's order (the first listed in front), each over its own
@@ -376,7 +388,7 @@ void DrawLayers(WCanvas* canvas, const Person& p, int x, int y, int dir, int fra
         if (pose != nullptr && SamePose(*pose, p, dir, frame, figureAlpha)) {
             if (auto figure = pose->picture.lock()) {
                 MarkFigureDrawn(*figure);
-                DrawComposed(canvas, figure->picture, p, x, y);
+                DrawComposed(canvas, *figure, p, memo.poses.get(), x, y);
                 return;
             }
         }
@@ -390,7 +402,7 @@ void DrawLayers(WCanvas* canvas, const Person& p, int x, int y, int dir, int fra
             if (memo.poses == nullptr && g_poseBytes.load(std::memory_order_relaxed) + kPoseMemoBytes <= kPoseBudget)
                 memo.poses = std::make_unique<FigurePoses>();
             if (memo.poses != nullptr) KeepPose(memo.poses->At(dir, frame), p, dir, frame, figureAlpha, figure);
-            DrawComposed(canvas, figure->picture, p, x, y);
+            DrawComposed(canvas, *figure, p, memo.poses.get(), x, y);
             return;
         }
         count = 0;

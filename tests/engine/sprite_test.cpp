@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -278,4 +279,47 @@ TEST(Sprite, MadeNumbersNameOneBuildingOfTheData) {
         EXPECT_FALSE(over.CreateOver(WSprite(), pal.c));
         EXPECT_FALSE(over.IsValid());
     }
+}
+
+// A sprite that keeps its decode tells a change of its palette's colours from the colours
+// it reads alone: a sprite of few colours (opaque and translucent runs, or translucent runs
+// alone) and one of many, spread over a range with gaps, drawn kept while entries below,
+// inside and above what they read change in place, draw as sprites made anew every time.
+TEST(Sprite, KeptDecodeFollowsEveryColourItReads) {
+    std::vector<uint8_t> many = {0x68};  // a literal run of 40 indices: 40, 42, ..., 118
+    for (int k = 0; k < 40; ++k) many.push_back(static_cast<uint8_t>(40 + 2 * k));
+    const std::vector<std::vector<uint8_t>> data = {
+        MakeSprite(48, std::vector<std::vector<uint8_t>>(6, {0x83, 1, 0x82, 2, 0xC1, 0x41, 3, 0x05, 7, 100})),
+        MakeSprite(48, std::vector<std::vector<uint8_t>>(6, {0x0A, 9, 120, 0xC2, 0x2F, 11})),
+        MakeSprite(48, std::vector<std::vector<uint8_t>>(6, many)),
+    };
+    // Each step changes one entry before the draws: unread, read by one sprite, inside the
+    // many-coloured sprite's range but unread, and read by it.
+    const int changes[] = {-1, 0, 1, 7, 200, 9, 41, 42, 118, 11, 3, 119, 2, -1};
+    Palette shown;
+    WSprite kept[3];
+    for (size_t i = 0; i < 3; ++i) ASSERT_TRUE(kept[i].Create(shown.c, data[i].data(), data[i].size()));
+    uint16_t colour = 0x1357;
+    for (int step = 0; step < static_cast<int>(std::size(changes)); ++step) {
+        if (changes[step] >= 0) shown.c[changes[step]] = colour = static_cast<uint16_t>(colour * 31 + 0x0F0F);
+        for (int alpha : {255, 150}) {
+            WCanvas drawn(60, 24), wanted(60, 24);
+            for (size_t i = 0; i < 3; ++i) {
+                WSprite fresh;
+                ASSERT_TRUE(fresh.Create(shown.c, data[i].data(), data[i].size()));
+                const int style = alpha < 255 ? kDrawAlpha : 0;
+                kept[i].SetUserData(static_cast<uint32_t>(alpha));
+                fresh.SetUserData(static_cast<uint32_t>(alpha));
+                drawn.SetPos(2 + static_cast<int>(i), 8 * static_cast<int>(i))->Draw(&kept[i], style);
+                wanted.SetPos(2 + static_cast<int>(i), 8 * static_cast<int>(i))->Draw(&fresh, style);
+            }
+            drawn.Clear(kBack);
+            wanted.Clear(kBack);
+            for (int y = 0; y < 24; ++y)
+                for (int x = 0; x < 60; ++x)
+                    ASSERT_EQ(drawn.GetPixel(x, y), wanted.GetPixel(x, y))
+                        << "step " << step << " alpha " << alpha << " at " << x << "," << y;
+        }
+    }
+    EXPECT_GT(WSprite::KeptColourBytes(), 0u);
 }
