@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/appfonts.h"
+#include "core/colortext.h"
 #include "core/itemicons.h"
 #include "engine/wcanvas.h"
 #include "platform/clock.h"
@@ -231,12 +232,21 @@ TEST_F(HotkeyBarTest, KeptTextsFollowCountsSecondsAndShownSlots) {
         clock.Advance(frame < 3 ? 1000 : 300);
         bar_.slots[9].count = frame == 4 ? 1 : 4 + frame;
         bar_.digitMode = frame == 3 || frame == 5 ? 1 : 0;
-        HotkeyBar fresh;
-        fresh.Attach(&bag_, &cursor_, &skills_);
-        std::copy(std::begin(bar_.slots), std::end(bar_.slots), std::begin(fresh.slots));
-        fresh.letterMode = bar_.letterMode, fresh.digitMode = bar_.digitMode;
+        const auto freshPixels = [&] {
+            HotkeyBar fresh;
+            fresh.Attach(&bag_, &cursor_, &skills_);
+            std::copy(std::begin(bar_.slots), std::end(bar_.slots), std::begin(fresh.slots));
+            fresh.letterMode = bar_.letterMode, fresh.digitMode = bar_.digitMode;
+            return pixels(fresh);
+        };
+        const std::vector<uint16_t> made = freshPixels();
+        // With the text stamps off, the glyphs drawn one by one: the reference.
+        SetTextStamps(false);
+        const std::vector<uint16_t> glyphs = freshPixels();
+        SetTextStamps(true);
         const std::vector<uint16_t> shown = pixels(bar_);
-        EXPECT_TRUE(shown == pixels(fresh));
+        EXPECT_TRUE(shown == made);
+        EXPECT_TRUE(shown == glyphs);
         EXPECT_TRUE(std::find(pictures.begin(), pictures.end(), shown) == pictures.end());
         pictures.push_back(shown);
     }

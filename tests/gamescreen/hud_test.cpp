@@ -534,9 +534,15 @@ TEST_F(HudScreen, BarKeptTextsFollowCountsSecondsAndPages) {
         clock_.Advance(frame < 3 ? 1000 : 400);
         item.count = frame == 4 ? 1 : 7 + frame;
         game_->hudState.shortcutPage = frame == 3 ? 1 : 0;
-        ShortcutBar fresh;
+        ShortcutBar fresh, glyphs;
+        const std::vector<uint16_t> made = pixels(fresh);
+        // With the text stamps off, the glyphs drawn one by one: the reference.
+        SetTextStamps(false);
+        const std::vector<uint16_t> reference = pixels(glyphs);
+        SetTextStamps(true);
         const std::vector<uint16_t> shown = pixels(kept);
-        EXPECT_TRUE(shown == pixels(fresh));
+        EXPECT_TRUE(shown == made);
+        EXPECT_TRUE(shown == reference);
         EXPECT_TRUE(std::find(pictures.begin(), pictures.end(), shown) == pictures.end());
         pictures.push_back(shown);
     }
