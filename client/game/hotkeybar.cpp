@@ -1,5 +1,6 @@
 #include "game/hotkeybar.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -565,26 +566,28 @@ void HotkeyBar::Draw(WCanvas* canvas, int ox, int oy, bool chatFirst) {
         const int x = s.x + ox, y = s.y + oy + (k == kPetSlotA ? kStripHeight : 0);
         // Front first: the texts, the icon, the highlight, the frame.
         if (g_AppFonts != nullptr) {
-            if (!chatFirst) {
-                DrawColorText12(canvas, *g_AppFonts, x + 21, y + 21, kLabels[k], 0x00FF00, 0, false);
-                DrawColorText12(canvas, *g_AppFonts, x + 22, y + 22, kLabels[k], 0x000000, 0, false);
-            }
+            // As DrawColorText12 draws them, kept by the slot for the next frame.
+            WFont* font = g_AppFonts->Get(kAppFont12);
+            SlotTexts& texts = slotTexts_[k];
+            const auto shadowed = [&](KeptText(&kept)[2], int tx, int ty, const char* text, uint32_t colour) {
+                kept[0].Draw(canvas, font, tx, ty, text, colour, 0, 14, 14);
+                kept[1].Draw(canvas, font, tx + 1, ty + 1, text, 0x000000, 0, 14, 14);
+            };
+            if (!chatFirst) shadowed(texts.label, x + 21, y + 21, kLabels[k], 0x00FF00);
             if (s.kind == kItem) {
                 char text[16];
+                const auto decimal = [&](int32_t value) {
+                    *std::to_chars(text, text + sizeof text - 1, value).ptr = 0;
+                    return text;
+                };
                 int32_t seconds = 0;
                 uint32_t start = 0;
                 if (bag_ != nullptr && bag_->ShownCooldown(s.bagSlot, &seconds, &start)) {
                     const uint32_t elapsed = (now - start) / 1000u;
                     const int32_t left = seconds - static_cast<int32_t>(elapsed);
-                    std::snprintf(text, sizeof text, "%d", left > 0 ? left : 0);
-                    DrawColorText12(canvas, *g_AppFonts, x + 10, y + 10, text, 0xFF0000, 0, false);
-                    DrawColorText12(canvas, *g_AppFonts, x + 11, y + 11, text, 0x000000, 0, false);
+                    shadowed(texts.seconds, x + 10, y + 10, decimal(left > 0 ? left : 0), 0xFF0000);
                 }
-                if (s.count > 1) {
-                    std::snprintf(text, sizeof text, "%d", s.count);
-                    DrawColorText12(canvas, *g_AppFonts, x + 2, y + 2, text, 0xFFFFFF, 0, false);
-                    DrawColorText12(canvas, *g_AppFonts, x + 3, y + 3, text, 0x000000, 0, false);
-                }
+                if (s.count > 1) shadowed(texts.count, x + 2, y + 2, decimal(s.count), 0xFFFFFF);
             }
         }
         if (s.kind == kItem) {

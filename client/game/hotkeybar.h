@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/colortext.h"
 #include "core/tcimage.h"
 #include "ui/tooltip.h"
 #include "ui/widget.h"
@@ -147,4 +148,10 @@ private:
     bool draggingPanel_ = false;
     int grabX_ = 0, grabY_ = 0;
     TcbImage titleGrid_, grid_;
+    // A slot's texts as last drawn, each with its shadow: the key label, an item's
+    // cooldown seconds and count.
+    struct SlotTexts {
+        KeptText label[2], seconds[2], count[2];
+    };
+    SlotTexts slotTexts_[kSlots];
 };

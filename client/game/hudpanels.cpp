@@ -127,6 +127,19 @@ int HudPanels::CutWidth(int full, int32_t value, int32_t max) {
     return static_cast<int>(static_cast<int64_t>(full) * value / max);
 }
 
+namespace {
+
+// The bar's pixels with the alpha of the columns from width on cleared.
+void CutPixels(const WAlphaBitmap& full, WAlphaBitmap& out, int width) {
+    const int w = full.GetW(), h = full.GetH();
+    std::memcpy(out.Pixels(), full.Pixels(), static_cast<size_t>(w) * h * 2);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) out.Alpha()[y * w + x] = x < width ? full.Alpha()[y * w + x] : 0;
+    }
+}
+
+}  // namespace
+
 WAlphaBitmap* HudPanels::CutBar(HudImages& hud, int b, int width) {
     HudImages::Bar& bar = hud.bars[b];
     if (!bar.loaded || !bar.full.IsValid()) return nullptr;
@@ -137,14 +150,27 @@ WAlphaBitmap* HudPanels::CutBar(HudImages& hud, int b, int width) {
         cutMade_[b] = false;
     }
     if (!cutMade_[b] || cutWidth_[b] != width) {
-        std::memcpy(bar.work.Pixels(), bar.full.Pixels(), static_cast<size_t>(w) * h * 2);
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) bar.work.Alpha()[y * w + x] = x < width ? bar.full.Alpha()[y * w + x] : 0;
-        }
+        CutPixels(bar.full, bar.work, width);
         cutWidth_[b] = width;
         cutMade_[b] = true;
     }
     return &bar.work;
+}
+
+WAlphaBitmap* HudPanels::CutInto(const HudImages::Bar& bar, CutCopy& copy, int width) {
+    if (!bar.loaded || !bar.full.IsValid()) return nullptr;
+    const int w = bar.full.GetW(), h = bar.full.GetH();
+    width = std::clamp(width, 0, w);
+    if (!copy.bitmap.IsValid() || copy.bitmap.GetW() != w || copy.bitmap.GetH() != h) {
+        copy.bitmap.Create(w, h);
+        copy.width = -1;
+    }
+    if (copy.width != width || copy.source != bar.full.Alpha()) {
+        CutPixels(bar.full, copy.bitmap, width);
+        copy.width = width;
+        copy.source = bar.full.Alpha();
+    }
+    return &copy.bitmap;
 }
 
 void HudPanels::DrawLevelIcons(WCanvas* canvas, HudImages& hud, int32_t value, int x, int y, bool fullRedraw) {
@@ -245,6 +271,7 @@ void HudPanels::DrawParty(WCanvas* canvas, int ox, int oy, HudImages& hud, TeamR
                           int viewBottom) {
     partyRowsDrawn = 0;
     if (canvas == nullptr || !partySwitch) return;
+    static_assert(TeamRoster::kSlots == kPartyRows);
     const PartyRowLayout rows = LayoutPartyRows(roster, ownPlayer);
     // The members in view, found in one walk of the person table (the first slot holding
     // each): a walk for every row touched every person six times a frame.
@@ -304,14 +331,14 @@ void HudPanels::DrawParty(WCanvas* canvas, int ox, int oy, HudImages& hud, TeamR
             if (roster.gaugeMax[slot] > 0) {
                 const int full = hud.bars[HudImages::kTeamHp].full.GetW();
                 const int width = CutWidth(full, roster.gauge[slot], roster.gaugeMax[slot]);
-                DrawBitmapAt(canvas, CutBar(hud, HudImages::kTeamHp, width), x0 + 35, y + 5);
+                DrawBitmapAt(canvas, CutInto(hud.bars[HudImages::kTeamHp], partyHpCuts_[slot], width), x0 + 35, y + 5);
             }
             DrawAt(canvas, teamStatus2, x0, y);
             if (roster.petId[slot] > 0) {
                 if (roster.petGaugeMax[slot] > 0) {
                     const int full = hud.bars[HudImages::kPetHp].full.GetW();
                     const int width = CutWidth(full, roster.petGauge[slot], roster.petGaugeMax[slot]);
-                    DrawBitmapAt(canvas, CutBar(hud, HudImages::kPetHp, width), x0 + 112, y + 26);
+                    DrawBitmapAt(canvas, CutInto(hud.bars[HudImages::kPetHp], partyPetCuts_[slot], width), x0 + 112, y + 26);
                 }
                 DrawAt(canvas, teamPetStatus, x0 + 108, y + 1);
             }
@@ -353,13 +380,15 @@ void HudPanels::DrawPetPanel(WCanvas* canvas, int ox, int oy, HudImages& hud, co
     if (fullRedraw) canvas->Change();
     if (data.selectedPet == -1 || data.selectedPet == 99) return;
     const int px = ox + petPanelX, py = oy + petPanelY;
-    for (const SummonedPetEntry& pet : data.pets) {
+    static_assert(HeroData::kPets == kPets);
+    for (int i = 0; i < kPets; ++i) {
+        const SummonedPetEntry& pet = data.pets[i];
         // The gauges live with the character sheet's pet records.
         int32_t g[4] = {0, 0, 0, 0};
         if (pet.id == 0 || !gauges || !gauges(pet.id, g)) continue;
         const int hpFull = hud.bars[HudImages::kMyPetHp].full.GetW(), mpFull = hud.bars[HudImages::kMyPetMp].full.GetW();
-        DrawBitmapAt(canvas, CutBar(hud, HudImages::kMyPetHp, CutWidth(hpFull, g[0], g[1])), px + 38, py + 2);
-        DrawBitmapAt(canvas, CutBar(hud, HudImages::kMyPetMp, CutWidth(mpFull, g[2], g[3])), px + 38, py + 12);
+        DrawBitmapAt(canvas, CutInto(hud.bars[HudImages::kMyPetHp], petHpCuts_[i], CutWidth(hpFull, g[0], g[1])), px + 38, py + 2);
+        DrawBitmapAt(canvas, CutInto(hud.bars[HudImages::kMyPetMp], petMpCuts_[i], CutWidth(mpFull, g[2], g[3])), px + 38, py + 12);
         DrawBitmapAt(canvas, CutBar(hud, HudImages::kMyPetExp, hud.bars[HudImages::kMyPetExp].full.GetW()), px + 38, py + 21);
         DrawAt(canvas, myPetStatus, px, py);
         ++petBarsDrawn;

@@ -116,13 +116,25 @@ public:
     TcbImage occupations[5];
 
 private:
+    // A bar cut to a width, kept by the row or pet that draws it: bars shared by several
+    // rows of different widths would otherwise be cut again for each row every frame.
+    struct CutCopy {
+        WAlphaBitmap bitmap;
+        int width = -1;
+        const uint8_t* source = nullptr;
+    };
+    static constexpr int kPets = 4;  // HeroData::kPets
     // A bar of the HUD cut to a width into its working copy (rebuilt only when it changes).
     WAlphaBitmap* CutBar(HudImages& hud, int bar, int width);
+    // The same cut into a copy of the caller's (rebuilt when the width or the source differs).
+    static WAlphaBitmap* CutInto(const HudImages::Bar& bar, CutCopy& copy, int width);
     // The round gauge of a source picture greyed by the angle (rebuilt by the caller).
     int cutWidth_[HudImages::kBarCount] = {};
     bool cutMade_[HudImages::kBarCount] = {};
     WAlphaBitmap heroGauge_;
     WAlphaBitmap partyGauges_[kPartyRows];
+    CutCopy partyHpCuts_[kPartyRows], partyPetCuts_[kPartyRows];
+    CutCopy petHpCuts_[kPets], petMpCuts_[kPets];
     int32_t partyGaugeAngle_[kPartyRows] = {};
     int32_t heroGaugeAngle_ = -1;
     bool heroGaugeMoved_ = false;  // the last step moved the round gauge

@@ -1,6 +1,7 @@
 #include "game/shortcutbar.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 
@@ -27,11 +28,19 @@ constexpr uint32_t kRed = 0xFF0000;
 constexpr uint32_t kGreen = 0x00FF00;
 constexpr uint32_t kBlack = 0x000001;  // 0 would read as "no colour"
 
-// Text with its black copy one pixel right and down (drawn after: it lies behind).
-void ShadowText(WCanvas* canvas, int x, int y, const char* text, uint32_t colour, bool bold = false) {
+// Text with its black copy one pixel right and down (drawn after: it lies behind), as
+// DrawColorText14 draws them, each kept by the slot for the next frame.
+void ShadowText(WCanvas* canvas, KeptText (&kept)[2], int x, int y, const char* text, uint32_t colour) {
     if (g_AppFonts == nullptr) return;
-    DrawColorText14(canvas, *g_AppFonts, x, y, text, colour, 0, bold);
-    DrawColorText14(canvas, *g_AppFonts, x + 1, y + 1, text, kBlack, 0, bold);
+    WFont* font = g_AppFonts->Get(kAppFont14);
+    kept[0].Draw(canvas, font, x, y, text, colour, 0, 16, 16);
+    kept[1].Draw(canvas, font, x + 1, y + 1, text, kBlack, 0, 16, 16);
+}
+
+// "%d" without the formatting machinery: a dozen numbers a frame.
+const char* Decimal(char (&out)[16], int value) {
+    *std::to_chars(out, out + sizeof out - 1, value).ptr = 0;
+    return out;
 }
 
 void DrawImage(WCanvas* canvas, const TcbImage* image, int x, int y, uint32_t alpha = 255) {
@@ -125,8 +134,9 @@ void ShortcutBar::Draw(WinGame& g, WCanvas* canvas, int ox, int oy) {
     const int slide = g.frame.skillBar.offset;
     const int page = std::clamp(g.hudState.shortcutPage, 0, 3);
     char text[16];
-    std::snprintf(text, sizeof text, "%d", page + 1);
-    if (g_AppFonts != nullptr) DrawColorText14(canvas, *g_AppFonts, ox + 781, oy + 559 + slide, text, kWhite, 0, true);
+    if (g_AppFonts != nullptr)
+        pageText_.Draw(canvas, g_AppFonts->Get(kAppFont14Bold), ox + 781, oy + 559 + slide, Decimal(text, page + 1), kWhite,
+                       0, 16, 16);
 
     SkillBook* skills = &g.skills;
     if (g_ClientConfig.CheckMap == 0) {
@@ -136,7 +146,8 @@ void ShortcutBar::Draw(WinGame& g, WCanvas* canvas, int ox, int oy) {
             const int x = ox + SlotX(k), y = oy + slide;
             ShortcutSlot* s = skills->Shortcut(m);
             if (s == nullptr) continue;
-            std::snprintf(text, sizeof text, "%d", KeyLabel(k));
+            SlotTexts& texts = slotTexts_[k];
+            Decimal(text, KeyLabel(k));
             if (g.cast.highlight != 0 && g.cast.highlightSlot == m) {
                 if (!s->HoldsItem() && s->skillId > 0) {
                     const int frames = g.hud.magicSelect.frameCount;
@@ -148,11 +159,10 @@ void ShortcutBar::Draw(WinGame& g, WCanvas* canvas, int ox, int oy) {
                 }
             }
             if (s->HoldsItem()) {
-                ShadowText(canvas, x + 19, y + 572, text, kGreen);
+                ShadowText(canvas, texts.key, x + 19, y + 572, text, kGreen);
                 if (s->count > 1) {
                     char count[16];
-                    std::snprintf(count, sizeof count, "%d", s->count);
-                    ShadowText(canvas, x, y + 548, count, kWhite);
+                    ShadowText(canvas, texts.count, x, y + 548, Decimal(count, s->count), kWhite);
                 }
                 const int bagSlot = s->position;
                 if (g.bag && g.bag->HasCooldown(bagSlot)) {
@@ -160,8 +170,8 @@ void ShortcutBar::Draw(WinGame& g, WCanvas* canvas, int ox, int oy) {
                     const int32_t seconds = g.bag->GetCooldownSeconds(bagSlot);
                     const int64_t left = static_cast<int64_t>(seconds) * 1000 - elapsed;
                     if (left > 0) {
-                        std::snprintf(text, sizeof text, "%d", static_cast<int>(left / 1000 + 1));
-                        ShadowText(canvas, x + 19, y + 554, text, kWhite);
+                        ShadowText(canvas, texts.seconds, x + 19, y + 554, Decimal(text, static_cast<int>(left / 1000 + 1)),
+                                   kWhite);
                     }
                     DrawFreeze(canvas, g.hud.freeze,
                                ItemCooldownFrame(elapsed, seconds, kLastFrame + 1), x, y + 554, 230);
@@ -180,12 +190,11 @@ void ShortcutBar::Draw(WinGame& g, WCanvas* canvas, int ox, int oy) {
                 ++cleared;
                 continue;
             }
-            ShadowText(canvas, x + 19, y + 572, text, kGreen);
+            ShadowText(canvas, texts.key, x + 19, y + 572, text, kGreen);
             const bool usable = !checkUse || SkillUsable(g, *e);
             const CooldownOverlay o = SkillCooldownOverlay(now, *e);
             if (o.running) {
-                std::snprintf(text, sizeof text, "%d", o.seconds);
-                ShadowText(canvas, x + 1, y + 554, text, o.colour);
+                ShadowText(canvas, texts.seconds, x + 1, y + 554, Decimal(text, o.seconds), o.colour);
                 DrawFreeze(canvas, g.hud.freeze, o.frame, x, y + 553, 255);
             } else if (!usable) {
                 DrawFreeze(canvas, g.hud.freeze, kGreyFrame, x, y + 553, 255);

@@ -3,6 +3,8 @@
 #include <map>
 #include <memory>
 
+#include "core/colortext.h"
+
 class TcaAnimation;
 class TcbImage;
 class WCanvas;
@@ -58,6 +60,13 @@ public:
     int32_t cleared = 0;
 
 private:
+    // The texts of a visible slot as last drawn, each with its shadow: the key label, an
+    // item's count and the seconds of a cooldown.
+    struct SlotTexts {
+        KeptText key[2], count[2], seconds[2];
+    };
     std::map<int32_t, std::unique_ptr<TcbImage>> icons_;
+    SlotTexts slotTexts_[10];
+    KeptText pageText_;
     int32_t highlightFrame_ = 0;
 };

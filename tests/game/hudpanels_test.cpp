@@ -355,6 +355,66 @@ TEST_F(HudPanelScreen, PartyRowsShowTheStatesOfTheFirstPersonOfEachMemberInView)
     }
 }
 
+// Bars cut to their rows' and pets' widths are kept from frame to frame: as gauges change
+// between frames, the panels drawn on show what panels drawn afresh show.
+TEST_F(HudPanelScreen, PartyAndPetBarsFollowTheirGaugesFrameAfterFrame) {
+    hud_.LoadBars();
+    TeamRoster roster;
+    for (int s = 0; s < 6; ++s) {
+        roster.memberId[s] = 100 + s;
+        roster.model[s] = 1 + s % 4;
+        roster.gaugeMax[s] = 100;
+        roster.petId[s] = s % 2 == 0 ? 5 : 0;
+        roster.petGaugeMax[s] = 80;
+        roster.displayMode[s] = 1;
+        std::snprintf(roster.name[s], sizeof roster.name[s], "队员%d", s);
+    }
+    hero_.petCount = 2;
+    hero_.selectedPet = 0;
+    hero_.pets[0].id = 71;
+    hero_.pets[2].id = 73;
+    int32_t petGauges[2][4] = {};
+    const auto gauges = [&](int32_t id, int32_t g[4]) {
+        if (id != 71 && id != 73) return false;
+        std::copy(petGauges[id == 73], petGauges[id == 73] + 4, g);
+        return true;
+    };
+    const auto draw = [&](HudPanels& panels, TeamRoster r) {
+        WCanvas canvas(992, 728);
+        canvas.Clear(0);
+        canvas.EndFrame();
+        panels.DrawParty(&canvas, 0, 0, hud_, r, 100);
+        panels.DrawPetPanel(&canvas, 0, 0, hud_, hero_, gauges, false);
+        canvas.EndFrame();
+        return std::vector<uint16_t>(canvas.Pixels(), canvas.Pixels() + 992 * 728);
+    };
+    HudPanels kept;
+    kept.Load();
+    std::vector<uint16_t> first;
+    for (int frame = 0; frame < 6; ++frame) {
+        SCOPED_TRACE(testing::Message() << "frame " << frame);
+        // Each row and pet its own width, all moving; frame 3 repeats frame 2.
+        const int step = frame == 3 ? 2 : frame;
+        for (int s = 0; s < 6; ++s) {
+            roster.gauge[s] = (17 * s + 23 * step) % 101;
+            roster.petGauge[s] = (11 * s + 29 * step) % 81;
+        }
+        for (int p = 0; p < 2; ++p) {
+            petGauges[p][0] = (40 + 30 * p + 13 * step) % 100, petGauges[p][1] = 100;
+            petGauges[p][2] = (10 + 45 * p + 7 * step) % 50, petGauges[p][3] = 50;
+        }
+        HudPanels fresh;
+        fresh.Load();
+        const std::vector<uint16_t> shown = draw(kept, roster);
+        EXPECT_TRUE(shown == draw(fresh, roster));
+        if (frame == 0) {
+            first = shown;
+        } else if (frame != 3) {
+            EXPECT_FALSE(shown == first);
+        }
+    }
+}
+
 TEST_F(HudPanelScreen, HeroPanelGaugeFollowsHeroData) {
     hud_.LoadBars();
     panels_.heroPanelMode = 1;

@@ -2,11 +2,16 @@
 // drags between slots and with the shortcut slots, keys, pet items and hit tests.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "core/appfonts.h"
+#include "core/colortext.h"
 #include "core/itemicons.h"
+#include "engine/wcanvas.h"
+#include "platform/clock.h"
 #include "engine/wmsg.h"
 #include "../game/framescreen.h"
 #include "gamescreen/gamescreen.h"
@@ -196,6 +201,56 @@ TEST_F(HotkeyBarTest, CountsFollowTheBagAndZeroEmptiesTheSlot) {
     bar_.AssignItem(8, "口粮");
     bag_.Swap(1, 10);
     EXPECT_EQ(bar_.slots[8].bagSlot, 9);
+}
+
+// The bar keeps its texts from frame to frame: as counts, cooldown seconds and the shown
+// slots change between frames, it shows what a bar drawing for the first time shows.
+TEST_F(HotkeyBarTest, KeptTextsFollowCountsSecondsAndShownSlots) {
+    AppFonts fonts;
+    ASSERT_TRUE(fonts.Create(false));
+    AppFonts* const was = g_AppFonts;
+    g_AppFonts = &fonts;
+    TestClock clock(90000);
+    bag_.SetItem(1, 1, Record(3, 9, "口粮"));
+    bag_.SetItem(2, 2, Record(5, 9, "药水"));
+    bar_.AssignItem(9, "口粮");
+    bar_.AssignItem(12, "药水");
+    bag_.slots[0].cooldownSeconds = 3;
+    bag_.slots[0].cooldownStart = clock.Now();
+    auto pixels = [&](HotkeyBar& bar) {
+        WCanvas canvas(992, 728);
+        canvas.Clear(0);
+        canvas.EndFrame();
+        bar.Draw(&canvas, 0, 0, false);
+        canvas.EndFrame();
+        return std::vector<uint16_t>(canvas.Pixels(), canvas.Pixels() + 992 * 728);
+    };
+    std::vector<std::vector<uint16_t>> pictures{pixels(bar_)};
+    for (int frame = 0; frame < 6; ++frame) {
+        SCOPED_TRACE(testing::Message() << "frame " << frame);
+        // Seconds 3, 2, 1, 0; counts grow, then one shows none; the digit slots come and go.
+        clock.Advance(frame < 3 ? 1000 : 300);
+        bar_.slots[9].count = frame == 4 ? 1 : 4 + frame;
+        bar_.digitMode = frame == 3 || frame == 5 ? 1 : 0;
+        const auto freshPixels = [&] {
+            HotkeyBar fresh;
+            fresh.Attach(&bag_, &cursor_, &skills_);
+            std::copy(std::begin(bar_.slots), std::end(bar_.slots), std::begin(fresh.slots));
+            fresh.letterMode = bar_.letterMode, fresh.digitMode = bar_.digitMode;
+            return pixels(fresh);
+        };
+        const std::vector<uint16_t> made = freshPixels();
+        // With the text stamps off, the glyphs drawn one by one: the reference.
+        SetTextStamps(false);
+        const std::vector<uint16_t> glyphs = freshPixels();
+        SetTextStamps(true);
+        const std::vector<uint16_t> shown = pixels(bar_);
+        EXPECT_TRUE(shown == made);
+        EXPECT_TRUE(shown == glyphs);
+        EXPECT_TRUE(std::find(pictures.begin(), pictures.end(), shown) == pictures.end());
+        pictures.push_back(shown);
+    }
+    g_AppFonts = was;
 }
 
 TEST_F(HotkeyBarTest, PetItemsUseTheFirstSmallStackOnTheSelectedPet) {

@@ -490,6 +490,62 @@ TEST_F(HudScreen, BarDrawsTheSameTwiceAndItsCooldownEndsOnTheSameFrameStep) {
     EXPECT_EQ(e.readyTime, 0u);
 }
 
+// The bar keeps its texts from frame to frame: as counts, seconds, colours and pages change
+// between frames, it shows what a bar drawing for the first time shows.
+TEST_F(HudScreen, BarKeptTextsFollowCountsSecondsAndPages) {
+    AppFonts fonts;
+    ASSERT_TRUE(fonts.Create(false));
+    struct FontsShown {
+        explicit FontsShown(AppFonts* f) : was(g_AppFonts) { g_AppFonts = f; }
+        ~FontsShown() { g_AppFonts = was; }
+        AppFonts* was;
+    } shownFonts(&fonts);
+    SkillBook& skills = Skills();
+    skills.Shortcut(0)->skillId = 5102;
+    skills.Shortcut(0)->position = 1;
+    SkillEntry& e = skills.profession.entries[0][0];
+    e.id = 5102;
+    e.cooldownSeconds = 2;
+    e.pendingCooldown = 4000;
+    e.readyTime = clock_.Now() + 4000;
+    ShortcutSlot& item = *skills.Shortcut(3);
+    item.picture = 1001;
+    item.count = 7;
+    ShortcutSlot& other = *skills.Shortcut(13);
+    other.picture = 1002;
+    other.count = 12;
+    auto pixels = [&](ShortcutBar& bar) {
+        WCanvas canvas(992, 728);
+        canvas.Clear(0);
+        canvas.EndFrame();
+        bar.Draw(*game_, &canvas, 0, 0);
+        canvas.EndFrame();
+        const uint16_t* p = canvas.Pixels();
+        return std::vector<uint16_t>(p, p + 992 * 728);
+    };
+    ShortcutBar& kept = Hud().shortcutBar;
+    std::vector<std::vector<uint16_t>> pictures{pixels(kept)};
+    for (int frame = 0; frame < 6; ++frame) {
+        SCOPED_TRACE(testing::Message() << "frame " << frame);
+        // White seconds 2 then 1, then red ones; counts grow, then one shows none; the page
+        // turns and comes back.
+        clock_.Advance(frame < 3 ? 1000 : 400);
+        item.count = frame == 4 ? 1 : 7 + frame;
+        game_->hudState.shortcutPage = frame == 3 ? 1 : 0;
+        ShortcutBar fresh, glyphs;
+        const std::vector<uint16_t> made = pixels(fresh);
+        // With the text stamps off, the glyphs drawn one by one: the reference.
+        SetTextStamps(false);
+        const std::vector<uint16_t> reference = pixels(glyphs);
+        SetTextStamps(true);
+        const std::vector<uint16_t> shown = pixels(kept);
+        EXPECT_TRUE(shown == made);
+        EXPECT_TRUE(shown == reference);
+        EXPECT_TRUE(std::find(pictures.begin(), pictures.end(), shown) == pictures.end());
+        pictures.push_back(shown);
+    }
+}
+
 TEST_F(HudScreen, BarClearsASlotWhoseSkillNoTableKnowsOnce) {
     SkillBook& skills = Skills();
     skills.Shortcut(2)->skillId = 5101;

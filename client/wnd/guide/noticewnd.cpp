@@ -130,7 +130,9 @@ void NoticeWnd::ShowNotice(int32_t sender, const char* text, const char* header)
 void NoticeWnd::Draw(WCanvas* canvas) {
     if (canvas != nullptr && countdown > 0) {
         if (close_) close_->DrawAt(canvas, x, y, 140);
-        if (g_AppFonts != nullptr) DrawColorText14(canvas, *g_AppFonts, x + 30, y + 10, text_, 0xFFFFFF, width - 60, false);
+        // As DrawColorText14 draws it: the same text frame after frame for a notice's life.
+        if (g_AppFonts != nullptr)
+            shownText_.Draw(canvas, g_AppFonts->Get(kAppFont14), x + 30, y + 10, text_, 0xFFFFFF, width - 60, 16, 16);
         const int alpha = AlphaFor(countdown);
         const int span = layout_.widest + 6;  // edge pieces between the corners
         auto row = [&](int rowY, int left, int middle, int right) {

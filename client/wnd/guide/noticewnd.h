@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/colortext.h"
 #include "core/tcimage.h"
 #include "game/gamewindowtable.h"
 #include "game/windowcontext.h"
@@ -64,6 +65,7 @@ private:
     char header_[kHeaderBytes] = {};
     char text_[kTextBytes + 1] = {};
     Layout layout_;
+    KeptText shownText_;  // the text's picture, made again when the text changes
     TcbImage pieces_[kPieces];   // top-left, top, top-right, right, bottom-right, bottom, bottom-left, left, middle
     const WindowContext& context_;
 };

@@ -3,6 +3,7 @@
 // fade, the casting bar, the NPC finder and the tutorial helper with its tips.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "../windowchecks.h"
 #include "core/appfonts.h"
+#include "core/colortext.h"
 #include "core/globals.h"
 #include "core/textconv.h"
 #include "engine/wcanvas.h"
@@ -351,6 +353,50 @@ TEST_F(GuideWindows, TheNoticeDrawsItsFrameAndText) {
     // Nothing right of the frame.
     const int right = notice.x + 9 + 7 * (notice.TextLayout().widest + 6) + 9;
     EXPECT_EQ(canvas.GetPixel(right + 2, notice.y + 7), plain.GetPixel(right + 2, notice.y + 7));
+    g_AppFonts = nullptr;
+}
+
+// The notice keeps its text's picture from frame to frame: a new notice between frames shows
+// what a notice drawing for the first time shows, at every point of the fade.
+TEST_F(GuideWindows, TheNoticeDrawnOnShowsEachNewTextAsAFreshOne) {
+    AppFonts fonts;
+    ASSERT_TRUE(fonts.Create(false));
+    g_AppFonts = &fonts;
+    TestGuideContext noticeContext;
+    NoticeWnd kept(noticeContext.context);
+    const char* texts[] = {"青青：明天一起去长安城打怪吧，记得带上药。\n好的！", "短", "#2红色的字#0 和一行很长很长很长很长很长很长很长很长很长很长的话"};
+    auto pixels = [](NoticeWnd& notice) {
+        WCanvas canvas(800, 600);
+        canvas.Clear(0);
+        canvas.EndFrame();
+        notice.Draw(&canvas);
+        canvas.EndFrame();
+        return std::vector<uint16_t>(canvas.Pixels(), canvas.Pixels() + 800 * 600);
+    };
+    std::vector<std::vector<uint16_t>> pictures;
+    for (int frame = 0; frame < 7; ++frame) {
+        SCOPED_TRACE(testing::Message() << "frame " << frame);
+        const char* text = texts[frame / 2 % 3];
+        if (frame % 2 == 0) kept.ShowNotice(1002, text);
+        // The last frame draws in the fade.
+        if (frame == 6) kept.countdown = NoticeWnd::kFadeFrames / 2;
+        const auto freshPixels = [&] {
+            NoticeWnd fresh(noticeContext.context);
+            fresh.ShowNotice(1002, text);
+            fresh.countdown = kept.countdown;
+            return pixels(fresh);
+        };
+        const std::vector<uint16_t> made = freshPixels();
+        // With the text stamps off, the glyphs drawn one by one: the reference.
+        SetTextStamps(false);
+        const std::vector<uint16_t> glyphs = freshPixels();
+        SetTextStamps(true);
+        const std::vector<uint16_t> shown = pixels(kept);
+        EXPECT_TRUE(shown == made);
+        EXPECT_TRUE(shown == glyphs);
+        if (frame % 2 == 0) EXPECT_TRUE(std::find(pictures.begin(), pictures.end(), shown) == pictures.end());
+        pictures.push_back(shown);
+    }
     g_AppFonts = nullptr;
 }
 
