@@ -530,6 +530,7 @@ void WDrawTarget::BlendRect(int x, int y, int w, int h, uint16_t colour, int alp
     const auto a16 = static_cast<uint16_t>(a);
     for (int row = y0; row < y1; ++row) {
         const size_t rowWord = static_cast<size_t>(row) * words_;
+        const auto rowBase = static_cast<uint32_t>(static_cast<size_t>(row) * width_);
         uint64_t* cov = cov_ + rowWord;
         const uint64_t* part = part_ + rowWord;
         for (int wd = w0; wd <= w1; ++wd) {
@@ -538,8 +539,7 @@ void WDrawTarget::BlendRect(int x, int y, int w, int h, uint16_t colour, int alp
             const uint64_t partial = open & part[wd], fresh = open & ~partial;
             if (fresh != 0)
                 canvas.NoteBox(static_cast<uint32_t>(rowWord + static_cast<size_t>(wd)),
-                               WCanvas::NoteSpot(static_cast<uint32_t>(row), static_cast<uint32_t>(wd)), fresh, colour,
-                               a16);
+                               rowBase + static_cast<uint32_t>(wd << 6), fresh, colour, a16);
             if (partial != 0) BoxOverPartials(row, wd, partial, colour, a);
         }
     }
@@ -660,9 +660,9 @@ void WDrawTarget::BlendRuns(int x, int y, const BlendRun* runs, int count, int s
             if (open == 0) continue;
             const uint64_t partial = open & part[wd], fresh = open & ~partial;
             if (fresh != 0) {
+                const auto base = static_cast<uint32_t>(rowBase + static_cast<size_t>(wordStart));
                 const auto word = static_cast<uint32_t>(static_cast<size_t>(y) * words_ + wd);
-                canvas_->NoteBox(word, WCanvas::NoteSpot(static_cast<uint32_t>(y), static_cast<uint32_t>(wd)), fresh,
-                                 colour, static_cast<uint16_t>(a));
+                canvas_->NoteBox(word, base, fresh, colour, static_cast<uint16_t>(a));
             }
             if (partial == 0) continue;
 #ifdef __SSE2__
@@ -1533,28 +1533,14 @@ inline void WCanvas::BlendBoxesOverWith() {
     std::conditional_t<kWide, CanvasWideLanes, NoLanes> wide{};
 #endif
     // The notes jump about the picture: the rows of a note a few ahead are fetched meanwhile.
-    // Its pixel and state word are worked out then and wait for its turn in a ring.
-    constexpr uint32_t kAhead = 6, kRing = 8;
-    static_assert(kAhead < kRing && (kRing & (kRing - 1)) == 0);
+    constexpr uint32_t kAhead = 6;
     uint64_t* shown = backdrop_.source != nullptr ? backdropShown_.data() : nullptr;
     const uint64_t* kept = boxKept_.data();
     const BoxOver* notes = now_.boxes.get();
-    struct Place {
-        uint32_t base, word;
-    };
-    const auto width = static_cast<uint32_t>(width_), words = static_cast<uint32_t>(words_);
-    const auto placeOf = [width, words](uint32_t spot) {
-        const uint32_t row = spot >> 16, wd = spot & 0xFFFF;
-        return Place{row * width + (wd << 6), row * words + wd};
-    };
-    Place ring[kRing];
-    const uint32_t count = now_.count;
-    for (uint32_t i = count; i-- != 0 && count - i <= kAhead;) ring[i & (kRing - 1)] = placeOf(notes[i].spot);
-    for (uint32_t i = count; i-- != 0;) {
+    for (uint32_t i = now_.count; i-- != 0;) {
         const BoxOver* it = notes + i;
         if (i >= kAhead) {
-            const Place next = placeOf(it[-static_cast<ptrdiff_t>(kAhead)].spot);
-            ring[(i - kAhead) & (kRing - 1)] = next;
+            const BoxOver& next = it[-static_cast<ptrdiff_t>(kAhead)];
             __builtin_prefetch(pixels + next.base, 1);
             __builtin_prefetch(pixels + next.base + 32, 1);
             if (shown != nullptr) {
@@ -1562,7 +1548,6 @@ inline void WCanvas::BlendBoxesOverWith() {
                 __builtin_prefetch(kept + next.word);
             }
         }
-        const Place at = ring[i & (kRing - 1)];
         if (it->key != key) {
             key = it->key;
             const auto colour = static_cast<uint16_t>(key), a = static_cast<uint16_t>(key >> 16);
@@ -1574,14 +1559,14 @@ inline void WCanvas::BlendBoxesOverWith() {
             if constexpr (kWide) wide = CanvasWiden(start);
 #endif
         }
-        const uint32_t base = at.base;
+        const uint32_t base = it->base;
         uint16_t* p = pixels + base;
         uint64_t bits = it->bits;
         if (shown != nullptr) {
             // A note's word had its kept pixels cleared when its first note of the frame
             // was chained (or when the notes began to be kept, all of them).
-            shown[at.word] &= ~bits;
-            bits &= ~kept[at.word];
+            shown[it->word] &= ~bits;
+            bits &= ~kept[it->word];
         }
 #ifdef ZV_CANVAS_MASKED_STORES
         if constexpr (kWide) {

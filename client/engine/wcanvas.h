@@ -621,16 +621,14 @@ private:
     size_t partialCount_ = 0;  // pixels left partly covered in the open frame (upper bound)
     // Translucent boxes of one colour over pixels nothing had reached when they were drawn,
     // in draw order: blended over the finished picture when the frame ends. bits: the
-    // pixels of a row's state word the box lies over. Sixteen bytes, as a frame of many
-    // small shadows pushes tens of thousands of them.
+    // pixels base..base+63 (a row's state word) the box lies over.
     struct BoxOver {
         uint64_t bits;
-        uint32_t spot;  // row << 16 | the word in the row (a canvas is at most 16384 wide and high)
+        uint32_t base;  // the pixel of bit 0 (a canvas has fewer than 2^32 pixels)
+        uint32_t word;  // the state word, as in cov_
         uint32_t key;   // colour | a << 16, a: 1..255 of 256
     };
-    static uint32_t NoteSpot(uint32_t row, uint32_t wd) { return row << 16 | wd; }
     static uint32_t NoteKey(uint16_t colour, uint16_t a) { return colour | static_cast<uint32_t>(a) << 16; }
-    uint32_t SpotWord(uint32_t spot) const { return (spot >> 16) * static_cast<uint32_t>(words_) + (spot & 0xFFFF); }
     static constexpr uint32_t kNoNote = UINT32_MAX;
     // The notes of a frame in one block that is kept from frame to frame (grown by doubling,
     // out of line), with the word's next note of each (links) in a block of the same size:
@@ -699,15 +697,15 @@ private:
     // frame's nor the one before's.
     static constexpr uint32_t kFirstNoteFrame = 2;
     uint32_t noteFrame_ = kFirstNoteFrame;
-    // A one-colour box's fresh pixels of a state word (spot: its row and place in the row): they
+    // A one-colour box's fresh pixels of a state word (base: the pixel of its bit 0): they
     // join the last note when it is the same box on the same word (the runs of one row of a
     // sprite), else they are pushed as a note of their own and chained to their word.
-    [[gnu::always_inline]] void NoteBox(uint32_t word, uint32_t spot, uint64_t bits, uint16_t colour, uint16_t a) {
+    [[gnu::always_inline]] void NoteBox(uint32_t word, uint32_t base, uint64_t bits, uint16_t colour, uint16_t a) {
         const uint32_t key = NoteKey(colour, a);
         uint32_t at = now_.count;
         if (at != 0) {
             BoxOver& last = now_.boxes[at - 1];
-            if (last.spot == spot && last.key == key && (last.bits & bits) == 0) {
+            if (last.base == base && last.key == key && (last.bits & bits) == 0) {
                 last.bits |= bits;
                 JoinLastBoxNote(word, at - 1, bits);
                 return;
@@ -715,7 +713,7 @@ private:
         }
         if (at == now_.capacity) [[unlikely]]
             GrowNotes();
-        now_.boxes[at] = {bits, spot, key};
+        now_.boxes[at] = {bits, base, word, key};
         now_.count = at + 1;
         ChainBoxNote(word, at, bits, key);
     }
@@ -736,7 +734,7 @@ private:
             __builtin_prefetch(&before[at + kStreamAhead]);
             __builtin_prefetch(&beforeLinks[at + kStreamAhead]);
         }
-        if (at + kNotesAhead < beforeCount) __builtin_prefetch(&pairs[SpotWord(before[at + kNotesAhead].spot)], 1);
+        if (at + kNotesAhead < beforeCount) __builtin_prefetch(&pairs[before[at + kNotesAhead].word], 1);
         const uint32_t frame = noteFrame_;
         WordNotes& n = pairs[word].side[frame & 1];
         uint32_t* links = now_.links.get();
