@@ -472,19 +472,26 @@ void SkillBook::UpdateCooldowns(uint32_t now) {
     for (int t = 0; t < 2; ++t) {
         SkillRowTable& table = t == 0 ? profession : life;
         for (int row = 0; row < SkillRowTable::kRows; ++row) {
-            uint16_t& marks = cooling_[t][row];
-            for (unsigned left = marks; left != 0; left &= left - 1u) {
-                const int place = std::countr_zero(left);
+            const unsigned marks = cooling_[t][row];
+            if (marks == 0) continue;
+            unsigned keep = marks;
+            // Plain steps between the first and the last marked place, so a full row reads
+            // its entries one after another.
+            for (int place = std::countr_zero(marks), end = std::bit_width(marks); place < end; ++place) {
+                if ((marks >> place & 1u) == 0) continue;
                 SkillEntry& e = table.entries[row][place];
-                if (e.pendingCooldown != 0 && e.readyTime == 0) {
+                if (e.pendingCooldown == 0) {
+                    keep &= ~(1u << place);
+                } else if (e.readyTime == 0) {
                     e.readyTime = now + e.pendingCooldown;
                     if (e.readyTime == 0) e.readyTime = 1;
-                } else if (e.pendingCooldown != 0 && static_cast<int32_t>(now - e.readyTime) >= 0) {
+                } else if (static_cast<int32_t>(now - e.readyTime) >= 0) {
                     e.pendingCooldown = 0;
                     e.readyTime = 0;
+                    keep &= ~(1u << place);
                 }
-                if (e.pendingCooldown == 0) marks = static_cast<uint16_t>(marks & ~(1u << place));
             }
+            cooling_[t][row] = static_cast<uint16_t>(keep);
         }
     }
 }
