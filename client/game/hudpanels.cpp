@@ -33,9 +33,17 @@ void DrawBitmapAt(WCanvas* canvas, const WBitmap* bitmap, int x, int y) {
     if (bitmap != nullptr && bitmap->IsValid()) canvas->SetPos(x, y)->Draw(bitmap, kDrawNormal);
 }
 
-// A 12-px text; with shadow, its black copy one pixel right and down goes first.
-void Text12(WCanvas* canvas, int x, int y, const char* text, uint32_t colour, bool shadow) {
+// A 12-px text; with shadow, its black copy one pixel right and down goes first. Drawn
+// plain: without an escape in it, the same picture as a kept text's, which the place keeps
+// for the next frame when it is given one.
+void Text12(WCanvas* canvas, int x, int y, const char* text, uint32_t colour, bool shadow, HudKeptText* kept = nullptr) {
     if (g_AppFonts == nullptr || text[0] == 0) return;
+    if (kept != nullptr && std::strchr(text, 27) == nullptr) {
+        WFont* font = g_AppFonts->Get(kAppFont12);
+        kept->text.Draw(canvas, font, x, y, text, colour, 0, 14, 0);
+        if (shadow) kept->shadow.Draw(canvas, font, x + 1, y + 1, text, 0x000001, 0, 14, 0);
+        return;
+    }
     // The canvas draws front first: the black copy goes after the text to lie behind it.
     DrawColorTextWith(canvas, g_AppFonts->Get(kAppFont12), x, y, text, colour, 0, 14, 0, true);
     if (shadow) DrawColorTextWith(canvas, g_AppFonts->Get(kAppFont12), x + 1, y + 1, text, 0x000001, 0, 14, 0, true);
@@ -256,7 +264,7 @@ void HudPanels::DrawTarget(WCanvas* canvas, int ox, int oy, HudImages& hud, bool
     }
     char name[40];
     TargetNameText(name, sizeof name, *target);
-    Text12(canvas, ox + 366 + (103 - 7 * TextLength(name)) / 2, oy + 3, name, 0xFFFFFF, false);
+    Text12(canvas, ox + 366 + (103 - 7 * TextLength(name)) / 2, oy + 3, name, 0xFFFFFF, false, &targetName_);
     const bool npc = target->cloth == 99 && target->cType == 128;
     if (!npc) {
         const int full = hud.bars[HudImages::kLockPersonHp].full.GetW();
@@ -327,7 +335,7 @@ void HudPanels::DrawParty(WCanvas* canvas, int ox, int oy, HudImages& hud, TeamR
         } else {
             char name[20];
             CopyGbkText(name, sizeof name, roster.name[slot]);
-            Text12(canvas, x0 + 40 + (67 - 7 * TextLength(name)) / 2, y + 15, name, 0xFFFFFF, false);
+            Text12(canvas, x0 + 40 + (67 - 7 * TextLength(name)) / 2, y + 15, name, 0xFFFFFF, false, &partyNames_[slot]);
             if (roster.gaugeMax[slot] > 0) {
                 const int full = hud.bars[HudImages::kTeamHp].full.GetW();
                 const int width = CutWidth(full, roster.gauge[slot], roster.gaugeMax[slot]);
@@ -414,7 +422,7 @@ void HudPanels::DrawMapName(WCanvas* canvas, int ox, int oy, const HeroData& dat
     if (canvas == nullptr) return;
     char line[64];
     MapNameText(line, sizeof line, data, map, hero);
-    Text12(canvas, ox + 678, oy + 5, line, 0xFFFFFF, true);
+    Text12(canvas, ox + 678, oy + 5, line, 0xFFFFFF, true, &mapLine_);
     if (minimapShown && hero != nullptr && g_AppFonts != nullptr) {
         char cell[32];
         std::snprintf(cell, sizeof cell, "X:%3d Y:%3d", hero->end_x, hero->end_y);
@@ -446,10 +454,10 @@ void HudPanels::DrawHeroPanel(WCanvas* canvas, int ox, int oy, HudImages& hud, c
         canvas->UnChange();
     char name[20];
     CopyGbkText(name, sizeof name, data.name);
-    Text12(canvas, ox + 59 + (71 - 7 * TextLength(name)) / 2, oy + 8, name, 0xFFFFFF, true);
+    Text12(canvas, ox + 59 + (71 - 7 * TextLength(name)) / 2, oy + 8, name, 0xFFFFFF, true, &heroName_);
     char level[16];
     std::snprintf(level, sizeof level, "%d", data.level);
-    Text12(canvas, ox + 58 + (23 - 7 * TextLength(level)) / 2, oy + 50, level, 0xFFFFFF, true);
+    Text12(canvas, ox + 58 + (23 - 7 * TextLength(level)) / 2, oy + 50, level, 0xFFFFFF, true, &heroLevel_);
     if (data.partyFlag) DrawAt(canvas, leaderMark, ox + 1, oy);
     DrawBitmapAt(canvas, CutBar(hud, HudImages::kHeroHp, barWidth[0]), ox + 61, oy + 26);
     DrawBitmapAt(canvas, CutBar(hud, HudImages::kHeroMp, barWidth[1]), ox + 60, oy + 40);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/colortext.h"
 #include "core/tcimage.h"
 #include "engine/wcanvas.h"
 #include "engine/wbitmap.h"
@@ -42,6 +43,11 @@ private:
     Entry small_[kTypes];
     Entry big_[kTypes];
     const WObject* table_[kTypes] = {};
+};
+
+// A text of the panels and its shadow as last drawn at one place.
+struct HudKeptText {
+    KeptText text, shadow;
 };
 
 // The status panels of the game screen that are not windows: the hero panel and its state
@@ -139,4 +145,5 @@ private:
     int32_t heroGaugeAngle_ = -1;
     bool heroGaugeMoved_ = false;  // the last step moved the round gauge
     std::unique_ptr<StateButton> rowButtons_[kPartyRows][2];  // [slot][display mode]
+    HudKeptText heroName_, heroLevel_, targetName_, mapLine_, partyNames_[kPartyRows];
 };

@@ -10,6 +10,7 @@
 
 #include "core/appfonts.h"
 #include "core/colorcode.h"
+#include "core/colortext.h"
 #include "engine/walphapicture.h"
 #include "engine/wcanvas.h"
 #include "engine/wfont.h"
@@ -413,6 +414,60 @@ TEST_F(HudPanelScreen, PartyAndPetBarsFollowTheirGaugesFrameAfterFrame) {
             EXPECT_FALSE(shown == first);
         }
     }
+}
+
+// The panels keep their names, level and map line from frame to frame: as they change
+// between frames, the panels drawn on show what panels drawn afresh show, and what the
+// glyphs drawn one by one show (text stamps off); a text with a colour escape is drawn plain.
+TEST_F(HudPanelScreen, KeptNamesLevelAndMapLineFollowTheirTexts) {
+    AppFonts fonts;
+    ASSERT_TRUE(fonts.Create(false));
+    AppFonts* const was = g_AppFonts;
+    g_AppFonts = &fonts;
+    hud_.LoadBars();
+    TeamRoster roster;
+    for (int s = 0; s < 4; ++s) {
+        roster.memberId[s] = 100 + s;
+        roster.gaugeMax[s] = 100;
+        roster.displayMode[s] = 1;
+    }
+    const int widths[3] = {10, 20, 30};
+    const char* names[] = {"青青", "长安城的剑客", "a\x1b[1;31mred", "青青"};
+    const auto draw = [&](HudPanels& panels) {
+        WCanvas canvas(992, 728);
+        canvas.Clear(0);
+        canvas.EndFrame();
+        TeamRoster r = roster;
+        panels.DrawParty(&canvas, 0, 0, hud_, r, 100);
+        panels.DrawHeroPanel(&canvas, 0, 0, hud_, hero_, &own_, widths, false);
+        panels.DrawMapName(&canvas, 0, 0, hero_, nullptr, &own_, false);
+        canvas.EndFrame();
+        return std::vector<uint16_t>(canvas.Pixels(), canvas.Pixels() + 992 * 728);
+    };
+    HudPanels kept;
+    kept.Load();
+    std::vector<std::vector<uint16_t>> pictures;
+    for (int frame = 0; frame < 5; ++frame) {
+        SCOPED_TRACE(testing::Message() << "frame " << frame);
+        const char* name = names[frame % 4];
+        std::snprintf(hero_.name, sizeof hero_.name, "%s", name);
+        std::snprintf(hero_.mapName, sizeof hero_.mapName, "%s%d", name, frame);
+        hero_.level = 9 + frame * 7;
+        for (int s = 0; s < 4; ++s) std::snprintf(roster.name[s], sizeof roster.name[s], "%s%d", name, s + frame);
+        HudPanels fresh, glyphs;
+        fresh.Load();
+        glyphs.Load();
+        const std::vector<uint16_t> made = draw(fresh);
+        SetTextStamps(false);
+        const std::vector<uint16_t> reference = draw(glyphs);
+        SetTextStamps(true);
+        const std::vector<uint16_t> shown = draw(kept);
+        EXPECT_TRUE(shown == made);
+        EXPECT_TRUE(shown == reference);
+        EXPECT_TRUE(std::find(pictures.begin(), pictures.end(), shown) == pictures.end());
+        pictures.push_back(shown);
+    }
+    g_AppFonts = was;
 }
 
 TEST_F(HudPanelScreen, HeroPanelGaugeFollowsHeroData) {
