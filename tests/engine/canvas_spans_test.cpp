@@ -10,6 +10,7 @@
 #include <cstring>
 #include <iterator>
 #include <random>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -366,6 +367,14 @@ private:
     const BoxLayer& l_;
 };
 
+// The layers drawn front first, each at its own place.
+void DrawBoxLayers(WCanvas& c, std::span<const BoxLayer> layers) {
+    for (const BoxLayer& l : layers) {
+        BoxLayerObject o(l);
+        c.SetPos(0, 0)->Draw(&o, 0);
+    }
+}
+
 // A ground of one colour, drawn whole behind the notes of the frames over it.
 void PaintGround(WCanvas& ground) {
     const BoxLayer rows{BoxLayer::kFill, 0, 0, ground.GetW(), ground.GetH(), 255, Rgb565(90, 140, 60)};
@@ -385,10 +394,7 @@ std::vector<uint16_t> DrawLayers(const std::vector<BoxLayer>& layers, int w, int
     std::vector<uint16_t> out;
     for (int frame = 0; frame < 2; ++frame) {
         canvas.SetClip(clip[0], clip[1], clip[2], clip[3]);
-        for (const BoxLayer& l : layers) {
-            BoxLayerObject o(l);
-            canvas.SetPos(0, 0)->Draw(&o, 0);
-        }
+        DrawBoxLayers(canvas, layers);
         if (frame == 0) canvas.Clear(Rgb565(30, 60, 90));
         canvas.ResetClip();
         const uint16_t* p = canvas.Pixels();
@@ -505,10 +511,7 @@ TEST(CanvasSpans, AGroundDrawnAgainShowsTheSamePictureAsWrittenWhole) {
         }
         ExpectSamePixelsBothWays(fast, single, [&](WCanvas& c) {
             c.SetClip(clip[0], clip[1], clip[2], clip[3]);
-            for (const BoxLayer& l : front) {
-                BoxLayerObject o(l);
-                c.SetPos(0, 0)->Draw(&o, 0);
-            }
+            DrawBoxLayers(c, front);
             for (int d = 0; d < draws; ++d) c.SetPos(gx, gy)->Draw(&grounds[shown], 0);
             c.ResetClip();
         });
@@ -566,10 +569,7 @@ TEST(CanvasSpans, BoxesThatStayOverTheGroundShowTheSamePictureAsBlendedAgain) {
         }
         ExpectSamePixelsBothWays(fast, single, [&](WCanvas& c) {
             c.SetClip(clip[0], clip[1], clip[2], clip[3]);
-            for (const BoxLayer& l : front) {
-                BoxLayerObject o(l);
-                c.SetPos(0, 0)->Draw(&o, 0);
-            }
+            DrawBoxLayers(c, front);
             c.SetPos(12, 4)->Draw(&grounds[shown], 0);
             c.ResetClip();
         });
@@ -611,10 +611,7 @@ TEST(CanvasSpans, SoftEdgesOverTheGroundShowTheSamePictureAsPixelByPixel) {
             default: break;
         }
         ExpectSamePixelsBothWays(fast, single, [&](WCanvas& c) {
-            for (const BoxLayer& l : layers) {
-                BoxLayerObject o(l);
-                c.SetPos(0, 0)->Draw(&o, 0);
-            }
+            DrawBoxLayers(c, layers);
             c.SetPos(0, 0)->Draw(&ground, 0);
         });
         if (HasFatalFailure()) return;
@@ -667,10 +664,7 @@ TEST(CanvasSpans, NotesAlikeInUnionAndCountButNotBoxForBoxBlendAgain) {
             for (const size_t shown : {i, j, j, i}) {
                 SCOPED_TRACE(testing::Message() << "scenes " << i << ", " << j << " showing " << shown);
                 ExpectSamePixelsBothWays(fast, single, [&](WCanvas& c) {
-                    for (const BoxLayer& l : scenes[shown]) {
-                        BoxLayerObject o(l);
-                        c.SetPos(0, 0)->Draw(&o, 0);
-                    }
+                    DrawBoxLayers(c, scenes[shown]);
                     c.SetPos(0, 0)->Draw(&ground, 0);
                 });
                 if (HasFatalFailure()) return;
@@ -720,10 +714,7 @@ TEST(CanvasSpans, BoxRowsAcrossManyWordsBlendAsPixelByPixel) {
                 SCOPED_TRACE(testing::Message() << "scenes " << i << ", " << j << " showing " << shown);
                 const std::vector<BoxLayer> scene = layers(scenes[shown]);
                 ExpectSamePixelsBothWays(fast, single, [&](WCanvas& c) {
-                    for (const BoxLayer& l : scene) {
-                        BoxLayerObject o(l);
-                        c.SetPos(0, 0)->Draw(&o, 0);
-                    }
+                    DrawBoxLayers(c, scene);
                     c.SetPos(0, 0)->Draw(&ground, 0);
                 });
                 if (HasFatalFailure()) return;
@@ -751,10 +742,7 @@ TEST(CanvasSpans, NotesOfFramesWithoutTheGroundOrClearedBlendAsPixelByPixel) {
             SCOPED_TRACE(testing::Message() << "run " << r << " frame " << f);
             const Frame frame = runs[r][f];
             ExpectSamePixelsBothWays(fast, single, [&](WCanvas& c) {
-                for (const BoxLayer& l : boxes) {
-                    BoxLayerObject o(l);
-                    c.SetPos(0, 0)->Draw(&o, 0);
-                }
+                DrawBoxLayers(c, boxes);
                 if (frame == kClearThenGround || frame == kClearOnly) c.Clear(Rgb565(10, 20, 30));
                 if (frame != kNoGround && frame != kClearOnly) c.SetPos(0, 0)->Draw(&ground, 0);
             });
@@ -814,10 +802,7 @@ TEST(CanvasSpans, ShadowsMovingOverTheGroundShowTheSamePictureAsPixelByPixel) {
                           static_cast<int>(rng() % 256), static_cast<uint16_t>(rng())});
         }
         ExpectSamePixelsBothWays(fast, single, [&](WCanvas& c) {
-            for (const BoxLayer& l : front) {
-                BoxLayerObject o(l);
-                c.SetPos(0, 0)->Draw(&o, 0);
-            }
+            DrawBoxLayers(c, front);
             c.SetPos(0, 0)->Draw(&ground, 0);
         });
         if (HasFatalFailure()) return;
@@ -846,10 +831,7 @@ TEST(CanvasSpans, FramesOfMoreNotesThanTheFramesBeforeBlendAsPixelByPixel) {
             {BoxLayer::kBoxAsRows, 100, 1, 500, h - 2, 100, shade},
         };
         ExpectSamePixelsBothWays(fast, single, [&](WCanvas& c) {
-            for (const BoxLayer& l : layers) {
-                BoxLayerObject o(l);
-                c.SetPos(0, 0)->Draw(&o, 0);
-            }
+            DrawBoxLayers(c, layers);
             c.SetPos(0, 0)->Draw(&ground, 0);
         });
         if (HasFatalFailure()) return;
@@ -884,10 +866,7 @@ TEST(CanvasSpans, MaskedRowsWithOpaqueStretchesDrawAsPixelByPixel) {
             const std::vector<BoxLayer> under = {{BoxLayer::kFill, 40, 1, 50, 2, 255, Rgb565(200, 10, 10)},
                                                  {BoxLayer::kTranslucent, 70, 2, 120, 4, 90, Rgb565(10, 200, 30)},
                                                  {BoxLayer::kBox, 150, 0, 100, 8, 120, Rgb565(30, 30, 200)}};
-            for (const BoxLayer& l : under) {
-                BoxLayerObject o(l);
-                c.SetPos(0, 0)->Draw(&o, 0);
-            }
+            DrawBoxLayers(c, under);
             struct Row : WObject {
                 const std::vector<uint16_t>* colours;
                 const std::vector<uint8_t>* alphas;
@@ -1508,10 +1487,7 @@ TEST(CanvasSpans, CodesOverATableDrawAsTheirColours) {
                     c.Clear(Rgb565(90, 90, 90));
                     c.EndFrame();
                     c.SetClip(3, 1, w - 10, h - 3);
-                    for (const BoxLayer& l : under) {
-                        BoxLayerObject o(l);
-                        c.SetPos(0, 0)->Draw(&o, 0);
-                    }
+                    DrawBoxLayers(c, under);
                     const auto kind = way == 0 ? CodedRowsObject::kColours
                                       : way == 1 ? CodedRowsObject::kCodes
                                                  : CodedRowsObject::kByteCodes;

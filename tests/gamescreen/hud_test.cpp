@@ -346,6 +346,15 @@ TEST(ShortcutCooldown, ItemFramesGrowWithTheElapsedShare) {
     EXPECT_EQ(ItemCooldownFrame(5000, 10, 0), -1);      // no frames, no division
 }
 
+// The program's fonts for one test, the ones before given back after it.
+struct FontsShown {
+    explicit FontsShown(AppFonts* f) : was(g_AppFonts) { g_AppFonts = f; }
+    ~FontsShown() { g_AppFonts = was; }
+    FontsShown(const FontsShown&) = delete;
+    FontsShown& operator=(const FontsShown&) = delete;
+    AppFonts* was;
+};
+
 class HudScreen : public WorldScreenFixture<GameScreen> {
 protected:
     HudScreen() : WorldScreenFixture(70000) {}
@@ -495,11 +504,7 @@ TEST_F(HudScreen, BarDrawsTheSameTwiceAndItsCooldownEndsOnTheSameFrameStep) {
 TEST_F(HudScreen, BarKeptTextsFollowCountsSecondsAndPages) {
     AppFonts fonts;
     ASSERT_TRUE(fonts.Create(false));
-    struct FontsShown {
-        explicit FontsShown(AppFonts* f) : was(g_AppFonts) { g_AppFonts = f; }
-        ~FontsShown() { g_AppFonts = was; }
-        AppFonts* was;
-    } shownFonts(&fonts);
+    const FontsShown shownFonts(&fonts);
     SkillBook& skills = Skills();
     skills.Shortcut(0)->skillId = 5102;
     skills.Shortcut(0)->position = 1;
@@ -792,11 +797,7 @@ namespace {
 TEST_F(HudScreen, ServerNoticeStripsBlendLikeTheTilesTheyStandFor) {
     AppFonts fonts;
     ASSERT_TRUE(fonts.Create(false));
-    struct FontsShown {
-        explicit FontsShown(AppFonts* f) : was(g_AppFonts) { g_AppFonts = f; }
-        ~FontsShown() { g_AppFonts = was; }
-        AppFonts* was;
-    } shown(&fonts);
+    const FontsShown shown(&fonts);
     struct Case {
         const char* text;
         uint8_t minimapShown;
