@@ -22,6 +22,7 @@
 #include "model/herodata.h"
 #include "model/teamroster.h"
 #include "platform/clock.h"
+#include "support/keptpictures.h"
 #include "support/tempdir.h"
 #include "ui/tooltip.h"
 #include "world/gamemap.h"
@@ -422,8 +423,7 @@ TEST_F(HudPanelScreen, PartyAndPetBarsFollowTheirGaugesFrameAfterFrame) {
 TEST_F(HudPanelScreen, KeptNamesLevelAndMapLineFollowTheirTexts) {
     AppFonts fonts;
     ASSERT_TRUE(fonts.Create(false));
-    AppFonts* const was = g_AppFonts;
-    g_AppFonts = &fonts;
+    const FontsShown shownFonts(&fonts);
     hud_.LoadBars();
     TeamRoster roster;
     for (int s = 0; s < 4; ++s) {
@@ -434,15 +434,12 @@ TEST_F(HudPanelScreen, KeptNamesLevelAndMapLineFollowTheirTexts) {
     const int widths[3] = {10, 20, 30};
     const char* names[] = {"青青", "长安城的剑客", "a\x1b[1;31mred", "青青"};
     const auto draw = [&](HudPanels& panels) {
-        WCanvas canvas(992, 728);
-        canvas.Clear(0);
-        canvas.EndFrame();
-        TeamRoster r = roster;
-        panels.DrawParty(&canvas, 0, 0, hud_, r, 100);
-        panels.DrawHeroPanel(&canvas, 0, 0, hud_, hero_, &own_, widths, false);
-        panels.DrawMapName(&canvas, 0, 0, hero_, nullptr, &own_, false);
-        canvas.EndFrame();
-        return std::vector<uint16_t>(canvas.Pixels(), canvas.Pixels() + 992 * 728);
+        return PicturePixels(992, 728, [&](WCanvas& canvas) {
+            TeamRoster r = roster;
+            panels.DrawParty(&canvas, 0, 0, hud_, r, 100);
+            panels.DrawHeroPanel(&canvas, 0, 0, hud_, hero_, &own_, widths, false);
+            panels.DrawMapName(&canvas, 0, 0, hero_, nullptr, &own_, false);
+        });
     };
     HudPanels kept;
     kept.Load();
@@ -454,20 +451,14 @@ TEST_F(HudPanelScreen, KeptNamesLevelAndMapLineFollowTheirTexts) {
         std::snprintf(hero_.mapName, sizeof hero_.mapName, "%s%d", name, frame);
         hero_.level = 9 + frame * 7;
         for (int s = 0; s < 4; ++s) std::snprintf(roster.name[s], sizeof roster.name[s], "%s%d", name, s + frame);
-        HudPanels fresh, glyphs;
-        fresh.Load();
-        glyphs.Load();
-        const std::vector<uint16_t> made = draw(fresh);
-        SetTextStamps(false);
-        const std::vector<uint16_t> reference = draw(glyphs);
-        SetTextStamps(true);
-        const std::vector<uint16_t> shown = draw(kept);
-        EXPECT_TRUE(shown == made);
-        EXPECT_TRUE(shown == reference);
-        EXPECT_TRUE(std::find(pictures.begin(), pictures.end(), shown) == pictures.end());
-        pictures.push_back(shown);
+        ExpectKeptLikeFresh([&] { return draw(kept); },
+                            [&] {
+                                HudPanels fresh;
+                                fresh.Load();
+                                return draw(fresh);
+                            },
+                            pictures);
     }
-    g_AppFonts = was;
 }
 
 TEST_F(HudPanelScreen, HeroPanelGaugeFollowsHeroData) {

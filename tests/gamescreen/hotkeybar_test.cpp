@@ -22,6 +22,7 @@
 #include "game/inventorylinks.h"
 #include "game/skillbook.h"
 #include "model/herodata.h"
+#include "support/keptpictures.h"
 #include "support/sentlines.h"
 #include "support/screenparts.h"
 #include "ui/inputfocus.h"
@@ -208,8 +209,7 @@ TEST_F(HotkeyBarTest, CountsFollowTheBagAndZeroEmptiesTheSlot) {
 TEST_F(HotkeyBarTest, KeptTextsFollowCountsSecondsAndShownSlots) {
     AppFonts fonts;
     ASSERT_TRUE(fonts.Create(false));
-    AppFonts* const was = g_AppFonts;
-    g_AppFonts = &fonts;
+    const FontsShown shownFonts(&fonts);
     TestClock clock(90000);
     bag_.SetItem(1, 1, Record(3, 9, "口粮"));
     bag_.SetItem(2, 2, Record(5, 9, "药水"));
@@ -218,12 +218,7 @@ TEST_F(HotkeyBarTest, KeptTextsFollowCountsSecondsAndShownSlots) {
     bag_.slots[0].cooldownSeconds = 3;
     bag_.slots[0].cooldownStart = clock.Now();
     auto pixels = [&](HotkeyBar& bar) {
-        WCanvas canvas(992, 728);
-        canvas.Clear(0);
-        canvas.EndFrame();
-        bar.Draw(&canvas, 0, 0, false);
-        canvas.EndFrame();
-        return std::vector<uint16_t>(canvas.Pixels(), canvas.Pixels() + 992 * 728);
+        return PicturePixels(992, 728, [&](WCanvas& canvas) { bar.Draw(&canvas, 0, 0, false); });
     };
     std::vector<std::vector<uint16_t>> pictures{pixels(bar_)};
     for (int frame = 0; frame < 6; ++frame) {
@@ -239,18 +234,8 @@ TEST_F(HotkeyBarTest, KeptTextsFollowCountsSecondsAndShownSlots) {
             fresh.letterMode = bar_.letterMode, fresh.digitMode = bar_.digitMode;
             return pixels(fresh);
         };
-        const std::vector<uint16_t> made = freshPixels();
-        // With the text stamps off, the glyphs drawn one by one: the reference.
-        SetTextStamps(false);
-        const std::vector<uint16_t> glyphs = freshPixels();
-        SetTextStamps(true);
-        const std::vector<uint16_t> shown = pixels(bar_);
-        EXPECT_TRUE(shown == made);
-        EXPECT_TRUE(shown == glyphs);
-        EXPECT_TRUE(std::find(pictures.begin(), pictures.end(), shown) == pictures.end());
-        pictures.push_back(shown);
+        ExpectKeptLikeFresh([&] { return pixels(bar_); }, freshPixels, pictures);
     }
-    g_AppFonts = was;
 }
 
 TEST_F(HotkeyBarTest, PetItemsUseTheFirstSmallStackOnTheSelectedPet) {

@@ -22,6 +22,7 @@
 #include "engine/wfile.h"
 #include "engine/wobject.h"
 #include "model/teamroster.h"
+#include "support/keptpictures.h"
 #include "world/gamemap.h"
 #include "game/shortcutbar.h"
 #include "game/wingame.h"
@@ -346,18 +347,19 @@ TEST(ShortcutCooldown, ItemFramesGrowWithTheElapsedShare) {
     EXPECT_EQ(ItemCooldownFrame(5000, 10, 0), -1);      // no frames, no division
 }
 
-// The program's fonts for one test, the ones before given back after it.
-struct FontsShown {
-    explicit FontsShown(AppFonts* f) : was(g_AppFonts) { g_AppFonts = f; }
-    ~FontsShown() { g_AppFonts = was; }
-    FontsShown(const FontsShown&) = delete;
-    FontsShown& operator=(const FontsShown&) = delete;
-    AppFonts* was;
-};
-
 class HudScreen : public WorldScreenFixture<GameScreen> {
 protected:
     HudScreen() : WorldScreenFixture(70000) {}
+    // Shortcut slot 0 bound to skill 5102, the profession table's first entry.
+    SkillEntry& BindFirstSkill(int cooldownSeconds) {
+        SkillBook& skills = Skills();
+        skills.Shortcut(0)->skillId = 5102;
+        skills.Shortcut(0)->position = 1;
+        SkillEntry& e = skills.profession.entries[0][0];
+        e.id = 5102;
+        e.cooldownSeconds = cooldownSeconds;
+        return e;
+    }
     void SetUp() override {
         ResetSession();
         g_ClientConfig.local_action = 1;
@@ -436,11 +438,7 @@ TEST_F(HudScreen, SkillSlotsGreyWhenTheyCannotBeCast) {
 
 TEST_F(HudScreen, BarShowsTheCooldownOfTheSlotsEntryOnTheDrivenClock) {
     SkillBook& skills = Skills();
-    skills.Shortcut(0)->skillId = 5102;
-    skills.Shortcut(0)->position = 1;
-    SkillEntry& e = skills.profession.entries[0][0];
-    e.id = 5102;
-    e.cooldownSeconds = 2;
+    SkillEntry& e = BindFirstSkill(2);
     skills.SetCooldown(e, 10000, clock_.Now() + 10000);
     ASSERT_EQ(skills.ShortcutEntry(0), &e);
     clock_.Advance(1000);
@@ -461,11 +459,7 @@ TEST_F(HudScreen, BarShowsTheCooldownOfTheSlotsEntryOnTheDrivenClock) {
 TEST_F(HudScreen, BarDrawsTheSameTwiceAndItsCooldownEndsOnTheSameFrameStep) {
     game_->Show(true);
     SkillBook& skills = Skills();
-    skills.Shortcut(0)->skillId = 5102;
-    skills.Shortcut(0)->position = 1;
-    SkillEntry& e = skills.profession.entries[0][0];
-    e.id = 5102;
-    e.cooldownSeconds = 0;
+    SkillEntry& e = BindFirstSkill(0);
     skills.SetCooldown(e, 1000);
     ShortcutBar& bar = Hud().shortcutBar;
     auto pixels = [&] {
@@ -506,13 +500,8 @@ TEST_F(HudScreen, BarKeptTextsFollowCountsSecondsAndPages) {
     ASSERT_TRUE(fonts.Create(false));
     const FontsShown shownFonts(&fonts);
     SkillBook& skills = Skills();
-    skills.Shortcut(0)->skillId = 5102;
-    skills.Shortcut(0)->position = 1;
-    SkillEntry& e = skills.profession.entries[0][0];
-    e.id = 5102;
-    e.cooldownSeconds = 2;
-    e.pendingCooldown = 4000;
-    e.readyTime = clock_.Now() + 4000;
+    SkillEntry& e = BindFirstSkill(2);
+    skills.SetCooldown(e, 4000, clock_.Now() + 4000);
     ShortcutSlot& item = *skills.Shortcut(3);
     item.picture = 1001;
     item.count = 7;
@@ -520,13 +509,7 @@ TEST_F(HudScreen, BarKeptTextsFollowCountsSecondsAndPages) {
     other.picture = 1002;
     other.count = 12;
     auto pixels = [&](ShortcutBar& bar) {
-        WCanvas canvas(992, 728);
-        canvas.Clear(0);
-        canvas.EndFrame();
-        bar.Draw(*game_, &canvas, 0, 0);
-        canvas.EndFrame();
-        const uint16_t* p = canvas.Pixels();
-        return std::vector<uint16_t>(p, p + 992 * 728);
+        return PicturePixels(992, 728, [&](WCanvas& canvas) { bar.Draw(*game_, &canvas, 0, 0); });
     };
     ShortcutBar& kept = Hud().shortcutBar;
     std::vector<std::vector<uint16_t>> pictures{pixels(kept)};
@@ -537,17 +520,12 @@ TEST_F(HudScreen, BarKeptTextsFollowCountsSecondsAndPages) {
         clock_.Advance(frame < 3 ? 1000 : 400);
         item.count = frame == 4 ? 1 : 7 + frame;
         game_->hudState.shortcutPage = frame == 3 ? 1 : 0;
-        ShortcutBar fresh, glyphs;
-        const std::vector<uint16_t> made = pixels(fresh);
-        // With the text stamps off, the glyphs drawn one by one: the reference.
-        SetTextStamps(false);
-        const std::vector<uint16_t> reference = pixels(glyphs);
-        SetTextStamps(true);
-        const std::vector<uint16_t> shown = pixels(kept);
-        EXPECT_TRUE(shown == made);
-        EXPECT_TRUE(shown == reference);
-        EXPECT_TRUE(std::find(pictures.begin(), pictures.end(), shown) == pictures.end());
-        pictures.push_back(shown);
+        ExpectKeptLikeFresh([&] { return pixels(kept); },
+                            [&] {
+                                ShortcutBar fresh;
+                                return pixels(fresh);
+                            },
+                            pictures);
     }
 }
 

@@ -19,6 +19,7 @@
 #include "engine/wcanvas.h"
 #include "model/herodata.h"
 #include "support/guiderequestsfake.h"
+#include "support/keptpictures.h"
 #include "support/shots.h"
 #include "support/screenparts.h"
 #include "tiprecord.h"
@@ -361,17 +362,12 @@ TEST_F(GuideWindows, TheNoticeDrawsItsFrameAndText) {
 TEST_F(GuideWindows, TheNoticeDrawnOnShowsEachNewTextAsAFreshOne) {
     AppFonts fonts;
     ASSERT_TRUE(fonts.Create(false));
-    g_AppFonts = &fonts;
+    const FontsShown shownFonts(&fonts);
     TestGuideContext noticeContext;
     NoticeWnd kept(noticeContext.context);
     const char* texts[] = {"青青：明天一起去长安城打怪吧，记得带上药。\n好的！", "短", "#2红色的字#0 和一行很长很长很长很长很长很长很长很长很长很长的话"};
     auto pixels = [](NoticeWnd& notice) {
-        WCanvas canvas(800, 600);
-        canvas.Clear(0);
-        canvas.EndFrame();
-        notice.Draw(&canvas);
-        canvas.EndFrame();
-        return std::vector<uint16_t>(canvas.Pixels(), canvas.Pixels() + 800 * 600);
+        return PicturePixels(800, 600, [&](WCanvas& canvas) { notice.Draw(&canvas); });
     };
     std::vector<std::vector<uint16_t>> pictures;
     for (int frame = 0; frame < 7; ++frame) {
@@ -386,18 +382,9 @@ TEST_F(GuideWindows, TheNoticeDrawnOnShowsEachNewTextAsAFreshOne) {
             fresh.countdown = kept.countdown;
             return pixels(fresh);
         };
-        const std::vector<uint16_t> made = freshPixels();
-        // With the text stamps off, the glyphs drawn one by one: the reference.
-        SetTextStamps(false);
-        const std::vector<uint16_t> glyphs = freshPixels();
-        SetTextStamps(true);
-        const std::vector<uint16_t> shown = pixels(kept);
-        EXPECT_TRUE(shown == made);
-        EXPECT_TRUE(shown == glyphs);
-        if (frame % 2 == 0) EXPECT_TRUE(std::find(pictures.begin(), pictures.end(), shown) == pictures.end());
-        pictures.push_back(shown);
+        // A new text shows a new picture; the frame after it may show the same.
+        ExpectKeptLikeFresh([&] { return pixels(kept); }, freshPixels, pictures, frame % 2 == 0);
     }
-    g_AppFonts = nullptr;
 }
 
 TEST_F(GuideWindows, TheNoticeShowsHeaderAndTextInBig5WhileTheTraditionalDisplayIsOn) {
