@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
@@ -673,6 +674,17 @@ std::atomic<uint64_t> g_keptTextsMade{0};
 }  // namespace
 
 uint64_t KeptText::Made() { return g_keptTextsMade.load(std::memory_order_relaxed); }
+
+void KeptShadowedText::Draw(WCanvas* canvas, WFont* font, int x, int y, const char* s, uint32_t colour,
+                            uint32_t shadowColour, int lineStep, int margin) {
+    text.Draw(canvas, font, x, y, s, colour, 0, lineStep, margin);
+    shadow.Draw(canvas, font, x + 1, y + 1, s, shadowColour, 0, lineStep, margin);
+}
+
+const char* DecimalText(char (&out)[16], int32_t value) {
+    *std::to_chars(out, out + sizeof out - 1, value).ptr = 0;
+    return out;
+}
 
 TextPen KeptText::Draw(WCanvas* canvas, WFont* font, int x, int y, const char* text, uint32_t colour, int wrapWidth,
                        int lineStep, int margin) {

@@ -165,6 +165,17 @@ private:
     OwnedStamp stamp_;  // null: a glyph could not be stamped, or no room in the budget
 };
 
+// A text and its shadow one pixel right and down, each kept as last drawn. The shadow is
+// drawn after the text: the canvas draws front first, so it lies behind.
+struct KeptShadowedText {
+    KeptText text, shadow;
+    void Draw(WCanvas* canvas, WFont* font, int x, int y, const char* s, uint32_t colour, uint32_t shadowColour,
+              int lineStep, int margin);
+};
+
+// A number as "%d" writes it, without the formatting machinery (a dozen a frame).
+const char* DecimalText(char (&out)[16], int32_t value);
+
 // A name and its title as one picture, kept by whoever draws them (a person): the name as
 // DrawOutlinedText draws it at (x, y) and the title as DrawColorLine14 draws it at
 // (x + titleDx, y + 14), the name in front where they meet. Made again when a text, a

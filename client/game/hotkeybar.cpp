@@ -1,6 +1,5 @@
 #include "game/hotkeybar.h"
 
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -569,25 +568,20 @@ void HotkeyBar::Draw(WCanvas* canvas, int ox, int oy, bool chatFirst) {
             // As DrawColorText12 draws them, kept by the slot for the next frame.
             WFont* font = g_AppFonts->Get(kAppFont12);
             SlotTexts& texts = slotTexts_[k];
-            const auto shadowed = [&](KeptText(&kept)[2], int tx, int ty, const char* text, uint32_t colour) {
-                kept[0].Draw(canvas, font, tx, ty, text, colour, 0, 14, 14);
-                kept[1].Draw(canvas, font, tx + 1, ty + 1, text, 0x000000, 0, 14, 14);
+            const auto shadowed = [&](KeptShadowedText& kept, int tx, int ty, const char* text, uint32_t colour) {
+                kept.Draw(canvas, font, tx, ty, text, colour, 0x000000, 14, 14);
             };
             if (!chatFirst) shadowed(texts.label, x + 21, y + 21, kLabels[k], 0x00FF00);
             if (s.kind == kItem) {
                 char text[16];
-                const auto decimal = [&](int32_t value) {
-                    *std::to_chars(text, text + sizeof text - 1, value).ptr = 0;
-                    return text;
-                };
                 int32_t seconds = 0;
                 uint32_t start = 0;
                 if (bag_ != nullptr && bag_->ShownCooldown(s.bagSlot, &seconds, &start)) {
                     const uint32_t elapsed = (now - start) / 1000u;
                     const int32_t left = seconds - static_cast<int32_t>(elapsed);
-                    shadowed(texts.seconds, x + 10, y + 10, decimal(left > 0 ? left : 0), 0xFF0000);
+                    shadowed(texts.seconds, x + 10, y + 10, DecimalText(text, left > 0 ? left : 0), 0xFF0000);
                 }
-                if (s.count > 1) shadowed(texts.count, x + 2, y + 2, decimal(s.count), 0xFFFFFF);
+                if (s.count > 1) shadowed(texts.count, x + 2, y + 2, DecimalText(text, s.count), 0xFFFFFF);
             }
         }
         if (s.kind == kItem) {

@@ -151,7 +151,7 @@ private:
     // A slot's texts as last drawn, each with its shadow: the key label, an item's
     // cooldown seconds and count.
     struct SlotTexts {
-        KeptText label[2], seconds[2], count[2];
+        KeptShadowedText label, seconds, count;
     };
     SlotTexts slotTexts_[kSlots];
 };

@@ -36,12 +36,15 @@ void DrawBitmapAt(WCanvas* canvas, const WBitmap* bitmap, int x, int y) {
 // A 12-px text; with shadow, its black copy one pixel right and down goes first. Drawn
 // plain: without an escape in it, the same picture as a kept text's, which the place keeps
 // for the next frame when it is given one.
-void Text12(WCanvas* canvas, int x, int y, const char* text, uint32_t colour, bool shadow, HudKeptText* kept = nullptr) {
+void Text12(WCanvas* canvas, int x, int y, const char* text, uint32_t colour, bool shadow,
+            KeptShadowedText* kept = nullptr) {
     if (g_AppFonts == nullptr || text[0] == 0) return;
     if (kept != nullptr && std::strchr(text, 27) == nullptr) {
         WFont* font = g_AppFonts->Get(kAppFont12);
-        kept->text.Draw(canvas, font, x, y, text, colour, 0, 14, 0);
-        if (shadow) kept->shadow.Draw(canvas, font, x + 1, y + 1, text, 0x000001, 0, 14, 0);
+        if (shadow)
+            kept->Draw(canvas, font, x, y, text, colour, 0x000001, 14, 0);
+        else
+            kept->text.Draw(canvas, font, x, y, text, colour, 0, 14, 0);
         return;
     }
     // The canvas draws front first: the black copy goes after the text to lie behind it.

@@ -45,11 +45,6 @@ private:
     const WObject* table_[kTypes] = {};
 };
 
-// A text of the panels and its shadow as last drawn at one place.
-struct HudKeptText {
-    KeptText text, shadow;
-};
-
 // The status panels of the game screen that are not windows: the hero panel and its state
 // icons, the selected target, the party rows, the summoned pet's bars, the map name with
 // the hero's cell and the rank icons. Positions are relative to the game area's origin.
@@ -145,5 +140,5 @@ private:
     int32_t heroGaugeAngle_ = -1;
     bool heroGaugeMoved_ = false;  // the last step moved the round gauge
     std::unique_ptr<StateButton> rowButtons_[kPartyRows][2];  // [slot][display mode]
-    HudKeptText heroName_, heroLevel_, targetName_, mapLine_, partyNames_[kPartyRows];
+    KeptShadowedText heroName_, heroLevel_, targetName_, mapLine_, partyNames_[kPartyRows];
 };

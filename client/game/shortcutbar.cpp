@@ -1,7 +1,6 @@
 #include "game/shortcutbar.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 
@@ -28,19 +27,10 @@ constexpr uint32_t kRed = 0xFF0000;
 constexpr uint32_t kGreen = 0x00FF00;
 constexpr uint32_t kBlack = 0x000001;  // 0 would read as "no colour"
 
-// Text with its black copy one pixel right and down (drawn after: it lies behind), as
-// DrawColorText14 draws them, each kept by the slot for the next frame.
-void ShadowText(WCanvas* canvas, KeptText (&kept)[2], int x, int y, const char* text, uint32_t colour) {
-    if (g_AppFonts == nullptr) return;
-    WFont* font = g_AppFonts->Get(kAppFont14);
-    kept[0].Draw(canvas, font, x, y, text, colour, 0, 16, 16);
-    kept[1].Draw(canvas, font, x + 1, y + 1, text, kBlack, 0, 16, 16);
-}
-
-// "%d" without the formatting machinery: a dozen numbers a frame.
-const char* Decimal(char (&out)[16], int value) {
-    *std::to_chars(out, out + sizeof out - 1, value).ptr = 0;
-    return out;
+// Text with its black copy one pixel right and down, as DrawColorText14 draws them, kept
+// by the slot for the next frame.
+void ShadowText(WCanvas* canvas, KeptShadowedText& kept, int x, int y, const char* text, uint32_t colour) {
+    if (g_AppFonts != nullptr) kept.Draw(canvas, g_AppFonts->Get(kAppFont14), x, y, text, colour, kBlack, 16, 16);
 }
 
 void DrawImage(WCanvas* canvas, const TcbImage* image, int x, int y, uint32_t alpha = 255) {
@@ -135,7 +125,7 @@ void ShortcutBar::Draw(WinGame& g, WCanvas* canvas, int ox, int oy) {
     const int page = std::clamp(g.hudState.shortcutPage, 0, 3);
     char text[16];
     if (g_AppFonts != nullptr)
-        pageText_.Draw(canvas, g_AppFonts->Get(kAppFont14Bold), ox + 781, oy + 559 + slide, Decimal(text, page + 1), kWhite,
+        pageText_.Draw(canvas, g_AppFonts->Get(kAppFont14Bold), ox + 781, oy + 559 + slide, DecimalText(text, page + 1), kWhite,
                        0, 16, 16);
 
     SkillBook* skills = &g.skills;
@@ -147,7 +137,7 @@ void ShortcutBar::Draw(WinGame& g, WCanvas* canvas, int ox, int oy) {
             ShortcutSlot* s = skills->Shortcut(m);
             if (s == nullptr) continue;
             SlotTexts& texts = slotTexts_[k];
-            Decimal(text, KeyLabel(k));
+            DecimalText(text, KeyLabel(k));
             if (g.cast.highlight != 0 && g.cast.highlightSlot == m) {
                 if (!s->HoldsItem() && s->skillId > 0) {
                     const int frames = g.hud.magicSelect.frameCount;
@@ -162,7 +152,7 @@ void ShortcutBar::Draw(WinGame& g, WCanvas* canvas, int ox, int oy) {
                 ShadowText(canvas, texts.key, x + 19, y + 572, text, kGreen);
                 if (s->count > 1) {
                     char count[16];
-                    ShadowText(canvas, texts.count, x, y + 548, Decimal(count, s->count), kWhite);
+                    ShadowText(canvas, texts.count, x, y + 548, DecimalText(count, s->count), kWhite);
                 }
                 const int bagSlot = s->position;
                 if (g.bag && g.bag->HasCooldown(bagSlot)) {
@@ -170,7 +160,7 @@ void ShortcutBar::Draw(WinGame& g, WCanvas* canvas, int ox, int oy) {
                     const int32_t seconds = g.bag->GetCooldownSeconds(bagSlot);
                     const int64_t left = static_cast<int64_t>(seconds) * 1000 - elapsed;
                     if (left > 0) {
-                        ShadowText(canvas, texts.seconds, x + 19, y + 554, Decimal(text, static_cast<int>(left / 1000 + 1)),
+                        ShadowText(canvas, texts.seconds, x + 19, y + 554, DecimalText(text, static_cast<int>(left / 1000 + 1)),
                                    kWhite);
                     }
                     DrawFreeze(canvas, g.hud.freeze,
@@ -194,7 +184,7 @@ void ShortcutBar::Draw(WinGame& g, WCanvas* canvas, int ox, int oy) {
             const bool usable = !checkUse || SkillUsable(g, *e);
             const CooldownOverlay o = SkillCooldownOverlay(now, *e);
             if (o.running) {
-                ShadowText(canvas, texts.seconds, x + 1, y + 554, Decimal(text, o.seconds), o.colour);
+                ShadowText(canvas, texts.seconds, x + 1, y + 554, DecimalText(text, o.seconds), o.colour);
                 DrawFreeze(canvas, g.hud.freeze, o.frame, x, y + 553, 255);
             } else if (!usable) {
                 DrawFreeze(canvas, g.hud.freeze, kGreyFrame, x, y + 553, 255);

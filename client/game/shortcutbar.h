@@ -63,7 +63,7 @@ private:
     // The texts of a visible slot as last drawn, each with its shadow: the key label, an
     // item's count and the seconds of a cooldown.
     struct SlotTexts {
-        KeptText key[2], count[2], seconds[2];
+        KeptShadowedText key, count, seconds;
     };
     std::map<int32_t, std::unique_ptr<TcbImage>> icons_;
     SlotTexts slotTexts_[10];
