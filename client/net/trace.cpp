@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cassert>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -242,8 +243,10 @@ std::vector<std::vector<uint8_t>>& LocalRecords() {
 }
 
 // The frame's record buffer, kept cleared from one frame to the next: clearing its
-// kRecordBufferBytes anew each frame cost more than routing the frame's records. A
-// receive inside a handler (a frame within a frame) takes a cleared buffer of its own.
+// kRecordBufferBytes anew each frame cost more than routing the frame's records. Only
+// what a record and its route can have written is cleared after it: the record's bytes
+// and the route's text at the front (kRouteTextBytes). A receive inside a handler (a
+// frame within a frame) takes a cleared buffer of its own.
 class FrameRecordBuffer {
 public:
     FrameRecordBuffer() {
@@ -259,8 +262,8 @@ public:
     }
     ~FrameRecordBuffer() {
         if (!own_.empty()) return;
-        // Left by a handler that threw: cleared here, so the next frame finds it cleared.
-        if (!clean_) std::memset(data_, 0, kRecordBufferBytes);
+        // Left by a handler that threw too: the next frame finds it cleared.
+        Clear();
         Held().lent = false;
     }
     FrameRecordBuffer(const FrameRecordBuffer&) = delete;
@@ -268,8 +271,19 @@ public:
     uint8_t* data() { return data_; }
     size_t size() const { return kRecordBufferBytes; }
     uint8_t& operator[](size_t i) { return data_[i]; }
+    // Bytes 0 .. length - 1 may be non-zero now.
+    void Written(size_t length) {
+        if (length > dirty_) dirty_ = length < kRecordBufferBytes ? length : kRecordBufferBytes;
+    }
+    // Holds length bytes of a record for a route, which may write its text over the front.
+    void Route(size_t length) { Written(length > kRouteTextBytes ? length : kRouteTextBytes); }
     // Every byte is zero again.
-    void SetClean() { clean_ = true; }
+    void Clear() {
+        std::memset(data_, 0, dirty_);
+        dirty_ = 0;
+        assert(data_[0] == 0 && std::memcmp(data_, data_ + 1, kRecordBufferBytes - 1) == 0 &&
+               "a route wrote past its record and its text");
+    }
 
 private:
     struct Kept {
@@ -282,7 +296,7 @@ private:
     }
     std::vector<uint8_t> own_;
     uint8_t* data_ = nullptr;
-    bool clean_ = false;
+    size_t dirty_ = 0;  // bytes from the front that may not be zero
 };
 
 }  // namespace
@@ -305,9 +319,10 @@ void ReceiveNetworkMessages(NetClient& client, RecordRoute route) {
     std::vector<std::vector<uint8_t>> local;
     local.swap(LocalRecords());
     for (const std::vector<uint8_t>& record : local) {
+        buffer.Route(record.size());
         std::memcpy(buffer.data(), record.data(), record.size());
         route(buffer.data(), buffer.size());
-        std::memset(buffer.data(), 0, buffer.size());
+        buffer.Clear();
     }
     // The frame keeps the trace file there, an empty one too when Record is off.
     if (g_ClientConfig.PlayMode == 0) Trace().Ready();
@@ -317,6 +332,7 @@ void ReceiveNetworkMessages(NetClient& client, RecordRoute route) {
         if (taken > 0 && timeGetTime() - start >= kReceiveMillisecondsPerFrame) break;
         int length = client.Receive(buffer.data(), buffer.size());
         if (length <= 0) break;
+        buffer.Route(static_cast<size_t>(length));
         if (g_ClientConfig.Record == 1 && buffer[0] != 0)
             AppendTrace(FormatTraceRecord(timeGetTime(), buffer.data(), static_cast<size_t>(length)));
         // The handler may write over the buffer: a short record is kept as it came.
@@ -324,7 +340,7 @@ void ReceiveNetworkMessages(NetClient& client, RecordRoute route) {
         if (small) std::memcpy(last.data(), buffer.data(), static_cast<size_t>(length));
         const bool endFrame = !NetStopFlag.load() && buffer[0] != 0 &&
                               route(buffer.data(), buffer.size()) == RouteVerdict::kEndFrame;
-        std::memset(buffer.data(), 0, buffer.size());
+        buffer.Clear();
         if (!endFrame) continue;
         // The same record again (a flood of one map change) leaves things as the one just
         // routed left them: the copies right behind it are taken and recorded, not routed
@@ -336,17 +352,13 @@ void ReceiveNetworkMessages(NetClient& client, RecordRoute route) {
                               client.NextEquals(last.data(), static_cast<size_t>(length));
              ++repeats) {
             const int got = client.Receive(buffer.data(), buffer.size());
-            if (got != length) {
-                if (got > 0) std::memset(buffer.data(), 0, static_cast<size_t>(got));
-                break;
-            }
+            if (got > 0) buffer.Written(static_cast<size_t>(got));
+            if (got != length) break;
             if (g_ClientConfig.Record == 1)
                 AppendTrace(FormatTraceRecord(timeGetTime(), buffer.data(), static_cast<size_t>(length)));
-            std::memset(buffer.data(), 0, static_cast<size_t>(length));
         }
         break;
     }
-    buffer.SetClean();
 }
 
 bool ReadTraceFile(const char* path, void (*callback)(uint8_t*, size_t, void*), void* context) {

@@ -63,8 +63,12 @@ size_t DecodeTraceMessage(const char* text, uint8_t* out, size_t capacity);
 // waiting right behind it are still taken and traced, but not routed, within the same
 // budget of records and time.
 // Where received and replayed records go (the protocol's router, above this library).
+// A route writes nothing past the record's bytes but a readable text of what it did
+// over the front of the buffer, kRouteTextBytes at most (the message trace shows it):
+// only those bytes are cleared for the next record.
 enum class RouteVerdict { kTakeMore, kEndFrame };
 using RecordRoute = RouteVerdict (*)(uint8_t* message, size_t capacity);
+constexpr size_t kRouteTextBytes = 1024;
 void ReceiveNetworkMessages(NetClient& client, RecordRoute route);
 
 // Records the client makes for itself (the chat line's test words, the map check's start):

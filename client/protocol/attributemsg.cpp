@@ -16,6 +16,7 @@
 #include "game/screenmessages.h"
 #include "model/herodata.h"
 #include "net/recordreader.h"
+#include "net/trace.h"
 #include "protocol/charactermsg.h"
 #include "protocol/messagetable.h"
 #include "protocol/stallshopcalls.h"
@@ -38,7 +39,7 @@ void Describe(uint8_t* message, size_t capacity, const char* format, ...) {
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    CopyField(reinterpret_cast<char*>(message), capacity, text);
+    CopyField(reinterpret_cast<char*>(message), std::min(capacity, kRouteTextBytes), text);
 }
 
 // A received text into a field: bounded, terminated, display-converted.

@@ -1,5 +1,6 @@
 #include "protocol/dispatch.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -12,6 +13,7 @@
 #include "model/session.h"
 #include "net/netclient.h"
 #include "net/recordreader.h"
+#include "net/trace.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
 #include "protocol/messagetable.h"
@@ -27,7 +29,7 @@ namespace {
 void ShowNotice(const char* text) { TimedNotice(text); }
 
 void WriteOver(uint8_t* message, size_t capacity, const char* text) {
-    CopyField(reinterpret_cast<char*>(message), capacity, text);
+    CopyField(reinterpret_cast<char*>(message), std::min(capacity, kRouteTextBytes), text);
 }
 
 // --- type 73 ---

@@ -9,13 +9,6 @@
 #include "protocol/dispatch.h"
 #include "protocol/messagetable.h"
 
-namespace {
-
-// How much of the buffer the trace shows after the dispatch.
-constexpr size_t kMaxTraceText = 1024;
-
-}  // namespace
-
 RouteVerdict RouteServerMessage(uint8_t* message, size_t capacity) {
     if (message == nullptr || capacity == 0) return RouteVerdict::kTakeMore;
     if (capacity >= 2 && message[0] == 0xFF && message[1] == 0xFF) {
@@ -40,7 +33,8 @@ RouteVerdict RouteServerMessage(uint8_t* message, size_t capacity) {
     }
     DispatchServerMessage(message, capacity);
     if (tracing) {
-        size_t limit = capacity < kMaxTraceText ? capacity : kMaxTraceText;
+        // The handler's text over the buffer's front.
+        size_t limit = capacity < kRouteTextBytes ? capacity : kRouteTextBytes;
         trace.append(reinterpret_cast<const char*>(message), strnlen(reinterpret_cast<const char*>(message), limit));
         AddChatLogMessage(g_WinGame, trace.c_str(), 0);
     }

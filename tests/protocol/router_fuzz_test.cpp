@@ -3,6 +3,7 @@
 // the game screen's windows also with a game screen to reach.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <set>
@@ -42,6 +43,20 @@ struct RouterFuzzTest : DispatchTest {
         std::memcpy(buffer.get(), record.data(), std::min(capacity, record.size()));
         RouteServerMessage(buffer.get(), capacity);
     }
+    // Routes the record as the frame does, in a cleared buffer of the frame's size: the
+    // handler writes nothing past the record's bytes and its text at the front, which is
+    // all that the frame clears for the next record.
+    void RouteInFrameBuffer(const std::vector<uint8_t>& record) {
+        frame.assign(kRecordBufferBytes, 0);
+        std::memcpy(frame.data(), record.data(), record.size());
+        RouteServerMessage(frame.data(), frame.size());
+        const size_t kept = std::max(record.size(), kRouteTextBytes);
+        const auto written = std::find_if(frame.begin() + static_cast<long>(kept), frame.end(),
+                                          [](uint8_t b) { return b != 0; });
+        ASSERT_EQ(written, frame.end()) << "type " << int(record[record[0] == 0xFF ? 4 : 1]) << " wrote byte "
+                                        << written - frame.begin() << " of a record of " << record.size();
+    }
+    std::vector<uint8_t> frame;
 };
 
 }  // namespace
@@ -119,7 +134,11 @@ TEST_F(RouterFuzzTest, RandomRecordsOfEveryTypeStayInBounds) {
         NetStopFlag.store(0);
         QuittingFlag = static_cast<uint8_t>(pick(10) == 0);
 
-        RouteExact(record, capacity);
+        if (round % 16 == 0)
+            RouteInFrameBuffer(record);
+        else
+            RouteExact(record, capacity);
+        if (HasFatalFailure()) return;
 
         ASSERT_LE(PendingNotice().size(), 2046u);
         ASSERT_LE(Announcement().size(), 2047u);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <utility>
 
 #include "core/clientconfig.h"
@@ -247,9 +248,9 @@ TEST_F(TraceTest, FrameStepTracesAndRoutes) {
 
 namespace {
 
-// A route that writes over the whole buffer after each record; with an inner client
-// set, its first record receives that client's records inside the handler and tells
-// whether its own record stayed as it came.
+// A route that writes over all that a route may after each record (its bytes and the
+// text at the buffer's front); with an inner client set, its first record receives that
+// client's records inside the handler and tells whether its own record stayed as it came.
 struct ScribbleRoute {
     NetClient* inner = nullptr;
     bool outerKept = false;
@@ -261,20 +262,22 @@ ScribbleRoute& Scribble() {
 }
 
 RouteVerdict ScribblingRoute(uint8_t* message, size_t capacity) {
+    const size_t own = CheckMessageFrame(message, capacity);
     const RouteVerdict verdict = RecordAndRoute(message, capacity);
     if (NetClient* inner = std::exchange(Scribble().inner, nullptr)) {
         const Record before(message, message + capacity);
         ReceiveNetworkMessages(*inner, ScribblingRoute);
         Scribble().outerKept = Record(message, message + capacity) == before;
     }
-    std::memset(message, 0xEE, capacity);
+    std::memset(message, 0xEE, std::max(own, kRouteTextBytes));
     return verdict;
 }
 
 }  // namespace
 
-// Whatever a handler writes over the buffer, every record of this frame and of the
-// frames after it comes in a cleared buffer of the frame's size; a receive inside a
+// Whatever a handler writes over its record and the text at the buffer's front, every
+// record of this frame and of the frames after it comes in a cleared buffer of the
+// frame's size; a receive inside a
 // handler takes a buffer of its own and leaves the outer record as it was.
 TEST_F(TraceTest, EveryFrameHandsItsRecordsAClearedBuffer) {
     TestClock clock(0x500);  // the frame's time budget does not run out meanwhile
@@ -296,6 +299,77 @@ TEST_F(TraceTest, EveryFrameHandsItsRecordsAClearedBuffer) {
     ReceiveNetworkMessages(*after, ScribblingRoute);
     EXPECT_EQ(Routed(), (std::vector<Record>{a, b, c, a, d, b, c, b}));
     EXPECT_TRUE(BuffersClean());
+}
+
+namespace {
+
+// A route that counts the records that found anything but zeros past their own bytes in
+// a buffer of the frame's size, then writes over all that a route may. It asks to end the
+// frame for a map change and throws for a record of type kFailingType.
+constexpr uint8_t kFailingType = 0xEE;
+
+struct ZeroCheck {
+    std::vector<size_t> lengths;
+    int unclean = 0;
+};
+
+ZeroCheck& Zeros() {
+    static ZeroCheck check;
+    return check;
+}
+
+RouteVerdict CheckingRoute(uint8_t* message, size_t capacity) {
+    const size_t own = CheckMessageFrame(message, capacity);
+    ZeroCheck& z = Zeros();
+    z.lengths.push_back(own);
+    if (own == 0 || capacity != kRecordBufferBytes ||
+        std::any_of(message + own, message + capacity, [](uint8_t b) { return b != 0; }))
+        ++z.unclean;
+    const uint8_t type = message[0] == 0xFF ? message[4] : message[1];
+    std::memset(message, 0xEE, std::max(own, kRouteTextBytes));
+    if (type == kFailingType) throw std::runtime_error("the handler failed");
+    return type == static_cast<uint8_t>(MessageType::kMapChange) ? RouteVerdict::kEndFrame : RouteVerdict::kTakeMore;
+}
+
+}  // namespace
+
+// Each record finds zeros past its own bytes, whatever came before it: records of every
+// short length and long ones around the route's text and up to the largest, each behind
+// a longer one that its route wrote over, the copies of a map change that are taken but
+// not routed, and a record after a handler that threw.
+TEST_F(TraceTest, EveryRecordFindsZerosPastItsOwnBytes) {
+    TestClock clock(0x500);  // the frames' time budget never runs out
+    Zeros() = ZeroCheck();
+    std::vector<Record> records;
+    std::vector<size_t> lengths;
+    auto add = [&](const Record& r) {
+        records.push_back(r);
+        lengths.push_back(r.size());
+    };
+    for (size_t payload : {size_t(65535 - 3), size_t(4000), kRouteTextBytes + 7, kRouteTextBytes - 5,
+                           kRouteTextBytes - 6, size_t(0)}) {
+        add(Long(LongMessageType::kChatLogText, Record(payload, 'x')));
+        add(Short(MessageType::kWalk, {1}));
+    }
+    for (size_t payload = 253; payload + 1 > 0; --payload) add(Short(MessageType::kWalk, Record(payload, 'y')));
+    auto client = ClientWith(records);
+    ReceiveNetworkMessages(*client, CheckingRoute);
+    EXPECT_EQ(Zeros().lengths, lengths);
+    EXPECT_EQ(Zeros().unclean, 0);
+
+    const Record change = Short(MessageType::kMapChange, Record(200, 'm'));
+    auto copies = ClientWith({change, change, change, Short(MessageType::kWalk, {2})});
+    ReceiveNetworkMessages(*copies, CheckingRoute);
+    ReceiveNetworkMessages(*copies, CheckingRoute);
+    EXPECT_FALSE(copies->HasReceived());
+    const Record failing = Long(kFailingType, Record(3000, 'f'));
+    auto failed = ClientWith({Short(MessageType::kWalk, Record(100, 'w')), failing, Short(MessageType::kWalk, {3})});
+    EXPECT_THROW(ReceiveNetworkMessages(*failed, CheckingRoute), std::runtime_error);
+    ReceiveNetworkMessages(*failed, CheckingRoute);
+    EXPECT_FALSE(failed->HasReceived());
+    lengths.insert(lengths.end(), {change.size(), 4, 103, failing.size(), 4});
+    EXPECT_EQ(Zeros().lengths, lengths);
+    EXPECT_EQ(Zeros().unclean, 0);
 }
 
 TEST_F(TraceTest, RecordSwitchAndStopFlag) {
