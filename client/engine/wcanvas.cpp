@@ -1038,6 +1038,105 @@ void WDrawTarget::PutCodesMasked(int x, int y, int rows, const uint8_t* codes, s
         PutColoursMaskedWith<false>(x, y, rows, codes, stride, masks, n, table, tableSize);
 }
 
+#ifdef ZV_CANVAS_MASKED_STORES
+namespace {
+// The colours of 32 codes over a table of kPairs pairs (0: as many as it holds).
+template <int kPairs>
+__attribute__((target("avx512bw"))) inline __m512i CanvasLookUpPairs(const CanvasRegisterTable& t, __m512i codes) {
+    if constexpr (kPairs == 1)
+        return _mm512_permutex2var_epi16(t.half[0], codes, t.half[1]);
+    else
+        return CanvasLookUp(t, codes);
+}
+
+// The state a column of the masked-store form steps through: the canvas's pixels, its
+// covered and partly covered bits (words a row) and its width.
+struct CanvasColumnState {
+    uint16_t* pixels;
+    uint64_t* cov;
+    uint64_t* part;
+    size_t words, width;
+};
+
+// One canvas word's column (w) of a masked picture on a front-first canvas, down the rows
+// r0..r1-1, as PutColoursMaskedWith draws it with masked stores: colours (kPairs -1, no
+// table), or codes over a table in registers of kPairs pairs (0: as many as it holds).
+// cover(base, partial, under) closes the partly covered pixels of a word.
+template <int kPairs, typename Cell, typename Cover>
+__attribute__((target("avx512bw"))) inline void CanvasMaskedColumn(const CanvasColumnState& c, int w, int x, int y,
+                                                                    int r0, int r1, int c0, int c1, const Cell* cells,
+                                                                    size_t stride, const uint64_t* masks, int words,
+                                                                    const uint16_t* table,
+                                                                    const CanvasRegisterTable& registers, Cover cover) {
+    static constexpr uint64_t kNoBits = 0;  // stands for a mask word the column has no part of
+    const int wordStart = w << 6;
+    const int k0 = wordStart - x;  // code index of the word's bit 0
+    const int from = std::max(c0 - wordStart, 0), to = std::min(c1 - wordStart, 64);
+    const uint64_t clip = (~0ull >> (64 - to)) & (~0ull << from);
+    // The mask words shifted right by sr and left by sl, as in PutColoursMaskedWith.
+    const uint64_t* lo = &kNoBits;
+    const uint64_t* hi = &kNoBits;
+    size_t loStep = 0, hiStep = 0;
+    int sr = 0, sl = 0;
+    if (k0 < 0) {
+        hi = masks, hiStep = static_cast<size_t>(words), sl = -k0;
+    } else {
+        const int i = k0 >> 6, o = k0 & 63;
+        if (i < words) lo = masks + i, loStep = static_cast<size_t>(words), sr = o;
+        if (o != 0 && i + 1 < words) hi = masks + i + 1, hiStep = static_cast<size_t>(words), sl = 64 - o;
+    }
+    lo += static_cast<size_t>(r0) * loStep;
+    hi += static_cast<size_t>(r0) * hiStep;
+    const size_t covStep = c.words, rowStep = c.width;
+    const size_t state = static_cast<size_t>(y + r0) * covStep + static_cast<size_t>(w);
+    uint64_t* cov = c.cov + state;
+    uint64_t* part = c.part + state;
+    size_t base = static_cast<size_t>(y + r0) * rowStep + static_cast<size_t>(wordStart);  // the word's pixel 0
+    uint16_t* const pixels = c.pixels;
+    const Cell* at = cells + static_cast<size_t>(r0) * stride + k0;  // at[bit]: the code of the word's pixel bit
+    for (int r = r0; r < r1; ++r, lo += loStep, hi += hiStep, cov += covStep, part += covStep, base += rowStep,
+             at += stride) {
+        const uint64_t m = ((*lo >> sr) | (*hi << sl)) & clip;
+        const uint64_t open = m & ~*cov;
+        if (open == 0) continue;
+        *cov |= m;
+        const uint64_t partial = *part & open, fresh = open & ~partial;
+        uint16_t* p = pixels + base;
+        const __mmask32 fl = static_cast<__mmask32>(fresh), fh = static_cast<__mmask32>(fresh >> 32);
+        if constexpr (kPairs < 0) {
+            if (fl != 0) _mm512_mask_storeu_epi16(p, fl, _mm512_maskz_loadu_epi16(fl, at));
+            if (fh != 0) _mm512_mask_storeu_epi16(p + 32, fh, _mm512_maskz_loadu_epi16(fh, at + 32));
+        } else if constexpr (std::is_same_v<Cell, uint8_t>) {
+            const __m512i bytes = _mm512_maskz_loadu_epi8(fresh, at);
+            // The halves by zero-masked extracts (GCC 12 warns of the plain ones' undefined lanes).
+            if (fl != 0)
+                _mm512_mask_storeu_epi16(
+                    p, fl, CanvasLookUpPairs<kPairs>(registers, _mm512_cvtepu8_epi16(_mm512_maskz_extracti64x4_epi64(0xF, bytes, 0))));
+            if (fh != 0)
+                _mm512_mask_storeu_epi16(
+                    p + 32, fh,
+                    CanvasLookUpPairs<kPairs>(registers, _mm512_cvtepu8_epi16(_mm512_maskz_extracti64x4_epi64(0xF, bytes, 1))));
+        } else {
+            if (fl != 0) _mm512_mask_storeu_epi16(p, fl, CanvasLookUpPairs<kPairs>(registers, _mm512_maskz_loadu_epi16(fl, at)));
+            if (fh != 0)
+                _mm512_mask_storeu_epi16(p + 32, fh, CanvasLookUpPairs<kPairs>(registers, _mm512_maskz_loadu_epi16(fh, at + 32)));
+        }
+        if (partial == 0) continue;
+        *part &= ~partial;
+        uint16_t under[64];  // set for the partial bits; the others are read and dropped
+        for (uint64_t b = partial; b != 0; b &= b - 1) {
+            const int bit = __builtin_ctzll(b);
+            if constexpr (kPairs < 0)
+                under[bit] = at[bit];
+            else
+                under[bit] = table[at[bit]];
+        }
+        cover(base, partial, under);
+    }
+}
+}  // namespace
+#endif
+
 template <bool kStores, typename Cell>
 inline void WDrawTarget::PutColoursMaskedWith(int x, int y, int rows, const Cell* cells, size_t stride,
                                               const uint64_t* masks, int n, const uint16_t* table, int tableSize) {
@@ -1058,12 +1157,42 @@ inline void WDrawTarget::PutColoursMaskedWith(int x, int y, int rows, const Cell
     (void)tableSize;
 #endif
     const int words = (n + 63) >> 6;
+    static constexpr uint64_t kNoBits = 0;  // stands for a mask word a column has no part of
+    const int wFirst = c0 >> 6, wLast = (c1 - 1) >> 6;
+#ifdef ZV_CANVAS_MASKED_STORES
+    if constexpr (kStores) {
+        // Colours, or codes over a table in registers, on a front-first canvas: the loop
+        // below with nothing else in it, so its state stays in registers (the state words
+        // and the rows are stepped, not found again each row).
+        const CanvasColumnState state{pixels_, cov_, part_, static_cast<size_t>(words_), static_cast<size_t>(width_)};
+        const auto cover = [this](size_t base, uint64_t partial, const uint16_t* under) {
+            CoverPartials(base, partial, under);
+        };
+        if (table == nullptr && cov_ != nullptr) {
+            if constexpr (std::is_same_v<Cell, uint16_t>) {
+                for (int w = wFirst; w <= wLast; ++w)
+                    CanvasMaskedColumn<-1>(state, w, x, y, r0, r1, c0, c1, cells, stride, masks, words, table,
+                                           registers, cover);
+                return;
+            }
+        }
+        if (registers.pairs > 0 && cov_ != nullptr) {
+            for (int w = wFirst; w <= wLast; ++w) {
+                if (registers.pairs == 1)
+                    CanvasMaskedColumn<1>(state, w, x, y, r0, r1, c0, c1, cells, stride, masks, words, table,
+                                          registers, cover);
+                else
+                    CanvasMaskedColumn<0>(state, w, x, y, r0, r1, c0, c1, cells, stride, masks, words, table,
+                                          registers, cover);
+            }
+            return;
+        }
+    }
+#endif
     // A canvas word's column at a time, down the rows: what the column needs from every
     // row (which mask words give its bits and how they shift, its clip, which of its groups
     // of eight lie in the canvas row) stays in registers, and a row costs the mask and state
     // words alone. Every pixel is drawn at most once, so the order of the words is free.
-    static constexpr uint64_t kNoBits = 0;  // stands for a mask word a column has no part of
-    const int wFirst = c0 >> 6, wLast = (c1 - 1) >> 6;
     for (int w = wFirst; w <= wLast; ++w) {
         const int wordStart = w << 6;
         const int k0 = wordStart - x;  // colour index of the word's bit 0

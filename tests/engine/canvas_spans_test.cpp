@@ -1476,7 +1476,9 @@ TEST(CanvasSpans, CodesOverATableDrawAsTheirColours) {
             const BoxLayer under[] = {{BoxLayer::kTranslucent, 0, 0, w / 2, h / 3, 100, Rgb565(10, 200, 30)},
                                       {BoxLayer::kFill, 60, h / 3, 70, 4, 255, Rgb565(200, 10, 10)},
                                       {BoxLayer::kTranslucent, 120, h / 2, 80, h / 2, 140, Rgb565(30, 30, 200)}};
-            for (int mode = 0; mode < 3; ++mode) {
+            // Every way of every mode against the colours drawn one by one (mode 2, first).
+            std::vector<uint16_t> plain;
+            for (const int mode : {2, 1, 0}) {
                 SCOPED_TRACE(testing::Message() << "table of " << size << ", draw " << draw << ", mode " << mode);
                 SetSpanSimd(mode != 2);
                 SetSpanMaskedStores(mode != 1);
@@ -1497,9 +1499,10 @@ TEST(CanvasSpans, CodesOverATableDrawAsTheirColours) {
                     c.Clear(Rgb565(200, 200, 0));
                     pictures[way].assign(c.Pixels(), c.Pixels() + static_cast<size_t>(w) * h);
                 }
-                for (int way = 1; way < ways; ++way)
-                    for (size_t i = 0; i < pictures[0].size(); ++i)
-                        ASSERT_EQ(pictures[0][i], pictures[way][i]) << "way " << way << ", pixel " << i % w << "," << i / w;
+                if (mode == 2) plain = pictures[0];
+                for (int way = 0; way < ways; ++way)
+                    for (size_t i = 0; i < plain.size(); ++i)
+                        ASSERT_EQ(plain[i], pictures[way][i]) << "way " << way << ", pixel " << i % w << "," << i / w;
             }
         }
     }
