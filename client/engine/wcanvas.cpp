@@ -1216,10 +1216,40 @@ void WDrawTarget::PutColoursOver(int x, int y, const uint16_t* colours, int n, u
     const size_t rowWord = static_cast<size_t>(y) * words_;
     WCanvas& c = *canvas_;
     const bool notes = !c.notes_.empty();
-    const uint32_t now = c.noteFrame_;
+    uint64_t* boxedRow = notes ? c.backdropBoxed_.data() + rowWord : nullptr;
+    // The row's noted words, a bit each (all set, so none goes by fours, on a row of more
+    // than 64 words).
+    uint64_t rowNoted = 0;
+    if (notes) {
+        rowNoted = ~0ull;
+        if (words_ <= 64) {
+            const uint64_t* bits = c.notedWords_.data() + (rowWord >> 6);
+            const unsigned shift = rowWord & 63;
+            rowNoted = bits[0] >> shift;
+            if (shift != 0) rowNoted |= bits[1] << (64 - shift);
+            if (words_ < 64) rowNoted &= (1ull << words_) - 1;
+        }
+    }
     const int end = x + n;
     for (int at = x; at < end;) {
         const int w = at >> 6, wordStart = w << 6;
+        // Most of the ground goes four whole words at a time: none noted, nothing partly
+        // covered, nothing to write (every open pixel shows it): they take the open pixels
+        // as shown, no boxed pixels and all covered.
+        if ((at & 63) == 0 && at + 256 <= end && ((rowNoted >> w) & 0xF) == 0) {
+            uint64_t busy = 0;
+            for (int k = 0; k < 4; ++k) busy |= (part[w + k] | ~shown[w + k]) & ~cov[w + k];
+            if (busy == 0) {
+                for (int k = 0; k < 4; ++k) {
+                    shown[w + k] = ~cov[w + k];
+                    cov[w + k] = ~0ull;
+                }
+                if (boxedRow != nullptr)
+                    for (int k = 0; k < 4; ++k) boxedRow[w + k] = 0;
+                at += 256;
+                continue;
+            }
+        }
         const int lo = at - wordStart, hi = std::min(64, end - wordStart);
         at = wordStart + hi;
         const uint64_t m = SpanMask(lo, hi), open = m & ~cov[w];
@@ -1231,16 +1261,18 @@ void WDrawTarget::PutColoursOver(int x, int y, const uint16_t* colours, int n, u
             // Under box notes that are last frame's: pixels that hold this span's colour
             // blended with them stay as they are, and the notes leave them.
             const size_t word = rowWord + static_cast<size_t>(w);
-            uint64_t& boxed = c.backdropBoxed_[word];
-            uint64_t noted = 0;
-            if (c.NotesNow(word).frame == now) {
+            uint64_t& boxed = boxedRow[w];
+            if (c.WordNoted(word)) {
+                uint64_t noted;
                 uint64_t same = c.SameNotesBits(word, &noted);
                 if (same == 0 && (fresh & noted & boxed) != 0) same = c.SameNotePixels(word);
                 const uint64_t keep = fresh & same & boxed;
                 c.boxKept_[word] |= keep;
                 write &= ~keep;
+                boxed = (boxed & ~m) | (fresh & noted);
+            } else if ((boxed & m) != 0) {
+                boxed &= ~m;
             }
-            boxed = (boxed & ~m) | (fresh & noted);
         }
         if (open == 0) continue;
         cov[w] |= m;
@@ -1401,7 +1433,7 @@ size_t WCanvas::Bytes() const {
     const size_t accum = accum_ ? static_cast<size_t>(width_) * height_ * sizeof(WDrawTarget::Accum) : 0;
     return pixels_.capacity() * sizeof(uint16_t) +
            (cov_.capacity() + part_.capacity() + backdropShown_.capacity() + backdropBoxed_.capacity() +
-            boxKept_.capacity()) * sizeof(uint64_t) +
+            boxKept_.capacity() + notedWords_.capacity()) * sizeof(uint64_t) +
            notes_.capacity() * sizeof(WordNotesPair) + accum +
            (static_cast<size_t>(now_.capacity) + before_.capacity) * (sizeof(BoxOver) + sizeof(uint32_t));
 }
@@ -1464,6 +1496,7 @@ void WCanvas::EndFrameLocked() {
     if (backdropDraws_ != 1) backdrop_ = Backdrop{};
     if (!notes_.empty()) {
         std::swap(now_, before_);
+        std::fill(notedWords_.begin(), notedWords_.end(), uint64_t{0});
         if (++noteFrame_ == 0) {
             // A wrapped count would take stale notes for this frame's.
             std::fill(notes_.begin(), notes_.end(), WordNotesPair{});
@@ -1648,6 +1681,7 @@ void WCanvas::DrawFunc(WDrawTarget& target, int x, int y, int style) const {
             onto->backdropBoxed_.assign(onto->cov_.size(), 0);
             onto->boxKept_.assign(onto->cov_.size(), 0);
             onto->notes_.assign(onto->cov_.size(), WordNotesPair{});
+            onto->notedWords_.assign(onto->cov_.size() / 64 + 2, 0);  // a row's bits are read as two words
         }
         if (!(onto->backdrop_ == now)) {
             std::fill(onto->backdropShown_.begin(), onto->backdropShown_.end(), uint64_t{0});
