@@ -1270,6 +1270,9 @@ void WDrawTarget::PutColoursOver(int x, int y, const uint16_t* colours, int n, u
                 c.boxKept_[word] |= keep;
                 write &= ~keep;
                 boxed = (boxed & ~m) | (fresh & noted);
+                // Blended with the notes at the frame's end, they no longer show the ground
+                // as it is (the notes of a frame come before its ground).
+                shown[w] &= ~noted;
             } else if ((boxed & m) != 0) {
                 boxed &= ~m;
             }
@@ -1566,20 +1569,30 @@ inline void WCanvas::BlendBoxesOverWith() {
     std::conditional_t<kWide, CanvasWideLanes, NoLanes> wide{};
 #endif
     // The notes jump about the picture: the rows of a note a few ahead are fetched meanwhile.
-    constexpr uint32_t kAhead = 6;
-    uint64_t* shown = backdrop_.source != nullptr ? backdropShown_.data() : nullptr;
-    const uint64_t* kept = boxKept_.data();
+    // Over the ground, a note's pixels left as they were (kept) are known from its word's
+    // bits, fetched further ahead: the rows of a note left whole are not fetched.
+    constexpr uint32_t kAhead = 6, kKeptAhead = 12;
+    const uint64_t* kept = backdrop_.source != nullptr ? boxKept_.data() : nullptr;
     const BoxOver* notes = now_.boxes.get();
     for (uint32_t i = now_.count; i-- != 0;) {
         const BoxOver* it = notes + i;
         if (i >= kAhead) {
             const BoxOver& next = it[-static_cast<ptrdiff_t>(kAhead)];
-            __builtin_prefetch(pixels + next.base, 1);
-            __builtin_prefetch(pixels + next.base + 32, 1);
-            if (shown != nullptr) {
-                __builtin_prefetch(shown + next.word, 1);
-                __builtin_prefetch(kept + next.word);
+            if (kept == nullptr || (next.bits & ~kept[next.word]) != 0) {
+                __builtin_prefetch(pixels + next.base, 1);
+                __builtin_prefetch(pixels + next.base + 32, 1);
             }
+            if (kept != nullptr && i >= kKeptAhead)
+                __builtin_prefetch(kept + it[-static_cast<ptrdiff_t>(kKeptAhead)].word);
+        }
+        const uint32_t base = it->base;
+        uint16_t* p = pixels + base;
+        uint64_t bits = it->bits;
+        if (kept != nullptr) {
+            // A note's word had its kept pixels cleared when its first note of the frame
+            // was chained (or when the notes began to be kept, all of them).
+            bits &= ~kept[it->word];
+            if (bits == 0) continue;
         }
         if (it->key != key) {
             key = it->key;
@@ -1591,15 +1604,6 @@ inline void WCanvas::BlendBoxesOverWith() {
 #ifdef ZV_CANVAS_MASKED_STORES
             if constexpr (kWide) wide = CanvasWiden(start);
 #endif
-        }
-        const uint32_t base = it->base;
-        uint16_t* p = pixels + base;
-        uint64_t bits = it->bits;
-        if (shown != nullptr) {
-            // A note's word had its kept pixels cleared when its first note of the frame
-            // was chained (or when the notes began to be kept, all of them).
-            shown[it->word] &= ~bits;
-            bits &= ~kept[it->word];
         }
 #ifdef ZV_CANVAS_MASKED_STORES
         if constexpr (kWide) {
@@ -1682,6 +1686,12 @@ void WCanvas::DrawFunc(WDrawTarget& target, int x, int y, int style) const {
             onto->boxKept_.assign(onto->cov_.size(), 0);
             onto->notes_.assign(onto->cov_.size(), WordNotesPair{});
             onto->notedWords_.assign(onto->cov_.size() / 64 + 2, 0);  // a row's bits are read as two words
+            // The notes of this frame so far are chained as any other: the ground leaves
+            // their pixels to be written again.
+            for (uint32_t i = 0; i < onto->now_.count; ++i) {
+                const BoxOver& b = onto->now_.boxes[i];
+                onto->ChainBoxNote(b.word, i, b.bits, b.key);
+            }
         }
         if (!(onto->backdrop_ == now)) {
             std::fill(onto->backdropShown_.begin(), onto->backdropShown_.end(), uint64_t{0});
