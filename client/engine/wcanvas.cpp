@@ -1217,42 +1217,23 @@ void WDrawTarget::PutColoursOver(int x, int y, const uint16_t* colours, int n, u
     WCanvas& c = *canvas_;
     const bool notes = !c.notes_.empty();
     uint64_t* boxedRow = notes ? c.backdropBoxed_.data() + rowWord : nullptr;
-    // The row's noted words, a bit each (all set, so none goes by fours, on a row of more
-    // than 64 words).
-    uint64_t rowNoted = 0;
-    if (notes) {
-        rowNoted = ~0ull;
-        if (words_ <= 64) {
-            const uint64_t* bits = c.notedWords_.data() + (rowWord >> 6);
-            const unsigned shift = rowWord & 63;
-            rowNoted = bits[0] >> shift;
-            if (shift != 0) rowNoted |= bits[1] << (64 - shift);
-            if (words_ < 64) rowNoted &= (1ull << words_) - 1;
+    const int end = x + n, w0 = x >> 6, w1 = (end - 1) >> 6;
+    const uint64_t head = ~0ull << (x & 63), tail = ~0ull >> (63 - ((end - 1) & 63));
+    for (int w = w0; w <= w1; ++w) {
+        const int wordStart = w << 6;
+        const uint64_t m = (w == w0 ? head : ~0ull) & (w == w1 ? tail : ~0ull);
+        const size_t word = rowWord + static_cast<size_t>(w);
+        const bool wordNoted = notes && c.WordNoted(word);
+        // Most of the ground's words have no notes, nothing partly covered and nothing to
+        // write (every open pixel shows it): their open pixels stay shown, none boxed.
+        const uint64_t covered = cov[w];
+        if (!wordNoted && ((part[w] | ~shown[w]) & m & ~covered) == 0) {
+            shown[w] = (shown[w] & ~m) | (m & ~covered);
+            cov[w] = covered | m;
+            if (notes && (boxedRow[w] & m) != 0) boxedRow[w] &= ~m;
+            continue;
         }
-    }
-    const int end = x + n;
-    for (int at = x; at < end;) {
-        const int w = at >> 6, wordStart = w << 6;
-        // Most of the ground goes four whole words at a time: none noted, nothing partly
-        // covered, nothing to write (every open pixel shows it): they take the open pixels
-        // as shown, no boxed pixels and all covered.
-        if ((at & 63) == 0 && at + 256 <= end && ((rowNoted >> w) & 0xF) == 0) {
-            uint64_t busy = 0;
-            for (int k = 0; k < 4; ++k) busy |= (part[w + k] | ~shown[w + k]) & ~cov[w + k];
-            if (busy == 0) {
-                for (int k = 0; k < 4; ++k) {
-                    shown[w + k] = ~cov[w + k];
-                    cov[w + k] = ~0ull;
-                }
-                if (boxedRow != nullptr)
-                    for (int k = 0; k < 4; ++k) boxedRow[w + k] = 0;
-                at += 256;
-                continue;
-            }
-        }
-        const int lo = at - wordStart, hi = std::min(64, end - wordStart);
-        at = wordStart + hi;
-        const uint64_t m = SpanMask(lo, hi), open = m & ~cov[w];
+        const uint64_t open = m & ~covered;
         const uint64_t partial = part[w] & open, fresh = open & ~partial;
         // Untouched pixels that still hold this span's colour stay; the others are written.
         uint64_t write = fresh & ~shown[w];
@@ -1260,9 +1241,8 @@ void WDrawTarget::PutColoursOver(int x, int y, const uint16_t* colours, int n, u
         if (notes) {
             // Under box notes that are last frame's: pixels that hold this span's colour
             // blended with them stay as they are, and the notes leave them.
-            const size_t word = rowWord + static_cast<size_t>(w);
             uint64_t& boxed = boxedRow[w];
-            if (c.WordNoted(word)) {
+            if (wordNoted) {
                 uint64_t noted;
                 uint64_t same = c.SameNotesBits(word, &noted);
                 if (same == 0 && (fresh & noted & boxed) != 0) same = c.SameNotePixels(word);
@@ -1685,7 +1665,7 @@ void WCanvas::DrawFunc(WDrawTarget& target, int x, int y, int style) const {
             onto->backdropBoxed_.assign(onto->cov_.size(), 0);
             onto->boxKept_.assign(onto->cov_.size(), 0);
             onto->notes_.assign(onto->cov_.size(), WordNotesPair{});
-            onto->notedWords_.assign(onto->cov_.size() / 64 + 2, 0);  // a row's bits are read as two words
+            onto->notedWords_.assign(onto->cov_.size() / 64 + 1, 0);
             // The notes of this frame so far are chained as any other: the ground leaves
             // their pixels to be written again.
             for (uint32_t i = 0; i < onto->now_.count; ++i) {
