@@ -1460,17 +1460,22 @@ void WCanvas::EndFrameLocked() {
         // pixels: the others are only read, so their cache lines are not written back.
         uint64_t* part = part_.data();
         const size_t words = part_.size();
-        for (size_t i = 0; i < words; ++i) {
-            if (part[i] == 0) continue;
-            const size_t y = i / static_cast<size_t>(words_), w = i % static_cast<size_t>(words_);
-            const size_t base = y * static_cast<size_t>(width_) + (w << 6);
-            uint16_t* at = pixels_.data() + base;
-            const WDrawTarget::Accum* acc = accum_.get() + base;
-            for (uint64_t b = part[i]; b != 0; b &= b - 1) {
-                const int k = __builtin_ctzll(b);
-                at[k] = Resolve(acc[k], at[k]);
+        // Mostly none are left (what came behind covered them): four words to a test.
+        for (size_t from = 0; from < words; from += 4) {
+            const size_t to = std::min(words, from + 4);
+            if (to - from == 4 && (part[from] | part[from + 1] | part[from + 2] | part[from + 3]) == 0) continue;
+            for (size_t i = from; i < to; ++i) {
+                if (part[i] == 0) continue;
+                const size_t y = i / static_cast<size_t>(words_), w = i % static_cast<size_t>(words_);
+                const size_t base = y * static_cast<size_t>(width_) + (w << 6);
+                uint16_t* at = pixels_.data() + base;
+                const WDrawTarget::Accum* acc = accum_.get() + base;
+                for (uint64_t b = part[i]; b != 0; b &= b - 1) {
+                    const int k = __builtin_ctzll(b);
+                    at[k] = Resolve(acc[k], at[k]);
+                }
+                part[i] = 0;
             }
-            part[i] = 0;
         }
     }
     partialCount_ = 0;
