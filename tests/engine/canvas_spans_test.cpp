@@ -475,7 +475,7 @@ TEST(CanvasSpans, TranslucentBoxesDrawTheSamePixelsAsOneByOne) {
 // light and one-colour boxes), the ground's picture or place changes, the clip narrows, a
 // frame draws no ground or draws it twice, every picture equals drawing the frame pixel by
 // pixel, where every ground pixel is written each time.
-// Wide, the ground's rows go mostly four words at a time.
+// Wide, the ground's rows hold many whole words between the noted and the written ones.
 class GroundSizes : public ::testing::TestWithParam<std::array<int, 4>> {};
 
 TEST_P(GroundSizes, AGroundDrawnAgainShowsTheSamePictureAsWrittenWhole) {
