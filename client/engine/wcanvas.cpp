@@ -1345,13 +1345,24 @@ void WDrawTarget::PutColoursOver(int x, int y, const uint16_t* colours, int n, u
     const size_t rowWord = static_cast<size_t>(y) * words_;
     WCanvas& c = *canvas_;
     const bool notes = !c.notes_.empty();
-    const uint32_t now = c.noteFrame_;
-    const int end = x + n;
-    for (int at = x; at < end;) {
-        const int w = at >> 6, wordStart = w << 6;
-        const int lo = at - wordStart, hi = std::min(64, end - wordStart);
-        at = wordStart + hi;
-        const uint64_t m = SpanMask(lo, hi), open = m & ~cov[w];
+    uint64_t* boxedRow = notes ? c.backdropBoxed_.data() + rowWord : nullptr;
+    const int end = x + n, w0 = x >> 6, w1 = (end - 1) >> 6;
+    const uint64_t head = ~0ull << (x & 63), tail = ~0ull >> (63 - ((end - 1) & 63));
+    for (int w = w0; w <= w1; ++w) {
+        const int wordStart = w << 6;
+        const uint64_t m = (w == w0 ? head : ~0ull) & (w == w1 ? tail : ~0ull);
+        const size_t word = rowWord + static_cast<size_t>(w);
+        const bool wordNoted = notes && c.WordNoted(word);
+        // Most of the ground's words have no notes, nothing partly covered and nothing to
+        // write (every open pixel shows it): their open pixels stay shown, none boxed.
+        const uint64_t covered = cov[w];
+        if (!wordNoted && ((part[w] | ~shown[w]) & m & ~covered) == 0) {
+            shown[w] = (shown[w] & ~m) | (m & ~covered);
+            cov[w] = covered | m;
+            if (notes && (boxedRow[w] & m) != 0) boxedRow[w] &= ~m;
+            continue;
+        }
+        const uint64_t open = m & ~covered;
         const uint64_t partial = part[w] & open, fresh = open & ~partial;
         // Untouched pixels that still hold this span's colour stay; the others are written.
         uint64_t write = fresh & ~shown[w];
@@ -1359,17 +1370,21 @@ void WDrawTarget::PutColoursOver(int x, int y, const uint16_t* colours, int n, u
         if (notes) {
             // Under box notes that are last frame's: pixels that hold this span's colour
             // blended with them stay as they are, and the notes leave them.
-            const size_t word = rowWord + static_cast<size_t>(w);
-            uint64_t& boxed = c.backdropBoxed_[word];
-            uint64_t noted = 0;
-            if (c.NotesNow(word).frame == now) {
+            uint64_t& boxed = boxedRow[w];
+            if (wordNoted) {
+                uint64_t noted;
                 uint64_t same = c.SameNotesBits(word, &noted);
                 if (same == 0 && (fresh & noted & boxed) != 0) same = c.SameNotePixels(word);
                 const uint64_t keep = fresh & same & boxed;
                 c.boxKept_[word] |= keep;
                 write &= ~keep;
+                boxed = (boxed & ~m) | (fresh & noted);
+                // Blended with the notes at the frame's end, they no longer show the ground
+                // as it is (the notes of a frame come before its ground).
+                shown[w] &= ~noted;
+            } else if ((boxed & m) != 0) {
+                boxed &= ~m;
             }
-            boxed = (boxed & ~m) | (fresh & noted);
         }
         if (open == 0) continue;
         cov[w] |= m;
@@ -1530,7 +1545,7 @@ size_t WCanvas::Bytes() const {
     const size_t accum = accum_ ? static_cast<size_t>(width_) * height_ * sizeof(WDrawTarget::Accum) : 0;
     return pixels_.capacity() * sizeof(uint16_t) +
            (cov_.capacity() + part_.capacity() + backdropShown_.capacity() + backdropBoxed_.capacity() +
-            boxKept_.capacity()) * sizeof(uint64_t) +
+            boxKept_.capacity() + notedWords_.capacity()) * sizeof(uint64_t) +
            notes_.capacity() * sizeof(WordNotesPair) + accum +
            (static_cast<size_t>(now_.capacity) + before_.capacity) * (sizeof(BoxOver) + sizeof(uint32_t));
 }
@@ -1574,17 +1589,22 @@ void WCanvas::EndFrameLocked() {
         // pixels: the others are only read, so their cache lines are not written back.
         uint64_t* part = part_.data();
         const size_t words = part_.size();
-        for (size_t i = 0; i < words; ++i) {
-            if (part[i] == 0) continue;
-            const size_t y = i / static_cast<size_t>(words_), w = i % static_cast<size_t>(words_);
-            const size_t base = y * static_cast<size_t>(width_) + (w << 6);
-            uint16_t* at = pixels_.data() + base;
-            const WDrawTarget::Accum* acc = accum_.get() + base;
-            for (uint64_t b = part[i]; b != 0; b &= b - 1) {
-                const int k = __builtin_ctzll(b);
-                at[k] = Resolve(acc[k], at[k]);
+        // Mostly none are left (what came behind covered them): four words to a test.
+        for (size_t from = 0; from < words; from += 4) {
+            const size_t to = std::min(words, from + 4);
+            if (to - from == 4 && (part[from] | part[from + 1] | part[from + 2] | part[from + 3]) == 0) continue;
+            for (size_t i = from; i < to; ++i) {
+                if (part[i] == 0) continue;
+                const size_t y = i / static_cast<size_t>(words_), w = i % static_cast<size_t>(words_);
+                const size_t base = y * static_cast<size_t>(width_) + (w << 6);
+                uint16_t* at = pixels_.data() + base;
+                const WDrawTarget::Accum* acc = accum_.get() + base;
+                for (uint64_t b = part[i]; b != 0; b &= b - 1) {
+                    const int k = __builtin_ctzll(b);
+                    at[k] = Resolve(acc[k], at[k]);
+                }
+                part[i] = 0;
             }
-            part[i] = 0;
         }
     }
     partialCount_ = 0;
@@ -1593,6 +1613,7 @@ void WCanvas::EndFrameLocked() {
     if (backdropDraws_ != 1) backdrop_ = Backdrop{};
     if (!notes_.empty()) {
         std::swap(now_, before_);
+        std::fill(notedWords_.begin(), notedWords_.end(), uint64_t{0});
         if (++noteFrame_ == 0) {
             // A wrapped count would take stale notes for this frame's.
             std::fill(notes_.begin(), notes_.end(), WordNotesPair{});
@@ -1662,20 +1683,30 @@ inline void WCanvas::BlendBoxesOverWith() {
     std::conditional_t<kWide, CanvasWideLanes, NoLanes> wide{};
 #endif
     // The notes jump about the picture: the rows of a note a few ahead are fetched meanwhile.
-    constexpr uint32_t kAhead = 6;
-    uint64_t* shown = backdrop_.source != nullptr ? backdropShown_.data() : nullptr;
-    const uint64_t* kept = boxKept_.data();
+    // Over the ground, a note's pixels left as they were (kept) are known from its word's
+    // bits, fetched further ahead: the rows of a note left whole are not fetched.
+    constexpr uint32_t kAhead = 6, kKeptAhead = 12;
+    const uint64_t* kept = backdrop_.source != nullptr ? boxKept_.data() : nullptr;
     const BoxOver* notes = now_.boxes.get();
     for (uint32_t i = now_.count; i-- != 0;) {
         const BoxOver* it = notes + i;
         if (i >= kAhead) {
             const BoxOver& next = it[-static_cast<ptrdiff_t>(kAhead)];
-            __builtin_prefetch(pixels + next.base, 1);
-            __builtin_prefetch(pixels + next.base + 32, 1);
-            if (shown != nullptr) {
-                __builtin_prefetch(shown + next.word, 1);
-                __builtin_prefetch(kept + next.word);
+            if (kept == nullptr || (next.bits & ~kept[next.word]) != 0) {
+                __builtin_prefetch(pixels + next.base, 1);
+                __builtin_prefetch(pixels + next.base + 32, 1);
             }
+            if (kept != nullptr && i >= kKeptAhead)
+                __builtin_prefetch(kept + it[-static_cast<ptrdiff_t>(kKeptAhead)].word);
+        }
+        const uint32_t base = it->base;
+        uint16_t* p = pixels + base;
+        uint64_t bits = it->bits;
+        if (kept != nullptr) {
+            // A note's word had its kept pixels cleared when its first note of the frame
+            // was chained (or when the notes began to be kept, all of them).
+            bits &= ~kept[it->word];
+            if (bits == 0) continue;
         }
         if (it->key != key) {
             key = it->key;
@@ -1687,15 +1718,6 @@ inline void WCanvas::BlendBoxesOverWith() {
 #ifdef ZV_CANVAS_MASKED_STORES
             if constexpr (kWide) wide = CanvasWiden(start);
 #endif
-        }
-        const uint32_t base = it->base;
-        uint16_t* p = pixels + base;
-        uint64_t bits = it->bits;
-        if (shown != nullptr) {
-            // A note's word had its kept pixels cleared when its first note of the frame
-            // was chained (or when the notes began to be kept, all of them).
-            shown[it->word] &= ~bits;
-            bits &= ~kept[it->word];
         }
 #ifdef ZV_CANVAS_MASKED_STORES
         if constexpr (kWide) {
@@ -1777,6 +1799,13 @@ void WCanvas::DrawFunc(WDrawTarget& target, int x, int y, int style) const {
             onto->backdropBoxed_.assign(onto->cov_.size(), 0);
             onto->boxKept_.assign(onto->cov_.size(), 0);
             onto->notes_.assign(onto->cov_.size(), WordNotesPair{});
+            onto->notedWords_.assign(onto->cov_.size() / 64 + 1, 0);
+            // The notes of this frame so far are chained as any other: the ground leaves
+            // their pixels to be written again.
+            for (uint32_t i = 0; i < onto->now_.count; ++i) {
+                const BoxOver& b = onto->now_.boxes[i];
+                onto->ChainBoxNote(b.word, i, b.bits, b.key);
+            }
         }
         if (!(onto->backdrop_ == now)) {
             std::fill(onto->backdropShown_.begin(), onto->backdropShown_.end(), uint64_t{0});

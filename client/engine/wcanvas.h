@@ -693,6 +693,11 @@ private:
     // apart from the notes, as a note pushed writes the link of its word's note before it,
     // mostly drawn long before, and four bytes a note keep that write in the cache.
     std::vector<uint64_t> backdropBoxed_, boxKept_;
+    // A bit per state word with notes in the open frame (as notes_' frame is the open
+    // one): the ground's words without notes are told from one bit in a row's few words,
+    // not from a cache line of notes_ each.
+    std::vector<uint64_t> notedWords_;
+    bool WordNoted(size_t word) const { return (notedWords_[word >> 6] >> (word & 63)) & 1; }
     // The open frame's number in notes_; the cleared notes (frame 0) are neither this
     // frame's nor the one before's.
     static constexpr uint32_t kFirstNoteFrame = 2;
@@ -749,6 +754,7 @@ private:
             n.first = at;
             n.frame = frame;
             boxKept_[word] = 0;
+            notedWords_[word >> 6] |= 1ull << (word & 63);
         } else {
             cursor = n.diff == 0 ? n.cursor : kDiffers;
             links[n.last] = at;

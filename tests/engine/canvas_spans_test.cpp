@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstring>
 #include <iterator>
@@ -474,11 +475,14 @@ TEST(CanvasSpans, TranslucentBoxesDrawTheSamePixelsAsOneByOne) {
 // light and one-colour boxes), the ground's picture or place changes, the clip narrows, a
 // frame draws no ground or draws it twice, every picture equals drawing the frame pixel by
 // pixel, where every ground pixel is written each time.
-TEST(CanvasSpans, AGroundDrawnAgainShowsTheSamePictureAsWrittenWhole) {
-    constexpr int w = 200, h = 90, gw = 150, gh = 80;
+// Wide, the ground's rows hold many whole words between the noted and the written ones.
+class GroundSizes : public ::testing::TestWithParam<std::array<int, 4>> {};
+
+TEST_P(GroundSizes, AGroundDrawnAgainShowsTheSamePictureAsWrittenWhole) {
+    const int w = GetParam()[0], h = GetParam()[1], gw = GetParam()[2], gh = GetParam()[3];
     std::mt19937 rng(404);
     WCanvas grounds[2] = {WCanvas(gw, gh), WCanvas(gw, gh)};
-    const auto paint = [&rng](WCanvas& g) {
+    const auto paint = [&rng, gw, gh](WCanvas& g) {
         const BoxLayer rows{BoxLayer::kFill, 0, 0, gw, gh, 255, static_cast<uint16_t>(rng())};
         BoxLayerObject o(rows);
         g.SetPos(0, 0)->Draw(&o, 0);
@@ -523,8 +527,8 @@ TEST(CanvasSpans, AGroundDrawnAgainShowsTheSamePictureAsWrittenWhole) {
 // bubbles) are not blended again: frame after frame, while a few of them move, change
 // colour or alpha, come, go or are drawn twice over each other, and opaque, translucent and
 // light layers pass through them, every picture equals drawing the frame pixel by pixel.
-TEST(CanvasSpans, BoxesThatStayOverTheGroundShowTheSamePictureAsBlendedAgain) {
-    constexpr int w = 260, h = 90, gw = 240, gh = 80;
+TEST_P(GroundSizes, BoxesThatStayOverTheGroundShowTheSamePictureAsBlendedAgain) {
+    const int w = GetParam()[0], h = GetParam()[1], gw = GetParam()[2], gh = GetParam()[3];
     std::mt19937 rng(77);
     WCanvas grounds[2] = {WCanvas(gw, gh), WCanvas(gw, gh)};
     for (WCanvas& g : grounds) {
@@ -533,7 +537,7 @@ TEST(CanvasSpans, BoxesThatStayOverTheGroundShowTheSamePictureAsBlendedAgain) {
         g.SetPos(0, 0)->Draw(&o, 0);
         g.EndFrame();
     }
-    const auto randomBox = [&rng] {
+    const auto randomBox = [&rng, w, h] {
         return BoxLayer{rng() % 4 == 0 ? BoxLayer::kBoxAsRows : BoxLayer::kBox, static_cast<int>(rng() % w) - 20,
                         static_cast<int>(rng() % h) - 5, 1 + static_cast<int>(rng() % 120),
                         1 + static_cast<int>(rng() % 40), 1 + static_cast<int>(rng() % 254),
@@ -576,6 +580,10 @@ TEST(CanvasSpans, BoxesThatStayOverTheGroundShowTheSamePictureAsBlendedAgain) {
         if (HasFatalFailure()) return;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(CanvasSpans, GroundSizes,
+                         ::testing::Values(std::array<int, 4>{200, 90, 150, 80}, std::array<int, 4>{260, 90, 240, 80},
+                                           std::array<int, 4>{700, 40, 660, 36}));
 
 // Soft edges of sprites (a translucent pixel of its own colour and alpha at a time, one or
 // two to a note) between boxes of one colour, over a ground that stays, while they move,
