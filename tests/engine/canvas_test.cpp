@@ -631,6 +631,119 @@ TEST(Canvas, BlitOverTheGroundShowsEveryChange) {
     });
 }
 
+namespace {
+
+// The game's present in small: a ground canvas drawn whole behind what is drawn in front
+// of it, shown through a view that starts inside a state word, into either of two
+// window-like contexts.
+struct PresentScene {
+    static constexpr int kW = 420, kH = 180, kViewX = 37, kViewY = 21, kDcW = 330, kDcH = 100;
+    WCanvas ground{kW, kH}, back{kW, kH};
+    MirroredDC dc{kDcW, kDcH}, other{kDcW, kDcH};
+
+    PresentScene() {
+        Paint(0x1234);
+        back.MoveTo(kViewX, kViewY);
+    }
+    void Paint(uint16_t seed) {
+        for (int y = 0; y < kH; y += 7) DrawBox(ground, 0, y, kW, 7, static_cast<uint16_t>(seed + y * 3));
+        for (int x = 0; x < kW; x += 61) DrawBox(ground, x, 0, 1, kH, static_cast<uint16_t>(seed ^ x));
+        ground.EndFrame();
+    }
+    void Ground() { back.SetPos(0, 0)->Draw(&ground, 0); }
+    void Present(MirroredDC& to) { back.SetPos(0, 0)->Blit2DC(&to, 0, 0); }
+    std::vector<uint16_t> View() {
+        std::vector<uint16_t> view(static_cast<size_t>(kDcW) * kDcH);
+        back.CopyRect(back.GetViewX(), back.GetViewY(), kDcW, kDcH, view.data(), kDcW);
+        return view;
+    }
+    // The first fault of a present into `to` that held `before`: a pixel of the context
+    // or its 32-bit copy that is not the view's, or a row whose columns named are not
+    // those that changed; empty when none.
+    std::string Fault(MirroredDC& to, const std::vector<uint16_t>& before) {
+        const std::vector<uint16_t> want = View();
+        for (int y = 0; y < kDcH; ++y) {
+            int first = kDcW, end = 0;
+            for (int x = 0; x < kDcW; ++x) {
+                const size_t i = static_cast<size_t>(y) * kDcW + x;
+                uint32_t converted = 0;
+                Rgb565ToXrgb8888(&want[i], &converted, 1);
+                if (to.Pixels()[i] != want[i] || to.At(x, y) != converted)
+                    return "pixel " + std::to_string(x) + "," + std::to_string(y) + " not shown";
+                if (want[i] != before[i]) {
+                    first = std::min(first, x);
+                    end = x + 1;
+                }
+            }
+            const bool named = y >= to.ChangedFirst() && y <= to.ChangedLast();
+            if (end > 0 && (!named || to.ColumnFirst(y) != first || to.ColumnEnd(y) != end))
+                return "row " + std::to_string(y) + " names other columns";
+            if (end == 0 && named && to.ColumnFirst(y) != to.ColumnEnd(y))
+                return "row " + std::to_string(y) + " named unchanged";
+        }
+        return "";
+    }
+};
+
+}  // namespace
+
+// Random frames of persons walking over the kept ground, box notes and added light coming
+// and going, rectangles marked covered and cleared, frames drawn twice or presented twice,
+// the view moving, a new ground or none and the frames going to either context: after
+// every present the context and its 32-bit copy hold the view, and the columns named
+// are those that changed, with each way of stepping.
+TEST(Canvas, PresentOfRandomFramesShowsEveryChange) {
+    ForEachSpanMode([&](int mode) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        std::mt19937 rng(23);
+        const auto chance = [&](int percent) { return static_cast<int>(rng() % 100) < percent; };
+        const auto any = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+        PresentScene s;
+        struct Walker {
+            int x, y, w, h;
+            uint16_t colour;
+        };
+        std::vector<Walker> walkers;
+        for (int k = 0; k < 4; ++k)
+            walkers.push_back({40 + 70 * k, 30 + 20 * k, 10 + any(30), 20 + any(40), static_cast<uint16_t>(rng())});
+        for (int frame = 0; frame < 150; ++frame) {
+            SCOPED_TRACE("frame " + std::to_string(frame));
+            const auto draw = [&] {
+                for (Walker& p : walkers) {
+                    if (chance(60)) {
+                        p.x = std::clamp(p.x + any(9) - 4, 0, PresentScene::kW - p.w);
+                        p.y = std::clamp(p.y + any(5) - 2, 0, PresentScene::kH - p.h);
+                    }
+                    DrawBox(s.back, p.x, p.y, p.w, p.h, p.colour);
+                }
+                if (chance(40)) DrawBox(s.back, 100 + any(3), 50, 80, 30, kWhite, kDrawAlpha, 64 + any(2));
+                if (chance(20)) DrawBox(s.back, any(PresentScene::kW), any(PresentScene::kH), 40, 8, kBlue, kDrawAdditive, 70);
+                if (chance(5)) s.back.SetPos(any(PresentScene::kW), any(PresentScene::kH))->SetOvlRect(30, 20);
+                if (chance(5)) {
+                    s.back.SetClip(any(PresentScene::kW), any(PresentScene::kH), 70, 40);
+                    s.back.Clear(static_cast<uint16_t>(rng()));
+                    s.back.ResetClip();
+                }
+                if (chance(5)) s.Paint(static_cast<uint16_t>(rng()));
+                if (!chance(5)) s.Ground();
+                if (chance(10)) DrawBox(s.back, any(PresentScene::kW), any(PresentScene::kH), 20, 20, kRed);  // behind
+            };
+            draw();
+            if (chance(8)) {
+                s.back.EndFrame();
+                draw();
+            }
+            if (chance(4)) s.back.MoveTo(PresentScene::kViewX + any(3) * 32, PresentScene::kViewY + any(2));
+            MirroredDC& to = chance(8) ? s.other : s.dc;
+            for (int times = chance(5) ? 2 : 1; times > 0; --times) {
+                const std::vector<uint16_t> before(to.Pixels(), to.Pixels() + PresentScene::kDcW * PresentScene::kDcH);
+                s.Present(to);
+                ASSERT_EQ(s.Fault(to, before), "");
+            }
+        }
+    });
+}
+
 TEST(Canvas, ChangeTrackingWordsAreKept) {
     WCanvas c(992, 728);
     c.Reset(30);
