@@ -1038,6 +1038,33 @@ void WDrawTarget::PutCodesMasked(int x, int y, int rows, const uint8_t* codes, s
         PutColoursMaskedWith<false>(x, y, rows, codes, stride, masks, n, table, tableSize);
 }
 
+namespace {
+// The mask words that give a canvas word's column its bits, from row r0 on: a row's bits
+// are (*lo >> sr) | (*hi << sl), and the next row's are loStep and hiStep further on. A
+// mask word the column has no part of reads kNoMaskBits and stays there. k0 is the
+// picture index of the canvas word's bit 0 (-64 < k0: a row starting inside the word).
+constexpr uint64_t kNoMaskBits = 0;
+struct MaskColumn {
+    const uint64_t* lo;
+    const uint64_t* hi;
+    size_t loStep, hiStep;
+    int sr, sl;
+};
+inline MaskColumn MaskColumnOf(const uint64_t* masks, int words, int k0, int r0) {
+    MaskColumn c{&kNoMaskBits, &kNoMaskBits, 0, 0, 0, 0};
+    if (k0 < 0) {
+        c.hi = masks, c.hiStep = static_cast<size_t>(words), c.sl = -k0;
+    } else {
+        const int i = k0 >> 6, o = k0 & 63;
+        if (i < words) c.lo = masks + i, c.loStep = static_cast<size_t>(words), c.sr = o;
+        if (o != 0 && i + 1 < words) c.hi = masks + i + 1, c.hiStep = static_cast<size_t>(words), c.sl = 64 - o;
+    }
+    c.lo += static_cast<size_t>(r0) * c.loStep;
+    c.hi += static_cast<size_t>(r0) * c.hiStep;
+    return c;
+}
+}  // namespace
+
 #ifdef ZV_CANVAS_MASKED_STORES
 namespace {
 // The colours of 32 codes over a table of kPairs pairs (0: as many as it holds).
@@ -1068,25 +1095,11 @@ __attribute__((target("avx512bw"))) inline void CanvasMaskedColumn(const CanvasC
                                                                     size_t stride, const uint64_t* masks, int words,
                                                                     const uint16_t* table,
                                                                     const CanvasRegisterTable& registers, Cover cover) {
-    static constexpr uint64_t kNoBits = 0;  // stands for a mask word the column has no part of
     const int wordStart = w << 6;
     const int k0 = wordStart - x;  // code index of the word's bit 0
     const int from = std::max(c0 - wordStart, 0), to = std::min(c1 - wordStart, 64);
     const uint64_t clip = (~0ull >> (64 - to)) & (~0ull << from);
-    // The mask words shifted right by sr and left by sl, as in PutColoursMaskedWith.
-    const uint64_t* lo = &kNoBits;
-    const uint64_t* hi = &kNoBits;
-    size_t loStep = 0, hiStep = 0;
-    int sr = 0, sl = 0;
-    if (k0 < 0) {
-        hi = masks, hiStep = static_cast<size_t>(words), sl = -k0;
-    } else {
-        const int i = k0 >> 6, o = k0 & 63;
-        if (i < words) lo = masks + i, loStep = static_cast<size_t>(words), sr = o;
-        if (o != 0 && i + 1 < words) hi = masks + i + 1, hiStep = static_cast<size_t>(words), sl = 64 - o;
-    }
-    lo += static_cast<size_t>(r0) * loStep;
-    hi += static_cast<size_t>(r0) * hiStep;
+    auto [lo, hi, loStep, hiStep, sr, sl] = MaskColumnOf(masks, words, k0, r0);
     const size_t covStep = c.words, rowStep = c.width;
     const size_t state = static_cast<size_t>(y + r0) * covStep + static_cast<size_t>(w);
     uint64_t* cov = c.cov + state;
@@ -1157,7 +1170,6 @@ inline void WDrawTarget::PutColoursMaskedWith(int x, int y, int rows, const Cell
     (void)tableSize;
 #endif
     const int words = (n + 63) >> 6;
-    static constexpr uint64_t kNoBits = 0;  // stands for a mask word a column has no part of
     const int wFirst = c0 >> 6, wLast = (c1 - 1) >> 6;
 #ifdef ZV_CANVAS_MASKED_STORES
     if constexpr (kStores) {
@@ -1197,21 +1209,7 @@ inline void WDrawTarget::PutColoursMaskedWith(int x, int y, int rows, const Cell
         const int wordStart = w << 6;
         const int k0 = wordStart - x;  // colour index of the word's bit 0
         const uint64_t clip = SpanMask(std::max(c0 - wordStart, 0), std::min(c1 - wordStart, 64));
-        // The mask words shifted right by sr and left by sl (a missing one reads kNoBits
-        // and stays there).
-        const uint64_t* lo = &kNoBits;
-        const uint64_t* hi = &kNoBits;
-        size_t loStep = 0, hiStep = 0;
-        int sr = 0, sl = 0;
-        if (k0 < 0) {  // -64 < k0: the row starts inside this word
-            hi = masks, hiStep = static_cast<size_t>(words), sl = -k0;
-        } else {
-            const int i = k0 >> 6, o = k0 & 63;
-            if (i < words) lo = masks + i, loStep = static_cast<size_t>(words), sr = o;
-            if (o != 0 && i + 1 < words) hi = masks + i + 1, hiStep = static_cast<size_t>(words), sl = 64 - o;
-        }
-        lo += static_cast<size_t>(r0) * loStep;
-        hi += static_cast<size_t>(r0) * hiStep;
+        auto [lo, hi, loStep, hiStep, sr, sl] = MaskColumnOf(masks, words, k0, r0);
         // A group's colours may lie past the sprite row (the caller pads them, and the mask
         // has no bit there), not past the canvas row.
         const int room = width_ - wordStart;
