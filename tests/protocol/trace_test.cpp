@@ -277,8 +277,8 @@ RouteVerdict ScribblingRoute(uint8_t* message, size_t capacity) {
 
 // Whatever a handler writes over its record and the text at the buffer's front, every
 // record of this frame and of the frames after it comes in a cleared buffer of the
-// frame's size; a receive inside a
-// handler takes a buffer of its own and leaves the outer record as it was.
+// frame's size; a receive inside a handler takes a buffer of its own and leaves the outer
+// record as it was.
 TEST_F(TraceTest, EveryFrameHandsItsRecordsAClearedBuffer) {
     TestClock clock(0x500);  // the frame's time budget does not run out meanwhile
     Scribble() = ScribbleRoute();
