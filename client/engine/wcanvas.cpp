@@ -626,67 +626,85 @@ void WDrawTarget::CoverageSpan(int x, int y, const uint8_t* coverage, int n, uin
 }
 
 void WDrawTarget::BlendRuns(int x, int y, const BlendRun* runs, int count, int scale) {
-    if (count <= 0 || scale <= 0) return;
+    if (count <= 0) return;
+    const uint32_t start[2] = {0, static_cast<uint32_t>(count)};
+    BlendRunRows(x, y, 1, runs, start, scale);
+}
+
+void WDrawTarget::BlendRunRows(int x, int y, int rows, const BlendRun* runs, const uint32_t* start, int scale) {
+    if (rows <= 0 || scale <= 0) return;
     if (cov_ == nullptr) {
-        for (const BlendRun* r = runs; r != runs + count; ++r) BlendSpan(x + r->at, y, r->n, r->colour, r->alpha * scale / 255);
+        for (int r = 0; r < rows; ++r)
+            for (const BlendRun* run = runs + start[r]; run != runs + start[r + 1]; ++run)
+                BlendSpan(x + run->at, y + r, run->n, run->colour, run->alpha * scale / 255);
         return;
     }
-    if (y < cy0_ || y >= cy1_) return;
+    const int r0 = std::max(0, cy0_ - y), r1 = std::min(rows, cy1_ - y);
+    const int cx0 = cx0_, cx1 = cx1_;
     // Each run as BlendRect's row: open pixels take a box note (joined to the last one when
     // it is the same box on the same word), partly covered ones the colour behind theirs.
-    const size_t rowBase = static_cast<size_t>(y) * width_;
-    uint64_t* cov = cov_ + static_cast<size_t>(y) * words_;
-    uint64_t* part = part_ + static_cast<size_t>(y) * words_;
+    // A sprite's runs mostly share one alpha: its scaled value is kept from the run before.
+    int runAlpha = -1, a = 0;
 #ifdef __SSE2__
     BoxLanes lanes;  // made when a partly covered pixel first needs them, for lanesKey
     uint32_t lanesKey = UINT32_MAX;
 #endif
-    for (const BlendRun* run = runs; run != runs + count; ++run) {
-        const int a = A256(run->alpha * scale / 255);
-        if (a == 0) continue;
-        const uint16_t colour = run->colour;
-        int cx = x + run->at, n = run->n, skip;
-        if (!Clip(cx, y, n, skip)) continue;
-        if (a >= 256) {
-            Fill(cx, y, n, colour);
-            continue;
-        }
-        const int end = cx + n;
-        for (int at = cx; at < end;) {
-            const int wd = at >> 6, wordStart = wd << 6;
-            const int lo = at - wordStart, hi = std::min(64, end - wordStart);
-            at = wordStart + hi;
-            const uint64_t m = SpanMask(lo, hi), open = m & ~cov[wd];
-            if (open == 0) continue;
-            const uint64_t partial = open & part[wd], fresh = open & ~partial;
-            if (fresh != 0) {
-                const auto base = static_cast<uint32_t>(rowBase + static_cast<size_t>(wordStart));
-                const auto word = static_cast<uint32_t>(static_cast<size_t>(y) * words_ + wd);
-                canvas_->NoteBox(word, base, fresh, colour, static_cast<uint16_t>(a));
+    for (int r = r0; r < r1; ++r) {
+        const BlendRun* run = runs + start[r];
+        const BlendRun* const last = runs + start[r + 1];
+        if (run == last) continue;
+        const int row = y + r;
+        const size_t rowWord = static_cast<size_t>(row) * words_, rowBase = static_cast<size_t>(row) * width_;
+        uint64_t* cov = cov_ + rowWord;
+        uint64_t* part = part_ + rowWord;
+        for (; run != last; ++run) {
+            if (run->alpha != runAlpha) {
+                runAlpha = run->alpha;
+                a = A256(runAlpha * scale / 255);
             }
-            if (partial == 0) continue;
-#ifdef __SSE2__
-            if (lanes_ && wordStart + 64 <= width_) {
-                const uint32_t key = colour | static_cast<uint32_t>(a) << 16;
-                if (key != lanesKey) {
-                    lanes = MakeBoxLanes(colour, a);
-                    lanesKey = key;
-                }
-                Accum* acc = AccumAt(rowBase + static_cast<size_t>(wordStart));
-                uint64_t closed = 0;
-                for (int q = lo >> 3; q <= (hi - 1) >> 3; ++q) {
-                    const unsigned byte = static_cast<unsigned>(partial >> (8 * q)) & 0xFF;
-                    if (byte == 0) continue;
-                    closed |= static_cast<uint64_t>(BoxGroup(lanes, acc + 8 * q, pixels_ + rowBase + wordStart + 8 * q,
-                                                             byte, byte))
-                              << (8 * q);
-                }
-                part[wd] &= ~closed;
-                cov[wd] |= closed;
+            if (a == 0 || run->n == 0) continue;
+            const uint16_t colour = run->colour;
+            const int cx = std::max(x + run->at, cx0), end = std::min(x + run->at + run->n, cx1);
+            if (end <= cx) continue;
+            if (a >= 256) {
+                Fill(cx, row, end - cx, colour);
                 continue;
             }
+            for (int at = cx; at < end;) {
+                const int wd = at >> 6, wordStart = wd << 6;
+                const int lo = at - wordStart, hi = std::min(64, end - wordStart);
+                at = wordStart + hi;
+                const uint64_t m = SpanMask(lo, hi), open = m & ~cov[wd];
+                if (open == 0) continue;
+                const uint64_t partial = open & part[wd], fresh = open & ~partial;
+                if (fresh != 0)
+                    canvas_->NoteBox(static_cast<uint32_t>(rowWord + static_cast<size_t>(wd)),
+                                     static_cast<uint32_t>(rowBase + static_cast<size_t>(wordStart)), fresh, colour,
+                                     static_cast<uint16_t>(a));
+                if (partial == 0) continue;
+#ifdef __SSE2__
+                if (lanes_ && wordStart + 64 <= width_) {
+                    const uint32_t key = colour | static_cast<uint32_t>(a) << 16;
+                    if (key != lanesKey) {
+                        lanes = MakeBoxLanes(colour, a);
+                        lanesKey = key;
+                    }
+                    Accum* acc = AccumAt(rowBase + static_cast<size_t>(wordStart));
+                    uint64_t closed = 0;
+                    for (int q = lo >> 3; q <= (hi - 1) >> 3; ++q) {
+                        const unsigned byte = static_cast<unsigned>(partial >> (8 * q)) & 0xFF;
+                        if (byte == 0) continue;
+                        closed |= static_cast<uint64_t>(BoxGroup(lanes, acc + 8 * q,
+                                                                 pixels_ + rowBase + wordStart + 8 * q, byte, byte))
+                                  << (8 * q);
+                    }
+                    part[wd] &= ~closed;
+                    cov[wd] |= closed;
+                    continue;
+                }
 #endif
-            for (uint64_t b = partial; b != 0; b &= b - 1) BlendAt(wordStart + __builtin_ctzll(b), y, colour, a);
+                for (uint64_t b = partial; b != 0; b &= b - 1) BlendAt(wordStart + __builtin_ctzll(b), row, colour, a);
+            }
         }
     }
 }

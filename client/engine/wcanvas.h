@@ -91,6 +91,10 @@ public:
         uint8_t n, alpha;
     };
     void BlendRuns(int x, int y, const BlendRun* runs, int count, int scale);
+    // BlendRuns for the rows y + r, 0 <= r < rows, of a picture: row r's runs are
+    // runs[start[r]..start[r + 1]). The same notes and pixels as a BlendRuns a row, with
+    // the clip and the scaled alpha found once for all of them.
+    void BlendRunRows(int x, int y, int rows, const BlendRun* runs, const uint32_t* start, int scale);
     // The rows of a picture at one alpha: pixel (x + k, y + r), 0 <= k < n, is drawn as
     // BlendColours draws colours[r * stride + k] where bit k & 63 of masks[r * words + (k >> 6)]
     // is set (words = (n + 63) / 64; no bit at or past n). Up to 7 colours before and after

@@ -48,6 +48,7 @@ struct SpriteColours {
     std::vector<uint64_t> masks;   // masked: per row, (width + 63) / 64 words of opaque pixels
     std::vector<uint16_t> translucentRows;  // masked: the rows with translucent runs, in order
     std::vector<uint64_t> literal;  // masked: as masks, the literal runs' pixels; empty: the same as masks
+    bool literalPixels = false;     // masked: any literal run's pixel (a translucent draw blends them)
     std::vector<WDrawTarget::BlendRun> runs;  // masked and none: every row's one-colour runs, in order
     std::vector<uint32_t> runStart;           // row r's runs are runs[runStart[r]..runStart[r + 1])
     Form form = kUndecided;        // set at the first build, from the data
@@ -79,6 +80,8 @@ struct SpriteColours {
 };
 
 namespace {
+
+std::atomic<bool> g_keptRunRows{true};
 
 inline int32_t SpriteRead32(const uint8_t* p) {
     return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
@@ -188,6 +191,7 @@ void SpriteDecode(SpriteColours& c, const uint8_t* data, int width, int height) 
     const uint16_t* pal = c.at.data();
     c.runStart.assign(static_cast<size_t>(height) + 1, 0);
     bool solid = false;
+    c.literalPixels = false;
     uint64_t used[4] = {};  // the palette entries the data names
     for (int r = 0; r < height; ++r) {
         c.runStart[static_cast<size_t>(r)] = static_cast<uint32_t>(c.runs.size());
@@ -215,6 +219,7 @@ void SpriteDecode(SpriteColours& c, const uint8_t* data, int width, int height) 
                         for (int k = 0; k < n; ++k) row[px + k] = pal[op[1 + k]];
                         set(mask, n);
                         set(literal, n);
+                        c.literalPixels = c.literalPixels || n > 0;
                     }
                     op += 1 + n;
                     break;
@@ -508,6 +513,9 @@ void WSprite::Destroy() {
 
 WObject* WSprite::Duplicate() const { return new WSprite(*this); }
 
+void SetKeptRunRows(bool on) { g_keptRunRows.store(on, std::memory_order_relaxed); }
+bool KeptRunRowsOn() { return g_keptRunRows.load(std::memory_order_relaxed); }
+
 bool WSprite::SolidRowIndices(uint8_t* indices, int room) const {
     if (data_ == nullptr || width_ <= 0 || width_ > 63 || height_ <= 0 || height_ > room ||
         length_ < 16 + 4 * static_cast<size_t>(height_))
@@ -560,8 +568,10 @@ void WSprite::DrawFunc(WDrawTarget& t, int x, int y, int style) const {
     if (kept != nullptr && (alpha < 255 || kept->form == SpriteColours::kNone)) {
         if (kept->form != SpriteColours::kTable) {
             // Translucent: the literal pixels in one masked blend, then each row's one-colour
-            // runs (kept in the row's order, so its box notes are the walk's).
-            if (kept->form == SpriteColours::kMasked) {
+            // runs (kept in the row's order, so its box notes are the walk's). A shadow or
+            // marker of solid runs alone has no literal pixel: its rows are runs only.
+            const bool runRows = g_keptRunRows.load(std::memory_order_relaxed);
+            if (kept->form == SpriteColours::kMasked && (kept->literalPixels || !runRows)) {
                 const size_t words = (static_cast<size_t>(width_) + 63) / 64;
                 const std::vector<uint64_t>& literal = kept->literal.empty() ? kept->masks : kept->literal;
                 t.BlendColoursMaskedRows(
@@ -570,6 +580,10 @@ void WSprite::DrawFunc(WDrawTarget& t, int x, int y, int style) const {
                     static_cast<size_t>(width_), literal.data() + static_cast<size_t>(r0) * words, width_, alpha);
             }
             const uint32_t* start = kept->runStart.data();
+            if (runRows) {
+                t.BlendRunRows(x, y + r0, r1 - r0, kept->runs.data(), start + r0, alpha);
+                return;
+            }
             for (int r = r0; r < r1; ++r)
                 if (start[r] != start[r + 1])
                     t.BlendRuns(x, y + r, kept->runs.data() + start[r], static_cast<int>(start[r + 1] - start[r]), alpha);

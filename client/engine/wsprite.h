@@ -9,6 +9,12 @@
 
 struct SpriteColours;
 
+// A kept sprite drawn translucent hands all its rows' one-colour runs to the target in one
+// call, and skips the masked blend when it has no literal pixel (a shadow of solid runs).
+// Off: a call a row, and the masked blend always. On by default.
+void SetKeptRunRows(bool on);
+bool KeptRunRowsOn();
+
 // Run-length sprite over a 256-entry RGB565 palette. The sprite does not copy: palette
 // and data must stay in memory while the sprite is used. The data must not change then;
 // the palette's colours may (each draw uses its colours of the time).

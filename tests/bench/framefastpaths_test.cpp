@@ -15,6 +15,7 @@
 #include "core/colortext.h"
 #include "core/globals.h"
 #include "engine/wcanvas.h"
+#include "engine/wsprite.h"
 #include "game/hudbuttons.h"
 #include "game/wingame.h"
 #include "ui/gamewindow.h"
@@ -34,7 +35,7 @@ constexpr int kFastPathMarqueeSteps = 250;
 
 struct FastPathSwitches {
     const char* name;
-    bool composed, lanes, maskedStores, stamps, listedTiles, fillRows;
+    bool composed, lanes, maskedStores, stamps, listedTiles, fillRows, runRows;
 };
 
 void SetFastPaths(benchsetup::FrameWorld& world, const FastPathSwitches& s) {
@@ -44,6 +45,7 @@ void SetFastPaths(benchsetup::FrameWorld& world, const FastPathSwitches& s) {
     SetTextStamps(s.stamps);
     world.screen.game->frame.scene.listedTilesOnly = s.listedTiles;
     SetFillRowBoxes(s.fillRows);
+    SetKeptRunRows(s.runRows);
 }
 
 // The crowd made anew, the same in every drawing: each person in a pose of its own, and
@@ -169,15 +171,16 @@ TEST(FastPathFrame, EveryFastPathOffDrawsTheSameFramesInBothPrograms) {
     TestClock clock(kFastPathFrameStart);
     benchsetup::FrameWorld world(ZV_GAME_DIR);
     const int w = world.screen.canvas->GetW(), h = world.screen.canvas->GetH();
-    const FastPathSwitches allOn{"every fast path", true, true, true, true, true, true};
+    const FastPathSwitches allOn{"every fast path", true, true, true, true, true, true, true};
     const FastPathSwitches offs[] = {
-        {"composed figures off", false, true, true, true, true, true},
-        {"span lanes off", true, false, true, true, true, true},
-        {"masked stores off", true, true, false, true, true, true},
-        {"text stamps off", true, true, true, false, true, true},
-        {"scene over every tile", true, true, true, true, false, true},
-        {"fill row boxes off", true, true, true, true, true, false},
-        {"all off", false, false, false, false, false, false},
+        {"composed figures off", false, true, true, true, true, true, true},
+        {"span lanes off", true, false, true, true, true, true, true},
+        {"masked stores off", true, true, false, true, true, true, true},
+        {"text stamps off", true, true, true, false, true, true, true},
+        {"scene over every tile", true, true, true, true, false, true, true},
+        {"fill row boxes off", true, true, true, true, true, false, true},
+        {"kept runs a row at a time", true, true, true, true, true, true, false},
+        {"all off", false, false, false, false, false, false, false},
     };
     const Branding* const programs[] = {&FirstBranding(), &SecondBranding()};
     std::vector<uint16_t> shown[2];

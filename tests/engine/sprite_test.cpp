@@ -8,6 +8,7 @@
 
 #include "engine/wbitmap.h"
 #include "engine/wcanvas.h"
+#include "engine/wprim.h"
 #include "engine/wsprite.h"
 #include "support/spritedata.h"
 
@@ -322,4 +323,115 @@ TEST(Sprite, KeptDecodeFollowsEveryColourItReads) {
         }
     }
     EXPECT_GT(WSprite::KeptColourBytes(), 0u);
+}
+
+namespace {
+
+// A disc of one colour, a solid run a row after a skip: the foot marker's shape.
+std::vector<uint8_t> DiscSprite(int n, uint8_t index) {
+    std::vector<std::vector<uint8_t>> rows;
+    const double c = (n - 1) / 2.0;
+    for (int y = 0; y < n; ++y) {
+        int lead = 0;
+        while (lead < n && (lead - c) * (lead - c) + (y - c) * (y - c) > (n / 2.0 - 0.5) * (n / 2.0 - 0.5)) ++lead;
+        const int run = n - 2 * lead;
+        if (run <= 0) {
+            rows.push_back({});
+            continue;
+        }
+        rows.push_back({static_cast<uint8_t>(0xC0 | lead), static_cast<uint8_t>(0x80 | run), index});
+    }
+    return MakeSprite(n, rows);
+}
+
+}  // namespace
+
+// Translucent sprites kept as runs (a marker of solid runs, one of solid and literal runs,
+// one of translucent runs of several alphas, one two words wide) draw, with their rows'
+// runs handed over at once or a row at a time, as the sprite walked by its operations:
+// over the ground, behind an opaque figure and a translucent box that partly cover them,
+// clipped at every edge, over frames where they stay or move, on a canvas and on a bitmap,
+// with the span lanes on and off.
+TEST(Sprite, KeptRunsDrawAsTheWalkedSprite) {
+    Palette pal;
+    std::vector<uint8_t> wide, mixed, soft;
+    {
+        std::vector<std::vector<uint8_t>> rows;
+        for (int r = 0; r < 12; ++r) rows.push_back({static_cast<uint8_t>(0xC0 | r), 0xBF, 3, 0x94, 3});
+        wide = MakeSprite(96, rows);
+        rows.clear();
+        for (int r = 0; r < 10; ++r) rows.push_back({0x83, 1, 0x42, 2, 3, 0xC1, static_cast<uint8_t>(0x80 | (r + 1)), 4});
+        mixed = MakeSprite(20, rows);
+        rows.clear();
+        for (int r = 0; r < 10; ++r) rows.push_back({0x05, 1, 90, 0xC1, 0x06, 2, 200, 0x2A, 3, 0x83, 4});
+        soft = MakeSprite(20, rows);
+    }
+    const std::vector<uint8_t>* const data[] = {nullptr, &wide, &mixed, &soft};
+    const std::vector<uint8_t> disc = DiscSprite(30, 1);
+    WSprite figure;
+    const auto figureData = MakeSprite(12, std::vector<std::vector<uint8_t>>(16, {0xC2, 0x88, 2}));
+    ASSERT_TRUE(figure.Create(pal.c, figureData.data(), figureData.size()));
+    WBox box(40, 9, Rgb565(0, 0, 255));
+    box.SetUserData(120);
+    const bool runRowsBefore = KeptRunRowsOn(), lanesBefore = SpanSimdOn();
+    for (int kind = 0; kind < 4; ++kind) {
+        const std::vector<uint8_t>& bytes = kind == 0 ? disc : *data[kind];
+        for (bool lanes : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "sprite " << kind << (lanes ? " lanes" : " one by one"));
+            SetSpanSimd(lanes);
+            WSprite rows, byRow;
+            ASSERT_TRUE(rows.Create(pal.c, bytes.data(), bytes.size()));
+            ASSERT_TRUE(byRow.Create(pal.c, bytes.data(), bytes.size()));
+            WCanvas got(150, 70), gotByRow(150, 70), want(150, 70), bare(150, 70);
+            WBitmap painted, paintedByRow, paintWanted;
+            for (WBitmap* b : {&painted, &paintedByRow, &paintWanted}) b->Create(150, 70);
+            // Inside, over a word's edge, and out past each edge of the canvas.
+            const int places[][2] = {{10, 10}, {50, 20}, {60, 20}, {-7, 30}, {130, -6}, {100, 55}, {60, 21}};
+            for (int frame = 0; frame < static_cast<int>(std::size(places)); ++frame) {
+                const int x = places[frame][0], y = places[frame][1];
+                const auto scene = [&](WCanvas& c, WSprite& s, bool fresh, int alpha = 90) {
+                    WSprite once;
+                    if (fresh) EXPECT_TRUE(once.Create(pal.c, bytes.data(), bytes.size()));
+                    WSprite& drawn = fresh ? once : s;
+                    drawn.SetUserData(static_cast<uint32_t>(alpha));
+                    c.SetPos(x + 5, y + 2)->Draw(&figure, 0);
+                    c.SetPos(x - 4, y + 8)->Draw(&box, kDrawAlpha);
+                    c.SetPos(x, y)->Draw(&drawn, kDrawAlpha);
+                    c.SetPos(x + 20, y - 3)->Draw(&box, kDrawAlpha);
+                    c.Clear(Rgb565(40, 160, 80));
+                };
+                SetKeptRunRows(true);
+                scene(got, rows, false);
+                SetKeptRunRows(false);
+                scene(gotByRow, byRow, false);
+                scene(want, rows, true);
+                scene(bare, rows, true, 0);
+                const auto paint = [&](WBitmap& b, WSprite& s, bool fresh) {
+                    WSprite once;
+                    if (fresh) EXPECT_TRUE(once.Create(pal.c, bytes.data(), bytes.size()));
+                    WSprite& drawn = fresh ? once : s;
+                    drawn.SetUserData(90);
+                    b.Clear(Rgb565(40, 160, 80));
+                    b.DrawObject(&drawn, x, y, kDrawAlpha);
+                };
+                SetKeptRunRows(true);
+                paint(painted, rows, false);
+                SetKeptRunRows(false);
+                paint(paintedByRow, byRow, false);
+                paint(paintWanted, rows, true);
+                int shown = 0;
+                for (int py = 0; py < 70; ++py)
+                    for (int px = 0; px < 150; ++px) {
+                        shown += want.GetPixel(px, py) != bare.GetPixel(px, py);
+                        ASSERT_EQ(got.GetPixel(px, py), want.GetPixel(px, py)) << "frame " << frame << " at " << px << "," << py;
+                        ASSERT_EQ(gotByRow.GetPixel(px, py), want.GetPixel(px, py)) << "frame " << frame << " at " << px << "," << py;
+                        ASSERT_EQ(painted.GetPixel(px, py), paintWanted.GetPixel(px, py)) << "frame " << frame << " at " << px << "," << py;
+                        ASSERT_EQ(paintedByRow.GetPixel(px, py), paintWanted.GetPixel(px, py)) << "frame " << frame << " at " << px << "," << py;
+                    }
+                EXPECT_GT(shown, 0) << "frame " << frame << ": the sprite shows";
+            }
+        }
+    }
+    SetKeptRunRows(runRowsBefore);
+    SetSpanSimd(lanesBefore);
 }
