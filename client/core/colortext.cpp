@@ -629,6 +629,7 @@ bool NamePlate::MadeFrom(const char* name, uint16_t pixel, const char* title, in
 
 void NamePlate::Draw(WCanvas* canvas, AppFonts& fonts, const char* name, int x, int y, uint16_t pixel,
                      const char* title, int titleDx, uint32_t titleColour) {
+    stamped_ = false;
     if (canvas == nullptr || name == nullptr || title == nullptr) return;
     WFont* font = fonts.Get(kAppFontOutlineGlyph);
     WFont* outlineFont = fonts.Get(kAppFontOutline);
@@ -646,6 +647,7 @@ void NamePlate::Draw(WCanvas* canvas, AppFonts& fonts, const char* name, int x, 
             fonts_[i] = used[i];
             versions_[i] = used[i]->ImagesVersion();
         }
+        sourceBytes_ = 0;
         // The name's glyphs and outlines first, as DrawOutlinedText's stamp, then the title's
         // as DrawColorLine14's: the builder keeps an earlier pixel in front.
         TextStamp::Builder builder;
@@ -663,10 +665,34 @@ void NamePlate::Draw(WCanvas* canvas, AppFonts& fonts, const char* name, int x, 
     }
     if (stamps && stamp_ != nullptr) {
         DrawStamp(canvas, *stamp_, x, y);
+        stamped_ = true;
         return;
     }
     DrawOutlinedText(canvas, fonts, name, x, y, pixel, &nameMemo);
     if (title[0] != 0) DrawColorLine14(canvas, fonts, x + titleDx, y + 14, title, titleColour, &titleMemo);
+}
+
+void NamePlate::NoteSource(const void* source, size_t bytes, int dx) {
+    sourceBytes_ = 0;
+    if (!stamped_ || bytes == 0 || bytes > kSourceBytes) return;
+    std::memcpy(source_, source, bytes);
+    sourceBytes_ = bytes;
+    sourceDx_ = dx;
+}
+
+bool NamePlate::DrawSame(WCanvas* canvas, AppFonts& fonts, const void* source, size_t bytes, int x, int y) {
+    if (canvas == nullptr || bytes != sourceBytes_ || stamp_ == nullptr || std::memcmp(source, source_, bytes) != 0 ||
+        !g_textStamps.load(std::memory_order_relaxed))
+        return false;
+    const int used[3] = {kAppFontOutlineGlyph, kAppFontOutline, kAppFont14};
+    for (int i = 0; i < 3; ++i) {
+        const WFont* font = fonts.Get(used[i]);
+        if (font != fonts_[i] || font->ImagesVersion() != versions_[i]) return false;
+    }
+    // Draw stamps only with these two created.
+    if (!fonts_[0]->IsCreated() || !fonts_[2]->IsCreated()) return false;
+    DrawStamp(canvas, *stamp_, x + sourceDx_, y);
+    return true;
 }
 
 namespace {

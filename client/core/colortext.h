@@ -189,6 +189,17 @@ public:
     // Pictures made since the start, of every plate: a plate drawn the same way again makes none.
     static uint64_t Made();
 
+    // A drawer whose texts, colours and their places follow from a few bytes of its own (a
+    // person's name and title arrays, its kind and the name's colour) notes those bytes
+    // after a Draw, with the plate's place from its anchor x. While they stay the same byte
+    // for byte and the fonts keep their images, DrawSame draws the kept plate at x + dx
+    // after one compare, and Draw's texts are neither made nor compared; false: nothing
+    // drawn (the drawer calls Draw). Every Draw that makes the plate anew forgets the note,
+    // and one that did not draw the kept plate takes none.
+    static constexpr size_t kSourceBytes = 96;
+    void NoteSource(const void* source, size_t bytes, int dx);
+    bool DrawSame(WCanvas* canvas, AppFonts& fonts, const void* source, size_t bytes, int x, int y);
+
     TextStampMemo nameMemo, titleMemo;
 
 private:
@@ -203,6 +214,10 @@ private:
     const WFont* fonts_[3] = {};
     uint64_t versions_[3] = {};
     OwnedStamp stamp_;  // null: a glyph could not be stamped, or no room in the budget
+    bool stamped_ = false;    // the last Draw drew the kept plate
+    size_t sourceBytes_ = 0;  // 0: no source noted
+    int sourceDx_ = 0;
+    uint8_t source_[kSourceBytes] = {};
 };
 // The same picture drawn glyph by glyph, each character and then its outline.
 TextPen DrawOutlinedTextByGlyph(WCanvas* canvas, AppFonts& fonts, const char* text, int x, int y, uint16_t pixel);

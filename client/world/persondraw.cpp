@@ -665,6 +665,17 @@ void DrawSpeechBubble(WCanvas* canvas, Person& p, int x, int y) {
 void DrawNameAndTitle(WCanvas* canvas, const Person& p, int x, int y) {
     const PersonDrawContext& ctx = PersonDrawing();
     if (ctx.fonts == nullptr || ctx.altHeld || IsMonsterSetFigure(p) || !ctx.monsterLabels) return;
+    const int ny = y + (&p == OwnPerson ? 8 : 12);
+    const uint16_t pixel = Rgb888To565(PersonNameColour(p));
+    // What the plate's texts, colours and places follow from: the name and title as kept,
+    // the kind (which cuts the name) and the name's colour.
+    uint8_t source[sizeof p.charname + sizeof p.title + sizeof p.cType + sizeof pixel];
+    static_assert(sizeof source <= NamePlate::kSourceBytes);
+    std::memcpy(source, p.charname, sizeof p.charname);
+    std::memcpy(source + sizeof p.charname, p.title, sizeof p.title);
+    std::memcpy(source + sizeof p.charname + sizeof p.title, &p.cType, sizeof p.cType);
+    std::memcpy(source + sizeof p.charname + sizeof p.title + sizeof p.cType, &pixel, sizeof pixel);
+    if (p.namePlate.DrawSame(canvas, *ctx.fonts, source, sizeof source, x, ny)) return;
     char name[sizeof p.charname];
     size_t len = strnlen(p.charname, sizeof p.charname - 1);
     std::memcpy(name, p.charname, len);
@@ -675,11 +686,10 @@ void DrawNameAndTitle(WCanvas* canvas, const Person& p, int x, int y) {
             len = static_cast<size_t>(cut - name);
         }
     }
-    const int ny = y + (&p == OwnPerson ? 8 : 12);
     const int nameX = x - static_cast<int>(len) * 7 / 2;
     const int titleX = p.title[0] != 0 ? x - TitleVisibleLength(p) * 7 / 2 : nameX;
-    p.namePlate.Draw(canvas, *ctx.fonts, name, nameX, ny, Rgb888To565(PersonNameColour(p)), p.title, titleX - nameX,
-                     kTitleColour);
+    p.namePlate.Draw(canvas, *ctx.fonts, name, nameX, ny, pixel, p.title, titleX - nameX, kTitleColour);
+    p.namePlate.NoteSource(source, sizeof source, nameX - x);
 }
 
 }  // namespace

@@ -691,8 +691,9 @@ TEST_F(PersonDraw, TheHoverMarkerIsTheAttackableOneForPersonsTheHeroMayAttack) {
 }
 
 // The texts over a person (name and title, speech, signature, stall name) are kept as
-// pictures between draws: after every change of what they show the person looks as drawn
-// glyph by glyph, and drawn again unchanged it makes no new picture.
+// pictures between draws: after every change of what they show (or of the fonts' images)
+// the person looks as drawn glyph by glyph, and drawn again unchanged it makes no new
+// picture.
 TEST_F(PersonDraw, TextsOverAPersonFollowEveryChangeOfWhatTheyShow) {
     AppFonts fonts;
     ASSERT_TRUE(fonts.Create(false));
@@ -721,6 +722,13 @@ TEST_F(PersonDraw, TextsOverAPersonFollowEveryChangeOfWhatTheyShow) {
          }, true},
         {"nothing", [](Person&) {}, false},
         {"name", [](Person& p) { std::strcpy(p.charname, "路人乙"); }, true},
+        {"longer name", [](Person& p) { std::strcpy(p.charname, "路人乙丙丁"); }, true},
+        {"a byte past the name's end", [](Person& p) { p.charname[sizeof p.charname - 2] = 'x'; }, false},
+        {"fonts made anew", [&](Person&) { ASSERT_TRUE(fonts.Create(false)); }, true},
+        {"a monster's number", [](Person& p) {
+             std::strcpy(p.charname, "野狼(12)");
+             p.cType = 132;
+         }, true},
         {"class colour", [](Person& p) { p.cType = 4; }, true},
         {"own colour", [](Person& p) {
              p.customNameColour = 1;
