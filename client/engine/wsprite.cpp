@@ -19,8 +19,8 @@
 //  - none: no opaque pixel (a shadow): the one-colour runs alone.
 // The masked form and none keep the one-colour runs (solid and translucent) of each row
 // too, and the masked form a mask of the literal runs' pixels where solid runs stand
-// beside them: a translucent draw is then one masked blend for the literal pixels and a
-// call per row for the runs, each run a box note as BlendSpan makes it.
+// beside them: a translucent draw is then one masked blend for the literal pixels (none
+// without them) and one call for all rows' runs, each run a box note as BlendSpan makes it.
 // Until built, the block holds nothing, so a sprite that is never drawn twice costs only
 // the block.
 //
