@@ -7,6 +7,15 @@
 #include "engine/wcanvas.h"
 
 void WAlphaPicture::Take(const WAlphaBitmap& bitmap) {
+    // The masks, runs and spans follow from the alpha plane alone: a take of the same size
+    // and alpha (the minimap's round under its fixed mask) only replaces the colours.
+    if (bitmap.IsValid() && bitmap.GetW() == width_ && bitmap.GetH() == height_) {
+        const size_t count = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+        if (alpha_.size() == count && std::memcmp(alpha_.data(), bitmap.Alpha(), count) == 0) {
+            std::memcpy(colours_.data() + kPad, bitmap.Pixels(), count * sizeof(uint16_t));
+            return;
+        }
+    }
     width_ = height_ = words_ = 0;
     colours_.clear();
     alpha_.clear();

@@ -122,3 +122,33 @@ TEST(AlphaPicture, ShowsThePictureOfItsLastTakeAndNothingWhenEmpty) {
     c.SetPos(0, 0)->Draw(&picture, kDrawNormal);
     EXPECT_EQ(c.GetPixel(5, 0), Rgb565(0, 255, 0));
 }
+
+// A picture taken again and again from bitmaps of one size (new colours under the same
+// alpha, a new alpha, a new size) draws each time what a picture taking that bitmap first
+// draws.
+TEST(AlphaPicture, EachTakeDrawsLikeAFreshTakeOfItsBitmap) {
+    std::mt19937 rng(11);
+    WAlphaBitmap bitmap;
+    RandomAlphaBitmap(rng, bitmap, 150, 20);
+    WAlphaPicture kept;
+    for (int step = 0; step < 8; ++step) {
+        SCOPED_TRACE(testing::Message() << "step " << step);
+        if (step == 3 || step == 6) {
+            RandomAlphaBitmap(rng, bitmap, step == 3 ? 150 : 90, step == 3 ? 20 : 25);
+        } else if (step > 0) {
+            for (int i = 0; i < bitmap.GetW() * bitmap.GetH(); ++i) bitmap.Pixels()[i] = static_cast<uint16_t>(rng());
+            if (step == 5) bitmap.Alpha()[7] = static_cast<uint8_t>(bitmap.Alpha()[7] == 255 ? 0 : 255);  // one pixel
+        }
+        kept.Take(bitmap);
+        WAlphaPicture fresh;
+        fresh.Take(bitmap);
+        for (const Style& s : {Style{kDrawNormal, 255}, Style{kDrawAlpha, 150}}) {
+            kept.SetUserData(s.alpha);
+            fresh.SetUserData(s.alpha);
+            bitmap.SetUserData(s.alpha);
+            const std::vector<uint16_t> want = Scene(bitmap, 20, 5, s.style, false);
+            EXPECT_EQ(Scene(fresh, 20, 5, s.style, false), want);
+            EXPECT_EQ(Scene(kept, 20, 5, s.style, false), want);
+        }
+    }
+}
