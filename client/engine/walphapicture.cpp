@@ -63,6 +63,17 @@ void WAlphaPicture::Take(const WAlphaBitmap& bitmap) {
     }
 }
 
+void WAlphaPicture::TakeRows(const WAlphaBitmap& bitmap, int y0, int y1) {
+    if (!bitmap.IsValid() || bitmap.GetW() != width_ || bitmap.GetH() != height_) {
+        Take(bitmap);
+        return;
+    }
+    y0 = std::clamp(y0, 0, height_);
+    y1 = std::clamp(y1, y0, height_);
+    const size_t at = static_cast<size_t>(y0) * static_cast<size_t>(width_);
+    std::memcpy(colours_.data() + kPad + at, bitmap.Pixels() + at, static_cast<size_t>(y1 - y0) * width_ * sizeof(uint16_t));
+}
+
 void WAlphaPicture::DrawFunc(WDrawTarget& t, int x, int y, int style) const {
     if (!IsValid()) return;
     const int alpha = style == kDrawAlpha || style == kDrawAdditive ? static_cast<int>(std::min<uint32_t>(userData_, 255)) : 255;

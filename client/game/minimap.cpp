@@ -271,7 +271,8 @@ void Minimap::Compose(int mapW, int mapH, const MinimapMarks& marks) {
         DrawSheet(mapW, mapH, marks, &part);
         CopySheet(y0 + centre_.y, y1 + centre_.y, x0 + centre_.x, x1 + centre_.x);
         DrawRoute(mapW, mapH, marks);
-        round_.Take(composed_);
+        // Only the rectangle's rows changed: elsewhere the route puts back what it put before.
+        round_.TakeRows(composed_, y0 + centre_.y, y1 + centre_.y);
         return;
     }
     made_.marks = marks;

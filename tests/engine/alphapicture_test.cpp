@@ -152,3 +152,32 @@ TEST(AlphaPicture, EachTakeDrawsLikeAFreshTakeOfItsBitmap) {
         }
     }
 }
+
+// Rows taken again after their colours changed under the same alpha draw as a fresh take of
+// the whole bitmap; a bitmap of another size is taken whole.
+TEST(AlphaPicture, RowsTakenAgainDrawLikeAFreshTake) {
+    std::mt19937 rng(23);
+    WAlphaBitmap bitmap;
+    RandomAlphaBitmap(rng, bitmap, 120, 16);
+    WAlphaPicture kept;
+    kept.Take(bitmap);
+    struct Rows {
+        int y0, y1, w, h;
+    };
+    for (const Rows& rows : {Rows{4, 10, 120, 16}, Rows{0, 1, 120, 16}, Rows{15, 16, 120, 16}, Rows{0, 16, 120, 16},
+                             Rows{2, 3, 70, 9}}) {
+        SCOPED_TRACE(testing::Message() << "rows " << rows.y0 << ".." << rows.y1 << " of " << rows.w << "x" << rows.h);
+        if (rows.w != bitmap.GetW()) {
+            RandomAlphaBitmap(rng, bitmap, rows.w, rows.h);
+        } else {
+            for (int y = rows.y0; y < rows.y1; ++y)
+                for (int x = 0; x < rows.w; ++x) bitmap.Pixels()[y * rows.w + x] = static_cast<uint16_t>(rng());
+        }
+        kept.TakeRows(bitmap, rows.y0, rows.y1);
+        for (const Style& s : {Style{kDrawNormal, 255}, Style{kDrawAlpha, 150}}) {
+            kept.SetUserData(s.alpha);
+            bitmap.SetUserData(s.alpha);
+            EXPECT_EQ(Scene(kept, 20, 5, s.style, false), Scene(bitmap, 20, 5, s.style, false));
+        }
+    }
+}
