@@ -7,6 +7,15 @@
 #include "engine/wcanvas.h"
 
 void WAlphaPicture::Take(const WAlphaBitmap& bitmap) {
+    // The masks, runs and spans follow from the alpha plane alone: a take of the same size
+    // and alpha (the minimap's round under its fixed mask) only replaces the colours.
+    if (bitmap.IsValid() && bitmap.GetW() == width_ && bitmap.GetH() == height_) {
+        const size_t count = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+        if (alpha_.size() == count && std::memcmp(alpha_.data(), bitmap.Alpha(), count) == 0) {
+            std::memcpy(colours_.data() + kPad, bitmap.Pixels(), count * sizeof(uint16_t));
+            return;
+        }
+    }
     width_ = height_ = words_ = 0;
     colours_.clear();
     alpha_.clear();
@@ -52,6 +61,17 @@ void WAlphaPicture::Take(const WAlphaBitmap& bitmap) {
         left_[static_cast<size_t>(r)] = std::min(left, right);
         right_[static_cast<size_t>(r)] = right;
     }
+}
+
+void WAlphaPicture::TakeRows(const WAlphaBitmap& bitmap, int y0, int y1) {
+    if (!bitmap.IsValid() || bitmap.GetW() != width_ || bitmap.GetH() != height_) {
+        Take(bitmap);
+        return;
+    }
+    y0 = std::clamp(y0, 0, height_);
+    y1 = std::clamp(y1, y0, height_);
+    const size_t at = static_cast<size_t>(y0) * static_cast<size_t>(width_);
+    std::memcpy(colours_.data() + kPad + at, bitmap.Pixels() + at, static_cast<size_t>(y1 - y0) * width_ * sizeof(uint16_t));
 }
 
 void WAlphaPicture::DrawFunc(WDrawTarget& t, int x, int y, int style) const {

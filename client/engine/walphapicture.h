@@ -18,6 +18,9 @@ public:
     // Takes the bitmap's colours and alpha plane as they are now; an invalid bitmap leaves
     // the picture empty.
     void Take(const WAlphaBitmap& bitmap);
+    // Takes again the colours of rows y0..y1 of the bitmap last taken, whose alpha plane has
+    // not changed since (a picture redrawn in part); a bitmap of another size is taken whole.
+    void TakeRows(const WAlphaBitmap& bitmap, int y0, int y1);
 
     bool IsValid() const override { return width_ > 0 && height_ > 0; }
     int GetW() const override { return width_; }

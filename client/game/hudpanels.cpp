@@ -198,6 +198,7 @@ void HudPanels::DrawLevelIcons(WCanvas* canvas, HudImages& hud, int32_t value, i
 }
 
 void HudPanels::DrawHeroStates(WCanvas* canvas, int ox, int oy, Person& hero, HeroData& data, uint32_t now) {
+    static_assert(Person::kStates == kHeroStates);
     heroIconsDrawn = 0;
     int inRow[2] = {0, 0};
     for (int i = 0; i < hero.stateCount && i < Person::kStates;) {
@@ -215,18 +216,14 @@ void HudPanels::DrawHeroStates(WCanvas* canvas, int ox, int oy, Person& hero, He
             const int row = s.topRow ? 1 : 0;
             const int x = ox + 145 + 24 * inRow[row]++, y = oy + (row == 0 ? 27 : 2);
             bool hidden = false;
-            if (counted && data.vipFlag != 0 && data.stateStack != 0) {
-                char stack[16];
-                std::snprintf(stack, sizeof stack, "%d", data.stateStack);
-                Text12(canvas, x + 15, y + 10, stack, 0x00FF00, true);
-            }
+            char digits[16];
+            if (counted && data.vipFlag != 0 && data.stateStack != 0)
+                Text12(canvas, x + 15, y + 10, DecimalText(digits, data.stateStack), 0x00FF00, true, &stateStack_);
             if (!counted) {
                 const int32_t left = static_cast<int32_t>(s.endTime - now) / 1000;
-                if (left < 998) {
-                    char digits[16];
-                    std::snprintf(digits, sizeof digits, "%d", left + 1);
-                    Text12(canvas, x, y + 10, digits, left + 1 > 9 ? 0x00FF00 : 0xFF0000, true);
-                }
+                if (left < 998)
+                    Text12(canvas, x, y + 10, DecimalText(digits, left + 1), left + 1 > 9 ? 0x00FF00 : 0xFF0000, true,
+                           &stateSeconds_[i]);
                 hidden = left + 1 <= 9 && blink > 11;
             }
             if (!hidden) {
@@ -427,12 +424,15 @@ void HudPanels::DrawMapName(WCanvas* canvas, int ox, int oy, const HeroData& dat
     MapNameText(line, sizeof line, data, map, hero);
     Text12(canvas, ox + 678, oy + 5, line, 0xFFFFFF, true, &mapLine_);
     if (minimapShown && hero != nullptr && g_AppFonts != nullptr) {
-        char cell[32];
-        std::snprintf(cell, sizeof cell, "X:%3d Y:%3d", hero->end_x, hero->end_y);
+        if (!cellMade_ || cellX_ != hero->end_x || cellY_ != hero->end_y) {
+            std::snprintf(cellText_, sizeof cellText_, "X:%3d Y:%3d", hero->end_x, hero->end_y);
+            cellX_ = hero->end_x, cellY_ = hero->end_y;
+            cellMade_ = true;
+        }
         WFont* font = g_AppFonts->Get(kAppFont12);
-        DrawColorTextWith(canvas, font, ox + 730, oy + 5, cell, 0x58FDFF, 0, 14, 0, true);
-        DrawColorTextWith(canvas, font, ox + 731, oy + 6, cell, 0x000001, 0, 14, 0, true);
-        DrawColorTextWith(canvas, font, ox + 730, oy + 6, cell, 0x000001, 0, 14, 0, true);
+        cell_[0].Draw(canvas, font, ox + 730, oy + 5, cellText_, 0x58FDFF, 0, 14, 0);
+        cell_[1].Draw(canvas, font, ox + 731, oy + 6, cellText_, 0x000001, 0, 14, 0);
+        cell_[2].Draw(canvas, font, ox + 730, oy + 6, cellText_, 0x000001, 0, 14, 0);
     }
 }
 
@@ -459,7 +459,7 @@ void HudPanels::DrawHeroPanel(WCanvas* canvas, int ox, int oy, HudImages& hud, c
     CopyGbkText(name, sizeof name, data.name);
     Text12(canvas, ox + 59 + (71 - 7 * TextLength(name)) / 2, oy + 8, name, 0xFFFFFF, true, &heroName_);
     char level[16];
-    std::snprintf(level, sizeof level, "%d", data.level);
+    DecimalText(level, data.level);
     Text12(canvas, ox + 58 + (23 - 7 * TextLength(level)) / 2, oy + 50, level, 0xFFFFFF, true, &heroLevel_);
     if (data.partyFlag) DrawAt(canvas, leaderMark, ox + 1, oy);
     DrawBitmapAt(canvas, CutBar(hud, HudImages::kHeroHp, barWidth[0]), ox + 61, oy + 26);

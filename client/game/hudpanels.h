@@ -125,6 +125,7 @@ private:
         const uint8_t* source = nullptr;
     };
     static constexpr int kPets = 4;  // HeroData::kPets
+    static constexpr int kHeroStates = 20;  // Person::kStates
     // A bar of the HUD cut to a width into its working copy (rebuilt only when it changes).
     WAlphaBitmap* CutBar(HudImages& hud, int bar, int width);
     // The same cut into a copy of the caller's (rebuilt when the width or the source differs).
@@ -141,4 +142,12 @@ private:
     bool heroGaugeMoved_ = false;  // the last step moved the round gauge
     std::unique_ptr<StateButton> rowButtons_[kPartyRows][2];  // [slot][display mode]
     KeptShadowedText heroName_, heroLevel_, targetName_, mapLine_, partyNames_[kPartyRows];
+    // The hero's state clocks, by the state's place in its list, and the counted state's stack.
+    KeptShadowedText stateSeconds_[kHeroStates], stateStack_;
+    // The hero's cell beside the map name: its text as last written, and the text and its
+    // two black copies.
+    bool cellMade_ = false;
+    int32_t cellX_ = 0, cellY_ = 0;
+    char cellText_[32] = {};
+    KeptText cell_[3];
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -151,7 +152,14 @@ uint8_t Minimap::MaskAlpha(int x, int y) const {
     return mask_[static_cast<size_t>(y) * maskW_ + x];
 }
 
-void Minimap::DrawSheet(int mapW, int mapH, const MinimapMarks& marks) {
+Minimap::Rect Minimap::DotRect(int32_t frame) const {
+    if (heroMark == nullptr || heroMark->frameCount <= 0) return {};
+    const FrameSprite* f = heroMark->Frame(frame % heroMark->frameCount);
+    if (f == nullptr) return {};
+    return {heroPoint_.x - f->GetW() / 2, heroPoint_.y - f->GetH() / 2, f->GetW(), f->GetH()};
+}
+
+void Minimap::DrawSheet(int mapW, int mapH, const MinimapMarks& marks, const Rect* part) {
     const int pw = PictureWidth(), ph = PictureHeight();
     if (pw <= 0 || ph <= 0) return;
     if (!sheet_ || sheet_->GetW() != pw || sheet_->GetH() != ph) sheet_ = std::make_unique<WCanvas>(pw, ph);
@@ -160,7 +168,10 @@ void Minimap::DrawSheet(int mapW, int mapH, const MinimapMarks& marks) {
     // Front first: the hero's dot lies over everything, the picture behind.
     heroPoint_ = at(marks.heroX, marks.heroY);
     // Only the part the round shows is read: the rest of the sheet is neither drawn nor cleared.
-    c->SetClip(heroPoint_.x - maskW_ / 2, heroPoint_.y - maskH_ / 2, maskW_, maskH_);
+    if (part != nullptr)
+        c->SetClip(part->x, part->y, part->w, part->h);
+    else
+        c->SetClip(heroPoint_.x - maskW_ / 2, heroPoint_.y - maskH_ / 2, maskW_, maskH_);
     if (heroMark != nullptr && heroMark->frameCount > 0) {
         if (FrameSprite* f = heroMark->Frame(heroFrame % heroMark->frameCount)) {
             f->SetUserData(255);
@@ -185,35 +196,29 @@ void Minimap::DrawSheet(int mapW, int mapH, const MinimapMarks& marks) {
     c->ResetClip();
 }
 
-void Minimap::Compose(int mapW, int mapH, const MinimapMarks& marks) {
-    if (mask_.empty()) SetMask(nullptr);
-    const void* pictures[8] = {jumpMark, npcMark, tribeBaseMark, tribeMark, petMark, markerMark, partyMark, heroMark};
-    // Compared in place: the marks are copied only when they make a new composition.
-    if (madeValid_ && made_.mapW == mapW && made_.mapH == mapH && made_.heroFrame == heroFrame &&
-        std::equal(pictures, pictures + 8, made_.pictures) && made_.marks == marks)
-        return;
-    made_.marks = marks;
-    made_.mapW = mapW, made_.mapH = mapH, made_.heroFrame = heroFrame;
-    std::copy(pictures, pictures + 8, made_.pictures);
-    madeValid_ = true;
-    DrawSheet(mapW, mapH, marks);
-    if (composed_.GetW() != maskW_ || composed_.GetH() != maskH_) composed_.Create(maskW_, maskH_);
-    centre_ = {maskW_ / 2 - heroPoint_.x, maskH_ / 2 - heroPoint_.y};
+void Minimap::CopySheet(int y0, int y1, int x0, int x1) {
     const int pw = sheet_ ? sheet_->GetW() : 0, ph = sheet_ ? sheet_->GetH() : 0;
     const uint16_t* sheet = sheet_ ? sheet_->Pixels() : nullptr;
     uint16_t* out = composed_.Pixels();
-    uint8_t* alpha = composed_.Alpha();
-    for (int y = 0; y < maskH_; ++y) {
+    // Row by row: the sheet's columns that fall inside, black around them.
+    const int in0 = std::clamp(centre_.x, x0, x1), in1 = std::clamp(centre_.x + pw, in0, x1);
+    for (int y = y0; y < y1; ++y) {
+        uint16_t* row = out + static_cast<size_t>(y) * maskW_;
         const int sy = y - centre_.y;
-        for (int x = 0; x < maskW_; ++x) {
-            const size_t i = static_cast<size_t>(y) * maskW_ + x;
-            const int sx = x - centre_.x;
-            const bool inside = sheet != nullptr && sx >= 0 && sy >= 0 && sx < pw && sy < ph;
-            out[i] = inside ? sheet[static_cast<size_t>(sy) * pw + sx] : 0;
-            alpha[i] = mask_[i];
+        if (sheet == nullptr || sy < 0 || sy >= ph || in0 >= in1) {
+            std::fill(row + x0, row + x1, uint16_t{0});
+            continue;
         }
+        std::fill(row + x0, row + in0, uint16_t{0});
+        std::memcpy(row + in0, sheet + static_cast<size_t>(sy) * pw + (in0 - centre_.x), static_cast<size_t>(in1 - in0) * 2);
+        std::fill(row + in1, row + x1, uint16_t{0});
     }
-    // The pending route: red segments from the hero's dot through the points still ahead.
+}
+
+void Minimap::DrawRoute(int mapW, int mapH, const MinimapMarks& marks) {
+    const int pw = sheet_ ? sheet_->GetW() : 0, ph = sheet_ ? sheet_->GetH() : 0;
+    uint16_t* out = composed_.Pixels();
+    // Red segments from the hero's dot through the points still ahead.
     MinimapPoint from = heroPoint_;
     for (size_t k = 1; k < marks.route.size(); ++k) {
         const MinimapPoint to = MinimapCellPoint(pw, ph, mapW, mapH, marks.route[k].x, marks.route[k].y);
@@ -237,6 +242,49 @@ void Minimap::Compose(int mapW, int mapH, const MinimapMarks& marks) {
         }
         from = to;
     }
+}
+
+void Minimap::Compose(int mapW, int mapH, const MinimapMarks& marks) {
+    if (mask_.empty()) SetMask(nullptr);
+    const void* pictures[8] = {jumpMark, npcMark, tribeBaseMark, tribeMark, petMark, markerMark, partyMark, heroMark};
+    // Compared in place: the marks are copied only when they make a new composition.
+    const bool sameSheet = madeValid_ && made_.mapW == mapW && made_.mapH == mapH &&
+                           std::equal(pictures, pictures + 8, made_.pictures) && made_.marks == marks;
+    if (sameSheet && made_.heroFrame == heroFrame) return;
+    if (sameSheet && sheet_ && composed_.GetW() == maskW_ && composed_.GetH() == maskH_) {
+        // Only the hero's dot moved on a frame: the rectangles of its last and new frames
+        // are drawn again, the rest of the sheet and the round stay as they are.
+        const Rect a = DotRect(made_.heroFrame), b = DotRect(heroFrame);
+        made_.heroFrame = heroFrame;
+        int x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
+        for (const Rect& r : {a, b}) {
+            if (r.w <= 0 || r.h <= 0) continue;
+            x0 = std::min(x0, r.x), y0 = std::min(y0, r.y);
+            x1 = std::max(x1, r.x + r.w), y1 = std::max(y1, r.y + r.h);
+        }
+        // Within the part of the sheet the round shows.
+        const int wx = heroPoint_.x - maskW_ / 2, wy = heroPoint_.y - maskH_ / 2;
+        x0 = std::max({x0, wx, 0}), y0 = std::max({y0, wy, 0});
+        x1 = std::min({x1, wx + maskW_, sheet_->GetW()}), y1 = std::min({y1, wy + maskH_, sheet_->GetH()});
+        if (x0 >= x1 || y0 >= y1) return;
+        const Rect part{x0, y0, x1 - x0, y1 - y0};
+        DrawSheet(mapW, mapH, marks, &part);
+        CopySheet(y0 + centre_.y, y1 + centre_.y, x0 + centre_.x, x1 + centre_.x);
+        DrawRoute(mapW, mapH, marks);
+        // Only the rectangle's rows changed: elsewhere the route puts back what it put before.
+        round_.TakeRows(composed_, y0 + centre_.y, y1 + centre_.y);
+        return;
+    }
+    made_.marks = marks;
+    made_.mapW = mapW, made_.mapH = mapH, made_.heroFrame = heroFrame;
+    std::copy(pictures, pictures + 8, made_.pictures);
+    madeValid_ = true;
+    DrawSheet(mapW, mapH, marks, nullptr);
+    if (composed_.GetW() != maskW_ || composed_.GetH() != maskH_) composed_.Create(maskW_, maskH_);
+    centre_ = {maskW_ / 2 - heroPoint_.x, maskH_ / 2 - heroPoint_.y};
+    CopySheet(0, maskH_, 0, maskW_);
+    std::memcpy(composed_.Alpha(), mask_.data(), static_cast<size_t>(maskW_) * maskH_);
+    DrawRoute(mapW, mapH, marks);
     round_.Take(composed_);
 }
 

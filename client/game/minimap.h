@@ -89,7 +89,8 @@ public:
 
     // Composes the round picture for a map of mapW x mapH cells: the sheet with its marks,
     // cut around the hero's point. The result is what Draw lays over the world. The same
-    // marks on the same picture with the same dot frame keep the last composition.
+    // marks on the same picture with the same dot frame keep the last composition; a new
+    // dot frame alone draws again only where the dot's frames lie.
     void Compose(int mapW, int mapH, const MinimapMarks& marks);
     const WAlphaBitmap& Composed() const { return composed_; }
     // The composition as Draw lays it (the same pixels, taken once per composition).
@@ -113,7 +114,17 @@ public:
     MinimapMarks marks;
 
 private:
-    void DrawSheet(int mapW, int mapH, const MinimapMarks& marks);
+    struct Rect {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    // Where the hero's dot of a frame lies on the sheet (empty without one).
+    Rect DotRect(int32_t frame) const;
+    // The part of the sheet the round shows, or only `part` of it (the rest kept as drawn).
+    void DrawSheet(int mapW, int mapH, const MinimapMarks& marks, const Rect* part);
+    // Rows y0..y1 and columns x0..x1 of the composition from the sheet (black outside it).
+    void CopySheet(int y0, int y1, int x0, int x1);
+    // The pending route: red segments over the composition.
+    void DrawRoute(int mapW, int mapH, const MinimapMarks& marks);
 
     // What the last composition was made of; picture and mask changes drop it.
     struct Made {

@@ -122,3 +122,62 @@ TEST(AlphaPicture, ShowsThePictureOfItsLastTakeAndNothingWhenEmpty) {
     c.SetPos(0, 0)->Draw(&picture, kDrawNormal);
     EXPECT_EQ(c.GetPixel(5, 0), Rgb565(0, 255, 0));
 }
+
+// A picture taken again and again from bitmaps of one size (new colours under the same
+// alpha, a new alpha, a new size) draws each time what a picture taking that bitmap first
+// draws.
+TEST(AlphaPicture, EachTakeDrawsLikeAFreshTakeOfItsBitmap) {
+    std::mt19937 rng(11);
+    WAlphaBitmap bitmap;
+    RandomAlphaBitmap(rng, bitmap, 150, 20);
+    WAlphaPicture kept;
+    for (int step = 0; step < 8; ++step) {
+        SCOPED_TRACE(testing::Message() << "step " << step);
+        if (step == 3 || step == 6) {
+            RandomAlphaBitmap(rng, bitmap, step == 3 ? 150 : 90, step == 3 ? 20 : 25);
+        } else if (step > 0) {
+            for (int i = 0; i < bitmap.GetW() * bitmap.GetH(); ++i) bitmap.Pixels()[i] = static_cast<uint16_t>(rng());
+            if (step == 5) bitmap.Alpha()[7] = static_cast<uint8_t>(bitmap.Alpha()[7] == 255 ? 0 : 255);  // one pixel
+        }
+        kept.Take(bitmap);
+        WAlphaPicture fresh;
+        fresh.Take(bitmap);
+        for (const Style& s : {Style{kDrawNormal, 255}, Style{kDrawAlpha, 150}}) {
+            kept.SetUserData(s.alpha);
+            fresh.SetUserData(s.alpha);
+            bitmap.SetUserData(s.alpha);
+            const std::vector<uint16_t> want = Scene(bitmap, 20, 5, s.style, false);
+            EXPECT_EQ(Scene(fresh, 20, 5, s.style, false), want);
+            EXPECT_EQ(Scene(kept, 20, 5, s.style, false), want);
+        }
+    }
+}
+
+// Rows taken again after their colours changed under the same alpha draw as a fresh take of
+// the whole bitmap; a bitmap of another size is taken whole.
+TEST(AlphaPicture, RowsTakenAgainDrawLikeAFreshTake) {
+    std::mt19937 rng(23);
+    WAlphaBitmap bitmap;
+    RandomAlphaBitmap(rng, bitmap, 120, 16);
+    WAlphaPicture kept;
+    kept.Take(bitmap);
+    struct Rows {
+        int y0, y1, w, h;
+    };
+    for (const Rows& rows : {Rows{4, 10, 120, 16}, Rows{0, 1, 120, 16}, Rows{15, 16, 120, 16}, Rows{0, 16, 120, 16},
+                             Rows{2, 3, 70, 9}}) {
+        SCOPED_TRACE(testing::Message() << "rows " << rows.y0 << ".." << rows.y1 << " of " << rows.w << "x" << rows.h);
+        if (rows.w != bitmap.GetW()) {
+            RandomAlphaBitmap(rng, bitmap, rows.w, rows.h);
+        } else {
+            for (int y = rows.y0; y < rows.y1; ++y)
+                for (int x = 0; x < rows.w; ++x) bitmap.Pixels()[y * rows.w + x] = static_cast<uint16_t>(rng());
+        }
+        kept.TakeRows(bitmap, rows.y0, rows.y1);
+        for (const Style& s : {Style{kDrawNormal, 255}, Style{kDrawAlpha, 150}}) {
+            kept.SetUserData(s.alpha);
+            bitmap.SetUserData(s.alpha);
+            EXPECT_EQ(Scene(kept, 20, 5, s.style, false), Scene(bitmap, 20, 5, s.style, false));
+        }
+    }
+}

@@ -461,6 +461,53 @@ TEST_F(HudPanelScreen, KeptNamesLevelAndMapLineFollowTheirTexts) {
     }
 }
 
+// The states' seconds, the counted state's stack and the hero's cell beside the map name
+// are kept as texts: each frame that changes one (a second passing, a clock turning red
+// under ten, the stack, either coordinate) shows the new value, as a panel drawing for the
+// first time and the glyphs drawn one by one show it.
+TEST_F(HudPanelScreen, KeptStateClocksStackAndCellFollowTheirValues) {
+    AppFonts fonts;
+    ASSERT_TRUE(fonts.Create(false));
+    const FontsShown shownFonts(&fonts);
+    AddState(0, 30);
+    AddState(1, 12, 1);
+    AddState(2, 5);
+    hero_.stateIndex = 2;
+    hero_.vipFlag = 1;
+    hero_.stateStack = 3;
+    own_.end_x = 10, own_.end_y = 20;
+    const auto draw = [&](HudPanels& panels) {
+        return PicturePixels(992, 728, [&](WCanvas& canvas) {
+            panels.DrawHeroStates(&canvas, 0, 0, own_, hero_, timeGetTime());
+            panels.DrawMapName(&canvas, 0, 0, hero_, nullptr, &own_, true);
+        });
+    };
+    struct Step {
+        uint32_t advance;
+        int32_t stack, cellX, cellY;
+    };
+    const Step steps[] = {{0, 3, 10, 20},   {1000, 3, 10, 20}, {0, 12, 10, 20}, {2000, 12, 10, 20},
+                          {0, 12, 123, 20}, {0, 12, 123, 7},   {0, 0, 123, 7},  {1000, 7, 9, 7}};
+    std::vector<std::vector<uint16_t>> pictures;
+    for (size_t k = 0; k < std::size(steps); ++k) {
+        SCOPED_TRACE(testing::Message() << "step " << k);
+        const Step& st = steps[k];
+        clock_.Advance(st.advance);
+        hero_.stateStack = st.stack;
+        own_.end_x = st.cellX, own_.end_y = st.cellY;
+        const int32_t blink = panels_.blink;
+        ExpectKeptLikeFresh([&] { return draw(panels_); },
+                            [&] {
+                                HudPanels fresh;
+                                fresh.Load();
+                                fresh.blink = blink;
+                                return draw(fresh);
+                            },
+                            pictures);
+        EXPECT_EQ(own_.stateCount, 3);
+    }
+}
+
 TEST_F(HudPanelScreen, HeroPanelGaugeFollowsHeroData) {
     hud_.LoadBars();
     panels_.heroPanelMode = 1;
