@@ -22,6 +22,7 @@ struct KeptFigure;
 class WMusic;
 class WSound;
 struct AnimationCacheSlot;
+class TcpAnimation;
 
 // What a person is: the own hero (also every preview figure), another person or
 // creature, a ground item, a flying effect or a standing effect.
@@ -378,6 +379,11 @@ struct FigurePoses {
 // layers' animations being read.
 struct FigureMemo {
     FigureLook look;
+    // Each layer's animation as the look was last taken, and TcpAnimationChanges() then:
+    // while no animation was loaded or let go since, the same slots holding the same
+    // animations under the same serials show the same frames (see SameLookKept).
+    const TcpAnimation* animation[PersonScalars::kLayers] = {};
+    uint64_t tcpChanges = 0;
     std::unique_ptr<FigurePoses> poses;
     bool boxKept = false;  // false after a change of look
     bool boxEmpty = false;  // no layer of the order shows anything

@@ -318,6 +318,38 @@ FigureLook LookOf(const Person& p) {
     return look;
 }
 
+// The memo's look is the person's, told without reading any frame: each layer's slot, its
+// serial, whether the person holds it and its animation are as they were when the look was
+// taken, and no animation anywhere was loaded or let go since (a reload in place or a new
+// animation at a freed one's address would give other frames).
+bool SameLookKept(const Person& p, const FigureMemo& memo) {
+    if (memo.tcpChanges != TcpAnimationChanges() || memo.look.paletteChanges != p.PaletteChanges()) return false;
+    for (int l = 0; l < Person::kLayers; ++l) {
+        const AnimationCacheSlot* s = p.tcp[l];
+        if (s != memo.look.slot[l]) return false;
+        if (s == nullptr) continue;
+        if (s->serial != memo.look.serial[l] || (s->serial == p.counts[l]) != (memo.look.held[l] != 0) ||
+            s->animation.get() != memo.animation[l])
+            return false;
+    }
+    return true;
+}
+
+// Brings the memo to the person's look; its poses and box go when the look changed.
+void TakeLook(const Person& p, FigureMemo& memo) {
+    if (SameLookKept(p, memo)) return;
+    const uint64_t changes = TcpAnimationChanges();
+    const FigureLook look = LookOf(p);
+    if (!(look == memo.look)) {
+        memo.look = look;
+        memo.boxKept = false;
+        if (memo.poses != nullptr) memo.poses->Forget();
+    }
+    for (int l = 0; l < Person::kLayers; ++l)
+        memo.animation[l] = p.tcp[l] != nullptr ? p.tcp[l]->animation.get() : nullptr;
+    memo.tcpChanges = changes;
+}
+
 bool SamePose(const FigurePose& pose, const Person& p, int dir, int frame, int alpha) {
     if (pose.dir != dir || pose.frame != frame || pose.alpha != alpha) return false;
     for (int i = 0; i < Person::kLayers; ++i)
@@ -379,12 +411,7 @@ void DrawLayers(WCanvas* canvas, const Person& p, int x, int y, int dir, int fra
     int count = 0;
     if (composed) {
         FigureMemo& memo = p.figureMemo;
-        const FigureLook look = LookOf(p);
-        if (!(look == memo.look)) {
-            memo.look = look;
-            memo.boxKept = false;
-            if (memo.poses != nullptr) memo.poses->Forget();
-        }
+        TakeLook(p, memo);
         if (FigureHiddenKept(canvas, p, memo, x, y)) return;
         FigurePose* pose = memo.poses != nullptr ? &memo.poses->At(dir, frame) : nullptr;
         if (pose != nullptr && SamePose(*pose, p, dir, frame, figureAlpha)) {

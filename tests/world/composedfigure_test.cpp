@@ -106,13 +106,17 @@ protected:
     // loads its own frames under the same serials, often at the addresses the last test's
     // frames had: the caches must know frames by their load, not by address and serial.
     void Load(AnimationCacheSlot& slot, int content, int32_t serial) {
+        slot.animation = std::make_unique<TcpAnimation>();
+        Reload(slot, content);
+        slot.serial = serial;
+    }
+    // The slot's own animation loads the frames made for `content`; nothing else changes.
+    void Reload(AnimationCacheSlot& slot, int content) {
         std::vector<std::vector<std::string>> frames(2);
         for (int d = 0; d < 2; ++d)
             for (int f = 0; f < 3; ++f) frames[static_cast<size_t>(d)].push_back(Frame(content, d, f));
         const std::string tcp = Tcp(frames, palettes_[content], 14, 12);
-        slot.animation = std::make_unique<TcpAnimation>();
         ASSERT_EQ(slot.animation->LoadFromMemory(reinterpret_cast<const uint8_t*>(tcp.data()), tcp.size()), 0);
-        slot.serial = serial;
     }
     void Attach(int layers) {
         for (int l = 0; l < Person::kLayers; ++l) {
@@ -525,6 +529,73 @@ TEST_F(ComposedFigure, KeptPosesGoWithAChangeOfLook) {
         EXPECT_EQ(ComposedFigureDifference(Draw(true), layered), "");
         EXPECT_GT(ComposedFigureLookups(), lookups);
     }
+}
+
+// A person's look is told from its slots without reading their frames while no animation
+// loads: every change to what the look is made of still shows on the next draw, as drawn
+// layer by layer, whatever else stays as it was (the slot, its serial, the animation's
+// address).
+TEST_F(ComposedFigure, EveryChangeOfLookShowsOnTheNextDrawFromTheMemo) {
+    AnimationCacheSlot other;
+    Load(other, 6, 40);
+    auto reuse = [&] {
+        // Another person takes the record: fresh fields, the record's palettes kept, its
+        // layers attached anew with one of them another animation.
+        p_->Reset();
+        p_->id = 9;
+        p_->iFlag = kPersonOther;
+        p_->x = OwnPerson->x;
+        p_->y = OwnPerson->y;
+        p_->cloth = 99;
+        p_->hair = 1201;
+        p_->is_player = 0;
+        Attach(10);
+        OrderInSequence();
+        p_->tcp[4] = &other;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Case> cases = {
+        {"animation reloaded in place", [&] { Reload(slots_[0], 7); }},
+        {"animation reloaded in place, slot and serial kept, a layer in front", [&] { Reload(slots_[9], 3); }},
+        {"animation let go and loaded again", [&] {
+             slots_[2].animation->Free();
+             Reload(slots_[2], 8);
+         }},
+        {"animation let go", [&] { slots_[2].animation->Free(); }},
+        {"a loaded animation swapped into the slot", [&] { std::swap(slots_[1].animation, other.animation); }},
+        {"slot swapped for another under the same serial", [&] { p_->tcp[3] = &other; }},
+        {"slot no longer held", [&] { p_->counts[5] = 39; }},
+        {"palette changed", [&] {
+             for (int i = 1; i <= 6; ++i) p_->MutablePalette(4)[i] ^= 0x7BEF;
+         }},
+        {"person reused for another", reuse},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        for (int l = 0; l < Person::kLayers; ++l) Load(slots_[l], l, 40);
+        Load(other, 6, 40);
+        Attach(10);
+        OrderInSequence();
+        p_->alpha = -1;
+        p_->cur_dir = 1;
+        p_->cur_frame = 1;
+        const std::vector<uint16_t> before = Draw(true);  // the picture is made
+        ASSERT_EQ(ComposedFigureDifference(before, Draw(false)), "");
+        Draw(true);
+        const uint64_t lookups = ComposedFigureLookups();
+        EXPECT_EQ(ComposedFigureDifference(Draw(true), before), "");
+        EXPECT_EQ(ComposedFigureLookups(), lookups) << "drawn from the memo";
+        k.change();
+        const std::vector<uint16_t> after = Draw(true);
+        EXPECT_NE(ComposedFigureDifference(after, before), "");
+        EXPECT_EQ(ComposedFigureDifference(after, Draw(false)), "");
+        EXPECT_EQ(ComposedFigureDifference(Draw(true), after), "") << "and on the draws after it";
+    }
+    for (int l = 0; l < Person::kLayers; ++l) Load(slots_[l], l, 40);
+    p_->id = 5;
 }
 
 // A picture the cache let go is never drawn from a person's memo: the person asks again
