@@ -145,6 +145,7 @@ private:
             }
             // Asked for again, it counts from when it was last drawn.
             asked_[last.hash] = last.figure->drawn.load(std::memory_order_relaxed);
+            last.figure->kept.store(false, std::memory_order_relaxed);
             bytes_ -= last.bytes;
             entries_.pop_back();
         }

@@ -28,6 +28,7 @@ struct FigureLayer {
 struct KeptFigure {
     WComposedSprite picture;
     mutable std::atomic<uint64_t> drawn{0};
+    mutable std::atomic<bool> kept{true};  // false once the cache let it go
     uint64_t id = 0;  // no other picture the cache made has it
 };
 

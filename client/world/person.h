@@ -357,13 +357,21 @@ struct FigurePoses {
     ~FigurePoses();
     FigurePoses(const FigurePoses&) = delete;
     FigurePoses& operator=(const FigurePoses&) = delete;
-    FigurePose& At(int dir, int frame) {
-        return pose[(static_cast<unsigned>(dir) * 8u + static_cast<unsigned>(frame)) % kPoses];
+    static int Place(int dir, int frame) {
+        return static_cast<int>((static_cast<unsigned>(dir) * 8u + static_cast<unsigned>(frame)) % kPoses);
     }
+    FigurePose& At(int dir, int frame) { return pose[Place(dir, frame)]; }
     void Forget() {
         for (FigurePose& p : pose) p = FigurePose();
+        last.reset();
+        lastPlace = -1;
     }
     FigurePose pose[kPoses];
+    // The picture of the pose at lastPlace as last drawn, held while the person draws it
+    // again and again: while the cache keeps it (KeptFigure::kept), the draw needs neither
+    // the weak reference nor a count of its own.
+    std::shared_ptr<const KeptFigure> last;
+    int lastPlace = -1;
     // The colours the picture last drawn (KeptFigure::id, 0: none) took from the person's
     // palettes at their change count usedChanges: while both stay, its next draw takes them
     // from here instead of looking each up in ten palettes.

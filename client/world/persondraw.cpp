@@ -357,18 +357,18 @@ bool SamePose(const FigurePose& pose, const Person& p, int dir, int frame, int a
     return true;
 }
 
-void KeepPose(FigurePose& pose, const Person& p, int dir, int frame, int alpha,
+bool KeepPose(FigurePose& pose, const Person& p, int dir, int frame, int alpha,
               const std::shared_ptr<const KeptFigure>& figure) {
     // A pose past what the entry holds is not kept (an order entry outside int8 is never
     // drawn; directions and frames stay below 1000).
-    if (dir < 0 || dir > INT16_MAX || frame < INT16_MIN || frame > INT16_MAX || alpha < 0 || alpha > 255) return;
-    for (int i = 0; i < Person::kLayers; ++i) {
-        if (p.order[i] < INT8_MIN || p.order[i] > INT8_MAX) return;
-        pose.order[i] = static_cast<int8_t>(p.order[i]);
-    }
+    if (dir < 0 || dir > INT16_MAX || frame < INT16_MIN || frame > INT16_MAX || alpha < 0 || alpha > 255) return false;
+    for (int i = 0; i < Person::kLayers; ++i)
+        if (p.order[i] < INT8_MIN || p.order[i] > INT8_MAX) return false;
+    for (int i = 0; i < Person::kLayers; ++i) pose.order[i] = static_cast<int8_t>(p.order[i]);
     pose.dir = static_cast<int16_t>(dir), pose.frame = static_cast<int16_t>(frame);
     pose.alpha = static_cast<uint8_t>(alpha);
     pose.picture = figure;
+    return true;
 }
 
 constexpr size_t kPoseMemoBytes = sizeof(FigurePoses);
@@ -413,11 +413,17 @@ void DrawLayers(WCanvas* canvas, const Person& p, int x, int y, int dir, int fra
         FigureMemo& memo = p.figureMemo;
         TakeLook(p, memo);
         if (FigureHiddenKept(canvas, p, memo, x, y)) return;
-        FigurePose* pose = memo.poses != nullptr ? &memo.poses->At(dir, frame) : nullptr;
-        if (pose != nullptr && SamePose(*pose, p, dir, frame, figureAlpha)) {
-            if (auto figure = pose->picture.lock()) {
-                MarkFigureDrawn(*figure);
-                DrawComposed(canvas, *figure, p, memo.poses.get(), x, y);
+        FigurePoses* poses = memo.poses.get();
+        const int place = FigurePoses::Place(dir, frame);
+        if (poses != nullptr && SamePose(poses->pose[place], p, dir, frame, figureAlpha)) {
+            if (poses->lastPlace != place || poses->last == nullptr || !poses->last->kept.load(std::memory_order_relaxed)) {
+                poses->last.reset();
+                poses->last = poses->pose[place].picture.lock();
+                poses->lastPlace = place;
+            }
+            if (poses->last != nullptr) {
+                MarkFigureDrawn(*poses->last);
+                DrawComposed(canvas, *poses->last, p, poses, x, y);
                 return;
             }
         }
@@ -430,7 +436,12 @@ void DrawLayers(WCanvas* canvas, const Person& p, int x, int y, int dir, int fra
         if (auto figure = ComposedFigure(layers, count, figureAlpha)) {
             if (memo.poses == nullptr && g_poseBytes.load(std::memory_order_relaxed) + kPoseMemoBytes <= kPoseBudget)
                 memo.poses = std::make_unique<FigurePoses>();
-            if (memo.poses != nullptr) KeepPose(memo.poses->At(dir, frame), p, dir, frame, figureAlpha, figure);
+            if (memo.poses != nullptr) {
+                if (KeepPose(memo.poses->At(dir, frame), p, dir, frame, figureAlpha, figure)) {
+                    memo.poses->last = figure;
+                    memo.poses->lastPlace = FigurePoses::Place(dir, frame);
+                }
+            }
             DrawComposed(canvas, *figure, p, memo.poses.get(), x, y);
             return;
         }

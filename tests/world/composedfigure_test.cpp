@@ -598,6 +598,33 @@ TEST_F(ComposedFigure, EveryChangeOfLookShowsOnTheNextDrawFromTheMemo) {
     p_->id = 5;
 }
 
+// Poses that share a place in the person's memo (a direction and frame eight apart, or
+// another alpha) each show their own figure however they alternate, the memo's last picture
+// never standing in for another pose's.
+TEST_F(ComposedFigure, PosesSharingAPlaceInTheMemoEachShowTheirOwnFigure) {
+    Attach(10);
+    OrderInSequence();
+    struct Pose {
+        int dir, frame, alpha;
+    };
+    // Frame 8 stands in the place of direction 1, frame 0 (and shows its last frame, 2).
+    const Pose poses[] = {{1, 0, -1}, {0, 8, -1}, {1, 0, 120}, {0, 8, -1}, {1, 0, -1}, {1, 0, 120}};
+    std::vector<std::vector<uint16_t>> layered;
+    for (const Pose& k : poses) {
+        p_->cur_dir = k.dir, p_->cur_frame = k.frame, p_->alpha = k.alpha;
+        layered.push_back(Draw(false));
+    }
+    ASSERT_NE(ComposedFigureDifference(layered[0], layered[1]), "");
+    ASSERT_NE(ComposedFigureDifference(layered[0], layered[2]), "");
+    for (int round = 0; round < 3; ++round)
+        for (size_t i = 0; i < std::size(poses); ++i) {
+            SCOPED_TRACE(::testing::Message() << "round " << round << ", pose " << i);
+            p_->cur_dir = poses[i].dir, p_->cur_frame = poses[i].frame, p_->alpha = poses[i].alpha;
+            EXPECT_EQ(ComposedFigureDifference(Draw(true), layered[i]), "");
+            EXPECT_EQ(ComposedFigureDifference(Draw(true), layered[i]), "") << "drawn again";
+        }
+}
+
 // A picture the cache let go is never drawn from a person's memo: the person asks again
 // and shows the same figure, and keeps the rebuilt picture from then on.
 TEST_F(ComposedFigure, APictureTheCacheLetGoIsAskedForAgain) {
