@@ -344,29 +344,42 @@ struct FigurePose {
     int8_t order[PersonScalars::kLayers] = {};
     int16_t dir = -1, frame = 0;  // dir -1: nothing kept
     uint8_t alpha = 0;
+    uint8_t look = 0;  // the look it is of (FigurePoses::looks)
     std::weak_ptr<const KeptFigure> picture;
 };
 
-// The poses of a person's current look, placed by direction and frame: a person stepping
-// through the frames of its directions (up to 64 poses) finds each picture again without
-// asking the figure cache. Made with a person's first picture; their bytes are counted
-// (FigurePoseBytes, world/persondraw.h).
+// The poses of a person's last few looks, placed by look, direction and frame: a person
+// stepping through the frames of its directions (up to 64 poses) finds each picture again
+// without asking the figure cache, and so does one going back to a look it had (standing
+// after walking takes the same slots again). Made with a person's first picture; their
+// bytes are counted (FigurePoseBytes, world/persondraw.h).
 struct FigurePoses {
     static constexpr int kPoses = 64;
+    static constexpr int kLooks = 4;
     FigurePoses();
     ~FigurePoses();
     FigurePoses(const FigurePoses&) = delete;
     FigurePoses& operator=(const FigurePoses&) = delete;
-    static int Place(int dir, int frame) {
-        return static_cast<int>((static_cast<unsigned>(dir) * 8u + static_cast<unsigned>(frame)) % kPoses);
+    static int Place(int look, int dir, int frame) {
+        return static_cast<int>((static_cast<unsigned>(dir) * 8u + static_cast<unsigned>(frame) +
+                                 static_cast<unsigned>(look) * (kPoses / kLooks)) %
+                                kPoses);
     }
-    FigurePose& At(int dir, int frame) { return pose[Place(dir, frame)]; }
     void Forget() {
         for (FigurePose& p : pose) p = FigurePose();
+        for (FigureLook& l : looks) l = FigureLook();
+        current = 0;
         last.reset();
         lastPlace = -1;
     }
+    // Makes `look` the current one: the one of the same frames kept before (whatever the
+    // palettes' change count), or else the place of the look least recently taken, whose
+    // poses go.
+    void Take(const FigureLook& look);
     FigurePose pose[kPoses];
+    FigureLook looks[kLooks];  // a default look: none kept there
+    int current = 0;  // the look drawn
+    uint8_t taken[kLooks] = {0, 1, 2, 3};  // looks by when last taken, the latest first
     // The picture of the pose at lastPlace as last drawn, held while the person draws it
     // again and again: while the cache keeps it (KeptFigure::kept), the draw needs neither
     // the weak reference nor a count of its own.

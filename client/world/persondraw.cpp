@@ -335,29 +335,40 @@ bool SameLookKept(const Person& p, const FigureMemo& memo) {
     return true;
 }
 
-// Brings the memo to the person's look; its poses and box go when the look changed.
+// The looks show the same frames (the palettes' change counts aside).
+bool SameFrames(const FigureLook& a, FigureLook b) {
+    b.paletteChanges = a.paletteChanges;
+    return a == b;
+}
+
+// Brings the memo to the person's look; its box goes when the look changed, and a change
+// of colours alone starts the poses afresh (their pictures are asked for again).
 void TakeLook(const Person& p, FigureMemo& memo) {
     if (SameLookKept(p, memo)) return;
     const uint64_t changes = TcpAnimationChanges();
     const FigureLook look = LookOf(p);
     if (!(look == memo.look)) {
+        const bool coloursOnly = SameFrames(look, memo.look);
         memo.look = look;
         memo.boxKept = false;
-        if (memo.poses != nullptr) memo.poses->Forget();
+        if (memo.poses != nullptr) {
+            if (coloursOnly) memo.poses->Forget();
+            memo.poses->Take(look);
+        }
     }
     for (int l = 0; l < Person::kLayers; ++l)
         memo.animation[l] = p.tcp[l] != nullptr ? p.tcp[l]->animation.get() : nullptr;
     memo.tcpChanges = changes;
 }
 
-bool SamePose(const FigurePose& pose, const Person& p, int dir, int frame, int alpha) {
-    if (pose.dir != dir || pose.frame != frame || pose.alpha != alpha) return false;
+bool SamePose(const FigurePose& pose, int look, const Person& p, int dir, int frame, int alpha) {
+    if (pose.dir != dir || pose.frame != frame || pose.alpha != alpha || pose.look != look) return false;
     for (int i = 0; i < Person::kLayers; ++i)
         if (pose.order[i] != p.order[i]) return false;
     return true;
 }
 
-bool KeepPose(FigurePose& pose, const Person& p, int dir, int frame, int alpha,
+bool KeepPose(FigurePose& pose, int look, const Person& p, int dir, int frame, int alpha,
               const std::shared_ptr<const KeptFigure>& figure) {
     // A pose past what the entry holds is not kept (an order entry outside int8 is never
     // drawn; directions and frames stay below 1000).
@@ -367,6 +378,7 @@ bool KeepPose(FigurePose& pose, const Person& p, int dir, int frame, int alpha,
     for (int i = 0; i < Person::kLayers; ++i) pose.order[i] = static_cast<int8_t>(p.order[i]);
     pose.dir = static_cast<int16_t>(dir), pose.frame = static_cast<int16_t>(frame);
     pose.alpha = static_cast<uint8_t>(alpha);
+    pose.look = static_cast<uint8_t>(look);
     pose.picture = figure;
     return true;
 }
@@ -414,8 +426,8 @@ void DrawLayers(WCanvas* canvas, const Person& p, int x, int y, int dir, int fra
         TakeLook(p, memo);
         if (FigureHiddenKept(canvas, p, memo, x, y)) return;
         FigurePoses* poses = memo.poses.get();
-        const int place = FigurePoses::Place(dir, frame);
-        if (poses != nullptr && SamePose(poses->pose[place], p, dir, frame, figureAlpha)) {
+        const int place = poses != nullptr ? FigurePoses::Place(poses->current, dir, frame) : 0;
+        if (poses != nullptr && SamePose(poses->pose[place], poses->current, p, dir, frame, figureAlpha)) {
             if (poses->lastPlace != place || poses->last == nullptr || !poses->last->kept.load(std::memory_order_relaxed)) {
                 poses->last.reset();
                 poses->last = poses->pose[place].picture.lock();
@@ -434,12 +446,15 @@ void DrawLayers(WCanvas* canvas, const Person& p, int x, int y, int dir, int fra
         }
         if (count == 0) return;
         if (auto figure = ComposedFigure(layers, count, figureAlpha)) {
-            if (memo.poses == nullptr && g_poseBytes.load(std::memory_order_relaxed) + kPoseMemoBytes <= kPoseBudget)
+            if (memo.poses == nullptr && g_poseBytes.load(std::memory_order_relaxed) + kPoseMemoBytes <= kPoseBudget) {
                 memo.poses = std::make_unique<FigurePoses>();
-            if (memo.poses != nullptr) {
-                if (KeepPose(memo.poses->At(dir, frame), p, dir, frame, figureAlpha, figure)) {
-                    memo.poses->last = figure;
-                    memo.poses->lastPlace = FigurePoses::Place(dir, frame);
+                memo.poses->Take(memo.look);
+            }
+            if (FigurePoses* kept = memo.poses.get()) {
+                const int at = FigurePoses::Place(kept->current, dir, frame);
+                if (KeepPose(kept->pose[at], kept->current, p, dir, frame, figureAlpha, figure)) {
+                    kept->last = figure;
+                    kept->lastPlace = at;
                 }
             }
             DrawComposed(canvas, *figure, p, memo.poses.get(), x, y);
@@ -629,6 +644,27 @@ uint64_t ComposedFiguresDrawn() { return g_composedDrawn; }
 
 size_t FigurePoseBytes() { return g_poseBytes.load(std::memory_order_relaxed); }
 size_t FigurePoseBudget() { return kPoseBudget; }
+void FigurePoses::Take(const FigureLook& look) {
+    int k = taken[kLooks - 1];
+    for (int i = 0; i < kLooks; ++i)
+        if (SameFrames(looks[taken[i]], look)) {
+            k = taken[i];
+            break;
+        }
+    if (!SameFrames(looks[k], look)) {
+        for (FigurePose& p : pose)
+            if (p.look == k) p = FigurePose();
+        if (lastPlace >= 0 && pose[lastPlace].dir < 0) {
+            last.reset();
+            lastPlace = -1;
+        }
+    }
+    looks[k] = look;
+    current = k;
+    uint8_t* at = std::find(taken, taken + kLooks, static_cast<uint8_t>(k));
+    std::rotate(taken, at, at + 1);
+}
+
 FigurePoses::FigurePoses() { g_poseBytes.fetch_add(kPoseMemoBytes, std::memory_order_relaxed); }
 FigurePoses::~FigurePoses() { g_poseBytes.fetch_sub(kPoseMemoBytes, std::memory_order_relaxed); }
 

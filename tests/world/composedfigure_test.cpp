@@ -625,6 +625,71 @@ TEST_F(ComposedFigure, PosesSharingAPlaceInTheMemoEachShowTheirOwnFigure) {
         }
 }
 
+// A person going back to a look it had (standing again after walking: the same slots, its
+// palettes written anew) finds that look's poses without asking the cache; beyond the
+// looks a person keeps, the one least recently taken goes, and every look still shows as
+// drawn layer by layer.
+TEST_F(ComposedFigure, APersonGoingBackToALookItHadFindsItsPoses) {
+    Attach(10);
+    OrderInSequence();
+    p_->alpha = -1;
+    constexpr int kOtherLooks = 5;
+    AnimationCacheSlot others[kOtherLooks];
+    for (int i = 0; i < kOtherLooks; ++i) Load(others[i], 5 + i, 50 + i);
+    // Look 0 has layer 0's own slot, look i its i-th other animation on layer 0; the
+    // palette is written as a layer is attached, when its slot changes.
+    auto take = [&](int look) {
+        AnimationCacheSlot* s = look == 0 ? &slots_[0] : &others[look - 1];
+        if (p_->tcp[0] == s) return;
+        p_->tcp[0] = s;
+        p_->counts[0] = s->serial;
+        for (size_t i = 0; i < palettes_[0].size(); ++i) p_->MutablePalette(0)[i + 1] = palettes_[0][i];
+    };
+    // The first two poses have places of their own in the two looks taken first; direction
+    // 2 of one look takes the place of direction 0 of another.
+    const int poses[][2] = {{0, 0}, {1, 2}, {2, 0}};
+    constexpr int kPoses = 3, kOwnPlaces = 2;
+    auto pose = [&](int k) {
+        p_->cur_dir = poses[k][0];
+        p_->cur_frame = poses[k][1];
+    };
+    std::vector<std::vector<uint16_t>> layered;  // look x kPoses + pose
+    for (int look = 0; look <= kOtherLooks; ++look)
+        for (int k = 0; k < kPoses; ++k) {
+            take(look);
+            pose(k);
+            layered.push_back(Draw(false));
+        }
+    ASSERT_NE(ComposedFigureDifference(layered[0], layered[kPoses]), "");
+    for (int round = 0; round < 2; ++round)
+        for (int look = 0; look < 2; ++look)
+            for (int k = 0; k < kOwnPlaces; ++k) {
+                take(look);
+                pose(k);
+                Draw(true);
+            }
+    const uint64_t lookups = ComposedFigureLookups();
+    for (int round = 0; round < 3; ++round)
+        for (int k = 0; k < kOwnPlaces; ++k)
+            for (int look = 0; look < 2; ++look) {
+                SCOPED_TRACE(::testing::Message() << "round " << round << ", look " << look << ", pose " << k);
+                take(look);
+                pose(k);
+                EXPECT_EQ(ComposedFigureDifference(Draw(true), layered[static_cast<size_t>(look * kPoses + k)]), "");
+            }
+    EXPECT_EQ(ComposedFigureLookups(), lookups) << "every look's poses drawn from the memo";
+    for (int round = 0; round < 3; ++round)
+        for (int look = 0; look <= kOtherLooks; ++look)
+            for (int k = 0; k < kPoses; ++k) {
+                SCOPED_TRACE(::testing::Message() << "more looks than kept, round " << round << ", look " << look
+                                                  << ", pose " << k);
+                take(look);
+                pose(k);
+                EXPECT_EQ(ComposedFigureDifference(Draw(true), layered[static_cast<size_t>(look * kPoses + k)]), "");
+            }
+    p_->tcp[0] = nullptr;
+}
+
 // A picture the cache let go is never drawn from a person's memo: the person asks again
 // and shows the same figure, and keeps the rebuilt picture from then on.
 TEST_F(ComposedFigure, APictureTheCacheLetGoIsAskedForAgain) {
