@@ -385,8 +385,11 @@ bool KeepPose(FigurePose& pose, int look, const Person& p, int dir, int frame, i
 
 constexpr size_t kPoseMemoBytes = sizeof(FigurePoses);
 constexpr size_t kPoseBudget = kPersonTableSize * kPoseMemoBytes;
-// The figure cache's budget gives up 256 KiB for the kept colours.
-static_assert(kPersonTableSize * (sizeof(FigurePoses::used) + sizeof(uint64_t) + sizeof(uint32_t)) <= size_t{256} << 10);
+// The figure cache's budget gives up 768 KiB for the kept colours, looks and pictures.
+static_assert(kPersonTableSize * (sizeof(FigurePoses::used) + sizeof(uint64_t) + sizeof(uint32_t) +
+                                  sizeof(FigurePoses::looks) + sizeof(FigurePoses::taken) + sizeof(int) +
+                                  sizeof(FigurePoses::last) + sizeof(int)) <=
+              size_t{768} << 10);
 std::atomic<size_t> g_poseBytes{0};
 
 uint64_t g_composedDrawn = 0;  // persons are drawn on the main thread only
