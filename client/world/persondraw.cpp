@@ -431,7 +431,8 @@ void DrawLayers(WCanvas* canvas, const Person& p, int x, int y, int dir, int fra
         FigurePoses* poses = memo.poses.get();
         const int place = poses != nullptr ? FigurePoses::Place(poses->current, dir, frame) : 0;
         if (poses != nullptr && SamePose(poses->pose[place], poses->current, p, dir, frame, figureAlpha)) {
-            if (poses->lastPlace != place || poses->last == nullptr || !poses->last->kept.load(std::memory_order_relaxed)) {
+            if (poses->lastPlace != place || poses->last == nullptr ||
+                !poses->last->kept.load(std::memory_order_relaxed)) {
                 poses->last.reset();
                 poses->last = poses->pose[place].picture.lock();
                 poses->lastPlace = place;
