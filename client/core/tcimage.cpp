@@ -1,5 +1,6 @@
 #include "core/tcimage.h"
 
+#include <atomic>
 #include <bit>
 #include <cstring>
 
@@ -302,11 +303,19 @@ int TcaAnimation::LoadFromMemory(const uint8_t* data, size_t size, bool headerOn
 
 // ---- TcpAnimation ----
 
+namespace {
+std::atomic<uint64_t> g_tcpChanges{0};
+void NoteTcpChange() { g_tcpChanges.fetch_add(1, std::memory_order_relaxed); }
+}  // namespace
+
+uint64_t TcpAnimationChanges() { return g_tcpChanges.load(std::memory_order_relaxed); }
+
 TcpAnimation::TcpAnimation() = default;
 TcpAnimation::~TcpAnimation() { Free(); }
 
 int TcpAnimation::Free() {
     if (frames != nullptr) {
+        NoteTcpChange();
         frames.reset();
         frameBuffers.clear();
     }
@@ -314,6 +323,7 @@ int TcpAnimation::Free() {
 }
 
 void TcpAnimation::Clear() {
+    if (frames != nullptr) NoteTcpChange();
     frames.reset();
     frameBuffers.clear();
     dirCount = framesPerDir = 0;
@@ -463,6 +473,7 @@ int TcpAnimation::LoadFromMemory(const uint8_t* data, size_t size) {
             return Fail(why);
         }
     }
+    NoteTcpChange();
     if (form == kPlain) {
         x = static_cast<int16_t>(frames[0].GetX());
         y = static_cast<int16_t>(frames[0].GetY());

@@ -96,6 +96,10 @@ private:
     void Clear();  // back to empty, header words included
 };
 
+// Counts every time a TcpAnimation's frames were made or let go (in any animation, on any
+// thread): while it stays, every animation holds the frames it held.
+uint64_t TcpAnimationChanges();
+
 class TcpAnimation {
 public:
     TcpAnimation();

@@ -14,8 +14,9 @@ namespace {
 
 // A crowd of 400 persons in a few poses of ten frames each fits many times over. The
 // colours each person keeps of its last picture (FigurePoses::used, 400 x 512 bytes and
-// their keys) come out of it, so the caches' budgets together stay as they were.
-constexpr size_t kDefaultBudget = (size_t{64} << 20) - (size_t{256} << 10);
+// their keys), its last looks and the picture it holds come out of it, so the caches'
+// budgets together stay as they were.
+constexpr size_t kDefaultBudget = (size_t{64} << 20) - (size_t{768} << 10);
 
 // Per layer: the frame data's Made number, place and bank; and the alpha.
 using Key = std::vector<uint64_t>;
@@ -145,6 +146,7 @@ private:
             }
             // Asked for again, it counts from when it was last drawn.
             asked_[last.hash] = last.figure->drawn.load(std::memory_order_relaxed);
+            last.figure->kept.store(false, std::memory_order_relaxed);
             bytes_ -= last.bytes;
             entries_.pop_back();
         }

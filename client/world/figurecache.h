@@ -28,6 +28,7 @@ struct FigureLayer {
 struct KeptFigure {
     WComposedSprite picture;
     mutable std::atomic<uint64_t> drawn{0};
+    mutable std::atomic<bool> kept{true};  // false once the cache let it go
     uint64_t id = 0;  // no other picture the cache made has it
 };
 
@@ -46,7 +47,7 @@ void SetComposedFigures(bool on);
 bool ComposedFiguresOn();
 void SetComposedFigureBudget(size_t bytes);
 size_t ComposedFigureBytes();
-// The budget in force (64 MiB less 256 KiB unless set).
+// The budget in force (64 MiB less 768 KiB unless set).
 size_t ComposedFigureBudget();
 // How often pictures were looked up (ComposedFigure calls), since the program started.
 uint64_t ComposedFigureLookups();

@@ -22,6 +22,7 @@ struct KeptFigure;
 class WMusic;
 class WSound;
 struct AnimationCacheSlot;
+class TcpAnimation;
 
 // What a person is: the own hero (also every preview figure), another person or
 // creature, a ground item, a flying effect or a standing effect.
@@ -343,26 +344,47 @@ struct FigurePose {
     int8_t order[PersonScalars::kLayers] = {};
     int16_t dir = -1, frame = 0;  // dir -1: nothing kept
     uint8_t alpha = 0;
+    uint8_t look = 0;  // the look it is of (FigurePoses::looks)
     std::weak_ptr<const KeptFigure> picture;
 };
 
-// The poses of a person's current look, placed by direction and frame: a person stepping
-// through the frames of its directions (up to 64 poses) finds each picture again without
-// asking the figure cache. Made with a person's first picture; their bytes are counted
-// (FigurePoseBytes, world/persondraw.h).
+// The poses of a person's last few looks, placed by look, direction and frame: a person
+// stepping through the frames of its directions (up to 64 poses) finds each picture again
+// without asking the figure cache, and so does one going back to a look it had (standing
+// after walking takes the same slots again). Made with a person's first picture; their
+// bytes are counted (FigurePoseBytes, world/persondraw.h).
 struct FigurePoses {
     static constexpr int kPoses = 64;
+    static constexpr int kLooks = 4;
     FigurePoses();
     ~FigurePoses();
     FigurePoses(const FigurePoses&) = delete;
     FigurePoses& operator=(const FigurePoses&) = delete;
-    FigurePose& At(int dir, int frame) {
-        return pose[(static_cast<unsigned>(dir) * 8u + static_cast<unsigned>(frame)) % kPoses];
+    static int Place(int look, int dir, int frame) {
+        return static_cast<int>((static_cast<unsigned>(dir) * 8u + static_cast<unsigned>(frame) +
+                                 static_cast<unsigned>(look) * (kPoses / kLooks)) %
+                                kPoses);
     }
     void Forget() {
         for (FigurePose& p : pose) p = FigurePose();
+        for (FigureLook& l : looks) l = FigureLook();
+        current = 0;
+        last.reset();
+        lastPlace = -1;
     }
+    // Makes `look` the current one: the one of the same frames kept before (whatever the
+    // palettes' change count), or else the place of the look least recently taken, whose
+    // poses go.
+    void Take(const FigureLook& look);
     FigurePose pose[kPoses];
+    FigureLook looks[kLooks];  // a default look: none kept there
+    int current = 0;  // the look drawn
+    uint8_t taken[kLooks] = {0, 1, 2, 3};  // looks by when last taken, the latest first
+    // The picture of the pose at lastPlace as last drawn, held while the person draws it
+    // again and again: while the cache keeps it (KeptFigure::kept), the draw needs neither
+    // the weak reference nor a count of its own.
+    std::shared_ptr<const KeptFigure> last;
+    int lastPlace = -1;
     // The colours the picture last drawn (KeptFigure::id, 0: none) took from the person's
     // palettes at their change count usedChanges: while both stay, its next draw takes them
     // from here instead of looking each up in ten palettes.
@@ -378,6 +400,11 @@ struct FigurePoses {
 // layers' animations being read.
 struct FigureMemo {
     FigureLook look;
+    // Each layer's animation as the look was last taken, and TcpAnimationChanges() then:
+    // while no animation was loaded or let go since, the same slots holding the same
+    // animations under the same serials show the same frames (see SameLookKept).
+    const TcpAnimation* animation[PersonScalars::kLayers] = {};
+    uint64_t tcpChanges = 0;
     std::unique_ptr<FigurePoses> poses;
     bool boxKept = false;  // false after a change of look
     bool boxEmpty = false;  // no layer of the order shows anything

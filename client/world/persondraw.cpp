@@ -318,31 +318,78 @@ FigureLook LookOf(const Person& p) {
     return look;
 }
 
-bool SamePose(const FigurePose& pose, const Person& p, int dir, int frame, int alpha) {
-    if (pose.dir != dir || pose.frame != frame || pose.alpha != alpha) return false;
+// The memo's look is the person's, told without reading any frame: each layer's slot, its
+// serial, whether the person holds it and its animation are as they were when the look was
+// taken, and no animation anywhere was loaded or let go since (a reload in place or a new
+// animation at a freed one's address would give other frames).
+bool SameLookKept(const Person& p, const FigureMemo& memo) {
+    if (memo.tcpChanges != TcpAnimationChanges() || memo.look.paletteChanges != p.PaletteChanges()) return false;
+    for (int l = 0; l < Person::kLayers; ++l) {
+        const AnimationCacheSlot* s = p.tcp[l];
+        if (s != memo.look.slot[l]) return false;
+        if (s == nullptr) continue;
+        if (s->serial != memo.look.serial[l] || (s->serial == p.counts[l]) != (memo.look.held[l] != 0) ||
+            s->animation.get() != memo.animation[l])
+            return false;
+    }
+    return true;
+}
+
+// The looks show the same frames (the palettes' change counts aside).
+bool SameFrames(const FigureLook& a, FigureLook b) {
+    b.paletteChanges = a.paletteChanges;
+    return a == b;
+}
+
+// Brings the memo to the person's look; its box goes when the look changed, and a change
+// of colours alone starts the poses afresh (their pictures are asked for again).
+void TakeLook(const Person& p, FigureMemo& memo) {
+    if (SameLookKept(p, memo)) return;
+    const uint64_t changes = TcpAnimationChanges();
+    const FigureLook look = LookOf(p);
+    if (!(look == memo.look)) {
+        const bool coloursOnly = SameFrames(look, memo.look);
+        memo.look = look;
+        memo.boxKept = false;
+        if (memo.poses != nullptr) {
+            if (coloursOnly) memo.poses->Forget();
+            memo.poses->Take(look);
+        }
+    }
+    for (int l = 0; l < Person::kLayers; ++l)
+        memo.animation[l] = p.tcp[l] != nullptr ? p.tcp[l]->animation.get() : nullptr;
+    memo.tcpChanges = changes;
+}
+
+bool SamePose(const FigurePose& pose, int look, const Person& p, int dir, int frame, int alpha) {
+    if (pose.dir != dir || pose.frame != frame || pose.alpha != alpha || pose.look != look) return false;
     for (int i = 0; i < Person::kLayers; ++i)
         if (pose.order[i] != p.order[i]) return false;
     return true;
 }
 
-void KeepPose(FigurePose& pose, const Person& p, int dir, int frame, int alpha,
+bool KeepPose(FigurePose& pose, int look, const Person& p, int dir, int frame, int alpha,
               const std::shared_ptr<const KeptFigure>& figure) {
     // A pose past what the entry holds is not kept (an order entry outside int8 is never
     // drawn; directions and frames stay below 1000).
-    if (dir < 0 || dir > INT16_MAX || frame < INT16_MIN || frame > INT16_MAX || alpha < 0 || alpha > 255) return;
-    for (int i = 0; i < Person::kLayers; ++i) {
-        if (p.order[i] < INT8_MIN || p.order[i] > INT8_MAX) return;
-        pose.order[i] = static_cast<int8_t>(p.order[i]);
-    }
+    if (dir < 0 || dir > INT16_MAX || frame < INT16_MIN || frame > INT16_MAX || alpha < 0 || alpha > 255) return false;
+    for (int i = 0; i < Person::kLayers; ++i)
+        if (p.order[i] < INT8_MIN || p.order[i] > INT8_MAX) return false;
+    for (int i = 0; i < Person::kLayers; ++i) pose.order[i] = static_cast<int8_t>(p.order[i]);
     pose.dir = static_cast<int16_t>(dir), pose.frame = static_cast<int16_t>(frame);
     pose.alpha = static_cast<uint8_t>(alpha);
+    pose.look = static_cast<uint8_t>(look);
     pose.picture = figure;
+    return true;
 }
 
 constexpr size_t kPoseMemoBytes = sizeof(FigurePoses);
 constexpr size_t kPoseBudget = kPersonTableSize * kPoseMemoBytes;
-// The figure cache's budget gives up 256 KiB for the kept colours.
-static_assert(kPersonTableSize * (sizeof(FigurePoses::used) + sizeof(uint64_t) + sizeof(uint32_t)) <= size_t{256} << 10);
+// The figure cache's budget gives up 768 KiB for the kept colours, looks and pictures.
+static_assert(kPersonTableSize * (sizeof(FigurePoses::used) + sizeof(uint64_t) + sizeof(uint32_t) +
+                                  sizeof(FigurePoses::looks) + sizeof(FigurePoses::taken) + sizeof(int) +
+                                  sizeof(FigurePoses::last) + sizeof(int)) <=
+              size_t{768} << 10);
 std::atomic<size_t> g_poseBytes{0};
 
 uint64_t g_composedDrawn = 0;  // persons are drawn on the main thread only
@@ -379,18 +426,20 @@ void DrawLayers(WCanvas* canvas, const Person& p, int x, int y, int dir, int fra
     int count = 0;
     if (composed) {
         FigureMemo& memo = p.figureMemo;
-        const FigureLook look = LookOf(p);
-        if (!(look == memo.look)) {
-            memo.look = look;
-            memo.boxKept = false;
-            if (memo.poses != nullptr) memo.poses->Forget();
-        }
+        TakeLook(p, memo);
         if (FigureHiddenKept(canvas, p, memo, x, y)) return;
-        FigurePose* pose = memo.poses != nullptr ? &memo.poses->At(dir, frame) : nullptr;
-        if (pose != nullptr && SamePose(*pose, p, dir, frame, figureAlpha)) {
-            if (auto figure = pose->picture.lock()) {
-                MarkFigureDrawn(*figure);
-                DrawComposed(canvas, *figure, p, memo.poses.get(), x, y);
+        FigurePoses* poses = memo.poses.get();
+        const int place = poses != nullptr ? FigurePoses::Place(poses->current, dir, frame) : 0;
+        if (poses != nullptr && SamePose(poses->pose[place], poses->current, p, dir, frame, figureAlpha)) {
+            if (poses->lastPlace != place || poses->last == nullptr ||
+                !poses->last->kept.load(std::memory_order_relaxed)) {
+                poses->last.reset();
+                poses->last = poses->pose[place].picture.lock();
+                poses->lastPlace = place;
+            }
+            if (poses->last != nullptr) {
+                MarkFigureDrawn(*poses->last);
+                DrawComposed(canvas, *poses->last, p, poses, x, y);
                 return;
             }
         }
@@ -401,9 +450,17 @@ void DrawLayers(WCanvas* canvas, const Person& p, int x, int y, int dir, int fra
         }
         if (count == 0) return;
         if (auto figure = ComposedFigure(layers, count, figureAlpha)) {
-            if (memo.poses == nullptr && g_poseBytes.load(std::memory_order_relaxed) + kPoseMemoBytes <= kPoseBudget)
+            if (memo.poses == nullptr && g_poseBytes.load(std::memory_order_relaxed) + kPoseMemoBytes <= kPoseBudget) {
                 memo.poses = std::make_unique<FigurePoses>();
-            if (memo.poses != nullptr) KeepPose(memo.poses->At(dir, frame), p, dir, frame, figureAlpha, figure);
+                memo.poses->Take(memo.look);
+            }
+            if (FigurePoses* kept = memo.poses.get()) {
+                const int at = FigurePoses::Place(kept->current, dir, frame);
+                if (KeepPose(kept->pose[at], kept->current, p, dir, frame, figureAlpha, figure)) {
+                    kept->last = figure;
+                    kept->lastPlace = at;
+                }
+            }
             DrawComposed(canvas, *figure, p, memo.poses.get(), x, y);
             return;
         }
@@ -591,6 +648,27 @@ uint64_t ComposedFiguresDrawn() { return g_composedDrawn; }
 
 size_t FigurePoseBytes() { return g_poseBytes.load(std::memory_order_relaxed); }
 size_t FigurePoseBudget() { return kPoseBudget; }
+void FigurePoses::Take(const FigureLook& look) {
+    int k = taken[kLooks - 1];
+    for (int i = 0; i < kLooks; ++i)
+        if (SameFrames(looks[taken[i]], look)) {
+            k = taken[i];
+            break;
+        }
+    if (!SameFrames(looks[k], look)) {
+        for (FigurePose& p : pose)
+            if (p.look == k) p = FigurePose();
+        if (lastPlace >= 0 && pose[lastPlace].dir < 0) {
+            last.reset();
+            lastPlace = -1;
+        }
+    }
+    looks[k] = look;
+    current = k;
+    uint8_t* at = std::find(taken, taken + kLooks, static_cast<uint8_t>(k));
+    std::rotate(taken, at, at + 1);
+}
+
 FigurePoses::FigurePoses() { g_poseBytes.fetch_add(kPoseMemoBytes, std::memory_order_relaxed); }
 FigurePoses::~FigurePoses() { g_poseBytes.fetch_sub(kPoseMemoBytes, std::memory_order_relaxed); }
 

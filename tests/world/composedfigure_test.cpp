@@ -106,13 +106,17 @@ protected:
     // loads its own frames under the same serials, often at the addresses the last test's
     // frames had: the caches must know frames by their load, not by address and serial.
     void Load(AnimationCacheSlot& slot, int content, int32_t serial) {
+        slot.animation = std::make_unique<TcpAnimation>();
+        Reload(slot, content);
+        slot.serial = serial;
+    }
+    // The slot's own animation loads the frames made for `content`; nothing else changes.
+    void Reload(AnimationCacheSlot& slot, int content) {
         std::vector<std::vector<std::string>> frames(2);
         for (int d = 0; d < 2; ++d)
             for (int f = 0; f < 3; ++f) frames[static_cast<size_t>(d)].push_back(Frame(content, d, f));
         const std::string tcp = Tcp(frames, palettes_[content], 14, 12);
-        slot.animation = std::make_unique<TcpAnimation>();
         ASSERT_EQ(slot.animation->LoadFromMemory(reinterpret_cast<const uint8_t*>(tcp.data()), tcp.size()), 0);
-        slot.serial = serial;
     }
     void Attach(int layers) {
         for (int l = 0; l < Person::kLayers; ++l) {
@@ -525,6 +529,165 @@ TEST_F(ComposedFigure, KeptPosesGoWithAChangeOfLook) {
         EXPECT_EQ(ComposedFigureDifference(Draw(true), layered), "");
         EXPECT_GT(ComposedFigureLookups(), lookups);
     }
+}
+
+// A person's look is told from its slots without reading their frames while no animation
+// loads: every change to what the look is made of still shows on the next draw, as drawn
+// layer by layer, whatever else stays as it was (the slot, its serial, the animation's
+// address).
+TEST_F(ComposedFigure, EveryChangeOfLookShowsOnTheNextDrawFromTheMemo) {
+    AnimationCacheSlot other;
+    Load(other, 6, 40);
+    auto reuse = [&] {
+        // Another person takes the record: fresh fields, the record's palettes kept, its
+        // layers attached anew with one of them another animation.
+        p_->Reset();
+        p_->id = 9;
+        p_->iFlag = kPersonOther;
+        p_->x = OwnPerson->x;
+        p_->y = OwnPerson->y;
+        p_->cloth = 99;
+        p_->hair = 1201;
+        p_->is_player = 0;
+        Attach(10);
+        OrderInSequence();
+        p_->tcp[4] = &other;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Case> cases = {
+        {"animation reloaded in place", [&] { Reload(slots_[0], 7); }},
+        {"animation reloaded in place, slot and serial kept, a layer in front", [&] { Reload(slots_[9], 3); }},
+        {"animation let go and loaded again", [&] {
+             slots_[2].animation->Free();
+             Reload(slots_[2], 8);
+         }},
+        {"animation let go", [&] { slots_[2].animation->Free(); }},
+        {"a loaded animation swapped into the slot", [&] { std::swap(slots_[1].animation, other.animation); }},
+        {"slot swapped for another under the same serial", [&] { p_->tcp[3] = &other; }},
+        {"slot no longer held", [&] { p_->counts[5] = 39; }},
+        {"palette changed", [&] {
+             for (int i = 1; i <= 6; ++i) p_->MutablePalette(4)[i] ^= 0x7BEF;
+         }},
+        {"person reused for another", reuse},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        for (int l = 0; l < Person::kLayers; ++l) Load(slots_[l], l, 40);
+        Load(other, 6, 40);
+        Attach(10);
+        OrderInSequence();
+        p_->alpha = -1;
+        p_->cur_dir = 1;
+        p_->cur_frame = 1;
+        const std::vector<uint16_t> before = Draw(true);  // the picture is made
+        ASSERT_EQ(ComposedFigureDifference(before, Draw(false)), "");
+        Draw(true);
+        const uint64_t lookups = ComposedFigureLookups();
+        EXPECT_EQ(ComposedFigureDifference(Draw(true), before), "");
+        EXPECT_EQ(ComposedFigureLookups(), lookups) << "drawn from the memo";
+        k.change();
+        const std::vector<uint16_t> after = Draw(true);
+        EXPECT_NE(ComposedFigureDifference(after, before), "");
+        EXPECT_EQ(ComposedFigureDifference(after, Draw(false)), "");
+        EXPECT_EQ(ComposedFigureDifference(Draw(true), after), "") << "and on the draws after it";
+    }
+    for (int l = 0; l < Person::kLayers; ++l) Load(slots_[l], l, 40);
+    p_->id = 5;
+}
+
+// Poses that share a place in the person's memo (a direction and frame eight apart, or
+// another alpha) each show their own figure however they alternate, the memo's last picture
+// never standing in for another pose's.
+TEST_F(ComposedFigure, PosesSharingAPlaceInTheMemoEachShowTheirOwnFigure) {
+    Attach(10);
+    OrderInSequence();
+    struct Pose {
+        int dir, frame, alpha;
+    };
+    // Frame 8 stands in the place of direction 1, frame 0 (and shows its last frame, 2).
+    const Pose poses[] = {{1, 0, -1}, {0, 8, -1}, {1, 0, 120}, {0, 8, -1}, {1, 0, -1}, {1, 0, 120}};
+    std::vector<std::vector<uint16_t>> layered;
+    for (const Pose& k : poses) {
+        p_->cur_dir = k.dir, p_->cur_frame = k.frame, p_->alpha = k.alpha;
+        layered.push_back(Draw(false));
+    }
+    ASSERT_NE(ComposedFigureDifference(layered[0], layered[1]), "");
+    ASSERT_NE(ComposedFigureDifference(layered[0], layered[2]), "");
+    for (int round = 0; round < 3; ++round)
+        for (size_t i = 0; i < std::size(poses); ++i) {
+            SCOPED_TRACE(::testing::Message() << "round " << round << ", pose " << i);
+            p_->cur_dir = poses[i].dir, p_->cur_frame = poses[i].frame, p_->alpha = poses[i].alpha;
+            EXPECT_EQ(ComposedFigureDifference(Draw(true), layered[i]), "");
+            EXPECT_EQ(ComposedFigureDifference(Draw(true), layered[i]), "") << "drawn again";
+        }
+}
+
+// A person going back to a look it had (standing again after walking: the same slots, its
+// palettes written anew) finds that look's poses without asking the cache; beyond the
+// looks a person keeps, the one least recently taken goes, and every look still shows as
+// drawn layer by layer.
+TEST_F(ComposedFigure, APersonGoingBackToALookItHadFindsItsPoses) {
+    Attach(10);
+    OrderInSequence();
+    p_->alpha = -1;
+    constexpr int kOtherLooks = 5;
+    AnimationCacheSlot others[kOtherLooks];
+    for (int i = 0; i < kOtherLooks; ++i) Load(others[i], 5 + i, 50 + i);
+    // Look 0 has layer 0's own slot, look i its i-th other animation on layer 0; the
+    // palette is written as a layer is attached, when its slot changes.
+    auto take = [&](int look) {
+        AnimationCacheSlot* s = look == 0 ? &slots_[0] : &others[look - 1];
+        if (p_->tcp[0] == s) return;
+        p_->tcp[0] = s;
+        p_->counts[0] = s->serial;
+        for (size_t i = 0; i < palettes_[0].size(); ++i) p_->MutablePalette(0)[i + 1] = palettes_[0][i];
+    };
+    // The first two poses have places of their own in the two looks taken first; direction
+    // 2 of one look takes the place of direction 0 of another.
+    const int poses[][2] = {{0, 0}, {1, 2}, {2, 0}};
+    constexpr int kPoses = 3, kOwnPlaces = 2;
+    auto pose = [&](int k) {
+        p_->cur_dir = poses[k][0];
+        p_->cur_frame = poses[k][1];
+    };
+    std::vector<std::vector<uint16_t>> layered;  // look x kPoses + pose
+    for (int look = 0; look <= kOtherLooks; ++look)
+        for (int k = 0; k < kPoses; ++k) {
+            take(look);
+            pose(k);
+            layered.push_back(Draw(false));
+        }
+    ASSERT_NE(ComposedFigureDifference(layered[0], layered[kPoses]), "");
+    for (int round = 0; round < 2; ++round)
+        for (int look = 0; look < 2; ++look)
+            for (int k = 0; k < kOwnPlaces; ++k) {
+                take(look);
+                pose(k);
+                Draw(true);
+            }
+    const uint64_t lookups = ComposedFigureLookups();
+    for (int round = 0; round < 3; ++round)
+        for (int k = 0; k < kOwnPlaces; ++k)
+            for (int look = 0; look < 2; ++look) {
+                SCOPED_TRACE(::testing::Message() << "round " << round << ", look " << look << ", pose " << k);
+                take(look);
+                pose(k);
+                EXPECT_EQ(ComposedFigureDifference(Draw(true), layered[static_cast<size_t>(look * kPoses + k)]), "");
+            }
+    EXPECT_EQ(ComposedFigureLookups(), lookups) << "every look's poses drawn from the memo";
+    for (int round = 0; round < 3; ++round)
+        for (int look = 0; look <= kOtherLooks; ++look)
+            for (int k = 0; k < kPoses; ++k) {
+                SCOPED_TRACE(::testing::Message() << "more looks than kept, round " << round << ", look " << look
+                                                  << ", pose " << k);
+                take(look);
+                pose(k);
+                EXPECT_EQ(ComposedFigureDifference(Draw(true), layered[static_cast<size_t>(look * kPoses + k)]), "");
+            }
+    p_->tcp[0] = nullptr;
 }
 
 // A picture the cache let go is never drawn from a person's memo: the person asks again
