@@ -387,18 +387,36 @@ bool SoundBuffer(char* out, size_t size) {
 
 void MonsterSoundPath(int32_t figure, int animation, bool sixDigits, char* out, size_t size) {
     if (!SoundBuffer(out, size)) return;
-    std::snprintf(out, size, sixDigits ? "music/char/99/%06d/%02d.ogg" : "music/char/99/%04d/%02d.ogg",
-                  static_cast<int>(figure), animation);
+    MemberPath("music/char/99/")
+        .Number(figure, sixDigits ? 6 : 4)
+        .Text("/")
+        .Number(animation, 2)
+        .Text(".ogg")
+        .CopyTo(out, size);
 }
 
 void WeaponSoundPath(int32_t weaponSet, int animation, int effect, char* out, size_t size) {
     if (!SoundBuffer(out, size)) return;
-    std::snprintf(out, size, "music/char/w%05d/%02d/00/%02d.mp3", static_cast<int>(weaponSet), animation, effect);
+    MemberPath("music/char/w")
+        .Number(weaponSet, 5)
+        .Text("/")
+        .Number(animation, 2)
+        .Text("/00/")
+        .Number(effect, 2)
+        .Text(".mp3")
+        .CopyTo(out, size);
 }
 
 void WeaponPartSoundPath(int32_t weaponPart, int animation, int effect, char* out, size_t size) {
     if (!SoundBuffer(out, size)) return;
-    std::snprintf(out, size, "music/char/p%04d/%02d/00/%d.ogg", static_cast<int>(weaponPart), animation, effect);
+    MemberPath("music/char/p")
+        .Number(weaponPart, 4)
+        .Text("/")
+        .Number(animation, 2)
+        .Text("/00/")
+        .Number(effect, 0)
+        .Text(".ogg")
+        .CopyTo(out, size);
 }
 
 FigureDiagnostics& AppearanceDiagnostics() {
@@ -470,15 +488,18 @@ bool IsBow(int32_t e) { return e == 7 || e == 8 || e == 1007 || e == 1008; }
 enum class Part { kBody1, kBody2, kHair, kFace, kEquipment, kBowEquipment, kSecondEquipment };
 
 void PartPath(Part part, int id, int cls, int a, char* out, size_t size) {
+    const char* folder = "char/e";
+    const char* tail = "";
     switch (part) {
-        case Part::kBody1: std::snprintf(out, size, "char/b%04d/%02d/%02d/01", id, cls, a); break;
-        case Part::kBody2: std::snprintf(out, size, "char/b%04d/%02d/%02d/02", id, cls, a); break;
-        case Part::kHair: std::snprintf(out, size, "char/h%04d/%02d/%02d", id, cls, a); break;
-        case Part::kFace: std::snprintf(out, size, "char/f%04d/%02d/%02d", id, cls, a); break;
-        case Part::kEquipment: std::snprintf(out, size, "char/e%04d/%02d/%02d", id, cls, a); break;
-        case Part::kBowEquipment: std::snprintf(out, size, "char/e%04d/%02d/%02d/02", id, cls, a); break;
-        case Part::kSecondEquipment: std::snprintf(out, size, "char/e%04d/%02d/%02d/01", id, cls, a); break;
+        case Part::kBody1: folder = "char/b", tail = "/01"; break;
+        case Part::kBody2: folder = "char/b", tail = "/02"; break;
+        case Part::kHair: folder = "char/h"; break;
+        case Part::kFace: folder = "char/f"; break;
+        case Part::kEquipment: break;
+        case Part::kBowEquipment: tail = "/02"; break;
+        case Part::kSecondEquipment: tail = "/01"; break;
     }
+    MemberPath(folder).Number(id, 4).Text("/").Number(cls, 2).Text("/").Number(a, 2).Text(tail).CopyTo(out, size);
 }
 
 // Attaches a member after registering its pack when the cache does not hold it.
@@ -507,7 +528,7 @@ void FigurePath(int32_t figure, int a, bool sixDigits, char* out, size_t size) {
     int anim = a;
     if ((figure >= 9901 && figure <= 9904) || figure == 9380) anim = 1;
     if (((figure >= 3007 && figure <= 3030) || figure == 8100) && a == 5) anim = 1;
-    std::snprintf(out, size, sixDigits ? "char/99/%06d/%02d" : "char/99/%04d/%02d", static_cast<int>(figure), anim);
+    MemberPath("char/99/").Number(figure, sixDigits ? 6 : 4).Text("/").Number(anim, 2).CopyTo(out, size);
 }
 
 // Frame and direction counts from the attached layers, every attached slot stamped, and the
@@ -578,7 +599,7 @@ void MonsterSetFigure(Person& p, bool alternative) {
     if (!p.HasLayer(0)) {
         if (monsterSet) {
             if (alternative) {
-                std::snprintf(path, sizeof path, "char/99/000000/%02d", a);
+                MemberPath("char/99/000000/").Number(a, 2).CopyTo(path, sizeof path);
             } else {
                 p.hair = 53;
                 FigurePath(53, a, false, path, sizeof path);
@@ -590,7 +611,7 @@ void MonsterSetFigure(Person& p, bool alternative) {
             AttachFrom(p, pack, 0, path);
             if (!p.HasLayer(0) && alternative) {
                 p.hair = 0;
-                std::snprintf(path, sizeof path, "char/99/000000/%02d", 1);
+                MemberPath("char/99/000000/").Number(1, 2).CopyTo(path, sizeof path);
                 AttachFrom(p, pack, 0, path);
             }
         }
@@ -899,7 +920,7 @@ void Person::LoadAppearanceAlt() {
         if (!HasLayer(5)) {
             LookPack fallback("char/h%04d.dat", 1);
             char path[48];
-            std::snprintf(path, sizeof path, "char/h0001/%02d/%02d", VariantClass(k), a);
+            MemberPath("char/h0001/").Number(VariantClass(k), 2).Text("/").Number(a, 2).CopyTo(path, sizeof path);
             AttachFrom(*this, fallback, 5, path);
         }
     }
@@ -922,16 +943,20 @@ void Person::LoadAppearanceAlt() {
         if (part > 0) {
             const int t = part % 1000 + s / 1000 * 1000;
             LookPack pack("char/p%04d.dat", t);
-            std::snprintf(path, sizeof path, "char/p%04d/%02d/%02d", t, a, look);
+            const MemberPath weaponPath =
+                MemberPath("char/p").Number(t, 4).Text("/").Number(a, 2).Text("/").Number(look, 2);
+            weaponPath.CopyTo(path, sizeof path);
             AttachFrom(*this, pack, 1, path);
             if (layerTint[3] > 0) {
-                std::snprintf(path, sizeof path, "char/p%04d/%02d/00/02", t, a);
+                MemberPath("char/p").Number(t, 4).Text("/").Number(a, 2).Text("/00/02").CopyTo(path, sizeof path);
                 AttachFrom(*this, pack, 3, path);
             }
             const int plain = part % 1000;
             LookPack glow("char/p%04d.dat", plain);
             if (weaponlight >= 1) {
-                std::snprintf(path, sizeof path, "char/p%04d/%02d/00/%d", plain, a, static_cast<int>(weaponlight));
+                const MemberPath glowPath =
+                    MemberPath("char/p").Number(plain, 4).Text("/").Number(a, 2).Text("/00/").Number(weaponlight, 0);
+                glowPath.CopyTo(path, sizeof path);
                 AttachFrom(*this, glow, 2, path);
                 WeaponPartSoundPath(plain, a, weaponlight, path, sizeof path);
                 PlayFigureSound(path);
@@ -942,10 +967,12 @@ void Person::LoadAppearanceAlt() {
         LookPack pack("char/nr%03d.dat", static_cast<int>(mount));
         LookPack fallback("char/nr%03d.dat", 1);
         for (int i = 0; i < 2; ++i) {
-            std::snprintf(path, sizeof path, "char/nr%03d/%02d/%02d", static_cast<int>(mount), a, i + 1);
+            const MemberPath mountPath =
+                MemberPath("char/nr").Number(mount, 3).Text("/").Number(a, 2).Text("/").Number(i + 1, 2);
+            mountPath.CopyTo(path, sizeof path);
             AttachFrom(*this, pack, 1 + i, path);
             if (HasLayer(1 + i)) continue;
-            std::snprintf(path, sizeof path, "char/nr001/%02d/%02d", a, i + 1);
+            MemberPath("char/nr001/").Number(a, 2).Text("/").Number(i + 1, 2).CopyTo(path, sizeof path);
             AttachFrom(*this, fallback, 1 + i, path);
         }
     }

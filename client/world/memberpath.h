@@ -28,6 +28,13 @@ public:
         return *this;
     }
     const char* c_str() const { return buf_; }
+    // Into a caller's buffer, cut to its size as snprintf cuts.
+    void CopyTo(char* out, size_t size) const {
+        if (out == nullptr || size == 0) return;
+        const size_t n = n_ < size - 1 ? n_ : size - 1;
+        for (size_t i = 0; i < n; ++i) out[i] = buf_[i];
+        out[n] = 0;
+    }
 
 private:
     static constexpr size_t kMax = 63;

@@ -351,6 +351,36 @@ TEST(FigureSoundPaths, NamedByFigureWeaponSetAndPart) {
     char small[20] = "untouched";
     MonsterSoundPath(1201, 3, false, small, sizeof small);
     EXPECT_STREQ(small, "");
+    // Built without a format, they are what the format writes for any numbers.
+    const int32_t values[] = {0, 7, 42, 123, 10002, 400123, -1, -42, INT32_MAX, INT32_MIN};
+    for (int v : values) {
+        for (int w : {0, 3, 12, -5}) {
+            char expected[64];
+            std::snprintf(expected, sizeof expected, "music/char/99/%04d/%02d.ogg", v, w);
+            MonsterSoundPath(v, w, false, out, sizeof out);
+            EXPECT_STREQ(out, expected) << v << " " << w;
+            std::snprintf(expected, sizeof expected, "music/char/99/%06d/%02d.ogg", v, w);
+            MonsterSoundPath(v, w, true, out, sizeof out);
+            EXPECT_STREQ(out, expected) << v << " " << w;
+            std::snprintf(expected, sizeof expected, "music/char/w%05d/%02d/00/%02d.mp3", v, w, w + 1);
+            WeaponSoundPath(v, w, w + 1, out, sizeof out);
+            EXPECT_STREQ(out, expected) << v << " " << w;
+            std::snprintf(expected, sizeof expected, "music/char/p%04d/%02d/00/%d.ogg", v, w, v);
+            WeaponPartSoundPath(v, w, v, out, sizeof out);
+            EXPECT_STREQ(out, expected) << v << " " << w;
+        }
+    }
+}
+
+TEST(MemberPaths, CopiedIntoASmallerBufferAreCutAsTheFormatCuts) {
+    const MemberPath path = MemberPath("char/b").Number(1001, 4).Text("/97/01/01");
+    for (size_t size : {size_t{1}, size_t{5}, size_t{17}, size_t{18}, size_t{64}}) {
+        char expected[64], out[64];
+        std::snprintf(expected, size, "char/b%04d/97/01/01", 1001);
+        std::memset(out, 'x', sizeof out);
+        path.CopyTo(out, size);
+        EXPECT_STREQ(out, expected) << size;
+    }
 }
 
 // Member names are built without a format: every number must come out as "%0Nd" writes
