@@ -33,6 +33,7 @@
 #include "ui/chatlog.h"
 #include "ui/gamewindow.h"
 #include "ui/noticebox.h"
+#include "world/appearance.h"
 #include "world/person.h"
 #include "world/personupdates.h"
 
@@ -228,6 +229,8 @@ bool StepReplay() {
 
 void ClientApp::Idle() {
     DiagnosticFrameBegin();
+    // The frame's looks ask for the working directory once: nothing in a frame changes it.
+    const FigureDirectoryScope figureDirectory;
     ++idleCount;
     if (ShellQuitRequested() || (quitAfterFrames != 0 && idleCount > quitAfterFrames)) {
         PostQuitMessage(0);

@@ -62,8 +62,8 @@ struct Misses {
 Misses g_misses;
 constexpr size_t kMissLimit = 4096;
 
-// The working directory while a look is made: nothing changes it meanwhile, so the look's
-// loads, pack registrations and sound checks ask the system for it once.
+// The working directory while a FigureDirectoryScope lives: nothing changes it meanwhile,
+// so the loads, pack registrations and sound checks ask the system for it once.
 struct LookDirectory {
     int depth = 0;
     bool known = false;
@@ -151,6 +151,12 @@ void ReleaseKeptPacks() {
 }
 
 }  // namespace
+
+FigureDirectoryScope::FigureDirectoryScope() { ++g_lookDirectory.depth; }
+
+FigureDirectoryScope::~FigureDirectoryScope() {
+    if (--g_lookDirectory.depth == 0) g_lookDirectory.known = false;
+}
 
 void KeepCharPack(const char* packPath) {
     if (packPath == nullptr || packPath[0] == '\0') return;
@@ -429,17 +435,6 @@ bool InFigureTest(const Person& p) { return &p == OwnPerson && AppearanceDiagnos
 // ---------------------------------------------------------------- a person's layers
 
 namespace {
-
-// One look being made: while one lives, the working directory is asked for at most once.
-class LookScope {
-public:
-    LookScope() { ++g_lookDirectory.depth; }
-    ~LookScope() {
-        if (--g_lookDirectory.depth == 0) g_lookDirectory.known = false;
-    }
-    LookScope(const LookScope&) = delete;
-    LookScope& operator=(const LookScope&) = delete;
-};
 
 // A character pack registered the first time one of its members must really be read:
 // a figure whose animations are all cached touches no file.
@@ -825,7 +820,7 @@ void Person::LoadDefaultPart(int layer, int32_t equipment, int weaponClass, int 
 }
 
 void Person::LoadAppearance() {
-    const LookScope scope;
+    const FigureDirectoryScope scope;
     if (AlternativeModelSet()) {
         LoadAppearanceAlt();
         return;
@@ -845,7 +840,7 @@ void Person::LoadAppearance() {
 }
 
 void Person::LoadAppearanceAlt() {
-    const LookScope scope;
+    const FigureDirectoryScope scope;
     if (!BeginAppearance(*this)) return;
     if (TestFigure(*this)) return;
     const int32_t model = cloth;

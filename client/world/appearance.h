@@ -70,6 +70,17 @@ void ClearAnimationCache();
 // back (at exit, and wherever the game folder changes).
 void ReleaseAnimationCache();
 
+// While one lives (a look being made, or a frame of the client, which changes the working
+// directory nowhere), the figure loads ask the system for the working directory at most
+// once. Nested scopes share the first one's answer; the last one to end forgets it.
+class FigureDirectoryScope {
+public:
+    FigureDirectoryScope();
+    ~FigureDirectoryScope();
+    FigureDirectoryScope(const FigureDirectoryScope&) = delete;
+    FigureDirectoryScope& operator=(const FigureDirectoryScope&) = delete;
+};
+
 // Registers a character pack for the appearance loaders and keeps it registered: the 48
 // packs used last stay, so that a figure changing its action does not mount its packs
 // again. A pack that is missing is remembered as missing.

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -823,8 +824,11 @@ TEST_F(AppearanceTest, AMonsterSoundPlaysWhereItsFileLiesInEachWorkingDirectory)
         }
     } effects;
     SetAlternativeModelSet(true);
-    auto attacksHeard = [](const TempDir& d) {
+    // Each call is one frame of the client, or looks made outside any frame.
+    auto attacksHeard = [](const TempDir& d, bool frame = false) {
         ScopedCwd cwd(d.path());
+        std::optional<FigureDirectoryScope> inFrame;
+        if (frame) inFrame.emplace();
         const unsigned before = g_SoundEffectsStarted;
         for (int i = 0; i < 2; ++i) {
             Person p;
@@ -839,6 +843,11 @@ TEST_F(AppearanceTest, AMonsterSoundPlaysWhereItsFileLiesInEachWorkingDirectory)
     EXPECT_EQ(attacksHeard(without), 0u);
     EXPECT_EQ(attacksHeard(with), 2u);
     EXPECT_EQ(attacksHeard(without), 0u);
+    // A frame's looks see the folder the frame runs in, not the one of the frame before.
+    EXPECT_EQ(attacksHeard(with, true), 2u);
+    EXPECT_EQ(attacksHeard(without, true), 0u);
+    EXPECT_EQ(attacksHeard(with, true), 2u);
+    EXPECT_EQ(attacksHeard(with), 2u);
     lay(without);
     ClearAnimationCache();
     EXPECT_EQ(attacksHeard(without), 2u);
