@@ -81,7 +81,9 @@ WSound::WSound(void*, int) {
         {
             QuietStderr quiet;
             if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-                g_mixerOpen = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+                // The mixer's thread wakes once a buffer: 2048 samples (46 ms) wake it half as
+                // often as 1024 for 23 ms more delay, unheard in the game's sounds.
+                g_mixerOpen = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) == 0;
                 if (g_mixerOpen) Mix_AllocateChannels(32);
                 else why = Mix_GetError();
             } else {
