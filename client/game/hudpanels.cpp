@@ -403,12 +403,22 @@ void HudPanels::DrawPetPanel(WCanvas* canvas, int ox, int oy, HudImages& hud, co
     }
 }
 
-void HudPanels::MapNameText(char* out, size_t size, const HeroData& data, const GameMap* map, const Person* hero) {
+namespace {
+
+// The area whose name the map line shows: the hero's cell's, the last one outside 1..20.
+int MapLineArea(const GameMap* map, const Person* hero) {
     int area = 19;
     if (map != nullptr && hero != nullptr) {
         area = map->GetAreaId(hero->x, hero->y) - 1;
         if (area < 0 || area > 19) area = 19;
     }
+    return area;
+}
+
+}  // namespace
+
+void HudPanels::MapNameText(char* out, size_t size, const HeroData& data, const GameMap* map, const Person* hero) {
+    const int area = MapLineArea(map, hero);
     char mapName[20], areaName[GameMap::kAreaNameBytes + 1];
     CopyGbkText(mapName, sizeof mapName, data.mapName);
     CopyGbkText(areaName, sizeof areaName, map != nullptr ? map->areaNames[area] : "");
@@ -420,9 +430,21 @@ void HudPanels::MapNameText(char* out, size_t size, const HeroData& data, const 
 void HudPanels::DrawMapName(WCanvas* canvas, int ox, int oy, const HeroData& data, const GameMap* map, const Person* hero,
                             bool minimapShown) {
     if (canvas == nullptr) return;
-    char line[64];
-    MapNameText(line, sizeof line, data, map, hero);
-    Text12(canvas, ox + 678, oy + 5, line, 0xFFFFFF, true, &mapLine_);
+    // The line is made again only when the bytes it is made from change: the map's name,
+    // and the area's name or its absence.
+    const char* areaName = map != nullptr ? map->areaNames[MapLineArea(map, hero)] : nullptr;
+    static_assert(sizeof mapLineKey_.mapName == sizeof data.mapName);
+    static_assert(sizeof mapLineKey_.areaName == GameMap::kAreaNameBytes);
+    if (!mapLineKey_.made || std::memcmp(mapLineKey_.mapName, data.mapName, sizeof data.mapName) != 0 ||
+        mapLineKey_.hasArea != (areaName != nullptr) ||
+        (areaName != nullptr && std::memcmp(mapLineKey_.areaName, areaName, GameMap::kAreaNameBytes) != 0)) {
+        MapNameText(mapLineKey_.line, sizeof mapLineKey_.line, data, map, hero);
+        std::memcpy(mapLineKey_.mapName, data.mapName, sizeof data.mapName);
+        mapLineKey_.hasArea = areaName != nullptr;
+        if (areaName != nullptr) std::memcpy(mapLineKey_.areaName, areaName, GameMap::kAreaNameBytes);
+        mapLineKey_.made = true;
+    }
+    Text12(canvas, ox + 678, oy + 5, mapLineKey_.line, 0xFFFFFF, true, &mapLine_);
     if (minimapShown && hero != nullptr && g_AppFonts != nullptr) {
         if (!cellMade_ || cellX_ != hero->end_x || cellY_ != hero->end_y) {
             std::snprintf(cellText_, sizeof cellText_, "X:%3d Y:%3d", hero->end_x, hero->end_y);

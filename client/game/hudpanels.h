@@ -144,6 +144,13 @@ private:
     KeptShadowedText heroName_, heroLevel_, targetName_, mapLine_, partyNames_[kPartyRows];
     // The hero's state clocks, by the state's place in its list, and the counted state's stack.
     KeptShadowedText stateSeconds_[kHeroStates], stateStack_;
+    // The map line as last made and the bytes it was made from.
+    struct MapLineKey {
+        bool made = false, hasArea = false;
+        char mapName[20] = {};
+        char areaName[100] = {};
+        char line[64] = {};
+    } mapLineKey_;
     // The hero's cell beside the map name: its text as last written, and the text and its
     // two black copies.
     bool cellMade_ = false;

@@ -461,6 +461,54 @@ TEST_F(HudPanelScreen, KeptNamesLevelAndMapLineFollowTheirTexts) {
     }
 }
 
+// The map line is made again exactly when what it shows changes: the map's name, the hero
+// walking into another area, the area's name rewritten, the map going and coming back.
+TEST_F(HudPanelScreen, KeptMapLineFollowsMapAreaAndAreaName) {
+    AppFonts fonts;
+    ASSERT_TRUE(fonts.Create(false));
+    const FontsShown shownFonts(&fonts);
+    GameMap map;
+    std::strcpy(map.areaNames[2], "东市");
+    std::strcpy(map.areaNames[4], "西市");
+    std::strcpy(map.areaNames[19], "野外");
+    map.SetAreaId(3, 4, 3);
+    map.SetAreaId(5, 4, 5);
+    own_.x = 3, own_.y = 4;
+    std::strcpy(hero_.mapName, "长安城");
+    bool withMap = true;
+    const auto draw = [&](HudPanels& panels) {
+        return PicturePixels(992, 728, [&](WCanvas& canvas) {
+            panels.DrawMapName(&canvas, 0, 0, hero_, withMap ? &map : nullptr, &own_, false);
+        });
+    };
+    struct Step {
+        const char* mapName;
+        int x;
+        const char* area2;  // the name of the area at x 3
+        bool withMap;
+    };
+    const Step steps[] = {{"长安城", 3, "东市", true},  {"洛阳", 3, "东市", true},   {"洛阳", 5, "东市", true},
+                          {"洛阳", 3, "东市", true},    {"洛阳", 3, "南市", true},   {"洛阳", 3, "南市", false},
+                          {"洛阳", 3, "南市", true},    {"洛阳", 7, "南市", true}};
+    std::vector<std::vector<uint16_t>> pictures;
+    for (size_t k = 0; k < std::size(steps); ++k) {
+        SCOPED_TRACE(testing::Message() << "step " << k);
+        const Step& st = steps[k];
+        std::snprintf(hero_.mapName, sizeof hero_.mapName, "%s", st.mapName);
+        own_.x = st.x;
+        std::snprintf(map.areaNames[2], sizeof map.areaNames[2], "%s", st.area2);
+        withMap = st.withMap;
+        // Steps 3 and 6 come back to a picture shown before.
+        ExpectKeptLikeFresh([&] { return draw(panels_); },
+                            [&] {
+                                HudPanels fresh;
+                                fresh.Load();
+                                return draw(fresh);
+                            },
+                            pictures, k != 3 && k != 6);
+    }
+}
+
 // The states' seconds, the counted state's stack and the hero's cell beside the map name
 // are kept as texts: each frame that changes one (a second passing, a clock turning red
 // under ten, the stack, either coordinate) shows the new value, as a panel drawing for the
