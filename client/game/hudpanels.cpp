@@ -315,7 +315,7 @@ void HudPanels::DrawParty(WCanvas* canvas, int ox, int oy, HudImages& hud, TeamR
         if (Person* p = k < kPartyRows ? inView[k] : nullptr)
             DrawStateIcons(canvas, *p, x0 + 37, y + 33, 18, 19, stateIcons.SmallTable(*p), StateIconCache::kTypes);
         const int32_t model = roster.model[slot];
-        if (const TcbImage* portrait = smallPortraits.Get(model < 10000 ? model + 10000 : model, 0))
+        if (const TcbImage* portrait = smallPortraits.Get(model < 10000 ? model + 10000 : model, 0, partyPortraits_[slot]))
             DrawAt(canvas, *portrait, x0 + 5, y + 5);
         const WidgetRect& button = RowButton(roster, slot, rows.rowY[k]).rect;
         if (roster.displayMode[slot] == 0) {
@@ -491,7 +491,7 @@ void HudPanels::DrawHeroPanel(WCanvas* canvas, int ox, int oy, HudImages& hud, c
     DrawBitmapAt(canvas, CutBar(hud, HudImages::kHeroExp, barWidth[2]), ox + 5, oy + 589);
     if (hero != nullptr) {
         const int32_t model = hero->mount >= 1 && hero->mount <= 1999 ? 10000 + hero->mount : hero->cloth;
-        if (const TcbImage* portrait = bigPortraits.Get(model, 0)) DrawAt(canvas, *portrait, ox + 6, oy + 8);
+        if (const TcbImage* portrait = bigPortraits.Get(model, 0, heroPortrait_)) DrawAt(canvas, *portrait, ox + 6, oy + 8);
     }
     const int32_t target = GaugeTargetAngle(data.hp, data.maxHp);
     HudImages::Bar& round = hud.bars[HudImages::kYuanqiBack];

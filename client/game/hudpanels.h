@@ -141,6 +141,7 @@ private:
     int32_t heroGaugeAngle_ = -1;
     bool heroGaugeMoved_ = false;  // the last step moved the round gauge
     std::unique_ptr<StateButton> rowButtons_[kPartyRows][2];  // [slot][display mode]
+    PortraitCache::Memo partyPortraits_[kPartyRows], heroPortrait_;
     KeptShadowedText heroName_, heroLevel_, targetName_, mapLine_, partyNames_[kPartyRows];
     // The hero's state clocks, by the state's place in its list, and the counted state's stack.
     KeptShadowedText stateSeconds_[kHeroStates], stateStack_;

@@ -461,6 +461,53 @@ TEST_F(HudPanelScreen, KeptNamesLevelAndMapLineFollowTheirTexts) {
     }
 }
 
+// The rows and the hero panel note the portraits they were given: a member's model, the
+// hero's clothes or mount changing between frames shows the new portrait the next frame, as
+// panels drawing for the first time show it.
+TEST_F(HudPanelScreen, KeptPortraitsFollowModelsClothesAndMount) {
+    AppFonts fonts;
+    ASSERT_TRUE(fonts.Create(false));
+    const FontsShown shownFonts(&fonts);
+    hud_.LoadBars();
+    TeamRoster roster;
+    for (int s = 0; s < 4; ++s) {
+        roster.memberId[s] = 100 + s;
+        roster.model[s] = 1 + s;
+        roster.gaugeMax[s] = 100;
+        roster.displayMode[s] = s % 2;
+    }
+    const int widths[3] = {10, 20, 30};
+    const auto draw = [&](HudPanels& panels) {
+        return PicturePixels(992, 728, [&](WCanvas& canvas) {
+            TeamRoster r = roster;
+            panels.DrawParty(&canvas, 0, 0, hud_, r, 100);
+            panels.DrawHeroPanel(&canvas, 0, 0, hud_, hero_, &own_, widths, false);
+        });
+    };
+    struct Step {
+        int32_t model1, model2, cloth, mount;
+        bool isNew;
+    } steps[] = {{2, 3, 10001, 0, true}, {2, 3, 10001, 0, false}, {4, 3, 10001, 0, true}, {4, 1, 10001, 0, true},
+                 {4, 1, 10002, 0, true}, {4, 1, 10002, 3, true},  {2, 3, 10001, 0, false}};
+    HudPanels kept;
+    kept.Load();
+    std::vector<std::vector<uint16_t>> pictures;
+    for (size_t k = 0; k < std::size(steps); ++k) {
+        SCOPED_TRACE(testing::Message() << "step " << k);
+        roster.model[1] = steps[k].model1;
+        roster.model[2] = steps[k].model2;
+        own_.cloth = steps[k].cloth;
+        own_.mount = steps[k].mount;
+        ExpectKeptLikeFresh([&] { return draw(kept); },
+                            [&] {
+                                HudPanels fresh;
+                                fresh.Load();
+                                return draw(fresh);
+                            },
+                            pictures, steps[k].isNew);
+    }
+}
+
 // The map line is made again exactly when what it shows changes: the map's name, the hero
 // walking into another area, the area's name rewritten, the map going and coming back.
 TEST_F(HudPanelScreen, KeptMapLineFollowsMapAreaAndAreaName) {
