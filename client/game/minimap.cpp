@@ -323,9 +323,13 @@ void GatherMinimapMarks(const HeroData* hero, const GameMap* map, const TeamRost
         }
         for (const PositionMarker& m : h.markers12)
             if (m.x > 0 || m.y > 0) marks.markers.push_back({m.x, m.y});
-        for (const MapMate& pet : OwnPetsOnMap(h)) marks.pets.push_back({pet.x, pet.y});
+        ForOwnPetsOnMap(h, [](void* list, const MapMate& pet) {
+            static_cast<std::vector<MinimapPoint>*>(list)->push_back({pet.x, pet.y});
+        }, &marks.pets);
     }
-    for (const MapMate& mate : PartyOnMap(roster, ownPlayer, mapNumber, true)) marks.party.push_back({mate.x, mate.y});
+    ForPartyOnMap(roster, ownPlayer, mapNumber, true, [](void* list, const MapMate& mate) {
+        static_cast<std::vector<MinimapPoint>*>(list)->push_back({mate.x, mate.y});
+    }, &marks.party);
 }
 
 void DrawMinimap(WinGame& g, WCanvas* canvas, int ox, int oy) {
