@@ -1,6 +1,7 @@
 #include "game/hudhelpers.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -72,10 +73,26 @@ void GreySweepBitmap(WAlphaBitmap* target, const WBitmap* source, int angle, int
     }
 }
 
+uint64_t PortraitCache::NextChange() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+const TcbImage* PortraitCache::Get(int32_t model, int32_t npcId, Memo& memo) {
+    if (memo.changes == changes_ && memo.model == model && (model != 99 || memo.npcId == npcId)) return memo.shown;
+    const TcbImage* shown = Get(model, npcId);
+    memo.changes = changes_;
+    memo.model = model;
+    memo.npcId = npcId;
+    memo.shown = shown;
+    return shown;
+}
+
 const TcbImage* PortraitCache::Get(int32_t model, int32_t npcId) {
     const auto same = [&](const Entry& e) { return e.model == model && (model != 99 || e.npcId == npcId); };
     const auto shown = [](const Entry& e) { return e.picture->IsLoaded() ? e.picture.get() : nullptr; };
     if (auto hit = std::find_if(entries_.begin(), entries_.end(), same); hit != entries_.end()) return shown(*hit);
+    changes_ = NextChange();
     ++loads_;
     // Taken back before the oldest entry is set aside: with the list full, setting aside
     // first would drop the oldest kept picture, which may be this one.

@@ -40,8 +40,18 @@ public:
     enum Size { kBig, kSmall };
     explicit PortraitCache(Size size) : size_(size) {}
 
+    // A caller's note of the picture it was given last: asked again for the same model
+    // while the cache has changed nothing since (a hit changes nothing), it is given that
+    // picture without a search.
+    struct Memo {
+        uint64_t changes = 0;  // 0: nothing noted
+        int32_t model = 0, npcId = 0;
+        const TcbImage* shown = nullptr;
+    };
+
     // The picture, loaded on a miss; null when no picture could be loaded.
     const TcbImage* Get(int32_t model, int32_t npcId);
+    const TcbImage* Get(int32_t model, int32_t npcId, Memo& memo);
     int Count() const { return static_cast<int>(entries_.size()); }
     // Entries made on misses (hits make none), and the pictures read from the packs for
     // them (an entry whose picture was kept aside reads none), for tests.
@@ -50,6 +60,7 @@ public:
     void Clear() {
         entries_.clear();
         keptAside_.clear();
+        changes_ = NextChange();
     }
 
 private:
@@ -57,7 +68,10 @@ private:
         int32_t model = 0, npcId = 0;
         std::unique_ptr<TcbImage> picture;
     };
+    // A number no cache has had: a memo of one cache, or of a cache gone, never matches another.
+    static uint64_t NextChange();
     Size size_;
+    uint64_t changes_ = NextChange();  // renewed by every miss and Clear
     std::deque<Entry> entries_;
     std::deque<Entry> keptAside_;  // evicted, newest last
     int loads_ = 0, reads_ = 0;

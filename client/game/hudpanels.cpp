@@ -315,7 +315,7 @@ void HudPanels::DrawParty(WCanvas* canvas, int ox, int oy, HudImages& hud, TeamR
         if (Person* p = k < kPartyRows ? inView[k] : nullptr)
             DrawStateIcons(canvas, *p, x0 + 37, y + 33, 18, 19, stateIcons.SmallTable(*p), StateIconCache::kTypes);
         const int32_t model = roster.model[slot];
-        if (const TcbImage* portrait = smallPortraits.Get(model < 10000 ? model + 10000 : model, 0))
+        if (const TcbImage* portrait = smallPortraits.Get(model < 10000 ? model + 10000 : model, 0, partyPortraits_[slot]))
             DrawAt(canvas, *portrait, x0 + 5, y + 5);
         const WidgetRect& button = RowButton(roster, slot, rows.rowY[k]).rect;
         if (roster.displayMode[slot] == 0) {
@@ -403,12 +403,22 @@ void HudPanels::DrawPetPanel(WCanvas* canvas, int ox, int oy, HudImages& hud, co
     }
 }
 
-void HudPanels::MapNameText(char* out, size_t size, const HeroData& data, const GameMap* map, const Person* hero) {
+namespace {
+
+// The area whose name the map line shows: the hero's cell's, the last one outside 1..20.
+int MapLineArea(const GameMap* map, const Person* hero) {
     int area = 19;
     if (map != nullptr && hero != nullptr) {
         area = map->GetAreaId(hero->x, hero->y) - 1;
         if (area < 0 || area > 19) area = 19;
     }
+    return area;
+}
+
+}  // namespace
+
+void HudPanels::MapNameText(char* out, size_t size, const HeroData& data, const GameMap* map, const Person* hero) {
+    const int area = MapLineArea(map, hero);
     char mapName[20], areaName[GameMap::kAreaNameBytes + 1];
     CopyGbkText(mapName, sizeof mapName, data.mapName);
     CopyGbkText(areaName, sizeof areaName, map != nullptr ? map->areaNames[area] : "");
@@ -420,9 +430,21 @@ void HudPanels::MapNameText(char* out, size_t size, const HeroData& data, const 
 void HudPanels::DrawMapName(WCanvas* canvas, int ox, int oy, const HeroData& data, const GameMap* map, const Person* hero,
                             bool minimapShown) {
     if (canvas == nullptr) return;
-    char line[64];
-    MapNameText(line, sizeof line, data, map, hero);
-    Text12(canvas, ox + 678, oy + 5, line, 0xFFFFFF, true, &mapLine_);
+    // The line is made again only when the bytes it is made from change: the map's name,
+    // and the area's name or its absence.
+    const char* areaName = map != nullptr ? map->areaNames[MapLineArea(map, hero)] : nullptr;
+    static_assert(sizeof mapLineKey_.mapName == sizeof data.mapName);
+    static_assert(sizeof mapLineKey_.areaName == GameMap::kAreaNameBytes);
+    if (!mapLineKey_.made || std::memcmp(mapLineKey_.mapName, data.mapName, sizeof data.mapName) != 0 ||
+        mapLineKey_.hasArea != (areaName != nullptr) ||
+        (areaName != nullptr && std::memcmp(mapLineKey_.areaName, areaName, GameMap::kAreaNameBytes) != 0)) {
+        MapNameText(mapLineKey_.line, sizeof mapLineKey_.line, data, map, hero);
+        std::memcpy(mapLineKey_.mapName, data.mapName, sizeof data.mapName);
+        mapLineKey_.hasArea = areaName != nullptr;
+        if (areaName != nullptr) std::memcpy(mapLineKey_.areaName, areaName, GameMap::kAreaNameBytes);
+        mapLineKey_.made = true;
+    }
+    Text12(canvas, ox + 678, oy + 5, mapLineKey_.line, 0xFFFFFF, true, &mapLine_);
     if (minimapShown && hero != nullptr && g_AppFonts != nullptr) {
         if (!cellMade_ || cellX_ != hero->end_x || cellY_ != hero->end_y) {
             std::snprintf(cellText_, sizeof cellText_, "X:%3d Y:%3d", hero->end_x, hero->end_y);
@@ -469,7 +491,7 @@ void HudPanels::DrawHeroPanel(WCanvas* canvas, int ox, int oy, HudImages& hud, c
     DrawBitmapAt(canvas, CutBar(hud, HudImages::kHeroExp, barWidth[2]), ox + 5, oy + 589);
     if (hero != nullptr) {
         const int32_t model = hero->mount >= 1 && hero->mount <= 1999 ? 10000 + hero->mount : hero->cloth;
-        if (const TcbImage* portrait = bigPortraits.Get(model, 0)) DrawAt(canvas, *portrait, ox + 6, oy + 8);
+        if (const TcbImage* portrait = bigPortraits.Get(model, 0, heroPortrait_)) DrawAt(canvas, *portrait, ox + 6, oy + 8);
     }
     const int32_t target = GaugeTargetAngle(data.hp, data.maxHp);
     HudImages::Bar& round = hud.bars[HudImages::kYuanqiBack];

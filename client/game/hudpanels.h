@@ -141,9 +141,17 @@ private:
     int32_t heroGaugeAngle_ = -1;
     bool heroGaugeMoved_ = false;  // the last step moved the round gauge
     std::unique_ptr<StateButton> rowButtons_[kPartyRows][2];  // [slot][display mode]
+    PortraitCache::Memo partyPortraits_[kPartyRows], heroPortrait_;
     KeptShadowedText heroName_, heroLevel_, targetName_, mapLine_, partyNames_[kPartyRows];
     // The hero's state clocks, by the state's place in its list, and the counted state's stack.
     KeptShadowedText stateSeconds_[kHeroStates], stateStack_;
+    // The map line as last made and the bytes it was made from.
+    struct MapLineKey {
+        bool made = false, hasArea = false;
+        char mapName[20] = {};
+        char areaName[100] = {};
+        char line[64] = {};
+    } mapLineKey_;
     // The hero's cell beside the map name: its text as last written, and the text and its
     // two black copies.
     bool cellMade_ = false;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "core/appfonts.h"
 #include "core/colortext.h"
@@ -322,9 +323,13 @@ void GatherMinimapMarks(const HeroData* hero, const GameMap* map, const TeamRost
         }
         for (const PositionMarker& m : h.markers12)
             if (m.x > 0 || m.y > 0) marks.markers.push_back({m.x, m.y});
-        for (const MapMate& pet : OwnPetsOnMap(h)) marks.pets.push_back({pet.x, pet.y});
+        ForOwnPetsOnMap(h, [](void* list, const MapMate& pet) {
+            static_cast<std::vector<MinimapPoint>*>(list)->push_back({pet.x, pet.y});
+        }, &marks.pets);
     }
-    for (const MapMate& mate : PartyOnMap(roster, ownPlayer, mapNumber, true)) marks.party.push_back({mate.x, mate.y});
+    ForPartyOnMap(roster, ownPlayer, mapNumber, true, [](void* list, const MapMate& mate) {
+        static_cast<std::vector<MinimapPoint>*>(list)->push_back({mate.x, mate.y});
+    }, &marks.party);
 }
 
 void DrawMinimap(WinGame& g, WCanvas* canvas, int ox, int oy) {
@@ -365,6 +370,13 @@ void DrawMinimap(WinGame& g, WCanvas* canvas, int ox, int oy) {
     canvas->SetPos(ox + 807 - circleW, oy + 14)->Draw(&round, kDrawAlpha);
 }
 
+namespace {
+
+// Where the notice's first lines found their kept pictures (drawing runs on one thread).
+TextStampMemo g_noticeMemos[8];
+
+}  // namespace
+
 void DrawServerNotice(WinGame& g, WCanvas* canvas, int ox, int oy) {
     if (canvas == nullptr || g_AppFonts == nullptr || g.hudState.serverNoticeText[0] == 0) return;
     const int w = g.hudButtons ? g.hudButtons->minimap.PictureWidth() : 0;
@@ -373,13 +385,17 @@ void DrawServerNotice(WinGame& g, WCanvas* canvas, int ox, int oy) {
     const size_t limit = strnlen(g.hudState.serverNoticeText, sizeof g.hudState.serverNoticeText);
     const char* end = g.hudState.serverNoticeText + limit;
     int y = 20;
+    size_t k = 0;
     while (line < end && y < WCanvas::kViewHeight) {
         const char* lf = static_cast<const char*>(std::memchr(line, '\n', static_cast<size_t>(end - line)));
         const size_t n = lf != nullptr ? static_cast<size_t>(lf - line) : static_cast<size_t>(end - line);
         char text[512];
         CopyLine(text, sizeof text, line, n);
         const int len = VisibleTextLength(text);
-        DrawColorText14(canvas, *g_AppFonts, ox + right - 7 * len, oy + y, text, 0xFFFFFF, 0, false);
+        // The same picture as DrawColorText14's without wrapping, found through the line's memo.
+        DrawColorLine14(canvas, *g_AppFonts, ox + right - 7 * len, oy + y, text, 0xFFFFFF,
+                        k < std::size(g_noticeMemos) ? &g_noticeMemos[k] : nullptr);
+        ++k;
         // The dark strip behind the line: 16-pixel tiles of one colour, leftward from the
         // right edge, drawn as one translucent band.
         const WBitmap& tile = g.hud.work16x16;

@@ -316,7 +316,7 @@ int ChatLogBox::Draw(WCanvas* canvas) {
     style.raise = lineHeight_;
     ForShownLines([&](int i, int y) {
         DrawLogLine(canvas, font_, emotes_, ring_.Line(i) + 1, static_cast<size_t>(ring_.LineWidth() - 1),
-                    rect.x + kPadX, y, style);
+                    rect.x + kPadX, y, style, &lineMemos_[static_cast<size_t>(i) % kLineMemos]);
     });
     return 0;
 }

@@ -1,9 +1,11 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "ui/logline.h"
 #include "ui/logring.h"
 #include "ui/widget.h"
 
@@ -133,4 +135,7 @@ private:
     int rows_ = 0, view_ = 0, scroll_ = 0;
     int shownRows_ = 0, columns_ = 0, lineHeight_ = 16;
     uint8_t scrolled_ = 0;
+    // The shown lines' notes of their kept pictures, by ring slot.
+    static constexpr size_t kLineMemos = 32;
+    std::unique_ptr<LogLineMemos[]> lineMemos_ = std::make_unique<LogLineMemos[]>(kLineMemos);
 };

@@ -282,7 +282,7 @@ ColorOp PassLogCode(const char* text, size_t n, const LogDrawStyle& style, size_
 // column grid, the run starting in `colour`: null when the run holds an emote code, an
 // underline or a smoothed glyph (those are drawn one by one).
 const TextStamp* LogLineStamp(WFont* font, const char* text, size_t run, size_t n, const LogDrawStyle& style,
-                              uint32_t colour, int slack) {
+                              uint32_t colour, int slack, TextStampCache::Memo* memo) {
     static std::string key;
     key.clear();
     for (uint64_t v : {reinterpret_cast<uintptr_t>(font), font->ImagesVersion(),
@@ -328,7 +328,7 @@ const TextStamp* LogLineStamp(WFont* font, const char* text, size_t run, size_t 
             if (style.gridFromLeft && pen + slack < cols * half) pen = cols * half - slack;
         }
         return builder.Finish(pen, 0);
-    });
+    }, false, memo);
 }
 
 // Where the glyph walk of a line stands.
@@ -431,15 +431,19 @@ int WalkLogLine(WCanvas* canvas, WFont* font, const EmoteTable* emotes, const ch
 // them as the glyph walk draws it (an emote may reach over the text beside it: the order
 // of the draws stays). From a run that cannot be kept the rest goes glyph by glyph.
 int DrawLogLineStamped(WCanvas* canvas, WFont* font, const EmoteTable* emotes, const char* text, size_t n, int x,
-                       int y, const LogDrawStyle& style) {
+                       int y, const LogDrawStyle& style, LogLineMemos* memos) {
     const int half = font->GetHeight() / 2;
     LineWalk run;  // where the run being walked starts
     run.pen = x;
     run.colour = style.defaultColour;
+    int runs = 0;
     // Draws the run up to end; false when it cannot be kept.
     auto drawRun = [&](size_t end) {
         const int slack = style.gridFromLeft ? run.pen - (x + run.cols * half) : 0;
-        const TextStamp* stamp = LogLineStamp(font, text + run.i, end - run.i, n - run.i, style, run.colour, slack);
+        TextStampCache::Memo* memo = memos != nullptr && runs < LogLineMemos::kRuns ? &memos->runs[runs] : nullptr;
+        ++runs;
+        const TextStamp* stamp =
+            LogLineStamp(font, text + run.i, end - run.i, n - run.i, style, run.colour, slack, memo);
         if (stamp == nullptr) return false;
         if (stamp->IsValid()) canvas->SetPos(run.pen, y)->Draw(stamp, kDrawNormal);
         run.pen += stamp->PenX();
@@ -489,12 +493,12 @@ int DrawLogLineStamped(WCanvas* canvas, WFont* font, const EmoteTable* emotes, c
 size_t LogLineStampBytes() { return LogLineStamps().Bytes(); }
 
 int DrawLogLine(WCanvas* canvas, WFont* font, const EmoteTable* emotes, const char* text, size_t n, int x, int y,
-                const LogDrawStyle& style) {
+                const LogDrawStyle& style, LogLineMemos* memos) {
     if (canvas == nullptr || font == nullptr || text == nullptr || style.dialect == nullptr) return 0;
     n = strnlen(text, n);
     // A line without backing drawn from kept pictures of its text.
     if (style.drawGlyphs && (style.fadeAlpha <= 0 || style.backing == nullptr) && TextStampsOn())
-        return DrawLogLineStamped(canvas, font, emotes, text, n, x, y, style);
+        return DrawLogLineStamped(canvas, font, emotes, text, n, x, y, style, memos);
     LineWalk start;
     start.pen = x;
     start.colour = style.defaultColour;

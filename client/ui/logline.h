@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/textstamp.h"
+
 class EmoteTable;
 
 // Wraps an appended text into the fixed-width lines of the log controls. Colour codes,
@@ -59,9 +61,17 @@ struct LogDrawStyle {
     bool drawGlyphs = true;     // false: only the backing (faded lines)
 };
 
-// Draws one stored line from (x, y); returns the half-width columns drawn.
+// Where a line's first runs between emotes found their kept pictures: a line drawn again
+// from the same bytes, style and font finds them without hashing its text.
+struct LogLineMemos {
+    static constexpr int kRuns = 4;
+    TextStampCache::Memo runs[kRuns];
+};
+
+// Draws one stored line from (x, y); returns the half-width columns drawn. Memos, when
+// given, are read and noted for the line's runs.
 int DrawLogLine(WCanvas* canvas, WFont* font, const EmoteTable* emotes, const char* text, size_t n, int x, int y,
-                const LogDrawStyle& style);
+                const LogDrawStyle& style, LogLineMemos* memos = nullptr);
 
 // Walks a stored line for a hit at pixel offset dx from its left edge: the byte offset
 // of the character, tag start or emote there. Complete tags take their name length in

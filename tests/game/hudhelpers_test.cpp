@@ -230,6 +230,44 @@ TEST_F(PortraitCacheTest, MissingNpcPictureIsNullAndOtherModelsFallBack) {
     EXPECT_NE(small.Get(55555, 0), nullptr);
 }
 
+// A row's memo gives what a search gives at every step: the same model again, another
+// model, the list cycled past its size (entries evicted, kept aside and taken back), NPC
+// pictures by their id, the cache cleared, and a memo carried over to another cache.
+TEST_F(PortraitCacheTest, MemoGivesWhatTheSearchGives) {
+    PortraitCache cache(PortraitCache::kSmall);
+    PortraitCache other(PortraitCache::kSmall);
+    PortraitCache::Memo memo;
+    struct Step {
+        int32_t model, npcId;
+    };
+    std::vector<Step> steps = {{10001, 0}, {10001, 0}, {10002, 0}, {10001, 0}, {99, 9000}, {99, 9001}, {99, 9000}};
+    for (int m = 0; m < 30; ++m) steps.push_back({20000 + m % 14, 0});
+    steps.push_back({10001, 0});
+    for (size_t k = 0; k < steps.size(); ++k) {
+        SCOPED_TRACE(k);
+        const Step& st = steps[k];
+        const TcbImage* kept = cache.Get(st.model, st.npcId, memo);
+        EXPECT_EQ(kept, cache.Get(st.model, st.npcId));
+        EXPECT_EQ(cache.Get(st.model, st.npcId, memo), kept);  // noted: the same again
+        // Another row's lookups in between move the list on.
+        cache.Get(30000 + static_cast<int32_t>(k % 3), 0);
+    }
+    // Enough other models that the noted picture leaves the list and the kept-aside ones.
+    cache.Get(10001, 0, memo);
+    for (int m = 0; m < PortraitCache::kEntries + PortraitCache::kKeptAside + 2; ++m) cache.Get(40000 + m, 0);
+    const TcbImage* readAgain = cache.Get(10001, 0, memo);
+    EXPECT_EQ(readAgain, cache.Get(10001, 0));
+    ASSERT_NE(readAgain, nullptr);
+    cache.Clear();
+    const TcbImage* after = cache.Get(10001, 0, memo);
+    EXPECT_EQ(after, cache.Get(10001, 0));
+    ASSERT_NE(after, nullptr);
+    // The memo of one cache is nothing to another.
+    const TcbImage* elsewhere = other.Get(10001, 0, memo);
+    EXPECT_EQ(elsewhere, other.Get(10001, 0));
+    EXPECT_NE(elsewhere, after);
+}
+
 TEST_F(PortraitCacheTest, TheEleventhModelEvictsTheOldest) {
     PortraitCache cache(PortraitCache::kSmall);
     for (int m = 0; m < 11; ++m) cache.Get(20000 + m, 0);

@@ -461,6 +461,101 @@ TEST_F(HudPanelScreen, KeptNamesLevelAndMapLineFollowTheirTexts) {
     }
 }
 
+// The rows and the hero panel note the portraits they were given: a member's model, the
+// hero's clothes or mount changing between frames shows the new portrait the next frame, as
+// panels drawing for the first time show it.
+TEST_F(HudPanelScreen, KeptPortraitsFollowModelsClothesAndMount) {
+    AppFonts fonts;
+    ASSERT_TRUE(fonts.Create(false));
+    const FontsShown shownFonts(&fonts);
+    hud_.LoadBars();
+    TeamRoster roster;
+    for (int s = 0; s < 4; ++s) {
+        roster.memberId[s] = 100 + s;
+        roster.model[s] = 1 + s;
+        roster.gaugeMax[s] = 100;
+        roster.displayMode[s] = s % 2;
+    }
+    const int widths[3] = {10, 20, 30};
+    const auto draw = [&](HudPanels& panels) {
+        return PicturePixels(992, 728, [&](WCanvas& canvas) {
+            TeamRoster r = roster;
+            panels.DrawParty(&canvas, 0, 0, hud_, r, 100);
+            panels.DrawHeroPanel(&canvas, 0, 0, hud_, hero_, &own_, widths, false);
+        });
+    };
+    struct Step {
+        int32_t model1, model2, cloth, mount;
+        bool isNew;
+    } steps[] = {{2, 3, 10001, 0, true}, {2, 3, 10001, 0, false}, {4, 3, 10001, 0, true}, {4, 1, 10001, 0, true},
+                 {4, 1, 10002, 0, true}, {4, 1, 10002, 3, true},  {2, 3, 10001, 0, false}};
+    HudPanels kept;
+    kept.Load();
+    std::vector<std::vector<uint16_t>> pictures;
+    for (size_t k = 0; k < std::size(steps); ++k) {
+        SCOPED_TRACE(testing::Message() << "step " << k);
+        roster.model[1] = steps[k].model1;
+        roster.model[2] = steps[k].model2;
+        own_.cloth = steps[k].cloth;
+        own_.mount = steps[k].mount;
+        ExpectKeptLikeFresh([&] { return draw(kept); },
+                            [&] {
+                                HudPanels fresh;
+                                fresh.Load();
+                                return draw(fresh);
+                            },
+                            pictures, steps[k].isNew);
+    }
+}
+
+// The map line is made again exactly when what it shows changes: the map's name, the hero
+// walking into another area, the area's name rewritten, the map going and coming back.
+TEST_F(HudPanelScreen, KeptMapLineFollowsMapAreaAndAreaName) {
+    AppFonts fonts;
+    ASSERT_TRUE(fonts.Create(false));
+    const FontsShown shownFonts(&fonts);
+    GameMap map;
+    std::strcpy(map.areaNames[2], "东市");
+    std::strcpy(map.areaNames[4], "西市");
+    std::strcpy(map.areaNames[19], "野外");
+    map.SetAreaId(3, 4, 3);
+    map.SetAreaId(5, 4, 5);
+    own_.x = 3, own_.y = 4;
+    std::strcpy(hero_.mapName, "长安城");
+    bool withMap = true;
+    const auto draw = [&](HudPanels& panels) {
+        return PicturePixels(992, 728, [&](WCanvas& canvas) {
+            panels.DrawMapName(&canvas, 0, 0, hero_, withMap ? &map : nullptr, &own_, false);
+        });
+    };
+    struct Step {
+        const char* mapName;
+        int x;
+        const char* area2;  // the name of the area at x 3
+        bool withMap;
+    };
+    const Step steps[] = {{"长安城", 3, "东市", true},  {"洛阳", 3, "东市", true},   {"洛阳", 5, "东市", true},
+                          {"洛阳", 3, "东市", true},    {"洛阳", 3, "南市", true},   {"洛阳", 3, "南市", false},
+                          {"洛阳", 3, "南市", true},    {"洛阳", 7, "南市", true}};
+    std::vector<std::vector<uint16_t>> pictures;
+    for (size_t k = 0; k < std::size(steps); ++k) {
+        SCOPED_TRACE(testing::Message() << "step " << k);
+        const Step& st = steps[k];
+        std::snprintf(hero_.mapName, sizeof hero_.mapName, "%s", st.mapName);
+        own_.x = st.x;
+        std::snprintf(map.areaNames[2], sizeof map.areaNames[2], "%s", st.area2);
+        withMap = st.withMap;
+        // Steps 3 and 6 come back to a picture shown before.
+        ExpectKeptLikeFresh([&] { return draw(panels_); },
+                            [&] {
+                                HudPanels fresh;
+                                fresh.Load();
+                                return draw(fresh);
+                            },
+                            pictures, k != 3 && k != 6);
+    }
+}
+
 // The states' seconds, the counted state's stack and the hero's cell beside the map name
 // are kept as texts: each frame that changes one (a second passing, a clock turning red
 // under ten, the stack, either coordinate) shows the new value, as a panel drawing for the

@@ -16,6 +16,7 @@
 #include "core/globals.h"
 #include "engine/wcanvas.h"
 #include "engine/wmsg.h"
+#include "engine/wprim.h"
 #include "game/hudbuttons.h"
 #include "game/minimap.h"
 #include "core/tcimage.h"
@@ -844,6 +845,51 @@ TEST_F(HudScreen, ServerNoticeStripsBlendLikeTheTilesTheyStandFor) {
             }
         EXPECT_EQ(differ, 0);
         EXPECT_GT(darkened, 16 * 16 * strips / 2);
+    }
+}
+
+// The notice's lines find their kept pictures through notes by line: frame after frame, a
+// line rewritten, lines added or taken away, the minimap hidden, each frame shows
+// what DrawColorText14 draws for the same lines, glyph by glyph too.
+TEST_F(HudScreen, ServerNoticeLinesFollowTheirTextFromFrameToFrame) {
+    AppFonts fonts;
+    ASSERT_TRUE(fonts.Create(false));
+    const FontsShown shown(&fonts);
+    struct Step {
+        const char* text;
+        uint8_t minimapShown;
+        bool isNew;
+    } steps[] = {{"one\ntwo lines", 1, true},  {"one\ntwo lines", 1, false}, {"one\nthree", 1, true},
+                 {"\x1b[1;31m红色\x1b[2;37;0m\nthree", 1, true},
+                 {"one\nthree", 0, false},  // no minimap picture here: the same right edge either way
+                 {"one", 0, true},            {"one\ntwo lines\nfour", 1, true}};
+    const auto reference = [&](WCanvas& canvas, const char* text) {
+        const int right = ServerNoticeRight(game_->hudState.minimapShown != 0, Hud().minimap.PictureWidth());
+        std::vector<std::string> lines(1);
+        for (const char* t = text; *t != 0; ++t) {
+            if (*t == '\n') lines.emplace_back();
+            else lines.back().push_back(*t);
+        }
+        int y = 20;
+        for (const std::string& line : lines) {
+            const int len = VisibleTextLength(line.c_str());
+            DrawColorText14(&canvas, *g_AppFonts, right - 7 * len, y, line.c_str(), 0xFFFFFF, 0, false);
+            if (const int tiles = (len + 1) / 2; tiles > 0) {
+                WBox band(16 * tiles, 16, game_->hud.work16x16.Pixels()[0]);
+                band.SetUserData(100);
+                canvas.SetPos(right - 16 * tiles, y)->Draw(&band, kDrawAlpha);
+            }
+            y += 16;
+        }
+    };
+    std::vector<std::vector<uint16_t>> pictures;
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.text);
+        std::strcpy(game_->hudState.serverNoticeText, st.text);
+        game_->hudState.minimapShown = st.minimapShown;
+        ExpectKeptLikeFresh([&] { return PicturePixels(992, 728, [&](WCanvas& c) { DrawServerNotice(*game_, &c, 0, 0); }); },
+                            [&] { return PicturePixels(992, 728, [&](WCanvas& c) { reference(c, st.text); }); },
+                            pictures, st.isNew);
     }
 }
 

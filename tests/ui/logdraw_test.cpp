@@ -12,6 +12,7 @@
 #include "support/tempdir.h"
 #include "ui/chatedit.h"
 #include "ui/chatlog.h"
+#include "ui/fontcache.h"
 #include "ui/linktag.h"
 #include "ui/logline.h"
 #include "ui/messagelog.h"
@@ -134,6 +135,71 @@ TEST(LogDrawTest, ChatLinesFromKeptPicturesMatchGlyphByGlyph) {
         EXPECT_TRUE(a == b);
         EXPECT_NE(std::count(b.begin(), b.end(), uint16_t{0x4208}), 800 * 600);  // the lines show
     }
+}
+
+// The box notes where each shown line found its kept pictures: a ring slot written again
+// by a new message, another colour or font, and the pictures dropped by other lines in
+// between must each show the new picture the next frame, as the glyphs drawn one by one do.
+TEST(LogDrawTest, ChatLinesNotedPicturesFollowTheirSlotsTextColourFontAndDrops) {
+    EmoteTable emotes;
+    {
+        ScopedCwd cwd(ZV_GAME_DIR);
+        emotes.Load();
+    }
+    WFont* font = LogFont();
+    ASSERT_NE(font, nullptr);
+    WCanvas stamped(800, 600), byGlyph(800, 600), scratch(800, 100);
+    ChatLogBox boxes[2] = {ChatLogBox(nullptr, 10, 300, 500, 200, &emotes), ChatLogBox(nullptr, 10, 300, 500, 200, &emotes)};
+    for (ChatLogBox& box : boxes) {
+        box.SetCapacity(4, 300);  // four slots: every new message writes over a shown one
+        box.SetTopLine(12);
+    }
+    std::vector<std::vector<uint16_t>> seen;
+    const auto frame = [&](const char* what, bool mustBeNew) {
+        SCOPED_TRACE(what);
+        for (int k = 0; k < 2; ++k) {
+            WCanvas& canvas = k == 0 ? stamped : byGlyph;
+            SetTextStamps(k == 0);
+            boxes[k].Draw(&canvas);
+            canvas.Clear(0x4208);
+            canvas.EndFrame();
+        }
+        SetTextStamps(true);
+        const std::vector<uint16_t> a(stamped.Pixels(), stamped.Pixels() + 800 * 600);
+        const std::vector<uint16_t> b(byGlyph.Pixels(), byGlyph.Pixels() + 800 * 600);
+        EXPECT_TRUE(a == b);
+        if (mustBeNew) EXPECT_TRUE(std::find(seen.begin(), seen.end(), a) == seen.end());
+        seen.push_back(a);
+    };
+    const auto add = [&](const char* text) {
+        for (ChatLogBox& box : boxes) box.AddMessage(text, 0);
+    };
+    add("first line");
+    add("second #03 line with an emote");
+    frame("two lines", true);
+    frame("again", false);
+    for (int n = 0; n < 6; ++n) {
+        const std::string text = "message " + std::to_string(n) + " 中文 #89 tail " + std::to_string(n * 7);
+        add(text.c_str());
+        frame(text.c_str(), true);
+    }
+    for (ChatLogBox& box : boxes) box.colour = 0x00FF00;
+    frame("another colour", true);
+    for (ChatLogBox& box : boxes) box.SetFont(PlainFontDesc(14, kFwNormal, false));
+    frame("another font", true);
+    for (ChatLogBox& box : boxes) box.SetFont(PlainFontDesc(12, kFwNormal, false));
+    frame("the font back", false);
+    // Other lines fill the kept pictures until the box's are dropped.
+    LogDrawStyle style;
+    style.dialect = &ChatLogColors();
+    for (int n = 0; n < 400; ++n) {
+        const std::string text = "filler " + std::to_string(n);
+        DrawLogLine(&scratch, font, &emotes, text.c_str(), text.size(), 0, 10, style);
+    }
+    scratch.EndFrame();
+    frame("after the drops", false);
+    add("the last line");
+    frame("the last line", true);
 }
 
 // Lines of emotes and text drawn straight, with pens the emotes carry off the column grid
