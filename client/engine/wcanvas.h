@@ -215,9 +215,10 @@ private:
     void PutCodesMaskedStores(int x, int y, int rows, const uint8_t* codes, size_t stride, const uint64_t* masks,
                               int n, const uint16_t* table, int tableSize);
     void BlendAt(int x, int y, uint16_t colour, int a256);
-    // The partly covered pixels of a state word under a translucent box (BlendRect): they
-    // take it behind what they gathered.
-    void BoxOverPartials(int row, int wd, uint64_t partial, uint16_t colour, int a256);
+    // The partly covered pixels of a state word under a translucent box (BlendRect, a run
+    // of BlendRunRows): they take it behind what they gathered. Out of line: few words
+    // have such pixels, and the loops that note the others keep their registers.
+    [[gnu::noinline]] void BoxOverPartials(int row, int wd, uint64_t partial, uint16_t colour, int a256);
     void AddAt(int x, int y, uint16_t colour, int a256);
     void PaintBlend(size_t i, uint16_t colour, int a256);
     void PaintAdd(size_t i, uint16_t colour, int a256);
