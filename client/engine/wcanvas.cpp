@@ -1292,8 +1292,8 @@ inline void WDrawTarget::PutColoursMaskedWith(int x, int y, int rows, const Cell
 }
 
 uint64_t WCanvas::SameNotePixels(size_t word) const {
-    const WordNotes& before = NotesBefore(word);
-    if (before.frame != noteFrame_ - 1) return 0;
+    const WordNotesPair& notes = notes_[word];
+    if (notes.firstBefore == kNoNote) return 0;
     struct Keyed {
         uint64_t bits;
         uint32_t key;
@@ -1302,7 +1302,7 @@ uint64_t WCanvas::SameNotePixels(size_t word) const {
     int count = 0;
     // Pixels under more than one note in either frame are left to be blended again.
     uint64_t seen = 0, twice = 0;
-    for (uint32_t i = before.first; i != kNoNote; i = before_.links[i]) {
+    for (uint32_t i = notes.firstBefore; i != kNoNote; i = before_.links[i]) {
         if (count == kNotesCompared) return 0;
         const BoxOver& b = before_.boxes[i];
         twice |= seen & b.bits;
@@ -1312,7 +1312,7 @@ uint64_t WCanvas::SameNotePixels(size_t word) const {
     uint64_t same = 0;
     seen = 0;
     int walked = 0;
-    for (uint32_t i = NotesNow(word).first; i != kNoNote; i = now_.links[i]) {
+    for (uint32_t i = notes.first; i != kNoNote; i = now_.links[i]) {
         if (++walked > kNotesCompared) return 0;
         const BoxOver& b = now_.boxes[i];
         twice |= seen & b.bits;
