@@ -645,10 +645,6 @@ void WDrawTarget::BlendRunRows(int x, int y, int rows, const BlendRun* runs, con
     // it is the same box on the same word), partly covered ones the colour behind theirs.
     // A sprite's runs mostly share one alpha: its scaled value is kept from the run before.
     int runAlpha = -1, a = 0;
-#ifdef __SSE2__
-    BoxLanes lanes;  // made when a partly covered pixel first needs them, for lanesKey
-    uint32_t lanesKey = UINT32_MAX;
-#endif
     for (int r = r0; r < r1; ++r) {
         const BlendRun* run = runs + start[r];
         const BlendRun* const last = runs + start[r + 1];
@@ -656,7 +652,7 @@ void WDrawTarget::BlendRunRows(int x, int y, int rows, const BlendRun* runs, con
         const int row = y + r;
         const size_t rowWord = static_cast<size_t>(row) * words_, rowBase = static_cast<size_t>(row) * width_;
         uint64_t* cov = cov_ + rowWord;
-        uint64_t* part = part_ + rowWord;
+        const uint64_t* part = part_ + rowWord;
         for (; run != last; ++run) {
             if (run->alpha != runAlpha) {
                 runAlpha = run->alpha;
@@ -681,29 +677,7 @@ void WDrawTarget::BlendRunRows(int x, int y, int rows, const BlendRun* runs, con
                     canvas_->NoteBox(static_cast<uint32_t>(rowWord + static_cast<size_t>(wd)),
                                      static_cast<uint32_t>(rowBase + static_cast<size_t>(wordStart)), fresh, colour,
                                      static_cast<uint16_t>(a));
-                if (partial == 0) continue;
-#ifdef __SSE2__
-                if (lanes_ && wordStart + 64 <= width_) {
-                    const uint32_t key = colour | static_cast<uint32_t>(a) << 16;
-                    if (key != lanesKey) {
-                        lanes = MakeBoxLanes(colour, a);
-                        lanesKey = key;
-                    }
-                    Accum* acc = AccumAt(rowBase + static_cast<size_t>(wordStart));
-                    uint64_t closed = 0;
-                    for (int q = lo >> 3; q <= (hi - 1) >> 3; ++q) {
-                        const unsigned byte = static_cast<unsigned>(partial >> (8 * q)) & 0xFF;
-                        if (byte == 0) continue;
-                        closed |= static_cast<uint64_t>(BoxGroup(lanes, acc + 8 * q,
-                                                                 pixels_ + rowBase + wordStart + 8 * q, byte, byte))
-                                  << (8 * q);
-                    }
-                    part[wd] &= ~closed;
-                    cov[wd] |= closed;
-                    continue;
-                }
-#endif
-                for (uint64_t b = partial; b != 0; b &= b - 1) BlendAt(wordStart + __builtin_ctzll(b), row, colour, a);
+                if (partial != 0) BoxOverPartials(row, wd, partial, colour, a);
             }
         }
     }
@@ -1318,8 +1292,8 @@ inline void WDrawTarget::PutColoursMaskedWith(int x, int y, int rows, const Cell
 }
 
 uint64_t WCanvas::SameNotePixels(size_t word) const {
-    const WordNotes& before = NotesBefore(word);
-    if (before.frame != noteFrame_ - 1) return 0;
+    const WordNotesPair& notes = notes_[word];
+    if (notes.firstBefore == kNoNote) return 0;
     struct Keyed {
         uint64_t bits;
         uint32_t key;
@@ -1328,7 +1302,7 @@ uint64_t WCanvas::SameNotePixels(size_t word) const {
     int count = 0;
     // Pixels under more than one note in either frame are left to be blended again.
     uint64_t seen = 0, twice = 0;
-    for (uint32_t i = before.first; i != kNoNote; i = before_.links[i]) {
+    for (uint32_t i = notes.firstBefore; i != kNoNote; i = before_.links[i]) {
         if (count == kNotesCompared) return 0;
         const BoxOver& b = before_.boxes[i];
         twice |= seen & b.bits;
@@ -1338,7 +1312,7 @@ uint64_t WCanvas::SameNotePixels(size_t word) const {
     uint64_t same = 0;
     seen = 0;
     int walked = 0;
-    for (uint32_t i = NotesNow(word).first; i != kNoNote; i = now_.links[i]) {
+    for (uint32_t i = notes.first; i != kNoNote; i = now_.links[i]) {
         if (++walked > kNotesCompared) return 0;
         const BoxOver& b = now_.boxes[i];
         twice |= seen & b.bits;

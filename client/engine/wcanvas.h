@@ -215,9 +215,10 @@ private:
     void PutCodesMaskedStores(int x, int y, int rows, const uint8_t* codes, size_t stride, const uint64_t* masks,
                               int n, const uint16_t* table, int tableSize);
     void BlendAt(int x, int y, uint16_t colour, int a256);
-    // The partly covered pixels of a state word under a translucent box (BlendRect): they
-    // take it behind what they gathered.
-    void BoxOverPartials(int row, int wd, uint64_t partial, uint16_t colour, int a256);
+    // The partly covered pixels of a state word under a translucent box (BlendRect, a run
+    // of BlendRunRows): they take it behind what they gathered. Out of line: few words
+    // have such pixels, and the loops that note the others keep their registers.
+    [[gnu::noinline]] void BoxOverPartials(int row, int wd, uint64_t partial, uint16_t colour, int a256);
     void AddAt(int x, int y, uint16_t colour, int a256);
     void PaintBlend(size_t i, uint16_t colour, int a256);
     void PaintAdd(size_t i, uint16_t colour, int a256);
@@ -674,25 +675,25 @@ private:
     // Each word tells whether its notes are the frame before's as they are pushed: its
     // k-th note is compared with the k-th of the frame before, found by following the
     // forward links of that frame from the note matched last (cursor). The bits of the
-    // note matched last may still grow (JoinLastBoxNote): diff holds them xor those of
-    // its match, and a mismatch found is kept as cursor kDiffers.
-    struct WordNotes {
+    // note matched last may still grow (JoinLastBoxNote): same tells whether they are
+    // those of its match, and a mismatch found is kept as cursor kDiffers. A word's record
+    // pairs this frame's notes with the first of the frame before (firstBefore, for
+    // SameNotePixels) in half a cache line: the word's first note of a frame takes the
+    // record over from the frame before.
+    struct alignas(32) WordNotesPair {
         uint64_t all;
-        uint64_t diff;
-        uint32_t first, last;  // in boxesOver_ (the frame before's: in boxesBefore_)
+        uint32_t first, last;  // in now_
         uint32_t frame;
-        uint32_t cursor;  // the frame before's note the next one must match (kNoNote: none left)
+        uint32_t cursor;       // the frame before's note the next one must match (kNoNote: none left)
+        uint32_t firstBefore;  // the word's first note of the frame before (kNoNote: none)
+        uint32_t same;         // the note matched last has the bits of its match
     };
+    static_assert(sizeof(WordNotesPair) == 32);
     static constexpr uint32_t kDiffers = UINT32_MAX - 1;
-    // A word's notes of this frame and of the frame before share a cache line, by the
-    // frame's parity: a note pushed reads both.
-    struct alignas(64) WordNotesPair {
-        WordNotes side[2];
-    };
     std::vector<WordNotesPair> notes_;
-    WordNotes& NotesNow(size_t word) { return notes_[word].side[noteFrame_ & 1]; }
-    const WordNotes& NotesNow(size_t word) const { return notes_[word].side[noteFrame_ & 1]; }
-    const WordNotes& NotesBefore(size_t word) const { return notes_[word].side[~noteFrame_ & 1]; }
+    // The bits of the note matched last xor those of its match (for JoinLastBoxNote, which
+    // only ever grows the note chained last).
+    uint64_t lastDiff_ = 0;
     // The word's note drawn after each note (kNoNote: none) is the note block's links: kept
     // apart from the notes, as a note pushed writes the link of its word's note before it,
     // mostly drawn long before, and four bytes a note keep that write in the cache.
@@ -738,56 +739,59 @@ private:
         const BoxOver* before = before_.boxes.get();
         const uint32_t* beforeLinks = before_.links.get();
         const uint32_t beforeCount = before_.count;
-        WordNotesPair* pairs = notes_.data();
+        WordNotesPair* records = notes_.data();
         if (at + kStreamAhead < beforeCount) {
             __builtin_prefetch(&before[at + kStreamAhead]);
             __builtin_prefetch(&beforeLinks[at + kStreamAhead]);
         }
-        if (at + kNotesAhead < beforeCount) __builtin_prefetch(&pairs[before[at + kNotesAhead].word], 1);
+        if (at + kNotesAhead < beforeCount) __builtin_prefetch(&records[before[at + kNotesAhead].word], 1);
         const uint32_t frame = noteFrame_;
-        WordNotes& n = pairs[word].side[frame & 1];
+        WordNotesPair& n = records[word];
         uint32_t* links = now_.links.get();
         links[at] = kNoNote;
         uint32_t cursor;
         if (n.frame != frame) {
-            const WordNotes& was = pairs[word].side[~frame & 1];
-            cursor = was.frame == frame - 1 ? was.first : kDiffers;
+            const uint32_t firstBefore = n.frame == frame - 1 ? n.first : kNoNote;
+            cursor = firstBefore == kNoNote ? kDiffers : firstBefore;
             // The same word a row below mostly comes soon after (the rows of a sprite or box).
-            if (word + words_ < notes_.size()) __builtin_prefetch(&pairs[word + words_], 1);
+            if (word + words_ < notes_.size()) __builtin_prefetch(&records[word + words_], 1);
             n.all = bits;
             n.first = at;
             n.frame = frame;
+            n.firstBefore = firstBefore;
             boxKept_[word] = 0;
             notedWords_[word >> 6] |= 1ull << (word & 63);
         } else {
-            cursor = n.diff == 0 ? n.cursor : kDiffers;
+            cursor = n.same != 0 ? n.cursor : kDiffers;
             links[n.last] = at;
             n.all |= bits;
         }
         n.last = at;
         if (cursor < kDiffers && before[cursor].key == key) {
-            n.diff = before[cursor].bits ^ bits;
+            lastDiff_ = before[cursor].bits ^ bits;
+            n.same = lastDiff_ == 0;
             n.cursor = beforeLinks[cursor];
             return;
         }
         n.cursor = kDiffers;
-        n.diff = 0;
+        n.same = 0;
     }
     // The last note (at) took more pixels of its word.
     void JoinLastBoxNote(uint32_t word, uint32_t at, uint64_t bits) {
         if (notes_.empty()) return;
-        WordNotes& n = NotesNow(word);
+        WordNotesPair& n = notes_[word];
         if (n.frame == noteFrame_ && n.last == at) {
             n.all |= bits;
-            n.diff ^= bits;
+            lastDiff_ ^= bits;
+            n.same = lastDiff_ == 0;
         }
     }
     // The pixels of the word's notes in this frame (all) and, when they are the notes of
     // the frame before box for box, the same pixels as the result; 0 otherwise.
     uint64_t SameNotesBits(size_t word, uint64_t* all) const {
-        const WordNotes& now = NotesNow(word);
+        const WordNotesPair& now = notes_[word];
         *all = now.all;
-        return now.cursor == kNoNote && now.diff == 0 ? now.all : 0;
+        return now.cursor == kNoNote && now.same != 0 ? now.all : 0;
     }
     // Of a word whose notes are not the frame before's box for box (a shadow moved, a box
     // came or went): the pixels under one note in both frames, of the same colour and
