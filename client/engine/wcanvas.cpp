@@ -215,13 +215,6 @@ bool CanvasHasMaskedStores() {
 void SetSpanMaskedStores(bool on) { g_spanMaskedStores.store(on, std::memory_order_relaxed); }
 bool SpanMaskedStoresOn() { return g_spanMaskedStores.load(std::memory_order_relaxed) && CanvasHasMaskedStores(); }
 
-namespace {
-std::atomic<bool> g_blitChangedWords{true};
-}  // namespace
-
-void SetBlitChangedWords(bool on) { g_blitChangedWords.store(on, std::memory_order_relaxed); }
-bool BlitChangedWordsOn() { return g_blitChangedWords.load(std::memory_order_relaxed); }
-
 // ---- WDrawTarget ----
 
 WDrawTarget::Accum* WDrawTarget::AccumAt(size_t i) { return canvas_->AccumBuffer() + i; }
@@ -1379,13 +1372,10 @@ void WDrawTarget::PutColoursOver(int x, int y, const uint16_t* colours, int n, u
         // Most of the ground's words have no notes, nothing partly covered and nothing to
         // write (every open pixel shows it): their open pixels stay shown, none boxed.
         const uint64_t covered = cov[w];
-        // What the frame drew before the ground may have changed the word.
-        const uint64_t reached = covered | part[w];
         if (!wordNoted && ((part[w] | ~shown[w]) & m & ~covered) == 0) {
             shown[w] = (shown[w] & ~m) | (m & ~covered);
             cov[w] = covered | m;
             if (notes && (boxedRow[w] & m) != 0) boxedRow[w] &= ~m;
-            if (reached != 0) c.MarkChanged(word);
             continue;
         }
         const uint64_t open = m & ~covered;
@@ -1393,8 +1383,6 @@ void WDrawTarget::PutColoursOver(int x, int y, const uint16_t* colours, int n, u
         // Untouched pixels that still hold this span's colour stay; the others are written.
         uint64_t write = fresh & ~shown[w];
         shown[w] = (shown[w] & ~m) | fresh;
-        // Pixels the word's notes blend again at the frame's end.
-        uint64_t blended = 0;
         if (notes) {
             // Under box notes that are last frame's: pixels that hold this span's colour
             // blended with them stay as they are, and the notes leave them.
@@ -1406,7 +1394,6 @@ void WDrawTarget::PutColoursOver(int x, int y, const uint16_t* colours, int n, u
                 const uint64_t keep = fresh & same & boxed;
                 c.boxKept_[word] |= keep;
                 write &= ~keep;
-                blended = noted & ~keep;
                 boxed = (boxed & ~m) | (fresh & noted);
                 // Blended with the notes at the frame's end, they no longer show the ground
                 // as it is (the notes of a frame come before its ground).
@@ -1415,7 +1402,6 @@ void WDrawTarget::PutColoursOver(int x, int y, const uint16_t* colours, int n, u
                 boxed &= ~m;
             }
         }
-        if ((reached | write | blended) != 0) c.MarkChanged(word);
         if (open == 0) continue;
         cov[w] |= m;
         const int k0 = wordStart - x;  // span index of the word's bit 0
@@ -1565,9 +1551,7 @@ WCanvas::WCanvas(int width, int height)
       pixels_(static_cast<size_t>(width_) * height_, 0),
       words_((width_ + 63) / 64),
       cov_(static_cast<size_t>(words_) * height_, 0),
-      part_(static_cast<size_t>(words_) * height_, 0) {
-    changedWords_.assign(cov_.size() / 64 + 1, 0);
-}
+      part_(static_cast<size_t>(words_) * height_, 0) {}
 
 WCanvas::~WCanvas() = default;
 
@@ -1577,7 +1561,7 @@ size_t WCanvas::Bytes() const {
     const size_t accum = accum_ ? static_cast<size_t>(width_) * height_ * sizeof(WDrawTarget::Accum) : 0;
     return pixels_.capacity() * sizeof(uint16_t) +
            (cov_.capacity() + part_.capacity() + backdropShown_.capacity() + backdropBoxed_.capacity() +
-            boxKept_.capacity() + notedWords_.capacity() + changedWords_.capacity()) * sizeof(uint64_t) +
+            boxKept_.capacity() + notedWords_.capacity()) * sizeof(uint64_t) +
            notes_.capacity() * sizeof(WordNotesPair) + accum +
            (static_cast<size_t>(now_.capacity) + before_.capacity) * (sizeof(BoxOver) + sizeof(uint32_t));
 }
@@ -1608,52 +1592,14 @@ void WCanvas::BeginFrameLocked() {
     if (frameOpen_) return;
     frameSerial_ = g_canvasFrameSerial.fetch_add(1, std::memory_order_relaxed) + 1;
     backdropDraws_ = 0;
-    backdropArea_ = BackdropArea{};
     // The partly covered bits are all clear here: EndFrameLocked and Clear leave them so.
     std::memset(cov_.data(), 0, cov_.size() * sizeof(uint64_t));
     partialCount_ = 0;
     frameOpen_ = true;
 }
 
-// Of the words the frame's ground covered, the ground marked those it changed or that the
-// frame drew in before it; what is drawn behind the ground changes none of its pixels. The
-// other words are marked when the frame reached them: covered, partly covered or noted.
-void WCanvas::MarkFrameChangesLocked() {
-    BackdropArea a = backdropDraws_ == 1 ? backdropArea_ : BackdropArea{};
-    if (a.x0 >= a.x1 || a.y0 >= a.y1) a = BackdropArea{};
-    const bool area = a.x1 > a.x0;
-    const int aw0 = area ? a.x0 >> 6 : 0, aw1 = area ? (a.x1 - 1) >> 6 : -1;
-    const uint64_t head = ~0ull << (a.x0 & 63), tail = ~0ull >> (63 - ((a.x1 - 1) & 63));
-    const bool noted = !notes_.empty();
-    const uint64_t* cov = cov_.data();
-    const uint64_t* part = part_.data();
-    for (int y = 0; y < height_; ++y) {
-        const size_t rowWord = static_cast<size_t>(y) * words_;
-        const bool inArea = y >= a.y0 && y < a.y1;
-        for (int w = 0; w < words_; ++w) {
-            const size_t word = rowWord + static_cast<size_t>(w);
-            uint64_t reached = cov[word] | part[word];
-            if (inArea && w >= aw0 && w <= aw1) {
-                reached &= ~((w == aw0 ? head : ~0ull) & (w == aw1 ? tail : ~0ull));
-            } else if (noted && WordNoted(word)) {
-                reached = 1;
-            }
-            if (reached != 0) MarkChanged(word);
-        }
-    }
-    // Notes the ground did not see: all of them without the words' note records, else
-    // those pushed after it (and the one before, which may have grown since).
-    uint32_t from = now_.count;
-    if (!noted)
-        from = 0;
-    else if (area)
-        from = a.notesBefore > 0 ? a.notesBefore - 1 : 0;
-    for (uint32_t i = from; i < now_.count; ++i) MarkChanged(now_.boxes[i].word);
-}
-
 void WCanvas::EndFrameLocked() {
     if (!frameOpen_) return;
-    MarkFrameChangesLocked();
     if (partialCount_ > 0) {
         // What is still let through shows the previous picture. Few words have such
         // pixels: the others are only read, so their cache lines are not written back.
@@ -1884,12 +1830,6 @@ void WCanvas::DrawFunc(WDrawTarget& target, int x, int y, int style) const {
         onto->backdrop_ = now;
         ++onto->backdropDraws_;
         shown = onto->backdropShown_.data();
-        // A second ground in the frame covers nothing new: the frame's end marks its words.
-        onto->backdropArea_ = BackdropArea{};
-        if (onto->backdropDraws_ == 1)
-            onto->backdropArea_ = {std::max(x, target.ClipX0()), std::max(y, target.ClipY0()),
-                                   std::min(x + width_, target.ClipX1()), std::min(y + height_, target.ClipY1()),
-                                   onto->now_.count};
     }
     for (int row = 0; row < height_; ++row) {
         int ty = y + row;
@@ -2254,31 +2194,6 @@ void CopyChangedSpan(uint16_t* to, const uint16_t* from, int count, int* first, 
     *end = found.first < 0 ? 0 : found.end;
 }
 
-void WCanvas::CopyChangedWords(size_t rowWord, int sx0, uint16_t* dst, const uint16_t* src, int w,
-                                uint32_t* mirror, int* first, int* end) const {
-    // Runs of marked words: view columns c0..c1 of each compared as a row of its own.
-    int found0 = w, found1 = 0;
-    const int w0 = sx0 >> 6, w1 = (sx0 + w - 1) >> 6;
-    for (int k = w0; k <= w1;) {
-        if (!WordChanged(rowWord + static_cast<size_t>(k))) {
-            ++k;
-            continue;
-        }
-        int e = k + 1;
-        while (e <= w1 && WordChanged(rowWord + static_cast<size_t>(e))) ++e;
-        const int c0 = std::max(k << 6, sx0) - sx0, c1 = std::min(e << 6, sx0 + w) - sx0;
-        int f = 0, g = 0;
-        CopyChangedRow(dst + c0, src + c0, c1 - c0, mirror != nullptr ? mirror + c0 : nullptr, &f, &g);
-        if (f != g) {
-            found0 = std::min(found0, c0 + f);
-            found1 = c0 + g;
-        }
-        k = e;
-    }
-    *first = found1 > 0 ? found0 : 0;
-    *end = found1;
-}
-
 void WCanvas::Blit2DC(WDC* dc, int x, int y) {
     if (dc == nullptr) return;
     int w = dc->Width() - x, h = dc->Height() - y;
@@ -2298,9 +2213,6 @@ void WCanvas::Blit2DC(WDC* dc, int x, int y) {
             row0 = std::clamp(touchedY0_ - sy0, 0, h);
             row1 = std::clamp(touchedY1_ - sy0, row0, h);
         }
-        // The same view inside the canvas: of its rows only the words marked since.
-        const bool wordsOnly =
-            sameView && BlitChangedWordsOn() && sx0 >= 0 && sy0 >= 0 && sx0 + w <= width_ && sy0 + h <= height_;
         lastDcSerial_ = dc->Serial();
         lastBlitX_ = x;
         lastBlitY_ = y;
@@ -2355,15 +2267,10 @@ void WCanvas::Blit2DC(WDC* dc, int x, int y) {
                     : reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(mirror) +
                                                   static_cast<size_t>(y + row) * mirrorPitch) + x;
             int first = 0, end = 0;
-            if (wordsOnly) {
-                CopyChangedWords(static_cast<size_t>(sy) * words_, sx0, dst, src, w, mirrorRow, &first, &end);
-            } else {
-                CopyChangedRow(dst, src, w, mirrorRow, &first, &end);
-            }
+            CopyChangedRow(dst, src, w, mirrorRow, &first, &end);
             dc->SetChangedColumns(y + row, x + first, x + end);
         }
         dc->SetMirrored(mirror);
-        std::fill(changedWords_.begin(), changedWords_.end(), uint64_t{0});
     }
     dc->Present();
 }

@@ -23,11 +23,6 @@ bool SpanSimdOn();
 // The pictures are the same either way.
 void SetSpanMaskedStores(bool on);
 bool SpanMaskedStoresOn();  // on and there
-// A canvas presented again into the same context compares only the state words its
-// frames since may have changed (on by default); off, every row drawn since. The
-// context's pixels are the same either way.
-void SetBlitChangedWords(bool on);
-bool BlitChangedWordsOn();
 
 // Where drawables put their pixels. A target is handed to WObject::DrawFunc by a canvas
 // or a bitmap and clips every span to the clip rectangle.
@@ -804,23 +799,6 @@ private:
     // blit went: a blit of the same view to the same context, which nothing else wrote
     // into meanwhile (its RowsNamed as the blit left it), copies only those rows.
     int touchedY0_ = 0, touchedY1_ = 0;
-    // A bit per state word whose pixels may differ from what the last Blit2DC left: the
-    // words the frames ended since then reached. The open frame's ground (its one
-    // backdrop) marks the words of its rows it changed as it goes (area: the pixels it
-    // covered); the frame's end marks the others.
-    std::vector<uint64_t> changedWords_;
-    struct BackdropArea {
-        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        uint32_t notesBefore = 0;  // the frame's box notes pushed before it
-    };
-    BackdropArea backdropArea_;
-    void MarkChanged(size_t word) { changedWords_[word >> 6] |= 1ull << (word & 63); }
-    bool WordChanged(size_t word) const { return (changedWords_[word >> 6] >> (word & 63)) & 1; }
-    void MarkFrameChangesLocked();
-    // A view row's copy into the context (as CopyChangedRow) of only its marked words:
-    // rowWord is the canvas row's first state word, sx0 the view's first column.
-    void CopyChangedWords(size_t rowWord, int sx0, uint16_t* dst, const uint16_t* src, int w, uint32_t* mirror,
-                          int* first, int* end) const;
     std::vector<uint16_t> blitRow_;  // a view row that reaches past the canvas's edge
     uint64_t lastDcSerial_ = 0, lastDcRows_ = 0;
     int lastBlitX_ = 0, lastBlitY_ = 0, lastSourceX_ = 0, lastSourceY_ = 0;
