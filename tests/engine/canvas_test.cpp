@@ -744,6 +744,108 @@ TEST(Canvas, PresentOfRandomFramesShowsEveryChange) {
     });
 }
 
+// Random frames of the game's shape over a ground whose way of being drawn stays for a
+// few frames (persons walking, translucent boxes in front of the ground and behind it
+// across the edges of its clip, a picture drawn translucent, the ground under the view's
+// clip or a narrower one, moved, drawn twice or not at all, Clear under a narrowed clip,
+// the canvas read between two draws of a frame, the view moved, either context): after
+// every present the context and its 32-bit copy hold the view and the columns named are
+// those that changed, in each way of stepping.
+TEST(Canvas, PresentOverAGroundUnderAClipShowsEveryChange) {
+    ForEachSpanMode([&](int mode) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        std::mt19937 rng(31 + static_cast<unsigned>(mode));
+        const auto chance = [&](int percent) { return static_cast<int>(rng() % 100) < percent; };
+        const auto any = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+        constexpr int kW = PresentScene::kW, kH = PresentScene::kH;
+        PresentScene s;
+        WCanvas picture(50, 30);
+        DrawBox(picture, 10, 5, 20, 10, kRed);
+        DrawBox(picture, 0, 0, 50, 30, kGreen);
+        picture.EndFrame();
+        struct Walker {
+            int x, y;
+            uint16_t colour;
+        };
+        std::vector<Walker> walkers;
+        for (int k = 0; k < 5; ++k) walkers.push_back({40 + 60 * k, 25 + 15 * k, static_cast<uint16_t>(rng())});
+        // The ground's way of being drawn stays for a few frames (its pixels then stay
+        // known): under the view's clip (as the game), a narrower clip, whole, moved,
+        // twice; now and then a frame leaves it out.
+        int groundMode = 0, moveX = 0, moveY = 0;
+        int clipX0 = 0, clipX1 = kW, clipY0 = 0, clipY1 = kH;
+        // A box across the left or right edge of the ground's clip.
+        const auto acrossEdge = [&] { return (chance(50) ? clipX0 : clipX1) - 10 + any(8); };
+        for (int frame = 0; frame < 160; ++frame) {
+            SCOPED_TRACE("frame " + std::to_string(frame));
+            const auto draw = [&] {
+                for (Walker& p : walkers) {
+                    if (chance(50)) {
+                        p.x = std::clamp(p.x + any(7) - 3, 0, kW - 20);
+                        p.y = std::clamp(p.y + any(5) - 2, 0, kH - 40);
+                    }
+                    DrawBox(s.back, p.x, p.y, 20, 40, p.colour);
+                    if (chance(70)) DrawBox(s.back, p.x - 2, p.y + 36, 24, 6, 0, kDrawAlpha, 100);  // a shadow
+                }
+                if (chance(60)) DrawBox(s.back, 90, 40 + any(2), 100, 30, kWhite, kDrawAlpha, 64);
+                if (chance(15)) {
+                    picture.SetUserData(static_cast<uint32_t>(60 + any(120)));
+                    s.back.SetPos(any(kW), any(kH))->Draw(&picture, kDrawAlpha);
+                }
+                if (chance(8)) (void)s.back.GetPixel(any(kW), any(kH));  // read: the frame ends
+                if (chance(5)) {
+                    s.back.SetClip(any(kW), any(kH), 70, 40);
+                    s.back.Clear(static_cast<uint16_t>(rng()));
+                    s.back.ResetClip();
+                }
+                if (chance(4)) s.Paint(static_cast<uint16_t>(rng()));
+                if (chance(10)) {
+                    groundMode = any(5);
+                    clipX0 = s.back.GetViewX();
+                    clipX1 = clipX0 + PresentScene::kDcW;
+                    clipY0 = s.back.GetViewY();
+                    clipY1 = clipY0 + PresentScene::kDcH;
+                    if (groundMode == 1) {
+                        clipX0 += any(100);
+                        clipX1 = clipX0 + 100 + any(100);
+                        clipY0 += any(20);
+                        clipY1 = clipY0 + 40 + any(40);
+                    }
+                    if (groundMode == 2) clipX0 = clipY0 = 0, clipX1 = kW, clipY1 = kH;
+                    moveX = any(81) - 40;
+                    moveY = any(41) - 20;
+                }
+                if (!chance(4)) {
+                    s.back.SetClip(clipX0, clipY0, clipX1 - clipX0, clipY1 - clipY0);
+                    s.back.SetPos(groundMode == 3 ? moveX : 0, groundMode == 3 ? moveY : 0)->Draw(&s.ground, 0);
+                    if (groundMode == 4) s.Ground();
+                    s.back.ResetClip();
+                }
+                // Behind the ground: where its clip or place leaves pixels open.
+                for (int k = 0; k < 3; ++k) {
+                    const int x = chance(70) ? acrossEdge() : any(kW), y = s.back.GetViewY() + any(PresentScene::kDcH);
+                    if (chance(20)) DrawBox(s.back, x, y, 20, 10, kBlue);
+                    if (chance(20)) DrawBox(s.back, x, y, 20, 10, kRed, kDrawAlpha, 90);
+                    if (chance(10)) DrawBox(s.back, x, y, 20, 10, kGreen, kDrawAdditive, 60);
+                }
+                if (chance(5)) s.back.Clear(static_cast<uint16_t>(rng()));
+            };
+            draw();
+            if (chance(6)) {
+                s.back.EndFrame();
+                draw();
+            }
+            if (chance(4)) s.back.MoveTo(PresentScene::kViewX + any(3) * 32, PresentScene::kViewY + any(2));
+            MirroredDC& to = chance(8) ? s.other : s.dc;
+            for (int times = chance(5) ? 2 : 1; times > 0; --times) {
+                const std::vector<uint16_t> before(to.Pixels(), to.Pixels() + PresentScene::kDcW * PresentScene::kDcH);
+                s.Present(to);
+                ASSERT_EQ(s.Fault(to, before), "");
+            }
+        }
+    });
+}
+
 TEST(Canvas, ChangeTrackingWordsAreKept) {
     WCanvas c(992, 728);
     c.Reset(30);
