@@ -52,6 +52,8 @@ class HudPanels {
 public:
     static constexpr int kPartyRows = 12;
     static constexpr int kPartyRowTop = -9;  // a row's highest picture (the occupation) from its y
+    // Where the server notice's first lines found their kept pictures (DrawServerNotice).
+    TextStampMemo noticeLines[8];
 
     // The frame pictures of the panels ("menu/main/*.tcb"); missing ones draw nothing.
     void Load();

@@ -370,13 +370,6 @@ void DrawMinimap(WinGame& g, WCanvas* canvas, int ox, int oy) {
     canvas->SetPos(ox + 807 - circleW, oy + 14)->Draw(&round, kDrawAlpha);
 }
 
-namespace {
-
-// Where the notice's first lines found their kept pictures (drawing runs on one thread).
-TextStampMemo g_noticeMemos[8];
-
-}  // namespace
-
 void DrawServerNotice(WinGame& g, WCanvas* canvas, int ox, int oy) {
     if (canvas == nullptr || g_AppFonts == nullptr || g.hudState.serverNoticeText[0] == 0) return;
     const int w = g.hudButtons ? g.hudButtons->minimap.PictureWidth() : 0;
@@ -394,7 +387,7 @@ void DrawServerNotice(WinGame& g, WCanvas* canvas, int ox, int oy) {
         const int len = VisibleTextLength(text);
         // The same picture as DrawColorText14's without wrapping, found through the line's memo.
         DrawColorLine14(canvas, *g_AppFonts, ox + right - 7 * len, oy + y, text, 0xFFFFFF,
-                        k < std::size(g_noticeMemos) ? &g_noticeMemos[k] : nullptr);
+                        k < std::size(g.panels.noticeLines) ? &g.panels.noticeLines[k] : nullptr);
         ++k;
         // The dark strip behind the line: 16-pixel tiles of one colour, leftward from the
         // right edge, drawn as one translucent band.

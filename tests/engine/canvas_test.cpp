@@ -657,6 +657,24 @@ struct PresentScene {
         back.CopyRect(back.GetViewX(), back.GetViewY(), kDcW, kDcH, view.data(), kDcW);
         return view;
     }
+    // Draws a frame (again after ending it, redrawPercent of the time), moves the view now
+    // and then and presents once or twice into either context: the first fault, or empty.
+    template <typename Chance, typename Any, typename Draw>
+    std::string PresentFrame(const Chance& chance, const Any& any, int redrawPercent, const Draw& draw) {
+        draw();
+        if (chance(redrawPercent)) {
+            back.EndFrame();
+            draw();
+        }
+        if (chance(4)) back.MoveTo(kViewX + any(3) * 32, kViewY + any(2));
+        MirroredDC& to = chance(8) ? other : dc;
+        for (int times = chance(5) ? 2 : 1; times > 0; --times) {
+            const std::vector<uint16_t> before(to.Pixels(), to.Pixels() + kDcW * kDcH);
+            Present(to);
+            if (std::string fault = Fault(to, before); !fault.empty()) return fault;
+        }
+        return "";
+    }
     // The first fault of a present into `to` that held `before`: a pixel of the context
     // or its 32-bit copy that is not the view's, or a row whose columns named are not
     // those that changed; empty when none.
@@ -728,18 +746,7 @@ TEST(Canvas, PresentOfRandomFramesShowsEveryChange) {
                 if (!chance(5)) s.Ground();
                 if (chance(10)) DrawBox(s.back, any(PresentScene::kW), any(PresentScene::kH), 20, 20, kRed);  // behind
             };
-            draw();
-            if (chance(8)) {
-                s.back.EndFrame();
-                draw();
-            }
-            if (chance(4)) s.back.MoveTo(PresentScene::kViewX + any(3) * 32, PresentScene::kViewY + any(2));
-            MirroredDC& to = chance(8) ? s.other : s.dc;
-            for (int times = chance(5) ? 2 : 1; times > 0; --times) {
-                const std::vector<uint16_t> before(to.Pixels(), to.Pixels() + PresentScene::kDcW * PresentScene::kDcH);
-                s.Present(to);
-                ASSERT_EQ(s.Fault(to, before), "");
-            }
+            ASSERT_EQ(s.PresentFrame(chance, any, 8, draw), "");
         }
     });
 }
@@ -830,18 +837,7 @@ TEST(Canvas, PresentOverAGroundUnderAClipShowsEveryChange) {
                 }
                 if (chance(5)) s.back.Clear(static_cast<uint16_t>(rng()));
             };
-            draw();
-            if (chance(6)) {
-                s.back.EndFrame();
-                draw();
-            }
-            if (chance(4)) s.back.MoveTo(PresentScene::kViewX + any(3) * 32, PresentScene::kViewY + any(2));
-            MirroredDC& to = chance(8) ? s.other : s.dc;
-            for (int times = chance(5) ? 2 : 1; times > 0; --times) {
-                const std::vector<uint16_t> before(to.Pixels(), to.Pixels() + PresentScene::kDcW * PresentScene::kDcH);
-                s.Present(to);
-                ASSERT_EQ(s.Fault(to, before), "");
-            }
+            ASSERT_EQ(s.PresentFrame(chance, any, 6, draw), "");
         }
     });
 }
