@@ -16,14 +16,10 @@ struct MapMate {
 // The hero's summoned pets on the hero's map (a following pet goes where the hero goes),
 // at the cells of their figures in view; a pet out of view has no cell to show.
 std::vector<MapMate> OwnPetsOnMap(const HeroData& hero);
-// The same, each given to f in turn (the minimap gathers them every frame without a list).
-void ForOwnPetsOnMap(const HeroData& hero, void (*f)(void*, const MapMate&), void* user);
 
 // The party members with a known position, the own player left out. With onMapOnly a
 // member counts only where its roster entry names the shown map.
 std::vector<MapMate> PartyOnMap(const TeamRoster& roster, int32_t ownPlayer, int shownMap, bool onMapOnly);
-void ForPartyOnMap(const TeamRoster& roster, int32_t ownPlayer, int shownMap, bool onMapOnly,
-                   void (*f)(void*, const MapMate&), void* user);
 
 // The first of those members within three cells of a cell, or null.
 const MapMate* MateNear(const std::vector<MapMate>& mates, int x, int y);

@@ -323,13 +323,9 @@ void GatherMinimapMarks(const HeroData* hero, const GameMap* map, const TeamRost
         }
         for (const PositionMarker& m : h.markers12)
             if (m.x > 0 || m.y > 0) marks.markers.push_back({m.x, m.y});
-        ForOwnPetsOnMap(h, [](void* list, const MapMate& pet) {
-            static_cast<std::vector<MinimapPoint>*>(list)->push_back({pet.x, pet.y});
-        }, &marks.pets);
+        for (const MapMate& pet : OwnPetsOnMap(h)) marks.pets.push_back({pet.x, pet.y});
     }
-    ForPartyOnMap(roster, ownPlayer, mapNumber, true, [](void* list, const MapMate& mate) {
-        static_cast<std::vector<MinimapPoint>*>(list)->push_back({mate.x, mate.y});
-    }, &marks.party);
+    for (const MapMate& mate : PartyOnMap(roster, ownPlayer, mapNumber, true)) marks.party.push_back({mate.x, mate.y});
 }
 
 void DrawMinimap(WinGame& g, WCanvas* canvas, int ox, int oy) {
