@@ -21,7 +21,10 @@ nothing moving in view.
 
 The client's frame time lines (ZV_PRINT_FRAME_TIME, a stretch of 5 s each) are printed too;
 the game screen's median processor time a frame is the median of the medians of the
-stretches that ended within the measured time.
+stretches that ended within the measured time. From the same lines, a frame's processor time
+is split into the frame's work and the main thread's time between frames (the pacing
+sleep and its wake, the input): on a virtual machine a wake from sleep is charged to the
+thread too.
 
 The goal, for the town with --xvfb on a quiet machine: at most 5 % of a core and a median
 of at most 1.7 ms of processor time a frame (measured before: 9.0 % and 2.9 ms). --check
@@ -45,6 +48,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import soak  # noqa: E402  (the game folder and the login input)
 
 STRETCH_SECONDS = 5
+STRETCH_CPU = re.compile(r"frame time: [\d.]+ s, (\d+) frames, mean [\d.]+ ms \(cpu ([\d.]+) ms\)")
+BETWEEN_CPU = re.compile(r"between frames cpu ([\d.]+) ms a frame")
 SELECTION_INPUT = soak.LOGIN_INPUT.split(";3:click 310,200")[0]
 
 
@@ -142,6 +147,19 @@ def main():
               "(load average %s, %d cores)" % (args.screen, share, t1 - t0,
                                                "%.2f" % median if median is not None else "?", " ".join(load),
                                                os.cpu_count() or 0))
+        # The share split into the frames' work and the main thread's time between them
+        # (the pacing sleep's wake, the input), from the stretches' means.
+        frames = work = between = 0.0
+        for line in lines:
+            m, b = STRETCH_CPU.search(line), BETWEEN_CPU.search(line)
+            if m and b:
+                n = int(m.group(1))
+                frames += n
+                work += n * float(m.group(2))
+                between += n * float(b.group(1))
+        if frames and work + between > 0:
+            print("  a frame: %.3f ms of processor time in the frame and %.3f ms between frames (%.0f %% of the "
+                  "main thread's)" % (work / frames, between / frames, 100 * between / (work + between)))
         for line in lines:
             print("  " + line.strip())
         if not args.check:

@@ -66,6 +66,8 @@ bool g_waitArmed = false;
 bool g_frameTimes = false;
 double g_frameTimeEvery = 0;
 double g_frameBegin = -1, g_frameCpuBegin = 0;
+// The processor time at the end of the last frame (negative: no frame ended yet).
+double g_frameCpuEnd = -1;
 // The open frame's processor time at the end of each of its phases (0: not reached).
 double g_phaseEnds[static_cast<int>(FramePhase::kCount)] = {};
 double g_stretchBegin = 0;
@@ -184,6 +186,7 @@ void CountFrameTime() {
         g_phaseEnds[k] = 0;
     }
     g_frameBegin = -1;
+    g_frameCpuEnd = cpuNow;
     const bool game = GameInFront();
     g_stretch.Add(ms, cpu, game, phases);
     g_run.Add(ms, cpu, game, phases);
@@ -504,6 +507,11 @@ void FrameTimeStats::Add(double ms, double cpu, bool game, const double* phases)
     if (ms > gameLongestMs) gameLongestMs = ms;
 }
 
+void FrameTimeStats::AddBetween(double cpu) {
+    ++betweens;
+    betweenCpuMs += std::max(cpu, 0.0);
+}
+
 int FrameTimeStats::StepOf(double ms) {
     return ms > 0 ? static_cast<int>(std::min(ms / kStepMs, static_cast<double>(kSteps - 1))) : 0;
 }
@@ -525,16 +533,18 @@ double FrameTimeStats::MedianOf(const std::vector<uint32_t>& counts, uint64_t n)
 
 std::string FrameTimeStats::Describe() const {
     auto mean = [](double total, uint64_t n) { return n != 0 ? total / static_cast<double>(n) : 0.0; };
-    char text[480];
+    char text[520];
     const double* p = longestCpuPhases;
     std::snprintf(text, sizeof text,
                   "%llu frames, mean %.3f ms (cpu %.3f ms), longest %.3f ms; "
                   "game screen %llu frames, mean %.3f ms (cpu %.3f ms), longest %.3f ms; "
                   "median %.3f ms, game screen median %.3f ms (cpu %.3f ms); "
-                  "longest cpu %.3f ms (receive %.1f, step %.1f, draw %.1f, present %.1f)",
+                  "longest cpu %.3f ms (receive %.1f, step %.1f, draw %.1f, present %.1f); "
+                  "between frames cpu %.3f ms a frame",
                   static_cast<unsigned long long>(frames), mean(totalMs, frames), mean(cpuMs, frames), longestMs,
                   static_cast<unsigned long long>(gameFrames), mean(gameMs, gameFrames), mean(gameCpuMs, gameFrames),
-                  gameLongestMs, MedianMs(false), MedianMs(true), GameCpuMedianMs(), longestCpuMs, p[0], p[1], p[2], p[3]);
+                  gameLongestMs, MedianMs(false), MedianMs(true), GameCpuMedianMs(), longestCpuMs, p[0], p[1], p[2], p[3],
+                  mean(betweenCpuMs, betweens));
     return text;
 }
 
@@ -543,6 +553,10 @@ void DiagnosticFrameBegin() {
     g_frameBegin = MonotonicMs();
     g_frameCpuBegin = ThreadCpuMs();
     for (double& end : g_phaseEnds) end = 0;
+    if (g_frameCpuEnd >= 0) {
+        g_stretch.AddBetween(g_frameCpuBegin - g_frameCpuEnd);
+        g_run.AddBetween(g_frameCpuBegin - g_frameCpuEnd);
+    }
 }
 
 void DiagnosticFramePhaseEnd(FramePhase phase) {

@@ -21,9 +21,11 @@ struct StartupOptions;
 //   ZV_PRINT_FRAME_TIME=S        the frames' work time (from the start of the frame to its
 //                                end, the present included, the pacing wait not), on the
 //                                wall clock and in the main thread's processor time (which a
-//                                busy machine does not inflate): a "frame time:" line on
-//                                standard output for every S seconds (0: none) and a
-//                                "frame time at exit:" line for the run.
+//                                busy machine does not inflate), and the main thread's
+//                                processor time between frames (the pacing wait's sleep and
+//                                wake, the input): a "frame time:" line on standard output
+//                                for every S seconds (0: none) and a "frame time at exit:"
+//                                line for the run.
 //   ZV_PRINT_CACHE_BYTES=S       every S seconds a "cache bytes:" line on standard output:
 //                                each cache's bytes against its budget, their sum, and the
 //                                resident memory (DescribeCacheUses); one more at exit.
@@ -57,15 +59,20 @@ struct FrameTimeStats {
     // clock's longest frame on a busy machine is mostly time the process was not running.
     double longestCpuMs = 0;
     double longestCpuPhases[static_cast<int>(FramePhase::kCount)] = {};
+    // The processor time from the end of a frame to the start of the next. On a virtual
+    // machine the thread's wake from the pacing sleep is charged here too.
+    uint64_t betweens = 0;
+    double betweenCpuMs = 0;
     std::vector<uint32_t> steps, gameSteps, gameCpuSteps;
     void Add(double ms, double cpu, bool game, const double* phases = nullptr);
+    void AddBetween(double cpu);
     // The middle frame's time (to kStepMs), of all frames or of the game screen's.
     double MedianMs(bool game) const;
     // The game screen's middle frame in the main thread's processor time.
     double GameCpuMedianMs() const;
     // "N frames, mean X ms (cpu C ms), longest Y ms; game screen G frames, mean Z ms (cpu D
     // ms), longest W ms; median M ms, game screen median K ms (cpu Q ms); longest cpu C ms
-    // (receive R, step S, draw D, present P)"
+    // (receive R, step S, draw D, present P); between frames cpu B ms a frame"
     std::string Describe() const;
 
 private:

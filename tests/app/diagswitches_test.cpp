@@ -166,7 +166,8 @@ TEST(DiagnosticFrameTime, CountsAllFramesAndTheGameScreensApart) {
     EXPECT_EQ(none.Describe(), "0 frames, mean 0.000 ms (cpu 0.000 ms), longest 0.000 ms; "
                                "game screen 0 frames, mean 0.000 ms (cpu 0.000 ms), longest 0.000 ms; "
                                "median 0.000 ms, game screen median 0.000 ms (cpu 0.000 ms); "
-                               "longest cpu 0.000 ms (receive 0.0, step 0.0, draw 0.0, present 0.0)");
+                               "longest cpu 0.000 ms (receive 0.0, step 0.0, draw 0.0, present 0.0); "
+                               "between frames cpu 0.000 ms a frame");
     FrameTimeStats s;
     s.Add(1.0, 0.5, false);
     s.Add(9.0, 1.5, false);
@@ -177,7 +178,15 @@ TEST(DiagnosticFrameTime, CountsAllFramesAndTheGameScreensApart) {
     EXPECT_EQ(s.Describe(), "4 frames, mean 4.000 ms (cpu 1.500 ms), longest 9.000 ms; "
                             "game screen 2 frames, mean 3.000 ms (cpu 2.000 ms), longest 4.000 ms; "
                             "median 2.025 ms, game screen median 2.025 ms (cpu 1.025 ms); "
-                            "longest cpu 3.000 ms (receive 0.0, step 0.0, draw 0.0, present 0.0)");
+                            "longest cpu 3.000 ms (receive 0.0, step 0.0, draw 0.0, present 0.0); "
+                            "between frames cpu 0.000 ms a frame");
+    // The time between frames is a mean of the gaps counted, apart from the frames'.
+    s.AddBetween(0.25);
+    s.AddBetween(0.75);
+    s.AddBetween(-0.1);  // a clock step back counts as nothing
+    EXPECT_EQ(s.betweens, 3u);
+    EXPECT_NE(s.Describe().find("; between frames cpu 0.333 ms a frame"), std::string::npos) << s.Describe();
+    EXPECT_NE(s.Describe().find("4 frames, mean 4.000 ms (cpu 1.500 ms)"), std::string::npos) << s.Describe();
 }
 
 // The longest frame in processor time keeps its own parts, whichever frame was longest on
