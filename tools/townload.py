@@ -5,7 +5,7 @@ server's demo (login.script).
 
     tools/townload.py [--build DIR] [--program PATH] [--screen town|still|selection]
                       [--seconds 30] [--warmup 15] [--xvfb | --display :N]
-                      [--check [--share-goal 5] [--median-goal 1.7]]
+                      [--check [--share-goal 5] [--median-goal 1.7] | --against PATH [--pairs 3]]
 
 The load: the client logs in as demo/demo123 (and enters with the first character for the
 town and still), waits --warmup seconds, then its user and system time (/proc/PID/stat) is
@@ -25,6 +25,11 @@ stretches that ended within the measured time. From the same lines, a frame's pr
 is split into the frame's work and the main thread's time between frames (the pacing
 sleep and its wake, the input): on a virtual machine a wake from sleep is charged to the
 thread too.
+
+--against runs a second client (a build from before a change, say) in turn with the first,
+--pairs times each, the first and the second going first by turns, each run as above; then
+it prints each one's figures and their medians: a before and after measured in one run,
+with the machine's changes over the minutes shared out between the two.
 
 The goal, for the town with --xvfb on a quiet machine: at most 5 % of a core and a median
 of at most 1.7 ms of processor time a frame (measured before: 9.0 % and 2.9 ms). --check
@@ -72,6 +77,70 @@ def frame_time_lines(path):
     return [line for line in soak.read(path).splitlines() if line.startswith("frame time:")]
 
 
+SHARE_LINE = re.compile(r"^\w+: ([\d.]+) % of a core over .* game screen median ([\d.]+|\?) ms")
+SPLIT_LINE = re.compile(r"a frame: ([\d.]+) ms of processor time in the frame and ([\d.]+) ms between frames")
+
+
+def frame_split(lines):
+    """(work, between): a frame's processor time in the frame and the main thread's between
+    frames (the pacing sleep's wake, the input), from the stretches' means weighted by their
+    frames; None without such lines."""
+    frames = work = between = 0.0
+    for line in lines:
+        m, b = STRETCH_CPU.search(line), BETWEEN_CPU.search(line)
+        if m and b:
+            n = int(m.group(1))
+            frames += n
+            work += n * float(m.group(2))
+            between += n * float(b.group(1))
+    if not frames or work + between <= 0:
+        return None
+    return work / frames, between / frames
+
+
+def summary(runs):
+    """The lines of --against's summary: runs maps a program to its runs' (share, game screen
+    median, in the frame, between frames), None where a run gave none."""
+    out = []
+    for program, figures in runs.items():
+        out.append(program)
+        for k, name, form in ((0, "share of a core", "%.1f %%"), (1, "game screen median", "%.3f ms"),
+                              (2, "in the frame", "%.3f ms"), (3, "between frames", "%.3f ms")):
+            values = [f[k] for f in figures if f[k] is not None]
+            if values:
+                out.append("  %s: %s (median %s)" % (name, " / ".join(form % v for v in values), form % median(values)))
+    return out
+
+
+def median(values):
+    values = sorted(values)
+    return values[len(values) // 2] if len(values) % 2 else (values[len(values) // 2 - 1] + values[len(values) // 2]) / 2
+
+
+def compare(args):
+    """--against: the two programs' runs in turn, then each one's figures and medians."""
+    programs = [os.path.abspath(args.program or os.path.join(args.build, "zvmain")), os.path.abspath(args.against)]
+    base = [sys.executable, os.path.abspath(__file__), "--build", args.build, "--screen", args.screen,
+            "--seconds", str(args.seconds), "--warmup", str(args.warmup)]
+    base += ["--xvfb"] if args.xvfb else ["--display", args.display] if args.display else []
+    runs = {p: [] for p in programs}
+    for i in range(args.pairs):
+        for program in programs if i % 2 == 0 else reversed(programs):
+            out = subprocess.run(base + ["--program", program], stdout=subprocess.PIPE,
+                                 stderr=subprocess.STDOUT).stdout.decode(errors="replace")
+            share, split = SHARE_LINE.search(out), SPLIT_LINE.search(out)
+            if share is None:
+                print("townload: a run of %s gave no figures:\n%s" % (program, out))
+                return 1
+            print("%s: %s" % (program, out.splitlines()[0] if out else ""))
+            runs[program].append((float(share.group(1)),
+                                  float(share.group(2)) if share.group(2) != "?" else None,
+                                  float(split.group(1)) if split else None, float(split.group(2)) if split else None))
+    for line in summary(runs):
+        print(line)
+    return 0
+
+
 def cpu_ticks(pid):
     with open("/proc/%d/stat" % pid) as f:
         fields = f.read().rsplit(")", 1)[1].split()
@@ -91,8 +160,15 @@ def main():
     parser.add_argument("--share-goal", type=float, default=5.0, help="%% of a core (--check)")
     parser.add_argument("--median-goal", type=float, default=1.7,
                         help="ms of processor time of the game screen's median frame (--check)")
+    parser.add_argument("--against", metavar="PATH", help="a second client, run in turn with the first")
+    parser.add_argument("--pairs", type=int, default=3, help="runs of each client (--against)")
     args = parser.parse_args()
-    program = args.program or os.path.join(args.build, "zvmain")
+    if args.against:
+        if args.check or args.pairs < 1:
+            parser.error("--against takes no --check, and --pairs of at least 1")
+        return compare(args)
+    # The client runs in the game's folder.
+    program = os.path.abspath(args.program or os.path.join(args.build, "zvmain"))
     folder = tempfile.mkdtemp(prefix="zvload-")
     procs = []
     try:
@@ -147,19 +223,11 @@ def main():
               "(load average %s, %d cores)" % (args.screen, share, t1 - t0,
                                                "%.2f" % median if median is not None else "?", " ".join(load),
                                                os.cpu_count() or 0))
-        # The share split into the frames' work and the main thread's time between them
-        # (the pacing sleep's wake, the input), from the stretches' means.
-        frames = work = between = 0.0
-        for line in lines:
-            m, b = STRETCH_CPU.search(line), BETWEEN_CPU.search(line)
-            if m and b:
-                n = int(m.group(1))
-                frames += n
-                work += n * float(m.group(2))
-                between += n * float(b.group(1))
-        if frames and work + between > 0:
+        split = frame_split(lines)
+        if split is not None:
+            work, between = split
             print("  a frame: %.3f ms of processor time in the frame and %.3f ms between frames (%.0f %% of the "
-                  "main thread's)" % (work / frames, between / frames, 100 * between / (work + between)))
+                  "main thread's)" % (work, between, 100 * between / (work + between)))
         for line in lines:
             print("  " + line.strip())
         if not args.check:
