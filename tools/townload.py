@@ -44,6 +44,7 @@ import argparse
 import os
 import re
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -108,13 +109,9 @@ def summary(runs):
                               (2, "in the frame", "%.3f ms"), (3, "between frames", "%.3f ms")):
             values = [f[k] for f in figures if f[k] is not None]
             if values:
-                out.append("  %s: %s (median %s)" % (name, " / ".join(form % v for v in values), form % median(values)))
+                out.append("  %s: %s (median %s)" % (name, " / ".join(form % v for v in values),
+                                                    form % statistics.median(values)))
     return out
-
-
-def median(values):
-    values = sorted(values)
-    return values[len(values) // 2] if len(values) % 2 else (values[len(values) // 2 - 1] + values[len(values) // 2]) / 2
 
 
 def compare(args):
