@@ -5,7 +5,7 @@ server's demo (login.script).
 
     tools/townload.py [--build DIR] [--program PATH] [--screen town|still|selection]
                       [--seconds 30] [--warmup 15] [--xvfb | --display :N]
-                      [--check [--share-goal 5] [--median-goal 1.7] | --against PATH [--pairs 3]]
+                      [--cpu N] [--check [--share-goal 5] [--median-goal 1.7] | --against PATH [--pairs 3]]
 
 The load: the client logs in as demo/demo123 (and enters with the first character for the
 town and still), waits --warmup seconds, then its user and system time (/proc/PID/stat) is
@@ -25,6 +25,11 @@ stretches that ended within the measured time. From the same lines, a frame's pr
 is split into the frame's work and the main thread's time between frames (the pacing
 sleep and its wake, the input): on a virtual machine a wake from sleep is charged to the
 thread too.
+
+--cpu N keeps the client on processor N (its threads and what it starts): on a virtual
+machine each processor's share of the host's load changes over the minutes, and a client
+left to the scheduler takes whichever processor it lands on. Runs on one quiet processor
+spread far less; the load average does not tell a busy processor from a quiet one.
 
 --against runs a second client (a build from before a change, say) in turn with the first,
 --pairs times each, the first and the second going first by turns, each run as above; then
@@ -120,6 +125,7 @@ def compare(args):
     base = [sys.executable, os.path.abspath(__file__), "--build", args.build, "--screen", args.screen,
             "--seconds", str(args.seconds), "--warmup", str(args.warmup)]
     base += ["--xvfb"] if args.xvfb else ["--display", args.display] if args.display else []
+    base += ["--cpu", str(args.cpu)] if args.cpu is not None else []
     runs = {p: [] for p in programs}
     for i in range(args.pairs):
         for program in programs if i % 2 == 0 else reversed(programs):
@@ -153,6 +159,7 @@ def main():
     parser.add_argument("--warmup", type=float, default=15)
     parser.add_argument("--xvfb", action="store_true")
     parser.add_argument("--display", help="an X display already running (e.g. :74)")
+    parser.add_argument("--cpu", type=int, help="the processor the client is kept on")
     parser.add_argument("--check", action="store_true")
     parser.add_argument("--share-goal", type=float, default=5.0, help="%% of a core (--check)")
     parser.add_argument("--median-goal", type=float, default=1.7,
@@ -160,6 +167,8 @@ def main():
     parser.add_argument("--against", metavar="PATH", help="a second client, run in turn with the first")
     parser.add_argument("--pairs", type=int, default=3, help="runs of each client (--against)")
     args = parser.parse_args()
+    if args.cpu is not None and args.cpu not in os.sched_getaffinity(0):
+        parser.error("--cpu %d: no such processor here" % args.cpu)
     if args.against:
         if args.check or args.pairs < 1:
             parser.error("--against takes no --check, and --pairs of at least 1")
@@ -199,7 +208,9 @@ def main():
             env.update({"SDL_VIDEODRIVER": "dummy", "ZV_HEADLESS": "1"})
         out_path = os.path.join(folder, "client.txt")
         with open(out_path, "wb") as out:
-            client = subprocess.Popen([program], cwd=game, env=env, stdout=out, stderr=subprocess.STDOUT)
+            pin = (lambda: os.sched_setaffinity(0, {args.cpu})) if args.cpu is not None else None
+            client = subprocess.Popen([program], cwd=game, env=env, stdout=out, stderr=subprocess.STDOUT,
+                                      preexec_fn=pin)
         procs.append(client)
         time.sleep(args.warmup)
         if client.poll() is not None:

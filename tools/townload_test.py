@@ -1,8 +1,10 @@
 """tools/townload.py's reading of the client's lines: a frame's time split into the frame and
 between frames, weighted by each stretch's frames; a run's first line read back; the
-before-and-after summary with its medians."""
+before-and-after summary with its medians; a processor to keep the client on that is not
+there refused before anything starts."""
 
 import os
+import subprocess
 import sys
 import unittest
 
@@ -59,6 +61,15 @@ class Summary(unittest.TestCase):
             "  in the frame: 1.500 ms / 1.300 ms (median 1.400 ms)",
             "  between frames: 0.200 ms / 0.100 ms (median 0.150 ms)",
         ])
+
+
+class Processor(unittest.TestCase):
+    def test_a_processor_not_there_is_refused_at_once(self):
+        missing = max(os.sched_getaffinity(0)) + 1
+        run = subprocess.run([sys.executable, townload.__file__, "--cpu", str(missing)], stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE, timeout=60)
+        self.assertEqual(run.returncode, 2)
+        self.assertIn(b"--cpu %d: no such processor here" % missing, run.stderr)
 
 
 if __name__ == "__main__":
