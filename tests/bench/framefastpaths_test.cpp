@@ -35,7 +35,7 @@ constexpr int kFastPathMarqueeSteps = 250;
 
 struct FastPathSwitches {
     const char* name;
-    bool composed, lanes, maskedStores, stamps, listedTiles, fillRows, runRows;
+    bool composed, lanes, maskedStores, stamps, listedTiles, fillRows, runRows, viewCull;
 };
 
 void SetFastPaths(benchsetup::FrameWorld& world, const FastPathSwitches& s) {
@@ -44,6 +44,7 @@ void SetFastPaths(benchsetup::FrameWorld& world, const FastPathSwitches& s) {
     SetSpanMaskedStores(s.maskedStores);
     SetTextStamps(s.stamps);
     world.screen.game->frame.scene.listedTilesOnly = s.listedTiles;
+    world.screen.game->frame.scene.viewCull = s.viewCull;
     SetFillRowBoxes(s.fillRows);
     SetKeptRunRows(s.runRows);
 }
@@ -115,7 +116,8 @@ void FastPathFrameObjectsAtFirstFrame() {
     ASSERT_TRUE(atFirst());
 }
 
-// The frames the game screen draws of the crowd from the same start: every frame's picture.
+// The frames the game screen draws of the crowd from the same start: every frame's view (the
+// margin around it is never shown, and the scene unculled draws into it).
 std::vector<uint16_t> FastPathFrameDraw(benchsetup::FrameWorld& world, TestClock& clock) {
     FastPathFrameCrowd(world);
     clock.Set(kFastPathFrameStart);
@@ -144,7 +146,10 @@ std::vector<uint16_t> FastPathFrameDraw(benchsetup::FrameWorld& world, TestClock
         world.screen.PrepareFull();
         ++g_GameFrameCounter;
         world.screen.game->Draw(&c);
-        out.insert(out.end(), c.Pixels(), c.Pixels() + c.GetW() * c.GetH());
+        for (int y = 0; y < WCanvas::kViewHeight; ++y) {
+            const uint16_t* row = c.Pixels() + static_cast<size_t>(c.GetViewY() + y) * c.GetW() + c.GetViewX();
+            out.insert(out.end(), row, row + WCanvas::kViewWidth);
+        }
         clock.Advance(40);
     }
     return out;
@@ -170,17 +175,18 @@ std::string FastPathFrameDifference(const std::vector<uint16_t>& got, const std:
 TEST(FastPathFrame, EveryFastPathOffDrawsTheSameFramesInBothPrograms) {
     TestClock clock(kFastPathFrameStart);
     benchsetup::FrameWorld world(ZV_GAME_DIR);
-    const int w = world.screen.canvas->GetW(), h = world.screen.canvas->GetH();
-    const FastPathSwitches allOn{"every fast path", true, true, true, true, true, true, true};
+    const int w = WCanvas::kViewWidth, h = WCanvas::kViewHeight;
+    const FastPathSwitches allOn{"every fast path", true, true, true, true, true, true, true, true};
     const FastPathSwitches offs[] = {
-        {"composed figures off", false, true, true, true, true, true, true},
-        {"span lanes off", true, false, true, true, true, true, true},
-        {"masked stores off", true, true, false, true, true, true, true},
-        {"text stamps off", true, true, true, false, true, true, true},
-        {"scene over every tile", true, true, true, true, false, true, true},
-        {"fill row boxes off", true, true, true, true, true, false, true},
-        {"kept runs a row at a time", true, true, true, true, true, true, false},
-        {"all off", false, false, false, false, false, false, false},
+        {"composed figures off", false, true, true, true, true, true, true, true},
+        {"span lanes off", true, false, true, true, true, true, true, true},
+        {"masked stores off", true, true, false, true, true, true, true, true},
+        {"text stamps off", true, true, true, false, true, true, true, true},
+        {"scene over every tile", true, true, true, true, false, true, true, true},
+        {"fill row boxes off", true, true, true, true, true, false, true, true},
+        {"kept runs a row at a time", true, true, true, true, true, true, false, true},
+        {"scene unculled", true, true, true, true, true, true, true, false},
+        {"all off", false, false, false, false, false, false, false, false},
     };
     const Branding* const programs[] = {&FirstBranding(), &SecondBranding()};
     std::vector<uint16_t> shown[2];
