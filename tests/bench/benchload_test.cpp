@@ -54,29 +54,33 @@ TEST(BenchLoad, TheFrameBuildsAndDrawsThePersonsObjectsLayersPosesAndHudItStates
     }
     // Stepping: every layer in every pose, and each person through all of them in as many
     // frames, a frame further each step and a direction further every kFigureFrames.
-    world.SetPersons(benchload::kFrameFewPersons, benchsetup::FrameWorld::Poses::kStepping);
-    const benchsetup::FrameLoad stepping = world.Load();
-    EXPECT_EQ(stepping.persons, benchload::kFrameFewPersons);
-    EXPECT_EQ(stepping.minLayers, benchload::kFrameLayers);
-    EXPECT_EQ(stepping.minDirections, benchload::kFigureDirections);
-    EXPECT_EQ(stepping.minFrames, benchload::kFigureFrames);
-    constexpr int poses = benchload::kFigureDirections * benchload::kFigureFrames;
-    std::map<Person*, std::set<std::pair<int, int>>> seen;
-    std::map<Person*, int> lastFrame;
-    int stalled = 0;  // a person's step that did not move it on by one frame
-    for (int step = 0; step < poses; ++step) {
-        world.StepPoses();
-        for (Person* p : PersonTable) {
-            if (p == nullptr || p == OwnPerson) continue;
-            if (lastFrame.count(p)) stalled += (lastFrame[p] + 1) % benchload::kFigureFrames == p->cur_frame ? 0 : 1;
-            lastFrame[p] = p->cur_frame;
-            seen[p].insert({p->cur_dir, p->cur_frame});
+    for (int persons : {benchload::kFramePersons, benchload::kFrameFewPersons}) {
+        SCOPED_TRACE(persons);
+        world.SetPersons(persons, benchsetup::FrameWorld::Poses::kStepping);
+        const benchsetup::FrameLoad stepping = world.Load();
+        EXPECT_EQ(stepping.persons, persons);
+        EXPECT_EQ(stepping.minLayers, benchload::kFrameLayers);
+        EXPECT_EQ(stepping.minDirections, benchload::kFigureDirections);
+        EXPECT_EQ(stepping.minFrames, benchload::kFigureFrames);
+        constexpr int poses = benchload::kFigureDirections * benchload::kFigureFrames;
+        std::map<Person*, std::set<std::pair<int, int>>> seen;
+        std::map<Person*, int> lastFrame;
+        int stalled = 0;  // a person's step that did not move it on by one frame
+        for (int step = 0; step < poses; ++step) {
+            world.StepPoses();
+            for (Person* p : PersonTable) {
+                if (p == nullptr || p == OwnPerson) continue;
+                if (lastFrame.count(p))
+                    stalled += (lastFrame[p] + 1) % benchload::kFigureFrames == p->cur_frame ? 0 : 1;
+                lastFrame[p] = p->cur_frame;
+                seen[p].insert({p->cur_dir, p->cur_frame});
+            }
         }
+        int everyPose = 0;
+        for (const auto& [p, s] : seen) everyPose += s.size() == static_cast<size_t>(poses) ? 1 : 0;
+        EXPECT_EQ(everyPose, persons);
+        EXPECT_EQ(stalled, 0);
     }
-    int everyPose = 0;
-    for (const auto& [p, s] : seen) everyPose += s.size() == static_cast<size_t>(poses) ? 1 : 0;
-    EXPECT_EQ(everyPose, benchload::kFrameFewPersons);
-    EXPECT_EQ(stalled, 0);
     world.screen.PrepareFull();  // as every frame of the benchmark
     const benchsetup::HudLoad hud = world.screen.Load();
     EXPECT_EQ(hud.partyMembers, benchload::kHudPartyMembers);
