@@ -37,7 +37,9 @@ it prints each one's figures and their medians: a before and after measured in o
 with the machine's changes over the minutes shared out between the two.
 
 The goal, for the town with --xvfb on a quiet machine: at most 5 % of a core and a median
-of at most 1.7 ms of processor time a frame (measured before: 9.0 % and 2.9 ms). --check
+of at most 1.7 ms of processor time a frame (the build before the crowd's and the town's
+work, 09bb8f79, measured 8.8 % and 2.75 ms: the medians of four runs in turn with the
+work's build on one quiet processor, --cpu 4 --against). --check
 makes the run fail (exit code 1) when the share passes --share-goal or the median passes
 --median-goal, and the load average is printed beside them: beside other work the figures
 grow with the turns and the caches the other processes take, so a run on a busy machine
@@ -225,8 +227,8 @@ def main():
         with open("/proc/loadavg") as f:
             load = f.read().split()[:3]
         lines = frame_time_lines(out_path)[before:]
-        medians = sorted(float(m.group(3)) for m in (soak.MEDIAN_LINE.search(line) for line in lines) if m)
-        median = medians[len(medians) // 2] if medians else None
+        medians = [float(m.group(3)) for m in (soak.MEDIAN_LINE.search(line) for line in lines) if m]
+        median = statistics.median(medians) if medians else None
         print("%s: %.1f %% of a core over %.0f s, game screen median %s ms of processor time a frame "
               "(load average %s, %d cores)" % (args.screen, share, t1 - t0,
                                                "%.2f" % median if median is not None else "?", " ".join(load),
