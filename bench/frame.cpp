@@ -8,7 +8,8 @@
 // benchsetup.h; the counters persons, layers, directions, frames_per_direction,
 // objects_placed, objects_drawn and objects_culled say what was built, drawn and passed
 // over (off the 800 x 600 view or covered: the scene pass draws under the view's clip).
-// The persons are not updated (no walking, no pose chosen by the game).
+// The game's own person updates do not run: the persons keep their cells, and
+// BM_WholeFrameStepping turns every one on to its next pose itself, frame by frame.
 // Every figure below is the median over the frames timed, each frame timed in turn with
 // its reference (which goes first alternates):
 //  - BM_WholeFrame: standing persons, every layer a picture of one direction and one
@@ -33,6 +34,8 @@
 //    loops one pixel at a time instead of eight lanes (off_ms; speedup).
 //  - BM_WholeFrameViewCullVsWhole: the frame against the same frame with the scene pass
 //    over the whole canvas, every object drawn (off_ms; speedup).
+//  - BM_WholeFrameListedTilesVsEveryTile: the frame against the same frame with the scene's
+//    walk over every tile of the view instead of the tiles the map lists (off_ms; speedup).
 //  - BM_WholeFrameTextStamps: the frame with the names, titles and bubble lines drawn from
 //    their kept pictures against the same frame drawing them glyph by glyph: wall ms and
 //    by_glyph_ms, processor cpu_ms and by_glyph_cpu_ms, and cpu_saved.

@@ -3,7 +3,7 @@
 server list, on a warm disk.
 
     tools/starttime.py [--build DIR] [--program PATH] [--runs 7] [--check] [--goal 1.0]
-                       [--xvfb]
+                       [--busy-goal 5.0] [--xvfb]
 
 The sample game is copied once into a temporary folder; the client starts there --runs
 times in a row (after one run not counted, which warms the disk cache), headless unless
