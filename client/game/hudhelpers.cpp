@@ -73,6 +73,42 @@ void GreySweepBitmap(WAlphaBitmap* target, const WBitmap* source, int angle, int
     }
 }
 
+namespace {
+
+// The pictures of every portrait cache (main thread only, as the caches are).
+size_t g_portraitBytes = 0;
+size_t g_portraitBudget = kPortraitBudget;
+
+}  // namespace
+
+size_t PortraitBytes() { return g_portraitBytes; }
+
+void SetPortraitBudget(size_t bytes) { g_portraitBudget = bytes; }
+
+void PortraitCache::Forget(const Entry& e) {
+    if (e.picture != nullptr) g_portraitBytes -= e.picture->bufferLength;
+}
+
+void PortraitCache::Clear() {
+    for (const Entry& e : entries_) Forget(e);
+    for (const Entry& e : keptAside_) Forget(e);
+    entries_.clear();
+    keptAside_.clear();
+    changes_ = NextChange();
+}
+
+void PortraitCache::KeepWithinBudget() {
+    while (g_portraitBytes > g_portraitBudget && !keptAside_.empty()) {
+        Forget(keptAside_.front());
+        keptAside_.pop_front();
+    }
+    // What is left over is refused: the model shows no portrait rather than growing the cache.
+    if (g_portraitBytes > g_portraitBudget && !entries_.empty()) {
+        Forget(entries_.back());
+        entries_.back().picture->Free();
+    }
+}
+
 uint64_t PortraitCache::NextChange() {
     static std::atomic<uint64_t> next{1};
     return next.fetch_add(1, std::memory_order_relaxed);
@@ -104,7 +140,10 @@ const TcbImage* PortraitCache::Get(int32_t model, int32_t npcId) {
     if (entries_.size() > kEntries - 1) {
         keptAside_.push_back(std::move(entries_.front()));
         entries_.pop_front();
-        if (keptAside_.size() > kKeptAside) keptAside_.pop_front();
+        if (keptAside_.size() > kKeptAside) {
+            Forget(keptAside_.front());
+            keptAside_.pop_front();
+        }
     }
     if (e.picture != nullptr) {
         entries_.push_back(std::move(e));
@@ -124,7 +163,9 @@ const TcbImage* PortraitCache::Get(int32_t model, int32_t npcId) {
             e.picture->Load(big ? "menu/pic/portrait/big/default.tcb" : "menu/pic/portrait/Small/npc/8112.tcb");
     }
     ++reads_;
+    g_portraitBytes += e.picture->bufferLength;
     entries_.push_back(std::move(e));
+    KeepWithinBudget();
     return shown(entries_.back());
 }
 

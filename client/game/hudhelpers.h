@@ -28,6 +28,13 @@ void GreySweepBitmap(WAlphaBitmap* target, const WBitmap* source, int angle, int
 int NormaliseSweepAngle(int angle);
 
 
+// The bytes the pictures of every portrait cache hold, and their budget (kPortraitBudget
+// unless set): a picture's size is not bounded by its format, so past the budget a cache
+// drops its pictures kept aside, oldest first, and then refuses the picture it just read.
+size_t PortraitBytes();
+constexpr size_t kPortraitBudget = size_t{1} << 20;
+void SetPortraitBudget(size_t bytes);
+
 // A first-in first-out cache of at most 10 portraits. Model 99 names an NPC picture by its
 // NPC id (missing: null); other models fall back to the default picture. The pictures of
 // the last evicted entries are kept aside: a party of more than ten models cycles through
@@ -39,6 +46,9 @@ public:
     static constexpr int kKeptAside = 16;
     enum Size { kBig, kSmall };
     explicit PortraitCache(Size size) : size_(size) {}
+    ~PortraitCache() { Clear(); }
+    PortraitCache(const PortraitCache&) = delete;
+    PortraitCache& operator=(const PortraitCache&) = delete;
 
     // A caller's note of the picture it was given last: asked again for the same model
     // while the cache has changed nothing since (a hit changes nothing), it is given that
@@ -57,11 +67,7 @@ public:
     // them (an entry whose picture was kept aside reads none), for tests.
     int Loads() const { return loads_; }
     int Reads() const { return reads_; }
-    void Clear() {
-        entries_.clear();
-        keptAside_.clear();
-        changes_ = NextChange();
-    }
+    void Clear();
 
 private:
     struct Entry {
@@ -70,6 +76,10 @@ private:
     };
     // A number no cache has had: a memo of one cache, or of a cache gone, never matches another.
     static uint64_t NextChange();
+    // Takes the entry's picture bytes off the count (before the entry goes).
+    static void Forget(const Entry& e);
+    // Past the budget: the pictures kept aside go, then the newest entry's picture.
+    void KeepWithinBudget();
     Size size_;
     uint64_t changes_ = NextChange();  // renewed by every miss and Clear
     std::deque<Entry> entries_;

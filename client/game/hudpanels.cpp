@@ -72,6 +72,23 @@ int RankIconsWidth(int32_t value) {
     return value > 0 ? 15 * RankIconCounts(value, counts) : 0;
 }
 
+namespace {
+
+// The pictures of every state icon cache (main thread only, as the caches are).
+size_t g_stateIconBytes = 0;
+size_t g_stateIconBudget = kStateIconBudget;
+
+}  // namespace
+
+size_t StateIconBytes() { return g_stateIconBytes; }
+
+void SetStateIconBudget(size_t bytes) { g_stateIconBudget = bytes; }
+
+StateIconCache::~StateIconCache() {
+    for (const Entry& e : small_) g_stateIconBytes -= e.picture.bufferLength;
+    for (const Entry& e : big_) g_stateIconBytes -= e.picture.bufferLength;
+}
+
 const TcbImage* StateIconCache::Get(int typeIndex, bool big) {
     if (typeIndex < 0 || typeIndex >= kTypes) return nullptr;
     const int32_t stateId = StateTypes().IdOf(typeIndex);
@@ -79,10 +96,13 @@ const TcbImage* StateIconCache::Get(int typeIndex, bool big) {
     if (stateId == 0) return nullptr;
     if (e.stateId != stateId) {
         e.stateId = stateId;
+        g_stateIconBytes -= e.picture.bufferLength;
         char path[64];
         std::snprintf(path, sizeof path, big ? "menu/pic/state/big/%04d.tcb" : "menu/pic/state/small/%04d.tcb", stateId);
         if (e.picture.Load(path) != 0 || !e.picture.IsLoaded())
             e.picture.Load(big ? "menu/pic/state/def_big.tcb" : "menu/pic/state/def_small.tcb");
+        if (g_stateIconBytes + e.picture.bufferLength > g_stateIconBudget) e.picture.Free();
+        g_stateIconBytes += e.picture.bufferLength;
     }
     return e.picture.IsLoaded() ? &e.picture : nullptr;
 }

@@ -22,12 +22,23 @@ int RankIconCounts(int32_t value, int counts[4]);
 // 15 pixels per icon; 0 for a missing person or a value of 0 or less.
 int RankIconsWidth(int32_t value);
 
+// The bytes the pictures of every state icon cache hold, and their budget (kStateIconBudget
+// unless set): a picture's size is not bounded by its format, so a picture read past the
+// budget is refused and its type draws no icon.
+size_t StateIconBytes();
+constexpr size_t kStateIconBudget = size_t{512} << 10;
+void SetStateIconBudget(size_t bytes);
+
 // The small and big pictures of the state types ("menu/pic/state/small/%04d.tcb" by the
 // type's state id, the default picture when missing), loaded when a type is first drawn
 // and again when its state id changes.
 class StateIconCache {
 public:
     static constexpr int kTypes = 50;
+    StateIconCache() = default;
+    ~StateIconCache();
+    StateIconCache(const StateIconCache&) = delete;
+    StateIconCache& operator=(const StateIconCache&) = delete;
     // Null outside the table or when neither picture loads.
     const TcbImage* Small(int typeIndex);
     const TcbImage* Big(int typeIndex);

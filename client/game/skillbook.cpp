@@ -23,6 +23,18 @@
 
 // ---- the icon cache ----
 
+namespace {
+
+// The pictures of the skill icon cache (main thread only, as the cache is).
+size_t g_skillIconBytes = 0;
+size_t g_skillIconBudget = kSkillIconBudget;
+
+}  // namespace
+
+size_t SkillIconBytes() { return g_skillIconBytes; }
+
+void SetSkillIconBudget(size_t bytes) { g_skillIconBudget = bytes; }
+
 int SkillIconCache::IconOf(int32_t skillId) {
     for (int i = 0; i < kSlots; ++i)
         if (ids_[i] == skillId) return i + 1;
@@ -37,6 +49,8 @@ int SkillIconCache::IconOf(int32_t skillId) {
             images_[i] = std::make_unique<TcbImage>();
             images_[i]->Load("menu/pic/01.tcb");
         }
+        if (g_skillIconBytes + images_[i]->bufferLength > g_skillIconBudget) images_[i]->Free();
+        g_skillIconBytes += images_[i]->bufferLength;
         return i + 1;
     }
     return 0;
@@ -55,6 +69,7 @@ int SkillIconCache::Used() const {
 void SkillIconCache::Clear() {
     for (int i = 0; i < kSlots; ++i) {
         ids_[i] = 0;
+        if (images_[i] != nullptr) g_skillIconBytes -= images_[i]->bufferLength;
         images_[i].reset();
     }
 }

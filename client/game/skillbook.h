@@ -30,11 +30,22 @@ struct SkillEntry {
     char reagent[20] = {};
 };
 
+// The bytes the skill icon cache's pictures hold, and their budget (kSkillIconBudget unless
+// set): a picture's size is not bounded by its format, so a picture read past the budget
+// is refused and its slot keeps an empty picture.
+size_t SkillIconBytes();
+constexpr size_t kSkillIconBudget = size_t{1} << 20;
+void SetSkillIconBudget(size_t bytes);
+
 // The pictures of skills, shared with the learning window: 350 ids, each with the picture
-// loaded when the id took its slot. Slots are never freed.
+// loaded when the id took its slot. Slots are freed only by Clear.
 class SkillIconCache {
 public:
     static constexpr int kSlots = 350;
+    SkillIconCache() = default;
+    ~SkillIconCache() { Clear(); }
+    SkillIconCache(const SkillIconCache&) = delete;
+    SkillIconCache& operator=(const SkillIconCache&) = delete;
     // Index + 1 of the id's picture; 0 when every slot is taken.
     int IconOf(int32_t skillId);
     const TcbImage* Image(int icon) const;

@@ -24,6 +24,8 @@ public:
     static constexpr int kClickTimer = 16;
     static constexpr uint32_t kDoubleClickMs = 500;
     static constexpr int kGridCache = 40;
+    // What the grids can hold: every one filled, at the fixed size of a grid.
+    static constexpr size_t kGridBudget = kGridCache * AreaGridCache::kAreaBytes;
 
     explicit WorldMapWnd(const WindowContext& context);
     ~WorldMapWnd() override;

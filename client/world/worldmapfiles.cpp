@@ -167,9 +167,25 @@ void CopyTips(const char* text, size_t size, char* out, size_t capacity) {
     out[at] = 0;
 }
 
+namespace {
+
+// The grids of every grid cache (main thread only, as the world map window is).
+size_t g_areaGridBytes = 0;
+
+}  // namespace
+
+size_t AreaGridBytes() { return g_areaGridBytes; }
+
+AreaGridCache::~AreaGridCache() {
+    if (area) g_areaGridBytes -= kAreaBytes;
+}
+
 void FillAreaGrid(const uint8_t* data, size_t size, int width, int height, AreaGridCache* grid) {
-    if (!grid->area) grid->area = std::make_unique<uint8_t[]>(static_cast<size_t>(AreaGridCache::kW) * AreaGridCache::kH);
-    std::memset(grid->area.get(), 0, static_cast<size_t>(AreaGridCache::kW) * AreaGridCache::kH);
+    if (!grid->area) {
+        grid->area = std::make_unique<uint8_t[]>(AreaGridCache::kAreaBytes);
+        g_areaGridBytes += AreaGridCache::kAreaBytes;
+    }
+    std::memset(grid->area.get(), 0, AreaGridCache::kAreaBytes);
     width = std::clamp(width, 0, AreaGridCache::kW);
     height = std::clamp(height, 0, AreaGridCache::kH);
     for (int y = 0; y < height; ++y) {

@@ -42,6 +42,11 @@ struct WorldMapMarker {
 // The area ids of one map's walking cells and the names of areas 1..20.
 struct AreaGridCache {
     static constexpr int kW = 700, kH = 501;
+    static constexpr size_t kAreaBytes = size_t{kW} * kH;
+    AreaGridCache() = default;
+    ~AreaGridCache();
+    AreaGridCache(const AreaGridCache&) = delete;
+    AreaGridCache& operator=(const AreaGridCache&) = delete;
     int32_t key = -1;  // region * 10 + sub-map index
     std::unique_ptr<uint8_t[]> area;  // [x * kH + y]
     char names[20][100] = {};
@@ -50,6 +55,10 @@ struct AreaGridCache {
         return area[static_cast<size_t>(x) * kH + y];
     }
 };
+
+// The bytes the area grids of every grid cache hold: kAreaBytes each, made on a grid's first
+// fill and kept until the grid goes.
+size_t AreaGridBytes();
 
 class WorldMapFiles {
 public:

@@ -448,3 +448,54 @@ TEST(CopyGbkText, CutsBeforeASplitDoubleByteCharacter) {
 }
 
 }  // namespace
+
+// The report's count follows the pictures: the bytes of each picture read, none for a hit
+// or a picture taken back, the evicted ones given back as they leave the kept-aside list,
+// all of a cache's given back when it is cleared or goes; past the budget the kept-aside
+// pictures go first and then the new picture is refused.
+TEST_F(PortraitCacheTest, ReportedBytesFollowThePicturesAndStayWithinTheBudget) {
+    const size_t before = PortraitBytes();
+    {
+        PortraitCache big(PortraitCache::kBig);
+        const TcbImage* a = big.Get(10001, 0);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(PortraitBytes(), before + a->bufferLength);
+        big.Get(10001, 0);
+        EXPECT_EQ(PortraitBytes(), before + a->bufferLength);
+        PortraitCache small(PortraitCache::kSmall);
+        const TcbImage* b = small.Get(10002, 0);
+        ASSERT_NE(b, nullptr);
+        EXPECT_GT(b->bufferLength, 0u);
+        EXPECT_EQ(PortraitBytes(), before + a->bufferLength + b->bufferLength);
+        small.Clear();
+        EXPECT_EQ(PortraitBytes(), before + a->bufferLength);
+    }
+    EXPECT_EQ(PortraitBytes(), before);
+
+    // The list and the kept-aside pictures hold kEntries + kKeptAside pictures; the oldest
+    // past that go.
+    PortraitCache cache(PortraitCache::kSmall);
+    size_t held = 0;
+    for (int m = 0; m < PortraitCache::kEntries + PortraitCache::kKeptAside + 5; ++m) {
+        const TcbImage* p = cache.Get(60000 + m, 0);  // unknown models: the fallback picture
+        ASSERT_NE(p, nullptr);
+        held = p->bufferLength;
+    }
+    EXPECT_EQ(PortraitBytes(), before + held * (PortraitCache::kEntries + PortraitCache::kKeptAside));
+
+    // A budget of twelve pictures: the kept-aside ones go down to it (the ten in the list and
+    // two kept aside); under ten the newest picture is refused as well.
+    SetPortraitBudget(before + 12 * held);
+    EXPECT_NE(cache.Get(70000, 0), nullptr);
+    EXPECT_EQ(PortraitBytes(), before + 12 * held);
+    EXPECT_NE(cache.Get(70001, 0), nullptr);
+    EXPECT_EQ(PortraitBytes(), before + 12 * held);
+    SetPortraitBudget(before + 10 * held - 1);
+    EXPECT_EQ(cache.Get(70002, 0), nullptr);
+    EXPECT_EQ(PortraitBytes(), before + 9 * held);
+    EXPECT_EQ(cache.Get(70002, 0), nullptr);  // a hit on the refused entry reads nothing
+    EXPECT_EQ(PortraitBytes(), before + 9 * held);
+    SetPortraitBudget(kPortraitBudget);
+    cache.Clear();
+    EXPECT_EQ(PortraitBytes(), before);
+}

@@ -918,3 +918,34 @@ TEST_F(StatusTooltip, RegionsWriteTheirTexts) {
 }
 
 }  // namespace
+
+// The report's count follows the state pictures: a type's small and big pictures add their
+// bytes, a changed state id trades its picture's bytes for the new one's, a cache that goes
+// gives its bytes back, and a picture past the budget is refused.
+TEST_F(HudPanelScreen, StateIconBytesFollowThePicturesAndStayWithinTheBudget) {
+    const size_t before = StateIconBytes();
+    {
+        StateIconCache icons;
+        const TcbImage* small = icons.Small(0);
+        const TcbImage* big = icons.Big(0);
+        ASSERT_NE(small, nullptr);
+        ASSERT_NE(big, nullptr);
+        EXPECT_GT(small->bufferLength, 0u);
+        EXPECT_GT(big->bufferLength, small->bufferLength);  // 22 against 16 pixels a side
+        const size_t both = small->bufferLength + big->bufferLength;
+        EXPECT_EQ(StateIconBytes(), before + both);
+        icons.Small(0);  // the same state: nothing read
+        EXPECT_EQ(StateIconBytes(), before + both);
+        StateTypes().stateId[0] = 77;  // no picture of its own: the default one
+        const TcbImage* fallback = icons.Small(0);
+        ASSERT_NE(fallback, nullptr);
+        EXPECT_EQ(StateIconBytes(), before + big->bufferLength + fallback->bufferLength);
+
+        // A budget with no room for another picture: the next type draws none.
+        SetStateIconBudget(StateIconBytes());
+        EXPECT_EQ(icons.Small(1), nullptr);
+        EXPECT_EQ(StateIconBytes(), before + big->bufferLength + fallback->bufferLength);
+        SetStateIconBudget(kStateIconBudget);
+    }
+    EXPECT_EQ(StateIconBytes(), before);
+}

@@ -296,3 +296,23 @@ TEST_F(WorldMapWndTest, QueriedCoordinatesAreMarkedOrRefused) {
     ASSERT_FALSE(ShownNotice().empty());
     EXPECT_EQ(ShownNotice(), "坐标超出范围！");
 }
+
+// The report's count of the area grids: a grid's bytes on its first map, none for a map
+// found again or for a grid reused by another map, never past the window's budget, and all
+// given back when the window goes.
+TEST_F(WorldMapWndTest, AreaGridBytesFollowTheGridsAndGoWithTheWindow) {
+    const size_t before = AreaGridBytes();
+    {
+        WorldMapWnd w{context_.context};
+        for (int r = 0; r < WorldMapFiles::kRegions; ++r) w.files.subMaps[r].assign(2, WorldMapSubMap());
+        w.LoadAreaGrid(0, 0);
+        w.LoadAreaGrid(1, 0);
+        EXPECT_EQ(AreaGridBytes(), before + 2 * AreaGridCache::kAreaBytes);
+        w.LoadAreaGrid(0, 0);
+        EXPECT_EQ(AreaGridBytes(), before + 2 * AreaGridCache::kAreaBytes);
+        for (int r = 0; r < WorldMapFiles::kRegions; ++r) w.LoadAreaGrid(r, 1);
+        EXPECT_EQ(AreaGridBytes(), before + WorldMapWnd::kGridBudget);
+        EXPECT_EQ(WorldMapWnd::kGridBudget, WorldMapWnd::kGridCache * AreaGridCache::kAreaBytes);
+    }
+    EXPECT_EQ(AreaGridBytes(), before);
+}
