@@ -11,13 +11,18 @@
 #include "engine/wfont.h"
 #include "engine/wsprite.h"
 #include "game/groundcanvas.h"
+#include "game/hudhelpers.h"
+#include "game/hudpanels.h"
+#include "game/skillbook.h"
 #include "game/wingame.h"
+#include "game/worldmapwnd.h"
 #include "ui/logline.h"
 #include "world/appearance.h"
 #include "world/figurecache.h"
 #include "world/mapobjects.h"
 #include "world/performcache.h"
 #include "world/persondraw.h"
+#include "world/worldmapfiles.h"
 
 namespace {
 
@@ -51,6 +56,10 @@ std::vector<CacheUse> CacheUses() {
         {"item icons", ItemIconBytes(), kItemIconBudget},
         {"glyphs", WFont::KeptGlyphBytes(), WFont::kGlyphBudget},
         {"skill effects", PerformCacheBytes(), kPerformCacheBudget},
+        {"portraits", PortraitBytes(), kPortraitBudget},
+        {"state icons", StateIconBytes(), kStateIconBudget},
+        {"skill icons", SkillIconBytes(), kSkillIconBudget},
+        {"area grids", AreaGridBytes(), WorldMapWnd::kGridBudget},
     };
 }
 

@@ -6,16 +6,19 @@
 // The program's caches of pictures, text and sound: what each holds now and the most it
 // may hold, in bytes (the figures' animations, the composed figures, the sprites' decoded
 // colours, the text stamps, the texts persons keep, the log lines, the ground canvases, the
-// sound effects, the map objects, the item icons, the fonts' glyphs and the skill
-// effects). The budgets together bound what the caches can take of the resident memory.
+// sound effects, the map objects, the item icons, the fonts' glyphs, the skill effects, the
+// HUD's portraits and state icons, the skill icons and the world map's area grids). The
+// fonts the toolkit keeps hold nothing of their own but their glyphs, counted with the
+// glyphs. The budgets together bound what the caches can take of the resident memory.
 struct CacheUse {
     const char* name;
     size_t bytes;
     size_t budget;
 };
 std::vector<CacheUse> CacheUses();
-// The most the budgets together may come to.
-constexpr size_t kCacheBudgetBound = size_t{144} << 20;
+// The most the budgets together may come to: 160 MiB, of which the world map's forty area
+// grids take 13.4 and the portraits, state and skill icons 2.5.
+constexpr size_t kCacheBudgetBound = size_t{160} << 20;
 // The sum of the budgets CacheUses states.
 size_t CacheBudgetTotal(const std::vector<CacheUse>& uses);
 // "NAME BYTES/BUDGET, ...; total BYTES/BUDGET; rss BYTES" (tools/memreport.py reads it).

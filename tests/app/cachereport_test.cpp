@@ -16,9 +16,10 @@ TEST(CacheReport, EveryCacheHoldsWithinItsBudgetAndTheBudgetsStayUnderTheBound) 
         EXPECT_LE(u.bytes, u.budget) << u.name;
     }
     for (const char* name : {"figures", "composed", "figure poses", "sprite colours", "text stamps", "kept texts",
-                             "log lines", "ground", "sounds", "map objects", "item icons", "glyphs", "skill effects"})
+                             "log lines", "ground", "sounds", "map objects", "item icons", "glyphs", "skill effects",
+                             "portraits", "state icons", "skill icons", "area grids"})
         EXPECT_EQ(names.count(name), 1u) << name;
-    EXPECT_EQ(uses.size(), 13u);
+    EXPECT_EQ(uses.size(), 17u);
     EXPECT_LE(CacheBudgetTotal(uses), kCacheBudgetBound);
 }
 
