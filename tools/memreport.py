@@ -208,7 +208,7 @@ def main():
             caches, total, rss = parse_cache_line(lines[-1])
             print("caches (last line before the end), bytes / budget:")
             for name, (used, budget) in sorted(caches.items(), key=lambda kv: -kv[1][0]):
-                print("  %-16s %8.1f MB / %8.1f MB" % (name, mb(used), mb(budget)))
+                print("  %-16s %8.2f MB / %8.1f MB" % (name, mb(used), mb(budget)))
             if total:
                 print("  %-16s %8.1f MB / %8.1f MB" % ("total", mb(total[0]), mb(total[1])))
             if rss:

@@ -16,9 +16,9 @@ struct CacheUse {
     size_t budget;
 };
 std::vector<CacheUse> CacheUses();
-// The most the budgets together may come to: 160 MiB, of which the world map's forty area
-// grids take 13.4 and the portraits, state and skill icons 2.5.
-constexpr size_t kCacheBudgetBound = size_t{160} << 20;
+// The most the budgets together may come to: 168 MiB, of which the world map's forty area
+// grids take 13.4 and the portraits, state and skill icons 9.
+constexpr size_t kCacheBudgetBound = size_t{168} << 20;
 // The sum of the budgets CacheUses states.
 size_t CacheBudgetTotal(const std::vector<CacheUse>& uses);
 // "NAME BYTES/BUDGET, ...; total BYTES/BUDGET; rss BYTES" (tools/memreport.py reads it).

@@ -32,7 +32,7 @@ int NormaliseSweepAngle(int angle);
 // unless set): a picture's size is not bounded by its format, so past the budget a cache
 // drops its pictures kept aside, oldest first, and then refuses the picture it just read.
 size_t PortraitBytes();
-constexpr size_t kPortraitBudget = size_t{1} << 20;
+constexpr size_t kPortraitBudget = size_t{4} << 20;
 void SetPortraitBudget(size_t bytes);
 
 // A first-in first-out cache of at most 10 portraits. Model 99 names an NPC picture by its

@@ -26,7 +26,7 @@ int RankIconsWidth(int32_t value);
 // unless set): a picture's size is not bounded by its format, so a picture read past the
 // budget is refused and its type draws no icon.
 size_t StateIconBytes();
-constexpr size_t kStateIconBudget = size_t{512} << 10;
+constexpr size_t kStateIconBudget = size_t{1} << 20;
 void SetStateIconBudget(size_t bytes);
 
 // The small and big pictures of the state types ("menu/pic/state/small/%04d.tcb" by the

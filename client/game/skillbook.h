@@ -34,7 +34,7 @@ struct SkillEntry {
 // set): a picture's size is not bounded by its format, so a picture read past the budget
 // is refused and its slot keeps an empty picture.
 size_t SkillIconBytes();
-constexpr size_t kSkillIconBudget = size_t{1} << 20;
+constexpr size_t kSkillIconBudget = size_t{4} << 20;
 void SetSkillIconBudget(size_t bytes);
 
 // The pictures of skills, shared with the learning window: 350 ids, each with the picture
