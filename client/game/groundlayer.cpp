@@ -215,6 +215,7 @@ void RenderGroundLayer(const GroundRender& in, GroundRenderResult* out) {
     }
 
     // Overlays.
+    tiles.AgeOverlays();
     c->Change();
     for (int row = kRows + kReach; row >= -kReach; --row) {
         for (int col = kCols + kReach; col >= -kReach; --col) {
@@ -350,6 +351,7 @@ void WinGame::DrawGroundOverlays(WCanvas* canvas) {
     for (const Person* p : PersonTable)
         if (p != nullptr) DrawGroundLevelEffects(canvas, *p);
     canvas->SetChange(fullRedraw != 0 ? 1 : 0);
+    groundTiles->AgeOverlays();
     for (int row = 136; row >= -100; --row) {
         for (int col = 113; col >= -100; --col) {
             const LayerCell t = CellAt(m.viewTileX, m.viewTileY, row, col);

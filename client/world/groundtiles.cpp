@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "core/clientconfig.h"
 #include "core/globals.h"
@@ -38,6 +39,12 @@ bool Digits(const char* s, int n) {
 }
 
 int TwoDigits(const char* s) { return (s[0] - '0') * 10 + (s[1] - '0'); }
+
+size_t PictureBytes(const WBitmap* bitmaps, int count) {
+    size_t bytes = 0;
+    for (int i = 0; i < count; ++i) bytes += sizeof(uint16_t) * bitmaps[i].GetW() * bitmaps[i].GetH();
+    return bytes;
+}
 
 void Cut(const WBitmap* bitmap, WLozenge* set, int count, GroundTiles::Corner (*corner)(int)) {
     for (int v = 0; v < count; ++v) {
@@ -133,6 +140,14 @@ void GroundTiles::LoadTexture(const char* name) {
 }
 
 void GroundTiles::LoadTextureLocked(const char* name) {
+    ReadTextureLocked(name);
+    textureBytes_.store(PictureBytes(plainBitmaps_.get(), kPlainSets) +
+                            PictureBytes(transitionBitmaps_.get(), kTransitionSets) +
+                            PictureBytes(pairBitmaps_.get(), kPairSets),
+                        std::memory_order_relaxed);
+}
+
+void GroundTiles::ReadTextureLocked(const char* name) {
     if (name == nullptr) return;
     const size_t len = std::strlen(name);
     char stem[16];
@@ -313,10 +328,38 @@ const FrameSprite* GroundTiles::NextOverlayFrame(int32_t code) {
         std::snprintf(path, sizeof path, "surface/%02d/%02d.tca", e / kOverlayFiles + 1, e % kOverlayFiles + 1);
         if (o.animation->Load(path) != 0 || o.animation->frameCount <= 0 || o.animation->frames == nullptr)
             o.animation->Load("surface/00/00.tca");
+        o.bytes = o.animation->Bytes();
+        if (overlayBytes_.fetch_add(o.bytes, std::memory_order_relaxed) + o.bytes > overlayBudget_) FreeIdleOverlays();
     }
     const int count = o.animation->frames != nullptr ? o.animation->frameCount : 0;
     overlayIdle_[e] = 0;
     if (count <= 0) return nullptr;
     o.frame = (o.frame + 1) % count;
     return o.animation->Frame(o.frame);
+}
+
+void GroundTiles::AgeOverlays() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (int e = 0; e < kOverlayFolders * kOverlayFiles; ++e)
+        if (overlays_[e].animation != nullptr && overlayIdle_[e] < 255) ++overlayIdle_[e];
+}
+
+void GroundTiles::SetOverlayBudget(size_t bytes) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    overlayBudget_ = bytes;
+}
+
+void GroundTiles::FreeIdleOverlays() {
+    std::vector<int> idle;
+    for (int e = 0; e < kOverlayFolders * kOverlayFiles; ++e)
+        if (overlays_[e].animation != nullptr && overlayIdle_[e] > 0) idle.push_back(e);
+    std::stable_sort(idle.begin(), idle.end(), [&](int x, int y) { return overlayIdle_[x] > overlayIdle_[y]; });
+    for (int e : idle) {
+        if (overlayBytes_.load(std::memory_order_relaxed) <= overlayBudget_) return;
+        Overlay& o = overlays_[e];
+        o.animation.reset();
+        overlayBytes_.fetch_sub(o.bytes, std::memory_order_relaxed);
+        o.bytes = 0;
+        overlayIdle_[e] = 0;
+    }
 }

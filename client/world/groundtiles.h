@@ -1,4 +1,6 @@
 #pragma once
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -15,8 +17,9 @@ class TcaAnimation;
 //  pair texture "NNNN.jpg" (384 x 159): 50 diamonds, the second texture of tile NN;
 //  transition "AABB.jpg" (384 x 191): 60 diamonds of tile A running into tile B.
 // Textures load on first use and stay; set 0 of each kind is the fallback of a missing
-// texture (tile 0's picture, or grey). The ground worker and the main thread both draw
-// from here, so every call takes the object's lock.
+// texture (tile 0's picture, or grey). Overlays load on first use and stay within a byte
+// budget. The ground worker and the main thread both draw from here, so every call takes
+// the object's lock.
 class GroundTiles {
 public:
     static constexpr int kTiles = 32;
@@ -29,6 +32,14 @@ public:
     static constexpr int kOverlayFolders = 64;
     static constexpr int kOverlayFiles = 64;
     static constexpr int kHalfHeight = 16;  // diamonds are 64 x 31
+    // The textures are bounded by their count, not their bytes (a file's picture may be of
+    // any size, and a texture dropped would leave its tiles without diamonds): their budget
+    // is what every set takes at the sizes above, two bytes a pixel.
+    static constexpr size_t kTextureBudget =
+        2 * (size_t{kPlainSets} * 192 * 95 + size_t{kTransitionSets} * 384 * 191 + size_t{kPairSets} * 384 * 159);
+    // Room for about 180 overlays of sixteen 64 x 31 frames (22 KB each), several times the
+    // few dozen a varied map shows (the edges of a few animated tiles, some variants each).
+    static constexpr size_t kOverlayBudget = size_t{4} << 20;
 
     struct Corner {
         int x, y;
@@ -69,8 +80,19 @@ public:
     // Whether the code's overlay file exists (A == B: folder A; B < A: folder B + 32).
     int HasOverlay(int32_t code);
     // The overlay's next frame: every call moves it on by one. Loaded on first use, with
-    // "surface/00/00.tca" for an overlay without frames; null when neither has any.
+    // "surface/00/00.tca" for an overlay without frames; null when neither has any. A load
+    // that takes the overlays past their budget frees those idle longest, never one drawn
+    // since the last AgeOverlays.
     const FrameSprite* NextOverlayFrame(int32_t code);
+    // A pass over the ground begins: every loaded overlay has been idle one pass longer.
+    // The passes never overlap (the main thread halts the worker before it draws the
+    // ground), so an overlay not drawn since has no frame in a drawer's hands.
+    void AgeOverlays();
+    void SetOverlayBudget(size_t bytes);
+
+    // The bytes the textures' pictures and the loaded overlays hold (any thread).
+    size_t TextureBytes() const { return textureBytes_.load(std::memory_order_relaxed); }
+    size_t OverlayBytes() const { return overlayBytes_.load(std::memory_order_relaxed); }
 
     // Set 0 .. 200 of the pair, or -1 before its texture was tried.
     int TransitionSetOf(int tileA, int tileB);
@@ -80,11 +102,17 @@ public:
 private:
     struct Overlay {
         std::unique_ptr<TcaAnimation> animation;
+        size_t bytes = 0;  // the animation's, as counted at its load
         int32_t present = 0;
         int32_t frame = 0;
     };
 
+    // Loads the texture and counts the textures' bytes again.
     void LoadTextureLocked(const char* name);
+    void ReadTextureLocked(const char* name);
+    // Frees overlays idle for a pass or more, longest first, while the overlays pass the
+    // budget.
+    void FreeIdleOverlays();
     // Reads "surface/tile/<stem>.jpg", else ".bmp", into the bitmap; true on success, and
     // whether it was the JPEG.
     static bool LoadPicture(const char* stem, WBitmap* bitmap, bool* jpeg);
@@ -104,7 +132,9 @@ private:
     int32_t plainZero_ = -1, pairZero_ = -1;  // set 0 made (1) or not yet (-1)
     uint8_t textureTried_[kTiles + 1][kTiles + 1] = {};
     std::unique_ptr<Overlay[]> overlays_;  // [64][64]
-    std::unique_ptr<uint8_t[]> overlayIdle_;
+    std::unique_ptr<uint8_t[]> overlayIdle_;  // passes since each loaded overlay was drawn
+    size_t overlayBudget_ = kOverlayBudget;
+    std::atomic<size_t> textureBytes_{0}, overlayBytes_{0};
     int32_t transitionCount_ = 0;
     int32_t loadCount_ = 0;
     char openedText_[16] = {};  // display form of the load log's word

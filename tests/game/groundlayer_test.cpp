@@ -414,6 +414,31 @@ TEST_F(GroundLayerScreen, NoDrawLaysThePersonsLowEffectsOnTheGroundNineStepsLate
     ClearPersonTable();
 }
 
+TEST_F(GroundLayerScreen, EveryDrawOfTheGroundIsAPassOfTheOverlays) {
+    // Tile 4 has no overlay files: its codes show the fallback animation.
+    auto grey = [](int variant) { return variant << 10 | 3 << 5 | 3; };
+    TcaAnimation water;
+    ASSERT_EQ(water.Load("surface/03/13.tca"), 0);
+    GroundTiles& tiles = *game_->groundTiles;
+    tiles.SetOverlayBudget(1);  // every load frees all the overlays not drawn in its pass
+    for (int noDraw : {0, 1}) {
+        SCOPED_TRACE(noDraw != 0 ? "direct" : "layered");
+        game_->map->ground.noDraw = static_cast<uint8_t>(noDraw);
+        const int32_t before = grey(20 + noDraw);
+        tiles.AgeOverlays();
+        ASSERT_NE(tiles.NextOverlayFrame(before), nullptr);
+        const size_t greyBytes = tiles.OverlayBytes();  // the rest went
+        WCanvas canvas(992, 728);
+        game_->DrawGround(&canvas);
+        // The town's water took the overlay's place: drawn again, it loads again.
+        const size_t drawn = tiles.OverlayBytes();
+        EXPECT_GT(drawn, 0u);
+        EXPECT_EQ(drawn % water.Bytes(), 0u);
+        ASSERT_NE(tiles.NextOverlayFrame(before), nullptr);
+        EXPECT_EQ(tiles.OverlayBytes(), drawn + greyBytes);
+    }
+}
+
 TEST_F(GroundLayerScreen, SampleTownGroundPicture) {
     game_->DrawGround(&screen_);
     WCanvas& layer = *game_->groundCanvas[game_->currentGroundCanvas]->canvas;

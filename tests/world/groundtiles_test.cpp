@@ -1,6 +1,7 @@
 // Ground tiles: the diamonds cut from plain, pair and transition textures (pinned on
 // synthetic textures whose every pixel tells where it came from), the ground-code lookups,
-// the fallbacks of missing textures, the bounded transition sets and the overlays.
+// the fallbacks of missing textures, the bounded transition sets, the overlays, and the
+// bytes the sample game's pictures hold with the overlays' budget.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -13,6 +14,7 @@
 #include "core/tcimage.h"
 #include "engine/wbitmap.h"
 #include "engine/wcanvas.h"
+#include "engine/wfile.h"
 #include "figurepacks.h"
 #include "support/tempdir.h"
 #include "world/groundtiles.h"
@@ -75,6 +77,26 @@ protected:
     TempDir dir_;
     ScopedCwd cwd_{dir_.path()};
 };
+
+// The sample game's ground: its tile pack registered here, its overlay packs by ScanOverlays.
+class SampleGroundTiles : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(tilePack_ = WFile::OpenDataFile("surface/tile.dat") == 0); }
+    void TearDown() override {
+        if (tilePack_) WFile::CloseDataFile("surface/tile.dat");
+    }
+    ScopedCwd cwd_{ZV_GAME_DIR};
+    bool tilePack_ = false;
+};
+
+// A frame as drawn, for comparing pictures.
+std::vector<uint16_t> Shown(const FrameSprite* f) {
+    WBitmap b;
+    b.Create(128, 64);
+    b.Clear(0x1234);
+    if (f != nullptr) b.DrawObject(f, 32, 16, 0);
+    return {b.Pixels(), b.Pixels() + 128 * 64};
+}
 
 }  // namespace
 
@@ -224,4 +246,113 @@ TEST_F(GroundTilesTest, TheLoadLogStartsEmptyAndBmpLoadsAreNotLogged) {
     }
     g_ClientConfig.WalkMessage = saved;
     EXPECT_FALSE(std::filesystem::exists(dir_.path() / "tile.txt"));
+}
+
+TEST_F(SampleGroundTiles, EveryTexturePictureCountsOnceFallbacksIncluded) {
+    constexpr size_t kPlain = 2 * 192 * 95, kPair = 2 * 384 * 159, kTransition = 2 * 384 * 191;
+    GroundTiles tiles;
+    EXPECT_EQ(tiles.TextureBytes(), 0u);
+    struct Case {
+        int32_t code;
+        size_t added;
+    };
+    const Case cases[] = {
+        {Code(1, 1, 0), kPlain},       // grass
+        {Code(1, 1, 7), 0},            // the same texture
+        {Code(1, 1, 20), kPair},       // grass with flowers
+        {Code(1, 3, 5), kTransition},  // grass into water
+        {Code(1, 3, 40), 0},
+        {Code(3, 1, 5), 0},       // no such transition: set 0's picture
+        {Code(9, 9, 0), kPlain},  // no tile 9 and no tile 0: the grey fallback is made
+        {Code(10, 10, 3), 0},     // and shared
+        {Code(9, 9, 30), kPair},  // the grey pair fallback
+    };
+    size_t want = 0;
+    for (const Case& c : cases) {
+        tiles.GetLozenge(c.code);
+        want += c.added;
+        EXPECT_EQ(tiles.TextureBytes(), want) << c.code;
+    }
+    EXPECT_LE(tiles.TextureBytes(), GroundTiles::kTextureBudget);
+    EXPECT_EQ(tiles.OverlayBytes(), 0u);
+}
+
+TEST_F(GroundTilesTest, PastTheBudgetTheOverlaysIdleLongestGoAndThoseDrawnInThePassStay) {
+    // Overlays of 1, 2, 4 and 8 frames: what stays shows in the bytes.
+    const uint16_t colours[4] = {0xF800, 0x07E0, 0x001F, 0xFFE0};
+    size_t size[4];
+    for (int i = 0; i < 4; ++i) {
+        char path[40];
+        std::snprintf(path, sizeof path, "surface/02/%02d.tca", 21 + i);  // variants 20..23
+        dir_.Write(path, Tca(1 << i, colours[i]));
+        TcaAnimation a;
+        ASSERT_EQ(a.Load(path), 0);
+        size[i] = a.Bytes();
+    }
+    GroundTiles tiles;
+    tiles.ScanOverlays();
+    EXPECT_EQ(tiles.OverlayBytes(), 0u);
+    tiles.SetOverlayBudget(size[1] + size[2] + size[3]);
+    // Passes of the ground, each drawing some overlays (by index), and the overlays held
+    // after each draw.
+    struct Draw {
+        int overlay;
+        std::vector<int> held;
+    };
+    const std::vector<std::vector<Draw>> passes = {
+        {{0, {0}}, {1, {0, 1}}, {2, {0, 1, 2}}},
+        {{1, {0, 1, 2}}, {2, {0, 1, 2}}},  // 0 idles
+        {{2, {0, 1, 2}}},                  // 0 and 1 idle
+        {{3, {1, 2, 3}},                   // past the budget: 0, idle longest, goes
+         {0, {0, 2, 3}},                   // back again, in place of 1, idle longer than 2
+         {2, {0, 2, 3}},
+         {1, {0, 1, 2, 3}}}};  // all four drawn in this pass: none goes, past the budget
+    std::vector<std::pair<int, const FrameSprite*>> lastPass;
+    for (size_t p = 0; p < passes.size(); ++p) {
+        tiles.AgeOverlays();
+        lastPass.clear();
+        for (const Draw& d : passes[p]) {
+            lastPass.push_back({d.overlay, tiles.NextOverlayFrame(Code(2, 2, 20 + d.overlay))});
+            ASSERT_NE(lastPass.back().second, nullptr);
+            size_t want = 0;
+            for (int i : d.held) want += size[i];
+            EXPECT_EQ(tiles.OverlayBytes(), want) << "pass " << p << ", overlay " << d.overlay;
+        }
+    }
+    // The frames handed out in the last pass still draw.
+    for (const auto& [overlay, frame] : lastPass) {
+        WBitmap b;
+        b.Create(4, 4);
+        b.DrawObject(frame, 0, 0, 0);
+        EXPECT_EQ(b.GetPixel(1, 1), colours[overlay]) << overlay;
+    }
+}
+
+TEST_F(SampleGroundTiles, AFreedOverlayLoadsAgainAndGoesOnWithItsAnimation) {
+    GroundTiles tight, plenty;
+    tight.ScanOverlays();
+    plenty.ScanOverlays();
+    TcaAnimation waves, fallback;
+    ASSERT_EQ(waves.Load("surface/03/13.tca"), 0);
+    ASSERT_EQ(fallback.Load("surface/00/00.tca"), 0);
+    // The waves move: a reload that started again at the first frame would show.
+    ASSERT_GE(waves.frameCount, 3);
+    ASSERT_FALSE(Shown(waves.Frame(0)) == Shown(waves.Frame(1)));
+    ASSERT_FALSE(Shown(waves.Frame(1)) == Shown(waves.Frame(2)));
+    tight.SetOverlayBudget(1);  // room for none: every overlay idle for a pass goes
+    const int32_t a = Code(3, 3, 12), b = Code(3, 3, 13), grey = Code(4, 4, 20);  // grey: no file
+    const std::vector<std::vector<int32_t>> passes = {{a}, {b}, {a, grey}, {b}, {a}, {a, b}, {grey}, {b}, {a}};
+    for (size_t p = 0; p < passes.size(); ++p) {
+        tight.AgeOverlays();
+        plenty.AgeOverlays();
+        size_t drawnBytes = 0;
+        for (int32_t code : passes[p]) {
+            const FrameSprite* got = tight.NextOverlayFrame(code);
+            ASSERT_NE(got, nullptr);
+            EXPECT_TRUE(Shown(got) == Shown(plenty.NextOverlayFrame(code))) << "pass " << p << ", code " << code;
+            drawnBytes += code == grey ? fallback.Bytes() : waves.Bytes();
+        }
+        // Only what this pass drew is held.
+        EXPECT_EQ(tight.OverlayBytes(), drawnBytes) << "pass " << p;
+    }
 }
