@@ -19,6 +19,7 @@
 #include "ui/logline.h"
 #include "world/appearance.h"
 #include "world/figurecache.h"
+#include "world/groundtiles.h"
 #include "world/mapobjects.h"
 #include "world/performcache.h"
 #include "world/persondraw.h"
@@ -38,6 +39,12 @@ size_t GroundBytes() {
 // Two ground canvases: their pixels (2 bytes) and state planes (3 bits) a pixel, rounded up
 // to 3 bytes (the ground draws no translucent blends, which would add a buffer).
 constexpr size_t kGroundBudget = size_t{2} * GroundCanvas::kWidth * GroundCanvas::kHeight * 3;
+
+// The game screen's ground textures and overlays.
+size_t GroundTileBytes() {
+    if (g_WinGame == nullptr || g_WinGame->groundTiles == nullptr) return 0;
+    return g_WinGame->groundTiles->TextureBytes() + g_WinGame->groundTiles->OverlayBytes();
+}
 
 }  // namespace
 
@@ -60,6 +67,7 @@ std::vector<CacheUse> CacheUses() {
         {"state icons", StateIconBytes(), kStateIconBudget},
         {"skill icons", SkillIconBytes(), kSkillIconBudget},
         {"area grids", AreaGridBytes(), WorldMapWnd::kGridBudget},
+        {"ground tiles", GroundTileBytes(), GroundTiles::kTextureBudget + GroundTiles::kOverlayBudget},
     };
 }
 

@@ -1,11 +1,18 @@
 // The caches' report: every cache names its budget, the budgets stay under the stated
-// bound, and the line tools/memreport.py reads.
+// bound, the ground tiles' entry follows the game screen's, and the line tools/memreport.py
+// reads.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 
 #include "app/cachereport.h"
+#include "core/globals.h"
+#include "engine/wfile.h"
+#include "game/wingame.h"
+#include "support/tempdir.h"
+#include "world/groundtiles.h"
 
 TEST(CacheReport, EveryCacheHoldsWithinItsBudgetAndTheBudgetsStayUnderTheBound) {
     const std::vector<CacheUse> uses = CacheUses();
@@ -17,10 +24,34 @@ TEST(CacheReport, EveryCacheHoldsWithinItsBudgetAndTheBudgetsStayUnderTheBound) 
     }
     for (const char* name : {"figures", "composed", "figure poses", "sprite colours", "text stamps", "kept texts",
                              "log lines", "ground", "sounds", "map objects", "item icons", "glyphs", "skill effects",
-                             "portraits", "state icons", "skill icons", "area grids"})
+                             "portraits", "state icons", "skill icons", "area grids", "ground tiles"})
         EXPECT_EQ(names.count(name), 1u) << name;
-    EXPECT_EQ(uses.size(), 17u);
+    EXPECT_EQ(uses.size(), 18u);
     EXPECT_LE(CacheBudgetTotal(uses), kCacheBudgetBound);
+}
+
+TEST(CacheReport, TheGroundTilesEntryFollowsTheGameScreensTexturesAndOverlays) {
+    auto entry = [] {
+        for (const CacheUse& u : CacheUses())
+            if (std::string(u.name) == "ground tiles") return u.bytes;
+        return ~size_t{0};
+    };
+    ScopedCwd cwd(ZV_GAME_DIR);
+    const bool tilePack = WFile::OpenDataFile("surface/tile.dat") == 0;
+    ASSERT_TRUE(tilePack);
+    auto game = std::make_unique<WinGame>();
+    g_WinGame = game.get();
+    GroundTiles& tiles = *game->groundTiles;
+    EXPECT_EQ(entry(), 0u);
+    tiles.GetPlainLozenge(1, 0);
+    EXPECT_EQ(entry(), 2u * 192 * 95);
+    EXPECT_NE(tiles.NextOverlayFrame(14 << 10 | 2 << 5 | 2), nullptr);  // the sample's water
+    EXPECT_GT(tiles.OverlayBytes(), 0u);
+    EXPECT_EQ(entry(), 2u * 192 * 95 + tiles.OverlayBytes());
+    game.reset();
+    g_WinGame = nullptr;
+    EXPECT_EQ(entry(), 0u);
+    WFile::CloseDataFile("surface/tile.dat");
 }
 
 TEST(CacheReport, LineGivesEachCacheTheTotalAndTheResidentMemory) {
