@@ -16,7 +16,7 @@ public:
     bool Play(int mode);
     void Stop();
     bool IsPlaying() const;
-    // The decoded samples it holds.
+    // The decoded samples it plays from, shared with every other open of the same file.
     size_t Bytes() const;
 
 private:
@@ -34,9 +34,19 @@ public:
     WSound(const WSound&) = delete;
     WSound& operator=(const WSound&) = delete;
     // Reads a sound (WAV or OGG) from a pack member or loose file; null when it cannot
-    // be read or decoded. The caller deletes the object.
+    // be read or decoded, or when its samples would take the decoded sounds past their
+    // budget. A path whose samples a live object still holds is not read again: the new
+    // object plays the same samples on a channel of its own. The caller deletes the object.
     WMusic* OpenMusic(const char* path);
     bool HasAudio() const { return audio_; }
+
+    // The decoded samples all sound objects hold, each file's once.
+    static size_t DecodedBytes();
+    // Six minutes of 44.1 kHz stereo 16-bit sound (176 KB a second): the map and chat
+    // music with the effects and the persons' sounds, which share one copy a file.
+    static constexpr size_t kDecodedBudget = size_t{64} << 20;
+    static void SetDecodedBudget(size_t bytes);
+    static size_t DecodedBudget();
 
 private:
     bool audio_ = false;

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/wsound.h"
 #include "support/tempdir.h"
@@ -55,4 +59,140 @@ TEST(SoundDeathTest, WithoutADeviceTheProgramSaysSoOnceInOneLine) {
             std::_Exit(0);
         },
         ::testing::ExitedWithCode(0), "^zv: no sound device \\([^\n]+\\): the game runs without sound\n$");
+}
+
+namespace {
+
+// Waits on the mixer's own thread, which plays in real time even on the dummy device.
+template <class Done>
+bool WaitFor(Done done) {
+    for (int i = 0; i < 2000 && !done(); ++i) SDL_Delay(1);
+    return done();
+}
+
+// Sounds of a folder of its own, on a device the mixer can open (the dummy driver's will
+// do); the decoded sounds' budget goes back to its own value after each test.
+class DecodedSounds : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_.Write("sound/1.wav", Wav(2205));
+        dir_.Write("sound/2.wav", Wav(4410));
+        dir_.Write("sound/3.wav", Wav(2205));
+        dir_.Write("sound/tick.wav", Wav(2));
+        if (!sound_.HasAudio()) GTEST_SKIP() << "no audio device: no samples are decoded";
+    }
+    void TearDown() override { WSound::SetDecodedBudget(WSound::kDecodedBudget); }
+
+    TempDir dir_;
+    ScopedCwd cwd_{dir_.path()};
+    WSound sound_{nullptr, 1000000};
+};
+
+}  // namespace
+
+TEST_F(DecodedSounds, OpensOfOneFileShareItsSamplesUntilTheLastGoes) {
+    const size_t before = WSound::DecodedBytes();
+    std::unique_ptr<WMusic> a(sound_.OpenMusic("sound/1.wav"));
+    ASSERT_NE(a, nullptr);
+    ASSERT_GT(a->Bytes(), 0u);
+    EXPECT_EQ(WSound::DecodedBytes(), before + a->Bytes());
+    // Another sound object reaches the same samples: they are the process's, not the object's.
+    WSound other(nullptr, 1000000);
+    std::unique_ptr<WMusic> b(other.OpenMusic("sound/1.wav"));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->Bytes(), a->Bytes());
+    EXPECT_EQ(WSound::DecodedBytes(), before + a->Bytes());
+    std::unique_ptr<WMusic> c(sound_.OpenMusic("sound/2.wav"));
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(WSound::DecodedBytes(), before + a->Bytes() + c->Bytes());
+
+    const size_t longer = c->Bytes();
+    EXPECT_GT(longer, a->Bytes());
+
+    a.reset();
+    EXPECT_EQ(WSound::DecodedBytes(), before + b->Bytes() + longer);
+    b.reset();
+    c.reset();
+    EXPECT_EQ(WSound::DecodedBytes(), before);
+    // Once its last object has gone the file is read afresh.
+    dir_.Write("sound/1.wav", Wav(4410));
+    std::unique_ptr<WMusic> d(sound_.OpenMusic("sound/1.wav"));
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->Bytes(), longer);
+    EXPECT_EQ(WSound::DecodedBytes(), before + longer);
+}
+
+TEST_F(DecodedSounds, ObjectsOverOneFilePlayAndStopOnlyTheirOwnPlay) {
+    std::unique_ptr<WMusic> a(sound_.OpenMusic("sound/1.wav"));
+    std::unique_ptr<WMusic> b(sound_.OpenMusic("sound/1.wav"));
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(a->Play(2));
+    EXPECT_FALSE(b->IsPlaying());
+    ASSERT_TRUE(b->Play(2));
+    EXPECT_TRUE(a->IsPlaying());
+    a->Stop();
+    EXPECT_FALSE(a->IsPlaying());
+    EXPECT_TRUE(b->IsPlaying());
+    a.reset();  // an object that goes stops its own play only
+    EXPECT_TRUE(b->IsPlaying());
+    b->Stop();
+    EXPECT_FALSE(b->IsPlaying());
+
+    // A play that ended frees its channel; the next play of the same samples takes it.
+    std::unique_ptr<WMusic> once(sound_.OpenMusic("sound/tick.wav"));
+    std::unique_ptr<WMusic> looped(sound_.OpenMusic("sound/tick.wav"));
+    ASSERT_NE(once, nullptr);
+    ASSERT_NE(looped, nullptr);
+    ASSERT_TRUE(once->Play(1));
+    ASSERT_TRUE(WaitFor([&] { return !once->IsPlaying(); }));
+    ASSERT_TRUE(looped->Play(2));
+    EXPECT_FALSE(once->IsPlaying());
+    once->Stop();
+    EXPECT_TRUE(looped->IsPlaying());
+    once.reset();
+    EXPECT_TRUE(looped->IsPlaying());
+
+    // The samples' last object goes while it plays: they and their bytes go, and the mixer
+    // plays on.
+    const size_t before = WSound::DecodedBytes();
+    const size_t tick = looped->Bytes();
+    looped.reset();
+    EXPECT_EQ(WSound::DecodedBytes(), before - tick);
+    std::unique_ptr<WMusic> again(sound_.OpenMusic("sound/tick.wav"));
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->Play(2));
+    EXPECT_TRUE(again->IsPlaying());
+}
+
+TEST_F(DecodedSounds, PastTheBudgetNewFilesAreRefusedWhileHeldOnesAreShared) {
+    std::unique_ptr<WMusic> held(sound_.OpenMusic("sound/1.wav"));
+    ASSERT_NE(held, nullptr);
+    // Room for one more file of the same length.
+    WSound::SetDecodedBudget(WSound::DecodedBytes() + held->Bytes());
+    struct Case {
+        const char* path;
+        bool opens;
+        size_t adds;
+    } cases[] = {
+        {"sound/2.wav", false, 0},             // twice as long: past the budget
+        {"sound/1.wav", true, 0},              // held: shared, adds nothing
+        {"sound/3.wav", true, held->Bytes()},  // fills the budget to the byte
+        {"sound/tick.wav", false, 0},          // the budget is full
+        {"sound/3.wav", true, 0},
+        {"sound/missing.wav", false, 0},
+    };
+    std::vector<std::unique_ptr<WMusic>> opened;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const size_t before = WSound::DecodedBytes();
+        opened.emplace_back(sound_.OpenMusic(c.path));
+        EXPECT_EQ(opened.back() != nullptr, c.opens);
+        EXPECT_EQ(WSound::DecodedBytes(), before + c.adds);
+        EXPECT_LE(WSound::DecodedBytes(), WSound::DecodedBudget());
+    }
+    // A file that goes makes room again.
+    opened.clear();
+    std::unique_ptr<WMusic> tick(sound_.OpenMusic("sound/tick.wav"));
+    EXPECT_NE(tick, nullptr);
 }
