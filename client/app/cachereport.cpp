@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/appsound.h"
 #include "core/colortext.h"
 #include "core/globals.h"
 #include "core/itemicons.h"
 #include "engine/wcanvas.h"
 #include "engine/wfont.h"
+#include "engine/wsound.h"
 #include "engine/wsprite.h"
 #include "game/groundcanvas.h"
 #include "game/hudhelpers.h"
@@ -58,7 +58,7 @@ std::vector<CacheUse> CacheUses() {
         {"kept texts", KeptTextBytes(), kKeptTextBudget},
         {"log lines", LogLineStampBytes(), kLogLineStampBudget},
         {"ground", GroundBytes(), kGroundBudget},
-        {"sounds", SoundEffectBytes(), kSoundEffectBudget},
+        {"sounds", WSound::DecodedBytes(), WSound::DecodedBudget()},
         {"map objects", g_MapObjectImages != nullptr ? g_MapObjectImages->Bytes() : 0, MapObjectImages::kByteBudget},
         {"item icons", ItemIconBytes(), kItemIconBudget},
         {"glyphs", WFont::KeptGlyphBytes(), WFont::kGlyphBudget},

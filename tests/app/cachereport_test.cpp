@@ -3,6 +3,7 @@
 // reads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -10,6 +11,7 @@
 #include "app/cachereport.h"
 #include "core/globals.h"
 #include "engine/wfile.h"
+#include "engine/wsound.h"
 #include "game/wingame.h"
 #include "support/tempdir.h"
 #include "world/groundtiles.h"
@@ -59,4 +61,26 @@ TEST(CacheReport, LineGivesEachCacheTheTotalAndTheResidentMemory) {
     EXPECT_EQ(DescribeCacheUses(uses, 4096), "figures 10/20, text stamps 3/4; total 13/24; rss 4096");
     EXPECT_EQ(DescribeCacheUses({}, 0), "; total 0/0; rss 0");
     EXPECT_GT(ResidentBytes(), 0u);
+}
+
+// The sounds' entry is every decoded sound, each file once, against their shared budget.
+TEST(CacheReport, SoundsEntryCountsEachDecodedFileOnce) {
+    auto sounds = [] {
+        const std::vector<CacheUse> uses = CacheUses();
+        return *std::find_if(uses.begin(), uses.end(),
+                             [](const CacheUse& u) { return std::string(u.name) == "sounds"; });
+    };
+    WSound player(nullptr, 1000000);
+    if (!player.HasAudio()) GTEST_SKIP() << "no audio device: no samples are decoded";
+    const size_t before = sounds().bytes;
+    EXPECT_EQ(sounds().budget, WSound::kDecodedBudget);
+    std::unique_ptr<WMusic> theme(player.OpenMusic(ZV_GAME_DIR "/music/theme.mp3"));
+    std::unique_ptr<WMusic> again(player.OpenMusic(ZV_GAME_DIR "/music/theme.mp3"));
+    ASSERT_NE(theme, nullptr);
+    ASSERT_NE(again, nullptr);
+    EXPECT_GT(theme->Bytes(), 0u);
+    EXPECT_EQ(sounds().bytes, before + theme->Bytes());
+    theme.reset();
+    again.reset();
+    EXPECT_EQ(sounds().bytes, before);
 }
