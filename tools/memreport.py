@@ -127,7 +127,7 @@ def main():
     parser.add_argument("--wrap", help="a command the client runs under (e.g. \"heaptrack -o /tmp/zv\")")
     parser.add_argument("--keep", action="store_true", help="keep the folder with the logs")
     args = parser.parse_args()
-    program = args.program or os.path.join(args.build, "zvmain")
+    program = os.path.abspath(args.program or os.path.join(args.build, "zvmain"))
     goal = args.goal if args.goal is not None else GOALS[args.load]
     if not os.access(program, os.X_OK) or not os.path.isdir(os.path.join(args.build, "game")):
         print("memreport: no %s or no sample game in %s" % (program, args.build))
