@@ -39,6 +39,12 @@
 //  - BM_WholeFrameTextStamps: the frame with the names, titles and bubble lines drawn from
 //    their kept pictures against the same frame drawing them glyph by glyph: wall ms and
 //    by_glyph_ms, processor cpu_ms and by_glyph_cpu_ms, and cpu_saved.
+//  - BM_WholeFramePaced: the stepping frame of 100 persons (the town's crowd) as the game
+//    screen paces it, 30 frames a second: each frame drawn after a pause of 30 ms, and the
+//    plain copy after the same pause, in turn, with the frame's parts; back_to_back_ms is
+//    the next frame drawn right after the paced one, and paced_vs_back_to_back their ratio.
+//    In the pause other work takes the caches, so the paced frame reads again from memory
+//    what it reads: the cost the town's frames have (tools/townload.py).
 //  - BM_WholeFrameAllWindows: the frame of 400 persons with every trade, social and guide
 //    window open and its lists at the loads benchsetup.h states (the benchmark fails
 //    naming a list that holds another) against the same frame without them (plain_ms):
@@ -199,6 +205,44 @@ BENCHMARK(BM_WholeFrame)->Arg(benchload::kFramePersons)->Arg(benchload::kFrameFe
 // Every person a new pose each frame: the composed figures are made and looked up anew.
 void BM_WholeFrameStepping(benchmark::State& state) { WholeFrameVsCopy(state, benchsetup::FrameWorld::Poses::kStepping); }
 BENCHMARK(BM_WholeFrameStepping)->Arg(benchload::kFramePersons)->Arg(benchload::kFrameFewPersons)->Unit(benchmark::kMillisecond);
+
+// The stepping frame drawn after the game screen's pause between frames (its 33 ms less
+// the frame), against the plain copy after the same pause; the back-to-back frame of the
+// same load is timed in turn with them.
+void BM_WholeFramePaced(benchmark::State& state) {
+    constexpr uint32_t kPauseMs = 30;
+    benchsetup::FrameWorld& f = TheWorld().frame;
+    const benchsetup::FrameLoad load = Ready(static_cast<int>(state.range(0)), benchsetup::FrameWorld::Poses::kStepping);
+    for (int i = 0; i < 2 * benchload::kFigureDirections * benchload::kFigureFrames; ++i) DrawFrame(f);
+    FrameParts parts;
+    benchutil::PlainCopy copy(static_cast<size_t>(kW) * kH);
+    std::vector<double> backToBack;
+    const benchutil::Interleaved t = benchutil::InterleavedSelfTimedMedians(
+        state,
+        [&] {
+            Sleep(kPauseMs);
+            const double ns = parts.Add(DrawFrame(f));
+            backToBack.push_back(DrawFrame(f).Total());
+            return ns;
+        },
+        [&] {
+            Sleep(kPauseMs);
+            const double s = NowNs();
+            copy();
+            return NowNs() - s;
+        });
+    const double warm = benchutil::Median(backToBack);
+    state.counters["ms"] = t.bodyNs / 1e6;
+    state.counters["copy_ms"] = t.referenceNs / 1e6;
+    state.counters["vs_copy"] = t.Ratio();
+    state.counters["back_to_back_ms"] = warm / 1e6;
+    state.counters["paced_vs_back_to_back"] = warm > 0 ? t.bodyNs / warm : 0;
+    parts.Report(state);
+    state.counters["persons"] = load.persons;
+    if (load.persons != state.range(0)) state.SkipWithError("the frame does not hold the load it states");
+}
+// Each iteration pauses twice: a fixed count keeps the run near 10 s.
+BENCHMARK(BM_WholeFramePaced)->Arg(benchload::kFrameFewPersons)->Iterations(160)->Unit(benchmark::kMillisecond);
 
 // The frame drawn as it is, timed frame by frame in turn with the same frame under a
 // switch turned off: ms and off_ms (medians), and speedup = off_ms / ms.
