@@ -903,6 +903,9 @@ void WDrawTarget::MarkCovered(int x, int y, int w, int h) {
             const int lo = at - wordStart, hi = std::min(64, end - wordStart);
             at = wordStart + hi;
             const uint64_t m = SpanMask(lo, hi);
+            const size_t word = static_cast<size_t>(row) * words_ + static_cast<size_t>(wd);
+            if ((part[wd] & m) != 0 || ((m & ~cov[wd]) != 0 && !canvas_->notes_.empty() && canvas_->WordNoted(word)))
+                ++canvas_->unwrittenCovers_;
             // Partly covered pixels close over what is there now.
             for (uint64_t b = part[wd] & m; b != 0; b &= b - 1) {
                 const size_t i = rowBase + static_cast<size_t>(wordStart + __builtin_ctzll(b));
@@ -1519,9 +1522,14 @@ bool SaveBmp565(const char* path, const uint16_t* pixels, int width, int height,
 
 // ---- WCanvas ----
 
+namespace {
+std::atomic<uint64_t> g_canvasId{0};
+}  // namespace
+
 WCanvas::WCanvas(int width, int height)
     : width_(std::clamp(width, 1, 16384)), height_(std::clamp(height, 1, 16384)),
       clipX0_(0), clipY0_(0), clipX1_(width_), clipY1_(height_),
+      boundX0_(0), boundY0_(0), boundX1_(width_), boundY1_(height_), id_(++g_canvasId),
       pixels_(static_cast<size_t>(width_) * height_, 0),
       words_((width_ + 63) / 64),
       cov_(static_cast<size_t>(words_) * height_, 0),
@@ -1565,6 +1573,7 @@ std::atomic<uint64_t> g_canvasFrameSerial{0};
 void WCanvas::BeginFrameLocked() {
     if (frameOpen_) return;
     frameSerial_ = g_canvasFrameSerial.fetch_add(1, std::memory_order_relaxed) + 1;
+    ++frameCount_;
     backdropDraws_ = 0;
     // The partly covered bits are all clear here: EndFrameLocked and Clear leave them so.
     std::memset(cov_.data(), 0, cov_.size() * sizeof(uint64_t));
@@ -1974,13 +1983,161 @@ bool WCanvas::RectHidden(int x, int y, int w, int h) {
 }
 
 void WCanvas::SetClip(int x, int y, int w, int h) {
-    clipX0_ = std::clamp(x, 0, width_);
-    clipY0_ = std::clamp(y, 0, height_);
-    clipX1_ = std::clamp(x + std::max(w, 0), clipX0_, width_);
-    clipY1_ = std::clamp(y + std::max(h, 0), clipY0_, height_);
+    clipX0_ = std::clamp(x, boundX0_, boundX1_);
+    clipY0_ = std::clamp(y, boundY0_, boundY1_);
+    clipX1_ = std::clamp(x + std::max(w, 0), clipX0_, boundX1_);
+    clipY1_ = std::clamp(y + std::max(h, 0), clipY0_, boundY1_);
 }
 
 void WCanvas::ResetClip() { SetClip(0, 0, width_, height_); }
+
+// Whole words: a draw may set bits of its words outside its clip (Clear covers them whole).
+template <typename F>
+bool WCanvas::ForKeptWords(const Kept& kept, F f) const {
+    if (kept.ax0_ >= kept.ax1_ || kept.ay0_ >= kept.ay1_) return true;
+    const int w0 = kept.ax0_ >> 6, w1 = (kept.ax1_ - 1) >> 6;
+    size_t k = 0;
+    for (int row = kept.ay0_; row < kept.ay1_; ++row) {
+        const size_t rowWord = static_cast<size_t>(row) * words_, rowBase = static_cast<size_t>(row) * width_;
+        for (int w = w0; w <= w1; ++w, ++k)
+            if (!f(rowWord + static_cast<size_t>(w), k, rowBase + (static_cast<size_t>(w) << 6))) return false;
+    }
+    return true;
+}
+
+bool WCanvas::KeptEntrySame(const Kept& kept) {
+    // A note in a word of the rectangle could take the group's first box into it, and
+    // would blend over what the group covers: such an entry is drawn.
+    const bool bits = ForKeptWords(kept, [&](size_t word, size_t k, size_t) {
+        return !WordNoted(word) && cov_[word] == kept.entryCov_[k] && part_[word] == kept.entryPart_[k];
+    });
+    if (!bits) return false;
+    const WDrawTarget::Accum* acc = accum_.get();
+    size_t j = 0;
+    return ForKeptWords(kept, [&](size_t word, size_t, size_t base) {
+        for (uint64_t b = part_[word]; b != 0; b &= b - 1, ++j)
+            if (std::memcmp(&acc[base + static_cast<size_t>(__builtin_ctzll(b))], &kept.entryAccum_[j],
+                            sizeof(WDrawTarget::Accum)) != 0)
+                return false;
+        return true;
+    });
+}
+
+void WCanvas::PutKeptBack(Kept& kept) {
+    WDrawTarget::Accum* acc = kept.exitAccum_.empty() ? nullptr : AccumBuffer();
+    size_t j = 0;
+    ForKeptWords(kept, [&](size_t word, size_t k, size_t base) {
+        cov_[word] = kept.exitCov_[k];
+        part_[word] = kept.exitPart_[k];
+        for (uint64_t b = kept.exitPart_[k]; b != 0; b &= b - 1)
+            acc[base + static_cast<size_t>(__builtin_ctzll(b))] = kept.exitAccum_[j++];
+        return true;
+    });
+    partialCount_ += kept.newPartials_;
+    // The pixels the group covered still hold the colours it gave them: nothing writes a
+    // covered pixel before its frame ends, the frame's end only blends notes over it (the
+    // group's own: their pixels are written back here; no other note lies in its words
+    // when it is put back or drawn), and no frame since the one that drew the group
+    // passed it by.
+    for (size_t i = 0; i < kept.restoreAt_.size(); ++i) pixels_[kept.restoreAt_[i]] = kept.restoreColour_[i];
+    // Its notes as it pushed them, one by one: a note drawn behind it may join the last.
+    for (const BoxOver& box : kept.boxes_) {
+        const uint32_t at = now_.count;
+        if (at == now_.capacity) GrowNotes();
+        now_.boxes[at] = box;
+        now_.count = at + 1;
+        ChainBoxNote(box.word, at, box.bits, box.key);
+    }
+    TouchRowsLocked(kept.ay0_, kept.ay1_);
+}
+
+bool WCanvas::BeginKept(Kept& kept, uint64_t key, int x, int y, int w, int h) {
+    DrawLock lock(*this);
+    BeginFrameLocked();
+    int ax0 = std::max(x, clipX0_), ay0 = std::max(y, clipY0_);
+    int ax1 = static_cast<int>(std::min<int64_t>(int64_t{x} + std::max(w, 0), clipX1_));
+    int ay1 = static_cast<int>(std::min<int64_t>(int64_t{y} + std::max(h, 0), clipY1_));
+    if (ax1 <= ax0 || ay1 <= ay0) ax0 = ax1 = clipX0_, ay0 = ay1 = clipY0_;
+    if (kept.valid_ && kept.canvas_ == this && kept.canvasId_ == id_ && kept.canvasW_ == width_ &&
+        kept.canvasH_ == height_ && kept.key_ == key && kept.x_ == x && kept.y_ == y && kept.w_ == w &&
+        kept.h_ == h && kept.cx0_ == clipX0_ && kept.cy0_ == clipY0_ && kept.cx1_ == clipX1_ &&
+        kept.cy1_ == clipY1_ && kept.frame_ + 1 == frameCount_ && !notes_.empty() && KeptEntrySame(kept)) {
+        PutKeptBack(kept);
+        kept.frame_ = frameCount_;
+        return true;
+    }
+    kept.canvas_ = this;
+    kept.canvasId_ = id_;
+    kept.canvasW_ = width_;
+    kept.canvasH_ = height_;
+    kept.valid_ = false;
+    kept.open_ = true;
+    kept.key_ = key;
+    kept.x_ = x, kept.y_ = y, kept.w_ = w, kept.h_ = h;
+    kept.cx0_ = clipX0_, kept.cy0_ = clipY0_, kept.cx1_ = clipX1_, kept.cy1_ = clipY1_;
+    kept.ax0_ = ax0, kept.ay0_ = ay0, kept.ax1_ = ax1, kept.ay1_ = ay1;
+    kept.frame_ = frameCount_;
+    kept.entryCov_.clear();
+    kept.entryPart_.clear();
+    kept.entryAccum_.clear();
+    // Before the canvas keeps notes (no ground drawn yet) their words are not known.
+    kept.keepable_ = !notes_.empty() && ForKeptWords(kept, [&](size_t word, size_t, size_t base) {
+        if (WordNoted(word)) return false;
+        kept.entryCov_.push_back(cov_[word]);
+        kept.entryPart_.push_back(part_[word]);
+        for (uint64_t b = part_[word]; b != 0; b &= b - 1)
+            kept.entryAccum_.push_back(accum_[base + static_cast<size_t>(__builtin_ctzll(b))]);
+        return true;
+    });
+    kept.notesAtBegin_ = now_.count;
+    kept.coversAtBegin_ = unwrittenCovers_;
+    kept.savedClip_[0] = clipX0_, kept.savedClip_[1] = clipY0_, kept.savedClip_[2] = clipX1_, kept.savedClip_[3] = clipY1_;
+    kept.savedBound_[0] = boundX0_, kept.savedBound_[1] = boundY0_, kept.savedBound_[2] = boundX1_,
+    kept.savedBound_[3] = boundY1_;
+    // What the group draws outside its rectangle would not be kept: it may not reach there.
+    boundX0_ = clipX0_ = ax0, boundY0_ = clipY0_ = ay0, boundX1_ = clipX1_ = ax1, boundY1_ = clipY1_ = ay1;
+    return false;
+}
+
+void WCanvas::EndKept(Kept& kept) {
+    DrawLock lock(*this);
+    if (!kept.open_) return;
+    kept.open_ = false;
+    clipX0_ = kept.savedClip_[0], clipY0_ = kept.savedClip_[1], clipX1_ = kept.savedClip_[2], clipY1_ = kept.savedClip_[3];
+    boundX0_ = kept.savedBound_[0], boundY0_ = kept.savedBound_[1], boundX1_ = kept.savedBound_[2],
+    boundY1_ = kept.savedBound_[3];
+    // A frame ended among its draws (the canvas was read) leaves no whole effect to keep.
+    if (!kept.keepable_ || !frameOpen_ || kept.frame_ != frameCount_ || unwrittenCovers_ != kept.coversAtBegin_ ||
+        notes_.empty() || now_.count < kept.notesAtBegin_)
+        return;
+    kept.exitCov_.clear();
+    kept.exitPart_.clear();
+    kept.exitAccum_.clear();
+    kept.newPartials_ = 0;
+    ForKeptWords(kept, [&](size_t word, size_t k, size_t base) {
+        kept.exitCov_.push_back(cov_[word]);
+        kept.exitPart_.push_back(part_[word]);
+        const uint64_t partial = part_[word];
+        for (uint64_t b = partial; b != 0; b &= b - 1)
+            kept.exitAccum_.push_back(accum_[base + static_cast<size_t>(__builtin_ctzll(b))]);
+        kept.newPartials_ += static_cast<size_t>(__builtin_popcountll(partial & ~kept.entryPart_[k]));
+        return true;
+    });
+    kept.boxes_.assign(now_.boxes.get() + kept.notesAtBegin_, now_.boxes.get() + now_.count);
+    kept.restoreAt_.clear();
+    kept.restoreColour_.clear();
+    for (const BoxOver& box : kept.boxes_) {
+        // Pixels left as the ground blended with the notes of the frame before were not
+        // drawn by the group.
+        if ((boxKept_[box.word] & box.bits) != 0) return;
+        for (uint64_t b = box.bits & cov_[box.word]; b != 0; b &= b - 1) {
+            const uint32_t at = box.base + static_cast<uint32_t>(__builtin_ctzll(b));
+            kept.restoreAt_.push_back(at);
+            kept.restoreColour_.push_back(pixels_[at]);
+        }
+    }
+    kept.valid_ = true;
+}
 
 void WCanvas::CopyRect(int x, int y, int w, int h, uint16_t* out, int outStride) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);

@@ -582,8 +582,28 @@ public:
     bool RectHidden(int x, int y, int w, int h);
 
     // Restricts drawing to a rectangle (canvas pixels); ResetClip restores the whole canvas.
+    // Inside a kept group (BeginKept) both stay within the group's rectangle.
     void SetClip(int x, int y, int w, int h);
     void ResetClip();
+
+    // Kept draw groups: a group of draws that makes the same picture frame after frame (a
+    // window) is drawn once and its effect on its rectangle put back in the frames after,
+    // pixel for pixel what drawing it again would give.
+    //
+    //   if (!canvas.BeginKept(kept, key, x, y, w, h)) {
+    //       ... the group's draws ...
+    //       canvas.EndKept(kept);
+    //   }
+    //
+    // key names all the group's draws depend on. BeginKept begins the frame as a draw does
+    // and puts back the group's effect when the key, the rectangle and the clip are those
+    // of the frame before, the group was drawn or put back in the frame just before, and
+    // what lies in front of it over its rectangle is as it was then; true then, and the
+    // draws are not made. False: the caller makes them, clipped to the rectangle, and ends
+    // them with EndKept.
+    class Kept;
+    bool BeginKept(Kept& kept, uint64_t key, int x, int y, int w, int h);
+    void EndKept(Kept& kept);
 
     // Copies the view (origin + position, the size of the context) into the context at
     // (x, y), then lets it show the picture.
@@ -616,6 +636,32 @@ private:
     int posX_ = 0, posY_ = 0;
     int viewX_ = 0, viewY_ = 0;
     int clipX0_, clipY0_, clipX1_, clipY1_;
+    // What SetClip may open: the whole canvas, or the rectangle of the open kept group.
+    int boundX0_, boundY0_, boundX1_, boundY1_;
+    // Tells this canvas from any other made before or after it (a Kept names its canvas).
+    const uint64_t id_;
+    uint64_t frameCount_ = 0;  // frames begun
+    // Counts the covers inside a frame that keep a colour the frame did not draw: marked
+    // covered over partly covered pixels or where box notes lie. A group with such a
+    // cover is not kept (its colour there is not its own).
+    uint64_t unwrittenCovers_ = 0;
+    // The state words of a kept group's rectangle, row by row: f(word in the planes, its
+    // number among the rectangle's words, the pixel of its bit 0); f returns false to
+    // stop, and so does this then.
+    template <typename F>
+    bool ForKeptWords(const Kept& kept, F f) const;
+    bool KeptEntrySame(const Kept& kept);
+    void PutKeptBack(Kept& kept);
+    void TouchRowsLocked(int y0, int y1) {
+        if (y0 >= y1) return;
+        if (touchedY0_ >= touchedY1_) {
+            touchedY0_ = y0;
+            touchedY1_ = y1;
+        } else {
+            touchedY0_ = std::min(touchedY0_, y0);
+            touchedY1_ = std::max(touchedY1_, y1);
+        }
+    }
     bool frameOpen_ = false;
     int rectangles_ = 30;
     std::vector<uint16_t> pixels_;
@@ -806,16 +852,7 @@ private:
     std::vector<uint16_t> blitRow_;  // a view row that reaches past the canvas's edge
     uint64_t lastDcSerial_ = 0, lastDcRows_ = 0;
     int lastBlitX_ = 0, lastBlitY_ = 0, lastSourceX_ = 0, lastSourceY_ = 0;
-    void TouchClipRowsLocked() {
-        if (clipY0_ >= clipY1_) return;
-        if (touchedY0_ >= touchedY1_) {
-            touchedY0_ = clipY0_;
-            touchedY1_ = clipY1_;
-        } else {
-            touchedY0_ = std::min(touchedY0_, clipY0_);
-            touchedY1_ = std::max(touchedY1_, clipY1_);
-        }
-    }
+    void TouchClipRowsLocked() { TouchRowsLocked(clipY0_, clipY1_); }
     mutable std::recursive_mutex mutex_;
     // The lock of a draw: none when this thread holds the canvas (Hold).
     class DrawLock {
@@ -830,4 +867,39 @@ private:
     private:
         std::recursive_mutex* mutex_;
     };
+};
+
+// The effect of a kept group on its rectangle, from the last frame that drew it or put it
+// back: the state bits it met and left over the rectangle's rows (whole state words), the
+// gathered colours of the partly covered pixels it met and left, its box notes, and the
+// colours of the pixels it covered under its own notes (blended at the frame's end, they
+// no longer hold what it drew).
+class WCanvas::Kept {
+public:
+    // The next BeginKept draws the group again.
+    void Forget() { valid_ = false; }
+
+private:
+    friend class WCanvas;
+    const WCanvas* canvas_ = nullptr;
+    uint64_t canvasId_ = 0;
+    int canvasW_ = 0, canvasH_ = 0;
+    bool valid_ = false;
+    bool open_ = false;      // its draws are being made
+    bool keepable_ = false;  // its entry had no notes in its words
+    uint64_t key_ = 0;
+    int x_ = 0, y_ = 0, w_ = 0, h_ = 0;
+    int cx0_ = 0, cy0_ = 0, cx1_ = 0, cy1_ = 0;  // the canvas's clip
+    int ax0_ = 0, ay0_ = 0, ax1_ = 0, ay1_ = 0;  // the rectangle inside the clip
+    uint64_t frame_ = 0;
+    std::vector<uint64_t> entryCov_, entryPart_, exitCov_, exitPart_;  // the rows' words in turn
+    std::vector<WDrawTarget::Accum> entryAccum_, exitAccum_;           // of the partial bits in turn
+    std::vector<BoxOver> boxes_;
+    std::vector<uint32_t> restoreAt_;
+    std::vector<uint16_t> restoreColour_;
+    size_t newPartials_ = 0;
+    // While its draws are made.
+    uint32_t notesAtBegin_ = 0;
+    uint64_t coversAtBegin_ = 0;
+    int savedClip_[4] = {}, savedBound_[4] = {};
 };
