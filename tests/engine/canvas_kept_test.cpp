@@ -1,0 +1,340 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/wbitmap.h"
+#include "engine/wcanvas.h"
+#include "engine/wprim.h"
+#include "support/spanmodes.h"
+
+// Named, so the cases' names find these before those of the other canvas tests in a
+// unity build.
+namespace canvas_kept {
+
+constexpr uint16_t kRed = Rgb565(255, 0, 0);
+constexpr uint16_t kBlue = Rgb565(0, 0, 255);
+constexpr uint16_t kWhite = 0xFFFF;
+
+void DrawBox(WCanvas& c, int x, int y, int w, int h, uint16_t colour, int style = 0, uint32_t alpha = 255) {
+    WBox box(w, h, colour);
+    box.SetUserData(alpha);
+    c.SetPos(x, y)->Draw(&box, style);
+}
+
+struct Rect {
+    int x, y, w, h;
+};
+
+// How a group (a window) draws itself: the key it is kept under names one of these.
+struct Look {
+    uint16_t text;     // an opaque line in front
+    int pictureAlpha;  // a picture drawn translucent: pixels left partly covered
+    uint16_t back;     // the backing: a translucent box of one colour (box notes)
+    int backAlpha;
+    bool mark = false;   // marks a corner covered under the backing
+    bool clear = false;  // clears what is left of its rectangle
+};
+
+const Look kLooks[] = {
+    {Rgb565(250, 240, 10), 140, Rgb565(20, 30, 90), 150},
+    {Rgb565(10, 240, 250), 90, Rgb565(90, 20, 30), 110},
+    {Rgb565(200, 100, 10), 170, Rgb565(40, 40, 40), 200, true},
+    {Rgb565(30, 200, 60), 120, Rgb565(10, 90, 60), 130, false, true},
+};
+
+// A picture of many colours for translucent draws.
+void Paint(WBitmap& b, int w, int h, int seed) {
+    ASSERT_TRUE(b.Create(w, h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) b.SetPixel(x, y, static_cast<uint16_t>((x * 2311 + y * 977 + seed * 131) | 0x0821));
+}
+
+// Two canvases drawn the same frames: `plain` draws the group every frame, `kept` through
+// BeginKept. The world behind the group changes every frame and the ground is drawn last.
+class KeptScene {
+public:
+    static constexpr int kW = 260, kH = 140;  // the last state word of a row is partial
+    WCanvas plain{kW, kH}, kept{kW, kH}, ground{kW, kH};
+    WBitmap picture, front;
+    WCanvas::Kept group;
+
+    KeptScene() {
+        Paint(picture, 48, 20, 1);
+        Paint(front, 40, 16, 2);
+        for (int y = 0; y < kH; y += 5) DrawBox(ground, 0, y, kW, 5, static_cast<uint16_t>(0x2965 + y * 211));
+        for (int x = 0; x < kW; x += 37) DrawBox(ground, x, 0, 2, kH, static_cast<uint16_t>(0x8410 ^ x));
+        ground.EndFrame();
+    }
+
+    static void DrawGroup(WCanvas& c, Rect r, const Look& look, WBitmap& picture) {
+        DrawBox(c, r.x + 3, r.y + 3, r.w / 2, 5, look.text);
+        picture.SetUserData(static_cast<uint32_t>(look.pictureAlpha));
+        c.SetPos(r.x + 8, r.y + 10)->Draw(&picture, kDrawAlpha);
+        DrawBox(c, r.x - 6, r.y + r.h - 12, r.w + 12, 8, kBlue, kDrawAlpha, 90);  // reaches past the rectangle
+        DrawBox(c, r.x, r.y, r.w, r.h, look.back, kDrawAlpha, static_cast<uint32_t>(look.backAlpha));
+        DrawBox(c, r.x + r.w - 30, r.y + 20, 20, 12, kRed);  // under the backing
+        if (look.mark) c.SetPos(r.x + 2, r.y + r.h - 6)->SetOvlRect(10, 4);
+        if (look.clear) c.Clear(static_cast<uint16_t>(look.text ^ 0x5A5A));
+    }
+
+    // The group on both canvases under the clip (x0, y0, x1, y1): the plain one draws it
+    // clipped to its rectangle. True when the kept one put it back.
+    bool Group(uint64_t key, Rect r, const Look& look, Rect clip) {
+        const int x0 = std::max(r.x, clip.x), y0 = std::max(r.y, clip.y);
+        const int x1 = std::min(r.x + r.w, clip.x + clip.w), y1 = std::min(r.y + r.h, clip.y + clip.h);
+        plain.SetClip(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
+        DrawGroup(plain, r, look, picture);
+        plain.ResetClip();
+        kept.SetClip(clip.x, clip.y, clip.w, clip.h);
+        const bool back = kept.BeginKept(group, key, r.x, r.y, r.w, r.h);
+        if (!back) {
+            DrawGroup(kept, r, look, picture);
+            kept.EndKept(group);
+        }
+        kept.ResetClip();
+        return back;
+    }
+
+    template <typename Draw>
+    void Both(const Draw& draw) {
+        draw(plain);
+        draw(kept);
+    }
+
+    // Behind the group: it moves from frame to frame, opaque and translucent, over the
+    // group's rectangle and beside it.
+    void World(int frame, Rect r, const Look& look) {
+        Both([&](WCanvas& c) {
+            // Beside the group's last row in its colour: may join the group's last note.
+            DrawBox(c, r.x + r.w, r.y + r.h - 1, 5, 1, look.back, kDrawAlpha, static_cast<uint32_t>(look.backAlpha));
+            DrawBox(c, (frame * 23) % (kW - 30), 30 + frame % 40, 30, 30, static_cast<uint16_t>(0x1111 * (frame % 7) + 5));
+            DrawBox(c, (frame * 17) % (kW - 40), 45 + frame % 9, 40, 25, kWhite, kDrawAlpha, 70 + frame % 5);
+            picture.SetUserData(static_cast<uint32_t>(60 + (frame * 37) % 150));
+            c.SetPos((frame * 11) % (kW - 48), 25 + (frame * 3) % 60)->Draw(&picture, kDrawAlpha);
+            DrawBox(c, (frame * 29) % (kW - 20), 10 + (frame * 7) % 100, 20, 15, kBlue, kDrawAdditive, 50);
+        });
+    }
+
+    void Ground() {
+        Both([&](WCanvas& c) { c.SetPos(0, 0)->Draw(&ground, 0); });
+    }
+
+    // The first pixel where the two pictures differ, or empty.
+    std::string EndFrame() {
+        plain.EndFrame();
+        kept.EndFrame();
+        const uint16_t* a = plain.Pixels();
+        const uint16_t* b = kept.Pixels();
+        for (int i = 0; i < kW * kH; ++i)
+            if (a[i] != b[i])
+                return "pixel " + std::to_string(i % kW) + "," + std::to_string(i / kW) + ": " + std::to_string(a[i]) +
+                       " drawn, " + std::to_string(b[i]) + " kept";
+        return "";
+    }
+};
+
+constexpr Rect kWhole{0, 0, KeptScene::kW, KeptScene::kH};
+
+// Frame by frame, the group's look (its key; '-': not drawn), what lies in front of it,
+// the clip it is drawn under and its place: the kept canvas shows the same picture as the
+// one drawing the group every frame, and puts the group back ('K') exactly when nothing it
+// depends on changed since the frame before, else draws it ('D'). The first frame has no
+// ground yet (the canvas keeps no notes) and draws; the second captures.
+TEST(CanvasKept, PutBackOnlyWhatDrawingAgainWouldGive) {
+    struct Case {
+        const char* name;
+        const char* keys;    // the look ('0'..'3'), '-': the group is not drawn
+        const char* fronts;  // '.', 'o' opaque, 't' / 'u' a picture at two alphas, 'n' a box note
+        const char* clips;   // '.' the whole canvas, 'c' a clip across the group
+        const char* moves;   // '.' in place, 'm' moved
+        const char* expect;
+    };
+    const Case cases[] = {
+        {"unchanged", "0000000000", "..........", "..........", "..........", "DDKKKKKKKK"},
+        {"key changed", "0000011111", "..........", "..........", "..........", "DDKKKDKKKK"},
+        {"key changed and back", "0000010000", "..........", "..........", "..........", "DDKKKDDKKK"},
+        {"opaque in front", "0000000000", "....oo....", "..........", "..........", "DDKKDKDKKK"},
+        {"translucent in front", "0000000000", "....tt....", "..........", "..........", "DDKKDKDKKK"},
+        {"translucent in front, other alpha", "0000000000", "....tu....", "..........", "..........", "DDKKDDDKKK"},
+        {"box note in front", "0000000000", "....nn....", "..........", "..........", "DDKKDDDKKK"},
+        {"a frame without it", "00000-0000", "..........", "..........", "..........", "DDKKK-DKKK"},
+        {"clip changed", "0000000000", "..........", "....cc....", "..........", "DDKKDKDKKK"},
+        {"moved", "0000000000", "..........", "..........", ".....mmmmm", "DDKKKDKKKK"},
+        {"marks covered under its notes", "2222222222", "..........", "..........", "..........", "DDDDDDDDDD"},
+        {"clears its rectangle", "3333333333", "....oo....", "..........", "..........", "DDKKDKDKKK"},
+    };
+    ForEachSpanMode([&](int mode) {
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(k.name) + ", mode " + std::to_string(mode));
+            KeptScene s;
+            std::string got;
+            for (int frame = 0; k.keys[frame] != 0; ++frame) {
+                SCOPED_TRACE("frame " + std::to_string(frame));
+                const Rect r = k.moves[frame] == 'm' ? Rect{78, 36, 120, 60} : Rect{70, 30, 120, 60};
+                const Rect clip = k.clips[frame] == 'c' ? Rect{100, 0, 200, 70} : kWhole;
+                const char front = k.fronts[frame];
+                s.Both([&](WCanvas& c) {
+                    if (front == 'o') DrawBox(c, r.x + 50, r.y - 4, 30, 16, kRed);
+                    if (front == 't' || front == 'u') {
+                        s.front.SetUserData(front == 't' ? 100 : 160);
+                        c.SetPos(r.x + 20, r.y + 8)->Draw(&s.front, kDrawAlpha);
+                    }
+                    if (front == 'n') DrawBox(c, r.x + 30, r.y + 12, 40, 10, kWhite, kDrawAlpha, 80);
+                });
+                const Look& look = kLooks[k.keys[frame] == '-' ? 0 : k.keys[frame] - '0'];
+                if (k.keys[frame] == '-')
+                    got += '-';
+                else
+                    got += s.Group(static_cast<uint64_t>(k.keys[frame]), r, look, clip) ? 'K' : 'D';
+                s.World(frame, r, look);
+                s.Ground();
+                ASSERT_EQ(s.EndFrame(), "");
+            }
+            // Without lanes the ground is drawn without notes kept: nothing is put back.
+            std::string want = k.expect;
+            if (!SpanSimdOn()) std::replace(want.begin(), want.end(), 'K', 'D');
+            EXPECT_EQ(got, want);
+        }
+    });
+}
+
+// Random groups, fronts, worlds and grounds over 200 frames: the kept canvas shows the
+// picture of the one drawing the group every frame, in each way of stepping.
+TEST(CanvasKept, RandomFramesShowWhatDrawingEveryFrameShows) {
+    ForEachSpanMode([&](int mode) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        std::mt19937 rng(57 + static_cast<unsigned>(mode));
+        const auto chance = [&](int percent) { return static_cast<int>(rng() % 100) < percent; };
+        const auto any = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+        KeptScene s;
+        int look = 0, place = 0, clip = 0, putBack = 0;
+        const Rect places[] = {{70, 30, 120, 60}, {0, 90, 64, 50}, {150, 5, 110, 40}};
+        const Rect clips[] = {kWhole, {0, 0, 200, 100}, {90, 40, 170, 100}};
+        for (int frame = 0; frame < 200; ++frame) {
+            SCOPED_TRACE("frame " + std::to_string(frame));
+            if (chance(8)) look = any(4);
+            if (chance(5)) place = any(3);
+            if (chance(5)) clip = any(3);
+            const Rect r = places[place];
+            const int fronts = chance(70) ? 0 : 1 + any(2);
+            for (int k = 0; k < fronts; ++k) {
+                const int kind = any(3), x = r.x - 20 + any(r.w + 20), y = r.y - 10 + any(r.h + 10);
+                const auto colour = static_cast<uint16_t>(rng());
+                const auto alpha = static_cast<uint32_t>(40 + any(200));
+                s.Both([&](WCanvas& c) {
+                    if (kind == 0) DrawBox(c, x, y, 25, 12, colour);
+                    if (kind == 1) {
+                        s.front.SetUserData(alpha);
+                        c.SetPos(x, y)->Draw(&s.front, kDrawAlpha);
+                    }
+                    if (kind == 2) DrawBox(c, x, y, 30, 8, colour, kDrawAlpha, alpha);
+                });
+            }
+            if (!chance(5)) putBack += s.Group(static_cast<uint64_t>(look), r, kLooks[look], clips[clip]) ? 1 : 0;
+            if (chance(10)) {
+                // A frame behind the group the same as the one before.
+                s.World(frame - 1, r, kLooks[look]);
+            } else {
+                s.World(frame, r, kLooks[look]);
+            }
+            if (chance(3)) {
+                const auto seed = static_cast<uint16_t>(rng());
+                DrawBox(s.ground, any(KeptScene::kW), any(KeptScene::kH), 60, 30, seed);
+                s.ground.EndFrame();
+            }
+            if (!chance(4)) s.Ground();
+            ASSERT_EQ(s.EndFrame(), "");
+        }
+        if (SpanSimdOn()) EXPECT_GT(putBack, 50);
+    });
+}
+
+// The group's draws reach only its rectangle inside the clip it met, however they set
+// the clip themselves; the clip is the caller's again after EndKept.
+TEST(CanvasKept, GroupDrawsStayInsideItsRectangle) {
+    struct Case {
+        Rect clip;
+        Rect inside;  // what the group may reach: its rectangle inside the clip
+    };
+    const Case cases[] = {
+        {{0, 0, 200, 100}, {50, 20, 40, 30}},
+        {{60, 0, 200, 40}, {60, 20, 30, 20}},
+        {{100, 0, 100, 100}, {0, 0, 0, 0}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE("clip " + std::to_string(k.clip.x) + "," + std::to_string(k.clip.y));
+        WCanvas c(200, 100);
+        WCanvas::Kept kept;
+        c.SetClip(k.clip.x, k.clip.y, k.clip.w, k.clip.h);
+        ASSERT_FALSE(c.BeginKept(kept, 1, 50, 20, 40, 30));
+        DrawBox(c, 0, 0, 200, 100, kRed, kDrawAlpha, 128);
+        c.ResetClip();
+        DrawBox(c, 0, 0, 200, 100, kRed);
+        c.SetClip(0, 0, 200, 100);
+        DrawBox(c, 0, 0, 200, 100, kRed);
+        c.EndKept(kept);
+        DrawBox(c, 0, 0, 200, 100, kBlue);  // behind, under the caller's clip
+        c.EndFrame();
+        for (int y = 0; y < 100; ++y) {
+            for (int x = 0; x < 200; ++x) {
+                const bool inGroup = x >= k.inside.x && x < k.inside.x + k.inside.w && y >= k.inside.y &&
+                                     y < k.inside.y + k.inside.h;
+                const bool inClip =
+                    x >= k.clip.x && x < k.clip.x + k.clip.w && y >= k.clip.y && y < k.clip.y + k.clip.h;
+                const uint16_t want = inGroup ? kRed : inClip ? kBlue : 0;
+                ASSERT_EQ(c.GetPixel(x, y), want) << x << "," << y;
+            }
+        }
+    }
+}
+
+// A kept group belongs to the canvas it was drawn on: another canvas of the same size at
+// the same frame, or a new canvas made where a destroyed one was, draws it; so does the
+// canvas once the group was forgotten.
+TEST(CanvasKept, PutBackOnlyOnItsOwnCanvasAndUntilForgotten) {
+    const auto frame = [](WCanvas& c, WCanvas& ground, WCanvas::Kept* kept) {
+        bool back = false;
+        if (kept != nullptr) {
+            back = c.BeginKept(*kept, 7, 10, 10, 80, 40);
+            if (!back) {
+                DrawBox(c, 10, 10, 80, 40, kRed, kDrawAlpha, 100);
+                DrawBox(c, 20, 20, 10, 10, kBlue);
+                c.EndKept(*kept);
+            }
+        }
+        c.SetPos(0, 0)->Draw(&ground, 0);
+        c.EndFrame();
+        return back;
+    };
+    WCanvas ground(160, 80);
+    DrawBox(ground, 0, 0, 160, 80, Rgb565(40, 120, 40));
+    ground.EndFrame();
+
+    WCanvas::Kept kept;
+    std::optional<WCanvas> first(std::in_place, 160, 80);
+    EXPECT_FALSE(frame(*first, ground, &kept));
+    EXPECT_FALSE(frame(*first, ground, &kept));
+    EXPECT_TRUE(frame(*first, ground, &kept));  // its own canvas, frame after frame
+
+    // A new canvas (mostly made where the old one was) at the frame after the group's.
+    first.reset();
+    first.emplace(160, 80);
+    for (int k = 0; k < 3; ++k) frame(*first, ground, nullptr);
+    EXPECT_FALSE(frame(*first, ground, &kept));
+    EXPECT_TRUE(frame(*first, ground, &kept));
+
+    WCanvas other(160, 80);
+    for (int k = 0; k < 5; ++k) frame(other, ground, nullptr);
+    EXPECT_FALSE(frame(other, ground, &kept));
+    EXPECT_TRUE(frame(other, ground, &kept));
+    kept.Forget();
+    EXPECT_FALSE(frame(other, ground, &kept));
+    EXPECT_TRUE(frame(other, ground, &kept));
+}
+
+}  // namespace canvas_kept
