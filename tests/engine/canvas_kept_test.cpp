@@ -36,8 +36,9 @@ struct Look {
     int pictureAlpha;  // a picture drawn translucent: pixels left partly covered
     uint16_t back;     // the backing: a translucent box of one colour (box notes)
     int backAlpha;
-    bool mark = false;   // marks a corner covered under the backing
-    bool clear = false;  // clears what is left of its rectangle
+    bool mark = false;    // marks a corner covered under the backing
+    bool clear = false;   // clears what is left of its rectangle
+    bool canvas = false;  // draws a canvas (a map) under the backing
 };
 
 const Look kLooks[] = {
@@ -45,6 +46,7 @@ const Look kLooks[] = {
     {Rgb565(10, 240, 250), 90, Rgb565(90, 20, 30), 110},
     {Rgb565(200, 100, 10), 170, Rgb565(40, 40, 40), 200, true},
     {Rgb565(30, 200, 60), 120, Rgb565(10, 90, 60), 130, false, true},
+    {Rgb565(250, 250, 250), 110, Rgb565(60, 10, 60), 120, false, false, true},
 };
 
 // A picture of many colours for translucent draws.
@@ -59,7 +61,7 @@ void Paint(WBitmap& b, int w, int h, int seed) {
 class KeptScene {
 public:
     static constexpr int kW = 260, kH = 140;  // the last state word of a row is partial
-    WCanvas plain{kW, kH}, kept{kW, kH}, ground{kW, kH};
+    WCanvas plain{kW, kH}, kept{kW, kH}, ground{kW, kH}, map{60, 30};
     WBitmap picture, front;
     WCanvas::Kept group;
 
@@ -69,9 +71,11 @@ public:
         for (int y = 0; y < kH; y += 5) DrawBox(ground, 0, y, kW, 5, static_cast<uint16_t>(0x2965 + y * 211));
         for (int x = 0; x < kW; x += 37) DrawBox(ground, x, 0, 2, kH, static_cast<uint16_t>(0x8410 ^ x));
         ground.EndFrame();
+        for (int y = 0; y < 30; y += 3) DrawBox(map, 0, y, 60, 3, static_cast<uint16_t>(0x7BEF + y * 1021));
+        map.EndFrame();
     }
 
-    static void DrawGroup(WCanvas& c, Rect r, const Look& look, WBitmap& picture) {
+    void DrawGroup(WCanvas& c, Rect r, const Look& look) {
         DrawBox(c, r.x + 3, r.y + 3, r.w / 2, 5, look.text);
         picture.SetUserData(static_cast<uint32_t>(look.pictureAlpha));
         c.SetPos(r.x + 8, r.y + 10)->Draw(&picture, kDrawAlpha);
@@ -80,6 +84,7 @@ public:
         DrawBox(c, r.x + r.w - 30, r.y + 20, 20, 12, kRed);  // under the backing
         if (look.mark) c.SetPos(r.x + 2, r.y + r.h - 6)->SetOvlRect(10, 4);
         if (look.clear) c.Clear(static_cast<uint16_t>(look.text ^ 0x5A5A));
+        if (look.canvas) c.SetPos(r.x + 40, r.y + 25)->Draw(&map, 0);
     }
 
     // The group on both canvases under the clip (x0, y0, x1, y1): the plain one draws it
@@ -88,12 +93,12 @@ public:
         const int x0 = std::max(r.x, clip.x), y0 = std::max(r.y, clip.y);
         const int x1 = std::min(r.x + r.w, clip.x + clip.w), y1 = std::min(r.y + r.h, clip.y + clip.h);
         plain.SetClip(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
-        DrawGroup(plain, r, look, picture);
+        DrawGroup(plain, r, look);
         plain.ResetClip();
         kept.SetClip(clip.x, clip.y, clip.w, clip.h);
         const bool back = kept.BeginKept(group, key, r.x, r.y, r.w, r.h);
         if (!back) {
-            DrawGroup(kept, r, look, picture);
+            DrawGroup(kept, r, look);
             kept.EndKept(group);
         }
         kept.ResetClip();
@@ -106,10 +111,14 @@ public:
         draw(kept);
     }
 
-    // Behind the group: it moves from frame to frame, opaque and translucent, over the
-    // group's rectangle and beside it.
-    void World(int frame, Rect r, const Look& look) {
+    // Behind the group: it moves from frame to frame, opaque and translucent (opaque only
+    // when quiet), over the group's rectangle and beside it.
+    void World(int frame, Rect r, const Look& look, bool quiet = false) {
         Both([&](WCanvas& c) {
+            if (quiet) {
+                DrawBox(c, (frame * 23) % (kW - 30), 30 + frame % 40, 30, 30, static_cast<uint16_t>(0x1111 * (frame % 7)));
+                return;
+            }
             // Beside the group's last row in its colour: may join the group's last note.
             DrawBox(c, r.x + r.w, r.y + r.h - 1, 5, 1, look.back, kDrawAlpha, static_cast<uint32_t>(look.backAlpha));
             DrawBox(c, (frame * 23) % (kW - 30), 30 + frame % 40, 30, 30, static_cast<uint16_t>(0x1111 * (frame % 7) + 5));
@@ -152,21 +161,27 @@ TEST(CanvasKept, PutBackOnlyWhatDrawingAgainWouldGive) {
         const char* fronts;  // '.', 'o' opaque, 't' / 'u' a picture at two alphas, 'n' a box note
         const char* clips;   // '.' the whole canvas, 'c' a clip across the group
         const char* moves;   // '.' in place, 'm' moved
+        const char* behind;  // '.' the world and the ground, 'q' only opaque draws and the ground, 'n' nothing
         const char* expect;
     };
     const Case cases[] = {
-        {"unchanged", "0000000000", "..........", "..........", "..........", "DDKKKKKKKK"},
-        {"key changed", "0000011111", "..........", "..........", "..........", "DDKKKDKKKK"},
-        {"key changed and back", "0000010000", "..........", "..........", "..........", "DDKKKDDKKK"},
-        {"opaque in front", "0000000000", "....oo....", "..........", "..........", "DDKKDKDKKK"},
-        {"translucent in front", "0000000000", "....tt....", "..........", "..........", "DDKKDKDKKK"},
-        {"translucent in front, other alpha", "0000000000", "....tu....", "..........", "..........", "DDKKDDDKKK"},
-        {"box note in front", "0000000000", "....nn....", "..........", "..........", "DDKKDDDKKK"},
-        {"a frame without it", "00000-0000", "..........", "..........", "..........", "DDKKK-DKKK"},
-        {"clip changed", "0000000000", "..........", "....cc....", "..........", "DDKKDKDKKK"},
-        {"moved", "0000000000", "..........", "..........", ".....mmmmm", "DDKKKDKKKK"},
-        {"marks covered under its notes", "2222222222", "..........", "..........", "..........", "DDDDDDDDDD"},
-        {"clears its rectangle", "3333333333", "....oo....", "..........", "..........", "DDKKDKDKKK"},
+        {"unchanged", "0000000000", "..........", "..........", "..........", "..........", "DDKKKKKKKK"},
+        {"key changed", "0000011111", "..........", "..........", "..........", "..........", "DDKKKDKKKK"},
+        {"key changed and back", "0000010000", "..........", "..........", "..........", "..........", "DDKKKDDKKK"},
+        {"opaque in front", "0000000000", "....oo....", "..........", "..........", "..........", "DDKKDKDKKK"},
+        {"translucent in front", "0000000000", "....tt....", "..........", "..........", "..........", "DDKKDKDKKK"},
+        {"translucent in front, other alpha", "0000000000", "....tu....", "..........", "..........", "..........", "DDKKDDDKKK"},
+        {"box note in front", "0000000000", "....nn....", "..........", "..........", "..........", "DDKKDDDKKK"},
+        {"a frame without it", "00000-0000", "..........", "..........", "..........", "..........", "DDKKK-DKKK"},
+        {"clip changed", "0000000000", "..........", "....cc....", "..........", "..........", "DDKKDKDKKK"},
+        {"moved", "0000000000", "..........", "..........", ".....mmmmm", "..........", "DDKKKDKKKK"},
+        {"marks covered under its notes", "2222222222", "..........", "..........", "..........", "..........", "DDDDDDDDDD"},
+        {"clears its rectangle", "3333333333", "....oo....", "..........", "..........", "..........", "DDKKDKDKKK"},
+        {"nothing translucent behind", "0000000000", "..........", "..........", "..........", "qqqqqqqqqq", "DDKKKKKKKK"},
+        {"a canvas in it", "4444444444", "..........", "..........", "..........", "..........", "DDKKKKKKKK"},
+        // The map is the one canvas drawn: its pixels under the same notes as the frame
+        // before are left as they are, not drawn by the group.
+        {"a canvas in it, no ground", "4444444444", "..........", "..........", "..........", "nnnnnnnnnn", "DDDDDDDDDD"},
     };
     ForEachSpanMode([&](int mode) {
         for (const Case& k : cases) {
@@ -191,8 +206,10 @@ TEST(CanvasKept, PutBackOnlyWhatDrawingAgainWouldGive) {
                     got += '-';
                 else
                     got += s.Group(static_cast<uint64_t>(k.keys[frame]), r, look, clip) ? 'K' : 'D';
-                s.World(frame, r, look);
-                s.Ground();
+                if (k.behind[frame] != 'n') {
+                    s.World(frame, r, look, k.behind[frame] == 'q');
+                    s.Ground();
+                }
                 ASSERT_EQ(s.EndFrame(), "");
             }
             // Without lanes the ground is drawn without notes kept: nothing is put back.
@@ -217,7 +234,7 @@ TEST(CanvasKept, RandomFramesShowWhatDrawingEveryFrameShows) {
         const Rect clips[] = {kWhole, {0, 0, 200, 100}, {90, 40, 170, 100}};
         for (int frame = 0; frame < 200; ++frame) {
             SCOPED_TRACE("frame " + std::to_string(frame));
-            if (chance(8)) look = any(4);
+            if (chance(8)) look = any(5);
             if (chance(5)) place = any(3);
             if (chance(5)) clip = any(3);
             const Rect r = places[place];
@@ -236,12 +253,8 @@ TEST(CanvasKept, RandomFramesShowWhatDrawingEveryFrameShows) {
                 });
             }
             if (!chance(5)) putBack += s.Group(static_cast<uint64_t>(look), r, kLooks[look], clips[clip]) ? 1 : 0;
-            if (chance(10)) {
-                // A frame behind the group the same as the one before.
-                s.World(frame - 1, r, kLooks[look]);
-            } else {
-                s.World(frame, r, kLooks[look]);
-            }
+            // Now and then the world behind the group as the frame before, or only opaque.
+            s.World(chance(10) ? frame - 1 : frame, r, kLooks[look], chance(15));
             if (chance(3)) {
                 const auto seed = static_cast<uint16_t>(rng());
                 DrawBox(s.ground, any(KeptScene::kW), any(KeptScene::kH), 60, 30, seed);
