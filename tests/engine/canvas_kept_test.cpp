@@ -39,6 +39,7 @@ struct Look {
     bool mark = false;    // marks a corner covered under the backing
     bool clear = false;   // clears what is left of its rectangle
     bool canvas = false;  // draws a canvas (a map) under the backing
+    bool read = false;    // reads the canvas at its end (the frame ends there)
 };
 
 const Look kLooks[] = {
@@ -47,6 +48,7 @@ const Look kLooks[] = {
     {Rgb565(200, 100, 10), 170, Rgb565(40, 40, 40), 200, true},
     {Rgb565(30, 200, 60), 120, Rgb565(10, 90, 60), 130, false, true},
     {Rgb565(250, 250, 250), 110, Rgb565(60, 10, 60), 120, false, false, true},
+    {Rgb565(250, 250, 250), 110, Rgb565(60, 10, 60), 120, false, false, false, true},
 };
 
 // A picture of many colours for translucent draws.
@@ -64,6 +66,7 @@ public:
     WCanvas plain{kW, kH}, kept{kW, kH}, ground{kW, kH}, map{60, 30};
     WBitmap picture, front;
     WCanvas::Kept group;
+    WDC shown{kW, kH};  // where the kept canvas is shown after each frame
 
     KeptScene() {
         Paint(picture, 48, 20, 1);
@@ -85,6 +88,7 @@ public:
         if (look.mark) c.SetPos(r.x + 2, r.y + r.h - 6)->SetOvlRect(10, 4);
         if (look.clear) c.Clear(static_cast<uint16_t>(look.text ^ 0x5A5A));
         if (look.canvas) c.SetPos(r.x + 40, r.y + 25)->Draw(&map, 0);
+        if (look.read) (void)c.GetPixel(r.x, r.y);
     }
 
     // The group on both canvases under the clip (x0, y0, x1, y1): the plain one draws it
@@ -133,16 +137,19 @@ public:
         Both([&](WCanvas& c) { c.SetPos(0, 0)->Draw(&ground, 0); });
     }
 
-    // The first pixel where the two pictures differ, or empty.
+    // The first pixel where the two pictures differ, or where the kept canvas's picture
+    // shown again differs from it; empty when none.
     std::string EndFrame() {
         plain.EndFrame();
-        kept.EndFrame();
+        kept.SetPos(0, 0)->Blit2DC(&shown, 0, 0);
         const uint16_t* a = plain.Pixels();
         const uint16_t* b = kept.Pixels();
-        for (int i = 0; i < kW * kH; ++i)
-            if (a[i] != b[i])
-                return "pixel " + std::to_string(i % kW) + "," + std::to_string(i / kW) + ": " + std::to_string(a[i]) +
-                       " drawn, " + std::to_string(b[i]) + " kept";
+        for (int i = 0; i < kW * kH; ++i) {
+            if (a[i] == b[i] && shown.Pixels()[i] == b[i]) continue;
+            const std::string at = "pixel " + std::to_string(i % kW) + "," + std::to_string(i / kW);
+            if (a[i] != b[i]) return at + ": " + std::to_string(a[i]) + " drawn, " + std::to_string(b[i]) + " kept";
+            return at + " not shown";
+        }
         return "";
     }
 };
@@ -182,6 +189,9 @@ TEST(CanvasKept, PutBackOnlyWhatDrawingAgainWouldGive) {
         // The map is the one canvas drawn: its pixels under the same notes as the frame
         // before are left as they are, not drawn by the group.
         {"a canvas in it, no ground", "4444444444", "..........", "..........", "..........", "nnnnnnnnnn", "DDDDDDDDDD"},
+        // Its partly covered pixels and notes go over the picture of the frame before.
+        {"nothing behind it", "0000000000", "..........", "..........", "..........", "..nnnnnnnn", "DDKKKKKKKK"},
+        {"reads the canvas at its end", "5555555555", "..........", "..........", "..........", "..nnnnnnnn", "DDDDDDDDDD"},
     };
     ForEachSpanMode([&](int mode) {
         for (const Case& k : cases) {
@@ -234,7 +244,7 @@ TEST(CanvasKept, RandomFramesShowWhatDrawingEveryFrameShows) {
         const Rect clips[] = {kWhole, {0, 0, 200, 100}, {90, 40, 170, 100}};
         for (int frame = 0; frame < 200; ++frame) {
             SCOPED_TRACE("frame " + std::to_string(frame));
-            if (chance(8)) look = any(5);
+            if (chance(8)) look = any(6);
             if (chance(5)) place = any(3);
             if (chance(5)) clip = any(3);
             const Rect r = places[place];
