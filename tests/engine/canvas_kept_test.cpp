@@ -40,6 +40,7 @@ struct Look {
     bool clear = false;   // clears what is left of its rectangle
     bool canvas = false;  // draws a canvas (a map) under the backing
     bool read = false;    // reads the canvas at its end (the frame ends there)
+    uint64_t inner = 0;   // the key of a group drawn inside it (0: none)
 };
 
 const Look kLooks[] = {
@@ -49,6 +50,8 @@ const Look kLooks[] = {
     {Rgb565(30, 200, 60), 120, Rgb565(10, 90, 60), 130, false, true},
     {Rgb565(250, 250, 250), 110, Rgb565(60, 10, 60), 120, false, false, true},
     {Rgb565(250, 250, 250), 110, Rgb565(60, 10, 60), 120, false, false, false, true},
+    {Rgb565(250, 240, 10), 140, Rgb565(20, 30, 90), 150, false, false, false, false, 1},
+    {Rgb565(240, 10, 250), 140, Rgb565(20, 30, 90), 150, false, false, false, false, 1},
 };
 
 // A picture of many colours for translucent draws.
@@ -65,7 +68,8 @@ public:
     static constexpr int kW = 260, kH = 140;  // the last state word of a row is partial
     WCanvas plain{kW, kH}, kept{kW, kH}, ground{kW, kH}, map{60, 30};
     WBitmap picture, front;
-    WCanvas::Kept group;
+    WCanvas::Kept group, inner;
+    std::string innerGot;  // of each group drawn inside the kept one: 'K' put back, 'D' drawn
     WDC shown{kW, kH};  // where the kept canvas is shown after each frame
 
     KeptScene() {
@@ -78,8 +82,31 @@ public:
         map.EndFrame();
     }
 
-    void DrawGroup(WCanvas& c, Rect r, const Look& look) {
+    // area: the group's rectangle inside the clip. The kept canvas keeps the group inside
+    // it too.
+    void DrawGroup(WCanvas& c, Rect r, const Look& look, Rect area) {
         DrawBox(c, r.x + 3, r.y + 3, r.w / 2, 5, look.text);
+        if (look.inner != 0) {
+            const Rect in{r.x + 12, r.y + 28, 50, 24};
+            const auto drawInner = [&] {
+                DrawBox(c, in.x + 2, in.y + 2, 30, 4, kWhite);
+                front.SetUserData(200);
+                c.SetPos(in.x + 5, in.y + 6)->Draw(&front, kDrawAlpha);
+                DrawBox(c, in.x, in.y, in.w, in.h, kRed, kDrawAlpha, 60);
+            };
+            if (&c == &plain) {
+                const Rect both = Intersect(in, area);
+                c.SetClip(both.x, both.y, both.w, both.h);
+                drawInner();
+                c.SetClip(area.x, area.y, area.w, area.h);
+            } else if (c.BeginKept(inner, look.inner, in.x, in.y, in.w, in.h)) {
+                innerGot += 'K';
+            } else {
+                innerGot += 'D';
+                drawInner();
+                c.EndKept(inner);
+            }
+        }
         picture.SetUserData(static_cast<uint32_t>(look.pictureAlpha));
         c.SetPos(r.x + 8, r.y + 10)->Draw(&picture, kDrawAlpha);
         DrawBox(c, r.x - 6, r.y + r.h - 12, r.w + 12, 8, kBlue, kDrawAlpha, 90);  // reaches past the rectangle
@@ -93,16 +120,21 @@ public:
 
     // The group on both canvases under the clip (x0, y0, x1, y1): the plain one draws it
     // clipped to its rectangle. True when the kept one put it back.
+    static Rect Intersect(Rect a, Rect b) {
+        const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+        const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+        return {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+    }
+
     bool Group(uint64_t key, Rect r, const Look& look, Rect clip) {
-        const int x0 = std::max(r.x, clip.x), y0 = std::max(r.y, clip.y);
-        const int x1 = std::min(r.x + r.w, clip.x + clip.w), y1 = std::min(r.y + r.h, clip.y + clip.h);
-        plain.SetClip(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
-        DrawGroup(plain, r, look);
+        const Rect area = Intersect(r, Intersect(clip, {0, 0, kW, kH}));
+        plain.SetClip(area.x, area.y, area.w, area.h);
+        DrawGroup(plain, r, look, area);
         plain.ResetClip();
         kept.SetClip(clip.x, clip.y, clip.w, clip.h);
         const bool back = kept.BeginKept(group, key, r.x, r.y, r.w, r.h);
         if (!back) {
-            DrawGroup(kept, r, look);
+            DrawGroup(kept, r, look, area);
             kept.EndKept(group);
         }
         kept.ResetClip();
@@ -244,7 +276,7 @@ TEST(CanvasKept, RandomFramesShowWhatDrawingEveryFrameShows) {
         const Rect clips[] = {kWhole, {0, 0, 200, 100}, {90, 40, 170, 100}};
         for (int frame = 0; frame < 200; ++frame) {
             SCOPED_TRACE("frame " + std::to_string(frame));
-            if (chance(8)) look = any(6);
+            if (chance(8)) look = any(8);
             if (chance(5)) place = any(3);
             if (chance(5)) clip = any(3);
             const Rect r = places[place];
@@ -313,6 +345,37 @@ TEST(CanvasKept, GroupDrawsStayInsideItsRectangle) {
                 ASSERT_EQ(c.GetPixel(x, y), want) << x << "," << y;
             }
         }
+    }
+}
+
+// A group kept inside a kept group: put back while the outer one draws, and part of what
+// the outer one keeps.
+TEST(CanvasKept, GroupInsideAGroup) {
+    struct Case {
+        const char* keys;  // the outer group's look
+        const char* expect;
+        const char* inner;  // of the inner group each time the outer one draws
+    };
+    const Case cases[] = {
+        {"6666666666", "DDKKKKKKKK", "DD"},
+        {"6767676767", "DDDDDDDDDD", "DDKKKKKKKK"},
+        {"6766677777", "DDDKKDKKKK", "DDKD"},  // the outer one put back passes the inner one by
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.keys);
+        KeptScene s;
+        std::string got;
+        for (int frame = 0; k.keys[frame] != 0; ++frame) {
+            SCOPED_TRACE("frame " + std::to_string(frame));
+            const Rect r{70, 30, 120, 60};
+            const Look& look = kLooks[k.keys[frame] - '0'];
+            got += s.Group(static_cast<uint64_t>(k.keys[frame]), r, look, kWhole) ? 'K' : 'D';
+            s.World(frame, r, look);
+            s.Ground();
+            ASSERT_EQ(s.EndFrame(), "");
+        }
+        EXPECT_EQ(got, k.expect);
+        EXPECT_EQ(s.innerGot, k.inner);
     }
 }
 
