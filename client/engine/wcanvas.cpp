@@ -903,6 +903,8 @@ void WDrawTarget::MarkCovered(int x, int y, int w, int h) {
             const int lo = at - wordStart, hi = std::min(64, end - wordStart);
             at = wordStart + hi;
             const uint64_t m = SpanMask(lo, hi);
+            // Closed over the picture of the frame before, or under notes blended at the
+            // frame's end: these pixels are not what a kept group drew.
             const size_t word = static_cast<size_t>(row) * words_ + static_cast<size_t>(wd);
             if ((part[wd] & m) != 0 || ((m & ~cov[wd]) != 0 && !canvas_->notes_.empty() && canvas_->WordNoted(word)))
                 ++canvas_->unwrittenCovers_;
@@ -2127,8 +2129,8 @@ void WCanvas::EndKept(Kept& kept) {
     kept.restoreAt_.clear();
     kept.restoreColour_.clear();
     for (const BoxOver& box : kept.boxes_) {
-        // Pixels left as the ground blended with the notes of the frame before were not
-        // drawn by the group.
+        // Pixels a canvas drawn in the group left holding it blended with the notes of the
+        // frame before are not blended again at the frame's end: not the group's drawing.
         if ((boxKept_[box.word] & box.bits) != 0) return;
         for (uint64_t b = box.bits & cov_[box.word]; b != 0; b &= b - 1) {
             const uint32_t at = box.base + static_cast<uint32_t>(__builtin_ctzll(b));

@@ -598,9 +598,11 @@ public:
     // key names all the group's draws depend on. BeginKept begins the frame as a draw does
     // and puts back the group's effect when the key, the rectangle and the clip are those
     // of the frame before, the group was drawn or put back in the frame just before, and
-    // what lies in front of it over its rectangle is as it was then; true then, and the
-    // draws are not made. False: the caller makes them, clipped to the rectangle, and ends
-    // them with EndKept.
+    // what lies in front of it over its rectangle is as it was then (no box note in its
+    // state words among it); true then, and the draws are not made. False: the caller
+    // makes them, clipped to the rectangle, and ends them with EndKept. Nothing is put
+    // back before a canvas was drawn whole onto this one (the ground): the words with
+    // notes are known from then on. A group may hold kept groups of its own.
     class Kept;
     bool BeginKept(Kept& kept, uint64_t key, int x, int y, int w, int h);
     void EndKept(Kept& kept);
@@ -891,7 +893,7 @@ private:
     int x_ = 0, y_ = 0, w_ = 0, h_ = 0;
     int cx0_ = 0, cy0_ = 0, cx1_ = 0, cy1_ = 0;  // the canvas's clip
     int ax0_ = 0, ay0_ = 0, ax1_ = 0, ay1_ = 0;  // the rectangle inside the clip
-    uint64_t frame_ = 0;
+    uint64_t frame_ = 0;  // of its canvas, the last it was drawn or put back in
     std::vector<uint64_t> entryCov_, entryPart_, exitCov_, exitPart_;  // the rows' words in turn
     std::vector<WDrawTarget::Accum> entryAccum_, exitAccum_;           // of the partial bits in turn
     std::vector<BoxOver> boxes_;
