@@ -196,6 +196,16 @@ inline unsigned BoxGroup(const BoxLanes& l, WDrawTarget::Accum* at, uint16_t* pi
 
 }  // namespace
 
+namespace {
+std::atomic<int> g_keptGroups{static_cast<int>(KeptGroups::kOn)};
+std::atomic<uint64_t> g_keptPutBack{0}, g_keptMismatches{0};
+}  // namespace
+
+void SetKeptGroups(KeptGroups mode) { g_keptGroups.store(static_cast<int>(mode), std::memory_order_relaxed); }
+KeptGroups KeptGroupsMode() { return static_cast<KeptGroups>(g_keptGroups.load(std::memory_order_relaxed)); }
+uint64_t KeptGroupsPutBack() { return g_keptPutBack.load(std::memory_order_relaxed); }
+uint64_t KeptGroupMismatches() { return g_keptMismatches.load(std::memory_order_relaxed); }
+
 void SetSpanSimd(bool on) { g_spanSimd.store(on, std::memory_order_relaxed); }
 bool SpanSimdOn() { return g_spanSimd.load(std::memory_order_relaxed); }
 
@@ -2056,6 +2066,11 @@ void WCanvas::PutKeptBack(Kept& kept) {
 bool WCanvas::BeginKept(Kept& kept, uint64_t key, int x, int y, int w, int h) {
     DrawLock lock(*this);
     BeginFrameLocked();
+    const KeptGroups mode = KeptGroupsMode();
+    if (mode == KeptGroups::kOff) {
+        kept.valid_ = kept.open_ = false;
+        return false;
+    }
     int ax0 = std::max(x, clipX0_), ay0 = std::max(y, clipY0_);
     int ax1 = static_cast<int>(std::min<int64_t>(int64_t{x} + std::max(w, 0), clipX1_));
     int ay1 = static_cast<int>(std::min<int64_t>(int64_t{y} + std::max(h, 0), clipY1_));
@@ -2064,9 +2079,37 @@ bool WCanvas::BeginKept(Kept& kept, uint64_t key, int x, int y, int w, int h) {
         kept.canvasH_ == height_ && kept.key_ == key && kept.x_ == x && kept.y_ == y && kept.w_ == w &&
         kept.h_ == h && kept.cx0_ == clipX0_ && kept.cy0_ == clipY0_ && kept.cx1_ == clipX1_ &&
         kept.cy1_ == clipY1_ && kept.frame_ + 1 == frameCount_ && !notes_.empty() && KeptEntrySame(kept)) {
-        PutKeptBack(kept);
-        kept.frame_ = frameCount_;
-        return true;
+        if (mode == KeptGroups::kOn) {
+            PutKeptBack(kept);
+            kept.frame_ = frameCount_;
+            g_keptPutBack.fetch_add(1, std::memory_order_relaxed);
+            return true;
+        }
+        // Checking: the effect the put back would give, and the colours it would leave in
+        // the pixels the group covers (those it finds there now).
+        auto expected = std::make_unique<Kept::Effect>();
+        expected->cov = kept.exitCov_;
+        expected->part = kept.exitPart_;
+        expected->accum = kept.exitAccum_;
+        expected->boxes = kept.boxes_;
+        expected->restoreAt = kept.restoreAt_;
+        expected->restoreColour = kept.restoreColour_;
+        // Those under its own notes were blended at the frame's end: the put back writes them.
+        std::vector<std::pair<uint32_t, uint16_t>> restored;
+        for (size_t i = 0; i < kept.restoreAt_.size(); ++i) restored.emplace_back(kept.restoreAt_[i], kept.restoreColour_[i]);
+        std::sort(restored.begin(), restored.end());
+        ForKeptWords(kept, [&](size_t, size_t k, size_t base) {
+            for (uint64_t b = kept.exitCov_[k] & ~kept.entryCov_[k]; b != 0; b &= b - 1) {
+                const size_t at = base + static_cast<size_t>(__builtin_ctzll(b));
+                const auto it = std::lower_bound(restored.begin(), restored.end(),
+                                                 std::pair<uint32_t, uint16_t>(static_cast<uint32_t>(at), 0));
+                expected->covered.push_back(it != restored.end() && it->first == at ? it->second : pixels_[at]);
+            }
+            return true;
+        });
+        kept.expected_ = std::move(expected);
+    } else {
+        kept.expected_.reset();
     }
     kept.canvas_ = this;
     kept.canvasId_ = id_;
@@ -2139,6 +2182,30 @@ void WCanvas::EndKept(Kept& kept) {
         }
     }
     kept.valid_ = true;
+    if (std::unique_ptr<Kept::Effect> expected = std::move(kept.expected_)) {
+        const auto sameBoxes = [](const std::vector<BoxOver>& a, const std::vector<BoxOver>& b) {
+            if (a.size() != b.size()) return false;
+            for (size_t i = 0; i < a.size(); ++i)
+                if (a[i].bits != b[i].bits || a[i].base != b[i].base || a[i].word != b[i].word || a[i].key != b[i].key)
+                    return false;
+            return true;
+        };
+        bool same = expected->cov == kept.exitCov_ && expected->part == kept.exitPart_ &&
+                    expected->accum.size() == kept.exitAccum_.size() &&
+                    std::memcmp(expected->accum.data(), kept.exitAccum_.data(),
+                                expected->accum.size() * sizeof(WDrawTarget::Accum)) == 0 &&
+                    sameBoxes(expected->boxes, kept.boxes_) && expected->restoreAt == kept.restoreAt_ &&
+                    expected->restoreColour == kept.restoreColour_;
+        size_t i = 0;
+        if (same)
+            ForKeptWords(kept, [&](size_t, size_t k, size_t base) {
+                for (uint64_t b = kept.exitCov_[k] & ~kept.entryCov_[k]; b != 0 && same; b &= b - 1)
+                    same = i < expected->covered.size() &&
+                           expected->covered[i++] == pixels_[base + static_cast<size_t>(__builtin_ctzll(b))];
+                return same;
+            });
+        if (!same || i != expected->covered.size()) g_keptMismatches.fetch_add(1, std::memory_order_relaxed);
+    }
 }
 
 void WCanvas::CopyRect(int x, int y, int w, int h, uint16_t* out, int outStride) {

@@ -24,6 +24,18 @@ bool SpanSimdOn();
 void SetSpanMaskedStores(bool on);
 bool SpanMaskedStoresOn();  // on and there
 
+// Kept draw groups (WCanvas::BeginKept) put back what they drew the frame before (on, the
+// default); off, every group draws each frame, unclipped, as if it were not kept (the
+// reference the pictures are compared with); checking, every group that would be put back
+// draws instead, and what it leaves is compared with what the put back would have left:
+// each group that differs (its key missed something its draws depend on) is counted.
+enum class KeptGroups { kOff, kOn, kChecking };
+void SetKeptGroups(KeptGroups mode);
+KeptGroups KeptGroupsMode();
+// Groups put back, and groups found to differ while checking, since the start.
+uint64_t KeptGroupsPutBack();
+uint64_t KeptGroupMismatches();
+
 // Where drawables put their pixels. A target is handed to WObject::DrawFunc by a canvas
 // or a bitmap and clips every span to the clip rectangle.
 //
@@ -888,6 +900,7 @@ private:
     int canvasW_ = 0, canvasH_ = 0;
     bool valid_ = false;
     bool open_ = false;      // its draws are being made
+    bool checking_ = false;  // they are made to be compared with what a put back would leave
     bool keepable_ = false;  // its entry had no notes in its words
     uint64_t key_ = 0;
     int x_ = 0, y_ = 0, w_ = 0, h_ = 0;
@@ -900,6 +913,16 @@ private:
     std::vector<uint32_t> restoreAt_;
     std::vector<uint16_t> restoreColour_;
     size_t newPartials_ = 0;
+    // While checking: the effect a put back would have given, and the colours its covered
+    // pixels held.
+    struct Effect {
+        std::vector<uint64_t> cov, part;
+        std::vector<WDrawTarget::Accum> accum;
+        std::vector<BoxOver> boxes;
+        std::vector<uint32_t> restoreAt;
+        std::vector<uint16_t> restoreColour, covered;
+    };
+    std::unique_ptr<Effect> expected_;
     // While its draws are made.
     uint32_t notesAtBegin_ = 0;
     uint64_t coversAtBegin_ = 0;

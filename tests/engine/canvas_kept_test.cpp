@@ -423,4 +423,43 @@ TEST(CanvasKept, PutBackOnlyOnItsOwnCanvasAndUntilForgotten) {
     EXPECT_TRUE(frame(other, ground, &kept));
 }
 
+// Checking draws every group and counts those whose draws left something other than what
+// putting them back would have: a key that misses what the group depends on is found, and
+// a key that names it is not. Off, no group is put back or clipped to its rectangle.
+TEST(CanvasKept, CheckingFindsAKeyThatMissesAChange) {
+    struct Restore {
+        ~Restore() { SetKeptGroups(KeptGroups::kOn); }
+    } restore;
+    const Rect r{70, 30, 120, 60};
+    for (const bool keyNamesLook : {false, true}) {
+        SCOPED_TRACE(keyNamesLook ? "the key names the look" : "the key misses the look");
+        SetKeptGroups(KeptGroups::kChecking);
+        KeptScene s;
+        const uint64_t putBack = KeptGroupsPutBack(), mismatches = KeptGroupMismatches();
+        const char* looks = "00000111000";
+        for (int frame = 0; looks[frame] != 0; ++frame) {
+            const int look = looks[frame] - '0';
+            EXPECT_FALSE(s.Group(keyNamesLook ? static_cast<uint64_t>(look) : 7, r, kLooks[look], kWhole));
+            s.World(frame, r, kLooks[look]);
+            s.Ground();
+            ASSERT_EQ(s.EndFrame(), "");
+        }
+        EXPECT_EQ(KeptGroupsPutBack(), putBack);
+        // Drawn over the ground from the third frame on, with the look changed at frame 5
+        // and back at frame 8 under the same key.
+        EXPECT_EQ(KeptGroupMismatches() - mismatches, (keyNamesLook || !SpanSimdOn()) ? 0u : 2u);
+    }
+
+    SetKeptGroups(KeptGroups::kOff);
+    WCanvas c(KeptScene::kW, KeptScene::kH);
+    WCanvas::Kept kept;
+    for (int frame = 0; frame < 4; ++frame) {
+        ASSERT_FALSE(c.BeginKept(kept, 1, r.x, r.y, r.w, r.h));
+        DrawBox(c, r.x + r.w + 5, r.y, 10, 10, kRed);  // outside its rectangle: drawn
+        c.EndKept(kept);
+        c.EndFrame();
+        EXPECT_EQ(c.GetPixel(r.x + r.w + 6, r.y + 1), kRed);
+    }
+}
+
 }  // namespace canvas_kept
