@@ -2085,6 +2085,7 @@ bool WCanvas::BeginKept(Kept& kept, uint64_t key, int x, int y, int w, int h) {
             g_keptPutBack.fetch_add(1, std::memory_order_relaxed);
             return true;
         }
+        g_keptPutBack.fetch_add(1, std::memory_order_relaxed);
         // Checking: the effect the put back would give, and the colours it would leave in
         // the pixels the group covers (those it finds there now).
         auto expected = std::make_unique<Kept::Effect>();

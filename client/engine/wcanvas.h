@@ -32,9 +32,37 @@ bool SpanMaskedStoresOn();  // on and there
 enum class KeptGroups { kOff, kOn, kChecking };
 void SetKeptGroups(KeptGroups mode);
 KeptGroups KeptGroupsMode();
-// Groups put back, and groups found to differ while checking, since the start.
+// Groups put back (while checking: those that would have been, drawn instead), and groups
+// found to differ while checking, since the start.
 uint64_t KeptGroupsPutBack();
 uint64_t KeptGroupMismatches();
+
+// A kept group's key made of the values its draws depend on, mixed in one after another.
+class KeptKey {
+public:
+    KeptKey& Add(uint64_t v) {
+        // splitmix64's finaliser over the running value and the next one.
+        uint64_t z = (h_ ^ v) + 0x9E3779B97F4A7C15ull + (h_ << 6) + (h_ >> 2);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        h_ = z ^ (z >> 31);
+        return *this;
+    }
+    KeptKey& Add(const void* p) { return Add(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p))); }
+    KeptKey& AddText(const char* text) {
+        uint64_t word = 0;
+        size_t n = 0;
+        for (; text != nullptr && text[n] != 0; ++n) {
+            word = word << 8 | static_cast<uint8_t>(text[n]);
+            if (n % 8 == 7) Add(word), word = 0;
+        }
+        return Add(word).Add(n);
+    }
+    uint64_t Value() const { return h_; }
+
+private:
+    uint64_t h_ = 0x6A09E667F3BCC909ull;
+};
 
 // Where drawables put their pixels. A target is handed to WObject::DrawFunc by a canvas
 // or a bitmap and clips every span to the clip rectangle.

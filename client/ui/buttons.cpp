@@ -139,6 +139,7 @@ ImageButton::~ImageButton() {
 void ImageButton::SetImage(const char* path) {
     rect.dirty = 1;
     changed = 1;
+    kept.Forget();
     animation = std::make_unique<TcaAnimation>();
     if (path == nullptr || animation->Load(path) != 0 || animation->frameCount <= 0) {
         textSuppressed = 1;
@@ -206,12 +207,23 @@ void ImageButton::DrawAt(WCanvas* canvas, int dx, int dy, int alpha) {
     int count = animation != nullptr ? animation->frameCount : 0;
     if (frame > count - 1) frame = count - 1;
     if (frame >= 0 && frame <= 3) colourIndex = frame;
-    DrawText(canvas, rect.x + dx, rect.y + dy);
-    if (FrameSprite* f = animation != nullptr ? animation->Frame(frame) : nullptr) {
-        f->SetUserData(PictureAlpha(alpha));
-        canvas->SetPos(rect.x + dx, rect.y + dy)->Draw(f, kDrawAlpha);
-    }
     changed = 0;
+    FrameSprite* f = animation != nullptr ? animation->Frame(frame) : nullptr;
+    const int x = rect.x + dx, y = rect.y + dy;
+    if (KeepsPicture()) {
+        if (f == nullptr) return;
+        const uint32_t shown = PictureAlpha(alpha);
+        if (canvas->BeginKept(kept, KeptKey().Add(f).Add(shown).Value(), x, y, f->GetW(), f->GetH())) return;
+        f->SetUserData(shown);
+        canvas->SetPos(x, y)->Draw(f, kDrawAlpha);
+        canvas->EndKept(kept);
+        return;
+    }
+    DrawText(canvas, x, y);
+    if (f != nullptr) {
+        f->SetUserData(PictureAlpha(alpha));
+        canvas->SetPos(x, y)->Draw(f, kDrawAlpha);
+    }
 }
 
 void ImageButton::Draw(WCanvas* canvas) {
@@ -242,6 +254,7 @@ MultiImageButton::~MultiImageButton() {
 void MultiImageButton::LoadImages(const char* directory) {
     if (images.empty()) return;
     rect.dirty = changed = 1;
+    kept.Forget();
     for (int n = 1; n <= imageCount; ++n) {
         char path[260];
         std::snprintf(path, sizeof path, "%s/%d.tcb", directory != nullptr ? directory : "", n);
@@ -266,12 +279,21 @@ void MultiImageButton::DrawAt(WCanvas* canvas, int dx, int dy, int alpha) {
     int frame = ButtonFrameOf(state);
     if (frame > imageCount - 1) frame = imageCount - 1;
     colourIndex = frame;
-    DrawText(canvas, rect.x + dx, rect.y + dy);
-    TcbImage* img = images[frame].get();
-    if (img != nullptr && img->IsLoaded()) {
-        DrawSpriteAlpha(canvas, img->sprite, rect.x + dx, rect.y + dy, PictureAlpha(alpha));
-    }
     changed = 0;
+    TcbImage* img = images[frame].get();
+    const bool loaded = img != nullptr && img->IsLoaded();
+    const int x = rect.x + dx, y = rect.y + dy;
+    if (KeepsPicture()) {
+        if (!loaded) return;
+        const uint32_t shown = PictureAlpha(alpha);
+        if (canvas->BeginKept(kept, KeptKey().Add(img).Add(shown).Value(), x, y, img->sprite.GetW(), img->sprite.GetH()))
+            return;
+        DrawSpriteAlpha(canvas, img->sprite, x, y, shown);
+        canvas->EndKept(kept);
+        return;
+    }
+    DrawText(canvas, x, y);
+    if (loaded) DrawSpriteAlpha(canvas, img->sprite, x, y, PictureAlpha(alpha));
 }
 
 void MultiImageButton::Draw(WCanvas* canvas) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/wcanvas.h"
 #include "ui/fontcache.h"
 #include "ui/widget.h"
 
@@ -100,6 +101,10 @@ public:
 
     uint8_t changed = 1;
     int32_t state = kButtonNormal;
+    // A button without a label is its picture alone: drawn at its alpha, it is kept from
+    // frame to frame (forgotten when its pictures change).
+    WCanvas::Kept kept;
+    bool KeepsPicture() const { return text[0] == '\0' || textSuppressed != 0 || font == nullptr; }
     char tooltip[100] = {};
     uint8_t dimmed = 0;
     ButtonClickFn click = nullptr;

@@ -35,7 +35,7 @@ constexpr int kFastPathMarqueeSteps = 250;
 
 struct FastPathSwitches {
     const char* name;
-    bool composed, lanes, maskedStores, stamps, listedTiles, fillRows, runRows, viewCull;
+    bool composed, lanes, maskedStores, stamps, listedTiles, fillRows, runRows, viewCull, kept;
 };
 
 void SetFastPaths(benchsetup::FrameWorld& world, const FastPathSwitches& s) {
@@ -47,6 +47,7 @@ void SetFastPaths(benchsetup::FrameWorld& world, const FastPathSwitches& s) {
     world.screen.game->frame.scene.viewCull = s.viewCull;
     SetFillRowBoxes(s.fillRows);
     SetKeptRunRows(s.runRows);
+    SetKeptGroups(s.kept ? KeptGroups::kOn : KeptGroups::kOff);
 }
 
 // The crowd made anew, the same in every drawing: each person in a pose of its own, and
@@ -176,17 +177,18 @@ TEST(FastPathFrame, EveryFastPathOffDrawsTheSameFramesInBothPrograms) {
     TestClock clock(kFastPathFrameStart);
     benchsetup::FrameWorld world(ZV_GAME_DIR);
     const int w = WCanvas::kViewWidth, h = WCanvas::kViewHeight;
-    const FastPathSwitches allOn{"every fast path", true, true, true, true, true, true, true, true};
+    const FastPathSwitches allOn{"every fast path", true, true, true, true, true, true, true, true, true};
     const FastPathSwitches offs[] = {
-        {"composed figures off", false, true, true, true, true, true, true, true},
-        {"span lanes off", true, false, true, true, true, true, true, true},
-        {"masked stores off", true, true, false, true, true, true, true, true},
-        {"text stamps off", true, true, true, false, true, true, true, true},
-        {"scene over every tile", true, true, true, true, false, true, true, true},
-        {"fill row boxes off", true, true, true, true, true, false, true, true},
-        {"kept runs a row at a time", true, true, true, true, true, true, false, true},
-        {"scene unculled", true, true, true, true, true, true, true, false},
-        {"all off", false, false, false, false, false, false, false, false},
+        {"composed figures off", false, true, true, true, true, true, true, true, true},
+        {"span lanes off", true, false, true, true, true, true, true, true, true},
+        {"masked stores off", true, true, false, true, true, true, true, true, true},
+        {"text stamps off", true, true, true, false, true, true, true, true, true},
+        {"scene over every tile", true, true, true, true, false, true, true, true, true},
+        {"fill row boxes off", true, true, true, true, true, false, true, true, true},
+        {"kept runs a row at a time", true, true, true, true, true, true, false, true, true},
+        {"scene unculled", true, true, true, true, true, true, true, false, true},
+        {"kept groups off", true, true, true, true, true, true, true, true, false},
+        {"all off", false, false, false, false, false, false, false, false, false},
     };
     const Branding* const programs[] = {&FirstBranding(), &SecondBranding()};
     std::vector<uint16_t> shown[2];
@@ -194,9 +196,10 @@ TEST(FastPathFrame, EveryFastPathOffDrawsTheSameFramesInBothPrograms) {
         SCOPED_TRACE(programs[program]->programName);
         SetCurrentBranding(*programs[program]);
         SetFastPaths(world, allOn);
-        const uint64_t composed = ComposedFiguresDrawn();
+        const uint64_t composed = ComposedFiguresDrawn(), putBack = KeptGroupsPutBack();
         shown[program] = FastPathFrameDraw(world, clock);
         const uint64_t composedShown = ComposedFiguresDrawn() - composed;
+        EXPECT_GT(KeptGroupsPutBack(), putBack) << "the frames after the first put kept groups back";
         // Nothing but the switches differs between two drawings.
         ASSERT_EQ(FastPathFrameDifference(FastPathFrameDraw(world, clock), shown[program], w, h), "");
         // A tenth of the crowd stands at the view's edges, hidden.

@@ -444,9 +444,10 @@ TEST(CanvasKept, CheckingFindsAKeyThatMissesAChange) {
             s.Ground();
             ASSERT_EQ(s.EndFrame(), "");
         }
-        EXPECT_EQ(KeptGroupsPutBack(), putBack);
         // Drawn over the ground from the third frame on, with the look changed at frame 5
-        // and back at frame 8 under the same key.
+        // and back at frame 8 under the same key: each frame whose key is the frame
+        // before's is checked, and those two differ.
+        EXPECT_EQ(KeptGroupsPutBack() - putBack, !SpanSimdOn() ? 0u : keyNamesLook ? 7u : 9u);
         EXPECT_EQ(KeptGroupMismatches() - mismatches, (keyNamesLook || !SpanSimdOn()) ? 0u : 2u);
     }
 
