@@ -77,6 +77,7 @@ double g_cacheBytesEvery = 0;
 double g_cacheBytesLast = 0;
 // ZV_PRINT_FIRST_PICTURE: the line at the first frame that showed the server list.
 bool g_firstPicture = false;
+bool g_keptReport = false;  // ZV_KEPT_GROUPS named a mode: its figures at exit
 
 // Milliseconds of a clock, below the millisecond the frames need: the monotonic one, or
 // the processor time of the calling (main) thread.
@@ -566,6 +567,13 @@ void DiagnosticFramePhaseEnd(FramePhase phase) {
 
 void ReportDiagnosticFrameTimes() {
     if (g_cacheBytesEvery > 0) PrintCacheBytes(" at exit");
+    if (g_keptReport) {
+        std::printf("kept groups at exit: %llu put back%s, %llu differ\n",
+                    static_cast<unsigned long long>(KeptGroupsPutBack()),
+                    KeptGroupsMode() == KeptGroups::kChecking ? " (checked: drawn instead)" : "",
+                    static_cast<unsigned long long>(KeptGroupMismatches()));
+        std::fflush(stdout);
+    }
     if (!g_frameTimes) return;
     std::printf("frame time at exit: %s\n", g_run.Describe().c_str());
     std::fflush(stdout);
@@ -637,6 +645,11 @@ void InstallDiagnosticSwitches(StartupOptions* options) {
     g_cacheBytesLast = MonotonicMs();
     const char* firstPicture = std::getenv("ZV_PRINT_FIRST_PICTURE");
     g_firstPicture = firstPicture != nullptr && std::strcmp(firstPicture, "1") == 0;
+    const char* kept = std::getenv("ZV_KEPT_GROUPS");
+    g_keptReport = kept != nullptr && (std::strcmp(kept, "on") == 0 || std::strcmp(kept, "off") == 0 ||
+                                       std::strcmp(kept, "check") == 0);
+    if (g_keptReport)
+        SetKeptGroups(kept[1] == 'f' ? KeptGroups::kOff : kept[0] == 'c' ? KeptGroups::kChecking : KeptGroups::kOn);
     if (g_charCount == 0 && g_input.empty()) return;
     if (options->beforeLoop != BeforeLoop) g_previousBeforeLoop = options->beforeLoop;
     options->beforeLoop = BeforeLoop;

@@ -48,9 +48,18 @@ TEST(HudE2E, TooltipSelectionHiddenInterfaceAndButtonColumn) {
                               ";185:click 12,578;190:move 400,200;220:shot " + paths[3] + ";225:click 12,578;" +
                               "230:move 400,200;260:shot " + paths[4] + ";265:key 13;275:chars w;320:shot " + paths[5] +
                               ";325:chars w;370:shot " + paths[6] + ";380:quit";
-    ProgramRun run("zvmain", {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
+    // Every kept group (the buttons' pictures) is drawn, and what it drew is compared with
+    // what putting it back would have shown: none differs through hovers, presses, blinks
+    // and the column's slide.
+    ProgramRun run("zvmain", {}, game.Folder(),
+                   Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}, {"ZV_KEPT_GROUPS", "check"}});
     const RunResult& r = run.Wait(90000);
     ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
+    const size_t kept = r.output.find("kept groups at exit: ");
+    ASSERT_NE(kept, std::string::npos) << r.output;
+    const unsigned long checked = std::stoul(r.output.substr(kept + 21));
+    EXPECT_GT(checked, 1000u) << r.output.substr(kept);
+    EXPECT_NE(r.output.find(", 0 differ", kept), std::string::npos) << r.output.substr(kept);
 
     std::vector<BmpPicture> shots(paths.size());
     for (size_t i = 0; i < paths.size(); ++i) ASSERT_TRUE(shots[i].Load(paths[i])) << names[i];
