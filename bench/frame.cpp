@@ -42,7 +42,8 @@
 //  - BM_WholeFramePaced: the stepping frame of 100 persons (the town's crowd) as the game
 //    screen paces it, 30 frames a second: each frame drawn after a pause of 30 ms, and the
 //    plain copy after the same pause, in turn, with the frame's parts; back_to_back_ms is
-//    the next frame drawn right after the paced one, and paced_vs_back_to_back their ratio.
+//    the next frame drawn right after the paced one, and paced_vs_back_to_back their ratio;
+//    kept_put_back_per_frame, the kept draw groups (the buttons' pictures) put back a frame.
 //    In the pause other work takes the caches, so the paced frame reads again from memory
 //    what it reads: the cost the town's frames have (tools/townload.py).
 //  - BM_WholeFrameAllWindows: the frame of 400 persons with every trade, social and guide
@@ -217,6 +218,7 @@ void BM_WholeFramePaced(benchmark::State& state) {
     FrameParts parts;
     benchutil::PlainCopy copy(static_cast<size_t>(kW) * kH);
     std::vector<double> backToBack;
+    const uint64_t putBack = KeptGroupsPutBack();
     const benchutil::Interleaved t = benchutil::InterleavedSelfTimedMedians(
         state,
         [&] {
@@ -237,6 +239,8 @@ void BM_WholeFramePaced(benchmark::State& state) {
     state.counters["vs_copy"] = t.Ratio();
     state.counters["back_to_back_ms"] = warm / 1e6;
     state.counters["paced_vs_back_to_back"] = warm > 0 ? t.bodyNs / warm : 0;
+    state.counters["kept_put_back_per_frame"] =
+        static_cast<double>(KeptGroupsPutBack() - putBack) / static_cast<double>(2 * std::max<int64_t>(state.iterations(), 1));
     parts.Report(state);
     state.counters["persons"] = load.persons;
     if (load.persons != state.range(0)) state.SkipWithError("the frame does not hold the load it states");
