@@ -213,7 +213,7 @@ void ImageButton::DrawAt(WCanvas* canvas, int dx, int dy, int alpha) {
     if (KeepsPicture()) {
         if (f == nullptr) return;
         const uint32_t shown = PictureAlpha(alpha);
-        if (canvas->BeginKept(kept, KeptKey().Add(f).Add(shown).Value(), x, y, f->GetW(), f->GetH())) return;
+        if (canvas->BeginKept(kept, KeptKey().Add(f).Add(f->Made()).Add(shown).Value(), x, y, f->GetW(), f->GetH())) return;
         f->SetUserData(shown);
         canvas->SetPos(x, y)->Draw(f, kDrawAlpha);
         canvas->EndKept(kept);
@@ -286,7 +286,7 @@ void MultiImageButton::DrawAt(WCanvas* canvas, int dx, int dy, int alpha) {
     if (KeepsPicture()) {
         if (!loaded) return;
         const uint32_t shown = PictureAlpha(alpha);
-        if (canvas->BeginKept(kept, KeptKey().Add(img).Add(shown).Value(), x, y, img->sprite.GetW(), img->sprite.GetH()))
+        if (canvas->BeginKept(kept, KeptKey().Add(img).Add(img->sprite.Made()).Add(shown).Value(), x, y, img->sprite.GetW(), img->sprite.GetH()))
             return;
         DrawSpriteAlpha(canvas, img->sprite, x, y, shown);
         canvas->EndKept(kept);

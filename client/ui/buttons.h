@@ -102,7 +102,8 @@ public:
     uint8_t changed = 1;
     int32_t state = kButtonNormal;
     // A button without a label is its picture alone: drawn at its alpha, it is kept from
-    // frame to frame (forgotten when its pictures change).
+    // frame to frame (keyed by the picture and its making, and forgotten when its pictures
+    // are loaded anew).
     WCanvas::Kept kept;
     bool KeepsPicture() const { return text[0] == '\0' || textSuppressed != 0 || font == nullptr; }
     char tooltip[100] = {};
