@@ -646,10 +646,10 @@ void InstallDiagnosticSwitches(StartupOptions* options) {
     const char* firstPicture = std::getenv("ZV_PRINT_FIRST_PICTURE");
     g_firstPicture = firstPicture != nullptr && std::strcmp(firstPicture, "1") == 0;
     const char* kept = std::getenv("ZV_KEPT_GROUPS");
-    g_keptReport = kept != nullptr && (std::strcmp(kept, "on") == 0 || std::strcmp(kept, "off") == 0 ||
-                                       std::strcmp(kept, "check") == 0);
+    const auto keptIs = [kept](const char* mode) { return kept != nullptr && std::strcmp(kept, mode) == 0; };
+    g_keptReport = keptIs("on") || keptIs("off") || keptIs("check");
     if (g_keptReport)
-        SetKeptGroups(kept[1] == 'f' ? KeptGroups::kOff : kept[0] == 'c' ? KeptGroups::kChecking : KeptGroups::kOn);
+        SetKeptGroups(keptIs("off") ? KeptGroups::kOff : keptIs("check") ? KeptGroups::kChecking : KeptGroups::kOn);
     if (g_charCount == 0 && g_input.empty()) return;
     if (options->beforeLoop != BeforeLoop) g_previousBeforeLoop = options->beforeLoop;
     options->beforeLoop = BeforeLoop;
