@@ -2018,21 +2018,38 @@ bool WCanvas::ForKeptWords(const Kept& kept, F f) const {
 }
 
 bool WCanvas::KeptEntrySame(const Kept& kept) {
-    // A note in a word of the rectangle could take the group's first box into it, and
-    // would blend over what the group covers: such an entry is drawn.
     const bool bits = ForKeptWords(kept, [&](size_t word, size_t k, size_t) {
-        return !WordNoted(word) && cov_[word] == kept.entryCov_[k] && part_[word] == kept.entryPart_[k];
+        return cov_[word] == kept.entryCov_[k] && part_[word] == kept.entryPart_[k];
     });
     if (!bits) return false;
     const WDrawTarget::Accum* acc = accum_.get();
     size_t j = 0;
-    return ForKeptWords(kept, [&](size_t word, size_t, size_t base) {
+    const bool accums = ForKeptWords(kept, [&](size_t word, size_t, size_t base) {
         for (uint64_t b = part_[word]; b != 0; b &= b - 1, ++j)
             if (std::memcmp(&acc[base + static_cast<size_t>(__builtin_ctzll(b))], &kept.entryAccum_[j],
                             sizeof(WDrawTarget::Accum)) != 0)
                 return false;
         return true;
     });
+    // The notes in front blend over what the group covers at the frame's end: the colours
+    // it kept under them are those of the same notes.
+    return accums && KeptFrontNotes(kept, nullptr) == kept.frontNotes_;
+}
+
+uint64_t WCanvas::KeptFrontNotes(const Kept& kept, std::vector<std::pair<uint32_t, uint64_t>>* under) const {
+    KeptKey notes;
+    if (notes_.empty()) return notes.Value();
+    const BoxOver* boxes = now_.boxes.get();
+    const uint32_t* links = now_.links.get();
+    ForKeptWords(kept, [&](size_t word, size_t k, size_t) {
+        if (!WordNoted(word) || notes_[word].frame != noteFrame_) return true;
+        const WordNotesPair& n = notes_[word];
+        notes.Add(k);
+        for (uint32_t at = n.first; at != kNoNote; at = links[at]) notes.Add(boxes[at].bits).Add(boxes[at].key);
+        if (under != nullptr) under->emplace_back(static_cast<uint32_t>(k), n.all);
+        return true;
+    });
+    return notes.Value();
 }
 
 void WCanvas::PutKeptBack(Kept& kept) {
@@ -2048,8 +2065,8 @@ void WCanvas::PutKeptBack(Kept& kept) {
     partialCount_ += kept.newPartials_;
     // The pixels the group covered still hold the colours it gave them: nothing writes a
     // covered pixel before its frame ends, the frame's end only blends notes over it (the
-    // group's own: their pixels are written back here; no other note lies in its words
-    // when it is put back or drawn), and no frame since the one that drew the group
+    // group's own and those in front of it, the same in each frame since it was drawn:
+    // their pixels are written back here), and no frame since the one that drew the group
     // passed it by.
     for (size_t i = 0; i < kept.restoreAt_.size(); ++i) pixels_[kept.restoreAt_[i]] = kept.restoreColour_[i];
     // Its notes as it pushed them, one by one: a note drawn behind it may join the last.
@@ -2128,14 +2145,16 @@ bool WCanvas::BeginKept(Kept& kept, uint64_t key, int x, int y, int w, int h) {
     kept.entryAccum_.clear();
     // Before the canvas keeps notes (no ground drawn yet) their words are not known.
     kept.keepable_ = !notes_.empty() && ForKeptWords(kept, [&](size_t word, size_t, size_t base) {
-        if (WordNoted(word)) return false;
         kept.entryCov_.push_back(cov_[word]);
         kept.entryPart_.push_back(part_[word]);
         for (uint64_t b = part_[word]; b != 0; b &= b - 1)
             kept.entryAccum_.push_back(accum_[base + static_cast<size_t>(__builtin_ctzll(b))]);
         return true;
     });
+    kept.frontUnder_.clear();
+    kept.frontNotes_ = KeptFrontNotes(kept, &kept.frontUnder_);
     kept.notesAtBegin_ = now_.count;
+    kept.noteBeforeBits_ = now_.count != 0 ? now_.boxes[now_.count - 1].bits : 0;
     kept.coversAtBegin_ = unwrittenCovers_;
     kept.savedClip_[0] = clipX0_, kept.savedClip_[1] = clipY0_, kept.savedClip_[2] = clipX1_, kept.savedClip_[3] = clipY1_;
     kept.savedBound_[0] = boundX0_, kept.savedBound_[1] = boundY0_, kept.savedBound_[2] = boundX1_,
@@ -2156,6 +2175,8 @@ void WCanvas::EndKept(Kept& kept) {
     if (!kept.keepable_ || !frameOpen_ || kept.frame_ != frameCount_ || unwrittenCovers_ != kept.coversAtBegin_ ||
         notes_.empty() || now_.count < kept.notesAtBegin_)
         return;
+    // The group's first box joined the note in front of it: that note holds what the group drew.
+    if (kept.notesAtBegin_ != 0 && now_.boxes[kept.notesAtBegin_ - 1].bits != kept.noteBeforeBits_) return;
     kept.exitCov_.clear();
     kept.exitPart_.clear();
     kept.exitAccum_.clear();
@@ -2172,15 +2193,27 @@ void WCanvas::EndKept(Kept& kept) {
     kept.boxes_.assign(now_.boxes.get() + kept.notesAtBegin_, now_.boxes.get() + now_.count);
     kept.restoreAt_.clear();
     kept.restoreColour_.clear();
-    for (const BoxOver& box : kept.boxes_) {
-        // Pixels a canvas drawn in the group left holding it blended with the notes of the
-        // frame before are not blended again at the frame's end: not the group's drawing.
-        if ((boxKept_[box.word] & box.bits) != 0) return;
-        for (uint64_t b = box.bits & cov_[box.word]; b != 0; b &= b - 1) {
-            const uint32_t at = box.base + static_cast<uint32_t>(__builtin_ctzll(b));
+    // Pixels a canvas drawn in the group left holding it blended with the notes of the
+    // frame before are not blended again at the frame's end: not the group's drawing.
+    const auto restore = [&](size_t word, size_t base, uint64_t bits) {
+        if ((boxKept_[word] & bits) != 0) return false;
+        for (uint64_t b = bits; b != 0; b &= b - 1) {
+            const auto at = static_cast<uint32_t>(base + static_cast<size_t>(__builtin_ctzll(b)));
             kept.restoreAt_.push_back(at);
             kept.restoreColour_.push_back(pixels_[at]);
         }
+        return true;
+    };
+    for (const BoxOver& box : kept.boxes_)
+        if (!restore(box.word, box.base, box.bits & cov_[box.word])) return;
+    if (!kept.frontUnder_.empty()) {
+        size_t next = 0;
+        const bool restored = ForKeptWords(kept, [&](size_t word, size_t k, size_t base) {
+            if (next == kept.frontUnder_.size() || kept.frontUnder_[next].first != k) return true;
+            const uint64_t under = kept.frontUnder_[next++].second;
+            return restore(word, base, under & kept.exitCov_[k] & ~kept.entryCov_[k]);
+        });
+        if (!restored) return;
     }
     kept.valid_ = true;
     if (std::unique_ptr<Kept::Effect> expected = std::move(kept.expected_)) {

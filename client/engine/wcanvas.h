@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "engine/wobject.h"
@@ -638,8 +639,8 @@ public:
     // key names all the group's draws depend on. BeginKept begins the frame as a draw does
     // and puts back the group's effect when the key, the rectangle and the clip are those
     // of the frame before, the group was drawn or put back in the frame just before, and
-    // what lies in front of it over its rectangle is as it was then (no box note in its
-    // state words among it); true then, and the draws are not made. False: the caller
+    // what lies in front of it over its rectangle's state words is as it was then, box
+    // notes too; true then, and the draws are not made. False: the caller
     // makes them, clipped to the rectangle, and ends them with EndKept. Nothing is put
     // back before a canvas was drawn whole onto this one (the ground): the words with
     // notes are known from then on. A group may hold kept groups of its own.
@@ -693,6 +694,10 @@ private:
     template <typename F>
     bool ForKeptWords(const Kept& kept, F f) const;
     bool KeptEntrySame(const Kept& kept);
+    // The notes drawn so far over the words of a kept group's rectangle (those in front
+    // of it), named by their words, pixels and colours in draw order; into under, each
+    // noted word's number among the rectangle's words and the pixels under its notes.
+    uint64_t KeptFrontNotes(const Kept& kept, std::vector<std::pair<uint32_t, uint64_t>>* under) const;
     void PutKeptBack(Kept& kept);
     void TouchRowsLocked(int y0, int y1) {
         if (y0 >= y1) return;
@@ -938,6 +943,11 @@ private:
     std::vector<uint64_t> entryCov_, entryPart_, exitCov_, exitPart_;  // the rows' words in turn
     std::vector<WDrawTarget::Accum> entryAccum_, exitAccum_;           // of the partial bits in turn
     std::vector<BoxOver> boxes_;
+    // The notes in front of it over its words when it was drawn, and the pixels under them
+    // by word; the bits of the note pushed just before it.
+    uint64_t frontNotes_ = 0;
+    std::vector<std::pair<uint32_t, uint64_t>> frontUnder_;
+    uint64_t noteBeforeBits_ = 0;
     std::vector<uint32_t> restoreAt_;
     std::vector<uint16_t> restoreColour_;
     size_t newPartials_ = 0;

@@ -197,7 +197,7 @@ TEST(CanvasKept, PutBackOnlyWhatDrawingAgainWouldGive) {
     struct Case {
         const char* name;
         const char* keys;    // the look ('0'..'3'), '-': the group is not drawn
-        const char* fronts;  // '.', 'o' opaque, 't' / 'u' a picture at two alphas, 'n' a box note
+        const char* fronts;  // '.', 'o' opaque, 't' / 'u' a picture at two alphas, 'n' / 'm' a box note at two places
         const char* clips;   // '.' the whole canvas, 'c' a clip across the group
         const char* moves;   // '.' in place, 'm' moved
         const char* behind;  // '.' the world and the ground, 'q' only opaque draws and the ground, 'n' nothing
@@ -210,7 +210,10 @@ TEST(CanvasKept, PutBackOnlyWhatDrawingAgainWouldGive) {
         {"opaque in front", "0000000000", "....oo....", "..........", "..........", "..........", "DDKKDKDKKK"},
         {"translucent in front", "0000000000", "....tt....", "..........", "..........", "..........", "DDKKDKDKKK"},
         {"translucent in front, other alpha", "0000000000", "....tu....", "..........", "..........", "..........", "DDKKDDDKKK"},
-        {"box note in front", "0000000000", "....nn....", "..........", "..........", "..........", "DDKKDDDKKK"},
+        // The same notes in front as when it was drawn: put back under them.
+        {"box note in front", "0000000000", "....nnn...", "..........", "..........", "..........", "DDKKDKKDKK"},
+        {"box note in front, moved", "0000000000", "....nmm...", "..........", "..........", "..........", "DDKKDDKDKK"},
+        {"box note in front, key changed", "0000111111", "....nnnnnn", "..........", "..........", "..........", "DDKKDKKKKK"},
         {"a frame without it", "00000-0000", "..........", "..........", "..........", "..........", "DDKKK-DKKK"},
         {"clip changed", "0000000000", "..........", "....cc....", "..........", "..........", "DDKKDKDKKK"},
         {"moved", "0000000000", "..........", "..........", ".....mmmmm", "..........", "DDKKKDKKKK"},
@@ -242,6 +245,7 @@ TEST(CanvasKept, PutBackOnlyWhatDrawingAgainWouldGive) {
                         c.SetPos(r.x + 20, r.y + 8)->Draw(&s.front, kDrawAlpha);
                     }
                     if (front == 'n') DrawBox(c, r.x + 30, r.y + 12, 40, 10, kWhite, kDrawAlpha, 80);
+                    if (front == 'm') DrawBox(c, r.x + 31, r.y + 12, 40, 10, kWhite, kDrawAlpha, 80);
                 });
                 const Look& look = kLooks[k.keys[frame] == '-' ? 0 : k.keys[frame] - '0'];
                 if (k.keys[frame] == '-')
@@ -272,6 +276,12 @@ TEST(CanvasKept, RandomFramesShowWhatDrawingEveryFrameShows) {
         const auto any = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
         KeptScene s;
         int look = 0, place = 0, clip = 0, putBack = 0;
+        struct Front {
+            int kind, x, y;
+            uint16_t colour;
+            uint32_t alpha;
+        };
+        std::vector<Front> fronts;
         const Rect places[] = {{70, 30, 120, 60}, {0, 90, 64, 50}, {150, 5, 110, 40}};
         const Rect clips[] = {kWhole, {0, 0, 200, 100}, {90, 40, 170, 100}};
         for (int frame = 0; frame < 200; ++frame) {
@@ -280,11 +290,17 @@ TEST(CanvasKept, RandomFramesShowWhatDrawingEveryFrameShows) {
             if (chance(5)) place = any(3);
             if (chance(5)) clip = any(3);
             const Rect r = places[place];
-            const int fronts = chance(70) ? 0 : 1 + any(2);
-            for (int k = 0; k < fronts; ++k) {
-                const int kind = any(3), x = r.x - 20 + any(r.w + 20), y = r.y - 10 + any(r.h + 10);
-                const auto colour = static_cast<uint16_t>(rng());
-                const auto alpha = static_cast<uint32_t>(40 + any(200));
+            // Fronts change in a third of the frames, else they are the frame before's.
+            if (chance(33)) {
+                fronts.clear();
+                for (int k = chance(50) ? 0 : 1 + any(2); k > 0; --k)
+                    fronts.push_back({any(3), r.x - 20 + any(r.w + 20), r.y - 10 + any(r.h + 10),
+                                      static_cast<uint16_t>(rng()), static_cast<uint32_t>(40 + any(200))});
+            }
+            for (const Front& f : fronts) {
+                const int kind = f.kind, x = f.x, y = f.y;
+                const uint16_t colour = f.colour;
+                const uint32_t alpha = f.alpha;
                 s.Both([&](WCanvas& c) {
                     if (kind == 0) DrawBox(c, x, y, 25, 12, colour);
                     if (kind == 1) {
