@@ -13,6 +13,7 @@
 #include "engine/wcanvas.h"
 #include "game/hudbuttons.h"
 #include "game/inventorylinks.h"
+#include "game/keptlooks.h"
 #include "game/skillbook.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
@@ -40,13 +41,18 @@ void DrawImage(WCanvas* canvas, const TcbImage* image, int x, int y, uint32_t al
 
 }  // namespace
 
-void DrawFreeze(WCanvas* canvas, const TcaAnimation& freeze, int frame, int x, int y, uint32_t alpha) {
+FrameSprite* FreezeSprite(const TcaAnimation& freeze, int frame) {
     const int count = freeze.frameCount;
-    if (count <= 0 || frame < 0) return;
+    if (count <= 0 || frame < 0) return nullptr;
     int index = count >= ShortcutBar::kLastFrame + 1 ? frame : frame * count / (ShortcutBar::kLastFrame + 1);
     index = std::clamp(index, 0, count - 1);
     FrameSprite* f = freeze.Frame(index);
-    if (f == nullptr || !f->IsValid()) return;
+    return f != nullptr && f->IsValid() ? f : nullptr;
+}
+
+void DrawFreeze(WCanvas* canvas, const TcaAnimation& freeze, int frame, int x, int y, uint32_t alpha) {
+    FrameSprite* f = FreezeSprite(freeze, frame);
+    if (f == nullptr) return;
     f->SetUserData(alpha);
     canvas->SetPos(x, y)->Draw(f, kDrawAlpha);
 }
@@ -118,15 +124,67 @@ const TcbImage* ShortcutBar::SkillIcon(int32_t skillId) {
     return icons_.emplace(skillId, std::move(image)).first->second.get();
 }
 
+namespace {
+
+// The bar's draws into a canvas.
+struct BarCanvas {
+    WCanvas* canvas;
+    void Text(KeptShadowedText& kept, int x, int y, const char* text, uint32_t colour) {
+        ShadowText(canvas, kept, x, y, text, colour);
+    }
+    void PageText(KeptText& kept, WFont* font, int x, int y, const char* text) {
+        kept.Draw(canvas, font, x, y, text, kWhite, 0, 16, 16);
+    }
+    void Freeze(const TcaAnimation& freeze, int frame, int x, int y, uint32_t alpha) {
+        DrawFreeze(canvas, freeze, frame, x, y, alpha);
+    }
+    void Frame(FrameSprite* f, int x, int y) { canvas->SetPos(x, y)->Draw(f, kDrawNormal); }
+    void Image(const TcbImage* image, int x, int y) { DrawImage(canvas, image, x, y); }
+    void Icon(const TcbImage& icon, int x, int y) { DrawIconCentred(canvas, icon, x, y); }
+};
+
+// The same draws named in the key the bar is kept under.
+struct BarKey {
+    KeptKey key;
+    void Text(KeptShadowedText&, int x, int y, const char* text, uint32_t colour) {
+        AddFont(key, g_AppFonts != nullptr ? g_AppFonts->Get(kAppFont14) : nullptr);
+        AddText(key, x, y, text, colour);
+    }
+    void PageText(KeptText&, WFont* font, int x, int y, const char* text) { AddText(AddFont(key, font), x, y, text, kWhite); }
+    void Freeze(const TcaAnimation& freeze, int frame, int x, int y, uint32_t alpha) {
+        AddSprite(key, FreezeSprite(freeze, frame)).Add(x).Add(y).Add(alpha);
+    }
+    void Frame(FrameSprite* f, int x, int y) { AddSprite(key, f).Add(x).Add(y); }
+    void Image(const TcbImage* image, int x, int y) { AddImage(key, image).Add(x).Add(y); }
+    void Icon(const TcbImage& icon, int x, int y) { AddImage(key, &icon).Add(x).Add(y).Add(1); }
+};
+
+}  // namespace
+
 void ShortcutBar::Draw(WinGame& g, WCanvas* canvas, int ox, int oy) {
     if (canvas == nullptr) return;
     const uint32_t now = timeGetTime();
+    BarKey key;
+    Paint(g, key, ox, oy, now);
+    // The bar and its frame, the page number at its right end; it slides down out of view.
+    const int slide = g.frame.skillBar.offset;
+    const int frameHeight = g.hudButtons ? g.hudButtons->barFrame.height : 0;
+    const int top = std::min(kKeptTop, 590 - frameHeight);
+    if (canvas->BeginKept(kept_, key.key.Value(), ox + kKeptLeft, oy + top + slide, WCanvas::kViewWidth - kKeptLeft,
+                          WCanvas::kViewHeight - top))
+        return;
+    BarCanvas draw{canvas};
+    Paint(g, draw, ox, oy, now);
+    canvas->EndKept(kept_);
+}
+
+template <typename Painter>
+void ShortcutBar::Paint(WinGame& g, Painter& paint, int ox, int oy, uint32_t now) {
     const int slide = g.frame.skillBar.offset;
     const int page = std::clamp(g.hudState.shortcutPage, 0, 3);
     char text[16];
     if (g_AppFonts != nullptr)
-        pageText_.Draw(canvas, g_AppFonts->Get(kAppFont14Bold), ox + 781, oy + 559 + slide, DecimalText(text, page + 1), kWhite,
-                       0, 16, 16);
+        paint.PageText(pageText_, g_AppFonts->Get(kAppFont14Bold), ox + 781, oy + 559 + slide, DecimalText(text, page + 1));
 
     SkillBook* skills = &g.skills;
     if (g_ClientConfig.CheckMap == 0) {
@@ -142,17 +200,17 @@ void ShortcutBar::Draw(WinGame& g, WCanvas* canvas, int ox, int oy) {
                 if (!s->HoldsItem() && s->skillId > 0) {
                     const int frames = g.hud.magicSelect.frameCount;
                     if (FrameSprite* f = frames > 0 ? g.hud.magicSelect.Frame(highlightFrame_ / 3 % frames) : nullptr)
-                        canvas->SetPos(x - 2, y + 551)->Draw(f, kDrawNormal);
+                        paint.Frame(f, x - 2, y + 551);
                 } else {
                     g.cast.highlight = 0;
                     g.cast.highlightSlot = -1;
                 }
             }
             if (s->HoldsItem()) {
-                ShadowText(canvas, texts.key, x + 19, y + 572, text, kGreen);
+                paint.Text(texts.key, x + 19, y + 572, text, kGreen);
                 if (s->count > 1) {
                     char count[16];
-                    ShadowText(canvas, texts.count, x, y + 548, DecimalText(count, s->count), kWhite);
+                    paint.Text(texts.count, x, y + 548, DecimalText(count, s->count), kWhite);
                 }
                 const int bagSlot = s->position;
                 if (g.bag && g.bag->HasCooldown(bagSlot)) {
@@ -160,15 +218,13 @@ void ShortcutBar::Draw(WinGame& g, WCanvas* canvas, int ox, int oy) {
                     const int32_t seconds = g.bag->GetCooldownSeconds(bagSlot);
                     const int64_t left = static_cast<int64_t>(seconds) * 1000 - elapsed;
                     if (left > 0) {
-                        ShadowText(canvas, texts.seconds, x + 19, y + 554, DecimalText(text, static_cast<int>(left / 1000 + 1)),
+                        paint.Text(texts.seconds, x + 19, y + 554, DecimalText(text, static_cast<int>(left / 1000 + 1)),
                                    kWhite);
                     }
-                    DrawFreeze(canvas, g.hud.freeze,
-                               ItemCooldownFrame(elapsed, seconds, kLastFrame + 1), x, y + 554, 230);
+                    paint.Freeze(g.hud.freeze, ItemCooldownFrame(elapsed, seconds, kLastFrame + 1), x, y + 554, 230);
                 }
                 // A bag icon's point is its centre, as in the bag and on the ground: it fills the slot.
-                if (const TcbImage* icon = LoadItemBagIcon(s->picture); icon != nullptr)
-                    DrawIconCentred(canvas, *icon, x + 15, y + 568);
+                if (const TcbImage* icon = LoadItemBagIcon(s->picture); icon != nullptr) paint.Icon(*icon, x + 15, y + 568);
                 continue;
             }
             if (s->skillId <= 0 || s->position <= 0) continue;
@@ -180,19 +236,19 @@ void ShortcutBar::Draw(WinGame& g, WCanvas* canvas, int ox, int oy) {
                 ++cleared;
                 continue;
             }
-            ShadowText(canvas, texts.key, x + 19, y + 572, text, kGreen);
+            paint.Text(texts.key, x + 19, y + 572, text, kGreen);
             const bool usable = !checkUse || SkillUsable(g, *e);
             const CooldownOverlay o = SkillCooldownOverlay(now, *e);
             if (o.running) {
-                ShadowText(canvas, texts.seconds, x + 1, y + 554, DecimalText(text, o.seconds), o.colour);
-                DrawFreeze(canvas, g.hud.freeze, o.frame, x, y + 553, 255);
+                paint.Text(texts.seconds, x + 1, y + 554, DecimalText(text, o.seconds), o.colour);
+                paint.Freeze(g.hud.freeze, o.frame, x, y + 553, 255);
             } else if (!usable) {
-                DrawFreeze(canvas, g.hud.freeze, kGreyFrame, x, y + 553, 255);
+                paint.Freeze(g.hud.freeze, kGreyFrame, x, y + 553, 255);
             }
-            DrawImage(canvas, SkillIcon(s->skillId), x, y + 553);
-            if (m + 1 == g.hudState.selectedShortcut) DrawImage(canvas, &g.hud.shortcutSelect, x, y + 553);
+            paint.Image(SkillIcon(s->skillId), x, y + 553);
+            if (m + 1 == g.hudState.selectedShortcut) paint.Image(&g.hud.shortcutSelect, x, y + 553);
         }
     }
-    DrawImage(canvas, g.hudButtons ? &g.hudButtons->barFrame : nullptr, ox + 368,
-              oy + 590 + slide - (g.hudButtons ? g.hudButtons->barFrame.height : 0));
+    paint.Image(g.hudButtons ? &g.hudButtons->barFrame : nullptr, ox + 368,
+                oy + 590 + slide - (g.hudButtons ? g.hudButtons->barFrame.height : 0));
 }

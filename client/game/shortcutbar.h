@@ -4,7 +4,9 @@
 #include <memory>
 
 #include "core/colortext.h"
+#include "engine/wcanvas.h"
 
+class FrameSprite;
 class TcaAnimation;
 class TcbImage;
 class WCanvas;
@@ -30,6 +32,8 @@ int32_t ItemCooldownFrame(uint32_t elapsed, int32_t seconds, int32_t frames);
 // A frame of the freeze animation given on its 147-step scale: an animation of fewer
 // frames shows the same share of its own.
 void DrawFreeze(WCanvas* canvas, const TcaAnimation& freeze, int frame, int x, int y, uint32_t alpha);
+// The frame of the cooling-down sweep DrawFreeze draws, or null.
+FrameSprite* FreezeSprite(const TcaAnimation& freeze, int frame);
 // Why a skill shows greyed: none of its reagent in the bag, too little spell points or
 // mana, its target out of range, or no target for a skill that needs one.
 bool SkillUsable(const WinGame& game, const SkillEntry& entry);
@@ -65,8 +69,13 @@ private:
     struct SlotTexts {
         KeptShadowedText key, count, seconds;
     };
+    // The bar is kept from its left end up to its frame's top (or this row, lower).
+    static constexpr int kKeptLeft = 360, kKeptTop = 530;
+    template <typename Painter>
+    void Paint(WinGame& game, Painter& paint, int ox, int oy, uint32_t now);
     std::map<int32_t, std::unique_ptr<TcbImage>> icons_;
     SlotTexts slotTexts_[10];
+    WCanvas::Kept kept_;
     KeptText pageText_;
     int32_t highlightFrame_ = 0;
 };
