@@ -9,6 +9,7 @@
 #include "core/globals.h"
 #include "core/textconv.h"
 #include "engine/wcanvas.h"
+#include "game/keptlooks.h"
 #include "model/herodata.h"
 #include "model/teamroster.h"
 #include "world/gamemap.h"
@@ -295,6 +296,68 @@ void HudPanels::DrawTarget(WCanvas* canvas, int ox, int oy, HudImages& hud, bool
     DrawLevelIcons(canvas, hud, target->rankValue, ox + 357, oy + 30, fullRedraw);
 }
 
+// The party rows' draws into a canvas.
+struct HudPanels::PartyCanvas {
+    HudPanels& panels;
+    HudImages& hud;
+    WCanvas* canvas;
+    void Image(const TcbImage& image, int x, int y) { DrawAt(canvas, image, x, y); }
+    void States(const Person& p, int x, int y) {
+        DrawStateIcons(canvas, p, x, y, 18, 19, panels.stateIcons.SmallTable(p), StateIconCache::kTypes);
+    }
+    void Gauge(int slot, int32_t shown, int x, int y) {
+        HudImages::Bar& source = hud.bars[HudImages::kTeamRoundHp];
+        if (!source.loaded) return;
+        WAlphaBitmap& gauge = panels.partyGauges_[slot];
+        if (panels.partyGaugeAngle_[slot] != shown + 1 || !gauge.IsValid()) {
+            if (!gauge.IsValid() || gauge.GetW() != source.full.GetW()) gauge.Create(source.full.GetW(), source.full.GetH());
+            GreySweepBitmap(&gauge, &source.full, shown + 1);
+            panels.partyGaugeAngle_[slot] = shown + 1;
+            canvas->Change();
+        }
+        DrawBitmapAt(canvas, &gauge, x, y);
+    }
+    void Name(int slot, int x, int y, const char* name) { Text12(canvas, x, y, name, 0xFFFFFF, false, &panels.partyNames_[slot]); }
+    void Cut(int bar, CutCopy& copy, int width, int x, int y) { DrawBitmapAt(canvas, CutInto(hud.bars[bar], copy, width), x, y); }
+};
+
+// The same draws named in the key the rows are kept under, and how far right they reach.
+struct HudPanels::PartyKey {
+    HudPanels& panels;
+    HudImages& hud;
+    KeptKey key;
+    int right = 0;
+    void Image(const TcbImage& image, int x, int y) {
+        AddImage(key, &image).Add(x).Add(y);
+        right = std::max(right, x + image.width);
+    }
+    void States(const Person& p, int x, int y) {
+        key.Add(x).Add(y);
+        int top = x, bottom = x;
+        for (int i = 0; i < std::min(p.stateCount, static_cast<int32_t>(Person::kStates)); ++i) {
+            const PersonStateRecord& s = p.states[i];
+            const TcbImage* icon = s.typeIndex >= 0 && s.typeIndex < StateIconCache::kTypes
+                                       ? panels.stateIcons.Small(s.typeIndex) : nullptr;
+            if (icon == nullptr) continue;
+            AddImage(key, icon).Add(s.topRow);
+            int& at = s.topRow ? top : bottom;
+            right = std::max(right, at + icon->width);
+            at += 18;
+        }
+    }
+    void Gauge(int slot, int32_t shown, int x, int y) {
+        const HudImages::Bar& source = hud.bars[HudImages::kTeamRoundHp];
+        key.Add(slot).Add(shown).Add(x).Add(y).Add(source.loaded).Add(source.full.Alpha());
+    }
+    void Name(int, int x, int y, const char* name) {
+        AddFont(key, g_AppFonts != nullptr ? g_AppFonts->Get(kAppFont12) : nullptr);
+        AddText(key, x, y, name, 0xFFFFFF);
+    }
+    void Cut(int bar, CutCopy&, int width, int x, int y) {
+        key.Add(bar).Add(width).Add(x).Add(y).Add(hud.bars[bar].loaded).Add(hud.bars[bar].full.Alpha());
+    }
+};
+
 void HudPanels::DrawParty(WCanvas* canvas, int ox, int oy, HudImages& hud, TeamRoster& roster, int32_t ownPlayer,
                           int viewBottom) {
     partyRowsDrawn = 0;
@@ -318,62 +381,74 @@ void HudPanels::DrawParty(WCanvas* canvas, int ox, int oy, HudImages& hud, TeamR
             }
         }
     }
-    for (int k = 0; k < rows.count; ++k) {
+    // A compact row's round gauge steps toward its target, shown or not.
+    int32_t gauges[kPartyRows];
+    for (int k = 0; k < rows.count && k < kPartyRows; ++k) {
         const int slot = rows.slots[k];
-        const int y = oy + rows.rowY[k], x0 = ox;
-        // A compact row's round gauge steps toward its target, shown or not.
-        int32_t gauge = -1;
+        gauges[k] = -1;
         if (const int32_t target = GaugeTargetAngle(roster.gauge[slot], roster.gaugeMax[slot]);
             roster.displayMode[slot] == 0 && target >= 0) {
-            gauge = StepGaugeAngle(roster.shownAngle[slot], target);
-            roster.shownAngle[slot] = gauge;
+            gauges[k] = StepGaugeAngle(roster.shownAngle[slot], target);
+            roster.shownAngle[slot] = gauges[k];
             roster.targetAngle[slot] = target;
         }
+    }
+    PartyKey key{*this, hud, {}, 0};
+    const int drawn = PaintParty(key, ox, oy, roster, rows, inView, gauges, viewBottom);
+    if (drawn == 0) return;
+    // The rows from the first one's occupation to the last one's second row of states.
+    const int top = oy + rows.rowY[0] + kPartyRowTop;
+    const int bottom = std::min(oy + rows.rowY[drawn - 1] + kPartyRowBottom, oy + viewBottom);
+    const int right = std::max(key.right, ox + kPartyRowRight);
+    partyRowsDrawn = drawn;
+    if (canvas->BeginKept(partyKept_, key.key.Value(), ox, top, right - ox, bottom - top)) return;
+    PartyCanvas draw{*this, hud, canvas};
+    PaintParty(draw, ox, oy, roster, rows, inView, gauges, viewBottom);
+    canvas->EndKept(partyKept_);
+}
+
+template <typename Painter>
+int HudPanels::PaintParty(Painter& paint, int ox, int oy, const TeamRoster& roster, const PartyRowLayout& rows,
+                          Person* const* inView, const int32_t* gauges, int viewBottom) {
+    int drawn = 0;
+    for (int k = 0; k < rows.count && k < kPartyRows; ++k) {
+        const int slot = rows.slots[k];
+        const int y = oy + rows.rowY[k], x0 = ox;
         if (rows.rowY[k] + kPartyRowTop >= viewBottom) continue;
-        if (slot == 0) DrawAt(canvas, leaderMark, x0 + 14, y + 4);
-        if (const int32_t job = roster.profession[slot]; job > 0 && job <= 5) DrawAt(canvas, occupations[job - 1], x0 + 22, y - 9);
-        if (Person* p = k < kPartyRows ? inView[k] : nullptr)
-            DrawStateIcons(canvas, *p, x0 + 37, y + 33, 18, 19, stateIcons.SmallTable(*p), StateIconCache::kTypes);
+        if (slot == 0) paint.Image(leaderMark, x0 + 14, y + 4);
+        if (const int32_t job = roster.profession[slot]; job > 0 && job <= 5) paint.Image(occupations[job - 1], x0 + 22, y - 9);
+        if (Person* p = inView[k]) paint.States(*p, x0 + 37, y + 33);
         const int32_t model = roster.model[slot];
         if (const TcbImage* portrait = smallPortraits.Get(model < 10000 ? model + 10000 : model, 0, partyPortraits_[slot]))
-            DrawAt(canvas, *portrait, x0 + 5, y + 5);
+            paint.Image(*portrait, x0 + 5, y + 5);
         const WidgetRect& button = RowButton(roster, slot, rows.rowY[k]).rect;
         if (roster.displayMode[slot] == 0) {
-            DrawAt(canvas, expandButton, x0 + button.x, oy + button.y);
-            if (const int32_t shown = gauge; shown >= 0) {
-                HudImages::Bar& source = hud.bars[HudImages::kTeamRoundHp];
-                if (slot < kPartyRows && source.loaded && (partyGaugeAngle_[slot] != shown + 1 || !partyGauges_[slot].IsValid())) {
-                    if (!partyGauges_[slot].IsValid() || partyGauges_[slot].GetW() != source.full.GetW())
-                        partyGauges_[slot].Create(source.full.GetW(), source.full.GetH());
-                    GreySweepBitmap(&partyGauges_[slot], &source.full, shown + 1);
-                    partyGaugeAngle_[slot] = shown + 1;
-                    canvas->Change();
-                }
-                if (slot < kPartyRows) DrawBitmapAt(canvas, &partyGauges_[slot], x0 + 2, y + 2);
-            }
-            DrawAt(canvas, teamStatus, x0, y);
+            paint.Image(expandButton, x0 + button.x, oy + button.y);
+            if (gauges[k] >= 0) paint.Gauge(slot, gauges[k], x0 + 2, y + 2);
+            paint.Image(teamStatus, x0, y);
         } else {
             char name[20];
             CopyGbkText(name, sizeof name, roster.name[slot]);
-            Text12(canvas, x0 + 40 + (67 - 7 * TextLength(name)) / 2, y + 15, name, 0xFFFFFF, false, &partyNames_[slot]);
+            paint.Name(slot, x0 + 40 + (67 - 7 * TextLength(name)) / 2, y + 15, name);
             if (roster.gaugeMax[slot] > 0) {
-                const int full = hud.bars[HudImages::kTeamHp].full.GetW();
-                const int width = CutWidth(full, roster.gauge[slot], roster.gaugeMax[slot]);
-                DrawBitmapAt(canvas, CutInto(hud.bars[HudImages::kTeamHp], partyHpCuts_[slot], width), x0 + 35, y + 5);
+                const int full = paint.hud.bars[HudImages::kTeamHp].full.GetW();
+                paint.Cut(HudImages::kTeamHp, partyHpCuts_[slot], CutWidth(full, roster.gauge[slot], roster.gaugeMax[slot]),
+                          x0 + 35, y + 5);
             }
-            DrawAt(canvas, teamStatus2, x0, y);
+            paint.Image(teamStatus2, x0, y);
             if (roster.petId[slot] > 0) {
                 if (roster.petGaugeMax[slot] > 0) {
-                    const int full = hud.bars[HudImages::kPetHp].full.GetW();
-                    const int width = CutWidth(full, roster.petGauge[slot], roster.petGaugeMax[slot]);
-                    DrawBitmapAt(canvas, CutInto(hud.bars[HudImages::kPetHp], partyPetCuts_[slot], width), x0 + 112, y + 26);
+                    const int full = paint.hud.bars[HudImages::kPetHp].full.GetW();
+                    paint.Cut(HudImages::kPetHp, partyPetCuts_[slot],
+                              CutWidth(full, roster.petGauge[slot], roster.petGaugeMax[slot]), x0 + 112, y + 26);
                 }
-                DrawAt(canvas, teamPetStatus, x0 + 108, y + 1);
+                paint.Image(teamPetStatus, x0 + 108, y + 1);
             }
-            DrawAt(canvas, collapseButton, x0 + button.x, oy + button.y);
+            paint.Image(collapseButton, x0 + button.x, oy + button.y);
         }
-        ++partyRowsDrawn;
+        ++drawn;
     }
+    return drawn;
 }
 
 StateButton& HudPanels::RowButton(const TeamRoster& roster, int slot, int rowY) {

@@ -63,6 +63,8 @@ class HudPanels {
 public:
     static constexpr int kPartyRows = 12;
     static constexpr int kPartyRowTop = -9;  // a row's highest picture (the occupation) from its y
+    static constexpr int kPartyRowBottom = 33 + 19 + 18;  // below its lowest (the second row of states)
+    static constexpr int kPartyRowRight = 240;  // right of its frames (the states may reach further)
     // Where the server notice's first lines found their kept pictures (DrawServerNotice).
     TextStampMemo noticeLines[8];
 
@@ -137,6 +139,12 @@ private:
         int width = -1;
         const uint8_t* source = nullptr;
     };
+    struct PartyCanvas;
+    struct PartyKey;
+    template <typename Painter>
+    int PaintParty(Painter& paint, int ox, int oy, const TeamRoster& roster, const PartyRowLayout& rows,
+                   Person* const* inView, const int32_t* gauges, int viewBottom);
+    WCanvas::Kept partyKept_;
     static constexpr int kPets = 4;  // HeroData::kPets
     static constexpr int kHeroStates = 20;  // Person::kStates
     // A bar of the HUD cut to a width into its working copy (rebuilt only when it changes).
