@@ -19,6 +19,9 @@ frames a second and the share means little. For still the first character's worl
 plays still.script in place of the demo world's files: the hero alone on a field map,
 nothing moving in view.
 
+Each of the client's threads' share over the same time is printed beside it (by the thread's
+name and id), the largest first.
+
 The client's frame time lines (ZV_PRINT_FRAME_TIME, a stretch of 5 s each) are printed too;
 the game screen's median processor time a frame is the median of the medians of the
 stretches that ended within the measured time. From the same lines, a frame's processor time
@@ -152,6 +155,20 @@ def cpu_ticks(pid):
     return int(fields[11]) + int(fields[12])  # utime, stime
 
 
+def thread_ticks(pid):
+    """Each thread's user and system ticks, by the thread's name and id."""
+    ticks = {}
+    for tid in os.listdir("/proc/%d/task" % pid):
+        try:
+            with open("/proc/%d/task/%s/stat" % (pid, tid)) as f:
+                head, rest = f.read().rsplit(")", 1)
+            fields = rest.split()
+            ticks["%s/%s" % (head.split("(", 1)[1], tid)] = int(fields[11]) + int(fields[12])
+        except OSError:
+            pass  # the thread ended
+    return ticks
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", default=os.path.join(soak.ROOT, "build"))
@@ -220,9 +237,9 @@ def main():
             return 1
         hz = os.sysconf("SC_CLK_TCK")
         before = len(frame_time_lines(out_path))
-        t0, c0 = time.time(), cpu_ticks(client.pid)
+        t0, c0, th0 = time.time(), cpu_ticks(client.pid), thread_ticks(client.pid)
         time.sleep(args.seconds)
-        t1, c1 = time.time(), cpu_ticks(client.pid)
+        t1, c1, th1 = time.time(), cpu_ticks(client.pid), thread_ticks(client.pid)
         share = (c1 - c0) / hz / (t1 - t0) * 100
         with open("/proc/loadavg") as f:
             load = f.read().split()[:3]
@@ -233,6 +250,8 @@ def main():
               "(load average %s, %d cores)" % (args.screen, share, t1 - t0,
                                                "%.2f" % median if median is not None else "?", " ".join(load),
                                                os.cpu_count() or 0))
+        threads = sorted(((th1[k] - th0.get(k, 0), k) for k in th1), reverse=True)
+        print("  threads: " + ", ".join("%s %.2f %%" % (k, t / hz / (t1 - t0) * 100) for t, k in threads if t > 0))
         split = frame_split(lines)
         if split is not None:
             work, between = split
