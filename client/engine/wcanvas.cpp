@@ -1948,7 +1948,7 @@ void WCanvas::Clear(uint16_t colour) {
             const uint64_t valid = WDrawTarget::SpanMask(lo, hi);
             const uint64_t c = cov[w], pb = partials ? part[w] & valid : 0;
             uint64_t open = valid & ~c & ~pb;
-            cov[w] = ~0ull;
+            cov[w] |= valid;
             if (open == 0) {
             } else if (open == valid) {
                 FillRun(row + start + lo, hi - lo, colour);

@@ -263,8 +263,8 @@ TEST(Canvas, ClipRectangleLimitsDraws) {
 
 // A frame drawn under a narrowed clip (the frame of a screen that redraws only its
 // animated part): Clear fills behind only inside the clip, translucent pixels there are
-// finished over the Clear colour, and the rest keeps the last picture, whatever the clip's
-// edges within the 64-pixel words.
+// finished over the Clear colour, and the rest keeps the last picture or what is drawn
+// there after the Clear, whatever the clip's edges within the 64-pixel words.
 TEST(Canvas, ClearUnderANarrowedClipKeepsTheRestOfThePicture) {
     struct Case {
         int x, y, w, h;
@@ -278,12 +278,14 @@ TEST(Canvas, ClearUnderANarrowedClipKeepsTheRestOfThePicture) {
         DrawBox(c, 0, 0, 200, 80, kRed, kDrawAlpha, 128);  // translucent over the whole canvas
         c.Clear(kGreen);
         c.ResetClip();
+        // Drawn after the Clear outside its clip, in the same words: still shows.
+        DrawBox(c, 0, k.y, 200, 1, kWhite);
         for (int y = 0; y < 80; ++y)
             for (int x = 0; x < 200; ++x) {
                 const bool inside = x >= k.x && x < k.x + k.w && y >= k.y && y < k.y + k.h;
                 const uint16_t p = c.GetPixel(x, y);
                 if (!inside) {
-                    ASSERT_EQ(p, kBlue) << x << "," << y;
+                    ASSERT_EQ(p, y == k.y ? kWhite : kBlue) << x << "," << y;
                 } else {
                     ASSERT_TRUE(CanvasNear(p, Rgb565(128, 128, 0), 8)) << x << "," << y;
                 }
