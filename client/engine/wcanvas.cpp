@@ -2008,24 +2008,27 @@ template <typename F>
 bool WCanvas::ForKeptWords(const Kept& kept, F f) const {
     if (kept.ax0_ >= kept.ax1_ || kept.ay0_ >= kept.ay1_) return true;
     const int w0 = kept.ax0_ >> 6, w1 = (kept.ax1_ - 1) >> 6;
+    const uint64_t head = ~0ull << (kept.ax0_ & 63), tail = ~0ull >> (63 - ((kept.ax1_ - 1) & 63));
     size_t k = 0;
     for (int row = kept.ay0_; row < kept.ay1_; ++row) {
         const size_t rowWord = static_cast<size_t>(row) * words_, rowBase = static_cast<size_t>(row) * width_;
-        for (int w = w0; w <= w1; ++w, ++k)
-            if (!f(rowWord + static_cast<size_t>(w), k, rowBase + (static_cast<size_t>(w) << 6))) return false;
+        for (int w = w0; w <= w1; ++w, ++k) {
+            const uint64_t mask = (w == w0 ? head : ~0ull) & (w == w1 ? tail : ~0ull);
+            if (!f(rowWord + static_cast<size_t>(w), k, rowBase + (static_cast<size_t>(w) << 6), mask)) return false;
+        }
     }
     return true;
 }
 
 bool WCanvas::KeptEntrySame(const Kept& kept) {
-    const bool bits = ForKeptWords(kept, [&](size_t word, size_t k, size_t) {
-        return cov_[word] == kept.entryCov_[k] && part_[word] == kept.entryPart_[k];
+    const bool bits = ForKeptWords(kept, [&](size_t word, size_t k, size_t, uint64_t mask) {
+        return (cov_[word] & mask) == kept.entryCov_[k] && (part_[word] & mask) == kept.entryPart_[k];
     });
     if (!bits) return false;
     const WDrawTarget::Accum* acc = accum_.get();
     size_t j = 0;
-    const bool accums = ForKeptWords(kept, [&](size_t word, size_t, size_t base) {
-        for (uint64_t b = part_[word]; b != 0; b &= b - 1, ++j)
+    const bool accums = ForKeptWords(kept, [&](size_t word, size_t, size_t base, uint64_t mask) {
+        for (uint64_t b = part_[word] & mask; b != 0; b &= b - 1, ++j)
             if (std::memcmp(&acc[base + static_cast<size_t>(__builtin_ctzll(b))], &kept.entryAccum_[j],
                             sizeof(WDrawTarget::Accum)) != 0)
                 return false;
@@ -2041,12 +2044,13 @@ uint64_t WCanvas::KeptFrontNotes(const Kept& kept, std::vector<std::pair<uint32_
     if (notes_.empty()) return notes.Value();
     const BoxOver* boxes = now_.boxes.get();
     const uint32_t* links = now_.links.get();
-    ForKeptWords(kept, [&](size_t word, size_t k, size_t) {
-        if (!WordNoted(word) || notes_[word].frame != noteFrame_) return true;
+    ForKeptWords(kept, [&](size_t word, size_t k, size_t, uint64_t mask) {
+        if (!WordNoted(word) || notes_[word].frame != noteFrame_ || (notes_[word].all & mask) == 0) return true;
         const WordNotesPair& n = notes_[word];
         notes.Add(k);
-        for (uint32_t at = n.first; at != kNoNote; at = links[at]) notes.Add(boxes[at].bits).Add(boxes[at].key);
-        if (under != nullptr) under->emplace_back(static_cast<uint32_t>(k), n.all);
+        for (uint32_t at = n.first; at != kNoNote; at = links[at])
+            if ((boxes[at].bits & mask) != 0) notes.Add(boxes[at].bits & mask).Add(boxes[at].key);
+        if (under != nullptr) under->emplace_back(static_cast<uint32_t>(k), n.all & mask);
         return true;
     });
     return notes.Value();
@@ -2055,9 +2059,9 @@ uint64_t WCanvas::KeptFrontNotes(const Kept& kept, std::vector<std::pair<uint32_
 void WCanvas::PutKeptBack(Kept& kept) {
     WDrawTarget::Accum* acc = kept.exitAccum_.empty() ? nullptr : AccumBuffer();
     size_t j = 0;
-    ForKeptWords(kept, [&](size_t word, size_t k, size_t base) {
-        cov_[word] = kept.exitCov_[k];
-        part_[word] = kept.exitPart_[k];
+    ForKeptWords(kept, [&](size_t word, size_t k, size_t base, uint64_t mask) {
+        cov_[word] = (cov_[word] & ~mask) | kept.exitCov_[k];
+        part_[word] = (part_[word] & ~mask) | kept.exitPart_[k];
         for (uint64_t b = kept.exitPart_[k]; b != 0; b &= b - 1)
             acc[base + static_cast<size_t>(__builtin_ctzll(b))] = kept.exitAccum_[j++];
         return true;
@@ -2116,7 +2120,7 @@ bool WCanvas::BeginKept(Kept& kept, uint64_t key, int x, int y, int w, int h) {
         std::vector<std::pair<uint32_t, uint16_t>> restored;
         for (size_t i = 0; i < kept.restoreAt_.size(); ++i) restored.emplace_back(kept.restoreAt_[i], kept.restoreColour_[i]);
         std::sort(restored.begin(), restored.end());
-        ForKeptWords(kept, [&](size_t, size_t k, size_t base) {
+        ForKeptWords(kept, [&](size_t, size_t k, size_t base, uint64_t) {
             for (uint64_t b = kept.exitCov_[k] & ~kept.entryCov_[k]; b != 0; b &= b - 1) {
                 const size_t at = base + static_cast<size_t>(__builtin_ctzll(b));
                 const auto it = std::lower_bound(restored.begin(), restored.end(),
@@ -2144,10 +2148,10 @@ bool WCanvas::BeginKept(Kept& kept, uint64_t key, int x, int y, int w, int h) {
     kept.entryPart_.clear();
     kept.entryAccum_.clear();
     // Before the canvas keeps notes (no ground drawn yet) their words are not known.
-    kept.keepable_ = !notes_.empty() && ForKeptWords(kept, [&](size_t word, size_t, size_t base) {
-        kept.entryCov_.push_back(cov_[word]);
-        kept.entryPart_.push_back(part_[word]);
-        for (uint64_t b = part_[word]; b != 0; b &= b - 1)
+    kept.keepable_ = !notes_.empty() && ForKeptWords(kept, [&](size_t word, size_t, size_t base, uint64_t mask) {
+        kept.entryCov_.push_back(cov_[word] & mask);
+        kept.entryPart_.push_back(part_[word] & mask);
+        for (uint64_t b = part_[word] & mask; b != 0; b &= b - 1)
             kept.entryAccum_.push_back(accum_[base + static_cast<size_t>(__builtin_ctzll(b))]);
         return true;
     });
@@ -2181,10 +2185,10 @@ void WCanvas::EndKept(Kept& kept) {
     kept.exitPart_.clear();
     kept.exitAccum_.clear();
     kept.newPartials_ = 0;
-    ForKeptWords(kept, [&](size_t word, size_t k, size_t base) {
-        kept.exitCov_.push_back(cov_[word]);
-        kept.exitPart_.push_back(part_[word]);
-        const uint64_t partial = part_[word];
+    ForKeptWords(kept, [&](size_t word, size_t k, size_t base, uint64_t mask) {
+        kept.exitCov_.push_back(cov_[word] & mask);
+        kept.exitPart_.push_back(part_[word] & mask);
+        const uint64_t partial = part_[word] & mask;
         for (uint64_t b = partial; b != 0; b &= b - 1)
             kept.exitAccum_.push_back(accum_[base + static_cast<size_t>(__builtin_ctzll(b))]);
         kept.newPartials_ += static_cast<size_t>(__builtin_popcountll(partial & ~kept.entryPart_[k]));
@@ -2208,7 +2212,7 @@ void WCanvas::EndKept(Kept& kept) {
         if (!restore(box.word, box.base, box.bits & cov_[box.word])) return;
     if (!kept.frontUnder_.empty()) {
         size_t next = 0;
-        const bool restored = ForKeptWords(kept, [&](size_t word, size_t k, size_t base) {
+        const bool restored = ForKeptWords(kept, [&](size_t word, size_t k, size_t base, uint64_t) {
             if (next == kept.frontUnder_.size() || kept.frontUnder_[next].first != k) return true;
             const uint64_t under = kept.frontUnder_[next++].second;
             return restore(word, base, under & kept.exitCov_[k] & ~kept.entryCov_[k]);
@@ -2232,7 +2236,7 @@ void WCanvas::EndKept(Kept& kept) {
                     expected->restoreColour == kept.restoreColour_;
         size_t i = 0;
         if (same)
-            ForKeptWords(kept, [&](size_t, size_t k, size_t base) {
+            ForKeptWords(kept, [&](size_t, size_t k, size_t base, uint64_t) {
                 for (uint64_t b = kept.exitCov_[k] & ~kept.entryCov_[k]; b != 0 && same; b &= b - 1)
                     same = i < expected->covered.size() &&
                            expected->covered[i++] == pixels_[base + static_cast<size_t>(__builtin_ctzll(b))];

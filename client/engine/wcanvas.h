@@ -689,8 +689,9 @@ private:
     // cover is not kept (its colour there is not its own).
     uint64_t unwrittenCovers_ = 0;
     // The state words of a kept group's rectangle, row by row: f(word in the planes, its
-    // number among the rectangle's words, the pixel of its bit 0); f returns false to
-    // stop, and so does this then.
+    // number among the rectangle's words, the pixel of its bit 0, its bits inside the
+    // rectangle); f returns false to stop, and so does this then. A group is kept by the
+    // state of its rectangle's pixels alone: what lies beside it in its words may change.
     template <typename F>
     bool ForKeptWords(const Kept& kept, F f) const;
     bool KeptEntrySame(const Kept& kept);
@@ -917,7 +918,7 @@ private:
 };
 
 // The effect of a kept group on its rectangle, from the last frame that drew it or put it
-// back: the state bits it met and left over the rectangle's rows (whole state words), the
+// back: the state bits it met and left over the rectangle's pixels (by state word), the
 // gathered colours of the partly covered pixels it met and left, its box notes, and the
 // colours of the pixels it covered under its own notes (blended at the frame's end, they
 // no longer hold what it drew).

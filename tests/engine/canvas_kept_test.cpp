@@ -197,7 +197,8 @@ TEST(CanvasKept, PutBackOnlyWhatDrawingAgainWouldGive) {
     struct Case {
         const char* name;
         const char* keys;    // the look ('0'..'3'), '-': the group is not drawn
-        const char* fronts;  // '.', 'o' opaque, 't' / 'u' a picture at two alphas, 'n' / 'm' a box note at two places
+        const char* fronts;  // '.', 'o' opaque, 't' / 'u' a picture at two alphas, 'n' / 'm' a box note at two places,
+                             // 'b' beside it
         const char* clips;   // '.' the whole canvas, 'c' a clip across the group
         const char* moves;   // '.' in place, 'm' moved
         const char* behind;  // '.' the world and the ground, 'q' only opaque draws and the ground, 'n' nothing
@@ -214,6 +215,8 @@ TEST(CanvasKept, PutBackOnlyWhatDrawingAgainWouldGive) {
         {"box note in front", "0000000000", "....nnn...", "..........", "..........", "..........", "DDKKDKKDKK"},
         {"box note in front, moved", "0000000000", "....nmm...", "..........", "..........", "..........", "DDKKDDKDKK"},
         {"box note in front, key changed", "0000111111", "....nnnnnn", "..........", "..........", "..........", "DDKKDKKKKK"},
+        // Beside it in its state words, changing every frame: not what the group met.
+        {"changing beside it", "0000000000", "...bbbbbb.", "..........", "..........", "..........", "DDKKKKKKKK"},
         {"a frame without it", "00000-0000", "..........", "..........", "..........", "..........", "DDKKK-DKKK"},
         {"clip changed", "0000000000", "..........", "....cc....", "..........", "..........", "DDKKDKDKKK"},
         {"moved", "0000000000", "..........", "..........", ".....mmmmm", "..........", "DDKKKDKKKK"},
@@ -246,6 +249,10 @@ TEST(CanvasKept, PutBackOnlyWhatDrawingAgainWouldGive) {
                     }
                     if (front == 'n') DrawBox(c, r.x + 30, r.y + 12, 40, 10, kWhite, kDrawAlpha, 80);
                     if (front == 'm') DrawBox(c, r.x + 31, r.y + 12, 40, 10, kWhite, kDrawAlpha, 80);
+                    if (front == 'b') {
+                        DrawBox(c, r.x - 6, r.y + frame % 4, 6, 10 + frame, kRed);
+                        DrawBox(c, r.x - 5, r.y + 30, 5, 6, kWhite, kDrawAlpha, 60 + 20 * frame);
+                    }
                 });
                 const Look& look = kLooks[k.keys[frame] == '-' ? 0 : k.keys[frame] - '0'];
                 if (k.keys[frame] == '-')
