@@ -2044,13 +2044,15 @@ uint64_t WCanvas::KeptFrontNotes(const Kept& kept, std::vector<std::pair<uint32_
     if (notes_.empty()) return notes.Value();
     const BoxOver* boxes = now_.boxes.get();
     const uint32_t* links = now_.links.get();
+    // Only the notes over pixels still open matter: what lies under the others is drawn.
     ForKeptWords(kept, [&](size_t word, size_t k, size_t, uint64_t mask) {
-        if (!WordNoted(word) || notes_[word].frame != noteFrame_ || (notes_[word].all & mask) == 0) return true;
+        const uint64_t open = mask & ~cov_[word];
+        if (!WordNoted(word) || notes_[word].frame != noteFrame_ || (notes_[word].all & open) == 0) return true;
         const WordNotesPair& n = notes_[word];
         notes.Add(k);
         for (uint32_t at = n.first; at != kNoNote; at = links[at])
-            if ((boxes[at].bits & mask) != 0) notes.Add(boxes[at].bits & mask).Add(boxes[at].key);
-        if (under != nullptr) under->emplace_back(static_cast<uint32_t>(k), n.all & mask);
+            if ((boxes[at].bits & open) != 0) notes.Add(boxes[at].bits & open).Add(boxes[at].key);
+        if (under != nullptr) under->emplace_back(static_cast<uint32_t>(k), n.all & open);
         return true;
     });
     return notes.Value();

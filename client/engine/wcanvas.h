@@ -695,9 +695,9 @@ private:
     template <typename F>
     bool ForKeptWords(const Kept& kept, F f) const;
     bool KeptEntrySame(const Kept& kept);
-    // The notes drawn so far over the words of a kept group's rectangle (those in front
-    // of it), named by their words, pixels and colours in draw order; into under, each
-    // noted word's number among the rectangle's words and the pixels under its notes.
+    // The notes drawn so far over the open pixels of a kept group's rectangle (those in
+    // front of it), named by their words, pixels and colours in draw order; into under,
+    // each noted word's number among the rectangle's words and its open pixels under notes.
     uint64_t KeptFrontNotes(const Kept& kept, std::vector<std::pair<uint32_t, uint64_t>>* under) const;
     void PutKeptBack(Kept& kept);
     void TouchRowsLocked(int y0, int y1) {
