@@ -143,20 +143,37 @@ struct BarCanvas {
     void Icon(const TcbImage& icon, int x, int y) { DrawIconCentred(canvas, icon, x, y); }
 };
 
-// The same draws named in the key the bar is kept under.
+// The same draws named in the key a part of the bar is kept under, and the rectangle its
+// pictures reach (its texts lie in the rectangle it starts with).
 struct BarKey {
     KeptKey key;
+    int x0, y0, x1, y1;
+    BarKey(int x, int y, int w, int h) : x0(x), y0(y), x1(x + w), y1(y + h) {}
+    void Grow(int x, int y, int w, int h) {
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + w), y1 = std::max(y1, y + h);
+    }
     void Text(KeptShadowedText&, int x, int y, const char* text, uint32_t colour) {
         AddFont(key, g_AppFonts != nullptr ? g_AppFonts->Get(kAppFont14) : nullptr);
         AddText(key, x, y, text, colour);
     }
     void PageText(KeptText&, WFont* font, int x, int y, const char* text) { AddText(AddFont(key, font), x, y, text, kWhite); }
     void Freeze(const TcaAnimation& freeze, int frame, int x, int y, uint32_t alpha) {
-        AddSprite(key, FreezeSprite(freeze, frame)).Add(x).Add(y).Add(alpha);
+        const FrameSprite* f = FreezeSprite(freeze, frame);
+        AddSprite(key, f).Add(x).Add(y).Add(alpha);
+        if (f != nullptr) Grow(x, y, f->GetW(), f->GetH());
     }
-    void Frame(FrameSprite* f, int x, int y) { AddSprite(key, f).Add(x).Add(y); }
-    void Image(const TcbImage* image, int x, int y) { AddImage(key, image).Add(x).Add(y); }
-    void Icon(const TcbImage& icon, int x, int y) { AddImage(key, &icon).Add(x).Add(y).Add(1); }
+    void Frame(FrameSprite* f, int x, int y) {
+        AddSprite(key, f).Add(x).Add(y);
+        if (f != nullptr) Grow(x, y, f->GetW(), f->GetH());
+    }
+    void Image(const TcbImage* image, int x, int y) {
+        AddImage(key, image).Add(x).Add(y);
+        if (image != nullptr && image->IsLoaded()) Grow(x, y, image->width, image->height);
+    }
+    void Icon(const TcbImage& icon, int x, int y) {
+        AddImage(key, &icon).Add(x).Add(y).Add(1);
+        if (icon.IsLoaded()) Grow(x - icon.width / 2, y - icon.height / 2, icon.width, icon.height);
+    }
 };
 
 }  // namespace
@@ -164,36 +181,41 @@ struct BarKey {
 void ShortcutBar::Draw(WinGame& g, WCanvas* canvas, int ox, int oy) {
     if (canvas == nullptr) return;
     const uint32_t now = timeGetTime();
-    BarKey key;
-    Paint(g, key, ox, oy, now);
-    // The bar and its frame, the page number at its right end; it slides down out of view.
     const int slide = g.frame.skillBar.offset;
-    const int frameHeight = g.hudButtons ? g.hudButtons->barFrame.height : 0;
-    const int top = std::min(kKeptTop, 590 - frameHeight);
-    if (canvas->BeginKept(kept_, key.key.Value(), ox + kKeptLeft, oy + top + slide, WCanvas::kViewWidth - kKeptLeft,
-                          WCanvas::kViewHeight - top))
-        return;
-    BarCanvas draw{canvas};
-    Paint(g, draw, ox, oy, now);
-    canvas->EndKept(kept_);
+    // Each slot is kept apart, the bar's frame with the page number behind them: a slot
+    // cooling down is drawn again alone.
+    for (int k = 0; k <= 10; ++k) {
+        BarKey key = k < 10 ? BarKey(ox + SlotX(k) - 2, oy + slide + kSlotTop, kStep, kSlotBottom - kSlotTop)
+                            : BarKey(ox + 781, oy + 559 + slide, 18, 18);
+        Paint(g, key, k, ox, oy, now);
+        if (canvas->BeginKept(kept_[k], key.key.Value(), key.x0, key.y0, key.x1 - key.x0, key.y1 - key.y0)) continue;
+        BarCanvas draw{canvas};
+        Paint(g, draw, k, ox, oy, now);
+        canvas->EndKept(kept_[k]);
+    }
 }
 
 template <typename Painter>
-void ShortcutBar::Paint(WinGame& g, Painter& paint, int ox, int oy, uint32_t now) {
+void ShortcutBar::Paint(WinGame& g, Painter& paint, int k, int ox, int oy, uint32_t now) {
     const int slide = g.frame.skillBar.offset;
     const int page = std::clamp(g.hudState.shortcutPage, 0, 3);
     char text[16];
-    if (g_AppFonts != nullptr)
-        paint.PageText(pageText_, g_AppFonts->Get(kAppFont14Bold), ox + 781, oy + 559 + slide, DecimalText(text, page + 1));
+    if (k == 10) {
+        if (g_AppFonts != nullptr)
+            paint.PageText(pageText_, g_AppFonts->Get(kAppFont14Bold), ox + 781, oy + 559 + slide, DecimalText(text, page + 1));
+        paint.Image(g.hudButtons ? &g.hudButtons->barFrame : nullptr, ox + 368,
+                    oy + 590 + slide - (g.hudButtons ? g.hudButtons->barFrame.height : 0));
+        return;
+    }
 
     SkillBook* skills = &g.skills;
     if (g_ClientConfig.CheckMap == 0) {
         const bool checkUse = g_ClientConfig.local_action != 0;
-        for (int k = 0; k < 10; ++k) {
+        {
             const int m = 10 * page + k;
             const int x = ox + SlotX(k), y = oy + slide;
             ShortcutSlot* s = skills->Shortcut(m);
-            if (s == nullptr) continue;
+            if (s == nullptr) return;
             SlotTexts& texts = slotTexts_[k];
             DecimalText(text, KeyLabel(k));
             if (g.cast.highlight != 0 && g.cast.highlightSlot == m) {
@@ -225,16 +247,16 @@ void ShortcutBar::Paint(WinGame& g, Painter& paint, int ox, int oy, uint32_t now
                 }
                 // A bag icon's point is its centre, as in the bag and on the ground: it fills the slot.
                 if (const TcbImage* icon = LoadItemBagIcon(s->picture); icon != nullptr) paint.Icon(*icon, x + 15, y + 568);
-                continue;
+                return;
             }
-            if (s->skillId <= 0 || s->position <= 0) continue;
+            if (s->skillId <= 0 || s->position <= 0) return;
             SkillEntry* e = skills->ShortcutEntry(m);
             if (e == nullptr || e->id != s->skillId) {
                 // The tables no longer know the skill: the slot empties, here and on the server.
                 skills->ClearShortcut(m);
                 ApplyHotkeyBinding(&g, m + 1, "0");
                 ++cleared;
-                continue;
+                return;
             }
             paint.Text(texts.key, x + 19, y + 572, text, kGreen);
             const bool usable = !checkUse || SkillUsable(g, *e);
@@ -249,6 +271,4 @@ void ShortcutBar::Paint(WinGame& g, Painter& paint, int ox, int oy, uint32_t now
             if (m + 1 == g.hudState.selectedShortcut) paint.Image(&g.hud.shortcutSelect, x, y + 553);
         }
     }
-    paint.Image(g.hudButtons ? &g.hudButtons->barFrame : nullptr, ox + 368,
-                oy + 590 + slide - (g.hudButtons ? g.hudButtons->barFrame.height : 0));
 }

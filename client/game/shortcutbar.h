@@ -69,13 +69,14 @@ private:
     struct SlotTexts {
         KeptShadowedText key, count, seconds;
     };
-    // The bar is kept from its left end up to its frame's top (or this row, lower).
-    static constexpr int kKeptLeft = 360, kKeptTop = 530;
+    // A slot's texts lie in these rows (from the bar's top at 0), its pictures at least.
+    static constexpr int kSlotTop = 546, kSlotBottom = 592;
+    // Slot k's draws (0..9), or the frame's and the page number's (10).
     template <typename Painter>
-    void Paint(WinGame& game, Painter& paint, int ox, int oy, uint32_t now);
+    void Paint(WinGame& game, Painter& paint, int k, int ox, int oy, uint32_t now);
     std::map<int32_t, std::unique_ptr<TcbImage>> icons_;
     SlotTexts slotTexts_[10];
-    WCanvas::Kept kept_;
+    WCanvas::Kept kept_[11];
     KeptText pageText_;
     int32_t highlightFrame_ = 0;
 };
