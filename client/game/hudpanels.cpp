@@ -326,7 +326,7 @@ struct HudPanels::PartyKey {
     HudPanels& panels;
     HudImages& hud;
     KeptKey key;
-    int right = 0;
+    int right = 0;  // the names lie inside the frames
     void Image(const TcbImage& image, int x, int y) {
         AddImage(key, &image).Add(x).Add(y);
         right = std::max(right, x + image.width);
@@ -348,6 +348,7 @@ struct HudPanels::PartyKey {
     void Gauge(int slot, int32_t shown, int x, int y) {
         const HudImages::Bar& source = hud.bars[HudImages::kTeamRoundHp];
         key.Add(slot).Add(shown).Add(x).Add(y).Add(source.loaded).Add(source.full.Alpha());
+        right = std::max(right, x + source.full.GetW());
     }
     void Name(int, int x, int y, const char* name) {
         AddFont(key, g_AppFonts != nullptr ? g_AppFonts->Get(kAppFont12) : nullptr);
@@ -355,6 +356,7 @@ struct HudPanels::PartyKey {
     }
     void Cut(int bar, CutCopy&, int width, int x, int y) {
         key.Add(bar).Add(width).Add(x).Add(y).Add(hud.bars[bar].loaded).Add(hud.bars[bar].full.Alpha());
+        right = std::max(right, x + hud.bars[bar].full.GetW());
     }
 };
 
@@ -399,7 +401,7 @@ void HudPanels::DrawParty(WCanvas* canvas, int ox, int oy, HudImages& hud, TeamR
     // The rows from the first one's occupation to the last one's second row of states.
     const int top = oy + rows.rowY[0] + kPartyRowTop;
     const int bottom = std::min(oy + rows.rowY[drawn - 1] + kPartyRowBottom, oy + viewBottom);
-    const int right = std::max(key.right, ox + kPartyRowRight);
+    const int right = key.right;
     partyRowsDrawn = drawn;
     if (canvas->BeginKept(partyKept_, key.key.Value(), ox, top, right - ox, bottom - top)) return;
     PartyCanvas draw{*this, hud, canvas};

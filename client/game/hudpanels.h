@@ -64,7 +64,6 @@ public:
     static constexpr int kPartyRows = 12;
     static constexpr int kPartyRowTop = -9;  // a row's highest picture (the occupation) from its y
     static constexpr int kPartyRowBottom = 33 + 19 + 18;  // below its lowest (the second row of states)
-    static constexpr int kPartyRowRight = 240;  // right of its frames (the states may reach further)
     // Where the server notice's first lines found their kept pictures (DrawServerNotice).
     TextStampMemo noticeLines[8];
 
