@@ -143,9 +143,11 @@ struct BarCanvas {
     void Icon(const TcbImage& icon, int x, int y) { DrawIconCentred(canvas, icon, x, y); }
 };
 
-// The same draws named in the key a part of the bar is kept under, and the rectangle its
-// pictures reach (its texts lie in the rectangle it starts with).
+// The same draws named in the key a part of the bar is kept under, and the rectangle they
+// reach.
 struct BarKey {
+    // A text's reach: its lines wrap past 16 pixels, 16 apart, one character over at most.
+    static constexpr int kTextWidth = 32, kTextHeight = 34;
     KeptKey key;
     int x0, y0, x1, y1;
     BarKey(int x, int y, int w, int h) : x0(x), y0(y), x1(x + w), y1(y + h) {}
@@ -155,8 +157,12 @@ struct BarKey {
     void Text(KeptShadowedText&, int x, int y, const char* text, uint32_t colour) {
         AddFont(key, g_AppFonts != nullptr ? g_AppFonts->Get(kAppFont14) : nullptr);
         AddText(key, x, y, text, colour);
+        Grow(x, y, kTextWidth, kTextHeight);
     }
-    void PageText(KeptText&, WFont* font, int x, int y, const char* text) { AddText(AddFont(key, font), x, y, text, kWhite); }
+    void PageText(KeptText&, WFont* font, int x, int y, const char* text) {
+        AddText(AddFont(key, font), x, y, text, kWhite);
+        Grow(x, y, kTextWidth, kTextHeight);
+    }
     void Freeze(const TcaAnimation& freeze, int frame, int x, int y, uint32_t alpha) {
         const FrameSprite* f = FreezeSprite(freeze, frame);
         AddSprite(key, f).Add(x).Add(y).Add(alpha);

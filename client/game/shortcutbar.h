@@ -69,7 +69,7 @@ private:
     struct SlotTexts {
         KeptShadowedText key, count, seconds;
     };
-    // A slot's texts lie in these rows (from the bar's top at 0), its pictures at least.
+    // A slot's rows (from the bar's top at 0): its rectangle grows to what it draws.
     static constexpr int kSlotTop = 546, kSlotBottom = 592;
     // Slot k's draws (0..9), or the frame's and the page number's (10).
     template <typename Painter>
