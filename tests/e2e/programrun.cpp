@@ -45,7 +45,7 @@ std::string ProgramRunReadFile(const std::string& path) {
 bool OwnedVariable(const std::string& entry) {
     static const char* const kOwned[] = {"SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=", "ZV_HEADLESS=",
                                          "ZV_QUIT_AFTER_FRAMES=", "ZV_CHARS_AT_START=", "ZV_SCREENSHOT_AT_EXIT=",
-                                         "ZV_INPUT_AT_START=", "ZV_PRINT_NOTICES="};
+                                         "ZV_INPUT_AT_START=", "ZV_PRINT_NOTICES=", "ZV_KEPT_GROUPS="};
     for (const char* p : kOwned)
         if (entry.rfind(p, 0) == 0) return true;
     return false;
@@ -197,6 +197,11 @@ ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string
     envp.emplace_back("SDL_VIDEODRIVER=dummy");
     envp.emplace_back("SDL_AUDIODRIVER=dummy");
     envp.emplace_back("ZV_HEADLESS=1");
+    // Every kept draw group is drawn and compared with what putting it back would show
+    // (Reap fails the test on a difference), unless the test chooses the mode.
+    bool keptMode = false;
+    for (const auto& [name, value] : env) keptMode = keptMode || name == "ZV_KEPT_GROUPS";
+    if (!keptMode) envp.emplace_back("ZV_KEPT_GROUPS=check");
     for (const auto& [name, value] : env) envp.push_back(name + "=" + value);
 
     posix_spawn_file_actions_t fa;
@@ -244,6 +249,13 @@ void ProgramRun::Reap(int status) {
         result_.signal = WTERMSIG(status);
     }
     result_.output += ProgramRunReadFile(outputPath_);
+    const size_t kept = result_.output.find("kept groups at exit: ");
+    if (kept != std::string::npos) {
+        const std::string line = result_.output.substr(kept, result_.output.find('\n', kept) - kept);
+        const size_t differ = line.rfind(", ");
+        if (differ == std::string::npos || line.compare(differ, std::string::npos, ", 0 differ") != 0)
+            ADD_FAILURE() << "a kept draw group's key missed a change: " << line;
+    }
 }
 
 bool ProgramRun::Running() {

@@ -71,7 +71,9 @@ struct RunResult {
 
 // One run of build/<program> in a folder: an argument vector, the headless environment
 // (SDL_VIDEODRIVER, SDL_AUDIODRIVER, ZV_HEADLESS) plus the given variables; the
-// harness's own ZV_* switches are not inherited.
+// harness's own ZV_* switches are not inherited. The kept draw groups are checked
+// (ZV_KEPT_GROUPS=check) unless the variables name their mode: a run that ends telling of
+// a group that differed fails the test.
 class ProgramRun {
 public:
     ProgramRun(const std::string& program, const std::vector<std::string>& args, const std::string& folder,
