@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/appfonts.h"
 #include "core/clientconfig.h"
@@ -146,8 +147,10 @@ struct BarCanvas {
 // The same draws named in the key a part of the bar is kept under, and the rectangle they
 // reach.
 struct BarKey {
-    // A text's reach: its lines wrap past 16 pixels, 16 apart, one character over at most.
-    static constexpr int kTextWidth = 32, kTextHeight = 34;
+    // A text's reach: one line of 14-pixel glyphs and its shadow.
+    static void TextReach(BarKey& key, WFont* font, int x, int y, const char* text) {
+        key.Grow(x, y, (font != nullptr ? font->TextWidth(text) : 16 * static_cast<int>(std::strlen(text))) + 2, 18);
+    }
     KeptKey key;
     int x0, y0, x1, y1;
     BarKey(int x, int y, int w, int h) : x0(x), y0(y), x1(x + w), y1(y + h) {}
@@ -155,13 +158,14 @@ struct BarKey {
         x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + w), y1 = std::max(y1, y + h);
     }
     void Text(KeptShadowedText&, int x, int y, const char* text, uint32_t colour) {
-        AddFont(key, g_AppFonts != nullptr ? g_AppFonts->Get(kAppFont14) : nullptr);
+        WFont* font = g_AppFonts != nullptr ? g_AppFonts->Get(kAppFont14) : nullptr;
+        AddFont(key, font);
         AddText(key, x, y, text, colour);
-        Grow(x, y, kTextWidth, kTextHeight);
+        TextReach(*this, font, x, y, text);
     }
     void PageText(KeptText&, WFont* font, int x, int y, const char* text) {
         AddText(AddFont(key, font), x, y, text, kWhite);
-        Grow(x, y, kTextWidth, kTextHeight);
+        TextReach(*this, font, x, y, text);
     }
     void Freeze(const TcaAnimation& freeze, int frame, int x, int y, uint32_t alpha) {
         const FrameSprite* f = FreezeSprite(freeze, frame);
