@@ -566,6 +566,58 @@ void HudPanels::StepHeroPanel(const HudImages& hud, const HeroData& data) {
     heroShownAngle = shown;
 }
 
+// The hero panel's draws into a canvas.
+struct HudPanels::HeroCanvas {
+    HudPanels& panels;
+    HudImages& hud;
+    WCanvas* canvas;
+    void Text(KeptShadowedText& kept, int x, int y, const char* text) { Text12(canvas, x, y, text, 0xFFFFFF, true, &kept); }
+    void Image(const TcbImage& image, int x, int y) { DrawAt(canvas, image, x, y); }
+    void Bar(int bar, int width, int x, int y) { DrawBitmapAt(canvas, panels.CutBar(hud, bar, width), x, y); }
+    void Gauge(int32_t shown, int x, int y) {
+        HudImages::Bar& round = hud.bars[HudImages::kYuanqiBack];
+        if (panels.heroGaugeAngle_ != shown + 1 || !panels.heroGauge_.IsValid()) {
+            if (!panels.heroGauge_.IsValid()) panels.heroGauge_.Create(round.full.GetW(), round.full.GetH());
+            GreySweepBitmap(&panels.heroGauge_, &round.full, shown + 1);
+            panels.heroGaugeAngle_ = shown + 1;
+        }
+        panels.heroGauge_.SetUserData(255);
+        canvas->SetPos(x, y)->Draw(&panels.heroGauge_, kDrawAlpha);
+    }
+};
+
+// The same draws named in the key a part of the panel is kept under, and the rectangle
+// they reach.
+struct HudPanels::HeroKey {
+    HudImages& hud;
+    KeptKey key;
+    int x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
+    void Grow(int x, int y, int w, int h) {
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + w), y1 = std::max(y1, y + h);
+    }
+    void Text(KeptShadowedText&, int x, int y, const char* text) {
+        WFont* font = g_AppFonts != nullptr ? g_AppFonts->Get(kAppFont12) : nullptr;
+        AddFont(key, font);
+        AddText(key, x, y, text, 0xFFFFFF);
+        // One line of 12-pixel glyphs and its shadow.
+        Grow(x, y, (font != nullptr ? font->TextWidth(text) : 12 * TextLength(text)) + 2, 16);
+    }
+    void Image(const TcbImage& image, int x, int y) {
+        AddImage(key, &image).Add(x).Add(y);
+        if (image.IsLoaded()) Grow(x, y, image.width, image.height);
+    }
+    void Bar(int bar, int width, int x, int y) {
+        const HudImages::Bar& b = hud.bars[bar];
+        key.Add(bar).Add(width).Add(x).Add(y).Add(b.loaded).Add(b.full.Alpha());
+        if (b.loaded) Grow(x, y, b.full.GetW(), b.full.GetH());
+    }
+    void Gauge(int32_t shown, int x, int y) {
+        const HudImages::Bar& round = hud.bars[HudImages::kYuanqiBack];
+        key.Add(shown).Add(x).Add(y).Add(round.full.Alpha());
+        Grow(x, y, round.full.GetW(), round.full.GetH());
+    }
+};
+
 void HudPanels::DrawHeroPanel(WCanvas* canvas, int ox, int oy, HudImages& hud, const HeroData& data, Person* hero,
                               const int barWidth[3], bool fullRedraw) {
     if (canvas == nullptr) return;
@@ -574,36 +626,46 @@ void HudPanels::DrawHeroPanel(WCanvas* canvas, int ox, int oy, HudImages& hud, c
         canvas->Change();
     else
         canvas->UnChange();
-    char name[20];
-    CopyGbkText(name, sizeof name, data.name);
-    Text12(canvas, ox + 59 + (71 - 7 * TextLength(name)) / 2, oy + 8, name, 0xFFFFFF, true, &heroName_);
-    char level[16];
-    DecimalText(level, data.level);
-    Text12(canvas, ox + 58 + (23 - 7 * TextLength(level)) / 2, oy + 50, level, 0xFFFFFF, true, &heroLevel_);
-    if (data.partyFlag) DrawAt(canvas, leaderMark, ox + 1, oy);
-    DrawBitmapAt(canvas, CutBar(hud, HudImages::kHeroHp, barWidth[0]), ox + 61, oy + 26);
-    DrawBitmapAt(canvas, CutBar(hud, HudImages::kHeroMp, barWidth[1]), ox + 60, oy + 40);
-    DrawAt(canvas, heroExpStatus, ox + 5, oy + 589);
-    DrawAt(canvas, shinePoint, ox + barWidth[2] - 2, oy + 589);
-    DrawBitmapAt(canvas, CutBar(hud, HudImages::kHeroExp, barWidth[2]), ox + 5, oy + 589);
-    if (hero != nullptr) {
-        const int32_t model = hero->mount >= 1 && hero->mount <= 1999 ? 10000 + hero->mount : hero->cloth;
-        if (const TcbImage* portrait = bigPortraits.Get(model, 0, heroPortrait_)) DrawAt(canvas, *portrait, ox + 6, oy + 8);
+    if (heroGaugeMoved_ && heroPanelMode == 1 && GaugeTargetAngle(data.hp, data.maxHp) >= 0 &&
+        hud.bars[HudImages::kYuanqiBack].loaded)
+        canvas->Change();
+    // The panel at the top left and the experience bar along the bottom, kept apart.
+    for (int part = 0; part < 2; ++part) {
+        HeroKey key{hud, {}};
+        PaintHeroPanel(key, part, ox, oy, hud, data, hero, barWidth);
+        if (key.x1 <= key.x0) continue;
+        if (canvas->BeginKept(heroKept_[part], key.key.Value(), key.x0, key.y0, key.x1 - key.x0, key.y1 - key.y0)) continue;
+        HeroCanvas draw{*this, hud, canvas};
+        PaintHeroPanel(draw, part, ox, oy, hud, data, hero, barWidth);
+        canvas->EndKept(heroKept_[part]);
     }
-    const int32_t target = GaugeTargetAngle(data.hp, data.maxHp);
-    HudImages::Bar& round = hud.bars[HudImages::kYuanqiBack];
-    if (heroPanelMode == 1 && target >= 0 && round.loaded) {
-        if (heroGaugeMoved_) canvas->Change();
-        const int32_t shown = heroShownAngle;
-        if (heroGaugeAngle_ != shown + 1 || !heroGauge_.IsValid()) {
-            if (!heroGauge_.IsValid()) heroGauge_.Create(round.full.GetW(), round.full.GetH());
-            GreySweepBitmap(&heroGauge_, &round.full, shown + 1);
-            heroGaugeAngle_ = shown + 1;
-        }
-        heroGauge_.SetUserData(255);
-        canvas->SetPos(ox + 1, oy + 5)->Draw(&heroGauge_, kDrawAlpha);
-    }
-    DrawAt(canvas, heroStatus[heroPanelMode == 1 ? 1 : 0], ox, oy);
     canvas->SetChange(changed | canvas->changeFlag);
     if (hero != nullptr) DrawLevelIcons(canvas, hud, hero->rankValue, ox + 92, oy + 52, fullRedraw);
+}
+
+template <typename Painter>
+void HudPanels::PaintHeroPanel(Painter& paint, int part, int ox, int oy, const HudImages& hud, const HeroData& data,
+                               const Person* hero, const int barWidth[3]) {
+    if (part == 1) {
+        paint.Image(heroExpStatus, ox + 5, oy + 589);
+        paint.Image(shinePoint, ox + barWidth[2] - 2, oy + 589);
+        paint.Bar(HudImages::kHeroExp, barWidth[2], ox + 5, oy + 589);
+        return;
+    }
+    char name[20];
+    CopyGbkText(name, sizeof name, data.name);
+    paint.Text(heroName_, ox + 59 + (71 - 7 * TextLength(name)) / 2, oy + 8, name);
+    char level[16];
+    DecimalText(level, data.level);
+    paint.Text(heroLevel_, ox + 58 + (23 - 7 * TextLength(level)) / 2, oy + 50, level);
+    if (data.partyFlag) paint.Image(leaderMark, ox + 1, oy);
+    paint.Bar(HudImages::kHeroHp, barWidth[0], ox + 61, oy + 26);
+    paint.Bar(HudImages::kHeroMp, barWidth[1], ox + 60, oy + 40);
+    if (hero != nullptr) {
+        const int32_t model = hero->mount >= 1 && hero->mount <= 1999 ? 10000 + hero->mount : hero->cloth;
+        if (const TcbImage* portrait = bigPortraits.Get(model, 0, heroPortrait_)) paint.Image(*portrait, ox + 6, oy + 8);
+    }
+    const int32_t target = GaugeTargetAngle(data.hp, data.maxHp);
+    if (heroPanelMode == 1 && target >= 0 && hud.bars[HudImages::kYuanqiBack].loaded) paint.Gauge(heroShownAngle, ox + 1, oy + 5);
+    paint.Image(heroStatus[heroPanelMode == 1 ? 1 : 0], ox, oy);
 }

@@ -144,6 +144,13 @@ private:
     int PaintParty(Painter& paint, int ox, int oy, const TeamRoster& roster, const PartyRowLayout& rows,
                    Person* const* inView, const int32_t* gauges, int viewBottom);
     WCanvas::Kept partyKept_;
+    struct HeroCanvas;
+    struct HeroKey;
+    // The hero panel's draws: the panel (part 0) or the experience bar (1).
+    template <typename Painter>
+    void PaintHeroPanel(Painter& paint, int part, int ox, int oy, const HudImages& hud, const HeroData& data,
+                        const Person* hero, const int barWidth[3]);
+    WCanvas::Kept heroKept_[2];
     static constexpr int kPets = 4;  // HeroData::kPets
     static constexpr int kHeroStates = 20;  // Person::kStates
     // A bar of the HUD cut to a width into its working copy (rebuilt only when it changes).
