@@ -2232,8 +2232,9 @@ void WCanvas::EndKept(Kept& kept) {
         };
         bool same = expected->cov == kept.exitCov_ && expected->part == kept.exitPart_ &&
                     expected->accum.size() == kept.exitAccum_.size() &&
-                    std::memcmp(expected->accum.data(), kept.exitAccum_.data(),
-                                expected->accum.size() * sizeof(WDrawTarget::Accum)) == 0 &&
+                    (expected->accum.empty() ||
+                     std::memcmp(expected->accum.data(), kept.exitAccum_.data(),
+                                 expected->accum.size() * sizeof(WDrawTarget::Accum)) == 0) &&
                     sameBoxes(expected->boxes, kept.boxes_) && expected->restoreAt == kept.restoreAt_ &&
                     expected->restoreColour == kept.restoreColour_;
         size_t i = 0;
