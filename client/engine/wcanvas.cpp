@@ -2118,7 +2118,7 @@ bool WCanvas::BeginKept(Kept& kept, uint64_t key, int x, int y, int w, int h) {
         expected->boxes = kept.boxes_;
         expected->restoreAt = kept.restoreAt_;
         expected->restoreColour = kept.restoreColour_;
-        // Those under its own notes were blended at the frame's end: the put back writes them.
+        // Those under notes were blended at the frame's end: the put back writes them.
         std::vector<std::pair<uint32_t, uint16_t>> restored;
         for (size_t i = 0; i < kept.restoreAt_.size(); ++i) restored.emplace_back(kept.restoreAt_[i], kept.restoreColour_[i]);
         std::sort(restored.begin(), restored.end());

@@ -322,41 +322,35 @@ struct HudPanels::PartyCanvas {
 };
 
 // The same draws named in the key the rows are kept under, and how far right they reach.
-struct HudPanels::PartyKey {
+struct HudPanels::PartyKey : KeptLook {
     HudPanels& panels;
     HudImages& hud;
-    KeptKey key;
-    int right = 0;  // the names lie inside the frames
-    void Image(const TcbImage& image, int x, int y) {
-        AddImage(key, &image).Add(x).Add(y);
-        right = std::max(right, x + image.width);
-    }
+    PartyKey(HudPanels& p, HudImages& h) : panels(p), hud(h) {}
+    void Image(const TcbImage& image, int x, int y) { KeptLook::Image(&image, x, y); }
+    // As DrawStateIcons places them.
     void States(const Person& p, int x, int y) {
-        key.Add(x).Add(y);
         int top = x, bottom = x;
         for (int i = 0; i < std::min(p.stateCount, static_cast<int32_t>(Person::kStates)); ++i) {
             const PersonStateRecord& s = p.states[i];
             const TcbImage* icon = s.typeIndex >= 0 && s.typeIndex < StateIconCache::kTypes
                                        ? panels.stateIcons.Small(s.typeIndex) : nullptr;
             if (icon == nullptr) continue;
-            AddImage(key, icon).Add(s.topRow);
             int& at = s.topRow ? top : bottom;
-            right = std::max(right, at + icon->width);
+            KeptLook::Image(icon, at, s.topRow ? y : y + 19);
             at += 18;
         }
     }
     void Gauge(int slot, int32_t shown, int x, int y) {
         const HudImages::Bar& source = hud.bars[HudImages::kTeamRoundHp];
         key.Add(slot).Add(shown).Add(x).Add(y).Add(source.loaded).Add(source.full.Alpha());
-        right = std::max(right, x + source.full.GetW());
+        Reach(x, y, source.full.GetW(), source.full.GetH());
     }
     void Name(int, int x, int y, const char* name) {
-        AddFont(key, g_AppFonts != nullptr ? g_AppFonts->Get(kAppFont12) : nullptr);
-        AddText(key, x, y, name, 0xFFFFFF);
+        KeptLook::Text(g_AppFonts != nullptr ? g_AppFonts->Get(kAppFont12) : nullptr, x, y, name, 0xFFFFFF, 14);
     }
     void Cut(int bar, CutCopy&, int width, int x, int y) {
         key.Add(bar).Add(width).Add(x).Add(y).Add(hud.bars[bar].loaded).Add(hud.bars[bar].full.Alpha());
-        right = std::max(right, x + hud.bars[bar].full.GetW());
+        Reach(x, y, hud.bars[bar].full.GetW(), hud.bars[bar].full.GetH());
     }
 };
 
@@ -395,15 +389,12 @@ void HudPanels::DrawParty(WCanvas* canvas, int ox, int oy, HudImages& hud, TeamR
             roster.targetAngle[slot] = target;
         }
     }
-    PartyKey key{*this, hud, {}, 0};
+    PartyKey key(*this, hud);
     const int drawn = PaintParty(key, ox, oy, roster, rows, inView, gauges, viewBottom);
-    if (drawn == 0) return;
-    // The rows from the first one's occupation to the last one's second row of states.
-    const int top = oy + rows.rowY[0] + kPartyRowTop;
-    const int bottom = std::min(oy + rows.rowY[drawn - 1] + kPartyRowBottom, oy + viewBottom);
-    const int right = key.right;
     partyRowsDrawn = drawn;
-    if (canvas->BeginKept(partyKept_, key.key.Value(), ox, top, right - ox, bottom - top)) return;
+    if (drawn == 0 || key.Empty()) return;
+    const int bottom = std::min(key.y1, oy + viewBottom);
+    if (canvas->BeginKept(partyKept_, key.key.Value(), key.x0, key.y0, key.x1 - key.x0, bottom - key.y0)) return;
     PartyCanvas draw{*this, hud, canvas};
     PaintParty(draw, ox, oy, roster, rows, inView, gauges, viewBottom);
     canvas->EndKept(partyKept_);
@@ -588,33 +579,22 @@ struct HudPanels::HeroCanvas {
 
 // The same draws named in the key a part of the panel is kept under, and the rectangle
 // they reach.
-struct HudPanels::HeroKey {
+struct HudPanels::HeroKey : KeptLook {
     HudImages& hud;
-    KeptKey key;
-    int x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
-    void Grow(int x, int y, int w, int h) {
-        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + w), y1 = std::max(y1, y + h);
-    }
+    explicit HeroKey(HudImages& h) : hud(h) {}
     void Text(KeptShadowedText&, int x, int y, const char* text) {
-        WFont* font = g_AppFonts != nullptr ? g_AppFonts->Get(kAppFont12) : nullptr;
-        AddFont(key, font);
-        AddText(key, x, y, text, 0xFFFFFF);
-        // One line of 12-pixel glyphs and its shadow.
-        Grow(x, y, (font != nullptr ? font->TextWidth(text) : 12 * TextLength(text)) + 2, 16);
+        KeptLook::Text(g_AppFonts != nullptr ? g_AppFonts->Get(kAppFont12) : nullptr, x, y, text, 0xFFFFFF, 14);
     }
-    void Image(const TcbImage& image, int x, int y) {
-        AddImage(key, &image).Add(x).Add(y);
-        if (image.IsLoaded()) Grow(x, y, image.width, image.height);
-    }
+    void Image(const TcbImage& image, int x, int y) { KeptLook::Image(&image, x, y); }
     void Bar(int bar, int width, int x, int y) {
         const HudImages::Bar& b = hud.bars[bar];
         key.Add(bar).Add(width).Add(x).Add(y).Add(b.loaded).Add(b.full.Alpha());
-        if (b.loaded) Grow(x, y, b.full.GetW(), b.full.GetH());
+        if (b.loaded) Reach(x, y, b.full.GetW(), b.full.GetH());
     }
     void Gauge(int32_t shown, int x, int y) {
         const HudImages::Bar& round = hud.bars[HudImages::kYuanqiBack];
         key.Add(shown).Add(x).Add(y).Add(round.full.Alpha());
-        Grow(x, y, round.full.GetW(), round.full.GetH());
+        Reach(x, y, round.full.GetW(), round.full.GetH());
     }
 };
 
@@ -631,9 +611,9 @@ void HudPanels::DrawHeroPanel(WCanvas* canvas, int ox, int oy, HudImages& hud, c
         canvas->Change();
     // The panel at the top left and the experience bar along the bottom, kept apart.
     for (int part = 0; part < 2; ++part) {
-        HeroKey key{hud, {}};
+        HeroKey key(hud);
         PaintHeroPanel(key, part, ox, oy, hud, data, hero, barWidth);
-        if (key.x1 <= key.x0) continue;
+        if (key.Empty()) continue;
         if (canvas->BeginKept(heroKept_[part], key.key.Value(), key.x0, key.y0, key.x1 - key.x0, key.y1 - key.y0)) continue;
         HeroCanvas draw{*this, hud, canvas};
         PaintHeroPanel(draw, part, ox, oy, hud, data, hero, barWidth);

@@ -63,7 +63,6 @@ class HudPanels {
 public:
     static constexpr int kPartyRows = 12;
     static constexpr int kPartyRowTop = -9;  // a row's highest picture (the occupation) from its y
-    static constexpr int kPartyRowBottom = 33 + 19 + 18;  // below its lowest (the second row of states)
     // Where the server notice's first lines found their kept pictures (DrawServerNotice).
     TextStampMemo noticeLines[8];
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "core/appfonts.h"
 #include "core/clientconfig.h"
@@ -146,43 +145,21 @@ struct BarCanvas {
 
 // The same draws named in the key a part of the bar is kept under, and the rectangle they
 // reach.
-struct BarKey {
-    // A text's reach: one line of 14-pixel glyphs and its shadow.
-    static void TextReach(BarKey& key, WFont* font, int x, int y, const char* text) {
-        key.Grow(x, y, (font != nullptr ? font->TextWidth(text) : 16 * static_cast<int>(std::strlen(text))) + 2, 18);
-    }
-    KeptKey key;
-    int x0, y0, x1, y1;
-    BarKey(int x, int y, int w, int h) : x0(x), y0(y), x1(x + w), y1(y + h) {}
-    void Grow(int x, int y, int w, int h) {
-        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + w), y1 = std::max(y1, y + h);
-    }
+struct BarKey : KeptLook {
+    using KeptLook::KeptLook;
+    using KeptLook::Image;
     void Text(KeptShadowedText&, int x, int y, const char* text, uint32_t colour) {
-        WFont* font = g_AppFonts != nullptr ? g_AppFonts->Get(kAppFont14) : nullptr;
-        AddFont(key, font);
-        AddText(key, x, y, text, colour);
-        TextReach(*this, font, x, y, text);
+        KeptLook::Text(g_AppFonts != nullptr ? g_AppFonts->Get(kAppFont14) : nullptr, x, y, text, colour, 16);
     }
-    void PageText(KeptText&, WFont* font, int x, int y, const char* text) {
-        AddText(AddFont(key, font), x, y, text, kWhite);
-        TextReach(*this, font, x, y, text);
-    }
+    void PageText(KeptText&, WFont* font, int x, int y, const char* text) { KeptLook::Text(font, x, y, text, kWhite, 16); }
     void Freeze(const TcaAnimation& freeze, int frame, int x, int y, uint32_t alpha) {
-        const FrameSprite* f = FreezeSprite(freeze, frame);
-        AddSprite(key, f).Add(x).Add(y).Add(alpha);
-        if (f != nullptr) Grow(x, y, f->GetW(), f->GetH());
+        Sprite(FreezeSprite(freeze, frame), x, y);
+        key.Add(alpha);
     }
-    void Frame(FrameSprite* f, int x, int y) {
-        AddSprite(key, f).Add(x).Add(y);
-        if (f != nullptr) Grow(x, y, f->GetW(), f->GetH());
-    }
-    void Image(const TcbImage* image, int x, int y) {
-        AddImage(key, image).Add(x).Add(y);
-        if (image != nullptr && image->IsLoaded()) Grow(x, y, image->width, image->height);
-    }
+    void Frame(FrameSprite* f, int x, int y) { Sprite(f, x, y); }
     void Icon(const TcbImage& icon, int x, int y) {
-        AddImage(key, &icon).Add(x).Add(y).Add(1);
-        if (icon.IsLoaded()) Grow(x - icon.width / 2, y - icon.height / 2, icon.width, icon.height);
+        Image(&icon, x - icon.width / 2, y - icon.height / 2);
+        key.Add(1);  // drawn plain, not as an image at full alpha
     }
 };
 
@@ -218,67 +195,64 @@ void ShortcutBar::Paint(WinGame& g, Painter& paint, int k, int ox, int oy, uint3
         return;
     }
 
+    if (g_ClientConfig.CheckMap != 0) return;
     SkillBook* skills = &g.skills;
-    if (g_ClientConfig.CheckMap == 0) {
-        const bool checkUse = g_ClientConfig.local_action != 0;
-        {
-            const int m = 10 * page + k;
-            const int x = ox + SlotX(k), y = oy + slide;
-            ShortcutSlot* s = skills->Shortcut(m);
-            if (s == nullptr) return;
-            SlotTexts& texts = slotTexts_[k];
-            DecimalText(text, KeyLabel(k));
-            if (g.cast.highlight != 0 && g.cast.highlightSlot == m) {
-                if (!s->HoldsItem() && s->skillId > 0) {
-                    const int frames = g.hud.magicSelect.frameCount;
-                    if (FrameSprite* f = frames > 0 ? g.hud.magicSelect.Frame(highlightFrame_ / 3 % frames) : nullptr)
-                        paint.Frame(f, x - 2, y + 551);
-                } else {
-                    g.cast.highlight = 0;
-                    g.cast.highlightSlot = -1;
-                }
-            }
-            if (s->HoldsItem()) {
-                paint.Text(texts.key, x + 19, y + 572, text, kGreen);
-                if (s->count > 1) {
-                    char count[16];
-                    paint.Text(texts.count, x, y + 548, DecimalText(count, s->count), kWhite);
-                }
-                const int bagSlot = s->position;
-                if (g.bag && g.bag->HasCooldown(bagSlot)) {
-                    const uint32_t elapsed = now - g.bag->GetCooldownStart(bagSlot);
-                    const int32_t seconds = g.bag->GetCooldownSeconds(bagSlot);
-                    const int64_t left = static_cast<int64_t>(seconds) * 1000 - elapsed;
-                    if (left > 0) {
-                        paint.Text(texts.seconds, x + 19, y + 554, DecimalText(text, static_cast<int>(left / 1000 + 1)),
-                                   kWhite);
-                    }
-                    paint.Freeze(g.hud.freeze, ItemCooldownFrame(elapsed, seconds, kLastFrame + 1), x, y + 554, 230);
-                }
-                // A bag icon's point is its centre, as in the bag and on the ground: it fills the slot.
-                if (const TcbImage* icon = LoadItemBagIcon(s->picture); icon != nullptr) paint.Icon(*icon, x + 15, y + 568);
-                return;
-            }
-            if (s->skillId <= 0 || s->position <= 0) return;
-            SkillEntry* e = skills->ShortcutEntry(m);
-            if (e == nullptr || e->id != s->skillId) {
-                // The tables no longer know the skill: the slot empties, here and on the server.
-                skills->ClearShortcut(m);
-                ApplyHotkeyBinding(&g, m + 1, "0");
-                ++cleared;
-                return;
-            }
-            paint.Text(texts.key, x + 19, y + 572, text, kGreen);
-            const bool usable = !checkUse || SkillUsable(g, *e);
-            const CooldownOverlay o = SkillCooldownOverlay(now, *e);
-            if (o.running) {
-                paint.Text(texts.seconds, x + 1, y + 554, DecimalText(text, o.seconds), o.colour);
-                paint.Freeze(g.hud.freeze, o.frame, x, y + 553, 255);
-            } else if (!usable) {
-                paint.Freeze(g.hud.freeze, kGreyFrame, x, y + 553, 255);
-            }
-            paint.Image(SkillIcon(s->skillId), x, y + 553);
-            if (m + 1 == g.hudState.selectedShortcut) paint.Image(&g.hud.shortcutSelect, x, y + 553);
+    const bool checkUse = g_ClientConfig.local_action != 0;
+    const int m = 10 * page + k;
+    const int x = ox + SlotX(k), y = oy + slide;
+    ShortcutSlot* s = skills->Shortcut(m);
+    if (s == nullptr) return;
+    SlotTexts& texts = slotTexts_[k];
+    DecimalText(text, KeyLabel(k));
+    if (g.cast.highlight != 0 && g.cast.highlightSlot == m) {
+        if (!s->HoldsItem() && s->skillId > 0) {
+            const int frames = g.hud.magicSelect.frameCount;
+            if (FrameSprite* f = frames > 0 ? g.hud.magicSelect.Frame(highlightFrame_ / 3 % frames) : nullptr)
+                paint.Frame(f, x - 2, y + 551);
+        } else {
+            g.cast.highlight = 0;
+            g.cast.highlightSlot = -1;
         }
     }
+    if (s->HoldsItem()) {
+        paint.Text(texts.key, x + 19, y + 572, text, kGreen);
+        if (s->count > 1) {
+            char count[16];
+            paint.Text(texts.count, x, y + 548, DecimalText(count, s->count), kWhite);
+        }
+        const int bagSlot = s->position;
+        if (g.bag && g.bag->HasCooldown(bagSlot)) {
+            const uint32_t elapsed = now - g.bag->GetCooldownStart(bagSlot);
+            const int32_t seconds = g.bag->GetCooldownSeconds(bagSlot);
+            const int64_t left = static_cast<int64_t>(seconds) * 1000 - elapsed;
+            if (left > 0) {
+                paint.Text(texts.seconds, x + 19, y + 554, DecimalText(text, static_cast<int>(left / 1000 + 1)),
+                           kWhite);
+            }
+            paint.Freeze(g.hud.freeze, ItemCooldownFrame(elapsed, seconds, kLastFrame + 1), x, y + 554, 230);
+        }
+        // A bag icon's point is its centre, as in the bag and on the ground: it fills the slot.
+        if (const TcbImage* icon = LoadItemBagIcon(s->picture); icon != nullptr) paint.Icon(*icon, x + 15, y + 568);
+        return;
+    }
+    if (s->skillId <= 0 || s->position <= 0) return;
+    SkillEntry* e = skills->ShortcutEntry(m);
+    if (e == nullptr || e->id != s->skillId) {
+        // The tables no longer know the skill: the slot empties, here and on the server.
+        skills->ClearShortcut(m);
+        ApplyHotkeyBinding(&g, m + 1, "0");
+        ++cleared;
+        return;
+    }
+    paint.Text(texts.key, x + 19, y + 572, text, kGreen);
+    const bool usable = !checkUse || SkillUsable(g, *e);
+    const CooldownOverlay o = SkillCooldownOverlay(now, *e);
+    if (o.running) {
+        paint.Text(texts.seconds, x + 1, y + 554, DecimalText(text, o.seconds), o.colour);
+        paint.Freeze(g.hud.freeze, o.frame, x, y + 553, 255);
+    } else if (!usable) {
+        paint.Freeze(g.hud.freeze, kGreyFrame, x, y + 553, 255);
+    }
+    paint.Image(SkillIcon(s->skillId), x, y + 553);
+    if (m + 1 == g.hudState.selectedShortcut) paint.Image(&g.hud.shortcutSelect, x, y + 553);
 }
