@@ -110,11 +110,15 @@ public:
         std::lock_guard<std::mutex> hold(lock_);
         if (all_.insert(c).second) bytes_ += c->Bytes();
         if (bytes_ <= budget_) return;
-        std::vector<SpriteColours*> order(all_.begin(), all_.end());
-        std::sort(order.begin(), order.end(), [](SpriteColours* a, SpriteColours* b) {
-            return a->used.load(std::memory_order_relaxed) < b->used.load(std::memory_order_relaxed);
-        });
-        for (SpriteColours* v : order) {
+        // Other threads stamp `used` while they draw: sort a copy of the stamps, or the sort's
+        // order changes under it and its unguarded scans run off the ends.
+        std::vector<std::pair<uint64_t, SpriteColours*>> order;
+        order.reserve(all_.size());
+        for (SpriteColours* v : all_) order.emplace_back(v->used.load(std::memory_order_relaxed), v);
+        std::sort(order.begin(), order.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& entry : order) {
+            SpriteColours* v = entry.second;
             if (bytes_ <= budget_ / 4 * 3) break;
             if (v == c || !v->lock.try_lock()) continue;
             bytes_ -= v->Bytes();
