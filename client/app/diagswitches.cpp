@@ -568,9 +568,12 @@ void DiagnosticFramePhaseEnd(FramePhase phase) {
 void ReportDiagnosticFrameTimes() {
     if (g_cacheBytesEvery > 0) PrintCacheBytes(" at exit");
     if (g_keptReport) {
+        char compared[64] = "";
+        if (KeptGroupsMode() == KeptGroups::kChecking)
+            std::snprintf(compared, sizeof compared, " (checked: drawn instead, %llu compared)",
+                          static_cast<unsigned long long>(KeptGroupsCompared()));
         std::printf("kept groups at exit: %llu put back%s, %llu differ\n",
-                    static_cast<unsigned long long>(KeptGroupsPutBack()),
-                    KeptGroupsMode() == KeptGroups::kChecking ? " (checked: drawn instead)" : "",
+                    static_cast<unsigned long long>(KeptGroupsPutBack()), compared,
                     static_cast<unsigned long long>(KeptGroupMismatches()));
         std::fflush(stdout);
     }

@@ -198,12 +198,13 @@ inline unsigned BoxGroup(const BoxLanes& l, WDrawTarget::Accum* at, uint16_t* pi
 
 namespace {
 std::atomic<int> g_keptGroups{static_cast<int>(KeptGroups::kOn)};
-std::atomic<uint64_t> g_keptPutBack{0}, g_keptMismatches{0};
+std::atomic<uint64_t> g_keptPutBack{0}, g_keptCompared{0}, g_keptMismatches{0};
 }  // namespace
 
 void SetKeptGroups(KeptGroups mode) { g_keptGroups.store(static_cast<int>(mode), std::memory_order_relaxed); }
 KeptGroups KeptGroupsMode() { return static_cast<KeptGroups>(g_keptGroups.load(std::memory_order_relaxed)); }
 uint64_t KeptGroupsPutBack() { return g_keptPutBack.load(std::memory_order_relaxed); }
+uint64_t KeptGroupsCompared() { return g_keptCompared.load(std::memory_order_relaxed); }
 uint64_t KeptGroupMismatches() { return g_keptMismatches.load(std::memory_order_relaxed); }
 
 void SetSpanSimd(bool on) { g_spanSimd.store(on, std::memory_order_relaxed); }
@@ -2245,6 +2246,7 @@ void WCanvas::EndKept(Kept& kept) {
                            expected->covered[i++] == pixels_[base + static_cast<size_t>(__builtin_ctzll(b))];
                 return same;
             });
+        g_keptCompared.fetch_add(1, std::memory_order_relaxed);
         if (!same || i != expected->covered.size()) g_keptMismatches.fetch_add(1, std::memory_order_relaxed);
     }
 }

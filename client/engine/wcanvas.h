@@ -33,9 +33,11 @@ bool SpanMaskedStoresOn();  // on and there
 enum class KeptGroups { kOff, kOn, kChecking };
 void SetKeptGroups(KeptGroups mode);
 KeptGroups KeptGroupsMode();
-// Groups put back (while checking: those that would have been, drawn instead), and groups
-// found to differ while checking, since the start.
+// Groups put back (while checking: those that would have been, drawn instead), those of them
+// whose drawing was compared while checking (a drawing that leaves nothing to keep is not),
+// and groups found to differ, since the start.
 uint64_t KeptGroupsPutBack();
+uint64_t KeptGroupsCompared();
 uint64_t KeptGroupMismatches();
 
 // A kept group's key made of the values its draws depend on, mixed in one after another.

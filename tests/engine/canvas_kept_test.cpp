@@ -458,7 +458,8 @@ TEST(CanvasKept, CheckingFindsAKeyThatMissesAChange) {
         SCOPED_TRACE(keyNamesLook ? "the key names the look" : "the key misses the look");
         SetKeptGroups(KeptGroups::kChecking);
         KeptScene s;
-        const uint64_t putBack = KeptGroupsPutBack(), mismatches = KeptGroupMismatches();
+        const uint64_t putBack = KeptGroupsPutBack(), compared = KeptGroupsCompared(),
+                       mismatches = KeptGroupMismatches();
         const char* looks = "00000111000";
         for (int frame = 0; looks[frame] != 0; ++frame) {
             const int look = looks[frame] - '0';
@@ -471,6 +472,7 @@ TEST(CanvasKept, CheckingFindsAKeyThatMissesAChange) {
         // and back at frame 8 under the same key: each frame whose key is the frame
         // before's is checked, and those two differ.
         EXPECT_EQ(KeptGroupsPutBack() - putBack, !SpanSimdOn() ? 0u : keyNamesLook ? 7u : 9u);
+        EXPECT_EQ(KeptGroupsCompared() - compared, KeptGroupsPutBack() - putBack) << "each one checked was compared";
         EXPECT_EQ(KeptGroupMismatches() - mismatches, (keyNamesLook || !SpanSimdOn()) ? 0u : 2u);
     }
 
