@@ -20,6 +20,7 @@
 #include "game/wingame.h"
 #include "ui/gamewindow.h"
 #include "ui/chatedit.h"
+#include "wnd/guide/tipswnd.h"
 #include "platform/clock.h"
 #include "world/figurecache.h"
 #include "world/person.h"
@@ -131,6 +132,9 @@ std::vector<uint16_t> FastPathFrameDraw(benchsetup::FrameWorld& world, TestClock
     g.panels.blink = 0;
     g.hudButtons->minimap.dotCounter = 0;
     g.chat.edit->blink = 0;
+    // The tips fade in over the frames they are drawn: shown whole.
+    TipsWnd& tips = g.windows.Get<TipsWnd>();
+    if (tips.shown != 0) tips.fadeCounter = TipsWnd::kFadeFrames;
     // The round HP gauges step a degree a frame toward their targets.
     g.panels.heroShownAngle = 0;
     for (int32_t& angle : g.roster.shownAngle) angle = 0;
@@ -173,9 +177,10 @@ std::string FastPathFrameDifference(const std::vector<uint16_t>& got, const std:
     return text;
 }
 
-TEST(FastPathFrame, EveryFastPathOffDrawsTheSameFramesInBothPrograms) {
-    TestClock clock(kFastPathFrameStart);
-    benchsetup::FrameWorld world(ZV_GAME_DIR);
+// Draws the frames with every fast path on, then with each off and all off, in both
+// programs, and compares them: they are the same picture byte for byte. At least
+// composedInView persons are drawn as composed figures in a frame.
+void ExpectEveryFastPathOffDrawsTheSameFrames(benchsetup::FrameWorld& world, TestClock& clock, int composedInView) {
     const int w = WCanvas::kViewWidth, h = WCanvas::kViewHeight;
     const FastPathSwitches allOn{"every fast path", true, true, true, true, true, true, true, true, true};
     const FastPathSwitches offs[] = {
@@ -202,8 +207,7 @@ TEST(FastPathFrame, EveryFastPathOffDrawsTheSameFramesInBothPrograms) {
         EXPECT_GT(KeptGroupsPutBack(), putBack) << "the frames after the first put kept groups back";
         // Nothing but the switches differs between two drawings.
         ASSERT_EQ(FastPathFrameDifference(FastPathFrameDraw(world, clock), shown[program], w, h), "");
-        // A tenth of the crowd stands at the view's edges, hidden.
-        EXPECT_GE(composedShown, static_cast<uint64_t>(benchload::kFrameFewPersons * 9 / 10))
+        EXPECT_GE(composedShown, static_cast<uint64_t>(composedInView))
             << "the second frame shows the persons in view as composed figures";
         for (const FastPathSwitches& off : offs) {
             SCOPED_TRACE(off.name);
@@ -219,6 +223,24 @@ TEST(FastPathFrame, EveryFastPathOffDrawsTheSameFramesInBothPrograms) {
     SetFastPaths(world, allOn);
     // The programs' walkers stand at other frames and places.
     EXPECT_NE(FastPathFrameDifference(shown[1], shown[0], w, h), "");
+}
+
+TEST(FastPathFrame, EveryFastPathOffDrawsTheSameFramesInBothPrograms) {
+    TestClock clock(kFastPathFrameStart);
+    benchsetup::FrameWorld world(ZV_GAME_DIR);
+    // A tenth of the crowd stands at the view's edges, hidden.
+    ExpectEveryFastPathOffDrawsTheSameFrames(world, clock, benchload::kFrameFewPersons * 9 / 10);
+}
+
+// The same with every trade, social and guide window open over the crowd, their lists
+// filled as the server fills them.
+TEST(FastPathFrame, EveryFastPathOffDrawsTheSameWindowsInBothPrograms) {
+    TestClock clock(kFastPathFrameStart);
+    benchsetup::FrameWorld world(ZV_GAME_DIR);
+    ASSERT_GT(benchsetup::OpenAllWindows(*world.screen.game), 40);
+    ASSERT_GT(benchsetup::FillWindowLists(*world.screen.game), 0);
+    // The windows hide most of the crowd.
+    ExpectEveryFastPathOffDrawsTheSameFrames(world, clock, 1);
 }
 
 }  // namespace
