@@ -1,5 +1,6 @@
 // One whole game frame of the game screen on the sample game: 400 (and 100) persons of
-// ten layers each with names, bars, bubbles and effects, 640 standing objects placed on
+// ten layers each with a name and a bar, every tenth with a speech bubble and every
+// seventh with an effect in front and one behind, 640 standing objects placed on
 // cells of the view's rows (each reached by the scene pass, which draws those not off the
 // view or covered), the full HUD of bench_hud (hero panel and
 // states, target, party of 12, marquee and banners, minimap with 40 places and 10 marks,
@@ -25,7 +26,9 @@
 //    pose twice: composed figures are looked up and made on their second asking
 //    (composed_made_per_frame); a picture holds the layers' shapes and is drawn over each
 //    person's palettes, so the persons share the 64 pictures of their look (composed_MB).
-//    Against the plain copy.
+//    Against the plain copy. The goal: 400 persons at most 2.5 ms and 27 times the copy,
+//    100 at most 1.2 ms (the build before the crowd's work, 09bb8f79: 5.1-5.3 ms and 65-72
+//    times; 1.7-1.8 ms).
 //  - BM_WholeFrameComposedVsLayered: the frame against the same frame with every figure
 //    drawn layer by layer (off_ms; speedup = off_ms / ms); ...Stepping: the same with the
 //    poses of BM_WholeFrameStepping, the layered frame drawing the composed one's poses,
@@ -43,7 +46,8 @@
 //    screen paces it, 30 frames a second: each frame drawn after a pause of 30 ms, and the
 //    plain copy after the same pause, in turn, with the frame's parts; back_to_back_ms is
 //    the next frame drawn right after the paced one, and paced_vs_back_to_back their ratio;
-//    kept_put_back_per_frame, the kept draw groups (the buttons' pictures) put back a frame.
+//    kept_put_back_per_frame, the kept draw groups (the buttons' pictures, the shortcut
+//    slots, the party rows, the hero panel) put back a frame.
 //    In the pause other work takes the caches, so the paced frame reads again from memory
 //    what it reads: the cost the town's frames have (tools/townload.py).
 //  - BM_WholeFrameAllWindows: the frame of 400 persons with every trade, social and guide

@@ -23,6 +23,8 @@ and the last cache line. With --check it fails (exit code 1) when the last resid
 passes --goal (150 MB for the town, 200 MB for the soak), a cache holds more than its budget,
 the caches' sum passes the budgets' sum, or the client did not exit cleanly on SIGTERM.
 Memory figures do not depend on the machine's load; the load average is printed all the same.
+The build before the caches' budgets, 09bb8f79, held 263 MB after the town's ten minutes and
+212 MB after five minutes of the soak (it prints no cache lines).
 """
 
 import argparse

@@ -14,7 +14,8 @@ median; with --check the median must stay under --goal seconds. The start depend
 machine's load (the load average is printed): the goal is for a quiet machine. On a busy one
 (a load average over the last minute above half the processors, as beside the test command's
 builds) --check holds the median to --busy-goal instead, a guard against a start that grows
-many times over, and says that the goal itself was not checked.
+many times over, and says that the goal itself was not checked. The build before the
+start's work, 09bb8f79, measured a median of 0.33 s headless and 0.57 s with --xvfb.
 """
 
 import argparse
