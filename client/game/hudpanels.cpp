@@ -327,18 +327,13 @@ struct HudPanels::PartyKey : KeptLook {
     HudImages& hud;
     PartyKey(HudPanels& p, HudImages& h) : panels(p), hud(h) {}
     void Image(const TcbImage& image, int x, int y) { KeptLook::Image(&image, x, y); }
-    // As DrawStateIcons places them.
     void States(const Person& p, int x, int y) {
-        int top = x, bottom = x;
-        for (int i = 0; i < std::min(p.stateCount, static_cast<int32_t>(Person::kStates)); ++i) {
-            const PersonStateRecord& s = p.states[i];
-            const TcbImage* icon = s.typeIndex >= 0 && s.typeIndex < StateIconCache::kTypes
-                                       ? panels.stateIcons.Small(s.typeIndex) : nullptr;
-            if (icon == nullptr) continue;
-            int& at = s.topRow ? top : bottom;
-            KeptLook::Image(icon, at, s.topRow ? y : y + 19);
-            at += 18;
-        }
+        PlaceStateIcons(p, x, y, 18, 19, [&](int type, int ix, int iy) {
+            const TcbImage* icon = type >= 0 && type < StateIconCache::kTypes ? panels.stateIcons.Small(type) : nullptr;
+            if (icon == nullptr) return false;
+            KeptLook::Image(icon, ix, iy);
+            return true;
+        });
     }
     void Gauge(int slot, int32_t shown, int x, int y) {
         const HudImages::Bar& source = hud.bars[HudImages::kTeamRoundHp];

@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "core/tcimage.h"
 #include "engine/wcanvas.h"
@@ -48,8 +49,8 @@ struct KeptLook {
     // One line of text and its shadow, lineHeight high, as wide as its font measures it.
     void Text(const WFont* font, int x, int y, const char* text, uint32_t colour, int lineHeight) {
         AddText(AddFont(key, font), x, y, text, colour);
-        int width = 0;
-        for (const char* c = text; *c != 0; ++c) width += lineHeight;  // no font: a full glyph a byte
-        Reach(x, y, (font != nullptr ? font->TextWidth(text) : width) + 2, lineHeight + 2);
+        // No font: a full glyph a byte.
+        const int width = font != nullptr ? font->TextWidth(text) : lineHeight * static_cast<int>(std::strlen(text));
+        Reach(x, y, width + 2, lineHeight + 2);
     }
 };

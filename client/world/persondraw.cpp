@@ -1013,14 +1013,11 @@ void DrawLifeBar(WCanvas* canvas, int x, int y, int life, bool player, int alpha
 void DrawStateIcons(WCanvas* canvas, const Person& p, int x, int y, int dx, int dy, const WObject* const* icons,
                     int count) {
     if (canvas == nullptr || icons == nullptr) return;
-    int top = x, bottom = x;
-    for (int i = 0; i < std::min(p.stateCount, static_cast<int32_t>(Person::kStates)); ++i) {
-        const PersonStateRecord& s = p.states[i];
-        if (s.typeIndex < 0 || s.typeIndex >= count || icons[s.typeIndex] == nullptr) continue;
-        int& at = s.topRow ? top : bottom;
-        canvas->SetPos(at, s.topRow ? y : y + dy)->Draw(icons[s.typeIndex], kDrawNormal);
-        at += dx;
-    }
+    PlaceStateIcons(p, x, y, dx, dy, [&](int type, int ix, int iy) {
+        if (type < 0 || type >= count || icons[type] == nullptr) return false;
+        canvas->SetPos(ix, iy)->Draw(icons[type], kDrawNormal);
+        return true;
+    });
 }
 
 void DrawPersonOverlays(WCanvas* canvas, Person& p, int x, int y) {

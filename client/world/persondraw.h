@@ -1,10 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "core/globals.h"
+#include "world/person.h"
 
 class AppFonts;
 class HeroData;
@@ -118,6 +120,17 @@ void DrawLifeBar(WCanvas* canvas, int x, int y, int life, bool player, int alpha
 // skipped).
 void DrawStateIcons(WCanvas* canvas, const Person& person, int x, int y, int dx, int dy,
                     const WObject* const* icons, int count);
+// The places DrawStateIcons gives the icons: place(typeIndex, x, y) for each state in
+// turn, which returns false for a state it skips (the next one takes its place).
+template <typename Place>
+void PlaceStateIcons(const Person& person, int x, int y, int dx, int dy, Place place) {
+    int top = x, bottom = x;
+    for (int i = 0; i < std::min(person.stateCount, static_cast<int32_t>(Person::kStates)); ++i) {
+        const PersonStateRecord& s = person.states[i];
+        int& at = s.topRow ? top : bottom;
+        if (place(s.typeIndex, at, s.topRow ? y : y + dy)) at += dx;
+    }
+}
 
 // The shine of a ground item: the frame shown at a counter (-1 none: the shine pauses)
 // and the counter's next value (after 511 it restarts at 0 one time in two, else at a
