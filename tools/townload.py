@@ -11,11 +11,11 @@ The load: the client logs in as demo/demo123 (and enters with the first characte
 town and still), waits --warmup seconds, then its user and system time (/proc/PID/stat) is
 read over --seconds of wall clock. The town is the demo world as login.script plays it: the
 hero among the 100 persons of scene.script who walk, turn, speak, fight and fall (a dozen
-of them over its minutes) under their names, with the party of six, the chat, the minimap and the bars, at the game screen's 30
-frames a second. With
---xvfb it draws into a fresh Xvfb display (the real window path, 1024 x 768 x 24), with
---display into a running X server; otherwise it runs headless, where the loop paces 200
-frames a second and the share means little. For still the first character's world entry
+of them over its minutes) under their names, with the party of six, the chat, the minimap
+and the bars, at the game screen's 30 frames a second. With --xvfb it draws into a fresh
+Xvfb display (the real window path, 1024 x 768 x 24), with --display into a running X
+server; otherwise it runs headless, where the loop paces 200 frames a second and the share
+means little. For still the first character's world entry
 plays still.script in place of the demo world's files: the hero alone on a field map,
 nothing moving in view.
 
