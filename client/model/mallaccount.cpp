@@ -17,26 +17,31 @@ void MallAccount::Apply(const MallHeaderRecord& record) {
 
 void MallAccount::Apply(const MallGoodRecord& record) {
     if (record.tab == 0) {
-        // The lists keep their length; every row goes back to nothing.
+        // The lists keep their length and every row its good's number: the goods re-sent
+        // after the refresh come back to the rows they held, which the commands name.
         for (auto& list : catalogues_)
-            for (MallGood& good : list) good = MallGood();
+            for (MallGood& good : list) {
+                const int32_t index = good.index;
+                good = MallGood();
+                good.index = index;
+            }
         Changed();
         return;
     }
     if (record.tab < 1 || record.tab > kTabs) return;
     MallGood fresh = record.good;
     fresh.hasIcon = true;
-    // A good sits at the place its index names, so a row's number is the server's number
-    // for the good in every command, also when a refresh re-sends the goods of emptied rows.
+    // The server's number finds a good already listed; a new number takes the next row. A
+    // row is named by its place in the list, whatever number its good carries.
     std::deque<MallGood>& list = catalogues_[record.tab - 1];
-    const size_t at = static_cast<size_t>(fresh.index);
-    if (at < list.size()) {
-        std::memcpy(fresh.detail, list[at].detail, sizeof fresh.detail);
-        list[at] = fresh;
-    } else {
-        list.resize(at);  // places the server skipped stay empty rows
-        list.push_back(fresh);
-    }
+    for (MallGood& held : list)
+        if (held.index == fresh.index) {
+            std::memcpy(fresh.detail, held.detail, sizeof fresh.detail);
+            held = fresh;
+            Changed();
+            return;
+        }
+    list.push_back(fresh);
     Changed();
 }
 

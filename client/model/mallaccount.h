@@ -9,7 +9,7 @@
 // A good of a mall catalogue as the server listed it.
 struct MallGood {
     static constexpr size_t kDetailSize = 500;
-    int32_t index = 0;
+    int32_t index = 0;  // the server's number for the good, as sent; not its row
     char name[21] = {};
     int32_t price[3] = {};
     int32_t value = 0;
@@ -17,7 +17,7 @@ struct MallGood {
     char shortText[200] = {};
     char detail[kDetailSize] = {};  // the answer to the row's detail request, empty before it
     uint16_t pictureId = 0;
-    bool hasIcon = false;  // false for a row emptied by a refresh or never sent
+    bool hasIcon = false;  // false for a row emptied by a refresh
 };
 
 struct MallBulletin {
@@ -39,7 +39,7 @@ struct MallGoodRecord {
 };
 struct MallDetailRecord {
     int tab = 0;
-    size_t index = 0;
+    size_t index = 0;  // the row it was asked for by
     char text[MallGood::kDetailSize] = {};
 };
 struct MallBulletinTitleRecord {
@@ -57,7 +57,7 @@ class MallAccount : public StoreRevision {
 public:
     static constexpr int kTabs = 6;
     // The bulletins keep this many rows; the oldest go first. A catalogue holds a row per
-    // item index (one byte), so at most 256.
+    // good number (one byte), so at most 256; its length is the count of goods it listed.
     static constexpr size_t kMaxBulletins = 1000;
 
     void Apply(const MallHeaderRecord& record);

@@ -1,6 +1,7 @@
 // The demo's mall keeper in both programs (login.script's mall rules): his dialogue opens the item
-// mall on its first catalogue (the second tab's goods come when it is chosen), the
-// point-card market and the reward lottery, whose
+// mall on its first catalogue (the second tab's goods come when it is chosen; the third's,
+// numbered 5, 9 and 12, fill its first three rows, which name them in the detail request
+// and the buy line), the point-card market and the reward lottery, whose
 // play button sends "openbox"; the prize's bag record, sent with the result, reaches the
 // bag only once the highlight has stopped on the prize: the bag stands open through the draw,
 // and every picture taken while the ring still runs, also after the result's chat line came
@@ -26,6 +27,14 @@ const Rect kSlot12 = {450 + 13 + 38 * 5, 127 + 72 + 38, 450 + 13 + 38 * 6, 127 +
 // The lottery centred on the 800 x 600 screen at its large size (200 x 260); its play button
 // at (80, 85) within it.
 constexpr int kLotteryX = 300, kLotteryY = 170;
+// The mall centred at (35, 40): the tabs' buttons 60 wide a pixel apart from x 18 at y 78,
+// catalogue row r's icon column 25..59 at y 116 + 48 r, the first buy button at (684, 372).
+constexpr int kMallX = 35, kMallY = 40;
+std::string At(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
+std::string MallTab(int tab) { return At(kMallX + 18 + 61 * (tab - 1) + 30, kMallY + 90); }
+std::string MallRow(int row) { return At(kMallX + 40, kMallY + 130 + 48 * row); }
+// A catalogue row as drawn: the icon, name, price and short text columns.
+Rect MallRowArea(int row) { return {kMallX + 25, kMallY + 114 + 48 * row, kMallX + 460, kMallY + 160 + 48 * row}; }
 // The ring's slots left of the bag (the bag covers the right-hand column from x 450).
 constexpr int kOpenSlots[] = {0, 1, 5, 6, 7};
 constexpr int kSlotX[] = {22, 80, 139, 139, 139, 80, 22, 22}, kSlotY[] = {38, 38, 38, 85, 131, 131, 131, 85};
@@ -49,12 +58,13 @@ class MallE2E : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(MallE2E, TheMallKeeperOpensTheMallTheMarketAndALotteryWhosePrizeReachesTheBagAtTheStop) {
     const std::string program = GetParam();
-    const std::string mall = ShotPath(program + "_mall.bmp"), mallTab2 = ShotPath(program + "_mall_tab2.bmp"), market = ShotPath(program + "_consign_market.bmp"),
+    const std::string mall = ShotPath(program + "_mall.bmp"), mallTab2 = ShotPath(program + "_mall_tab2.bmp"),
+                      mallTab3 = ShotPath(program + "_mall_tab3.bmp"), market = ShotPath(program + "_consign_market.bmp"),
                       rolling = ShotPath(program + "_lottery_rolling.bmp"),
                       stopped = ShotPath(program + "_lottery_stopped.bmp"),
                       bagBefore = ShotPath(program + "_lottery_bag_before.bmp"),
                       bagAfter = ShotPath(program + "_lottery_bag_after.bmp");
-    for (const std::string& s : {mall, mallTab2, market, rolling, stopped, bagBefore, bagAfter}) std::filesystem::remove(s);
+    for (const std::string& s : {mall, mallTab2, mallTab3, market, rolling, stopped, bagBefore, bagAfter}) std::filesystem::remove(s);
     DemoGame demo(LoginScriptWithMallKeeper({"bag.script"}));
     ASSERT_TRUE(demo.Ready());
     DemoSteps step;
@@ -69,11 +79,19 @@ TEST_P(MallE2E, TheMallKeeperOpensTheMallTheMarketAndALotteryWhosePrizeReachesTh
     step(30, "click " + DialogueOption(0));
     step.Wait("shown ItemMallWnd");
     step.frame = 0;
-    step(20, "click 75,170");  // the first good of the catalogue, its window centred at (35, 40)
+    step(20, "click " + MallRow(0));  // the first good of the catalogue
     step(40, "shot " + mall);
-    step(2, "click 144,130");  // the second tab (60 wide, one pixel after the first at x 18)
-    step(30, "click 75,170");  // its first good
+    step(2, "click " + MallTab(2));
+    step(30, "click " + MallRow(0));  // its first good
     step(40, "shot " + mallTab2);
+    // The third tab's goods are numbered 5, 9 and 12: a press on the sixth row finds none,
+    // the first row asks for the first good and the buy button buys it.
+    step(2, "click " + MallTab(3));
+    step.Wait("record 69");
+    step(20, "shot " + mallTab3);
+    step(2, "click " + MallRow(5));
+    step(10, "click " + MallRow(0));
+    step(30, "click " + At(kMallX + 684 + 10, kMallY + 372 + 8));
     step(2, "key 27");
     step(10, "click 526,300");
     step.Wait("shown TalkWnd");
@@ -111,10 +129,23 @@ TEST_P(MallE2E, TheMallKeeperOpensTheMallTheMarketAndALotteryWhosePrizeReachesTh
     // The second tab's goods came with it: its first good is asked for by its own number.
     EXPECT_TRUE(SentLine(lines, "buyitem 2"));
     EXPECT_TRUE(SentLine(lines, "buyitem desc 2 0"));
+    EXPECT_TRUE(SentLine(lines, "buyitem 3"));
+    EXPECT_TRUE(SentLine(lines, "buyitem desc 3 0"));
+    EXPECT_TRUE(SentLine(lines, "buyitem 3 0 1"));
+    EXPECT_FALSE(SentLine(lines, "buyitem desc 3 [1-9][0-9]*")) << "only the first row was chosen";
+    EXPECT_TRUE(demo.server.WaitLine("E mall desc 3 0", 1000)) << demo.server.Log();
     EXPECT_TRUE(SentLine(lines, "consign market"));
     EXPECT_TRUE(SentLine(lines, "lottery open"));
     EXPECT_TRUE(SentLine(lines, "openbox"));
     EXPECT_TRUE(demo.server.WaitLine("E lottery result", 1000)) << demo.server.Log();
+
+    // The third tab draws its three goods in the first rows; its sixth and seventh rows stay
+    // as empty as the second tab's, whose three goods fill the same rows.
+    BmpPicture tab2, tab3;
+    ASSERT_TRUE(tab2.Load(mallTab2));
+    ASSERT_TRUE(tab3.Load(mallTab3));
+    for (int row : {5, 6}) EXPECT_LE(Differing(tab2, tab3, MallRowArea(row), 24), 10) << "row " << row;
+    EXPECT_GT(Differing(tab2, tab3, MallRowArea(1), 24), 60) << "the second row shows the third tab's second good";
 
     BmpPicture before, midRoll, stop, after;
     ASSERT_TRUE(before.Load(bagBefore));

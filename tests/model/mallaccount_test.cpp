@@ -1,6 +1,6 @@
-// The mall account as its records fill it: goods at the place their index names, details
-// kept across a refresh, bulletins without repeats, and a revision that moves only when
-// something changed.
+// The mall account as its records fill it: goods in the order they come, found again by
+// their number, details kept when a good is re-sent, bulletins without repeats, and a
+// revision that moves only when something changed.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -34,23 +34,36 @@ MallBulletinTitleRecord Title(int number, const char* title) {
     return r;
 }
 
-TEST(MallAccount, GoodsSitAtTheirIndexAndKeepTheirDetailWhenResent) {
+TEST(MallAccount, GoodsTakeTheNextRowAndTheirNumberFindsThemAgain) {
     MallAccount mall;
     mall.Apply(Good(2, 3, "lamp"));
-    ASSERT_EQ(mall.Catalogue(2).size(), 4u);
-    EXPECT_FALSE(mall.Catalogue(2)[0].hasIcon) << "a skipped place is an empty row";
-    EXPECT_TRUE(mall.Catalogue(2)[3].hasIcon);
-    mall.Apply(Detail(2, 3, "bright"));
-    mall.Apply(Detail(2, 0, ""));
-    EXPECT_STREQ(mall.Catalogue(2)[0].detail, " ") << "an empty detail still counts as answered";
+    mall.Apply(Good(2, 0, "cup"));
+    ASSERT_EQ(mall.Catalogue(2).size(), 2u) << "one row a good, in the order they came";
+    EXPECT_STREQ(mall.Catalogue(2)[0].name, "lamp");
+    EXPECT_EQ(mall.Catalogue(2)[0].index, 3);
+    EXPECT_STREQ(mall.Catalogue(2)[1].name, "cup");
+    // A detail names the row it was asked for by.
+    mall.Apply(Detail(2, 0, "bright"));
+    mall.Apply(Detail(2, 1, ""));
+    mall.Apply(Detail(2, 3, "lost"));
+    EXPECT_STREQ(mall.Catalogue(2)[0].detail, "bright");
+    EXPECT_STREQ(mall.Catalogue(2)[1].detail, " ") << "an empty detail still counts as answered";
     mall.Apply(Good(2, 3, "lamp2"));
-    EXPECT_STREQ(mall.Catalogue(2)[3].name, "lamp2");
-    EXPECT_STREQ(mall.Catalogue(2)[3].detail, "bright");
-    // Tab 0 empties every row and keeps the lengths.
+    ASSERT_EQ(mall.Catalogue(2).size(), 2u);
+    EXPECT_STREQ(mall.Catalogue(2)[0].name, "lamp2");
+    EXPECT_STREQ(mall.Catalogue(2)[0].detail, "bright");
+    // Tab 0 empties every row and keeps the lengths; a good re-sent comes back to its row.
     mall.Apply(Good(0, 0, ""));
-    ASSERT_EQ(mall.Catalogue(2).size(), 4u);
-    EXPECT_FALSE(mall.Catalogue(2)[3].hasIcon);
-    EXPECT_STREQ(mall.Catalogue(2)[3].detail, "");
+    ASSERT_EQ(mall.Catalogue(2).size(), 2u);
+    EXPECT_FALSE(mall.Catalogue(2)[0].hasIcon);
+    EXPECT_STREQ(mall.Catalogue(2)[0].name, "");
+    EXPECT_STREQ(mall.Catalogue(2)[0].detail, "");
+    mall.Apply(Good(2, 0, "cup3"));
+    mall.Apply(Good(2, 3, "lamp3"));
+    ASSERT_EQ(mall.Catalogue(2).size(), 2u);
+    EXPECT_STREQ(mall.Catalogue(2)[0].name, "lamp3");
+    EXPECT_TRUE(mall.Catalogue(2)[0].hasIcon);
+    EXPECT_STREQ(mall.Catalogue(2)[1].name, "cup3");
 }
 
 TEST(MallAccount, TheRevisionMovesOnlyWhenARecordChangedSomething) {

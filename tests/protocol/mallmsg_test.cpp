@@ -194,6 +194,7 @@ TEST_F(MallDispatch, ARowsPriceAndTextStandInTheirColumns) {
     g_AppFonts = &fonts;
     Route(Short(M::kItemMall, Payload().u8(ItemMallMessage::kShow).u8(0)));
     ItemMallWnd& w = Mall();
+    Route(Short(M::kItemMall, MallItem(1, 0, 5, 0, 0, 201, "first")));  // row 0; the good numbered 1 takes row 1
     auto picture = [&](int32_t price, const std::string& text) {
         Route(Short(M::kItemMall, MallItem(1, 1, price, 0, 0, 201, "item", text)));
         auto canvas = std::make_unique<WCanvas>(800, 600);
@@ -282,23 +283,69 @@ TEST_F(MallDispatch, BulletinsPageOpenAndGo) {
     EXPECT_STREQ(Account().Bulletins()[0].title, "t2");
 }
 
-// After a refresh (tab 0 empties every record) the re-sent goods refill the rows their
-// indexes name, and the row the player picks asks for and buys the good the server numbers so.
-TEST_F(MallDispatch, ARefreshRefillsTheRowsTheIndexesName) {
+// Goods take the rows in the order they come, whatever the server numbers them: a row's
+// place names its good in the detail request, the detail's answer and the buy line, and a
+// row past the listed goods chooses nothing. A number already listed updates its row.
+TEST_F(MallDispatch, GoodsNumberedFiveAndNineFillTheFirstTwoRows) {
+    Route(Short(M::kItemMall, Payload().u8(ItemMallMessage::kShow).u8(0)));
+    Route(Short(M::kItemMall, MallItem(3, 5, 500, 0, 0, 201, "five")));
+    Route(Short(M::kItemMall, MallItem(3, 9, 900, 0, 0, 202, "nine")));
+    Route(Short(M::kItemMall, MallItem(3, 9, 950, 0, 0, 202, "nine again")));
+    ASSERT_EQ(Mall().Catalogue(3).size(), 2u);
+    EXPECT_EQ(Mall().tab, 3);
+    ItemMallWnd& w = Mall();
+    const struct {
+        int row;
+        std::vector<std::string> lines;  // what a press on the row and on the buy button send
+        const char* name;                // the good chosen, null for none
+    } cases[] = {
+        {0, {"buyitem desc 3 0\r\n", "buyitem 3 0 1\r\n"}, "five"},
+        {1, {"buyitem desc 3 1\r\n", "buyitem 3 1 1\r\n"}, "nine again"},
+        {2, {}, nullptr},
+        {5, {}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        SentCommandLines().clear();
+        w.OnLButtonDown(0, MakePackedPoint(w.x + 40, w.y + 130 + 48 * c.row));
+        const PackedPoint buy = MakePackedPoint(w.x + 684 + 5, w.y + 372 + 5);
+        w.OnLButtonDown(0, buy);
+        w.OnLButtonUp(0, buy);
+        EXPECT_EQ(SentCommandLines(), c.lines);
+        if (c.name == nullptr) {
+            EXPECT_EQ(w.chosenItem, -1);
+            continue;
+        }
+        ASSERT_NE(w.ChosenItem(), nullptr);
+        EXPECT_STREQ(w.ChosenItem()->name, c.name);
+        EXPECT_EQ(w.chosenRow, c.row);
+    }
+    // The detail answers the row it was asked for by; row 9 is not listed.
+    Route(Short(M::kItemMall, Payload().u8(ItemMallMessage::kItemDetail).u8(3).u8(1).text("ninth")));
+    Route(Short(M::kItemMall, Payload().u8(ItemMallMessage::kItemDetail).u8(3).u8(9).text("lost")));
+    EXPECT_STREQ(Mall().Catalogue(3)[1].detail, "ninth");
+    EXPECT_STREQ(Mall().Catalogue(3)[0].detail, "");
+}
+
+// After a refresh (tab 0 empties every record, the lists keep their length) the re-sent goods
+// come back to the rows they held, and the row the player picks asks for and buys the good
+// it shows; an emptied row not re-sent can still be asked for, but not bought.
+TEST_F(MallDispatch, ARefreshBringsTheGoodsBackToTheirRows) {
     const struct {
         const char* what;
-        std::vector<int> resent;  // indexes re-sent after the refresh, in order
+        std::vector<int> resent;  // numbers re-sent after the refresh, in order
         size_t rows;
         int row;                  // the row picked on its page
         int page;
-        std::vector<std::string> lines;  // what the pick and one buy send
+        const char* name;                // the good chosen, null for none
+        std::vector<std::string> lines;  // what the pick and a press on the buy button send
     } cases[] = {
-        {"all again in order", {0, 1, 2, 3, 4, 5, 6, 7}, 8, 0, 0, {"buyitem desc 1 0\r\n", "buyitem 1 0 1\r\n"}},
-        {"the second page", {0, 1, 2, 3, 4, 5, 6, 7}, 8, 0, 1, {"buyitem desc 1 7\r\n", "buyitem 1 7 1\r\n"}},
-        {"out of order", {5, 2}, 8, 5, 0, {"buyitem desc 1 5\r\n", "buyitem 1 5 1\r\n"}},
-        {"an emptied row not re-sent", {5}, 8, 4, 0, {}},
-        {"beyond the old end", {10}, 11, 3, 1, {"buyitem desc 1 10\r\n", "buyitem 1 10 1\r\n"}},
-        {"a skipped place", {10}, 11, 2, 1, {}},
+        {"all again in order", {0, 1, 2, 3, 4, 5, 6, 7}, 8, 0, 0, "good0", {"buyitem desc 1 0\r\n", "buyitem 1 0 1\r\n"}},
+        {"the second page", {0, 1, 2, 3, 4, 5, 6, 7}, 8, 0, 1, "good7", {"buyitem desc 1 7\r\n", "buyitem 1 7 1\r\n"}},
+        {"out of order", {5, 2}, 8, 5, 0, "good5", {"buyitem desc 1 5\r\n", "buyitem 1 5 1\r\n"}},
+        {"an emptied row not re-sent", {5}, 8, 4, 0, "", {"buyitem desc 1 4\r\n"}},
+        {"a new number", {10}, 9, 1, 1, "good10", {"buyitem desc 1 8\r\n", "buyitem 1 8 1\r\n"}},
+        {"past the listed goods", {10}, 9, 2, 1, nullptr, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -311,16 +358,20 @@ TEST_F(MallDispatch, ARefreshRefillsTheRowsTheIndexesName) {
         for (const auto& row : Mall().Catalogue(1)) EXPECT_STREQ(row.name, "");
         for (int i : c.resent) Route(Short(M::kItemMall, MallItem(1, i, 100, 0, 0, 201, "good" + std::to_string(i))));
         ASSERT_EQ(Mall().Catalogue(1).size(), c.rows);
-        for (int i : c.resent) EXPECT_EQ(Mall().Catalogue(1)[i].name, "good" + std::to_string(i));
         SentCommandLines().clear();
-        for (int p = 0; p < c.page; ++p) Mall().OnPageDown();
-        Mall().ChooseRow(c.row);
-        Mall().OnBuyClick();
+        ItemMallWnd& w = Mall();
+        for (int p = 0; p < c.page; ++p) w.OnPageDown();
+        w.OnLButtonDown(0, MakePackedPoint(w.x + 40, w.y + 130 + 48 * c.row));
+        const PackedPoint buy = MakePackedPoint(w.x + 684 + 5, w.y + 372 + 5);
+        w.OnLButtonDown(0, buy);
+        w.OnLButtonUp(0, buy);
         EXPECT_EQ(SentCommandLines(), c.lines);
-        if (!c.lines.empty()) {
-            ASSERT_NE(Mall().ChosenItem(), nullptr);
-            EXPECT_EQ(Mall().ChosenItem()->name, "good" + std::to_string(c.page * 7 + c.row));
+        if (c.name == nullptr) {
+            EXPECT_EQ(w.ChosenItem(), nullptr);
+            continue;
         }
+        ASSERT_NE(w.ChosenItem(), nullptr);
+        EXPECT_STREQ(w.ChosenItem()->name, c.name);
     }
 }
 

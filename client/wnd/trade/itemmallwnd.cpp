@@ -258,9 +258,8 @@ bool ItemMallWnd::BuyEnabled(int k) const { return k >= 0 && k < 3 && buy_[k] &&
 void ItemMallWnd::ChooseRow(int row) {
     if (row < 0 || row >= kRowsPerPage) return;
     const int index = page * kRowsPerPage + row;
-    const std::deque<MallGood>& list = Catalogue(tab);
-    // An emptied or skipped row holds no good to ask for or buy.
-    if (index >= static_cast<int>(list.size()) || !list[index].hasIcon) {
+    // The row's place in the list names the good, also to the server.
+    if (index >= static_cast<int>(Catalogue(tab).size())) {
         chosenItem = chosenRow = -1;
         return;
     }
