@@ -375,6 +375,28 @@ TEST_F(MallDispatch, ARefreshBringsTheGoodsBackToTheirRows) {
     }
 }
 
+// Page down stops at the count of a tab's goods / 7 once it holds eight or more: fourteen
+// goods reach a third page, empty, whose rows choose nothing.
+TEST_F(MallDispatch, PageDownStopsAtTheGoodsCountOverSeven) {
+    const struct {
+        int goods;
+        int last;
+    } cases[] = {{0, 0}, {7, 0}, {8, 1}, {13, 1}, {14, 2}, {15, 2}, {256, 36}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.goods);
+        TearDown();
+        SetUp();
+        Route(Short(M::kItemMall, Payload().u8(ItemMallMessage::kShow).u8(0)));
+        Items(1, c.goods);
+        for (int i = 0; i < 40; ++i) Mall().OnPageDown();
+        EXPECT_EQ(Mall().page, c.last);
+        Mall().ChooseRow(0);
+        EXPECT_EQ(Mall().chosenItem, c.last * 7 < c.goods ? c.last * 7 : -1);
+        for (int i = 0; i < 40; ++i) Mall().OnPageUp();
+        EXPECT_EQ(Mall().page, 0);
+    }
+}
+
 TEST_F(MallDispatch, RefreshRoundsKeepARowPerIndex) {
     for (int round = 0; round < 5; ++round) {
         Items(4, 256);

@@ -314,7 +314,7 @@ void ItemMallWnd::OnPageUp() {
 
 void ItemMallWnd::OnPageDown() {
     const int n = static_cast<int>(Catalogue(tab).size());
-    const int last = n > kRowsPerPage ? (n - 1) / kRowsPerPage : 0;
+    const int last = n > kRowsPerPage ? n / kRowsPerPage : 0;
     if (page < last) ++page;
     dirty = 1;
 }
