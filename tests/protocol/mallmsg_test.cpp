@@ -375,6 +375,18 @@ TEST_F(MallDispatch, ARefreshBringsTheGoodsBackToTheirRows) {
     }
 }
 
+// A short text longer than its 200-byte field is cut there: none of it runs on into the
+// good's detail, which shows nothing until the server's answer.
+TEST_F(MallDispatch, ALongShortTextEndsAtItsFieldAndLeavesTheDetailUnknown) {
+    Route(Short(M::kItemMall, Payload().u8(ItemMallMessage::kShow).u8(0)));
+    Route(Short(M::kItemMall, MallItem(1, 0, 100, 0, 0, 201, "long", std::string(210, 'a'))));
+    ASSERT_EQ(Mall().Catalogue(1).size(), 1u);
+    EXPECT_EQ(std::string(Mall().Catalogue(1)[0].shortText), std::string(199, 'a'));
+    EXPECT_STREQ(Mall().Catalogue(1)[0].detail, "");
+    Mall().ChooseRow(0);
+    EXPECT_STREQ(Mall().ChosenDetail(), "");
+}
+
 // Page down stops at the count of a tab's goods / 7 once it holds eight or more: fourteen
 // goods reach a third page, empty, whose rows choose nothing.
 TEST_F(MallDispatch, PageDownStopsAtTheGoodsCountOverSeven) {
