@@ -277,6 +277,38 @@ TEST_F(TradeWindows, AnOrdinaryShopWantsTheMoneyFirst) {
     g_HeroData = nullptr;
 }
 
+// A good dragged onto the bag is bought in the number dialog's count: the money must cover
+// every unit asked for, not only the one the shop counts while the good is dragged.
+TEST_F(TradeWindows, ADraggedPurchaseWantsMoneyForEveryUnitAskedFor) {
+    HeroData hero;
+    hero.money = 500;
+    g_HeroData = &hero;
+    const struct {
+        int count;
+        const char* line;  // "" when nothing goes out
+        const char* notice;
+    } cases[] = {{5, "buy 2a# 1 5\r\n", ""}, {6, "", "您的现金不足！"}, {30, "", "您的现金不足！"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        SentCommandLines().clear();
+        HideNotice();
+        TradeWindowContext shopContext;
+        ShopWnd shop(shopContext.context);
+        ShopStore& store = shopContext.base.stores.shop;
+        ShopHeader header;
+        header.shopId = 0x2A;
+        store.Open(header, ShopStore::kModeShop);
+        store.Apply(ShopGood(1, 100, 0));
+        ASSERT_TRUE(shop.BeginGoodsDrag(0));
+        EXPECT_EQ(shop.total, 100);
+        shop.BuyDragged(c.count);
+        const std::vector<std::string> sent = c.line[0] == '\0' ? std::vector<std::string>{} : std::vector<std::string>{c.line};
+        EXPECT_EQ(SentCommandLines(), sent);
+        EXPECT_EQ(ShownNotice(), c.notice);
+    }
+    g_HeroData = nullptr;
+}
+
 TEST_F(TradeWindows, BagPagesAndCellsUnderThePoint) {
     TradeWindowContext context;
     ItemWnd bag(context.context);
