@@ -277,8 +277,8 @@ void SettingWnd::Draw(WCanvas* canvas) {
         DrawPicture(canvas, pending_[row] != 0 ? yes_ : frame_, x + r.x - 14, y + r.y);
     }
     EndBackground(canvas);
-    // An apply button with nothing to apply shows its own disabled frame, opaque.
-    for (const auto& b : buttons_) b->DrawAt(canvas, x, y, 255);
+    // A disabled button (apply, with nothing to apply) shows the background through.
+    for (const auto& b : buttons_) b->DrawAt(canvas, x, y, 140);
     BeginBackground(canvas);
     DrawPicture(canvas, background, x, y);
     EndBackground(canvas);

@@ -85,3 +85,43 @@ TEST(HudE2E, TooltipSelectionHiddenInterfaceAndButtonColumn) {
     EXPECT_GT(Differing(reshown, columnOut, kColumn), kColumn.Area() / 10) << "the column left the game area";
     EXPECT_LT(Differing(reshown, columnIn, kColumn), kColumn.Area() / 50) << "the column is back";
 }
+
+// Y opens the settings (280 x 362, centred on 800 x 550): its apply button (206, 330),
+// with nothing to apply, shows the dialog's dark background through its light disabled
+// face; once a row is ticked it is enabled and covers it, as the 默认 button beside it
+// (160, 330) does. Both buttons draw one picture strip, the faces compared 3 pixels in.
+TEST(HudE2E, TheSettingsApplyButtonShowsThroughWhileDisabled) {
+    for (const std::string program : {"zvmain", "vorlek"}) {
+        SCOPED_TRACE(program);
+        DemoGame demo(LoginScriptWith({}));
+        ASSERT_TRUE(demo.Ready());
+        constexpr int kSetX = (800 - 280) / 2, kSetY = (550 - 362) / 2;
+        const std::string disabledShot = FreshShotPath(program + "_settings_apply_disabled.bmp"),
+                          enabledShot = FreshShotPath(program + "_settings_apply_enabled.bmp");
+        DemoSteps step;
+        step(2, "char 13");
+        step(10, "key 89");
+        step(4, "move 700,560");
+        step(20, "shot " + disabledShot);
+        step(2, "click " + std::to_string(kSetX + 31 + 10) + "," + std::to_string(kSetY + 122 + 6));
+        step(4, "move 700,560");
+        step(20, "shot " + enabledShot);
+        step(2, "quit");
+        ProgramRun run(program, {}, demo.game.Folder(), Env{{"ZV_INPUT_AT_START", step.input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
+        const RunResult& r = run.Wait(90000);
+        ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << demo.server.Log();
+        BmpPicture disabled, enabled;
+        ASSERT_TRUE(disabled.Load(disabledShot));
+        ASSERT_TRUE(enabled.Load(enabledShot));
+        auto red = [](const BmpPicture& p, int x, int y) { return static_cast<int>(p.At(kSetX + x, kSetY + y) >> 16); };
+        const int background = red(disabled, 206 + 46 + 4, 333);
+        const int face = red(disabled, 206 + 3, 333);
+        EXPECT_LT(background, 60) << "the dialog's background beside the button";
+        // The disabled face alone is light (red about 195); at 140 of 255 over the background
+        // it comes out halfway.
+        EXPECT_GT(face, background + 40);
+        EXPECT_LT(face, 165);
+        EXPECT_EQ(enabled.At(kSetX + 206 + 3, kSetY + 333), enabled.At(kSetX + 160 + 3, kSetY + 333))
+            << "enabled, apply covers the background as 默认 does";
+    }
+}

@@ -1,6 +1,7 @@
 // The settings dialog: pending edits against applied values, the "set" lines that Apply
 // sends, the server's report, the switches kept in "kq.ini" [syssetting] (the rest of the
 // file untouched), the rows' hit areas, and the ways the dialog opens and closes.
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -262,4 +263,51 @@ TEST_F(Settings, DrawsItsRowsWithTheirBoxes) {
     for (int row : {2, 4, 6, 10, 13, 20, 22, 23}) EXPECT_TRUE(green(row)) << row;
     EXPECT_FALSE(green(5));
     EXPECT_FALSE(green(GameSettings::kFullScreenRow));
+}
+
+// The dialog opened with Y, as the frame draws it: a button with nothing to do (apply,
+// before an edit) shows the background through its face; an enabled one covers it.
+TEST_F(Settings, ADisabledButtonShowsTheBackgroundThrough) {
+    settings_->Show(false);
+    game_->OnShortcutChar('y');
+    ASSERT_TRUE(settings_->IsVisible());
+    ImageButton* apply = settings_->ButtonAt(SettingWnd::kApplyButton);
+    ImageButton* defaults = settings_->ButtonAt(SettingWnd::kDefaultsButton);
+    ASSERT_EQ(apply->state, kButtonDisabled);
+    ASSERT_GT(apply->rect.width, 6) << "the sample game's button strip loads";
+
+    // A point of a button's face (off its rim and its label), and one of the background
+    // right of the apply button, as drawn in the frame.
+    auto drawn = [&](int wx, int wy) {
+        WCanvas canvas(992, 728);
+        for (int i = 0; i < 2; ++i) {
+            game_->Draw(&canvas);
+            canvas.EndFrame();
+        }
+        return canvas.GetPixel(canvas.GetViewX() + settings_->x + wx, canvas.GetViewY() + settings_->y + wy);
+    };
+    // The button's own picture for its state, opaque.
+    auto face = [](ImageButton* b) {
+        WCanvas alone(100, 50);
+        b->DrawAt(&alone, -b->rect.x, -b->rect.y, 255);
+        return alone.GetPixel(3, 3);
+    };
+    auto channels = [](uint16_t p) { return std::vector<int>{p >> 11, (p >> 5) & 63, p & 31}; };
+    const int ax = apply->rect.x + 3, ay = apply->rect.y + 3;
+    const uint16_t background = drawn(apply->rect.x + apply->rect.width + 4, ay);
+    const uint16_t disabledFace = face(apply);
+    const uint16_t shown = drawn(ax, ay);
+    EXPECT_NE(shown, disabledFace) << "the disabled apply button is not opaque";
+    const std::vector<int> s = channels(shown), f = channels(disabledFace), b = channels(background);
+    for (int c = 0; c < 3; ++c) {
+        if (f[c] == b[c]) continue;
+        EXPECT_GT(s[c], std::min(f[c], b[c])) << "channel " << c;
+        EXPECT_LT(s[c], std::max(f[c], b[c])) << "channel " << c;
+    }
+    EXPECT_EQ(drawn(defaults->rect.x + 3, defaults->rect.y + 3), face(defaults)) << "an enabled button covers";
+
+    // An edit enables apply: now it covers the background with its own face.
+    Click(4);
+    ASSERT_EQ(apply->state, kButtonNormal);
+    EXPECT_EQ(drawn(ax, ay), face(apply));
 }
