@@ -23,9 +23,6 @@ namespace {
 constexpr int kLookWndPreviewX = 133, kLookWndPreviewY = 178;
 // A cell takes clicks from its corner to 40 pixels right and down, both edges included.
 constexpr int kCellReach = 41;
-// Who is looked at: the name under the title, the player's words below it.
-constexpr int kNameX = 20, kNameY = 44, kWordsY = 62, kWordsWrap = 240;
-constexpr uint32_t kNameColour = 0xFFFF8E;
 
 LookWnd* LookWndSelf(void* user) { return static_cast<LookWnd*>(user); }
 void TurnLeftClicked(void* user) { LookWndSelf(user)->preview.Turn(1); }
@@ -165,8 +162,6 @@ int LookWnd::CellAt(int px, int py) const { return grid_.CellAt(px - x, py - y);
 void LookWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     wndkit::DrawPlain(canvas, x + 110, y + 22, "查看装备", 0xFFFFFF);
-    if (playerName[0] != 0) wndkit::DrawText12(canvas, x + kNameX, y + kNameY, playerName, kNameColour);
-    if (text4[0] != 0) wndkit::DrawText12(canvas, x + kNameX, y + kWordsY, text4, 0xFFFFFF, kWordsWrap);
     const bool alt = wndkit::AltHeld();
     grid_.Draw(canvas, x, y, [this, alt](int cell, ItemCellFace& face) {
         const Item& item = items[kCellItem[cell]];

@@ -12,7 +12,8 @@
 #include "world/previewfigure.h"
 
 // Another player's nine worn items and a turnable figure of the player, filled by the
-// server's answer to a look request (message 86).
+// server's answer to a look request (message 86). The player's name and words are kept,
+// not drawn.
 class LookWnd final : public GameWindowBase {
 public:
     static constexpr int kItems = 9;

@@ -225,9 +225,9 @@ TEST_F(LookWndTest, NamesAreDrawnOnlyWhileAltIsHeld) {
     EXPECT_EQ(ItemQualityColour(0), 0xFFFFFFu);
 }
 
-// The player looked at: the name (without its bracket) under the title and the player's
-// words below it.
-TEST_F(LookWndTest, TheNameAndWordsOfThePlayerAreDrawn) {
+// The player looked at: the name (without its bracket) and the words are kept, and the
+// window draws neither: two players' windows look the same.
+TEST_F(LookWndTest, TheNameAndWordsOfThePlayerAreKeptNotDrawn) {
     AppFonts fonts;
     if (!fonts.Create(false)) GTEST_SKIP() << "no fonts";
     g_AppFonts = &fonts;
@@ -235,34 +235,16 @@ TEST_F(LookWndTest, TheNameAndWordsOfThePlayerAreDrawn) {
         Feed(Player(words).Long());
         Look().Draw(&canvas);
     };
-    WCanvas blank(800, 600), named(800, 600), renamed(800, 600);
+    WCanvas blank(800, 600), named(800, 600);
     draw("", blank);
     draw("侠客(新手) 勇士 新手村 无 一起去打怪吧", named);
-    EXPECT_STREQ(Look().playerName, "侠客");
-    draw("阿黄 勇士 新手村 无", renamed);
     g_AppFonts = nullptr;
-    const LookWnd& w = Look();
-    const uint16_t yellow = ((0xFF >> 3) << 11) | ((0xFF >> 2) << 5) | (0x8E >> 3);
-    // Pixels of a band that differ from the blank window, and those in a colour.
-    auto differing = [&](WCanvas& c, int top, int bottom) {
-        int n = 0;
-        for (int y = w.y + top; y < w.y + bottom; ++y)
-            for (int x = w.x + 20; x < w.x + 260; ++x) n += c.GetPixel(x, y) != blank.GetPixel(x, y);
-        return n;
-    };
-    auto coloured = [&](WCanvas& c, int top, int bottom, uint16_t colour) {
-        int n = 0;
-        for (int y = w.y + top; y < w.y + bottom; ++y)
-            for (int x = w.x + 20; x < w.x + 260; ++x) n += c.GetPixel(x, y) == colour && blank.GetPixel(x, y) != colour;
-        return n;
-    };
-    EXPECT_GT(coloured(named, 44, 58, yellow), 10) << "the name";
-    EXPECT_GT(coloured(named, 62, 76, 0xFFFF), 10) << "the words";
-    int nameDiffers = 0;
-    for (int y = w.y + 44; y < w.y + 58; ++y)
-        for (int x = w.x + 20; x < w.x + 260; ++x) nameDiffers += named.GetPixel(x, y) != renamed.GetPixel(x, y);
-    EXPECT_GT(nameDiffers, 10) << "another player, another name";
-    EXPECT_EQ(differing(renamed, 62, 76), 0) << "no words, nothing below the name";
+    EXPECT_STREQ(Look().playerName, "侠客");
+    EXPECT_STREQ(Look().text4, "一起去打怪吧");
+    int differing = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) differing += named.GetPixel(x, y) != blank.GetPixel(x, y);
+    EXPECT_EQ(differing, 0);
 }
 
 // Random records of every sub-type, cut anywhere, in both forms: every field stays
