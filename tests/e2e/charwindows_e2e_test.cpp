@@ -1,7 +1,7 @@
 // The real program opens the equipment view, the hair change window and the learning
 // window from the demo flow (tools/server/charwindows.script places the player 侠客 and
 // the sword master beside the hero): a click on 侠客 sends "look 5101" and the server's
-// message 86 fills the view; a click on the own hero brings message 162 sub-type 11; a
+// message 86 fills the view (in both programs); a click on the own hero brings message 162 sub-type 11; a
 // click on the sword master (one cell right and two up) brings the teacher's message 115 and a click on a family asks
 // its learning text. Pictures of each are saved (ShotPath) to be looked at.
 #include <gtest/gtest.h>
@@ -38,50 +38,76 @@ std::string CharWindowsLoginScript() {
     return script;
 }
 
-// One run of the program: into the world, then the given input (frames count from the
-// game's start, or from the input's last wait); the lines the client sent.
-std::vector<std::string> RunInWorld(const std::string& actions) {
-    ScriptedServer server(CharWindowsLoginScript());
+// One run of a program on a script: into the world, then the given input (frames count
+// from the game's start, or from the input's last wait); the lines the client sent.
+std::vector<std::string> RunInWorld(const std::string& program, const std::string& script, const std::string& actions) {
+    ScriptedServer server(script);
     GameCopy game;
     EXPECT_TRUE(server.Started() && game.Copied());
     game.WriteServerList(server.Port());
     game.WriteConfig(server.Port(), 1, false);
     const std::string input = std::string(kDemoLoginInput) +
                               actions;
-    ProgramRun run("zvmain", {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
+    ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
     const RunResult& r = run.Wait(90000);
     EXPECT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
     return server.ClientLines();
 }
 
+std::vector<std::string> RunInWorld(const std::string& actions) {
+    return RunInWorld("zvmain", CharWindowsLoginScript(), actions);
+}
+
+// The view keeps the player's name and words without drawing them. Resting on the weapon's
+// cell shows its description in a box below the cell; on the helmet's, whose description
+// the server left empty here, nothing shows.
 TEST(CharWindowsE2E, APlayerClickShowsTheEquipmentView) {
-    const std::string shot = ShotPath("look_window.bmp");
-    std::filesystem::remove(shot);
-    // 侠客 stands three cells left and one down of the hero: his feet at (286, 334); the
-    // click takes his chest. He comes with the server's played file, the window with its
-    // answer to the click.
-    const auto lines = RunInWorld("wait person 3101;10:click 286,290;wait shown LookWnd;50:shot " + shot + ";52:quit");
-    EXPECT_TRUE(SentLine(lines, "look 5101"));
-    BmpPicture picture;
-    ASSERT_TRUE(picture.Load(shot));
-    // The window stands at the left edge, vertically centred ((550 - 260) / 2 = 145): the
-    // title bar of its background (70, 50, 30) lies under the title.
-    int bar = 0;
-    for (int y = 145 + 16; y < 145 + 38; ++y)
-        for (int x = 8; x < 272; ++x) {
-            const uint32_t c = picture.At(x, y);
-            const int r = static_cast<int>(c >> 16), g = static_cast<int>(c >> 8 & 0xFF), b = static_cast<int>(c & 0xFF);
-            bar += r >= 60 && r <= 78 && g >= 42 && g <= 58 && b >= 22 && b <= 36 ? 1 : 0;
-        }
-    EXPECT_GT(bar, 3000);
-    // The name of the player looked at is kept, not drawn: no yellow under the title.
-    int name = 0;
-    for (int y = 145 + 44; y < 145 + 58; ++y)
-        for (int x = 0; x < 280; ++x) {
-            const uint32_t c = picture.At(x, y);
-            name += (c >> 16) >= 0xF0 && (c >> 8 & 0xFF) >= 0xF0 && (c & 0xFF) >= 0x80 && (c & 0xFF) <= 0x9C ? 1 : 0;
-        }
-    EXPECT_EQ(name, 0);
+    for (const std::string program : {"zvmain", "vorlek"}) {
+        SCOPED_TRACE(program);
+        const std::string shot = FreshShotPath(program + "_look_window.bmp"),
+                          weaponTip = FreshShotPath(program + "_look_weapon_tip.bmp"),
+                          helmetTip = FreshShotPath(program + "_look_helmet_tip.bmp");
+        std::string script = CharWindowsLoginScript();
+        const std::string helmetText = "\"text:" + U8(u8"皮革做的帽子。") + "\"";
+        const size_t helmet = script.find(helmetText, script.find("match \"look 5101\""));
+        ASSERT_NE(helmet, std::string::npos);
+        script.replace(helmet, helmetText.size(), "\"text:\"");
+        // 侠客 stands three cells left and one down of the hero: his feet at (286, 334); the
+        // click takes his chest. He comes with the server's played file, the window with its
+        // answer to the click. The window stands at the left edge, vertically centred
+        // ((550 - 260) / 2 = 145): the weapon in its cell at (20, 93), the helmet at (215, 93).
+        const auto lines = RunInWorld(program, script,
+                                      "wait person 3101;10:click 286,290;wait shown LookWnd;30:move 600,80;50:shot " +
+                                          shot + ";52:move 40,258;80:shot " + weaponTip + ";82:move 235,258;110:shot " +
+                                          helmetTip + ";112:quit");
+        EXPECT_TRUE(SentLine(lines, "look 5101"));
+        BmpPicture picture, weapon, helmetShown;
+        ASSERT_TRUE(picture.Load(shot));
+        ASSERT_TRUE(weapon.Load(weaponTip));
+        ASSERT_TRUE(helmetShown.Load(helmetTip));
+        // The title bar of its background (70, 50, 30) lies under the title.
+        int bar = 0;
+        for (int y = 145 + 16; y < 145 + 38; ++y)
+            for (int x = 8; x < 272; ++x) {
+                const uint32_t c = picture.At(x, y);
+                const int r = static_cast<int>(c >> 16), g = static_cast<int>(c >> 8 & 0xFF), b = static_cast<int>(c & 0xFF);
+                bar += r >= 60 && r <= 78 && g >= 42 && g <= 58 && b >= 22 && b <= 36 ? 1 : 0;
+            }
+        EXPECT_GT(bar, 3000);
+        // No name in yellow under the title.
+        int name = 0;
+        for (int y = 145 + 44; y < 145 + 58; ++y)
+            for (int x = 0; x < 280; ++x) {
+                const uint32_t c = picture.At(x, y);
+                name += (c >> 16) >= 0xF0 && (c >> 8 & 0xFF) >= 0xF0 && (c & 0xFF) >= 0x80 && (c & 0xFF) <= 0x9C ? 1 : 0;
+            }
+        EXPECT_EQ(name, 0);
+        // The boxes hang 60 pixels below the cells' corners (y 298): the weapon's description
+        // shows, the helmet's place stays as it was.
+        constexpr Rect kWeaponTip = {0, 292, 160, 322}, kHelmetTip = {190, 292, 276, 322};
+        EXPECT_GT(Differing(picture, weapon, kWeaponTip), 100) << "the weapon's description";
+        EXPECT_EQ(Differing(picture, helmetShown, kHelmetTip), 0) << "nothing for the helmet";
+    }
 }
 
 TEST(CharWindowsE2E, TheOwnHeroOpensTheHairChangeAndTheMasterTeaches) {

@@ -586,6 +586,45 @@ TEST_F(MouseRouting, ARightPressClosesTheWindowsWithoutACloseButton) {
     }
 }
 
+// The look-at-equipment window under the pointer: the tooltip shows a worn item's
+// description in a box centred under its cell, and nothing for an item whose description
+// is empty, nor for an empty cell.
+TEST_F(MouseRouting, TheEquipmentViewsTooltipShowsOnlyADescription) {
+    LookWnd& look = game_->windows.Get<LookWnd>();
+    look.SetPlayer("侠客 勇士 新手村 无 你好");
+    look.SetItem(0, 204, 1, 1, "铁剑", "普通的铁剑。\n锋利");  // top-left cell
+    look.SetItem(1, 206, 1, 2, "皮帽", "");                    // top-right cell
+    ASSERT_TRUE(look.IsVisible());
+    look.x = 300;
+    look.y = 100;
+    const int centre = look.x + 20 + 20;  // the weapon's cell, 40 pixels wide
+    struct Case {
+        const char* what;
+        int x, y;
+        bool drawn;
+    } cases[] = {{"a described item", 30, 100, true},
+                 {"an item without a description", 230, 100, false},
+                 {"an empty cell", 125, 215, false}};
+    WCanvas blank(992, 728);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game_->OnMouseMove(0, At(look.x + c.x, look.y + c.y));
+        WCanvas canvas(992, 728);
+        game_->tooltip->Draw(&canvas);
+        int drawn = 0, leftOfCentre = 0;
+        for (int y = 0; y < 728; ++y)
+            for (int x = 0; x < 992; ++x) {
+                if (canvas.GetPixel(x, y) == blank.GetPixel(x, y)) continue;
+                ++drawn;
+                leftOfCentre += x < canvas.GetViewX() + centre - 20 ? 1 : 0;
+            }
+        EXPECT_EQ(drawn > 0, c.drawn) << drawn;
+        if (c.drawn) {
+            EXPECT_GT(leftOfCentre, 0) << "the lines are centred under the cell";
+        }
+    }
+}
+
 TEST_F(MouseRouting, AReusedSlotNeverTakesTheRightPressOfTheRemovedPerson) {
     Person* monster = Add(2002, 101, 101, 130);
     game_->OnMouseMove(0, On(monster));

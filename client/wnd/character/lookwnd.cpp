@@ -14,7 +14,6 @@
 #include "core/appsound.h"
 #include "ui/inputcount.h"
 #include "ui/cursorstate.h"
-#include "ui/gamescreenparts.h"
 #include "wnd/character/windowkit.h"
 #include "wnd/slotgrid.h"
 
@@ -23,6 +22,9 @@ namespace {
 constexpr int kLookWndPreviewX = 133, kLookWndPreviewY = 178;
 // A cell takes clicks from its corner to 40 pixels right and down, both edges included.
 constexpr int kCellReach = 41;
+// A hovered cell's description: its box's top (and bottom limit) below the cell's corner,
+// centred on the cell.
+constexpr int kTipBelow = 60, kTipCentre = 20;
 
 LookWnd* LookWndSelf(void* user) { return static_cast<LookWnd*>(user); }
 void TurnLeftClicked(void* user) { LookWndSelf(user)->preview.Turn(1); }
@@ -68,6 +70,7 @@ LookWnd::LookWnd(const WindowContext& context)
         turnRight = wndkit::MakeButton(this, 168, 170, "menu/look/right.tca", nullptr, nullptr, TurnRightClicked, this);
     }
     buttons_.Assign({turnLeft.get(), turnRight.get()});
+    tooltipSource = this;
     Reset(0);
 }
 
@@ -213,11 +216,21 @@ int LookWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         CancelUntargetedCursorMode();
         return 0;
     }
-    const Item& item = items[kCellItem[k]];
-    if (item.name[0] != 0) {
-        ShowGameTooltip(item.description[0] != 0 ? item.description : item.name, x + kLookCellX[k] + 20,
-                             y + kLookCellY[k] + 60);
-        if (TakesLinkHand(context_.cursor().Mode())) context_.cursor().SetMode(CursorMode::kLinkHandStart);
-    }
+    TooltipBox& tip = context_.tooltip();
+    const int tipTop = y + kLookCellY[k] + kTipBelow;
+    tip.Pin(tipTop, tipTop, x + kLookCellX[k] + kTipCentre, 1);
+    tip.subject = kCellItem[k] + 1;
+    if (items[kCellItem[k]].name[0] != 0 && TakesLinkHand(context_.cursor().Mode()))
+        context_.cursor().SetMode(CursorMode::kLinkHandStart);
     return 1;
+}
+
+TooltipAnswer LookWnd::TooltipFor(int subject, TooltipContent* out) {
+    if (subject < 1 || subject > kItems) return TooltipAnswer::None;
+    const Item& item = items[subject - 1];
+    if (item.name[0] == 0) return TooltipAnswer::None;
+    if (item.description[0] == 0) return TooltipAnswer::Hidden;
+    out->text = item.description;
+    out->drawer = TooltipDrawer::TextBox;
+    return TooltipAnswer::Show;
 }

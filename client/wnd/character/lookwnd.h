@@ -8,13 +8,14 @@
 #include "ui/buttons.h"
 #include "ui/buttonset.h"
 #include "ui/gamewindow.h"
+#include "ui/tooltip.h"
 #include "wnd/itemgrid.h"
 #include "world/previewfigure.h"
 
 // Another player's nine worn items and a turnable figure of the player, filled by the
 // server's answer to a look request (message 86). The player's name and words are kept,
-// not drawn.
-class LookWnd final : public GameWindowBase {
+// not drawn. The tooltip shows a worn item's description (subject: item index + 1).
+class LookWnd final : public GameWindowBase, public TooltipSource {
 public:
     static constexpr int kItems = 9;
     // The item index each cell shows.
@@ -57,6 +58,8 @@ public:
     int OnMouseMove(uint32_t keyState, PackedPoint point) override;
     int OnRButtonDown(uint32_t keyState, PackedPoint point) override;
     int Reset(int unused) override;
+    // A filled item's description in a text box; nothing while it is empty.
+    TooltipAnswer TooltipFor(int subject, TooltipContent* out) override;
 
     // The cell (0..8) under a screen point, -1 for none.
     int CellAt(int px, int py) const;

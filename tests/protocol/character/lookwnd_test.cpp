@@ -9,6 +9,7 @@
 #include "core/itemquality.h"
 #include "charfixture.h"
 #include <random>
+#include "ui/tooltip.h"
 #include "wnd/character/lookwnd.h"
 
 using charfix::At;
@@ -191,13 +192,40 @@ TEST_F(LookWndTest, TheFigureTurnsAndTheMouseFollowsTheWindowRules) {
     EXPECT_FALSE(w.IsVisible());
 }
 
-TEST_F(LookWndTest, HoveringAnItemShowsItsDescriptionAndTakesTheItemCursor) {
+TEST_F(LookWndTest, HoveringAnItemPinsTheTooltipToItAndTakesTheItemCursor) {
     Feed(Player("A b c d e").Long());
     Feed(Item('e', 204, 1, 1, "铁剑", "普通的铁剑。").Long());
+    Feed(Item('f', 206, 1, 2, "皮帽", "").Long());
     LookWnd& w = Look();
+    TooltipBox& tip = *game_->tooltip;
+    // The weapon (item 0) in the top-left cell: the box hangs 60 pixels below the cell's
+    // corner, centred on the cell; the window names the item, the panel copies nothing.
     EXPECT_EQ(w.OnMouseMove(0, At(w.x + 30, w.y + 100)), 1);
-    EXPECT_EQ(TooltipText(), "普通的铁剑。");
+    EXPECT_EQ(tip.subject, 1);
+    EXPECT_EQ(tip.pinned, 1);
+    EXPECT_EQ(tip.anchor[0], w.y + 93 + 60);
+    EXPECT_EQ(tip.anchor[1], w.y + 93 + 60);
+    EXPECT_EQ(tip.anchor[2], w.x + 20 + 20);
+    EXPECT_EQ(TooltipText(), "");
     EXPECT_EQ(game_->cursor.Mode(), CursorMode::kLinkHandStart);
+    TooltipContent content;
+    ASSERT_EQ(w.TooltipFor(1, &content), TooltipAnswer::Show);
+    EXPECT_STREQ(content.text, "普通的铁剑。");
+    EXPECT_EQ(content.drawer, TooltipDrawer::TextBox);
+    // The helmet (item 1, top-right cell) has no description: nothing shows, not its name.
+    game_->cursor.SetMode(CursorMode::kNormal);
+    EXPECT_EQ(w.OnMouseMove(0, At(w.x + 230, w.y + 100)), 1);
+    EXPECT_EQ(tip.subject, 2);
+    EXPECT_EQ(w.TooltipFor(2, &content), TooltipAnswer::Hidden);
+    EXPECT_EQ(game_->cursor.Mode(), CursorMode::kLinkHandStart);
+    // An empty cell (item 8) leaves the panel its own text and the cursor its mode.
+    game_->cursor.SetMode(CursorMode::kNormal);
+    EXPECT_EQ(w.OnMouseMove(0, At(w.x + 125, w.y + 215)), 1);
+    EXPECT_EQ(tip.subject, 9);
+    EXPECT_EQ(w.TooltipFor(9, &content), TooltipAnswer::None);
+    EXPECT_EQ(game_->cursor.Mode(), CursorMode::kNormal);
+    EXPECT_EQ(w.TooltipFor(0, &content), TooltipAnswer::None);
+    EXPECT_EQ(w.TooltipFor(10, &content), TooltipAnswer::None);
     // Off the cells a free mode is left; a held one (a skill drag) stays.
     game_->cursor.SetMode(CursorMode::kDragSkill);
     EXPECT_EQ(w.OnMouseMove(0, At(w.x + 5, w.y + 5)), 0);
