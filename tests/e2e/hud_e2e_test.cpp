@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "e2e/programrun.h"
+#include "platform/charset.h"
 #include "support/shots.h"
 
 namespace {
@@ -123,5 +124,50 @@ TEST(HudE2E, TheSettingsApplyButtonShowsThroughWhileDisabled) {
         EXPECT_LT(face, 165);
         EXPECT_EQ(enabled.At(kSetX + 206 + 3, kSetY + 333), enabled.At(kSetX + 160 + 3, kSetY + 333))
             << "enabled, apply covers the background as 默认 does";
+    }
+}
+
+// The demo's pet food (宠物口粮, bag slot 2, type 9) bound to the bar's key 8 and cooling
+// down, then carried along the bar to key 9 (Shift and a press on it, a press on the next
+// slot): key 9's slot shows its cooldown, and loses it when the server ends the cooldown.
+// The first bag slot's potion never cools down here.
+TEST(HudE2E, AnItemCarriedAlongTheBarKeepsItsCooldown) {
+    for (const std::string program : {"zvmain", "vorlek"}) {
+        SCOPED_TRACE(program);
+        DemoGame demo(LoginScriptWith({"bag.script"}) +
+                      U8(u8"\non \"say cool\": short 75 8 \"text:宠物口粮\" ; short 48 9 0 i32:60 ; event cool\n"
+                         u8"on \"say warm\": short 48 9 0 i32:0 ; event warm\n"));
+        ASSERT_TRUE(demo.Ready());
+        const std::string coolingShot = FreshShotPath(program + "_bar_moved_cooling.bmp"),
+                          warmShot = FreshShotPath(program + "_bar_moved_warm.bmp");
+        // Slot k of the bar at x 377 + 37k, its picture from y 546.
+        auto slot = [](int k) { return std::to_string(374 + 37 * k + 18) + ",570"; };
+        DemoSteps step;
+        step(20, "chars cool");
+        step(5, "key 13");
+        step(40, "move " + slot(7));
+        step(2, "hold 16");
+        step(2, "click " + slot(7));
+        step(2, "letgo 16");
+        step(2, "click " + slot(8));
+        step(2, "move 400,120");
+        step(20, "shot " + coolingShot);
+        step(2, "key 13");
+        step(5, "chars warm");
+        step(5, "key 13");
+        step(40, "shot " + warmShot);
+        step(2, "quit");
+        ProgramRun run(program, {}, demo.game.Folder(), Env{{"ZV_INPUT_AT_START", step.input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
+        const RunResult& r = run.Wait(90000);
+        ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << demo.server.Log();
+        const std::vector<std::string> lines = demo.server.ClientLines();
+        EXPECT_TRUE(SentLine(lines, "key 8 0"));
+        EXPECT_TRUE(SentLine(lines, Utf8ToGbk(U8(u8"key 9 宠物口粮"))));
+        EXPECT_TRUE(demo.server.WaitLine("E warm", 1000)) << demo.server.Log();
+        BmpPicture cooling, warm;
+        ASSERT_TRUE(cooling.Load(coolingShot));
+        ASSERT_TRUE(warm.Load(warmShot));
+        const Rect keyNine{377 + 37 * 8, 546, 377 + 37 * 9, 592};
+        EXPECT_GT(Differing(cooling, warm, keyNine), 100) << "the cooldown shows over key 9's slot";
     }
 }

@@ -3,6 +3,7 @@
 // cooldown overlay, item cooldown frames, greying and the clearing of unknown skills; the
 // HUD buttons' callbacks (windows opened and closed through the table, cursor modes,
 // pages, minimap steps) and the chat channel list.
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -17,7 +18,10 @@
 #include "engine/wcanvas.h"
 #include "engine/wmsg.h"
 #include "engine/wprim.h"
+#include "game/bag.h"
 #include "game/hudbuttons.h"
+#include "game/inventorylinks.h"
+#include "model/itemrecord.h"
 #include "game/minimap.h"
 #include "core/tcimage.h"
 #include "engine/wfile.h"
@@ -585,6 +589,64 @@ TEST_F(HudScreen, BarShowsTheSlotsOfThePageShown) {
     EXPECT_EQ(ShortcutBar::KeyLabel(0), 1);
     EXPECT_EQ(ShortcutBar::KeyLabel(9), 0);
     EXPECT_EQ(ShortcutBar::SlotX(9), 377 + 37 * 9);
+}
+
+// An item slot carried along the bar (a press with Shift, then a press on another slot)
+// keeps the bag slot its item lies in: where it lands it shows its own stack's cooldown,
+// and none while only the first bag slot cools down.
+TEST_F(HudScreen, AnItemMovedAlongTheBarShowsItsOwnStacksCooldown) {
+    AppFonts fonts;
+    ASSERT_TRUE(fonts.Create(false));
+    const FontsShown shownFonts(&fonts);
+    Bag& bag = *game_->bag;
+    auto place = [&](int32_t id, int serverSlot, uint32_t picture, int8_t type, const char* name) {
+        ItemRecord r;
+        r.pictureId = picture;
+        r.count = 30;
+        r.type = type;
+        r.quality = 1;
+        std::snprintf(r.name, sizeof r.name, "%s", name);
+        bag.SetItem(id, serverSlot, r);
+    };
+    place(5001, 1, 201, 1, "小还丹");    // bag slot 0
+    place(5003, 3, 203, 9, "宠物口粮");  // bag slot 2
+    // Shortcut slot 8 (on the bar's page 0) as drawn.
+    auto slotPixels = [&] {
+        WCanvas canvas(992, 728);
+        Hud().shortcutBar.Draw(*game_, &canvas, 0, 0);
+        std::vector<uint16_t> p;
+        for (int y = 546; y < 592; ++y)
+            for (int x = ShortcutBar::SlotX(8); x < ShortcutBar::SlotX(9); ++x) p.push_back(canvas.GetPixel(x, y));
+        return p;
+    };
+    auto press = [&](int slot) {
+        const PackedPoint p = MakePackedPoint(374 + 37 * slot + 18, 570);
+        game_->OnLButtonDown(0, p);
+        screen().HandleLButtonUp(0, p);
+    };
+    const struct {
+        const char* what;
+        int coolingType;
+        bool shown;
+    } cases[] = {{"its own stack cools down", 9, true}, {"only the first bag slot cools down", 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Skills().ClearShortcut(8);
+        ApplyHotkeyBinding(game_.get(), 8, "宠物口粮");  // the server's binding of key 8
+        ASSERT_EQ(Skills().Shortcut(7)->position, 2);
+        bag.StartCooldown(c.coolingType, 0, 30);
+        SentCommandLines().clear();
+        SetKeyDown(VK_SHIFT, true);
+        press(7);
+        SetKeyDown(VK_SHIFT, false);
+        press(8);
+        ASSERT_EQ(SentCommandLines(), (std::vector<std::string>{"key 8 0\r\n", "key 9 宠物口粮\r\n"}));
+        ASSERT_STREQ(Skills().Shortcut(8)->itemName, "宠物口粮");
+        clock_.Advance(1000);
+        const std::vector<uint16_t> cooling = slotPixels();
+        bag.StartCooldown(c.coolingType, 0, 0);  // the cooldown ends
+        EXPECT_EQ(cooling != slotPixels(), c.shown);
+    }
 }
 
 // ---- buttons ----
