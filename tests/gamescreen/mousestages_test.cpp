@@ -577,6 +577,31 @@ TEST_F(MouseStages, TheStripAboveThePetBarLeavesTheWindowsBehindItTheirButtons) 
     EXPECT_TRUE(bar.hiding != 0 || bar.hidden != 0);
 }
 
+// The strip above the expanded pet bar shows the ground except for the hide button: a press
+// there beside the button walks the hero; one on the button folds the bar and walks nowhere.
+TEST_F(MouseStages, APressOnTheGroundAboveThePetBarWalks) {
+    PetCmdWnd& bar = game_->windows.Get<PetCmdWnd>();
+    bar.Show(true);
+    bar.y = 502;
+    ASSERT_EQ(ActiveWindowStack().entries[0], &bar);
+    struct Case {
+        const char* what;
+        int dx, dy;
+        bool walks;
+    } cases[] = {{"beside the hide button", 150, -10, true},
+                 {"at the strip's far end", 320, -18, true},
+                 {"on the hide button", 8, -5, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int fromX = own_->end_x, fromY = own_->end_y;
+        clock_.Advance(1000);
+        Click(At(bar.x + c.dx, bar.y + c.dy));
+        Follow(60);
+        EXPECT_EQ(std::make_pair(own_->end_x, own_->end_y) != std::make_pair(fromX, fromY), c.walks);
+        EXPECT_EQ(bar.hiding != 0 || bar.hidden != 0, !c.walks);
+    }
+}
+
 // ---- the chat display ----
 
 TEST_F(MouseStages, APressLevelWithTheLockedChatsScrollBarShowsTheNewestLines) {
