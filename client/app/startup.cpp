@@ -411,7 +411,7 @@ int WinMain(const StartupOptions& options) {
         if (running) {
             kill(pid, SIGKILL);
             MessageBoxA(nullptr, "请重新打开游戏", "提示", MB_OK);
-            return kExitStopped;
+            return kExitLauncherEnded;
         }
         if (CopyFileBlocks(playTmp, launcher)) {
             unlink(playTmp.c_str());

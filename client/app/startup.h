@@ -64,8 +64,10 @@ const StartupReport& LastStartupReport();
 enum StartupExit : int {
     kExitRan = 0,      // the client ran and was closed (window, quit, SIGTERM, its frames)
     kExitStopped = 1,  // it stopped before running: the hand-off to the launcher, an
-                       // accepted language offer, a launcher ended for its update, no
-                       // folder or no game data to run in
+                       // accepted language offer, no folder or no game data to run in
+    // A running launcher was ended for its pending update: not a failure, the player is
+    // asked to start again.
+    kExitLauncherEnded = 0,
     kExitFailed = 2,   // start-up failed past the checks: a damaged key file, no media graph
 };
 // The process list could not be read for a pending launcher update: -1 (status 255).

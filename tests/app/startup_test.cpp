@@ -248,6 +248,8 @@ TEST_F(StartupTest, PlayTmpThatIsNoRegularFileIsLeftAlone) {
     EXPECT_TRUE(fs::is_directory(dir.path() / "play.tmp"));
 }
 
+// A running launcher is ended for its pending update; the client asks to be started again
+// and ends with 0, as after a run, not with the code of a start that stopped.
 TEST_F(StartupTest, RunningLauncherIsEndedAndTheClientStops) {
     Ini("NoUpdate=1\r\n");
     fs::copy_file("/bin/sleep", dir.path() / "Halvern.exe");
@@ -266,7 +268,7 @@ TEST_F(StartupTest, RunningLauncherIsEndedAndTheClientStops) {
         if (fs::read_symlink(exeLink, ec) == dir.path() / "Halvern.exe") break;
         usleep(10000);
     }
-    EXPECT_EQ(WinMain(options), kExitStopped);
+    EXPECT_EQ(WinMain(options), 0);
     EXPECT_FALSE(LastStartupReport().ranLoop);
     EXPECT_STREQ(LastMessageBoxText(), "请重新打开游戏");
     int status = 0;

@@ -1,10 +1,13 @@
 // The built programs at start-up, headless: what a folder without game data, a damaged
-// key file and the sample game's start print, what they leave behind, and their exit codes.
+// key file, a pending launcher update and the sample game's start print, what they leave
+// behind, and their exit codes.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -67,6 +70,55 @@ TEST_P(NoGameData, OneMessageNothingWrittenExitOne) {
 
 INSTANTIATE_TEST_SUITE_P(Programs, NoGameData, ::testing::Values("zvmain", "vorlek"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// A pending launcher update while the launcher still runs: each program ends the launcher,
+// asks to be started again ("请重新打开游戏") and ends with 0 before any frame, leaving
+// "play.tmp" for the next start.
+TEST(LauncherUpdate, RunningLauncherIsEndedAndTheProgramEndsWithZero) {
+    for (const char* program : {"zvmain", "vorlek"}) {
+        SCOPED_TRACE(program);
+        GameCopy game;
+        ASSERT_TRUE(game.Copied());
+        game.WriteServerList(9);
+        game.WriteConfig(9, 1, true);
+        const fs::path launcher = game.Path("Halvern.exe");
+        fs::copy_file("/bin/sleep", launcher);
+        std::ofstream(game.Path("play.tmp"), std::ios::binary) << "new launcher";
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            execl(launcher.c_str(), "Halvern.exe", "60", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // The launcher runs once its process shows the launcher's executable.
+        const std::string exe = "/proc/" + std::to_string(pid) + "/exe";
+        for (int i = 0; i < 500; ++i) {
+            std::error_code ec;
+            if (fs::read_symlink(exe, ec) == launcher) break;
+            usleep(10000);
+        }
+        ProgramRun run(program, {}, game.Folder(), Env{{"ZV_QUIT_AFTER_FRAMES", "20"}});
+        const RunResult& r = run.Wait(10000);
+        // The launcher ends with the program (or is ended here, the test failing).
+        int status = 0;
+        bool reaped = false;
+        for (uint64_t until = NowMs() + HarnessMs(5000); !reaped && NowMs() < until; usleep(10000))
+            reaped = waitpid(pid, &status, WNOHANG) == pid;
+        const bool ended = reaped && WIFSIGNALED(status);
+        if (!reaped) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
+        ASSERT_TRUE(r.exited) << Describe(r);
+        EXPECT_EQ(r.exitCode, 0) << Describe(r);
+        EXPECT_TRUE(ended) << "the launcher was not ended";
+        EXPECT_EQ(StartupCount(r.output, StartupU8(u8"请重新打开游戏")), 1u) << r.output;
+        EXPECT_TRUE(fs::exists(game.Path("play.tmp")));
+        const std::string log = game.dir().Read("game/log.txt");
+        EXPECT_NE(log.find("check update for Halvern.exe"), std::string::npos) << log;
+        EXPECT_EQ(log.find("read ini setting"), std::string::npos) << log;  // it stopped at the update
+    }
+}
 
 // A damaged key file: the shared pack without its word list. The program shows its message
 // and ends with 2 before its first frame, not with 0 as after a run.
