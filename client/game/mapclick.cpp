@@ -18,6 +18,7 @@
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "model/session.h"
+#include "net/trace.h"
 #include "platform/clock.h"
 #include "ui/chatedit.h"
 #include "ui/chatlog.h"
@@ -148,7 +149,8 @@ void SetApproach(Person* p) {
 // ---- walk lines ----
 
 // "go X,Y DIGITS" from the hero's destination cell through the timed sender (nothing in
-// check-map mode), then with RunMode 0 the hero takes the steps at once.
+// check-map mode), then with RunMode 0 the hero takes the steps at once. The digits go to
+// the trace either way, so that a replay walks the hero as this walk did.
 void WinGame::SendWalkLine(const char* digits, bool armThrottle, bool moveNow) {
     Person* own = OwnPerson;
     if (own == nullptr || digits == nullptr || digits[0] == 0) return;
@@ -157,6 +159,10 @@ void WinGame::SendWalkLine(const char* digits, bool armThrottle, bool moveNow) {
     if (g_ClientConfig.CheckMap == 0) {
         SendWalk(own->end_x, own->end_y, digits, OwnWalkPace());
         if (g_HeroData != nullptr) g_HeroData->walkPending = 1;
+    } else {
+        char traced[101];
+        std::snprintf(traced, sizeof traced, "%s", digits);
+        TraceCommand(traced);
     }
     walk.lastWalkTime = walk.lastCommandTime = now;
     if (MessageTraceFlag > 0) {
