@@ -330,7 +330,7 @@ void WinGame::DrawFrameDebugTexts(WCanvas* canvas, int ox, int oy) {
     }
     if (diag.modelPreview) {
         std::snprintf(text, sizeof text, "cloth=%d, weapon=%d, weaponlevel=%d, action=%d", OwnPerson->cloth,
-                      OwnPerson->weapon, OwnPerson->weaponPart, OwnPerson->action);
+                      OwnPerson->weapon, OwnPerson->weaponlevel, OwnPerson->action);
         DrawColorText14(canvas, *g_AppFonts, ox + 300, oy + 220, text, 0xFFFF00, 0, false);
     }
 }

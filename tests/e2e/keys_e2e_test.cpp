@@ -91,3 +91,48 @@ TEST(KeysE2E, ChatWordsDumpTheHeroAndSaveTheChatDisplay) {
     // Neither word reaches the server.
     EXPECT_EQ(KeysCount(server.ClientLines(), ".*(writecharstate|savefile).*"), 0);
 }
+
+namespace {
+
+// Pixels of the rectangle that are of the colour in one picture and not in the other.
+int ColourMoved(const BmpPicture& a, const BmpPicture& b, Rect r, uint32_t colour) {
+    int n = 0;
+    for (int y = r.y0; y < r.y1; ++y)
+        for (int x = r.x0; x < r.x1; ++x) {
+            const Rect one = {x, y, x + 1, y + 1};
+            n += (CountNear(a, one, colour) > 0) != (CountNear(b, one, colour) > 0) ? 1 : 0;
+        }
+    return n;
+}
+
+}  // namespace
+
+// The chat word "debug_new_char" shows the hero's model, weapon code, weapon look and state
+// in yellow at (300, 220); Right steps the previewed weapon look, and the line on screen
+// follows it. In both programs.
+TEST(KeysE2E, ModelPreviewKeysShowTheWeaponLookOnScreen) {
+    for (const char* program : {"zvmain", "vorlek"}) {
+        SCOPED_TRACE(program);
+        ScriptedServer server(QuietLoginScript(""));
+        GameCopy game;
+        ASSERT_TRUE(server.Started() && game.Copied());
+        game.WriteServerList(server.Port());
+        game.WriteConfig(server.Port(), 1, false);
+        const std::string name = program;
+        const std::string before = FreshShotPath(name + "_preview_before.bmp");
+        const std::string after = FreshShotPath(name + "_preview_after.bmp");
+        // A sent line gives the keys back to the game.
+        const std::string input = kKeysLogin + "wait at 24,22;20:chars debug_new_char;22:key 13;40:shot " + before +
+                                  ";42:key 39;60:shot " + after + ";62:quit";
+        ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
+        const RunResult& r = run.Wait(120000);
+        ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
+        BmpPicture a, b;
+        ASSERT_TRUE(a.Load(before) && b.Load(after));
+        // The line right of the hero's head, from the weapon code on.
+        constexpr Rect kLine = {480, 218, 760, 238};
+        EXPECT_GT(CountNear(a, kLine, 0xFFFF00), 60) << "the debug line is drawn";
+        EXPECT_GT(ColourMoved(a, b, kLine, 0xFFFF00), 5) << "the weapon look on screen changed with Right";
+        EXPECT_EQ(KeysCount(server.ClientLines(), ".*debug_new_char.*"), 0);
+    }
+}
