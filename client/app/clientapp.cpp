@@ -184,6 +184,8 @@ void ClientApp::AfterCreate() {
     if (OwnPerson == nullptr) CreateOwnPerson();
     ClearPersonTable();
     ReadServerConfig();
+    // Until a server is taken from the list, the configured one is the chosen server.
+    if (SelectedServer.group[0] == '\0' && SelectedServer.server[0] == '\0') ResetSelectedServer();
     if (g_ClientConfig.PlayMode == 0) RemoveFile("\\record.txt");
     if (g_ClientConfig.CheckMap != 0 && g_GameScreen != nullptr) g_GameScreen->StartMapCheck();
 }
