@@ -1,29 +1,34 @@
 #include "screens/agreementwnd.h"
 
-#include <algorithm>
-#include <cstring>
+#include <string>
+#include <vector>
 
 #include "core/appsound.h"
-#include "core/colortext.h"
 #include "core/shellscreens.h"
 #include "core/textconv.h"
+#include "engine/wcanvas.h"
 #include "engine/wfile.h"
-#include "screens/loginscreens.h"
 #include "platform/profile.h"
+#include "screens/loginscreens.h"
 #include "ui/inputfocus.h"
 
 namespace {
 void AgreeClicked(void* user) { static_cast<AgreementWnd*>(user)->Agree(); }
 void DisagreeClicked(void*) { AppShell().PostQuit(); }
-void SliderMoved(void* owner, int position, int) {
-    static_cast<AgreementWnd*>(static_cast<GameWindowBase*>(owner))->OnSlider(position);
+void SliderMoved(void* owner, int position, int maximum) {
+    static_cast<AgreementWnd*>(static_cast<GameWindowBase*>(owner))->OnSlider(position, maximum);
 }
 constexpr int kSliderX = 630, kSliderY = 125, kSliderW = 22, kSliderH = 362;
 }  // namespace
 
 AgreementWnd::AgreementWnd(void*, int, int, int, int)
-    : GameWindowBase(0, 0, WCanvas::kViewWidth, WCanvas::kViewHeight), slider(this, kSliderX, kSliderY, kSliderW, kSliderH, nullptr) {
+    : GameWindowBase(0, 0, WCanvas::kViewWidth, WCanvas::kViewHeight),
+      slider(this, kSliderX, kSliderY, kSliderW, kSliderH, nullptr),
+      text(this, kTextX, kTextY, kTextWidth, kTextHeight, nullptr) {
     slider.changeFn = SliderMoved;
+    text.SetCapacity(kCapacity, kLineWidth);
+    // The player agrees to the whole text: one longer than the box holds keeps its start.
+    text.keepFirst = 1;
     {
         WindowPackScope pack("licence");
         LoadWindowBackground(*this, back, "menu/licence/back.tcb");
@@ -38,8 +43,9 @@ AgreementWnd::AgreementWnd(void*, int, int, int, int)
         disagreeButton->SetClick(DisagreeClicked, this);
         WFile file;
         if (file.Load("licence.txt") == 0) {
-            std::string text(file.Data().begin(), file.Data().end());
-            SetText(text.c_str());
+            // One byte longer than the file: the text ends at its first zero byte.
+            std::string loaded(file.Data().begin(), file.Data().end());
+            SetText(loaded.c_str());
         }
     }
     x = 0;
@@ -52,49 +58,21 @@ AgreementWnd::~AgreementWnd() {
     ClearHoveredButtons();
 }
 
-void AgreementWnd::SetText(const char* text) {
-    lines.clear();
-    std::string display(text != nullptr ? text : "");
-    std::vector<char> buffer(display.begin(), display.end());
+void AgreementWnd::SetText(const char* body) {
+    text.Clear();
+    std::string source(body != nullptr ? body : "");
+    std::vector<char> buffer(source.begin(), source.end());
     buffer.push_back('\0');
     ToDisplayTextInPlace(buffer.data());
-    const char* p = buffer.data();
-    std::string line;
-    int columns = 0;
-    while (*p != '\0' && static_cast<int>(lines.size()) < kMaxLines) {
-        if (*p == '\r') {
-            ++p;
-            continue;
-        }
-        if (*p == '\n') {
-            lines.push_back(line);
-            line.clear();
-            columns = 0;
-            ++p;
-            continue;
-        }
-        int width = IsLeadByte(*p) && p[1] != '\0' ? 2 : 1;
-        if (columns + width > kColumns) {
-            lines.push_back(line);
-            line.clear();
-            columns = 0;
-        }
-        line.append(p, static_cast<size_t>(width));
-        columns += width;
-        p += width;
-    }
-    if (!line.empty() && static_cast<int>(lines.size()) < kMaxLines) lines.push_back(line);
-    firstLine = 0;
-    slider.SetMax(Maximum());
-    if (Maximum() == 0) OnSlider(0);
+    text.AddText(buffer.data());
+    text.ScrollToTop();
+    slider.SetMax(text.LineCount() - text.VisibleLineCount());
+    dirty = 1;
 }
 
-int AgreementWnd::Maximum() const { return std::max(0, static_cast<int>(lines.size()) - kVisibleLines); }
-
-void AgreementWnd::OnSlider(int position) {
-    int m = Maximum();
-    firstLine = std::max(0, std::min(position, m));
-    if (firstLine == m) agreeButton->SetEnabled(true);
+void AgreementWnd::OnSlider(int position, int maximum) {
+    text.ScrollToLine(position);
+    if (position == maximum && agreeButton->state == kButtonDisabled) agreeButton->SetEnabled(true);
     dirty = 1;
 }
 
@@ -105,7 +83,7 @@ void AgreementWnd::Agree() {
 }
 
 int AgreementWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
-    int px = PackedX(point), py = PackedY(point);
+    const int px = PackedX(point), py = PackedY(point);
     for (ImageButton* b : {agreeButton, disagreeButton}) {
         if (b->rect.StrictlyContains(px, py)) {
             PlayLoginSound(kSoundButton);
@@ -126,6 +104,8 @@ int AgreementWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
 }
 
 int AgreementWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
+    for (ImageButton* b : {agreeButton, disagreeButton})
+        if (b->rect.StrictlyContains(PackedX(point), PackedY(point))) b->Hover(keyState, point);
     slider.OnMouseMove(keyState, point);
     return 1;
 }
@@ -133,14 +113,16 @@ int AgreementWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
 void AgreementWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     blink = (blink + 1) % 4;
-    // The agree button waits for the last line in its own disabled frame, opaque.
-    agreeButton->DrawAt(canvas, 0, 0, 255);
-    disagreeButton->DrawAt(canvas, 0, 0, 255);
-    slider.Draw(canvas);
-    if (AppFonts* fonts = LoginScreenFonts()) {
-        for (int i = 0; i < kVisibleLines && firstLine + i < static_cast<int>(lines.size()); ++i)
-            DrawPlainText(canvas, *fonts, 150, 130 + 16 * i, lines[firstLine + i].c_str(), 0x000000);
+    if ((blink == 0 || blink == 1) && agreeButton->state != kButtonDisabled) {
+        if (FrameSprite* f = highlight.Frame(0)) {
+            f->SetUserData(255u);
+            canvas->SetPos(agreeButton->rect.x, agreeButton->rect.y)->Draw(f, kDrawAlpha);
+        }
     }
+    agreeButton->DrawAt(canvas, 0, 0, 140);
+    disagreeButton->DrawAt(canvas, 0, 0, 140);
+    slider.Draw(canvas);
+    text.Draw(canvas);
     BeginBackground(canvas);
     DrawPicture(canvas, back, 0, 0);
     EndBackground(canvas);

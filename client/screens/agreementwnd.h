@@ -1,20 +1,18 @@
 #pragma once
 #include <cstdint>
-#include <string>
-#include <vector>
 
 #include "core/tcimage.h"
 #include "ui/buttons.h"
 #include "ui/gamewindow.h"
+#include "ui/messagelog.h"
 #include "ui/scrollbar.h"
 
 // The user agreement: the text of "licence.txt" in a scrolling box; "agree" becomes
-// usable once the text was scrolled to its end.
+// usable once the text was scrolled to its end, and then its highlight blinks.
 class AgreementWnd : public GameWindowBase {
 public:
-    static constexpr int kVisibleLines = 22;  // 355 px at 16 px a line
-    static constexpr int kMaxLines = 300;
-    static constexpr int kColumns = 66;       // 474 px of 7-px half-width columns
+    static constexpr int kTextX = 150, kTextY = 130, kTextWidth = 474, kTextHeight = 355;
+    static constexpr int kCapacity = 300, kLineWidth = 300;
 
     AgreementWnd(void* instance, int x, int y, int w, int h);
     ~AgreementWnd() override;
@@ -25,20 +23,20 @@ public:
     int OnLButtonUp(uint32_t keyState, PackedPoint point) override;
     int OnMouseMove(uint32_t keyState, PackedPoint point) override;
 
-    // Takes the text (display-converted), wrapped into lines of the box.
+    // Puts a text (converted for display here) into the box from its first line; the
+    // slider's maximum becomes the lines held less the lines the box shows.
     void SetText(const char* text);
-    // The slider reports a position (0..maximum): the first line shown.
-    void OnSlider(int position);
+    // The slider reports its position p of the maximum m: line p is shown first.
+    void OnSlider(int position, int maximum);
     void Agree();
-    int Maximum() const;
 
-    std::vector<std::string> lines;
-    int32_t firstLine = 0;
+    // Steps 1, 2, 3, 0 with every draw; the highlight shows on 0 and 1.
     int32_t blink = 0;
     ImageButton* agreeButton = nullptr;
     ImageButton* disagreeButton = nullptr;
     // The text's slider: its thumb is dragged or put where the track is pressed.
     VThumbSlider slider;
+    MessageLogBox text;
 
 private:
     TcbImage back;

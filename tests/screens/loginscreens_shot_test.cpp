@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
@@ -90,7 +91,8 @@ TEST(AgreementSlider, ThumbDragScrollsTheTextToItsEnd) {
         std::string text;
         for (int i = 0; i < 40; ++i) text += "line " + std::to_string(i) + "\n";
         aw.SetText(text.c_str());
-        const int last = 40 - AgreementWnd::kVisibleLines;
+        const int last = 40 - aw.text.Rows();
+        ASSERT_EQ(aw.slider.maximum, last);
         ASSERT_EQ(aw.slider.thumbHeight, 30);
         const int tx = aw.slider.thumbX + aw.slider.thumbWidth / 2;
         WCanvas top(800, 600);
@@ -98,15 +100,15 @@ TEST(AgreementSlider, ThumbDragScrollsTheTextToItsEnd) {
 
         aw.OnLButtonDown(MK_LBUTTON, MakePackedPoint(tx, 130));  // on the thumb
         aw.OnMouseMove(MK_LBUTTON, MakePackedPoint(tx, 300));
-        EXPECT_GT(aw.firstLine, 0);
+        EXPECT_GT(aw.text.GetFirstVisibleLine(), 0);
         EXPECT_EQ(aw.agreeButton->state, kButtonDisabled);
         aw.OnMouseMove(MK_LBUTTON, MakePackedPoint(tx, 590));  // past the track's end
         aw.OnLButtonUp(MK_LBUTTON, MakePackedPoint(tx, 590));
         EXPECT_EQ(aw.slider.thumbY, 125 + 362 - 30);
-        EXPECT_EQ(aw.firstLine, last);
+        EXPECT_EQ(aw.text.GetFirstVisibleLine(), last);
         EXPECT_EQ(aw.agreeButton->state, kButtonNormal);
         aw.OnMouseMove(0, MakePackedPoint(tx, 200));  // released: the thumb stays
-        EXPECT_EQ(aw.firstLine, last);
+        EXPECT_EQ(aw.text.GetFirstVisibleLine(), last);
 
         WCanvas bottom(800, 600);
         aw.Draw(&bottom);
@@ -114,8 +116,22 @@ TEST(AgreementSlider, ThumbDragScrollsTheTextToItsEnd) {
         EXPECT_NE(top.GetPixel(tx, 457 + 15), bottom.GetPixel(tx, 457 + 15));
 
         aw.OnLButtonDown(MK_LBUTTON, MakePackedPoint(tx, 125));  // the track's top
-        EXPECT_EQ(aw.firstLine, 0);
+        EXPECT_EQ(aw.text.GetFirstVisibleLine(), 0);
         EXPECT_EQ(aw.agreeButton->state, kButtonNormal);
+
+        // The usable agree button's highlight blinks: of every four draws two show it on
+        // the button's edge (those that end the counter on 0 and 1), the others show the
+        // button alone.
+        aw.blink = 0;
+        std::vector<uint32_t> edge;
+        for (int i = 0; i < 8; ++i) {
+            WCanvas c(800, 600);
+            aw.Draw(&c);
+            edge.push_back(c.GetPixel(568, 505));
+        }
+        for (int i : {3, 4, 7}) EXPECT_EQ(edge[i], edge[0]) << i;
+        for (int i : {1, 2, 5, 6}) EXPECT_NE(edge[i], edge[0]) << i;
+        for (int i : {2, 5, 6}) EXPECT_EQ(edge[i], edge[1]) << i;
     }
     WFile::CloseDataFile("menu/share.dat");
 }

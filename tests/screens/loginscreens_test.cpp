@@ -2,6 +2,7 @@
 // and the faults they must not repeat.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -329,23 +330,55 @@ TEST_F(Screens, ServerListChoiceAndClicks) {
     ReleaseInputFocus();
 }
 
+// The agreement's text box: the text from its first line, the slider's maximum the lines
+// held less the lines shown; "agree" stays disabled until the slider reports its maximum
+// and stays usable when scrolled back. A text of one page waits for the slider's report
+// too. Long lines wrap without splitting a character; a text longer than the box holds
+// keeps its start.
 TEST_F(Screens, AgreementUnlocksAtTheEnd) {
     CreateLoginScreen(StartScreens::kAgreement);
     AgreementWnd& aw = *g_LoginScreens.agreement;
     std::string text;
     for (int i = 0; i < 40; ++i) text += "第" + std::to_string(i) + "条\n";
     aw.SetText(text.c_str());
-    ASSERT_EQ(aw.Maximum(), 40 - AgreementWnd::kVisibleLines);
+    const int rows = aw.text.Rows();
+    ASSERT_GT(rows, 0);
+    ASSERT_EQ(aw.text.LineCount(), 40);
+    const int last = 40 - rows;
+    EXPECT_EQ(aw.slider.maximum, last);
+    EXPECT_EQ(aw.text.GetFirstVisibleLine(), 0);
     EXPECT_EQ(aw.agreeButton->state, kButtonDisabled);
-    aw.OnSlider(aw.Maximum() - 1);
+    aw.slider.SetValue(last - 1);
+    EXPECT_EQ(aw.text.GetFirstVisibleLine(), last - 1);
     EXPECT_EQ(aw.agreeButton->state, kButtonDisabled);
-    aw.OnSlider(aw.Maximum());
+    aw.slider.SetValue(last);
+    EXPECT_STREQ(aw.text.HeldLine(aw.text.GetFirstVisibleLine()), ("第" + std::to_string(last) + "条").c_str());
     EXPECT_EQ(aw.agreeButton->state, kButtonNormal);
-    aw.OnSlider(0);  // back up: stays usable
+    aw.slider.SetValue(0);  // back up: stays usable
+    EXPECT_EQ(aw.text.GetFirstVisibleLine(), 0);
     EXPECT_EQ(aw.agreeButton->state, kButtonNormal);
-    // Long lines wrap without splitting a double-byte character.
+
+    AgreementWnd shortText(nullptr, 0, 0, 800, 600);
+    shortText.SetText("一页就完\n");
+    EXPECT_EQ(shortText.slider.maximum, 0);
+    EXPECT_EQ(shortText.agreeButton->state, kButtonDisabled);
+    shortText.slider.SetValue(0);
+    EXPECT_EQ(shortText.agreeButton->state, kButtonNormal);
+
     aw.SetText(std::string(100, 'a').append("中文").c_str());
-    for (const auto& line : aw.lines) EXPECT_LE(line.size(), static_cast<size_t>(AgreementWnd::kColumns));
+    ASSERT_GE(aw.text.LineCount(), 2);
+    std::string joined;
+    for (int k = 0; k < aw.text.LineCount(); ++k) {
+        EXPECT_LT(std::strlen(aw.text.HeldLine(k)), static_cast<size_t>(aw.text.Columns())) << k;
+        joined += aw.text.HeldLine(k);
+    }
+    EXPECT_EQ(joined, std::string(100, 'a').append("中文"));
+
+    text.clear();
+    for (int i = 0; i < 400; ++i) text += "第" + std::to_string(i) + "条\n";
+    aw.SetText(text.c_str());
+    EXPECT_STREQ(aw.text.HeldLine(0), "第0条");
+    EXPECT_EQ(aw.slider.maximum, aw.text.LineCount() - rows);
 }
 
 }  // namespace

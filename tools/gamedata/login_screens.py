@@ -433,8 +433,8 @@ def agreement_screen(ctx):
     pack = "menu/licence.dat"
     rows = screen((40, 45, 50), (15, 15, 20))
     text.centre(rows, (140, 88, 520, 28), "用户协议", CAPTION, 22, True, SHADOW)
-    # The text is written in black from (150, 130); the slider runs at x 630.
-    panel(rows, (140, 120, 520, 372), LIGHT)
+    # The text is written in white from (150, 130); the slider runs at x 630.
+    panel(rows, (140, 120, 520, 372), DARK)
     fill(rows, (630, 125, 22, 362), GROOVE)
     caption(rows, 150, 508, "请读完协议后选择：", 13)
     ctx.member(pack, "menu/licence/back.tcb", tcimage.tcb(rows, full=True))
