@@ -49,6 +49,7 @@ uint64_t g_segmentStart = 0;
 bool g_scriptQuit = false;
 
 bool g_printNotices = false;
+bool g_showAgreement = false;
 bool g_printChat = false;
 // The chat log printed so far and the ring slot its next line takes.
 const ChatLogBox* g_chatLog = nullptr;
@@ -302,6 +303,12 @@ void WatchChat() {
 
 void BeforeLoop() {
     if (g_previousBeforeLoop != nullptr) g_previousBeforeLoop();
+    if (g_showAgreement) {
+        // The agreement lies behind the server list: the list makes way for it.
+        CreateLoginScreen(StartScreens::kAgreement);
+        LoginPhase().Show(StartScreens::kAgreement, true);
+        LoginPhase().Show(StartScreens::kServerList, false);
+    }
     if (g_App == nullptr) return;
     for (int i = 0; i < g_charCount; ++i) g_App->PostMessage(WM_CHAR, g_chars[i], 0);
     g_segmentStart = g_App->idleCount;
@@ -648,12 +655,14 @@ void InstallDiagnosticSwitches(StartupOptions* options) {
     g_cacheBytesLast = MonotonicMs();
     const char* firstPicture = std::getenv("ZV_PRINT_FIRST_PICTURE");
     g_firstPicture = firstPicture != nullptr && std::strcmp(firstPicture, "1") == 0;
+    const char* agreement = std::getenv("ZV_SHOW_AGREEMENT");
+    g_showAgreement = agreement != nullptr && std::strcmp(agreement, "1") == 0;
     const char* kept = std::getenv("ZV_KEPT_GROUPS");
     const auto keptIs = [kept](const char* mode) { return kept != nullptr && std::strcmp(kept, mode) == 0; };
     g_keptReport = keptIs("on") || keptIs("off") || keptIs("check");
     if (g_keptReport)
         SetKeptGroups(keptIs("off") ? KeptGroups::kOff : keptIs("check") ? KeptGroups::kChecking : KeptGroups::kOn);
-    if (g_charCount == 0 && g_input.empty()) return;
+    if (g_charCount == 0 && g_input.empty() && !g_showAgreement) return;
     if (options->beforeLoop != BeforeLoop) g_previousBeforeLoop = options->beforeLoop;
     options->beforeLoop = BeforeLoop;
 }

@@ -31,6 +31,8 @@ struct StartupOptions;
 //                                resident memory (DescribeCacheUses); one more at exit.
 //   ZV_PRINT_FIRST_PICTURE=1     "first picture: server list" on standard output once the
 //                                first frame that shows the server list is presented.
+//   ZV_SHOW_AGREEMENT=1          the user agreement, which nothing in the game opens, stands
+//                                at the start in place of the server list.
 void InstallDiagnosticSwitches(StartupOptions* options);
 // The start of every frame (the frame time's clock).
 void DiagnosticFrameBegin();
