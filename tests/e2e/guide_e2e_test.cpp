@@ -99,11 +99,12 @@ TEST_P(GuideE2E, TheHerbalistsPromptsAndOfferAreAnswered) {
 
 // The word "prompt" said in the chat line starts login.script's row of prompts, each answer
 // bringing the next: a number box that takes no letter and holds at most 99; a remembered
-// number offered marked (Enter takes it); another whose Up key brings the first back; a
-// name cut at six letters; a password drawn as stars; and a line of words that takes a
-// sentence, cut at forty characters. The name and the password are the same six letters:
-// the boxes differ only by the mask. The herbalist's test covers the quantity and the name
-// modes.
+// number offered marked (Enter takes it); another whose Up key brings the first back and,
+// pressed again, walks past the empty entries onto the empty slot after the newest, shown
+// as 0; a name cut at six letters; a password drawn as stars; and a line of words that
+// takes a sentence, cut at forty characters. The name and the password are the same six
+// letters: the boxes differ only by the mask. The herbalist's test covers the quantity and
+// the name modes.
 TEST_P(GuideE2E, TheChatWordsPromptsAskInEveryMode) {
     const std::string program = GetParam();
     const std::string nameShot = FreshShotPath(program + "_prompt_name.bmp"),
@@ -114,7 +115,7 @@ TEST_P(GuideE2E, TheChatWordsPromptsAskInEveryMode) {
     // Each answer's Enter hides the prompt at once; the wait after it is for the next one.
     const std::string next = "20:key 13;40:wait shown AnswerWnd;";
     const std::string input = std::string(kDemoLoginInput) + "wait at 24,22;10:chars prompt;15:key 13;wait shown AnswerWnd;" +
-                              "10:chars a150;" + next + next + "10:key 38;" + next + "10:chars abc1234;15:move 600,80;" +
+                              "10:chars a150;" + next + next + "10:key 38;12:key 38;" + next + "10:chars abc1234;15:move 600,80;" +
                               "18:shot " + nameShot + ";" + next + "10:chars abc123;15:move 600,80;18:shot " + secretShot +
                               ";" + next + "15:move 600,80;18:shot " + plainShot + ";20:chars hello village chief, see you at the well at eight;25:key 13;60:quit";
     ProgramRun run(program, {}, demo.game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
@@ -124,7 +125,7 @@ TEST_P(GuideE2E, TheChatWordsPromptsAskInEveryMode) {
     EXPECT_TRUE(SentLine(lines, "say prompt"));
     EXPECT_TRUE(SentLine(lines, "prompt age 99")) << "no letter, and 150 held to the largest value";
     EXPECT_TRUE(SentLine(lines, "prompt lucky 7")) << "the offered value";
-    EXPECT_TRUE(SentLine(lines, "prompt again 7")) << "Up brings back the value remembered before";
+    EXPECT_TRUE(SentLine(lines, "prompt again 0")) << "Up twice: past the value remembered before to the empty slot";
     EXPECT_TRUE(SentLine(lines, "prompt name abc123")) << "six letters at most";
     EXPECT_TRUE(SentLine(lines, "prompt secret abc123"));
     EXPECT_TRUE(SentLine(lines, "prompt words hello village chief, see you at the well")) << demo.server.Log();

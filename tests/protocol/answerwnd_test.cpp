@@ -338,17 +338,21 @@ TEST_F(AnswerTest, TheLineIsCleanAndCutOnACharacter) {
 }
 
 // The remembered mode keeps its numbers in a ring of 20 across prompts: a number given
-// twice is kept once; Up and Down walk the ring, skipping empty entries; at the ring's end
-// (an empty write index) the box keeps its number; other modes leave the keys to the game
-// screen.
+// twice is kept once; Up and Down walk the ring, skipping empty entries but stopping at the
+// write index, whose empty entry shows 0; other modes leave the keys to the game screen.
 TEST_F(AnswerTest, TheRememberedNumbersFormARing) {
     const uint32_t up = 38, down = 40;
-    // The first prompt's offered number is the only one: neither key replaces it.
+    // One number kept: either way round, the walk ends on the empty write index.
     Open(PromptRecord(3, 999, "who", 7));
-    for (uint32_t key : {up, down, up}) {
-        EXPECT_EQ(answer->OnKey(key, 0), 0);
-        EXPECT_STREQ(answer->edit.GetText(), "7");
-        EXPECT_EQ(answer->historyCursor, 0);
+    const struct {
+        uint32_t key;
+        const char* shown;
+        int cursor;
+    } alone[] = {{up, "0", 1}, {down, "7", 0}, {down, "0", 1}, {up, "7", 0}};
+    for (const auto& step : alone) {
+        EXPECT_EQ(answer->OnKey(step.key, 0), 0);
+        EXPECT_STREQ(answer->edit.GetText(), step.shown);
+        EXPECT_EQ(answer->historyCursor, step.cursor);
     }
     answer->Reset(0);
 
@@ -365,15 +369,17 @@ TEST_F(AnswerTest, TheRememberedNumbersFormARing) {
     EXPECT_STREQ(answer->edit.GetText(), "11");
     answer->OnKey(up, 0);
     EXPECT_STREQ(answer->edit.GetText(), "22");
-    EXPECT_EQ(answer->OnKey(up, 0), 0);  // past the empty entries round to the ring's end
+    EXPECT_EQ(answer->OnKey(up, 0), 0);  // past the empty entries round to the write index
+    EXPECT_STREQ(answer->edit.GetText(), "0");
+    EXPECT_EQ(answer->historyCursor, 4);
+    answer->OnKey(down, 0);  // on past the empty ones round to the oldest
     EXPECT_STREQ(answer->edit.GetText(), "22");
-    EXPECT_EQ(answer->historyCursor, 1);
     answer->OnKey(down, 0);
     answer->OnKey(down, 0);
     EXPECT_STREQ(answer->edit.GetText(), "33");
     answer->OnKey(down, 0);
-    EXPECT_STREQ(answer->edit.GetText(), "33");
-    EXPECT_EQ(answer->historyCursor, 3);
+    EXPECT_STREQ(answer->edit.GetText(), "0");
+    EXPECT_EQ(answer->historyCursor, 4);
     EXPECT_EQ(answer->OnKey('A', 0), 1);
 
     // A default of 0 is typed but not kept; the ring wraps after 20.

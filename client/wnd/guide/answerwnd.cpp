@@ -135,8 +135,7 @@ int AnswerWnd::OnKey(uint32_t key, uint32_t) {
         at = (at + step) % kHistorySize;
         if (history[at] != 0 || at == historyWrite) break;
     }
-    // An empty write index is the ring's end, no number: the box keeps the one it shows.
-    if (history[at] == 0) return 0;
+    // The walk ends at the write index even when it is empty: the box then shows 0.
     historyCursor = at;
     char number[16];
     std::snprintf(number, sizeof number, "%d", history[at]);
