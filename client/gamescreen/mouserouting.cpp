@@ -175,7 +175,11 @@ GameScreen::MouseTaken GameScreen::LeftOnPetPanel(const MouseAt& at) {
     mouse.buttonHeld = 1;
     mouse.pressX = at.x;
     mouse.pressY = at.y;
+    // A window the press leaves dragged follows the moves from here until the release.
     g_WindowDrag.window = nullptr;
+    g_WindowDrag.leftHeld = true;
+    g_WindowDrag.lastX = at.x;
+    g_WindowDrag.lastY = at.y;
     if (PressPetPanel(at.point)) return 1;
     return std::nullopt;
 }
@@ -713,7 +717,7 @@ int GameScreen::HandleLButtonUp(uint32_t keyState, PackedPoint point) {
     if (hudButtons) hudButtons->Release();
     panels.ReleaseRowButtons();
     mouse.buttonHeld = 0;
-    g_WindowDrag.window = nullptr;
+    EndWindowDrag();
     mouse.pressX = mouse.pressY = -1;
     mouse.leftWalkHold = 0;
     mouse.leftWalkTime = 0;

@@ -170,6 +170,24 @@ TEST_F(MouseRouting, AShownWindowTakesThePressBeforeTheWorld) {
     EXPECT_EQ(g_WindowDrag.window, nullptr);
 }
 
+// A press beside a window's controls drags it: it follows the held button's moves and
+// stays where the release leaves it.
+TEST_F(MouseRouting, APressedWindowFollowsTheHeldMouseUntilTheRelease) {
+    BookWnd& book = PlainWindow<BookWnd>(100, 100);
+    book.Show(true);
+    const PackedPoint press = Beside(book);
+    game_->OnMouseMove(0, press);
+    game_->OnLButtonDown(MK_LBUTTON, press);
+    game_->OnMouseMove(MK_LBUTTON, At(PackedX(press) + 30, PackedY(press) - 20));
+    game_->OnMouseMove(MK_LBUTTON, At(PackedX(press) + 50, PackedY(press) + 10));
+    EXPECT_EQ(book.x, 150);
+    EXPECT_EQ(book.y, 110);
+    screen().HandleLButtonUp(0, At(PackedX(press) + 50, PackedY(press) + 10));
+    game_->OnMouseMove(0, At(PackedX(press) + 90, PackedY(press) + 40));
+    EXPECT_EQ(book.x, 150);
+    EXPECT_EQ(book.y, 110);
+}
+
 TEST_F(MouseRouting, AnOpenOrderListTakesPressesOnRowsBelowTheWindow) {
     g_HeroData->level = 115;  // every level entry
     LifeCsWnd* made = nullptr;
