@@ -5,8 +5,8 @@
 // dictionary's book, whose press opens the level dictionary with a place link that walks
 // the hero too. The header's text, once asked for, stays on the header the player chose,
 // and the quest is given up through "放弃任务" and its question; a level typed into the
-// dictionary's box is asked for with "查询". Pictures of the log and the dictionary are
-// saved (ShotPath) to be looked at.
+// dictionary's box, on across presses of its page buttons, is asked for with "查询".
+// Pictures of the log and the dictionary are saved (ShotPath) to be looked at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -58,8 +58,9 @@ std::string QuestTakenAndTimedStepChosen() {
 std::string GiveUpAt() { return std::to_string(QuestLog().x0 + 27 + 30) + "," + std::to_string(QuestLog().y0 + 374 + 11); }
 const std::string kQuestQuestionOkAt = std::to_string((800 - 222) / 2 + 36 + 32) + "," + std::to_string((600 - 162) / 2 + 128 + 11);
 // The dictionary stands centred: (190, 130); its text from (24, 157), its level box at
-// (219, 310) and "查询" at (353, 306).
+// (219, 310), "查询" at (353, 306), "下页" at (353, 271) and "上页" at (353, 249).
 constexpr int kQuestBookX = 190, kQuestBookY = 130;
+std::string BookAt(int rx, int ry) { return std::to_string(kQuestBookX + rx) + "," + std::to_string(kQuestBookY + ry); }
 
 class QuestE2E : public ::testing::TestWithParam<const char*> {};
 
@@ -169,9 +170,9 @@ TEST_P(QuestE2E, ALevelUpLightsTheDictionaryWhosePlaceLinkWalksTheHero) {
     const std::string input = std::string(kDemoLoginInput) + "wait at 24,22;10:chars levelup;15:key 13;100:click 760,316;" +
                               "wait shown BookWnd;60:shot " + dict + ";65:click " +
                               std::to_string(kQuestBookX + 24 + 6 * 22 + 15) + "," + std::to_string(kQuestBookY + 157 + 6) +
-                              ";wait at 28,22;10:click " + std::to_string(kQuestBookX + 219 + 10) + "," +
-                              std::to_string(kQuestBookY + 310 + 6) + ";5:chars 15;5:click " + std::to_string(kQuestBookX + 353 + 10) +
-                              "," + std::to_string(kQuestBookY + 306 + 8) + ";80:shot " + asked + ";5:quit";
+                              ";wait at 28,22;10:click " + BookAt(219 + 10, 310 + 6) + ";5:chars 1;5:click " + BookAt(353 + 10, 271 + 8) +
+                              ";10:click " + BookAt(353 + 10, 249 + 8) + ";15:chars 5;20:click " + BookAt(353 + 10, 306 + 8) +
+                              ";80:shot " + asked + ";5:quit";
     ProgramRun run(program, {}, game.Folder(),
                    Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "8000"}, {"ZV_PRINT_CHAT", "1"}});
     const RunResult& r = run.Wait(120000);

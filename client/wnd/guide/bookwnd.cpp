@@ -201,10 +201,10 @@ int BookWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         return 1;
     }
     if (ImageButton* b = buttons_.At(px, py)) {
-        // The query_ takes the typed level itself: the press must not end the box first.
+        // The box keeps the keyboard: paging on goes on typing, and "查询" takes the level
+        // typed so far.
         PlaySoundEffect(kSoundButton);
         b->OnMouseDown(keyState, point);
-        if (b != query_.get() && levelBox.focus) ReleaseInputFocus();
         return 1;
     }
     int map = 0, cellX = 0, cellY = 0;

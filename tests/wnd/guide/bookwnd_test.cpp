@@ -26,6 +26,9 @@ protected:
     void PressBox() { PressAt(219 + 10, 310 + 6); }
     void PressBlank() { PressAt(200, 40); }
     void PressQuery() { PressAt(353 + 10, 306 + 8); }
+    void PressNext() { PressAt(353 + 10, 271 + 8); }
+    void PressPrev() { PressAt(353 + 10, 249 + 8); }
+    void PressClose() { PressAt(385 + 6, 16 + 6); }
 };
 
 TEST(DictionaryPages, SplitAtEveryDoubleAmpersand) {
@@ -144,6 +147,34 @@ TEST_F(Dictionary, TheLevelBoxTakesDigitsUpTo150AndEachCommitSetsTheLevel) {
     SentCommandLines().clear();
     PressQuery();
     EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"zgdict lv 11\r\n"});
+}
+
+// The page buttons leave the keyboard with the level box: the typing goes on after them and
+// "查询" asks for the whole number; the close button's hiding lets the keyboard go.
+TEST_F(Dictionary, PagingKeepsTheLevelBoxTyping) {
+    Send(Bytes().u8(1).u8(0).u8(0).u8(11));
+    SendPages(0, "a&&b&&");
+    PressBox();
+    Book().levelBox.TypeText("1");
+    PressNext();
+    EXPECT_EQ(Book().ShownText(), "b");
+    EXPECT_EQ(InputFocusTarget(), &Book().levelBox);
+    Book().levelBox.TypeText("2");
+    PressPrev();
+    EXPECT_EQ(Book().ShownText(), "a");
+    EXPECT_EQ(InputFocusTarget(), &Book().levelBox);
+    Book().levelBox.TypeText("5");
+    SentCommandLines().clear();
+    PressQuery();
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"zgdict lv 125\r\n"});
+    EXPECT_EQ(InputFocusTarget(), nullptr);
+
+    PressBox();
+    Book().levelBox.TypeText("7");
+    PressClose();
+    EXPECT_FALSE(Book().IsVisible());
+    EXPECT_EQ(InputFocusTarget(), nullptr);
+    EXPECT_EQ(Book().level, 125) << "hiding takes no number";
 }
 
 TEST_F(Dictionary, TheCongratulationLastsUntilTheWindowHidesOrShowsAgain) {
