@@ -5,8 +5,10 @@
 // dictionary's book, whose press opens the level dictionary with a place link that walks
 // the hero too. The header's text, once asked for, stays on the header the player chose,
 // and the quest is given up through "放弃任务" and its question; a level typed into the
-// dictionary's box, on across presses of its page buttons, is asked for with "查询".
-// Pictures of the log and the dictionary are saved (ShotPath) to be looked at.
+// dictionary's box, on across presses of its page buttons, is asked for with "查询"; the
+// dictionary moved by the player stands where he left it after the connection was lost
+// and the next login opened it again. Pictures of the log and the dictionary are saved
+// (ShotPath) to be looked at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -190,6 +192,37 @@ TEST_P(QuestE2E, ALevelUpLightsTheDictionaryWhosePlaceLinkWalksTheHero) {
     // The page's text in the text view, its link in green.
     EXPECT_GT(CountColour(pic, {kQuestBookX + 24, kQuestBookY + 157, kQuestBookX + 395, kQuestBookY + 200}, 0xFFFFFF), 40);
     EXPECT_GT(CountColour(pic, {kQuestBookX + 24, kQuestBookY + 157, kQuestBookX + 395, kQuestBookY + 200}, 0x00FF00), 10);
+}
+
+TEST_P(QuestE2E, TheMovedDictionaryStaysWhereItWasAfterALostConnection) {
+    const std::string program = GetParam();
+    const std::string reopened = ShotPath(program + "_dictionary_reopened.bmp");
+    std::filesystem::remove(reopened);
+    ScriptedServer server(QuestLoginScript());
+    GameCopy game;
+    ASSERT_TRUE(server.Started() && game.Copied());
+    game.WriteServerList(server.Port());
+    game.WriteConfig(server.Port(), 1, false);
+    // Dragged by a blank part 100 pixels left and 50 up; "drop" said in the chat line (Enter
+    // opens it again after "levelup") makes the server close the connection, and the same
+    // login opens the book again.
+    const std::string openBook = "wait at 24,22;10:chars levelup;15:key 13;100:click 760,316;wait shown BookWnd;";
+    const std::string input = std::string(kDemoLoginInput) + openBook + "30:press " + BookAt(200, 40) + ";32:drag " +
+                              BookAt(150, 15) + ";34:drag " + BookAt(100, -10) + ";36:release " + BookAt(100, -10) +
+                              ";40:key 13;44:chars drop;46:key 13;wait server;" + kDemoLoginInput + openBook + "60:move 700,560;70:shot " +
+                              reopened + ";75:quit";
+    ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "12000"}});
+    const RunResult& r = run.Wait(150000);
+    const std::string log = server.Log();
+    EXPECT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << log;
+    EXPECT_TRUE(server.WaitLine("E dropped", 0)) << log;
+    BmpPicture pic;
+    ASSERT_TRUE(pic.Load(reopened));
+    // The heading "星澈字典" in white, centred over (70, 370) of the window at 18: there at
+    // the moved place, not at the home one.
+    const int movedX = kQuestBookX - 100, movedY = kQuestBookY - 50;
+    EXPECT_GT(CountColour(pic, {movedX + 192, movedY + 18, movedX + 248, movedY + 32}, 0xFFFFFF), 20);
+    EXPECT_EQ(CountColour(pic, {kQuestBookX + 192, kQuestBookY + 18, kQuestBookX + 248, kQuestBookY + 32}, 0xFFFFFF), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, QuestE2E, ::testing::Values("zvmain", "vorlek"));

@@ -90,14 +90,16 @@ BookWnd::BookWnd(const WindowContext& context)
     text.colour = 0xFFFFFF;
     scrollBar_.SetChangeTarget(this);
     scrollBar_.SetChangeCallback(Scrolled, 0);
+    PlaceAtHome();
     Reset(0);
 }
 
 BookWnd::~BookWnd() = default;
 
-int BookWnd::Reset(int unused) {
+int BookWnd::Reset(int) {
     if (levelBox.focus) ReleaseInputFocus();
-    PackWindow::Reset(unused);
+    // A lost connection hides it where the player left it.
+    Hide();
     text.Clear();
     level = 0;
     levelUp = 0;
@@ -105,6 +107,7 @@ int BookWnd::Reset(int unused) {
     ScrollBar::Quiet quiet(scrollBar_);
     scrollBar_.SetRange(0);
     scrollBar_.SetPos(0);
+    dirty = 0;
     return 1;
 }
 

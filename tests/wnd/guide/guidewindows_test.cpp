@@ -74,7 +74,7 @@ TEST(GuideWindowTable, EveryWindowShowsHidesAndResets) {
         ContextCase<TakeTaskWnd>("TakeTaskWnd", 200, 350),
         ContextCase<HelpWnd>("HelpWnd", 380, 400, OnReset::kHidesInPlace),
         Case<TutorialHistoryWnd>("TutorialHistoryWnd", 300, 300),
-        ContextCase<BookWnd>("BookWnd", 420, 340),
+        ContextCase<BookWnd>("BookWnd", 420, 340, OnReset::kHidesInPlace),
         ContextCase<NpcFindWnd>("NpcFindWnd", 200, 400, OnReset::kHidesInPlace),
     };
     wndtest::CheckAll(cases, ZV_GAME_DIR);
