@@ -391,7 +391,8 @@ int DrawListText(WCanvas* canvas, WFont* font, const char* text, int x, int y, u
     const size_t n = std::strlen(text);
     WChar glyph;
     size_t i = 0;
-    while (i < n) {
+    // Nothing past the canvas's right edge shows: a long text costs no more than a short one.
+    while (i < n && x < canvas->GetW()) {
         if (text[i] == kEsc) {
             ColorCodeInfo code = ParseColorCodeIn(text + i, n - i, kListColors);
             if (code.length == 0) {

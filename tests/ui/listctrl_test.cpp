@@ -300,6 +300,13 @@ TEST(ListCtrlTest, ColourCodesDrawNothingThemselves) {
         EXPECT_EQ(canvas.GetPixel(10, 5), c.first) << c.what;
         EXPECT_EQ(canvas.GetPixel(10 + 6 * c.glyphs, 5), 0) << c.what;
     }
+    // A text far wider than the canvas ends at its right edge: the glyph that reaches it
+    // is the last drawn.
+    WCanvas canvas(200, 20);
+    const std::string wide(60000, 'A');
+    EXPECT_EQ(DrawListText(&canvas, &font, wide.c_str(), 10, 2, white, white), 10 + 6 * 32);
+    canvas.EndFrame();
+    EXPECT_EQ(canvas.GetPixel(196, 5), white);
 }
 
 TEST(ListCtrlTest, DrawPutsBarsBehindTheTextAndTheBackgroundLast) {
