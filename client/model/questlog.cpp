@@ -13,10 +13,10 @@ namespace {
 constexpr size_t kOpAt = 1, kQuestAt = 2, kStepAt = 4, kHeaderTitleAt = 4, kQuestTextAt = 6, kSecondsAt = 6,
                  kTimedTextAt = 10;
 
-// A received text as the log keeps it: whole characters, display form.
-std::string Kept(const RecordReader& r, size_t at, size_t limit) {
+// A received text as the log keeps it: all of it in whole characters, display form.
+std::string Kept(const RecordReader& r, size_t at) {
     std::string s = r.TextString(at);
-    s.resize(GbkCutLength(s.c_str(), limit));
+    s.resize(GbkCutLength(s.c_str(), s.size()));
     if (!s.empty()) ToDisplayTextInPlace(s.data());
     s.resize(std::strlen(s.c_str()));
     return s;
@@ -38,7 +38,7 @@ std::optional<QuestRecord> QuestRecord::Read(const RecordReader& r) {
     q.stepKey = hasStep ? r.I16(kStepAt) : 0;
     if (q.op == 4) q.seconds = r.U32(kSecondsAt);
     const size_t textAt = q.op == 1 ? kHeaderTitleAt : q.op == 4 ? kTimedTextAt : kQuestTextAt;
-    q.text = Kept(r, textAt, q.op <= 2 || q.op == 5 ? kTitleBytes : kTextBytes);
+    q.text = Kept(r, textAt);
     return q;
 }
 

@@ -11,10 +11,9 @@ class RecordReader;
 
 // Message 81 from its tab byte on: the tab (1 normal, 2 story, 0 none), the operation (0
 // clears the log; 1 names a quest's header, 2 a step's title, 3 a text, 4 a timed text with
-// its seconds, 5 opens an entry), the keys and the received text in display form.
+// its seconds, 5 opens an entry), the keys and the received text in display form, whole
+// up to the record's closing zero or end (a half character there is dropped).
 struct QuestRecord {
-    static constexpr size_t kTitleBytes = 127;
-    static constexpr size_t kTextBytes = 8191;
     int tab = 0;
     int op = 0;
     int questKey = 0;

@@ -102,6 +102,28 @@ TEST_F(QuestDispatch, AShortQuestRecordMovesThePlayersChoiceToTheSecondRowAndAsk
     EXPECT_TRUE(SentCommandLines().empty());
 }
 
+// A title or a text is kept whole however long the record makes it: the list row holds
+// the whole title, the entry the whole text.
+TEST_F(QuestDispatch, TitlesAndTextsAreKeptWhole) {
+    std::string title(150, 'a');
+    title += "长标题";
+    std::string text;
+    for (int i = 0; i < 3000; ++i) text += "说明";
+    text += "尾声";
+    const auto whole = [this](const std::vector<uint8_t>& record) { RouteCut(record, record.size()); };
+    whole(Long(L::kQuestList, QuestTitle(1, 9, 0, title)));
+    whole(Long(L::kQuestList, QuestTitle(1, 9, 1, title)));
+    whole(Long(L::kQuestList, Payload().u8(1).u8(3).u16(9).u16(1).text(text)));
+    QuestWnd& log = game_->windows.Get<QuestWnd>();
+    const QuestLog& kept = game_->stores.quests;
+    EXPECT_EQ(kept.At(0).title, title);
+    EXPECT_EQ(kept.At(1).title, "  " + title);
+    EXPECT_EQ(std::string(log.List(1).GetCellText(0, 0)), title);
+    EXPECT_EQ(std::string(log.List(1).GetCellText(1, 0)), "  " + title);
+    EXPECT_EQ(kept.At(1).text.size(), text.size());
+    EXPECT_TRUE(kept.At(1).text == text);
+}
+
 TEST_F(QuestDispatch, DictionaryRecordsReachTheWindowInBothForms) {
     Route(Short(M::kBook, Payload().u8(6).i32(0).i32(0)));
     ASSERT_NE(game_->windows.Find<BookWnd>(), nullptr);
@@ -119,11 +141,13 @@ TEST_F(GameScreenDispatchTest, RandomQuestAndDictionaryRecordsStayInBounds) {
     RandomRouting run;
     std::mt19937& rng = run.rng;
     auto pick = [&run](int bound) { return run.Pick(bound); };
+    // Kept texts are whole: no longer than the longest record's body.
+    constexpr size_t kMostBody = 6000;
     for (int round = 0; round < 20000; ++round) {
         const bool quest = pick(2) == 0;
         const uint8_t type = static_cast<uint8_t>(quest ? M::kQuestList : M::kBook);
         const bool isLong = pick(3) == 0;
-        FramedRecord r = FrameRecord(type, static_cast<size_t>(pick(isLong ? 6000 : 254)), isLong);
+        FramedRecord r = FrameRecord(type, static_cast<size_t>(pick(isLong ? static_cast<int>(kMostBody) : 254)), isLong);
         for (size_t i = r.bodyAt; i < r.end; ++i) {
             const int kind = pick(8);
             r.bytes[i] = static_cast<uint8_t>(kind == 0 ? '&' : kind == 1 ? '%' : kind == 2 ? 'd' : rng());
@@ -141,8 +165,8 @@ TEST_F(GameScreenDispatchTest, RandomQuestAndDictionaryRecordsStayInBounds) {
             for (int tab : {1, 2}) ASSERT_LE(log->List(tab).GetRowCount(), QuestWnd::kTabSlots);
             if (log->selected >= 0) {
                 const QuestLog::Entry& e = game_->stores.quests.At(log->selected);
-                ASSERT_LE(e.title.size(), QuestRecord::kTitleBytes + 2);
-                ASSERT_LE(e.text.size(), QuestRecord::kTextBytes);
+                ASSERT_LE(e.title.size(), kMostBody + 2);
+                ASSERT_LE(e.text.size(), kMostBody);
                 ASSERT_TRUE(WholeCharacters(e.title));
             }
         }
