@@ -1,8 +1,9 @@
 // The tribe elder's further services in the real program: the tribe window's funds tab
 // takes a donation, its notes tab an edited notice (sent back by the server and shown),
-// the skills and war tabs fill from their first visits; the join list shows a tribe's
-// card; the tribe table sorts by power and applies to the chosen tribe; the status window
-// shows the tribe's figures. On the run command's own flow a typed donation and a skill
+// the skills and war tabs fill from their first visits and a press just above the first
+// war row chooses it for the challenge; the join list shows a tribe's card; the tribe
+// table sorts by power and applies to the chosen tribe; the status window shows the
+// tribe's figures. On the run command's own flow a typed donation and a skill
 // lesson reach the server. Each view is saved (ShotPath).
 #include <gtest/gtest.h>
 
@@ -82,8 +83,10 @@ TEST_P(TribeTabsE2E, DonationNoticeTableApplicationAndStatus) {
     steps(30, "shot " + notes);
     steps(5, "click " + Org(225, 55));  // 战争
     steps(0, "wait ready");
-    steps(20, "click " + Org(40, 104 + 6));
+    steps(20, "click " + Org(40, 95));  // above y 104: still the first row
     steps(30, "shot " + war);
+    steps(5, "click " + Org(202 + 16, 321 + 8));  // 战书
+    steps(0, "wait ready");
     steps(5, "click " + Org(210 + 8, 17 + 8));  // close
     elder(1, "LookOrgWnd");
     steps(10, "click " + TribeTabsAt(kTribeTabsListX + 40, kTribeTabsListY + 71 + 14 + 6));
@@ -112,6 +115,7 @@ TEST_P(TribeTabsE2E, DonationNoticeTableApplicationAndStatus) {
     EXPECT_TRUE(SentLine(lines, "talk c8f# savings\\.1"));
     EXPECT_TRUE(SentLine(lines, "desc skl 560010"));
     EXPECT_TRUE(SentLine(lines, "talk c8f# note\\.1\\..*sunday"));
+    EXPECT_TRUE(SentLine(lines, "talk c8f# war\\.2001#")) << "the war row chosen above its text";
     EXPECT_TRUE(SentLine(lines, "talk c8f# joinlist"));
     EXPECT_TRUE(SentLine(lines, "talk c8f# join\\..+"));
     EXPECT_TRUE(SentLine(lines, "talk c8f# tribes"));

@@ -286,8 +286,8 @@ int OrgWnd::SkillRowAt(int ry, int firstRowY) const {
 }
 
 int OrgWnd::WarRowAt(int ry) const {
-    // The press area starts above the first row: those points name no row.
-    if (ry < 104) return -1;
+    // The division truncates towards zero: the 17 pixels above y 104 are the first shown
+    // row's too, and the press area's top (from y 68) names the row above it.
     const int row = warTop + (ry - 104) / kOrgTabsRowHeight;
     return row >= 0 && row < kWars ? row : -1;
 }

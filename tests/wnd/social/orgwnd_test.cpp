@@ -1065,9 +1065,12 @@ TEST_F(OrgTabs, WarChallengeRowsAndHiding) {
     SentCommandLines().clear();
     Press(w.challengeButton);  // nothing chosen yet
     EXPECT_TRUE(SentCommandLines().empty());
-    // Above the first row (where the row formula turns negative) nothing is chosen.
+    // Above the first row (where the row formula turns negative) nothing is chosen; the
+    // 17 pixels just above y 104 are the first row's.
     w.OnLButtonDown(0, At(40, 70));
     EXPECT_EQ(w.selectedWar, -1);
+    EXPECT_EQ(w.OnLButtonDown(0, At(40, 87)), 0);
+    EXPECT_EQ(w.selectedWar, 0);
     w.OnLButtonDown(0, At(40, 104 + 18 + 3));
     EXPECT_EQ(w.selectedWar, 1);
     w.OnLButtonDown(0, At(40, 104 + 18 * 5 + 3));  // an empty row keeps the choice
