@@ -4,9 +4,10 @@
 // and shows it after the answer; a right click on a warrior opens the office menu, whose
 // "任免职务" opens the offices beside it, and "精英 " asks first, then sends
 // "org appoint 16.3", which the server answers with the member's new row, shown in place.
-// The applicants' button lists the five applicants, and a right click on one opens their
-// menu. The card, the office menu, the appointed row and the applicants before and with
-// their menu are saved (ShotPath).
+// A right click on the reader himself (the chief, first row) opens an empty menu, which the
+// next press closes. The applicants' button lists the five applicants, and a right click on
+// one opens their menu. The card, the empty menu, the office menu, the appointed row and
+// the applicants before and with their menu are saved (ShotPath).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -61,10 +62,11 @@ class TribeE2E : public ::testing::TestWithParam<const char*> {};
 TEST_P(TribeE2E, TheElderOpensTheRosterAndAWarriorIsMadeAnElite) {
     const std::string program = GetParam();
     const std::string card = ShotPath(program + "_tribe_card.bmp"), menu = ShotPath(program + "_tribe_office.bmp"),
+                      self = ShotPath(program + "_tribe_self_menu.bmp"), selfClosed = ShotPath(program + "_tribe_self_closed.bmp"),
                       appointed = ShotPath(program + "_tribe_appointed.bmp"),
                       listed = ShotPath(program + "_tribe_applicants_listed.bmp"),
                       applicants = ShotPath(program + "_tribe_applicants.bmp");
-    for (const std::string& s : {card, menu, appointed, listed, applicants}) std::filesystem::remove(s);
+    for (const std::string& s : {card, self, selfClosed, menu, appointed, listed, applicants}) std::filesystem::remove(s);
     DemoGame demo(TribeLoginScript());
     ASSERT_TRUE(demo.Ready());
     const ScriptedServer& server = demo.server;
@@ -73,10 +75,13 @@ TEST_P(TribeE2E, TheElderOpensTheRosterAndAWarriorIsMadeAnElite) {
     // entry's hover opens the offices at its right edge (the menu's width read from the
     // picture is not needed: the offices' third row is reached by moving right along it).
     const int menuX = kTribeOrgX + 60, menuY = MemberRowY(8);
+    const int selfX = kTribeOrgX + 40, selfY = MemberRowY(0);
     const std::string input =
         std::string(kDemoLoginInput) + "wait person 3215;10:click " + TribeAt(kTribeElderX, kTribeElderY) + ";wait shown TalkWnd;30:click " +
         TribeAt(kTribeOptionX, kTribeFirstOptionY) + ";wait shown OrgWnd;wait ready;30:move " + TribeAt(kTribeOrgX + 40, MemberRowY(3)) +
-        ";150:shot " + card + ";155:rclick " + TribeAt(menuX, menuY) +
+        ";150:shot " + card + ";152:rclick " + TribeAt(selfX, selfY) + ";wait menu;5:move 600,80;10:shot " + self +
+        ";12:click " + TribeAt(kTribeOrgX + 150, kTribeOrgY + 360) + ";wait ready;5:move 600,80;10:shot " + selfClosed +
+        ";15:rclick " + TribeAt(menuX, menuY) +
         ";wait ready;10:move " + TribeAt(menuX + 10, menuY + 8) + ";20:move " + TribeAt(menuX + 12, menuY + 9) + ";30:shot " + menu +
         ";35:move " + TribeAt(menuX + 100, menuY + 9) + ";40:move " + TribeAt(menuX + 100, menuY + 2 * 17 + 8) + ";45:click " +
         TribeAt(menuX + 100, menuY + 2 * 17 + 8) + ";wait shown MessageWnd;20:click " + kTribeQuestionOkAt + ";wait ready;20:move " +
@@ -96,8 +101,10 @@ TEST_P(TribeE2E, TheElderOpensTheRosterAndAWarriorIsMadeAnElite) {
     EXPECT_TRUE(SentLine(lines, "talk c8f# apply"));
     EXPECT_TRUE(SentLine(lines, "talk c8f# apply\\.42"));
 
-    BmpPicture shownCard, shownMenu, shownAppointed, shownListed, shownApplicants;
+    BmpPicture shownCard, shownSelf, shownSelfClosed, shownMenu, shownAppointed, shownListed, shownApplicants;
     ASSERT_TRUE(shownCard.Load(card));
+    ASSERT_TRUE(shownSelf.Load(self));
+    ASSERT_TRUE(shownSelfClosed.Load(selfClosed));
     ASSERT_TRUE(shownMenu.Load(menu));
     ASSERT_TRUE(shownAppointed.Load(appointed));
     ASSERT_TRUE(shownListed.Load(listed));
@@ -134,6 +141,9 @@ TEST_P(TribeE2E, TheElderOpensTheRosterAndAWarriorIsMadeAnElite) {
     EXPECT_EQ(CountColour(shownAppointed, Rect{kTribeOrgX + 2, row8Top + 4, kTribeOrgX + 16, row8Top + 14}, 0xE88840), 0);
     EXPECT_LT(TextShapeMismatch(shownCard, 0xFFFFFF, shownAppointed, 0xFF0000, row8Name), 5);
     EXPECT_GT(TextShapeMismatch(shownCard, 0xFFFFFF, shownAppointed, 0xFF0000, row8Title), 30);
+    // The chief's own row: an empty menu's frame (30 by 20) at the press, gone after the
+    // next press.
+    EXPECT_GT(Differing(shownSelf, shownSelfClosed, Rect{selfX, selfY, selfX + 30, selfY + 20}, 30), 300);
     // The applicant menu opened where the applicant was right-clicked.
     const Rect applicantMenuArea{kTribeOrgX + 40, ApplicantRowY(1), kTribeOrgX + 110, ApplicantRowY(1) + 50};
     EXPECT_GT(Differing(shownApplicants, shownListed, applicantMenuArea, 30), 300);

@@ -460,14 +460,16 @@ void OrgWnd::BuildOfficeMenus(const TribeMemberRow& m, int px, int py) {
     } else {
         return;
     }
+    // It opens at the mouse even with no entry (the reader himself, or an office above
+    // the reader's): an empty frame that the next press closes.
     officeMenu_.open = 0;
     memberMenu_.SetOwnerRect(x, y, width, height);
-    if (memberMenu_.Count() > 0) memberMenu_.Show(px, py);
+    memberMenu_.Show(px, py);
 }
 
 void OrgWnd::FollowMenus(uint32_t, PackedPoint) {
     if (!memberMenu_.IsOpen()) return;
-    if (memberMenu_.hovered == 0 && memberMenu_.arrows[0] != 0) {
+    if (memberMenu_.hovered == 0 && memberMenu_.Count() > 0 && memberMenu_.arrows[0] != 0) {
         if (!officeMenu_.IsOpen()) {
             officeMenu_.SetOwnerRect(x, y, width, height);
             officeMenu_.Show(memberMenu_.x + memberMenu_.width, memberMenu_.y);

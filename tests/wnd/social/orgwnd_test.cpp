@@ -472,6 +472,7 @@ TEST_F(OrgWindow, OfficeMenusByPositionAndTitle) {
     };
     const std::vector<Case> cases = {
         {"chief on himself", 9, 4, {}, {"副族长", "长老 ", "精英 ", "勇士 ", "我再想想 "}},
+        {"elder on himself", 7, 4, {}, {"精英 ", "勇士 ", "我再想想 "}},
         {"chief on an elder",
          9,
          2,
@@ -487,11 +488,22 @@ TEST_F(OrgWindow, OfficeMenusByPositionAndTitle) {
         w.MemberMenu().Clear();
         EXPECT_EQ(w.OnRButtonDown(0, RowPoint(c.row)), 1);
         EXPECT_EQ(MenuTexts(w.MemberMenu()), c.menu);
-        EXPECT_EQ(w.MemberMenu().IsOpen(), !c.menu.empty());
+        EXPECT_TRUE(w.MemberMenu().IsOpen()) << "opened at the mouse, with entries or without";
+        EXPECT_EQ(w.MemberMenu().x, PackedX(RowPoint(c.row)));
         EXPECT_EQ(MenuTexts(w.OfficeMenu()), c.offices);
         EXPECT_TRUE(w.IsVisible());
         w.MemberMenu().open = 0;
     }
+    // An empty menu takes no choice: the next press closes it and goes on to the roster.
+    Roster(9);
+    OrgWnd& w = Org();
+    w.OnRButtonDown(0, RowPoint(4));
+    ASSERT_TRUE(w.MemberMenu().IsOpen());
+    w.OnMouseMove(0, RowPoint(4, 45));
+    EXPECT_FALSE(w.OfficeMenu().IsOpen());
+    EXPECT_EQ(w.OnLButtonDown(0, RowPoint(2)), 1);
+    EXPECT_FALSE(w.MemberMenu().IsOpen());
+    EXPECT_EQ(w.selectedMember, 2);
     // Below elder no menu opens.
     Roster(6);
     Org().MemberMenu().Clear();
