@@ -136,9 +136,10 @@ TEST_P(TribeE2E, TheElderOpensTheRosterAndAWarriorIsMadeAnElite) {
     const Rect row8Name{kTribeOrgX + 22, row8Top, kTribeOrgX + 60, row8Top + 16};
     const Rect row8Title{kTribeOrgX + 113, row8Top, kTribeOrgX + 150, row8Top + 16};
     EXPECT_GT(CountColour(shownAppointed, row8Name, 0xFF0000), 15);
-    // The highlight stays inside the list well, off the frame at its left.
+    // The highlight runs 225 pixels from the window's left edge.
     EXPECT_GT(CountColour(shownAppointed, Rect{kTribeOrgX + 20, row8Top + 4, kTribeOrgX + 110, row8Top + 14}, 0xE88840), 100);
-    EXPECT_EQ(CountColour(shownAppointed, Rect{kTribeOrgX + 2, row8Top + 4, kTribeOrgX + 16, row8Top + 14}, 0xE88840), 0);
+    EXPECT_GT(CountColour(shownAppointed, Rect{kTribeOrgX, row8Top + 4, kTribeOrgX + 16, row8Top + 14}, 0xE88840), 120);
+    EXPECT_EQ(CountColour(shownAppointed, Rect{kTribeOrgX + 225, row8Top + 4, kTribeOrgX + 240, row8Top + 14}, 0xE88840), 0);
     EXPECT_LT(TextShapeMismatch(shownCard, 0xFFFFFF, shownAppointed, 0xFF0000, row8Name), 5);
     EXPECT_GT(TextShapeMismatch(shownCard, 0xFFFFFF, shownAppointed, 0xFF0000, row8Title), 30);
     // The chief's own row: an empty menu's frame (30 by 20) at the press, gone after the

@@ -1,10 +1,11 @@
 // The tribe elder's further services in the real program: the tribe window's funds tab
 // takes a donation, its notes tab an edited notice (sent back by the server and shown),
-// the skills and war tabs fill from their first visits and a press just above the first
-// war row chooses it for the challenge; the join list shows a tribe's card; the tribe
-// table sorts by power and applies to the chosen tribe; the status window shows the
-// tribe's figures. On the run command's own flow a typed donation and a skill
-// lesson reach the server. Each view is saved (ShotPath).
+// the skills and war tabs fill from their first visits, a press just above the first war
+// row chooses it for the challenge and the chosen rows stand on the highlight from the
+// window's left edge; the join list shows a tribe's card; the tribe table sorts by power
+// and applies to the chosen tribe; the status window shows the tribe's figures. On the run
+// command's own flow a typed donation and a skill lesson reach the server. Each view is
+// saved (ShotPath).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -126,6 +127,16 @@ TEST_P(TribeTabsE2E, DonationNoticeTableApplicationAndStatus) {
         BmpPicture pic;
         EXPECT_TRUE(pic.Load(s)) << s;
     }
+    // The chosen war row stands on the highlight (0xEC48 in 16 bits), 225 pixels from the
+    // window's left edge; so does the chosen skill, left of its row's picture.
+    BmpPicture warPic, skillPic;
+    ASSERT_TRUE(warPic.Load(war));
+    ASSERT_TRUE(skillPic.Load(skills));
+    const int warTop = kTribeTabsOrgY + 100, skillTop = kTribeTabsOrgY + 99;
+    EXPECT_GT(CountColour(warPic, Rect{kTribeTabsOrgX, warTop + 4, kTribeTabsOrgX + 16, warTop + 12}, 0xE88840), 100);
+    EXPECT_GT(CountColour(warPic, Rect{kTribeTabsOrgX + 212, warTop + 4, kTribeTabsOrgX + 225, warTop + 12}, 0xE88840), 40);
+    EXPECT_EQ(CountColour(warPic, Rect{kTribeTabsOrgX + 225, warTop + 4, kTribeTabsOrgX + 240, warTop + 12}, 0xE88840), 0);
+    EXPECT_GT(CountColour(skillPic, Rect{kTribeTabsOrgX, skillTop + 4, kTribeTabsOrgX + 16, skillTop + 12}, 0xE88840), 100);
 }
 
 // The run command's own flow (the real login.script, whose hero has 12,345 coins and

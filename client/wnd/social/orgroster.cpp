@@ -31,8 +31,8 @@ constexpr int kOrgRosterRowHeight = 18;
 constexpr int kOrgRosterListTop = 95;
 constexpr int kMemberListBottom = kOrgRosterListTop + kOrgRosterRowHeight * (OrgWnd::kMemberRowsShown + 1) - 1;
 constexpr int kApplicantListBottom = kOrgRosterListTop + kOrgRosterRowHeight * OrgWnd::kApplicantRowsShown - 1;
-// The list well's inside, where a highlight may go.
-constexpr int kWellLeft = 18, kWellWidth = 222;
+constexpr int kHighlightWidth = 225, kHighlightHeight = 16;
+constexpr uint16_t kHighlightColour = 0xEC48;
 
 WindowLook OrgRosterLook() {
     WindowLook look;
@@ -146,6 +146,7 @@ OrgWnd::OrgWnd(const WindowContext& context)
     OrgRosterAddEntry(applicantMenu_, RosterCalls::ApplicantChosen, 1, "批准加入 ");
     OrgRosterAddEntry(applicantMenu_, RosterCalls::ApplicantChosen, 2, "拒绝加入 ");
     OrgRosterAddEntry(applicantMenu_, nullptr, 0, "关闭 ");
+    if (highlight_.Create(kHighlightWidth, kHighlightHeight)) highlight_.Clear(kHighlightColour);
     Reset(0);
 }
 
@@ -706,15 +707,6 @@ void OrgWnd::Draw(WCanvas* canvas) {
     static const int kTabX[kTabs] = {29, 75, 121, 167, 213};
     for (int i = 0; i < kTabs; ++i)
         wndkit::DrawText12(canvas, x + kTabX[i], y + 52, ToDisplayText(kTabLabels[i]), i == shownTab ? 0xFFFF8E : 0xFFB63C);
-    WBitmap highlight;
-    bool highlightMade = false;
-    auto drawHighlight = [&](int hx, int hy) {
-        if (!highlightMade) {
-            highlightMade = highlight.Create(kWellWidth, 16);
-            if (highlightMade) highlight.Clear(0xEC48);
-        }
-        if (highlightMade) canvas->SetPos(x + hx, y + hy)->Draw(&highlight, 0);
-    };
     const TcbImage* back = &backgrounds_[0];
     if (shownTab == kRosterTab && view == kMemberView) {
         char level[16];
@@ -731,7 +723,7 @@ void OrgWnd::Draw(WCanvas* canvas) {
             wndkit::DrawText12(canvas, x + 115, ty, TitleStarts(m.title, "－－") ? ToDisplayText("帮众") : m.title, colour);
             std::snprintf(level, sizeof level, "%d", m.level);
             wndkit::DrawText12(canvas, x + 198, ty, level, colour);
-            if (selected) drawHighlight(kWellLeft, 120 + kOrgRosterRowHeight * k);
+            if (selected) DrawHighlight(canvas, 120 + kOrgRosterRowHeight * k);
         }
         if (any) {
             wndkit::DrawText12(canvas, x + 42, y + 100, ToDisplayText("名称"), 0x297A11);
@@ -745,7 +737,7 @@ void OrgWnd::Draw(WCanvas* canvas) {
             if (row < 0 || row >= kApplicants || Tribe().Applicants()[row].id == 0) break;
             const bool selected = row == selectedApplicant;
             wndkit::DrawText12(canvas, x + 22, y + 102 + kOrgRosterRowHeight * k, Tribe().Applicants()[row].name, selected ? 0x0000FF : 0x29AA31);
-            if (selected) drawHighlight(kWellLeft, 102 + kOrgRosterRowHeight * k);
+            if (selected) DrawHighlight(canvas, 102 + kOrgRosterRowHeight * k);
         }
     } else {
         back = &backgrounds_[shownTab];
@@ -760,4 +752,8 @@ void OrgWnd::Draw(WCanvas* canvas) {
     DrawPicture(canvas, back->IsLoaded() ? *back : background_, x, y);
     EndBackground(canvas);
     dirty = 0;
+}
+
+void OrgWnd::DrawHighlight(WCanvas* canvas, int rowY) {
+    if (highlight_.IsValid()) canvas->SetPos(x, y + rowY)->Draw(&highlight_, 0);
 }

@@ -391,7 +391,7 @@ void OrgWnd::DrawTabs(WCanvas* canvas) {
             wndkit::DrawText12(canvas, x + 113, ty, Tribe().Wars()[row].chief, colour);
             std::snprintf(number, sizeof number, "%d", Tribe().Wars()[row].power);
             wndkit::DrawText12(canvas, x + 198, ty, number, colour);
-            if (selected) wndkit::DrawBar(canvas, x + 18, ty - 2, 222, 16, 0xE08840, 160);
+            if (selected) DrawHighlight(canvas, ty - y);
         }
         warView.DrawAt(canvas, x, y);
         break;
@@ -424,7 +424,7 @@ void OrgWnd::DrawSkills(WCanvas* canvas) {
             DrawGauge(canvas, progressGauge_, x + kSkillBarX, ty + 3, length);
         }
         if (skillRow_.IsLoaded()) DrawPicture(canvas, skillRow_, x + 77, ty);
-        if (selected) wndkit::DrawBar(canvas, x + 18, ty - 2, 222, 16, 0xE08840, 160);
+        if (selected) DrawHighlight(canvas, ty - y);
     }
     if (selectedSkill < 0 || selectedSkill >= kSkills || Tribe().Skills()[selectedSkill].id <= 0) return;
     const DescText<200>& description = skillTexts_[selectedSkill];

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/wbitmap.h"
 #include "game/gamewindowtable.h"
 #include "model/tribestore.h"
 #include "ui/chatedit.h"
@@ -221,6 +222,8 @@ private:
     int OnSkillRightPress(int px, int py);
     void DrawTabs(WCanvas* canvas);
     void DrawSkills(WCanvas* canvas);
+    // The bar under a list's selected row, from the window's left edge.
+    void DrawHighlight(WCanvas* canvas, int rowY);
 
     std::unique_ptr<ImageButton> help_, leave_, roster_, applicantsBtn_, find_;
     std::unique_ptr<ImageButton> blank_[3];
@@ -233,4 +236,5 @@ private:
     DescText<200> skillTexts_[kSkills];
     TcbImage skillRow_;
     TcaAnimation progressGauge_, researchGauge_;  // every researched skill; the one under research
+    WBitmap highlight_;
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -1128,6 +1129,56 @@ TEST_F(OrgTabs, WarBarReachesTheLastWarAndReturnsOnHiding) {
         w.Show(true);
         EXPECT_EQ(bar.GetPos(), 0);
         EXPECT_EQ(w.warTop, 0);
+    }
+}
+
+// Every list's selected row stands on the same 225-pixel bar of 0xEC48, from the window's
+// left edge (a skill row's picture from x 77 covers it there).
+TEST_F(OrgTabs, EveryListsSelectedRowStandsOnTheBarFromTheLeftEdge) {
+    OrgWnd& w = Org();
+    struct Case {
+        const char* list;
+        std::function<void()> choose;
+        int rowY;
+        int lastShown = 224;  // the bar's last column not covered
+    };
+    const Case cases[] = {
+        {"members", [&] { Roster(9); w.OnLButtonDown(0, RowPoint(3)); }, 120 + 18 * 3},
+        {"applicants",
+         [&] {
+             Send(Header(0x14, 0x1f4, 9));
+             Send(Applicant(31, "路人甲"));
+             Send(Applicant(32, "云游僧"));
+             w.OnLButtonDown(0, At(40, 95 + 18 + 5));
+         },
+         102 + 18},
+        {"skills",
+         [&] {
+             SkillHeader(9);
+             SkillRow(560010, 2, 300, "医术");
+             SkillRow(560020, 1, 0, "道学");
+             w.OnLButtonDown(0, At(40, 99 + 18 + 5));
+         },
+         99 + 18, 76},
+        {"wars",
+         [&] {
+             WarHeader(9, 0);
+             WarRow(0x2001, "黑风寨");
+             WarRow(0x2002, "白云观");
+             w.OnLButtonDown(0, At(40, 95));
+         },
+         100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        c.choose();
+        WCanvas canvas(800, 600);
+        w.Draw(&canvas);
+        const int py = w.y + c.rowY + 8;
+        EXPECT_EQ(canvas.GetPixel(w.x, py), 0xEC48);
+        EXPECT_EQ(canvas.GetPixel(w.x + c.lastShown, py), 0xEC48);
+        EXPECT_NE(canvas.GetPixel(w.x + 225, py), 0xEC48);
+        EXPECT_NE(canvas.GetPixel(w.x, w.y + c.rowY + 16), 0xEC48);
     }
 }
 
