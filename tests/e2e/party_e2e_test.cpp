@@ -19,9 +19,9 @@ namespace {
 using Env = std::vector<std::pair<std::string, std::string>>;
 
 std::string PartyAt(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
-// Both windows stand centred across 800 x 600: the distribution window (120 x 200) centred
-// down too, the throw window (180 x 90) just above it.
-constexpr int kDiceX = (800 - 180) / 2, kDiceY = (600 - 200) / 2 - 90 - 4;
+// Both windows stand centred on 800 x 600: the distribution window (120 x 200) and, in front
+// of it as it came last, the throw window (180 x 90).
+constexpr int kDiceX = (800 - 180) / 2, kDiceY = (600 - 90) / 2;
 constexpr int kShareX = (800 - 120) / 2, kShareY = (600 - 200) / 2;
 const std::string kBet = PartyAt(kDiceX + 126 + 10, kDiceY + 48 + 8);
 const std::string kFirstMember = PartyAt(kShareX + 7 + 50, kShareY + 48 + 7);

@@ -101,10 +101,10 @@ TEST_P(TalkE2E, TheGemSearchOpensTheThrowWindowWhichAsksItsItemsDescription) {
     ASSERT_TRUE(server.Started() && game.Copied());
     game.WriteServerList(server.Port());
     game.WriteConfig(server.Port(), 1, false);
-    // The throw window (180 x 90) is centred across and stands at y 106, above where the
-    // distribution window stands: its icon area at (319..352, 113..148).
+    // The throw window (180 x 90) stands centred on the screen at (310, 255): its icon area
+    // at (319..352, 262..297).
     const std::string input = std::string(kDemoLoginInput) + "wait person 3190;10:click 334,300;wait shown TalkWnd;30:click 300," +
-                              std::to_string(TalkOptionY(7)) + ";wait shown DiceWnd;10:move 335,131;20:move 336,132;30:shot " +
+                              std::to_string(TalkOptionY(7)) + ";wait shown DiceWnd;10:move 335,280;20:move 336,281;30:shot " +
                               dice + ";32:quit";
     ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
     const RunResult& r = run.Wait(90000);
@@ -114,7 +114,7 @@ TEST_P(TalkE2E, TheGemSearchOpensTheThrowWindowWhichAsksItsItemsDescription) {
     BmpPicture pic;
     ASSERT_TRUE(pic.Load(dice));
     // White text of the wrapped item name at (56, 14) of the window.
-    EXPECT_GT(CountColour(pic, {310 + 56, 106 + 14, 310 + 170, 106 + 44}, 0xFFFFFF), 20);
+    EXPECT_GT(CountColour(pic, {310 + 56, 255 + 14, 310 + 170, 255 + 44}, 0xFFFFFF), 20);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, TalkE2E, ::testing::Values("zvmain", "vorlek"));

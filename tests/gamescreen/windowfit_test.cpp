@@ -268,8 +268,6 @@ const std::set<std::pair<std::string, std::string>> kKnownMisfits = {
     // Lifted so that its history panel stays on screen: the close button meets banner 2.
     {"ChatWnd_history", "close (190,18 16x16) at y 123 under the banner at y 118"},
     {"ChatWnd_history_low", "close (190,18 16x16) at y 123 under the banner at y 118"},
-    // Home above the view's centre: the close button meets banner 2.
-    {"DiceWnd", "close (155,6 16x16) at y 112 under the banner at y 118"},
     // Centred above the HUD: the title meets banner 2.
     {"ExchangeWnd", "title (105,14 36x12) at y 119 under the banner at y 118"},
     // Centred: the close button and the heading meet banner 2.

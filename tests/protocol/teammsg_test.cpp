@@ -10,6 +10,7 @@
 #include "core/globals.h"
 #include "protocol/dispatchfixture.h"
 #include "support/sentlines.h"
+#include "ui/gamewindow.h"
 #include "wnd/trade/dicewnd.h"
 #include "wnd/trade/distributewnd.h"
 
@@ -288,6 +289,12 @@ TEST_F(TeamRecordTest, LootRecordsFillAndShowTheLootWindows) {
     EXPECT_EQ(dice.countdownSeconds, 30);
     EXPECT_STREQ(dice.ShownText(), "宝石");
     EXPECT_EQ(Ids(), (std::vector<int32_t>{5, 6, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0})) << "the roster keeps its members";
+    // Both stand centred on the 800 x 600 screen, the throw window, which came last, in front.
+    for (const GameWindowBase* w : {static_cast<const GameWindowBase*>(&share), static_cast<const GameWindowBase*>(&dice)}) {
+        EXPECT_EQ(w->x, (800 - w->width) / 2);
+        EXPECT_EQ(w->y, (600 - w->height) / 2);
+    }
+    EXPECT_EQ(ActiveWindowStack().entries[0], &dice);
 }
 
 TEST_F(TeamRecordTest, HostileDistributionRecordsAreRefusedOrCut) {

@@ -23,9 +23,6 @@ WindowLook DiceLook() {
     look.height = 90;
     look.closeX = 155;
     look.closeY = 6;
-    // Centred across, and just above the distribution window (centred, 200 high): the two
-    // come together, and the member list must stay in sight while the throw waits.
-    look.home.y = (WCanvas::kViewHeight - 200) / 2 - look.height - 4;
     return look;
 }
 

@@ -140,17 +140,6 @@ TEST_F(LootWindows, TheRowsShowTheRosterNamesAsDisplayed) {
     g_GbkBig5Table = nullptr;
 }
 
-// The two windows come together; the throw window leaves the member list in sight.
-TEST_F(LootWindows, TheThrowWindowStandsClearOfTheMemberList) {
-    DistributeWnd& share = Share({2002, 2003});
-    DiceWnd& dice = Dice(30);
-    EXPECT_EQ(dice.x, (800 - dice.width) / 2);
-    EXPECT_EQ(share.x, (800 - share.width) / 2);
-    EXPECT_EQ(share.y, (600 - share.height) / 2);
-    EXPECT_LE(dice.y + dice.height, share.y) << "the throw window covers the distribution window";
-    EXPECT_GE(dice.y, 0);
-}
-
 TEST_F(LootWindows, ARightPressOffTheButtonHidesTheDistribution) {
     DistributeWnd& share = Share({2002});
     share.OnRButtonDown(0, Centre(share, *share.OkButton()));
