@@ -69,8 +69,10 @@ INSTANTIATE_TEST_SUITE_P(Programs, ForgeE2E, ::testing::Values("zvmain", "vorlek
 
 // The smith's compounding and order windows in zvmain and vorlek: the 铁剑 (bag cell 4) and the
 // 3级宝石 (bag cell 18) carried into the cross set the gem at 76 %, sent as "vita 138c#
-// 141c#" (the cross then closed); the order window on forging opens its level list with the
-// arrow at (202, 123), picks 20级 from it and submits "vita 20 1 0 BLADE". Both windows are saved (ShotPath), the cross also empty, before the items go in.
+// 141c#" (the cross then closed); the press that lets the gem go also drags the cross 40
+// pixels right, where its compound button is then pressed. The order window on forging
+// opens its level list with the arrow at (202, 123), picks 20级 from it and submits "vita 20
+// 1 0 BLADE". Both windows are saved (ShotPath), the cross also empty, before the items go in.
 class ForgeE2EWindows : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ForgeE2EWindows, CompoundingSetsAGemAndAnOrderIsSubmitted) {
@@ -81,16 +83,17 @@ TEST_P(ForgeE2EWindows, CompoundingSetsAGemAndAnOrderIsSubmitted) {
     DemoGame demo(ForgeLoginScript());
     ASSERT_TRUE(demo.Ready());
     auto option = [](int i) { return ForgeAt(kForgeOptionX, 255 + 150 + 6 + 22 * i + 11); };
-    // The cross at (270, 215): slot 0 at (51, 49), slot 4 at (51, 121); the order window
-    // at (280, 200) with its level arrow, the list it opens at (131, 123) in rows of 17, and
-    // the submit button.
+    // The cross at (270, 215), at (310, 215) once dragged: slot 0 at (51, 49), slot 4 at
+    // (51, 121); the order window at (280, 200) with its level arrow, the list it opens at
+    // (131, 123) in rows of 17, and the submit button.
     const std::string input =
         std::string(kDemoLoginInput) + kFlowPlaced + "wait person 3260;55:key 13;60:click " + ForgeAt(kSmithX, kSmithY) +
         ";wait shown TalkWnd;30:click " + option(1) + ";wait shown MetCompWnd;10:chars i;30:move 300,560;36:shot " + empty +
         ";40:click " + ForgeAt(577 + 19, 199 + 19) +
-        ";50:click " + ForgeAt(270 + 51 + 17, 215 + 49 + 17) + ";60:click " + ForgeAt(653 + 19, 275 + 19) + ";70:click " +
-        ForgeAt(270 + 51 + 17, 215 + 121 + 17) + ";80:move 300,560;100:shot " + compound + ";102:click " +
-        ForgeAt(270 + 139 + 30, 215 + 128 + 10) + ";wait ready;20:click " + ForgeAt(270 + 196 + 9, 215 + 16 + 9) +
+        ";50:click " + ForgeAt(270 + 51 + 17, 215 + 49 + 17) + ";60:click " + ForgeAt(653 + 19, 275 + 19) + ";70:press " +
+        ForgeAt(270 + 51 + 17, 215 + 121 + 17) + ";72:drag " + ForgeAt(270 + 40 + 51 + 17, 215 + 121 + 17) + ";74:release " +
+        ForgeAt(270 + 40 + 51 + 17, 215 + 121 + 17) + ";80:move 300,560;100:shot " + compound + ";102:click " +
+        ForgeAt(310 + 139 + 30, 215 + 128 + 10) + ";wait ready;20:click " + ForgeAt(310 + 196 + 9, 215 + 16 + 9) +
         ";30:chars i;40:click " + ForgeAt(kSmithX, kSmithY) +
         ";wait shown TalkWnd;30:click " + option(2) + ";wait shown LifeCsWnd;20:click " + ForgeAt(280 + 202 + 8, 200 + 123 + 8) +
         ";40:move 420,380;60:shot " + order + ";62:click " + ForgeAt(280 + 131 + 12, 200 + 123 + 17 * 2 + 8) + ";70:click " +
@@ -107,9 +110,10 @@ TEST_P(ForgeE2EWindows, CompoundingSetsAGemAndAnOrderIsSubmitted) {
     ASSERT_TRUE(c.Load(compound));
     ASSERT_TRUE(o.Load(order));
     ASSERT_TRUE(e.Load(empty));
-    // The sword stands in the cross's first slot and the gem in its fifth, both empty before.
-    EXPECT_GT(Differing(e, c, Rect{270 + 51, 215 + 49, 270 + 51 + 34, 215 + 49 + 34}, 24), 40) << "the thin sword";
-    EXPECT_GT(Differing(e, c, Rect{270 + 51, 215 + 121, 270 + 51 + 34, 215 + 121 + 34}, 24), 100) << "the gem";
+    // The sword stands in the dragged cross's first slot and the gem in its fifth, the window
+    // empty before where it stood.
+    EXPECT_GT(Differing(e, c, Rect{310 + 51, 215 + 49, 310 + 51 + 34, 215 + 49 + 34}, 24), 40) << "the thin sword";
+    EXPECT_GT(Differing(e, c, Rect{310 + 51, 215 + 121, 310 + 51 + 34, 215 + 121 + 34}, 24), 100) << "the gem";
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ForgeE2EWindows, ::testing::Values("zvmain", "vorlek"));

@@ -244,13 +244,11 @@ int MetCompWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point);
     if (buttons_.Press(keyState, point) != nullptr) return 1;
     if (CloseButtonAt(px, py) != nullptr) return PackWindow::OnLButtonDown(keyState, point);
+    // Off the buttons every press drags the window, one that lets an item go included.
     dirty = 1;
     if (context_.cursor().Is(CursorMode::kCarryItem)) {
         const int slot = SlotAt(px - x, py - y);
-        if (slot >= 0 && slots[slot].content == 0) {
-            DropCarried(slot);
-            return 1;
-        }
+        if (slot >= 0 && slots[slot].content == 0) DropCarried(slot);
     }
     SetDraggedWindow(this);
     return 1;

@@ -387,6 +387,38 @@ TEST_F(Compound, SlotIconsStandCentredOnTheirPoints) {
     }
 }
 
+// A left press off the buttons drags the window, through the open-window stack as the game
+// screen routes it, whether it lets an item go on a slot or not.
+TEST_F(Compound, EveryPressOffTheButtonsDragsTheWindow) {
+    const struct {
+        const char* what;
+        int carried;  // the bag position held on the cursor, -1 none
+        bool filled;
+    } cases[] = {
+        {"a drop that fills the slot", 0, true},
+        {"a drop refused, the item still held", 9, false},
+        {"no item held", -1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MetCompWnd& w = Window();
+        w.Clear();
+        if (c.carried >= 0) Carry(c.carried);
+        else game_->cursor.SetMode(CursorMode::kNormal);
+        const int x0 = w.x, y0 = w.y;
+        const int px = w.x + w.slots[2].x + 10, py = w.y + w.slots[2].y + 10;
+        ASSERT_EQ(StackLButtonDown(ActiveWindowStack(), 0, MakePackedPoint(px, py)), &w);
+        EXPECT_EQ(w.slots[2].content != 0, c.filled);
+        EXPECT_TRUE(StackMouseMove(ActiveWindowStack(), 1, MakePackedPoint(px + 30, py - 20)));
+        StackButtonUp(ActiveWindowStack(), 0, MakePackedPoint(px + 30, py - 20));
+        EndWindowDrag();
+        EXPECT_EQ(w.x, x0 + 30);
+        EXPECT_EQ(w.y, y0 - 20);
+        w.x = x0;
+        w.y = y0;
+    }
+}
+
 TEST_F(Compound, TheCompoundLineOfEachModeThenTheWindowEmpties) {
     Drop({0, 0, 0});
     Window().OnOkClick();
