@@ -4,8 +4,9 @@
 // bag, 100 typed into the money box and the pet 小白 go into the own offer, the tick places
 // it, the resting mouse asks for his sword's text, the partner pet's menu asks for 小花's
 // aptitudes and the trade button ends the trade: the server takes what was offered and
-// gives his goods. A second trade is left with Escape. Pictures of the trade with both
-// offers and of the bag after it are saved (ShotPath).
+// gives his goods. A second trade is left with Escape, pressed twice before the server's
+// close comes: each press says so. Pictures of the trade with both offers and of the bag
+// after it are saved (ShotPath).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -59,7 +60,7 @@ TEST_P(TradeE2E, TheHeroTradesItemsMoneyAndAPetWithTheTrader) {
         ";100:click " + TradeAt(kTradeX + 153 + 6, kTradeY + 179 + 6) + ";110:move " + PartnerCell(0) + ";200:shot " +
         offers + ";205:rclick " + kPartnerPet + ";215:click " + kPetMenu + ";225:click " +
         TradeAt(kTradeX + 20 + 25, kTradeY + 179 + 10) + ";280:shot " + after + ";" + kHeroHome + openTrade(10) +
-        "20:key 27;60:quit";
+        "20:key 27;20:key 27;60:quit";
     ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
     const RunResult& r = run.Wait(90000);
     EXPECT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
@@ -69,10 +70,10 @@ TEST_P(TradeE2E, TheHeroTradesItemsMoneyAndAPetWithTheTrader) {
     EXPECT_TRUE(SentLine(lines, "exchange \\? 5900 2711"));
     EXPECT_TRUE(SentLine(lines, "exchange \\?\\? 7531#"));
     EXPECT_TRUE(SentLine(lines, "exchange = 5900"));
-    // The second trade is left once, by Escape, after the first ended by the server.
+    // The second trade is left by both presses of Escape, after the first ended by the server.
     const auto traded = std::find(lines.begin(), lines.end(), "exchange = 5900");
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "exchange - 5900"), 1) << ::testing::PrintToString(lines);
-    EXPECT_EQ(std::count(traded, lines.end(), "exchange - 5900"), 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "exchange - 5900"), 2) << ::testing::PrintToString(lines);
+    EXPECT_EQ(std::count(traded, lines.end(), "exchange - 5900"), 2);
     EXPECT_TRUE(server.WaitLine("E trade placed", 1000)) << server.Log();
     EXPECT_TRUE(server.WaitLine("E trade pet asked", 1000)) << server.Log();
     EXPECT_TRUE(server.WaitLine("E trade done", 1000)) << server.Log();

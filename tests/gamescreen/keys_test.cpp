@@ -334,17 +334,22 @@ TEST_F(GameKeys, AltGraveTogglesTheEmotePanelAndTheMapsKeepTheirKeys) {
     EXPECT_TRUE(g.windows.Find<ItemWnd>()->IsVisible());
 }
 
-// Escape while trading: the key reaches the trade window and its typed character leaves
-// the trade with the partner; other characters go on to the game's letters.
-TEST_F(GameKeys, EscapeTypedWhileTradingLeavesTheTrade) {
+// Escape while trading: every press (its key, then its character) leaves the trade with
+// the partner once, and the window waits for the server; other characters go on to the
+// game's letters.
+TEST_F(GameKeys, EveryEscapePressWhileTradingLeavesTheTrade) {
     GameScreen& g = Screen();
     ExchangeWnd& trade = g.windows.Get<ExchangeWnd>();
     KnowPartner(g.stores.trade, 4321);
     trade.Show(true);
-    g.OnKey(VK_ESCAPE, 0);
-    EXPECT_FALSE(QuitShown());
-    g.OnChar(27, 0);
-    EXPECT_EQ(Sent(), std::vector<std::string>{"exchange - 4321"});
+    for (int press = 0; press < 2; ++press) {
+        SCOPED_TRACE(press);
+        g.OnKey(VK_ESCAPE, 0);
+        EXPECT_FALSE(QuitShown());
+        g.OnChar(27, 0);
+        EXPECT_EQ(Sent(), std::vector<std::string>{"exchange - 4321"});
+        EXPECT_TRUE(trade.IsVisible());
+    }
     g.OnChar('i', 0);
     ASSERT_NE(g.windows.Find<ItemWnd>(), nullptr);
     EXPECT_TRUE(g.windows.Find<ItemWnd>()->IsVisible());
@@ -500,8 +505,8 @@ TEST_F(GameKeys, CtrlCCopiesTheBagItemUnderThePointer) {
 
 // The shown trade's money box, once pressed, takes the typed digits itself: the screen
 // says the character is used so the keyboard target does not type it a second time. Escape
-// and then X leave the trade with one line.
-TEST_F(GameKeys, TypedDigitsFillTheTradeMoneyOnceAndTheTradeIsLeftOnce) {
+// and then X each leave the trade.
+TEST_F(GameKeys, TypedDigitsFillTheTradeMoneyOnceAndEachWayOutLeavesTheTrade) {
     GameScreen& g = Screen();
     ExchangeWnd& trade = g.windows.Get<ExchangeWnd>();
     KnowPartner(g.stores.trade, 4321);
@@ -520,6 +525,7 @@ TEST_F(GameKeys, TypedDigitsFillTheTradeMoneyOnceAndTheTradeIsLeftOnce) {
     EXPECT_TRUE(Sent().empty());
     g.OnChar(27, 0);
     EXPECT_TRUE(trade.IsVisible()) << "Escape waits for the server's close";
+    EXPECT_EQ(Sent(), std::vector<std::string>{"exchange - 4321"});
     trade.moneyBox.focus = 0;
     ReleaseInputFocus();
     g.OnChar('x', 0);

@@ -155,6 +155,7 @@ int ExchangeWnd::Reset(int unused) {
     partnerPetList.Clear();
     withdrawLive_ = false;
     leaveSent_ = false;
+    escKeyTaken_ = false;
     petMenuShown_ = false;
     return 1;
 }
@@ -199,11 +200,12 @@ void ExchangeWnd::ReleaseBoxes() {
 
 void ExchangeWnd::Show(bool on) {
     const bool wasShown = shown != 0;
+    escKeyTaken_ = false;
     if (!on) {
         // Hidden while the trade runs and nobody told the server (the quit window hides
         // every window, and its cancel leaves the player in the game): it hears it now, or
         // the trade would stay open there with no window left to end it.
-        if (wasShown && Session().IsOpen()) LeaveTrade();
+        if (wasShown && Session().IsOpen() && !leaveSent_) LeaveTrade();
         ResetPets();
         ReleaseBoxes();
         petMenuShown_ = false;
@@ -240,7 +242,6 @@ void ExchangeWnd::ResetPets() {
 }
 
 void ExchangeWnd::LeaveTrade() {
-    if (leaveSent_) return;
     leaveSent_ = true;
     SendExchangeLeave(Session().PartnerNumber());
 }
@@ -255,8 +256,10 @@ void ExchangeWnd::Cancel() {
 }
 
 int ExchangeWnd::OnChar(uint32_t code, uint32_t lparam) {
+    // The Esc key's own character follows its key: that press has been told already.
+    const bool escPressed = std::exchange(escKeyTaken_, false);
     if (code == 27) {
-        LeaveTrade();
+        if (!escPressed) LeaveTrade();
         return 0;
     }
     if (moneyBox.focus != 0 && !Session().OwnPlaced()) {
@@ -270,6 +273,7 @@ int ExchangeWnd::OnChar(uint32_t code, uint32_t lparam) {
 int ExchangeWnd::OnKey(uint32_t key, uint32_t) {
     if (key != 27) return 1;
     LeaveTrade();
+    escKeyTaken_ = true;
     return 0;
 }
 

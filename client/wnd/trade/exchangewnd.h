@@ -39,7 +39,7 @@ public:
 
     // Showing refills the own pets and forgets the partner's; hiding gives the keyboard
     // back and hides the bag and the number dialog. A trade hidden while it is open (the
-    // stack's Esc, a reset) tells the server it is left, once.
+    // stack's Esc, a reset) tells the server it is left, unless it has heard so already.
     void Show(bool on) override;
     void Draw(WCanvas* canvas) override;
     // The drawn buttons and the title.
@@ -48,7 +48,8 @@ public:
     int OnLButtonUp(uint32_t keyState, PackedPoint point) override;
     int OnMouseMove(uint32_t keyState, PackedPoint point) override;
     int OnRButtonDown(uint32_t keyState, PackedPoint point) override;
-    // Esc asks the server to end the trade and is used; other keys go on.
+    // Esc asks the server to end the trade ("exchange - N", on every press) and is used;
+    // other keys go on.
     int OnKey(uint32_t key, uint32_t keyData) override;
     // The mouse rested over the window: a hovered filled slot asks for its description.
     int OnHover(int px, int py) override;
@@ -65,11 +66,12 @@ public:
     const ItemDescText& Description(int slot);
 
     // The cancel button, key X, a right click outside: the server hears "exchange - N"
-    // (once per trade) and the trade and the bag are hidden.
+    // and the trade and the bag are hidden.
     void Cancel();
-    // Esc typed while the window is shown: "exchange - N" (once per trade), the window
-    // stays until the server closes the trade; other characters go to the money box while
-    // it has the keyboard. 0 when used, 1 otherwise.
+    // Esc typed while the window is shown: "exchange - N", unless it is the character of
+    // an Esc key the window has just taken; the window stays until the server closes the
+    // trade. Other characters go to the money box while it has the keyboard. 0 when
+    // used, 1 otherwise.
     int OnChar(uint32_t code, uint32_t lparam);
 
     // The confirm tick: place the own offer, take it back, or nothing once confirmed.
@@ -162,7 +164,8 @@ private:
     ItemDescText descriptions_[kSlots];
     int32_t describedIds_[kSlots] = {};
     bool withdrawLive_ = false;
-    bool leaveSent_ = false;
+    bool leaveSent_ = false;    // the server heard "exchange - N" in this trade
+    bool escKeyTaken_ = false;  // an Esc key taken, its character not yet come
     bool petMenuShown_ = false;
     int petMenuX_ = 0, petMenuY_ = 0;
 };

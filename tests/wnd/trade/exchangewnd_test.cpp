@@ -1,10 +1,11 @@
 // The player trade over the game screen's table: the records of message 38, drops from the
 // bag with the number dialog, the offer line, placing, trading and confirming, the partner's
-// pet text, the descriptions asked while hovering and the one leave line of a trade.
+// pet text, the descriptions asked while hovering and the leave lines of a trade.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -427,26 +428,38 @@ TEST_F(Trade, HoveredSlotsAskForTheirTextsOncePerTenSeconds) {
     EXPECT_TRUE(Sent().empty()) << "a known text is not asked again";
 }
 
-TEST_F(Trade, EveryWayOutTellsTheServerOnce) {
+// Every way out says "exchange - N" each time it is taken; Esc leaves the window up until
+// the server's close (38/0), the others hide it at once. One press of Esc brings its key
+// and then its character: the press says it once. The screen hiding a running trade says
+// it only when nothing else has.
+TEST_F(Trade, EveryWayOutTellsTheServer) {
+    const std::string leave = "exchange - 77\r\n";
+    const auto escPress = [](ExchangeWnd& w) {
+        w.OnKey(27, 0);
+        w.OnChar(27, 0);
+    };
     struct Case {
         const char* name;
         bool staysOpen;
-        void (*leave)(ExchangeWnd&);
+        std::function<void(ExchangeWnd&)> leave;
+        std::vector<std::string> sent;
     };
     const Case cases[] = {
-        {"Esc typed", true, [](ExchangeWnd& w) { w.OnChar(27, 0); }},
-        {"Esc key", true, [](ExchangeWnd& w) { w.OnKey(27, 0); }},
-        {"cancel button", false, [](ExchangeWnd& w) { w.Cancel(); }},
+        {"Esc pressed twice", true, [&](ExchangeWnd& w) { escPress(w); escPress(w); }, {leave, leave}},
+        {"Esc key alone, twice", true, [](ExchangeWnd& w) { w.OnKey(27, 0); w.OnKey(27, 0); }, {leave, leave}},
+        {"Esc typed alone, twice", true, [](ExchangeWnd& w) { w.OnChar(27, 0); w.OnChar(27, 0); }, {leave, leave}},
+        {"cancel button", false, [](ExchangeWnd& w) { w.Cancel(); }, {leave}},
+        {"Esc, then the cancel button", false, [&](ExchangeWnd& w) { escPress(w); w.Cancel(); }, {leave, leave}},
         {"right click outside", false,
-         [](ExchangeWnd& w) { w.OnRButtonDown(0, MakePackedPoint(w.x + 200, w.y + 320)); }},
-        {"hidden by the screen", false, [](ExchangeWnd& w) { w.Show(false); }},
+         [](ExchangeWnd& w) { w.OnRButtonDown(0, MakePackedPoint(w.x + 200, w.y + 320)); }, {leave}},
+        {"hidden by the screen", false, [](ExchangeWnd& w) { w.Show(false); }, {leave}},
+        {"Esc, then hidden by the screen", false, [&](ExchangeWnd& w) { escPress(w); w.Show(false); }, {leave}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ExchangeWnd& w = Opened();
         c.leave(w);
-        c.leave(w);
-        EXPECT_EQ(Sent(), std::vector<std::string>{"exchange - 77\r\n"});
+        EXPECT_EQ(Sent(), c.sent);
         EXPECT_EQ(w.IsVisible(), c.staysOpen);
         Feed(ExchangeRecord(TradeRecord::kClosed));
         EXPECT_FALSE(w.IsVisible());

@@ -131,11 +131,8 @@ TEST_F(TradeWindows, TradeCancelTellsThePartnerAndClosesTheBagToo) {
     EXPECT_EQ(tradeContext.trade.petViewsHidden, 1);
     EXPECT_TRUE(bag.IsVisible()) << "not the screen's bag";
 
-    // The server heard it: Esc typed afterwards is used but sends nothing more; other
-    // characters go on.
+    // Characters other than Esc go on.
     EXPECT_EQ(trade.OnChar('a', 0), 1);
-    EXPECT_EQ(trade.OnChar(27, 0), 0);
-    EXPECT_EQ(SentCommandLines().size(), 1u);
 }
 
 TEST_F(TradeWindows, PartnerPetsAreFoundByIdAndMarkedYellow) {
