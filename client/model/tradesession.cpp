@@ -120,10 +120,9 @@ void TradeSession::Apply(const TradeRecord& r) {
         confirmed_ = false;
         break;
     case TradeRecord::kOwnUnplaced:
-        // The server took the own offer back: it must be placeable again, so the lock of
-        // a placed or confirmed offer goes with it.
+        // The server took the own offer back; a confirmation stays, and the tick places
+        // the offer again whatever it holds.
         ownPlaced_ = false;
-        confirmed_ = false;
         break;
     default:
         return;

@@ -91,7 +91,7 @@ TEST(TradeSessionStore, LocksFollowTheRecordsAndThePlayer) {
     // Before each record: both placed and confirmed, the partner offering an item and pets.
     const Case cases[] = {
         {"the partner withdrew", TradeRecord::kPartnerWithdrew, true, false, false, false},
-        {"the own offer unplaced", TradeRecord::kOwnUnplaced, false, true, false, true},
+        {"the own offer unplaced, the confirmation kept", TradeRecord::kOwnUnplaced, false, true, true, true},
         {"the trade button taken away", TradeRecord::kTradeOff, true, true, true, true},
         {"an item's text", TradeRecord::kPartnerItemText, true, true, true, true},
     };

@@ -300,15 +300,15 @@ void ExchangeWnd::Apply(const TradeRecord& r) {
             partnerPetList.Clear();
             if (!r.petText.empty() && r.petText[0] == '|') FillPartnerPetRows();
         }
-        if (session.OwnPlaced() && !session.Confirmed()) SetTradeEnabled(true);
+        if (session.OwnPlaced()) SetTradeEnabled(true);
         break;
     case TradeRecord::kPartnerWithdrew:
         DropPartnerPets();
         SetTradeEnabled(false);
         break;
     case TradeRecord::kOwnUnplaced:
+        // No trade without an own offer; the pet buttons stay as the tick left them.
         SetTradeEnabled(false);
-        SetPetButtons(true);
         break;
     case TradeRecord::kTradeOff:
         SetTradeEnabled(false);
@@ -565,7 +565,6 @@ void ExchangeWnd::SetTradeEnabled(bool on) {
 
 void ExchangeWnd::OnTickClick() {
     TradeSession& session = Session();
-    if (session.Confirmed()) return;
     if (!session.OwnPlaced()) {
         session.SetOwnPlaced(true);
         ReleaseBoxes();
@@ -573,7 +572,7 @@ void ExchangeWnd::OnTickClick() {
         SendExchangeOffer(session.PartnerNumber(), OwnOffer());
         SetPetButtons(false);
         if (session.PartnerPlaced()) SetTradeEnabled(true);
-    } else {
+    } else if (!session.Confirmed()) {
         session.SetOwnPlaced(false);
         SendExchangeWithdraw(session.PartnerNumber());
         SetPetButtons(true);

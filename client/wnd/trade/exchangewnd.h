@@ -74,7 +74,8 @@ public:
     // used, 1 otherwise.
     int OnChar(uint32_t code, uint32_t lparam);
 
-    // The confirm tick: place the own offer, take it back, or nothing once confirmed.
+    // The confirm tick: place the own offer while it is not placed (a confirmation the
+    // server's unlock left included), take a placed one back, or nothing once confirmed.
     void OnTickClick();
     // The trade button.
     void OnTradeClick();

@@ -244,8 +244,10 @@ TEST_F(Trade, AConfirmedTradeLocksTheTickUntilThePartnerWithdraws) {
     EXPECT_FALSE(Session().OwnPlaced());
 }
 
-// The server taking the own offer back (38/4) leaves it placeable again from every state
-// the player can be in: placed alone, placed with the partner, or confirmed.
+// The server taking the own offer back (38/4) unticks it and nothing else: a confirmation
+// and the locked pet buttons stay. From every state the player can be in (placed alone,
+// placed with the partner, confirmed) the tick places the offer again; a kept confirmation
+// then lets the trade be pressed again, and the tick no longer takes the offer back.
 TEST_F(Trade, TheServerTakingTheOwnOfferBackLetsItBePlacedAgain) {
     struct Case {
         const char* name;
@@ -263,13 +265,19 @@ TEST_F(Trade, TheServerTakingTheOwnOfferBackLetsItBePlacedAgain) {
         Sent();
         Feed(ExchangeRecord(TradeRecord::kOwnUnplaced));
         EXPECT_FALSE(Session().OwnPlaced());
-        EXPECT_FALSE(Session().Confirmed());
+        EXPECT_EQ(Session().Confirmed(), c.confirmed);
         EXPECT_FALSE(w.TradeEnabled()) << "no trade without an own offer";
-        EXPECT_NE(w.PlacePetButton()->state, kButtonDisabled);
-        EXPECT_NE(w.WithdrawPetButton()->state, kButtonDisabled);
+        EXPECT_EQ(w.PlacePetButton()->state, kButtonDisabled) << "the pet buttons are left as they were";
+        EXPECT_EQ(w.WithdrawPetButton()->state, kButtonDisabled);
         PressTick();
         EXPECT_EQ(Sent(), std::vector<std::string>{kEmptyOffer}) << "the tick places the offer again";
+        EXPECT_TRUE(Session().OwnPlaced());
         EXPECT_EQ(w.TradeEnabled(), c.partnerPlaced);
+        if (!c.confirmed) continue;
+        PressTick();
+        EXPECT_TRUE(Sent().empty()) << "a confirmed offer is not taken back";
+        w.OnTradeClick();
+        EXPECT_EQ(Sent(), std::vector<std::string>{"exchange = 77\r\n"});
     }
 }
 
