@@ -8,8 +8,7 @@
 
 void SetTradeItemText(int32_t itemId, const char* text) {
     if (g_WinGame == nullptr || itemId == 0 || text == nullptr) return;
-    // The partner's slots get their texts from their own records.
-    if (ExchangeWnd* trade = g_WinGame->windows.Find<ExchangeWnd>()) trade->SetOwnItemText(itemId, text);
+    if (ExchangeWnd* trade = g_WinGame->windows.Find<ExchangeWnd>()) trade->SetItemText(itemId, text);
 }
 
 void SetOtherItemText(int32_t itemId, const char* text, bool shortForm) {

@@ -14,8 +14,8 @@
 
 namespace {
 
-// Message 49: the trade window's own slots, the bag, the item window's tab hints (short
-// records only), the dice and the loot while shown.
+// Message 49: the first of the trade window's slots 0 to 9 holding the item, the bag, the
+// item window's tab hints (short records only), the dice and the loot while shown.
 TEST_F(GameScreenDispatchTest, ItemTextTargets) {
     ExchangeWnd& trade = game_->windows.Get<ExchangeWnd>();
     ItemWnd& items = game_->windows.Get<ItemWnd>();
@@ -27,14 +27,16 @@ TEST_F(GameScreenDispatchTest, ItemTextTargets) {
         int32_t id;
         bool diceShown, lootShown;
         bool bagHolds49;
-        // Who holds the text afterwards: own trade slot 2 (0x70), partner slot 8 (0x71),
-        // the bag's slot 0 (0x70) or 5 (49), the tab of page 2, the dice, the loot.
+        // Who holds the text afterwards: own trade slot 2 (0x70), partner slots 8 and 9
+        // (both 0x71) and 10 (0x72), the bag's slot 0 (0x70) or 5 (49), the tab of page 2,
+        // the dice, the loot.
         std::string expected;
     };
     const Case cases[] = {
         {"own trade slot and bag", false, 0x70, false, false, false, "trade bag"},
         {"own trade slot and bag, long", true, 0x70, false, false, false, "trade bag"},
-        {"partner slot", false, 0x71, false, false, false, ""},
+        {"the first of two partner slots", false, 0x71, false, false, false, "partner"},
+        {"a partner slot past the tenth", false, 0x72, false, false, false, ""},
         {"id 49 short", false, 49, false, false, false, "tab"},
         {"id 49 long", true, 49, false, false, false, ""},
         {"id 49 in the bag", false, 49, false, false, true, "bag49"},
@@ -47,7 +49,7 @@ TEST_F(GameScreenDispatchTest, ItemTextTargets) {
         SCOPED_TRACE(c.what);
         trade.Reset(0);
         OfferOwnItem(game_->stores.trade, 2, 0x70);
-        game_->stores.trade.Apply(PartnerOffers({0, 0, 0x71}));
+        game_->stores.trade.Apply(PartnerOffers({0, 0, 0x71, 0x71, 0x72}));
         for (auto& s : TheBag().slots) s = BagSlot();
         TheBag().slots[0].itemId = 0x70;
         if (c.bagHolds49) TheBag().slots[5].itemId = 49;
@@ -65,6 +67,8 @@ TEST_F(GameScreenDispatchTest, ItemTextTargets) {
         };
         note(std::string(trade.Description(2).Raw()) == "desc", "trade");
         note(std::string(trade.Description(8).Raw()) == "desc", "partner");
+        note(std::string(trade.Description(9).Raw()) == "desc", "partner9");
+        note(std::string(trade.Description(10).Raw()) == "desc", "partner10");
         note(std::string(TheBag().slots[0].description) == "desc", "bag");
         note(std::string(TheBag().slots[5].description) == "desc", "bag49");
         note(std::string(items.pageTexts[1].Raw()) == "desc", "tab");

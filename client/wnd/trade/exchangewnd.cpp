@@ -176,12 +176,13 @@ const ItemDescText& ExchangeWnd::Description(int slot) {
     return descriptions_[slot];
 }
 
-void ExchangeWnd::SetOwnItemText(int32_t itemId, const char* text) {
+void ExchangeWnd::SetItemText(int32_t itemId, const char* text) {
     if (itemId == 0 || text == nullptr) return;
-    for (int k = 0; k < kOwnSlots; ++k)
+    for (int k = 0; k < kItemTextSlots; ++k)
         if (Session().At(k).itemId == itemId) {
             Description(k);
             descriptions_[k].Set(text);
+            return;
         }
 }
 

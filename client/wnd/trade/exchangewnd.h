@@ -60,8 +60,9 @@ public:
     // A record of message 38, once the trade session holds it: the window shows, hides and
     // redraws what it says.
     void Apply(const TradeRecord& r);
-    // The text of an own slot's item (the partner's slots get theirs from message 38).
-    void SetOwnItemText(int32_t itemId, const char* text);
+    // An item's text by its id (message 49): the first of slots 0..9 holding the item
+    // takes it (the partner's slots get theirs from message 38 as well).
+    void SetItemText(int32_t itemId, const char* text);
     // What slot 0..11 shows of its item's description.
     const ItemDescText& Description(int slot);
 
@@ -127,6 +128,7 @@ public:
 
 private:
     static constexpr int kSlots = 12;  // 0-5 the own offer, 6-11 the partner's
+    static constexpr int kItemTextSlots = 10;  // the slots an item's text by id may reach
 
     TradeSession& Session() const;
     void ClearBoxes();

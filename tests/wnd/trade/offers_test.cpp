@@ -102,7 +102,7 @@ TEST_F(TradeOffers, ItemTextsReachTheTradeAndTheWindowsTheBagLeaves) {
     SetTradeItemText(0x70, "offered");
     SetTradeItemText(0x71, "partner's");
     EXPECT_STREQ(trade.Description(2).Raw(), "offered");
-    EXPECT_STREQ(trade.Description(8).Raw(), "") << "a partner slot's text comes with its own record";
+    EXPECT_STREQ(trade.Description(8).Raw(), "partner's") << "a partner slot among the first ten takes it too";
     // The page hints of the item window under the ids 25, 49 and 73.
     ItemWnd& items = game_->windows.Get<ItemWnd>();
     SetOtherItemText(49, "第二页", true);
