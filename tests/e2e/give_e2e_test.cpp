@@ -101,11 +101,13 @@ TEST_P(GiveE2E, TheOldWomanTakesTheCapGivenThroughTheGiveWindow) {
 
 // G and a click on 阿福 open the window on the player; the cap and 100 typed into the money
 // box go with the give button as "give 5900 138f#1 ... $100", and the server takes the cap
-// out of the bag and the 100 out of the purse.
+// out of the bag and the 100 out of the purse. The pointer resting on the cap's slot shows
+// its description from the slot row's top.
 TEST_P(GiveE2E, APlayerGetsTheCapAndMoneyGivenThroughTheGiveWindow) {
     const std::string program = GetParam();
     const std::string filled = ShotPath(program + "_give_player.bmp");
-    std::filesystem::remove(filled);
+    const std::string hover = ShotPath(program + "_give_player_hover.bmp");
+    for (const std::string& shot : {filled, hover}) std::filesystem::remove(shot);
     ScriptedServer server(GiveLoginScript(true));
     GameCopy game;
     ASSERT_TRUE(server.Started() && game.Copied());
@@ -114,8 +116,10 @@ TEST_P(GiveE2E, APlayerGetsTheCapAndMoneyGivenThroughTheGiveWindow) {
     const std::string moneyBox = std::to_string(kGiveX + 19 + 30) + "," + std::to_string(kGiveY + 115 + 9);
     const std::string input = std::string(kDemoLoginInput) + "wait person 3300;55:key 13;60:chars g;120:click 526,300" +
                               ";wait shown GiveWnd;wait ready;20:click " + Middle(GiveBagCell(6)) + ";30:click " +
-                              Middle(GiveSlotRect(0)) + ";40:click " + moneyBox + ";45:chars 100;60:move 300,450;70:shot " +
-                              filled + ";72:click " + std::to_string(kGiveX + 54 + 30) + "," +
+                              Middle(GiveSlotRect(0)) + ";40:click " + moneyBox + ";45:chars 100;50:move " +
+                              Middle(GiveSlotRect(0)) + ";52:move " + std::to_string(kGiveX + 38) + "," +
+                              std::to_string(kGiveY + 53) + ";80:shot " + hover + ";82:move 300,450;92:shot " + filled +
+                              ";94:click " + std::to_string(kGiveX + 54 + 30) + "," +
                               std::to_string(kGiveY + 134 + 10) + ";wait ready;60:quit";
     ProgramRun run(program, {}, game.Folder(),
                    Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}, {"ZV_PRINT_NOTICES", "1"}});
@@ -125,11 +129,16 @@ TEST_P(GiveE2E, APlayerGetsTheCapAndMoneyGivenThroughTheGiveWindow) {
     EXPECT_TRUE(server.WaitLine("E gave player 5900", 1000)) << server.Log();
     EXPECT_EQ(server.Log().find("take: no item"), std::string::npos) << server.Log();
 
-    BmpPicture shown;
+    BmpPicture shown, hovered;
     ASSERT_TRUE(shown.Load(filled));
+    ASSERT_TRUE(hovered.Load(hover));
     // The cap in the first slot; a player's other slots carry no forbidden mark.
     EXPECT_GT(CountNear(shown, GiveSlotRect(0), 0x966E46), 40);
     for (int k = 1; k < 6; ++k) EXPECT_LT(CountNear(shown, GiveSlotRect(k), 0xA01E1E), 10) << "slot " << k;
+    // The description's box stands from the slot row's top (y 35), over the row beside the
+    // slot, not under the slot.
+    const Rect besideRight{kGiveX + 58, kGiveY + 37, kGiveX + 78, kGiveY + 55};
+    EXPECT_GT(Differing(shown, hovered, besideRight), besideRight.Area() / 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, GiveE2E, ::testing::Values("zvmain", "vorlek"));

@@ -31,6 +31,10 @@ constexpr int kGiveMoneyX = 19, kGiveMoneyY = 115, kGiveMoneyW = 114, kGiveMoney
 constexpr int kGiveX = 54, kGiveY = 134;
 constexpr int kGiveMaxCount = 100000;
 constexpr int kGiveRowTops[2] = {35, 73};
+// A hovered slot's hint is pinned at its row's top (its bottom a cell lower when it would
+// pass the screen's bottom), centred on this x in the first column, a column further on in
+// the others.
+constexpr int kGiveHintCentreX = 48;
 // A right press outside the slots hides the window unless it falls in this part.
 constexpr int kGiveKeepLeft = 17, kGiveKeepTop = 55, kGiveKeepRight = 122, kGiveKeepBottom = 149;
 
@@ -166,10 +170,8 @@ void GiveWnd::Show(bool on) {
     if (give_ && give_->state == kButtonPressed) give_->state = kButtonNormal;
     PackWindow::Show(false);
     context_.trade().HideBag();
-    HideOwnCountDialog();
+    context_.trade().CloseNumberPrompt();
 }
-
-void GiveWnd::HideOwnCountDialog() { context_.screen().CloseNumberPromptOf(this); }
 
 // ---- the slots ----
 
@@ -283,7 +285,7 @@ int GiveWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         TooltipBox* tip = &context_.tooltip();
         int cx, cy;
         SlotCorner(slot, &cx, &cy);
-        tip->Pin(y + cy + kCell, y + cy - 2, x + cx + kCell / 2, 1);
+        tip->Pin(y + cy, y + cy + kCell, x + kGiveHintCentreX + (cx - kSlotLeft), 1);
         tip->subject = slot + 1;
     }
     if (slots[static_cast<size_t>(slot)].itemId == 0) return 1;
@@ -302,6 +304,7 @@ int GiveWnd::OnRButtonDown(uint32_t, PackedPoint point) {
         if (slots[static_cast<size_t>(slot)].itemId != 0) {
             TakeBackFromGiveBox(slots, slot, context_.screen(), this);
             ClearSlot(slot);
+            context_.trade().CloseNumberPrompt();
         }
         return 1;
     }

@@ -30,7 +30,8 @@ public:
     ~GiveWnd() override;
 
     // Showing a hidden window moves a shown bag to the right-hand side; hiding takes the
-    // keyboard back from the boxes and hides the bag and the window's number dialog.
+    // keyboard back from the boxes and hides the bag and the number dialog, whoever asked
+    // for it.
     void Show(bool on) override;
     void Draw(WCanvas* canvas) override;
     // The drawn buttons and the title.
@@ -90,7 +91,6 @@ private:
     void FocusMoney();
     void FocusCount(int slot);
     void AskDescription(int slot);
-    void HideOwnCountDialog();
 
     const WindowContext& context_;
     ItemDescText descriptions_[kSlots];

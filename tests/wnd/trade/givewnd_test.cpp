@@ -4,6 +4,7 @@
 // presses, the descriptions of the given items and the window's showing and hiding.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -327,6 +328,67 @@ TEST_F(Give, AGivenItemShowsItsDescriptionAskedThroughTheBag) {
     EXPECT_EQ(give.TooltipFor(3, &c), TooltipAnswer::None);
     give.OnMouseMove(0, At(80, 20));
     EXPECT_EQ(give.hoveredSlot, 0);
+}
+
+// A hovered filled slot's description stands with its text's top at the slot row's top (y 35
+// or 73), centred on x 48 + 34 x its column.
+TEST_F(Give, AHoveredSlotsDescriptionStandsAtItsRowCentredOnItsColumn) {
+    GiveWnd& give = OpenOnPlayer();
+    give.x = 300;  // dragged clear of the screen's edges, where the box would be pushed in
+    give.y = 150;
+    game_->bag->SetDescriptionById(kCap, "皮革做的帽子。");
+    TooltipBox& tip = *game_->tooltip;
+    const int edge = tip.frame != nullptr && tip.frame->top != nullptr ? tip.frame->top->height : 0;
+    const struct {
+        int slot, centreX, top;
+    } cases[] = {{0, 48, 35}, {2, 48 + 68, 35}, {4, 48 + 34, 73}};
+    int previous = -1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slot);
+        if (previous >= 0) give.OnRButtonDown(0, SlotPoint(previous));  // the cap leaves its slot
+        ASSERT_TRUE(give.DropBagItem(c.slot, 6));
+        previous = c.slot;
+        tip.Reset(0, SlotPoint(c.slot));
+        tip.SetHoverOwner(&give);
+        give.OnMouseMove(0, SlotPoint(c.slot));
+        WCanvas canvas(800, 600);
+        tip.Draw(&canvas);
+        canvas.Clear(0);  // black behind the box
+        int left = 800, right = -1, top = 600;
+        for (int py = 0; py < 600; ++py)
+            for (int px = 0; px < 800; ++px)
+                if (canvas.GetPixel(px, py) != 0) {
+                    left = std::min(left, px);
+                    right = std::max(right, px);
+                    top = std::min(top, py);
+                }
+        ASSERT_GE(right, left) << "the description is drawn";
+        EXPECT_NEAR((left + right) / 2, give.x + c.centreX, 1);
+        EXPECT_EQ(top, give.y + c.top - edge) << "the box's text from the row's top, its frame edge above";
+    }
+}
+
+// The number dialog goes when the window hides or a slot is emptied, whichever window
+// asked for it.
+TEST_F(Give, HidingOrEmptyingASlotHidesTheNumberDialogWhoeverAskedForIt) {
+    const int otherAsker = 0;
+    const struct {
+        const char* what;
+        void (*act)(GiveWnd&, PackedPoint filledSlot, PackedPoint outside);
+    } cases[] = {
+        {"a right press on the filled slot", [](GiveWnd& w, PackedPoint slot, PackedPoint) { w.OnRButtonDown(0, slot); }},
+        {"a right press outside", [](GiveWnd& w, PackedPoint, PackedPoint out) { w.OnRButtonDown(0, out); }},
+        {"hidden", [](GiveWnd& w, PackedPoint, PackedPoint) { w.Show(false); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GiveWnd& give = OpenOnPlayer();
+        ASSERT_TRUE(give.DropBagItem(1, 6));
+        game_->windowContext.screen().AskNumber(&otherAsker, 5, [](int) {});
+        ASSERT_TRUE(DialogShown());
+        c.act(give, SlotPoint(1), At(140, 20));
+        EXPECT_FALSE(DialogShown());
+    }
 }
 
 TEST_F(Give, OpeningMovesAShownBagAsideAndEmptiesWhatWasLeft) {
