@@ -256,7 +256,7 @@ void ClientApp::Idle() {
     if (g_ClientConfig.PlayMode > 0) {
         if (!StepReplay()) return;
     } else if (g_NetClient != nullptr) {
-        ReceiveNetworkMessages(*g_NetClient, RouteServerMessage);
+        ReceiveNetworkMessages(*g_NetClient, RouteServerMessage, PassReplacedServerMessage);
     }
     DiagnosticFramePhaseEnd(FramePhase::kReceive);
 

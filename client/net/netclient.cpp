@@ -110,6 +110,13 @@ int RecordRing::PeekLength() const {
                             static_cast<uint32_t>(header[3]) << 24);
 }
 
+int RecordRing::Peek(void* out, size_t capacity) const {
+    const int length = PeekLength();
+    if (length <= 0) return 0;
+    CopyOut(read_.load(std::memory_order_relaxed) + 4, out, std::min(static_cast<size_t>(length), capacity));
+    return length;
+}
+
 int RecordRing::Pop(void* out, size_t capacity) {
     uint64_t r = read_.load(std::memory_order_relaxed);
     uint64_t w = write_.load(std::memory_order_acquire);
@@ -286,13 +293,14 @@ int NetClient::Receive(void* buffer, size_t capacity) {
     }
 }
 
-bool NetClient::NextEquals(const void* message, size_t length) const {
-    if (message == nullptr) return false;
+int NetClient::PeekNext(void* buffer, size_t capacity) const {
+    if (buffer == nullptr) return 0;
     const uint32_t r = slotRead_.load(std::memory_order_relaxed);
-    if (r == slotWrite_.load(std::memory_order_acquire)) return false;
+    if (r == slotWrite_.load(std::memory_order_acquire)) return 0;
     const ReceiveSlot slot = slots_[r & (kReceiveSlots - 1)];
-    return slot.length != kStatusSlot && slot.length == length &&
-           std::memcmp(buffer_.get() + (slot.position & kReceiveMask), message, length) == 0;
+    if (slot.length == kStatusSlot) return statusRing_.Peek(buffer, capacity);
+    std::memcpy(buffer, buffer_.get() + (slot.position & kReceiveMask), std::min<size_t>(slot.length, capacity));
+    return static_cast<int>(slot.length);
 }
 
 int NetClient::PopSend(void* buffer, size_t capacity) {

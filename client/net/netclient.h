@@ -83,6 +83,9 @@ public:
     // capacity (it stays in the ring).
     int Pop(void* out, size_t capacity);
     int PeekLength() const;
+    // The oldest record's payload length, and its first bytes (up to capacity) copied
+    // out; it stays in the ring. 0 when empty.
+    int Peek(void* out, size_t capacity) const;
     // Consumer: drops the oldest record.
     void Drop();
     // Consumer: drops everything written so far.
@@ -137,8 +140,9 @@ public:
     // longer than capacity is dropped (the frame's buffer holds any).
     int Receive(void* buffer, size_t capacity = kRecordBufferBytes);
     bool HasReceived() const;
-    // Whether the oldest waiting message is exactly these bytes (a status never is).
-    bool NextEquals(const void* message, size_t length) const;
+    // The length of the oldest waiting message, its first bytes (up to capacity) copied
+    // into buffer; it stays waiting. 0 when none is waiting.
+    int PeekNext(void* buffer, size_t capacity) const;
     bool HasSendPending() const;
 
     // Handshake state: 0 waiting for the hello, 1 for the key reply, 2 key agreed,

@@ -234,9 +234,6 @@ size_t DecodeTraceMessage(const char* text, uint8_t* out, size_t capacity) {
 
 namespace {
 
-// The longest record whose copies behind it may go unrouted: any short record.
-constexpr size_t kRepeatBytes = 256;
-
 std::vector<std::vector<uint8_t>>& LocalRecords() {
     static std::vector<std::vector<uint8_t>> records;
     return records;
@@ -309,10 +306,10 @@ bool QueueLocalRecord(const uint8_t* record, size_t length) {
 
 size_t LocalRecordsWaiting() { return LocalRecords().size(); }
 
-void ReceiveNetworkMessages(NetClient& client, RecordRoute route) {
+void ReceiveNetworkMessages(NetClient& client, RecordRoute route, RecordReplace replace) {
     uint32_t start = timeGetTime();
     FrameRecordBuffer buffer;
-    std::array<uint8_t, kRepeatBytes> last{};
+    std::array<uint8_t, kReplaceLookBytes> next{};
     // A handler may queue another: only those waiting now are routed. They are the
     // client's own, so the network's stop flag does not hold them back (the offline map
     // check has no connection at all).
@@ -326,38 +323,37 @@ void ReceiveNetworkMessages(NetClient& client, RecordRoute route) {
     }
     // The frame keeps the trace file there, an empty one too when Record is off.
     if (g_ClientConfig.PlayMode == 0) Trace().Ready();
+    int replaced = 0;
+    uint32_t replacedFrom = 0;
+    auto take = [&]() {
+        const int length = client.Receive(buffer.data(), buffer.size());
+        if (length <= 0) return false;
+        buffer.Route(static_cast<size_t>(length));
+        if (g_ClientConfig.Record == 1 && buffer[0] != 0)
+            AppendTrace(FormatTraceRecord(timeGetTime(), buffer.data(), static_cast<size_t>(length)));
+        return true;
+    };
     for (int taken = 0; taken < kReceiveRecordsPerFrame && g_ClientConfig.PlayMode == 0; ++taken) {
         // What is left waits in the ring for the next frame, and the socket holds the rest.
         if (QuitRequestFlag.load()) break;
         if (taken > 0 && timeGetTime() - start >= kReceiveMillisecondsPerFrame) break;
-        int length = client.Receive(buffer.data(), buffer.size());
-        if (length <= 0) break;
-        buffer.Route(static_cast<size_t>(length));
-        if (g_ClientConfig.Record == 1 && buffer[0] != 0)
-            AppendTrace(FormatTraceRecord(timeGetTime(), buffer.data(), static_cast<size_t>(length)));
-        // The handler may write over the buffer: a short record is kept as it came.
-        const bool small = static_cast<size_t>(length) <= kRepeatBytes;
-        if (small) std::memcpy(last.data(), buffer.data(), static_cast<size_t>(length));
-        const bool endFrame = !NetStopFlag.load() && buffer[0] != 0 &&
-                              route(buffer.data(), buffer.size()) == RouteVerdict::kEndFrame;
-        buffer.Clear();
-        if (!endFrame) continue;
-        // The same record again (a flood of one map change) leaves things as the one just
-        // routed left them: the copies right behind it are taken and recorded, not routed
-        // again. They get a time budget of their own, since the change itself (a map's
-        // load) may have spent the frame's. Anything else waits for the next frame.
-        const uint32_t copiesFrom = timeGetTime();
-        for (int repeats = 0; small && repeats < kRepeatedRecordsPerFrame && !QuitRequestFlag.load() &&
-                              timeGetTime() - copiesFrom < kReceiveMillisecondsPerFrame &&
-                              client.NextEquals(last.data(), static_cast<size_t>(length));
-             ++repeats) {
-            const int got = client.Receive(buffer.data(), buffer.size());
-            if (got > 0) buffer.Written(static_cast<size_t>(got));
-            if (got != length) break;
-            if (g_ClientConfig.Record == 1)
-                AppendTrace(FormatTraceRecord(timeGetTime(), buffer.data(), static_cast<size_t>(length)));
+        if (!take()) break;
+        // A record that the one right behind it replaces (a flood of map changes, to one
+        // map or to several) leaves its route undone: only the last of them costs a load.
+        // They get a time budget of their own, as the frame's may be spent already.
+        bool routed = !NetStopFlag.load() && buffer[0] != 0;
+        while (routed && replace != nullptr && replaced < kReplacedRecordsPerFrame && !QuitRequestFlag.load() &&
+               (replaced == 0 || timeGetTime() - replacedFrom < kReceiveMillisecondsPerFrame)) {
+            const int nextLength = client.PeekNext(next.data(), next.size());
+            if (nextLength <= 0 || !replace(buffer.data(), buffer.size(), next.data(), static_cast<size_t>(nextLength)))
+                break;
+            if (replaced++ == 0) replacedFrom = timeGetTime();
+            buffer.Clear();
+            routed = take() && !NetStopFlag.load() && buffer[0] != 0;
         }
-        break;
+        const bool endFrame = routed && route(buffer.data(), buffer.size()) == RouteVerdict::kEndFrame;
+        buffer.Clear();
+        if (endFrame) break;
     }
 }
 

@@ -28,9 +28,10 @@ constexpr uint8_t kTraceSessionType = 73;
 // there for the next frame (and the socket holds what the ring cannot).
 constexpr int kReceiveRecordsPerFrame = 500;
 constexpr uint32_t kReceiveMillisecondsPerFrame = 8;
-// Copies of the record that ended the frame, right behind it, cost a comparison each: a
-// frame takes this many of them at most, within a time budget of their own.
-constexpr int kRepeatedRecordsPerFrame = 8192;
+// Records that the record right behind them replaces (a map change behind a map change)
+// are not routed and cost little: a frame takes this many of them at most, within a time
+// budget of their own.
+constexpr int kReplacedRecordsPerFrame = 8192;
 
 // Appends "%x %s" (time -1: "%s\n") when Record is on and no replay runs.
 void TraceLine(int time, const char* text);
@@ -59,9 +60,12 @@ size_t DecodeTraceMessage(const char* text, uint8_t* out, size_t capacity);
 // have passed since it began (after its first record), and before any further record
 // when QuitRequestFlag is set. Each record reaches the router in a cleared buffer of
 // kRecordBufferBytes. A record whose route asks to end the frame (a map change, whose
-// loading takes a frame's time) is the last one routed in that frame; short copies of it
-// waiting right behind it are still taken and traced, but not routed, within the same
-// budget of records and time.
+// loading takes a frame's time) is the last one routed in that frame. Before a record is
+// routed, replace (when given) is asked whether the record right behind it replaces it
+// whole: a replaced record is taken and traced, and replace does what it still must do
+// in place of the route (a run of map changes loads only its last map), within the
+// budget of kReplacedRecordsPerFrame records and a time of their own; at the budget's
+// end the record in hand is routed.
 // Where received and replayed records go (the protocol's router, above this library).
 // A route writes nothing past the record's bytes but a readable text of what it did
 // over the front of the buffer, kRouteTextBytes at most (the message trace shows it):
@@ -69,7 +73,12 @@ size_t DecodeTraceMessage(const char* text, uint8_t* out, size_t capacity);
 enum class RouteVerdict { kTakeMore, kEndFrame };
 using RecordRoute = RouteVerdict (*)(uint8_t* message, size_t capacity);
 constexpr size_t kRouteTextBytes = 1024;
-void ReceiveNetworkMessages(NetClient& client, RecordRoute route);
+// Whether next (nextLength bytes in all, its first kReplaceLookBytes at most at hand)
+// replaces message whole; when it does, what message still must do is done, as a route
+// would (the same buffer and rules), and the answer is true.
+constexpr size_t kReplaceLookBytes = 256;
+using RecordReplace = bool (*)(uint8_t* message, size_t capacity, const uint8_t* next, size_t nextLength);
+void ReceiveNetworkMessages(NetClient& client, RecordRoute route, RecordReplace replace = nullptr);
 
 // Records the client makes for itself (the chat line's test words, the map check's start):
 // a whole short message ([n][type]...[0]) waits on the main thread and reaches the router

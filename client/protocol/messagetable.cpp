@@ -475,3 +475,10 @@ const MessageRow* FindMessageRow(RecordForm form, uint8_t type, uint8_t subType)
 // The chat line's test words make records of these two types for the dispatcher.
 static_assert(kDodgeRecordType == static_cast<uint8_t>(MessageType::kFlash));
 static_assert(kThrowRecordType == static_cast<uint8_t>(MessageType::kMissileAtCell));
+
+bool PassReplacedMapChange(uint8_t* message, size_t capacity, const uint8_t* next, size_t nextLength) {
+    const RecordReader r = RecordReader::ForRecord(message, capacity);
+    if (!MapChangeLoads(r) || !MapChangeLoads(RecordReader::ForRecord(next, nextLength))) return false;
+    ActOnPersonRecord(OnReplacedMapChangeRecord(r));
+    return true;
+}

@@ -547,3 +547,8 @@ std::span<const MessageRow> MessageTable();
 // The row for a record: its sub-type's row, else its type's catch-all row; null when the
 // type has no row at all.
 const MessageRow* FindMessageRow(RecordForm form, uint8_t type, uint8_t subType);
+
+// A short map change record (message) that the one right behind it (next, nextLength
+// bytes) replaces, in place of its row: true when both load a map, and then only what
+// the next does not do again is done.
+bool PassReplacedMapChange(uint8_t* message, size_t capacity, const uint8_t* next, size_t nextLength);

@@ -1,5 +1,6 @@
 #include "protocol/router.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -39,4 +40,13 @@ RouteVerdict RouteServerMessage(uint8_t* message, size_t capacity) {
         AddChatLogMessage(g_WinGame, trace.c_str(), 0);
     }
     return mapChange ? RouteVerdict::kEndFrame : RouteVerdict::kTakeMore;
+}
+
+bool PassReplacedServerMessage(uint8_t* message, size_t capacity, const uint8_t* next, size_t nextLength) {
+    // Byte 1 of a long record is 0xFF: type 60 is a short one.
+    const auto mapChange = [](const uint8_t* record, size_t length) {
+        return record != nullptr && length >= 2 && record[1] == static_cast<uint8_t>(MessageType::kMapChange);
+    };
+    if (!mapChange(message, capacity) || !mapChange(next, nextLength)) return false;
+    return PassReplacedMapChange(message, capacity, next, std::min(nextLength, kReplaceLookBytes));
 }

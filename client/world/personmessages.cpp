@@ -164,15 +164,20 @@ void OnPersonLeaves(const RecordReader& r) {
     if (Person* p = FindTablePersonById(r.I32(2))) RemovePersonFromView(p);
 }
 
+// The map's text begins with the instance mark.
+bool EntersInstance(const RecordReader& r) {
+    char tag[4];
+    r.Bytes(8, tag, sizeof tag);
+    return r.Has(8, 4) && std::memcmp(tag, "副本", 4) == 0;
+}
+
 PersonRecordOutcome OnMapChange(const RecordReader& r) {
-    if (!r.Has(2, 6)) return {};
+    if (!MapChangeLoads(r)) return {};
     PersonFollowUps out;
     const int map = r.I16(2), x = r.I16(4), y = r.I16(6);
     HeroData* hero = g_HeroData;
     if (hero != nullptr) {
-        char tag[4];
-        r.Bytes(8, tag, sizeof tag);
-        const bool instance = r.Has(8, 4) && std::memcmp(tag, "副本", 4) == 0;
+        const bool instance = EntersInstance(r);
         hero->instanceFlag = instance ? 1 : 0;
         out.hideAnswer = instance;
         r.Text(instance ? 12 : 8, hero->mapName, sizeof hero->mapName, 19);
@@ -934,6 +939,16 @@ void OnPersonLeavesRecord(const RecordReader& r) {
 PersonRecordOutcome OnMapChangeRecord(const RecordReader& r) {
     BeginSceneRecord();
     return OnMapChange(r);
+}
+
+bool MapChangeLoads(const RecordReader& r) { return r.Has(2, 6); }
+
+PersonRecordOutcome OnReplacedMapChangeRecord(const RecordReader& r) {
+    PersonRecordOutcome outcome;
+    if (!MapChangeLoads(r)) return outcome;
+    TheHeroView().mapEntryCounter += 32;
+    outcome.followUps.hideAnswer = EntersInstance(r);
+    return outcome;
 }
 
 void OnActionRecord(const RecordReader& r) {

@@ -24,6 +24,13 @@ void OnAppearanceByteRecord(const RecordReader& r);
 void OnGroundItemRecord(const RecordReader& r);
 void OnPersonLeavesRecord(const RecordReader& r);
 PersonRecordOutcome OnMapChangeRecord(const RecordReader& r);
+// Whether a map change names a map and a cell: one that loads a map.
+bool MapChangeLoads(const RecordReader& r);
+// A loading map change that another right behind it replaces: its map would be thrown
+// away at once, so nothing is loaded and the hero stays where it is until the next one
+// moves it. What the next does not do again is done: the map-entry count grows, and an
+// instance entered hides the prompt (the follow-up).
+PersonRecordOutcome OnReplacedMapChangeRecord(const RecordReader& r);
 void OnActionRecord(const RecordReader& r);
 void OnAttackRecord(const RecordReader& r);
 void OnAttackPerformRecord(const RecordReader& r);

@@ -1,5 +1,6 @@
 // The application object driven headless with messages: routing, double clicks, the
 // wheel, Alt+Enter, Print Screen, WM_CLOSE, and the frame.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +25,8 @@
 #include "protocol/messagetable.h"
 #include "screens/quitwnd.h"
 #include "screens/serverlist.h"
+#include "support/net/testserver.h"
+#include "support/payload.h"
 #include "support/tempdir.h"
 #include "ui/buttons.h"
 #include "ui/gamewindow.h"
@@ -33,6 +36,7 @@
 #include "wnd/guide/helpwnd.h"
 #include "wnd/helplink.h"
 #include "wnd/social/gmhelpwnd.h"
+#include "world/person.h"
 
 namespace fs = std::filesystem;
 
@@ -491,6 +495,75 @@ TEST_F(ClientAppTest, FrameTracesRecordsWithRecordOneAndRoutesUnlessStopped) {
     char line[32];
     std::snprintf(line, sizeof line, "1234 03_%02x_01_00_\n", type);
     EXPECT_EQ(dir.Read("record.txt"), std::string(line) + line);
+}
+
+// Map changes back and forth between two maps, 2,000 in a row as the server's writes
+// bring them, then a monster placed on the last map: the frames load the last map alone,
+// the hero stands on it, and the monster comes in the frame after. Counted in frames and
+// map changes handled, not in time (the clock stands still).
+TEST_F(ClientAppTest, ARunOfMapChangesLoadsOnlyItsLastMapAndWhatFollowsComesNext) {
+    // The sample game's packs and folders under the test's own folder, where the frame
+    // writes its files.
+    for (const fs::directory_entry& entry : fs::directory_iterator(ZV_GAME_DIR))
+        if (entry.is_directory() || entry.path().extension() == ".dat")
+            fs::create_symlink(entry.path(), dir.path() / entry.path().filename());
+    TestClock clock(0x1000);
+    g_ClientConfig.Record = 1;
+    NetClient client("");
+    g_NetClient = &client;
+    NetStopFlag.store(0);  // the client is made stopped, as at start-up
+    HeroData hero;
+    g_HeroData = &hero;
+    OwnPerson = new Person();
+    OwnPerson->id = 1000;
+    Play();
+    auto change = [](int map, int x, int y, const char* name) {
+        return Short(60, Payload().u16(map).u16(x).u16(y).text(name));
+    };
+    constexpr int kPairs = 1000;
+    std::vector<Record> records;
+    for (int i = 0; i < kPairs; ++i) {
+        records.push_back(change(3, 30, 30, "大地图"));
+        records.push_back(change(100, 24, 22, "新手村"));
+    }
+    records.push_back(Short(105, Payload().u8(128).i32(2001).u16(26).u16(22).u8(5).u8(128).u8(1).i32(1201)
+                                     .u8(0).u8(0).i32(0).field("史莱姆|||| 怪物", 60)));
+    size_t fed = 0;
+    for (const Record& r : records) fed += client.FrameMessage(r.data(), r.size()) == static_cast<int>(r.size());
+
+    const uint64_t changesBefore = HandledMessageCount(RecordForm::kShort, 60);
+    int frames = 0;
+    while (client.HasReceived() && frames < 50) {
+        app->Idle();
+        ++frames;
+    }
+    const uint64_t loads = HandledMessageCount(RecordForm::kShort, 60) - changesBefore;
+    int monsterX = -1, monsterY = -1;
+    for (const Person* p : PersonTable)
+        if (p != nullptr && p->id == 2001) {
+            monsterX = p->x;
+            monsterY = p->y;
+        }
+    const int heroMap = hero.mapNumber, heroX = OwnPerson->x, heroY = OwnPerson->y;
+    const std::string mapName = hero.mapName;
+    g_NetClient = nullptr;
+    g_HeroData = nullptr;
+    delete OwnPerson;
+    OwnPerson = nullptr;
+    ClearPersonTable();
+    ASSERT_EQ(fed, records.size());
+    // The run in one frame, the monster in the next.
+    EXPECT_EQ(frames, 2) << loads << " maps loaded";
+    EXPECT_EQ(loads, 1u);
+    EXPECT_EQ(heroMap, 100);
+    EXPECT_EQ(mapName, "新手村");
+    EXPECT_EQ(heroX, 24);
+    EXPECT_EQ(heroY, 22);
+    EXPECT_EQ(monsterX, 26) << "the monster is on the last map";
+    EXPECT_EQ(monsterY, 22);
+    // Every record taken is in the trace.
+    const std::string trace = dir.Read("record.txt");
+    EXPECT_EQ(static_cast<size_t>(std::count(trace.begin(), trace.end(), '\n')), records.size());
 }
 
 TEST_F(ClientAppTest, MouseMoveLeavesHoveredButtonsItIsNoLongerOver) {

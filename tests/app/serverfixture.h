@@ -112,7 +112,7 @@ protected:
     bool Pump(Check check, int timeoutMs = 30000) {
         return WaitUntil(
             [&] {
-                ReceiveNetworkMessages(*client, RouteServerMessage);
+                ReceiveNetworkMessages(*client, RouteServerMessage, PassReplacedServerMessage);
                 return check();
             },
             timeoutMs);

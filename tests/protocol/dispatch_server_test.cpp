@@ -23,7 +23,7 @@ struct DispatchServerTest : DispatchTest {
     template <class Check>
     bool Pump(Check check) {
         return WaitUntil([&] {
-            ReceiveNetworkMessages(*client, RouteServerMessage);
+            ReceiveNetworkMessages(*client, RouteServerMessage, PassReplacedServerMessage);
             return check();
         });
     }

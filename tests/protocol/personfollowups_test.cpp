@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/wcanvas.h"
+#include "net/trace.h"
 #include "protocol/dispatchfixture.h"
 #include "support/tempdir.h"
 #include "wnd/character/personwnd.h"
@@ -144,6 +145,43 @@ TEST_F(PersonFollowUpsTest, ANewCharactersFirstMapBindsItsTwoShortcutKeys) {
     EnterMap(false);
     EXPECT_TRUE(ShortcutNames().empty());
     for (const std::string& line : SentCommandLines()) EXPECT_NE(line.rfind("key ", 0), 0u) << line;
+}
+
+// A run of map changes through the frame's receive step: only its last map is loaded,
+// yet an instance entered on the way still hides the answer window, a new character's
+// keys are bound once, and the hero stands where the last change puts it.
+TEST_F(PersonFollowUpsTest, ARunOfMapChangesKeepsWhatItsReplacedChangesDid) {
+    TempDir dir;
+    ScopedCwd cwd(dir.path());  // where the frame keeps its trace
+    PutInBag(1, 1, "行军散");
+    PutInBag(2, 2, "回城符");
+    g_Session.newCharacter = 1;
+    AnswerWnd& answer = game_->windows.Get<AnswerWnd>();
+    answer.Show(true);
+    auto change = [](int map, int x, bool instance) {
+        Payload p;
+        p.u16(map).u16(x).u16(45);
+        if (instance) p.text("副本");
+        return Short(MessageType::kMapChange, p.text("地下城"));
+    };
+    NetClient client{std::string()};
+    for (const Record& r : {change(101, 10, false), change(109, 11, true), change(101, 12, false),
+                            change(102, 13, false)})
+        ASSERT_GT(client.FrameMessage(r.data(), r.size()), 0);
+    NetStopFlag.store(0);  // the client is made stopped
+    const uint64_t before = HandledMessageCount(RecordForm::kShort, static_cast<uint8_t>(MessageType::kMapChange));
+    ReceiveNetworkMessages(client, RouteServerMessage, PassReplacedServerMessage);
+    EXPECT_FALSE(client.HasReceived());
+    EXPECT_EQ(HandledMessageCount(RecordForm::kShort, static_cast<uint8_t>(MessageType::kMapChange)) - before, 1u);
+    EXPECT_FALSE(answer.IsVisible());
+    EXPECT_EQ(Hero().instanceFlag, 0);
+    EXPECT_EQ(Hero().mapNumber, 102);
+    EXPECT_EQ(OwnPerson->x, 13);
+    EXPECT_EQ(OwnPerson->y, 45);
+    EXPECT_EQ(ShortcutNames(), (std::vector<std::string>{"行军散", "回城符"}));
+    const std::vector<std::string>& sent = SentCommandLines();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "key 1 行军散\r\n"), 1);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "key 2 回城符\r\n"), 1);
 }
 
 TEST_F(PersonFollowUpsTest, TheCharacterSheetsPreviewFollowsTheOwnModel) {

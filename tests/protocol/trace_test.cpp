@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -335,8 +336,8 @@ RouteVerdict CheckingRoute(uint8_t* message, size_t capacity) {
 
 // Each record finds zeros past its own bytes, whatever came before it: records of every
 // short length and long ones around the route's text and up to the largest, each behind
-// a longer one that its route wrote over, the copies of a map change that are taken but
-// not routed, and a record after a handler that threw.
+// a longer one that its route wrote over, the map changes that the one behind them
+// replaces, taken but not routed, and a record after a handler that threw.
 TEST_F(TraceTest, EveryRecordFindsZerosPastItsOwnBytes) {
     TestClock clock(0x500);  // the frames' time budget never runs out
     Zeros() = ZeroCheck();
@@ -359,8 +360,8 @@ TEST_F(TraceTest, EveryRecordFindsZerosPastItsOwnBytes) {
 
     const Record change = Short(MessageType::kMapChange, Record(200, 'm'));
     auto copies = ClientWith({change, change, change, Short(MessageType::kWalk, {2})});
-    ReceiveNetworkMessages(*copies, CheckingRoute);
-    ReceiveNetworkMessages(*copies, CheckingRoute);
+    ReceiveNetworkMessages(*copies, CheckingRoute, PassReplacedServerMessage);
+    ReceiveNetworkMessages(*copies, CheckingRoute, PassReplacedServerMessage);
     EXPECT_FALSE(copies->HasReceived());
     const Record failing = Long(kFailingType, Record(3000, 'f'));
     auto failed = ClientWith({Short(MessageType::kWalk, Record(100, 'w')), failing, Short(MessageType::kWalk, {3})});
@@ -719,66 +720,108 @@ TEST_F(TraceTest, RandomTraceFilesNeverBreakTheReplay) {
 }
 
 // A map change loads the map in the frame that takes it: it is the last record routed in
-// its frame, so a flood of changes to other maps costs one load a frame and the frame
-// goes on. Copies of it right behind it change nothing more: they are taken and traced in
-// the same frame, not routed, so a flood of one change drains at once.
-TEST_F(TraceTest, OneMapChangeIsRoutedAFrameAndItsCopiesAreOnlyTraced) {
+// its frame. A map change with another right behind it is replaced by it: taken and
+// traced in the same frame, not routed, so a run of changes (to one map or to several)
+// loads only its last map, and the records behind the run come in the next frame. Each
+// case: the records, then what each frame routed (a map change as 100 + its map).
+TEST_F(TraceTest, ARunOfMapChangesRoutesOnlyItsLast) {
     TestClock clock(0x500);  // time stands still: a slow machine ends no frame early
     auto change = [](uint8_t map) { return Short(MessageType::kMapChange, {map, 0, 24, 0, 22, 0, 'm', 0}); };
     auto walk = [](uint8_t i) { return Short(MessageType::kWalk, {i}); };
-    auto client = ClientWith({walk(0), change(3), walk(1), change(3), change(3), change(3), change(4), change(3), walk(2)});
-    auto routed = [&] {
-        std::vector<int> t;
-        for (const Record& r : Routed())
-            t.push_back(r[1] == static_cast<uint8_t>(MessageType::kMapChange) ? 100 + r[2] : r[2]);
-        return t;
+    // Too short to name a cell: it loads nothing and replaces nothing.
+    const Record stub = Short(MessageType::kMapChange, {5, 0});
+    const struct {
+        const char* name;
+        std::vector<Record> records;
+        std::vector<std::vector<int>> frames;
+    } cases[] = {
+        {"copies of one change",
+         {walk(0), change(3), change(3), change(3), walk(1)},
+         {{0, 103}, {1}}},
+        {"changes to two maps by turns",
+         {change(3), change(4), change(3), change(4), change(3), change(4), walk(1)},
+         {{104}, {1}}},
+        {"runs apart",
+         {walk(0), change(3), walk(1), change(3), change(4), change(3), walk(2), change(4)},
+         {{0, 103}, {1, 103}, {2, 104}}},
+        {"a stub in the run",
+         {change(3), stub, change(4), walk(1)},
+         {{103}, {105}, {104}, {1}}},
     };
-    const std::vector<std::vector<int>> frames = {
-        {0, 103}, {0, 103, 1, 103}, {0, 103, 1, 103, 104}, {0, 103, 1, 103, 104, 103}, {0, 103, 1, 103, 104, 103, 2}};
-    for (const std::vector<int>& expected : frames) {
-        ReceiveNetworkMessages(*client, RecordAndRoute);
-        EXPECT_EQ(routed(), expected);
+    for (const auto& c : cases) {
+        Routes() = RouteRecord();
+        std::remove("record.txt");
+        auto client = ClientWith(c.records);
+        std::vector<std::vector<int>> frames;
+        for (size_t frame = 0; frame < 2 * c.records.size() && client->HasReceived(); ++frame) {
+            const size_t before = Routed().size();
+            ReceiveNetworkMessages(*client, RecordAndRoute, PassReplacedServerMessage);
+            std::vector<int> routed;
+            for (size_t i = before; i < Routed().size(); ++i) {
+                const Record& r = Routed()[i];
+                routed.push_back(r[1] == static_cast<uint8_t>(MessageType::kMapChange) ? 100 + r[2] : r[2]);
+            }
+            frames.push_back(routed);
+        }
+        EXPECT_EQ(frames, c.frames) << c.name;
+        const std::string trace = Trace();
+        EXPECT_EQ(static_cast<size_t>(std::count(trace.begin(), trace.end(), '\n')), c.records.size())
+            << c.name << ": every record taken is traced";
     }
-    EXPECT_FALSE(client->HasReceived());
-    const std::string trace = Trace();
-    EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 9) << "every record taken is traced";
 }
 
-// The copies cost a comparison each and are not held to the budget of routed records: a
-// frame takes thousands of them, and a flood longer than that drains over the next frames
-// with the record behind it coming in the frame after its end.
-TEST_F(TraceTest, CopiesOfAMapChangeDrainThousandsAFrame) {
+// The replaced records cost a look at the next one each and are not held to the budget of
+// routed records: a frame takes thousands of them, and a run longer than that drains over
+// the next frames, a map loaded in each, with the record behind it in the frame after its
+// end.
+TEST_F(TraceTest, ReplacedMapChangesDrainThousandsAFrame) {
     TestClock clock(0x500);
-    const Record change = Short(MessageType::kMapChange, {3, 0, 24, 0, 22, 0, 'm', 0});
-    std::vector<Record> records(kRepeatedRecordsPerFrame + 1 + 10, change);
+    std::vector<Record> records;
+    for (int i = 0; i < kReplacedRecordsPerFrame + 1 + 10; ++i)
+        records.push_back(Short(MessageType::kMapChange, {static_cast<uint8_t>(3 + i % 2), 0, 24, 0, 22, 0, 'm', 0}));
     records.push_back(Short(MessageType::kWalk, {9}));
     auto client = ClientWith(records);
-    ReceiveNetworkMessages(*client, RecordAndRoute);
-    EXPECT_EQ(Routed().size(), 1u);
-    ReceiveNetworkMessages(*client, RecordAndRoute);
-    EXPECT_EQ(Routed().size(), 2u);
+    ReceiveNetworkMessages(*client, RecordAndRoute, PassReplacedServerMessage);
+    ASSERT_EQ(Routed().size(), 1u);
+    EXPECT_EQ(Routed()[0][2], 3 + kReplacedRecordsPerFrame % 2) << "the budget's last, routed";
+    ReceiveNetworkMessages(*client, RecordAndRoute, PassReplacedServerMessage);
+    ASSERT_EQ(Routed().size(), 2u);
+    EXPECT_EQ(Routed()[1], records[records.size() - 2]) << "the run's last";
     EXPECT_TRUE(client->HasReceived()) << "the walk waits for the next frame";
-    ReceiveNetworkMessages(*client, RecordAndRoute);
+    ReceiveNetworkMessages(*client, RecordAndRoute, PassReplacedServerMessage);
     ASSERT_EQ(Routed().size(), 3u);
     EXPECT_EQ(Routed().back()[1], static_cast<uint8_t>(MessageType::kWalk));
 }
 
-// A map change that takes longer than the frame's receive time (a slow load) still lets
-// the copies behind it go in the same frame.
-TEST_F(TraceTest, CopiesFollowAMapChangeThatSpentTheFramesTime) {
+// A run has a time of its own: one that begins when the frame's time is nearly spent
+// still goes on, and past its own time the change in hand is routed.
+TEST_F(TraceTest, ARunOfMapChangesHasATimeOfItsOwn) {
     TestClock clock(0x500);
-    static TestClock* slowLoad;
-    slowLoad = &clock;
-    const Record change = Short(MessageType::kMapChange, {3, 0, 24, 0, 22, 0, 'm', 0});
-    std::vector<Record> records(200, change);
-    records.push_back(Short(MessageType::kWalk, {9}));
+    static TestClock* slow;
+    static int looks;
+    slow = &clock;
+    looks = 0;
+    std::vector<Record> records = {Short(MessageType::kWalk, {1})};
+    for (int i = 0; i < 200; ++i)
+        records.push_back(Short(MessageType::kMapChange, {static_cast<uint8_t>(3 + i % 2), 0, 24, 0, 22, 0, 'm', 0}));
     auto client = ClientWith(records);
-    ReceiveNetworkMessages(*client, [](uint8_t* message, size_t capacity) {
-        slowLoad->Advance(3 * kReceiveMillisecondsPerFrame);
-        return RecordAndRoute(message, capacity);
-    });
-    EXPECT_EQ(Routed().size(), 1u);
-    ReceiveNetworkMessages(*client, RecordAndRoute);
-    ASSERT_EQ(Routed().size(), 2u) << "the copies went with the first";
-    EXPECT_EQ(Routed().back()[1], static_cast<uint8_t>(MessageType::kWalk));
+    // The walk in front takes all but a millisecond of the frame's time; each look at the
+    // record behind a change takes one.
+    ReceiveNetworkMessages(
+        *client,
+        [](uint8_t* message, size_t capacity) {
+            if (message[1] == static_cast<uint8_t>(MessageType::kWalk)) slow->Advance(kReceiveMillisecondsPerFrame - 1);
+            return RecordAndRoute(message, capacity);
+        },
+        [](uint8_t* message, size_t capacity, const uint8_t* next, size_t length) {
+            if (message[1] == static_cast<uint8_t>(MessageType::kMapChange)) {
+                ++looks;
+                slow->Advance(1);
+            }
+            return PassReplacedServerMessage(message, capacity, next, length);
+        });
+    ASSERT_EQ(Routed().size(), 2u);
+    EXPECT_EQ(looks, static_cast<int>(kReceiveMillisecondsPerFrame) + 1) << "the first, then one a millisecond";
+    EXPECT_EQ(Routed()[1], records[static_cast<size_t>(looks) + 1]) << "the change in hand when the time ran out";
+    EXPECT_TRUE(client->HasReceived());
 }
