@@ -1,7 +1,8 @@
 // A server that sends records as fast as the socket takes them: the real program keeps
 // drawing its frames, ends at once on SIGTERM, and its record file holds whole lines only,
-// up to the size limit of "kq.ini". A flood of map changes loads one map a frame: the world
-// stays drawn and the last change wins.
+// up to the size limit of "kq.ini". A run of map changes loads only its last map: the
+// records behind it come within a few frames, the world stays drawn and the last change
+// wins.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -233,44 +234,90 @@ namespace {
 
 using Env = std::vector<std::pair<std::string, std::string>>;
 
-// The login flow with the hero alone in the town on (24, 22). A chat line holding
-// "floodnow" brings, in one write, `pairs` map changes to map 3 and back to the town (both
-// on (24, 22)), then a monster beside the hero as the mark that every change was read.
-std::string MapFloodScript(int pairs) {
-    std::string rule = "match \".*floodnow.*\": raw hex:";
-    for (int i = 0; i < pairs; ++i) rule += "0e3c030018001600b4f3b5d8cdbc000e3c640018001600d0c2cad6b4e500";
-    rule += U8(u8" ; short 105 128 i32:2001 i16:26 i16:22 5 128 1 i32:1201 0 0 i32:0 \"text:史莱姆|||| 怪物\" "
-               u8"zero:41 ; event flood sent\n");
-    return QuietLoginScript(rule);
+// Map changes as the server writes them: to map 3 (大地图) and to the town (新手村, map
+// 100), both on (24, 22).
+constexpr char kToMap3[] = "0e3c030018001600b4f3b5d8cdbc00";
+constexpr char kToTown[] = "0e3c640018001600d0c2cad6b4e500";
+constexpr int kAlternatingPairs = 1000;
+
+// A monster of the town's kind placed on (x, 22).
+std::string Monster(int id, int x) {
+    return "short 105 128 i32:" + std::to_string(id) + " i16:" + std::to_string(x) +
+           U8(u8" i16:22 5 128 1 i32:1201 0 0 i32:0 \"text:史莱姆|||| 怪物\" zero:41");
+}
+
+// A chat line holding `word` brings a monster (the mark of the flood's start), then in one
+// write 2,000 map changes to one map and the other, the last to `last`, then a monster
+// beside the hero on that map.
+std::string AlternatingRule(const std::string& word, int mark, const char* other, const char* last, int monster) {
+    std::string rule = "match \".*" + word + ".*\": " + Monster(mark, 28) + " ; raw hex:";
+    for (int i = 0; i < kAlternatingPairs; ++i) rule += std::string(other) + last;
+    return rule + " ; " + Monster(monster, 26) + " ; event " + word + " sent\n";
+}
+
+// The frame (counted by the progress log's "in Idle") in which each record of a person
+// other than the hero was handled, in order.
+std::vector<size_t> PersonRecordFrames(const GameCopy& game) {
+    std::vector<size_t> frames;
+    std::istringstream log(ReadAll(game.Path("log.txt")));
+    size_t frame = 0;
+    for (std::string line; std::getline(log, line);) {
+        if (line == "in Idle") ++frame;
+        if (line == "find person") frames.push_back(frame);
+    }
+    return frames;
 }
 
 }  // namespace
 
-// Map changes between two maps, many more than a frame loads: the frames go on through
-// them (the input script's entries run while the hero is on the other map, and that
-// frame's picture shows its ground under the same HUD), and the town, the last change,
-// is where the hero ends, drawn as before.
-TEST(Flood, MapChangesLoadOneMapAFrameAndTheLastWins) {
-    ScriptedServer server(MapFloodScript(20));
+// Two floods of 2,000 map changes back and forth between two maps, each between two
+// monsters: the frames from the first monster to the second are a handful, not one for
+// each change (only the last map of a run is loaded), the hero and the monster after the
+// run stand on the run's last map, and its ground is drawn under the same HUD. Counted in
+// frames: the wall clock's drain is printed.
+class AlternatingMapFlood : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(AlternatingMapFlood, ARunOfChangesLoadsItsLastMapAndTheRecordsBehindItComeAtOnce) {
+    ScriptedServer server(QuietLoginScript(AlternatingRule("floodthere", 2002, kToTown, kToMap3, 2001) +
+                                           AlternatingRule("floodback", 2003, kToMap3, kToTown, 2004)));
     GameCopy game;
     ASSERT_TRUE(server.Started() && game.Copied());
     game.WriteServerList(server.Port());
-    game.WriteConfig(server.Port(), 1, false);
-    auto shot = [](const std::string& name) {
-        const std::string path = ShotPath(name);
+    game.WriteConfig(server.Port(), 1, true);  // the progress log counts the frames
+    auto shot = [&](const std::string& name) {
+        const std::string path = ShotPath(std::string(GetParam()) + "_" + name);
         std::filesystem::remove(path);
         return path;
     };
-    const std::string before = shot("mapflood_before.bmp"), mid = shot("mapflood_mid.bmp"),
-                      after = shot("mapflood_after.bmp");
-    const std::string input =
-        std::string(kDemoLoginInput) + "wait at 24,22;30:shot " + before +
-        ";32:chars floodnow;34:key 13;wait map 3;shot " + mid + ";wait person 2001;wait map 100;shot " + after +
-        ";2:quit";
-    ProgramRun run("zvmain", {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
-    const RunResult& r = run.Wait(120000);
-    ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
-    EXPECT_TRUE(server.WaitLine("E flood sent", 0)) << server.Log();
+    const std::string before = shot("altflood_before.bmp"), mid = shot("altflood_mid.bmp"),
+                      after = shot("altflood_after.bmp");
+    const std::string input = std::string(kDemoLoginInput) + "wait at 24,22;30:shot " + before +
+                              ";32:chars floodthere;34:key 13;wait person 2001;wait map 3;shot " + mid +
+                              ";2:key 13;4:chars floodback;6:key 13;wait person 2004;wait map 100;shot " + after + ";2:quit";
+    ProgramRun run(GetParam(), {}, game.Folder(),
+                   Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
+    // The wall clock from each flood's write to the monster behind it, for the printed line.
+    double drainSeconds[2] = {-1, -1};
+    for (int k = 0; k < 2; ++k) {
+        if (!server.WaitLine(k == 0 ? "E floodthere sent" : "E floodback sent", 120000)) break;
+        const uint64_t sent = NowMs();
+        while (run.Running() && PersonRecordFrames(game).size() < 2u * (k + 1) && NowMs() - sent < 120000) usleep(5000);
+        drainSeconds[k] = static_cast<double>(NowMs() - sent) / 1000.0;
+    }
+    const RunResult& r = run.Wait(240000);
+    ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log().substr(0, 4000);
+
+    const std::vector<size_t> frames = PersonRecordFrames(game);
+    for (size_t k = 0; k + 1 < frames.size(); k += 2)
+        std::printf("%s: %d alternating map changes drained in %zu frames, %.2f s\n", GetParam(), 2 * kAlternatingPairs,
+                    frames[k + 1] - frames[k], drainSeconds[k / 2]);
+    ASSERT_EQ(frames.size(), 4u) << "the two marks and the two monsters\n" << server.Log().substr(0, 4000);
+    // One load a change was 2,000 frames. A frame takes the run up to its own budget of
+    // records and time, so a busy machine may cut it a few times more.
+    for (size_t k : {size_t{0}, size_t{2}}) {
+        EXPECT_GE(frames[k + 1], frames[k] + 1);
+        EXPECT_LE(frames[k + 1] - frames[k], 100u);
+    }
 
     BmpPicture town, other, last;
     ASSERT_TRUE(town.Load(before) && other.Load(mid) && last.Load(after));
@@ -283,6 +330,8 @@ TEST(Flood, MapChangesLoadOneMapAFrameAndTheLastWins) {
         EXPECT_LT(Differing(town, other, hud), hud.Area() / 5) << "under the game screen's HUD";
     EXPECT_LT(Differing(town, last, kWorld), kWorld.Area() / 10) << "the town again";
 }
+
+INSTANTIATE_TEST_SUITE_P(Programs, AlternatingMapFlood, ::testing::Values("zvmain", "vorlek"));
 
 namespace {
 
