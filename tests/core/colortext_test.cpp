@@ -904,7 +904,7 @@ TEST(TextStamps, ANameDrawnThroughAMemoFollowsEveryChange) {
     TextStampMemo name, title;
     for (const Step& s : steps) {
         SCOPED_TRACE(testing::Message() << s.name << " " << s.pixel << " " << s.title);
-        if (s.newFonts) ASSERT_TRUE(fonts.Create(false));
+        if (s.newFonts) { ASSERT_TRUE(fonts.Create(false)); }
         const auto want = Scene(Around::OtherNameInFront, fonts, [&](WCanvas& canvas) {
             GlyphByGlyph reference;
             DrawOutlinedTextByGlyph(&canvas, fonts, s.name, 20, 10, s.pixel);
@@ -953,7 +953,7 @@ TEST(TextStamps, ANamePlateFollowsEveryChange) {
     NamePlate plate;
     for (const Step& s : steps) {
         SCOPED_TRACE(testing::Message() << s.name << " " << s.pixel << " " << s.title << " " << s.titleDx);
-        if (s.newFonts) ASSERT_TRUE(fonts.Create(false));
+        if (s.newFonts) { ASSERT_TRUE(fonts.Create(false)); }
         SetTextStamps(s.stamps);
         const auto want = Scene(Around::OtherNameInFront, fonts, [&](WCanvas& canvas) {
             GlyphByGlyph reference;

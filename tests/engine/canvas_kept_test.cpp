@@ -328,7 +328,7 @@ TEST(CanvasKept, RandomFramesShowWhatDrawingEveryFrameShows) {
             if (!chance(4)) s.Ground();
             ASSERT_EQ(s.EndFrame(), "");
         }
-        if (SpanSimdOn()) EXPECT_GT(putBack, 50);
+        if (SpanSimdOn()) { EXPECT_GT(putBack, 50); }
     });
 }
 

@@ -391,7 +391,7 @@ TEST(Sprite, KeptRunsDrawAsTheWalkedSprite) {
                 const int x = places[frame][0], y = places[frame][1];
                 const auto scene = [&](WCanvas& c, WSprite& s, bool fresh, int alpha = 90) {
                     WSprite once;
-                    if (fresh) EXPECT_TRUE(once.Create(pal.c, bytes.data(), bytes.size()));
+                    if (fresh) { EXPECT_TRUE(once.Create(pal.c, bytes.data(), bytes.size())); }
                     WSprite& drawn = fresh ? once : s;
                     drawn.SetUserData(static_cast<uint32_t>(alpha));
                     c.SetPos(x + 5, y + 2)->Draw(&figure, 0);
@@ -408,7 +408,7 @@ TEST(Sprite, KeptRunsDrawAsTheWalkedSprite) {
                 scene(bare, rows, true, 0);
                 const auto paint = [&](WBitmap& b, WSprite& s, bool fresh) {
                     WSprite once;
-                    if (fresh) EXPECT_TRUE(once.Create(pal.c, bytes.data(), bytes.size()));
+                    if (fresh) { EXPECT_TRUE(once.Create(pal.c, bytes.data(), bytes.size())); }
                     WSprite& drawn = fresh ? once : s;
                     drawn.SetUserData(90);
                     b.Clear(Rgb565(40, 160, 80));

@@ -168,7 +168,7 @@ TEST(LogDrawTest, ChatLinesNotedPicturesFollowTheirSlotsTextColourFontAndDrops) 
         const std::vector<uint16_t> a(stamped.Pixels(), stamped.Pixels() + 800 * 600);
         const std::vector<uint16_t> b(byGlyph.Pixels(), byGlyph.Pixels() + 800 * 600);
         EXPECT_TRUE(a == b);
-        if (mustBeNew) EXPECT_TRUE(std::find(seen.begin(), seen.end(), a) == seen.end());
+        if (mustBeNew) { EXPECT_TRUE(std::find(seen.begin(), seen.end(), a) == seen.end()); }
         seen.push_back(a);
     };
     const auto add = [&](const char* text) {

@@ -410,7 +410,7 @@ TEST_F(ComposedFigure, OneLookInOtherColoursSharesItsPictureAndShowsItsOwnColour
             EXPECT_GE(ComposedFiguresDrawn() - drawn, 3u) << "drawn from the composed picture";
             EXPECT_EQ(ComposedFiguresMade(), made) << "no picture of its own";
             EXPECT_EQ(ComposedFigureDifference(composed, layered), "");
-            if (c > 0) EXPECT_NE(ComposedFigureDifference(composed, shown), "") << "its own colours";
+            if (c > 0) { EXPECT_NE(ComposedFigureDifference(composed, shown), "") << "its own colours"; }
             shown = composed;
         }
     }

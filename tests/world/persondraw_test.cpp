@@ -158,7 +158,7 @@ TEST_F(PersonDraw, AHiddenFigureShowsOnceItsOrderOrALayersLoadReachesPastWhatCov
             canvas_->SetPos(140, 170)->Draw(&wall, kDrawNormal);
             p_->Draw(canvas_.get(), 0);
             const uint16_t now = CanvasPixels(*canvas_)[outside];
-            if (k > 0) EXPECT_EQ(now, shown) << "draw " << k;
+            if (k > 0) { EXPECT_EQ(now, shown) << "draw " << k; }
             shown = now;
         }
         return shown;
