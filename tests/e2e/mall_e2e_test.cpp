@@ -6,7 +6,8 @@
 // bag only once the highlight has stopped on the prize: the bag stands open through the draw,
 // and every picture taken while the ring still runs, also after the result's chat line came
 // with the record, shows the prize's cell as before. Pictures of the mall, the market, the
-// lottery mid-roll and stopped and the bag before and after are saved (ShotPath).
+// lottery mid-roll and stopped and the bag before and after are saved (ShotPath). An own
+// offer the server reports sold keeps its row's button until the page is laid out again.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -178,6 +179,65 @@ TEST_P(MallE2E, TheMallKeeperOpensTheMallTheMarketAndALotteryWhosePrizeReachesTh
     for (const std::string& path : series) std::filesystem::remove(path);
     // The stopped ring dims the seven prizes that were not drawn.
     EXPECT_GT(Differing(midRoll, stop, {kLotteryX, kLotteryY, kLotteryX + 200, kLotteryY + 180}, 16), 200);
+}
+
+// The hero's own offers (我的寄售, consignown.script): the expired offer 9002 in row 1 is
+// taken back with its cancel-offer button, and the server answers that it had been sold
+// (consignsold.script). The row's status text says so while the row keeps its cancel-offer
+// button, a press on which sends nothing; once a page button lays the page out again, the
+// row's take-out button collects the money: "consign get 9002", once.
+TEST_P(MallE2E, ASoldOwnOfferKeepsItsButtonUntilThePageIsLaidOutAgain) {
+    const std::string program = GetParam();
+    const std::string before = FreshShotPath(program + "_consign_own.bmp"), sold = FreshShotPath(program + "_consign_own_sold.bmp");
+    DemoGame demo(LoginScriptWithMallKeeper({"bag.script"}) + "\non \"consign cancel 9002\": " +
+                  JoinedServerScript("consignsold.script") + "\n");
+    ASSERT_TRUE(demo.Ready());
+    // The own-offers panel (410 x 455) centred on 800 x 600; row r's button at (259, 107 + 45 r),
+    // 50 x 30; its status text at (133, 110 + 44 r); page up at (16, 423).
+    const Rect window = CentredWindow("menu/DianCard.dat", "menu/DianCard/tradequeryback.tcb", 600);
+    ASSERT_GT(window.Area(), 0);
+    const int wx = window.x0, wy = window.y0;
+    auto at = [](int x, int y) { return std::to_string(x) + "," + std::to_string(y); };
+    const std::string row1 = at(wx + 259 + 25, wy + 107 + 45 + 15), pageUp = at(wx + 16 + 30, wy + 423 + 11);
+    const std::string background = at(wx + 330, wy + 60);
+    DemoSteps step;
+    step.Wait("person 3220");
+    step(10, "click 526,300");
+    step.Wait("shown TalkWnd");
+    step.frame = 0;
+    step(30, "click " + DialogueOption(3));
+    step.Wait("shown ConsignWnd");
+    step.frame = 0;
+    step(20, "move " + background);
+    step(10, "shot " + before);
+    step(2, "click " + row1);
+    step.Wait("record 146");
+    step.frame = 0;
+    step(2, "move " + background);
+    step(10, "shot " + sold);
+    step(2, "click " + row1);
+    step(20, "click " + pageUp);
+    step(10, "click " + row1);
+    step(30, "quit");
+    ProgramRun run(program, {}, demo.game.Folder(), Env{{"ZV_INPUT_AT_START", step.input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
+    const RunResult& r = run.Wait(90000);
+    EXPECT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << demo.server.Log();
+    EXPECT_TRUE(demo.server.WaitLine("E consign own sold 9002", 0)) << demo.server.Log();
+    const std::vector<std::string> lines = demo.server.ClientLines();
+    std::vector<std::string> consign;
+    for (const std::string& line : lines)
+        if (line.rfind("consign ", 0) == 0) consign.push_back(line);
+    EXPECT_EQ(consign, (std::vector<std::string>{"consign mine", "consign cancel 9002", "consign get 9002"}))
+        << demo.server.Log();
+
+    BmpPicture own, afterSale;
+    ASSERT_TRUE(own.Load(before));
+    ASSERT_TRUE(afterSale.Load(sold));
+    // The status text of row 1 changed ("已过期" to "已出售"); its button did not.
+    const Rect status{wx + 133, wy + 110 + 44, wx + 133 + 40, wy + 110 + 44 + 14};
+    const Rect button{wx + 259, wy + 107 + 45, wx + 259 + 50, wy + 107 + 45 + 30};
+    EXPECT_GT(Differing(own, afterSale, status, 30), 10) << "the status text";
+    EXPECT_EQ(Differing(own, afterSale, button, 30), 0) << "the row's button";
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, MallE2E, ::testing::Values("zvmain", "vorlek"));

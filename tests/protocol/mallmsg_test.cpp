@@ -421,7 +421,10 @@ TEST_F(MallDispatch, RefreshRoundsKeepARowPerIndex) {
 
 // ---- the consignment ----
 
-TEST_F(MallDispatch, OwnOffersPageAndASoldOfferOffersItsMoneyAtOnce) {
+// An update of an own offer changes the entry, not its row's button: a cancel-offer button
+// stays until the page is laid out again (a page change), and its press then reads the new
+// status (sold: nothing; expired, but the button still off: nothing).
+TEST_F(MallDispatch, OwnOffersPageAndAnUpdatedOfferKeepsItsRowButtonUntilThePageIsLaidOut) {
     Route(Short(M::kConsign, Payload().u8(ConsignMessage::kShow).u8(3)));
     EXPECT_TRUE(Consign().IsVisible());
     EXPECT_EQ(Consign().panel, ConsignWnd::kOwn);
@@ -431,28 +434,48 @@ TEST_F(MallDispatch, OwnOffersPageAndASoldOfferOffersItsMoneyAtOnce) {
     Consign().OnNextPage();
     EXPECT_EQ(Consign().page, 1) << "14 offers are two pages";
     Consign().OnPrevPage();
+    auto pressRow = [this](int row) {
+        ConsignWnd& w = Consign();
+        w.OnLButtonDown(0, MakePackedPoint(w.x + 259 + 5, w.y + 107 + 45 * row + 5));
+    };
     EXPECT_EQ(Consign().RowButtonOf(0), ConsignWnd::RowButton::kAnnul);
     // An offer not sold yet cannot be taken back: its button is off, and its action says so.
-    Consign().PressRow(0);
+    pressRow(0);
     EXPECT_TRUE(SentCommandLines().empty());
     Consign().selectedRow = 0;
     Consign().OnAnnulClick();
     EXPECT_EQ(ShownNotice(), "不能取回！");
     EXPECT_TRUE(SentCommandLines().empty());
-    Consign().PressRow(1);
+    pressRow(1);
     EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"consign cancel 101\r\n"});
     SentCommandLines().clear();
-    // Sold: the row's button becomes the take-out at once, and a press on it collects.
+    // Sold: the status changes, the row keeps its cancel-offer button and a press on it
+    // does nothing; the not-sold offer now expired keeps its button off.
     OwnOffer(101, 2);
-    EXPECT_EQ(Consign().Own()[1].status, 2);
-    EXPECT_EQ(Consign().RowButtonOf(1), ConsignWnd::RowButton::kTakeOut);
-    Consign().OnLButtonDown(0, MakePackedPoint(Consign().x + 259 + 5, Consign().y + 107 + 45 + 5));
-    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"consign get 101\r\n"});
-    // The offer not sold yet, now expired, can be taken back at once.
-    SentCommandLines().clear();
     OwnOffer(100, 1);
-    Consign().PressRow(0);
-    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"consign cancel 100\r\n"});
+    EXPECT_EQ(Consign().Own()[1].status, 2);
+    EXPECT_EQ(Consign().RowButtonOf(1), ConsignWnd::RowButton::kAnnul);
+    EXPECT_EQ(Consign().RowButtonOf(0), ConsignWnd::RowButton::kAnnul);
+    pressRow(1);
+    pressRow(0);
+    EXPECT_TRUE(SentCommandLines().empty());
+    // Laid out again by a page change: the sold row takes out its money, the expired one
+    // is taken back.
+    Consign().OnLButtonDown(0, MakePackedPoint(Consign().x + 16 + 5, Consign().y + 423 + 5));  // page up
+    EXPECT_EQ(Consign().RowButtonOf(1), ConsignWnd::RowButton::kTakeOut);
+    pressRow(1);
+    pressRow(0);
+    EXPECT_EQ(SentCommandLines(), (std::vector<std::string>{"consign get 101\r\n", "consign cancel 100\r\n"}));
+    // A new offer lays the page out at once.
+    SentCommandLines().clear();
+    Route(Short(M::kConsign, Payload().u8(ConsignMessage::kShow).u8(3)));
+    OwnOffer(102, 1);
+    OwnOffer(102, 2);
+    EXPECT_EQ(Consign().RowButtonOf(0), ConsignWnd::RowButton::kAnnul);
+    OwnOffer(103, 0);
+    EXPECT_EQ(Consign().RowButtonOf(0), ConsignWnd::RowButton::kTakeOut);
+    pressRow(0);
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"consign get 102\r\n"});
 }
 
 TEST_F(MallDispatch, TheMarketBuysRemovesAndKeepsAThousand) {

@@ -204,9 +204,9 @@ void ConsignWnd::ApplyMarketEntry(const ConsignEntry& e) {
 void ConsignWnd::ApplyOwnEntry(const ConsignEntry& e) {
     for (ConsignEntry& own : own_)
         if (own.id == e.id) {
-            // A sold offer's row offers the money at once, not a cancel that does nothing.
+            // Only the entry changes: its row keeps the button it was given until the page
+            // is laid out again, and that button's action reads the new status.
             own = e;
-            ShowPage();
             dirty = 1;
             return;
         }

@@ -45,7 +45,8 @@ public:
     int Reset(int unused) override;
 
     // Message 146: the panel numbered 1..3 shown or hidden; an offer on the market (amount
-    // 0 takes the offer of that id off) and one of the hero's own (the same id replaces it).
+    // 0 takes the offer of that id off) and one of the hero's own (the same id replaces it,
+    // its row's button stays as it was).
     void OpenPanel(int number, bool show);
     void ApplyMarketEntry(const ConsignEntry& entry);
     void ApplyOwnEntry(const ConsignEntry& entry);
