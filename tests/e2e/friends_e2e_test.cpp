@@ -5,7 +5,8 @@
 // menu sends "black + 2001 阿明" and the server's 32/1 moves him to the black list, where
 // 删除 of 恶霸's menu sends "black - 2003". With mail.script the stranger 路人甲 has written:
 // the strangers tab lists him, his menu opens over the list and goes with the next tab.
-// Each tab is saved with a menu open (ShotPath).
+// Each tab is saved with a menu open (ShotPath). The close cross shows no tip, and hiding
+// the window gives the keyboard back to the game.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -84,6 +85,64 @@ TEST_P(FriendsE2E, TheFriendWindowListsAddsRemovesAndBlackLists) {
     EXPECT_GT(Differing(stranger, black, strangerMenuArea, 30), 500) << "the stranger menu";
     // 阿明 black-listed: the black list's second row holds his green name.
     EXPECT_GT(CountNear(black, Rect{kFriendsListX, kFriendsListY + kFriendsRow, kFriendsListX + 60, kFriendsListY + 2 * kFriendsRow}, 0x297A11), 10);
+}
+
+// The friend window's close cross hovers without a tip, where the add button's tip shows
+// under it. With 阿明's conversation open from his menu (聊天), the chat window's box holds
+// the keyboard; a right click on the friend window's background hides it and the keys go
+// back to the game: Enter opens the chat line, the typed line is said, and the chat
+// window's send button finds its box empty.
+TEST_P(FriendsE2E, TheCloseCrossHasNoTipAndHidingGivesTheKeysBack) {
+    const std::string program = GetParam();
+    const std::string plain = FreshShotPath(program + "_friends_plain.bmp");
+    const std::string overClose = FreshShotPath(program + "_friends_close_hover.bmp");
+    const std::string overAdd = FreshShotPath(program + "_friends_add_hover.bmp");
+    DemoGame demo(LoginScriptWith({"friends.script"}));
+    ASSERT_TRUE(demo.Ready());
+    const ScriptedServer& server = demo.server;
+    // The close cross (16 x 16) at (143, 11), the add button (46 x 22) at (20, 273); a tip
+    // stands 22 pixels under its control. The chat window (245 x 345) centred, its send
+    // button at (185, 313).
+    const std::string background = FriendsPoint(kWindowX + 100, kWindowY + 20);
+    const std::string close = FriendsPoint(kWindowX + 143 + 8, kWindowY + 11 + 8);
+    const std::string add = FriendsPoint(kWindowX + 20 + 23, kWindowY + 273 + 11);
+    const std::string send = FriendsPoint((800 - 245) / 2 + 185 + 20, (600 - 345) / 2 + 313 + 11);
+    DemoSteps step;
+    step(0, "wait ready");
+    step(55, "key 13");
+    step(5, "chars f");
+    step.Wait("shown FriendWnd");
+    step(20, "move " + background);
+    step(20, "shot " + plain);
+    step(2, "move " + close);
+    step(20, "shot " + overClose);
+    step(2, "move " + add);
+    step(20, "shot " + overAdd);
+    step(2, "rclick " + FriendsRowPoint(0));
+    step(10, "click " + FriendsEntryPoint(0, 0));
+    step.Wait("shown ChatWnd");
+    step(10, "rclick " + background);
+    step(10, "key 13");
+    step(5, "chars hiall");
+    step(5, "key 13");
+    step(10, "click " + send);
+    step(30, "quit");
+    ProgramRun run(program, {}, demo.game.Folder(), Env{{"ZV_INPUT_AT_START", step.input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
+    const RunResult& r = run.Wait(90000);
+    EXPECT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
+    const std::vector<std::string> lines = server.ClientLines();
+    EXPECT_TRUE(SentLine(lines, "^say hiall$")) << server.Log();
+    EXPECT_FALSE(SentLine(lines, "^mail 2001.*$")) << server.Log();
+
+    BmpPicture still, closeHovered, addHovered;
+    ASSERT_TRUE(still.Load(plain));
+    ASSERT_TRUE(closeHovered.Load(overClose));
+    ASSERT_TRUE(addHovered.Load(overAdd));
+    // Under each control, where its tip would stand.
+    const Rect underClose{kWindowX + 143 + 8 - 50, kWindowY + 11 + 16 + 18, 800, kWindowY + 11 + 16 + 45};
+    const Rect underAdd{kWindowX + 20 + 23 - 50, kWindowY + 273 + 22 + 18, kWindowX + 20 + 23 + 50, kWindowY + 273 + 22 + 45};
+    EXPECT_EQ(Differing(still, closeHovered, underClose, 30), 0) << "a tip under the close cross";
+    EXPECT_GT(Differing(still, addHovered, underAdd, 30), 100) << "the add button's tip";
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, FriendsE2E, ::testing::Values("zvmain", "vorlek"));

@@ -14,6 +14,7 @@
 #include "model/herodata.h"
 #include "platform/clock.h"
 #include "ui/inputcount.h"
+#include "ui/inputfocus.h"
 #include "ui/noticebox.h"
 #include "wnd/social/findwnd.h"
 #include "wnd/social/playeractions.h"
@@ -132,6 +133,8 @@ FriendWnd::FriendWnd(const WindowContext& context)
     buttons_[kChat] = wndkit::MakeButton(this, 72, 273, kButton, "聊天", nullptr, chat, this);
     buttons_[kBreak] = wndkit::MakeButton(this, 122, 295, kButton, "断交", nullptr, breakOff, this);
     buttons_[kParty] = wndkit::MakeButton(this, 122, 273, kButton, "组队", nullptr, party, this);
+    // This window's close cross shows no tip.
+    close_->SetTooltip("");
     for (PopupMenu* m : {&friendMenu_, &noRowMenu_, &blacklistMenu_, &strangerMenu_}) {
         m->rowHeight = 17;
         m->SetOwnerRect(x, y, width, height);
@@ -425,6 +428,8 @@ void FriendWnd::Show(bool on) {
     }
     if (on) SyncRows();
     PackWindow::Show(on);
+    // Whichever box held the keyboard, the keys go back to the game with the window.
+    if (!on) ReleaseInputFocus();
 }
 
 // ---- the mouse ----
