@@ -3,6 +3,7 @@
 // sent from the chat window is answered by the friend, the button then opens the
 // stranger's queued messages, which are answered too; the chat window's history and the
 // auto-reply window are drawn. Pictures of each step are saved (ShotPath) to be looked at.
+// Both windows' buttons are the shared ones.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -220,4 +221,45 @@ TEST(MailE2E, TheFriendAMingAnswersAndTradesHisGem) {
     for (int y = partnerCell.y0; y < partnerCell.y1; ++y)
         for (int x = partnerCell.x0; x < partnerCell.x1; ++x) filled += (pic.At(x, y) & 0xF0F0F0) != (pic.At(partnerCell.x0, partnerCell.y0) & 0xF0F0F0);
     EXPECT_GT(filled, 100) << "the gem's picture in his first cell";
+}
+
+// The chat window's close and send buttons and the auto-reply window's delete, save and
+// close buttons are the shared button of "menu/share.dat", drawn at their places (the
+// save button greyed until something is typed).
+TEST(MailE2E, TheChatAndAutoReplyButtonsAreTheSharedOnes) {
+    for (const char* program : {"zvmain", "vorlek"}) {
+        SCOPED_TRACE(program);
+        DemoGame demo(LoginScriptWith({"mail.script"}));
+        ASSERT_TRUE(demo.Ready());
+        const ScriptedServer& server = demo.server;
+        const std::string p(program);
+        const std::string chat = FreshShotPath(p + "_mail_buttons_chat.bmp");
+        const std::string reply = FreshShotPath(p + "_mail_buttons_autoreply.bmp");
+        constexpr int kReplyX = (800 - 160) / 2, kReplyY = (450 - 165) / 2;
+        const std::string autoReply = MailAt(kChatX + 40 + 11, kChatY + 213 + 11);
+        DemoSteps step;
+        step(2, "char 13");
+        step(60, "move " + kMailButton);
+        step(4, "click " + kMailButton);
+        step(20, "shot " + chat);
+        step(2, "click " + autoReply);
+        step(20, "move " + MailAt(kReplyX + 80, kReplyY + 8));
+        step(10, "shot " + reply);
+        step(2, "quit");
+        ProgramRun run(program, {}, demo.game.Folder(), Env{{"ZV_INPUT_AT_START", step.input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
+        const RunResult& r = run.Wait(90000);
+        ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
+
+        BmpPicture withChat, withReply;
+        ASSERT_TRUE(withChat.Load(chat));
+        ASSERT_TRUE(withReply.Load(reply));
+        // The shared button's rim: gold on its plain face, grey on its greyed one (45 x 22).
+        constexpr uint32_t kRim = 0xAA965A, kGreyRim = 0x6E6E6E;
+        auto button = [](int x, int y) { return Rect{x, y, x + 45, y + 22}; };
+        EXPECT_GT(CountNear(withChat, button(kChatX + 140, kChatY + 313), kRim), 80) << "关闭";
+        EXPECT_GT(CountNear(withChat, button(kChatX + 185, kChatY + 313), kRim), 80) << "发送";
+        EXPECT_GT(CountNear(withReply, button(kReplyX + 55, kReplyY + 130), kRim), 80) << "删除";
+        EXPECT_GT(CountNear(withReply, button(kReplyX + 9, kReplyY + 130), kGreyRim), 80) << "保存";
+        EXPECT_GT(CountNear(withReply, button(kReplyX + 101, kReplyY + 130), kRim), 80) << "关闭";
+    }
 }

@@ -281,8 +281,8 @@ const std::set<std::pair<std::string, std::string>> kKnownMisfits = {
     {"QuestWnd", "title (177,18 35x14) at (382,23) under the server's notice line at y 20"},
     {"QuestWnd", "title (177,18 35x14) at (382,23) under the server's notice line at y 36"},
     // The roster's unlabelled buttons at fixed places under the two list buttons.
-    {"OrgWnd", "帮众名册  (21,70 60x22) overlaps button (28,70 46x22)"},
-    {"OrgWnd", "入帮名册 (82,70 60x22) overlaps button (97,70 46x22)"},
+    {"OrgWnd", "帮众名册  (21,70 60x22) overlaps button (28,70 45x22)"},
+    {"OrgWnd", "入帮名册 (82,70 60x22) overlaps button (97,70 45x22)"},
     // Centred above the HUD: the close button meets banner 2.
     {"PawnWnd", "close (193,16 16x16) at y 121 under the banner at y 118"},
     // Centred above the HUD: the title meets banner 2.

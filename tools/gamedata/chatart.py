@@ -11,14 +11,11 @@
   menu/Auto/back.tcb             160 x 165: the panel, the text frame at (11, 53) 118 x 76,
                                  the switch box at (118, 28) 18 x 18 and its label beside it, below the title band
   menu/Auto/check.tca            16 x 16, four states: the switch's tick
-  menu/chatwnd/button.tca, menu/Auto/button.tca
-                                 44 x 22, four states: the bottom buttons of these windows,
-                                 which stand 45 or 46 px apart (the shared 64-px button
-                                 would overlap its neighbour)"""
+The bottom buttons of both windows are the shared "menu/share/newbutton.tca" (ui_share.py)."""
 import tcimage
 
 from gamedata import text
-from gamedata.ui_share import button_frames, fill, framed
+from gamedata.ui_share import fill, framed
 
 GOLD = (180, 150, 90)
 TITLE = (240, 220, 160)
@@ -120,5 +117,3 @@ def build(ctx):
         ctx.member(pack, "menu/others/%s.tcb" % piece, tcimage.tcb(trough(piece), full=True))
     ctx.member("menu/Auto.dat", "menu/Auto/back.tcb", tcimage.tcb(auto_back(), full=True))
     ctx.member("menu/Auto.dat", "menu/Auto/check.tca", tcimage.tca(tick_frames(16), full=True))
-    ctx.member(pack, "menu/chatwnd/button.tca", tcimage.tca(button_frames(44, 22), full=True))
-    ctx.member("menu/Auto.dat", "menu/Auto/button.tca", tcimage.tca(button_frames(44, 22), full=True))

@@ -53,9 +53,10 @@ def close_frames(n):
 
 
 def build(ctx):
-    # 46 wide: the windows set their page tabs of this picture 50 pixels apart and the tribe
-    # window its edit and OK buttons 47 apart.
-    ctx.member("menu/share.dat", "menu/share/newbutton.tca", tcimage.tca(button_frames(46, 22), full=True))
+    # 45 wide: the windows set their page tabs of this picture 50 pixels apart, the tribe
+    # window its edit and OK buttons 47 apart and the chat window its close and send buttons
+    # 45 apart.
+    ctx.member("menu/share.dat", "menu/share/newbutton.tca", tcimage.tca(button_frames(45, 22), full=True))
     ctx.member("menu/share.dat", "menu/share/close.tca", tcimage.tca(close_frames(16), full=True))
     ctx.member("menu/pic.dat", "menu/pic/01.tcb", tcimage.tcb(framed(32, 32, (90, 90, 90), (160, 160, 160))))
     ctx.member("menu/notice.dat", "menu/notice/back.tcb",

@@ -36,9 +36,7 @@ std::string AutoReplyText(const char* text) {
     return CommandArgText(text, AutoReplyWnd::kReplyBytes - 1, LineBreak::kBackslashN);
 }
 
-// The bottom row's buttons stand 45 px apart: the window's own narrow art, not the shared
-// wide button, keeps them from overlapping.
-constexpr const char* kAutoReplyBottomButton = "menu/Auto/button.tca";
+constexpr const char* kAutoReplyBottomButton = "menu/share/newbutton.tca";
 
 const char kAutoReplyTitle[] = "自动回复";
 const char kSaveFailed[] = "自动回复保存失败";

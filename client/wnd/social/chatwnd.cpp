@@ -22,10 +22,8 @@
 
 namespace {
 
-// The bottom row's buttons stand 45 px apart: the window's own narrow art, not the shared
-// wide button, keeps them from overlapping.
 constexpr int kScreenHeight = WCanvas::kViewHeight;
-constexpr const char* kChatBottomButton = "menu/chatwnd/button.tca";
+constexpr const char* kChatBottomButton = "menu/share/newbutton.tca";
 constexpr size_t kChatMailTextBytes = 256;  // what one "mail" line carries of the input
 
 // What one "mail" line carries of a typed text: its first 256 bytes, never half a
