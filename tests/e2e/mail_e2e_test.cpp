@@ -3,7 +3,7 @@
 // sent from the chat window is answered by the friend, the button then opens the
 // stranger's queued messages, which are answered too; the chat window's history and the
 // auto-reply window are drawn. Pictures of each step are saved (ShotPath) to be looked at.
-// Both windows' buttons are the shared ones.
+// Both windows' buttons are the shared ones; the shown auto-reply window keeps every key.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -225,8 +225,11 @@ TEST(MailE2E, TheFriendAMingAnswersAndTradesHisGem) {
 
 // The chat window's close and send buttons and the auto-reply window's delete, save and
 // close buttons are the shared button of "menu/share.dat", drawn at their places (the
-// save button greyed until something is typed).
-TEST(MailE2E, TheChatAndAutoReplyButtonsAreTheSharedOnes) {
+// save button greyed until something is typed). While the auto-reply window is shown it
+// keeps every key, its box holding the keyboard or not: with the chat window closed (a
+// right click, which gives the keyboard back to the game) Escape closes nothing and F
+// opens no friend window.
+TEST(MailE2E, TheChatAndAutoReplyButtonsAreTheSharedOnesAndTheAutoReplyKeepsTheKeys) {
     for (const char* program : {"zvmain", "vorlek"}) {
         SCOPED_TRACE(program);
         DemoGame demo(LoginScriptWith({"mail.script"}));
@@ -235,6 +238,8 @@ TEST(MailE2E, TheChatAndAutoReplyButtonsAreTheSharedOnes) {
         const std::string p(program);
         const std::string chat = FreshShotPath(p + "_mail_buttons_chat.bmp");
         const std::string reply = FreshShotPath(p + "_mail_buttons_autoreply.bmp");
+        const std::string alone = FreshShotPath(p + "_mail_autoreply_alone.bmp");
+        const std::string keys = FreshShotPath(p + "_mail_autoreply_keys.bmp");
         constexpr int kReplyX = (800 - 160) / 2, kReplyY = (450 - 165) / 2;
         const std::string autoReply = MailAt(kChatX + 40 + 11, kChatY + 213 + 11);
         DemoSteps step;
@@ -245,14 +250,22 @@ TEST(MailE2E, TheChatAndAutoReplyButtonsAreTheSharedOnes) {
         step(2, "click " + autoReply);
         step(20, "move " + MailAt(kReplyX + 80, kReplyY + 8));
         step(10, "shot " + reply);
+        step(2, "rclick " + MailAt(kChatX + 8, kChatY + 338));
+        step(2, "move " + MailAt(kReplyX + 80, kReplyY + 8));
+        step(20, "shot " + alone);
+        step(2, "key 27");
+        step(10, "key 70");
+        step(20, "shot " + keys);
         step(2, "quit");
         ProgramRun run(program, {}, demo.game.Folder(), Env{{"ZV_INPUT_AT_START", step.input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
         const RunResult& r = run.Wait(90000);
         ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
 
-        BmpPicture withChat, withReply;
+        BmpPicture withChat, withReply, replyAlone, afterKeys;
         ASSERT_TRUE(withChat.Load(chat));
         ASSERT_TRUE(withReply.Load(reply));
+        ASSERT_TRUE(replyAlone.Load(alone));
+        ASSERT_TRUE(afterKeys.Load(keys));
         // The shared button's rim: gold on its plain face, grey on its greyed one (45 x 22).
         constexpr uint32_t kRim = 0xAA965A, kGreyRim = 0x6E6E6E;
         auto button = [](int x, int y) { return Rect{x, y, x + 45, y + 22}; };
@@ -261,5 +274,14 @@ TEST(MailE2E, TheChatAndAutoReplyButtonsAreTheSharedOnes) {
         EXPECT_GT(CountNear(withReply, button(kReplyX + 55, kReplyY + 130), kRim), 80) << "删除";
         EXPECT_GT(CountNear(withReply, button(kReplyX + 9, kReplyY + 130), kGreyRim), 80) << "保存";
         EXPECT_GT(CountNear(withReply, button(kReplyX + 101, kReplyY + 130), kRim), 80) << "关闭";
+        // The chat window went with the right click; Escape and F changed nothing: the
+        // auto-reply window stands, the friend window did not open.
+        EXPECT_GT(Differing(withReply, replyAlone, Rect{kChatX, kChatY + 320, kChatX + 245, kChatY + 345}, 30), 1000)
+            << "the chat window closed";
+        const Rect replyArea{kReplyX, kReplyY, kReplyX + 160, kReplyY + 165};
+        EXPECT_EQ(Differing(replyAlone, afterKeys, replyArea, 30), 0) << "the auto-reply window";
+        // The friend window's rows and buttons, below the blinking mail button.
+        const Rect friendArea{800 - 192, 177 + 40, 800, 177 + 300};
+        EXPECT_EQ(Differing(replyAlone, afterKeys, friendArea, 30), 0) << "the friend window";
     }
 }

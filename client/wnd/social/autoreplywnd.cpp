@@ -248,10 +248,13 @@ int AutoReplyWnd::OnRButtonDown(uint32_t, PackedPoint point) {
     return 0;
 }
 
+// Every key ends here while the window is shown: the game's own keys (Escape too) wait
+// until it is closed.
 int AutoReplyWnd::OnKey(uint32_t, uint32_t) {
-    if (!input.focus || InputFocusTarget() != &input) return 1;
-    // Written whole, so the button under the pointer drops back to its plain frame.
-    buttons_[kSave]->state = kButtonNormal;
-    dirty = 1;
+    if (input.focus && InputFocusTarget() == &input) {
+        // Written whole, so the button under the pointer drops back to its plain frame.
+        buttons_[kSave]->state = kButtonNormal;
+        dirty = 1;
+    }
     return 0;
 }
