@@ -4,9 +4,10 @@
 // bag, 100 typed into the money box and the pet 小白 go into the own offer, the tick places
 // it, the resting mouse asks for his sword's text, the partner pet's menu asks for 小花's
 // aptitudes and the trade button ends the trade: the server takes what was offered and
-// gives his goods. A second trade is left with Escape, pressed twice before the server's
-// close comes: each press says so. Pictures of the trade with both offers and of the bag
-// after it are saved (ShotPath).
+// gives his goods, into a free cell or onto a stack, never over an item the hero holds. A
+// second trade shows the bag beside it again and is left with Escape, pressed twice before
+// the server's close comes: each press says so. Pictures of the trade with both offers, of
+// the screen after it and of the second trade are saved (ShotPath).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,7 +42,8 @@ class TradeE2E : public ::testing::TestWithParam<const char*> {};
 TEST_P(TradeE2E, TheHeroTradesItemsMoneyAndAPetWithTheTrader) {
     const std::string program = GetParam();
     const std::string offers = ShotPath(program + "_trade_offers.bmp"), after = ShotPath(program + "_trade_done.bmp");
-    for (const std::string& s : {offers, after}) std::filesystem::remove(s);
+    const std::string again = ShotPath(program + "_trade_again.bmp");
+    for (const std::string& s : {offers, after, again}) std::filesystem::remove(s);
     ScriptedServer server(ReadSourceFile("/tools/server/login.script"));
     GameCopy game;
     ASSERT_TRUE(server.Started() && game.Copied());
@@ -60,7 +62,7 @@ TEST_P(TradeE2E, TheHeroTradesItemsMoneyAndAPetWithTheTrader) {
         ";100:click " + TradeAt(kTradeX + 153 + 6, kTradeY + 179 + 6) + ";110:move " + PartnerCell(0) + ";200:shot " +
         offers + ";205:rclick " + kPartnerPet + ";215:click " + kPetMenu + ";225:click " +
         TradeAt(kTradeX + 20 + 25, kTradeY + 179 + 10) + ";280:shot " + after + ";" + kHeroHome + openTrade(10) +
-        "20:key 27;20:key 27;60:quit";
+        "60:shot " + again + ";2:key 27;20:key 27;60:quit";
     ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
     const RunResult& r = run.Wait(90000);
     EXPECT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
@@ -89,6 +91,17 @@ TEST_P(TradeE2E, TheHeroTradesItemsMoneyAndAPetWithTheTrader) {
     ASSERT_TRUE(done.Load(after));
     EXPECT_GT(Differing(shown, done, {kTradeX + 18, kTradeY + 220, kTradeX + 128, kTradeY + 254}), 200);
     EXPECT_GT(Differing(shown, done, {kTradeX + 18, kTradeY + 65, kTradeX + 90, kTradeY + 99}), 200);
+
+    // The bag beside the second trade: the smith's five 1级宝石 (cells 12 to 16) stand as
+    // they stood before, and his sword took the cell of the 铁剑 the trade took (cell 3).
+    BmpPicture later;
+    ASSERT_TRUE(later.Load(again));
+    auto cell = [](int c) {
+        const int x = kTradeBagX + 13 + 38 * (c % 6), y = kTradeBagY + 72 + 38 * (c / 6);
+        return Rect{x, y, x + 36, y + 36};
+    };
+    for (int c = 12; c <= 16; ++c) EXPECT_LT(Differing(shown, later, cell(c), 24), 10) << "the 1级宝石 of cell " << c;
+    EXPECT_GT(Differing(shown, later, cell(3), 24), 100) << "his sword in the 铁剑's cell";
 }
 
 // 阿福 hands an empty offer back (38/4), after which the tick places a new one; when the

@@ -16,9 +16,10 @@ run for the first rule whose pattern matches a whole client line (login.script u
 for its login flow; run it with --script tools/server/login.script). In a match rule's
 commands $1..$9 stand for the pattern's groups, and a number may be a sum of products
 ("i16:20+$2", "i32:-30*$1"). The session keeps the bag, the money and the mall currency
-its records told the client: "stack RECORD" sends an item record (43) whose count joins
-the held item of that id, "take ID COUNT [ID COUNT ...]" takes COUNT of each item (43 with
-the rest, or 45; with several pairs "0 0" is passed over),
+its records told the client: "stack RECORD" gives an item (43) as a game server does,
+joining the held item of its id or taking a free cell the client lets the bag use, never a
+cell an item holds (see Session.stack), "take ID COUNT [ID COUNT ...]" takes COUNT of each
+item (43 with the rest, or 45; with several pairs "0 0" is passed over),
 "money DELTA [TEXT]" and "gold DELTA [TEXT]" change a purse and send it (61/70, 69/7), or,
 when it would go below 0, send TEXT to the chat display and end the rule. "savings" is a
 third purse (61/71). "box ..." keeps a storage box of pages of 24 slots (see Session.box).
@@ -391,9 +392,11 @@ class Session:
         self.line_count = 0
         self.keep_alive = KeepAlive(time.monotonic())
         # The hero's bag and purses as the records sent so far tell them: items by id
-        # (their type 43 payloads; 45 removes one), the money (61/70) and the mall
-        # currency (69/7), for the shop rules' "stack", "take", "money" and "gold".
+        # (their type 43 payloads; 45 removes one, 92 swaps two slots), the bag's page flags
+        # (61/72), the money (61/70) and the mall currency (69/7), for the shop rules'
+        # "stack", "take", "money" and "gold".
         self.bag = {}
+        self.page_flags = 0
         self.purses = {"money": 0, "gold": 0, "savings": 0}
         self.owed = []     # the commands "owe" keeps for "settle"
         self.mark = "-"    # the word "mark" gives the connection
@@ -718,7 +721,20 @@ class Session:
             elif rtype == 120 and len(payload) == 4:
                 self.persons.pop(struct.unpack("<i", bytes(payload))[0], None)
             elif rtype == 43 and len(payload) >= 11:
-                self.bag[struct.unpack("<i", bytes(payload[:4]))[0]] = bytearray(payload)
+                item = struct.unpack("<i", bytes(payload[:4]))[0]
+                record = bytearray(payload)
+                if record[4] == 0 and item in self.bag:
+                    record[4] = self.bag[item][4]  # slot 0: where the item stands
+                # The client writes the record over whatever its slot held.
+                for other in [i for i, r in self.bag.items() if r[4] == record[4] and i != item]:
+                    del self.bag[other]
+                self.bag[item] = record
+            elif rtype == 92 and len(payload) >= 2:
+                for held in self.bag.values():
+                    if held[4] in payload[:2]:
+                        held[4] = payload[1] if held[4] == payload[0] else payload[0]
+            elif rtype == 61 and len(payload) >= 5 and payload[0] == 72:
+                self.page_flags = struct.unpack("<i", bytes(payload[1:5]))[0]
             elif rtype == 78 and len(payload) >= 6:
                 held = self.bag.get(struct.unpack("<i", bytes(payload[:4]))[0])
                 if held is not None:
@@ -909,19 +925,65 @@ class Session:
             record = short_record(61, bytes([70 if name == "money" else 71]) + struct.pack("<i", value))
         self.write(record)
 
+    def usable_cells(self):
+        """The bag's server slots (1 to 96) the client shows as usable, by the page flags
+        (61/72: one base-100 digit v for each page of 24 cells, the first page's the lowest):
+        a page of v 0 has no tab (the first page shows all the same), v 1 to 3 marks every
+        cell of its page forbidden, a greater v the cells from v on."""
+        cells = []
+        for page in range(4):
+            v = self.page_flags // 100 ** page % 100
+            if v == 0 and page > 0:
+                continue
+            cells += [page * 24 + c + 1 for c in range(24) if v == 0 or (v > 3 and c < v)]
+        return cells
+
     def stack(self, args):
-        """stack VALUES: an item record (43) that joins the bag's item of the same id, its
-        count the sum of both."""
+        """stack VALUES: an item record (43) given to the hero, placed as a game server
+        places what it hands out: it joins the bag's item of the same id, its count the sum
+        of both; an item of equipment (types 20 to 22) never stacks, and a second piece of an
+        id held comes under an id of its own. An item that joins nothing takes the record's
+        slot when that cell is free and usable (usable_cells), else the first free usable
+        cell; with none free the bag stays as it is, the chat display says so and the rule
+        ends."""
         payload = bytearray(parse_values(args))
-        if len(payload) < 11:
+        if len(payload) < 15:
             raise ScriptError("stack needs an item record")
         with self.world_lock:
-            held = self.bag.get(struct.unpack("<i", bytes(payload[:4]))[0])
-            if held is not None:
-                count = struct.unpack("<h", bytes(held[9:11]))[0] + struct.unpack("<h", bytes(payload[9:11]))[0]
-                payload[9:11] = struct.pack("<h", max(-32768, min(32767, count)))
-        self.note(43, bytes(payload))
+            if not self.place(payload):
+                full = True
+            else:
+                full = False
+                self.note(43, bytes(payload))
+        if full:
+            self.write(long_record(62, "你的包裹已经满了。".encode("gbk")))
+            self.log.event("bag full")
+            raise RuleStopped()
         self.write(short_record(43, bytes(payload)))
+
+    def place(self, payload):
+        """Chooses where the item record goes (see stack), changing its id, slot and count in
+        place; False when it fits nowhere. Under the world lock."""
+        item = struct.unpack("<i", bytes(payload[:4]))[0]
+        equipment = 20 <= payload[11] <= 22
+        joins = self.bag.get(item)
+        if equipment or (joins is not None and not 1 <= joins[4] <= 96):
+            joins = None  # equipment, or an item worn
+        if joins is not None:
+            count = struct.unpack("<h", bytes(joins[9:11]))[0] + struct.unpack("<h", bytes(payload[9:11]))[0]
+            payload[:5] = joins[:5]
+            payload[9:11] = struct.pack("<h", max(-32768, min(32767, count)))
+            return True
+        if item in self.bag:
+            self.next_item += 1
+            payload[:4] = struct.pack("<i", self.next_item)
+        taken = {held[4] for held in self.bag.values()}
+        free = [cell for cell in self.usable_cells() if cell not in taken]
+        if not free:
+            return False
+        if payload[4] not in free:
+            payload[4] = free[0]
+        return True
 
     def shift(self, args):
         """shift ID SLOT | shift ID to PAGE: the bag's item ID moves to server slot SLOT
@@ -1087,7 +1149,7 @@ class Session:
                     self.next_item += 1
                     record = bytearray(struct.pack("<iBIh", self.next_item, at & 0xFF, pic, count))
                     record += bytes([20 if flag else 1, quality, 1, 0]) + name
-                    self.bag[self.next_item] = record
+                    self.note(43, bytes(record))
                     out += short_record(43, bytes(record))
                 self.write(out)
             elif what == "move":

@@ -209,18 +209,151 @@ class SessionTest(unittest.TestCase):
         self.assertEqual([r[9] for r in rows], [10])
 
     def test_a_guest_holds_what_the_tours_purchase_and_forging_take(self):
-        # The merchant's 回城符 (100 silver) and the smith's 精铁剑 (ore, wood and a 精炼石).
+        # The merchant's 回城符 (100 silver) and the smith's 精铁剑 (ore, wood and a 精炼石),
+        # beside the repairer's pieces: the 旧皮甲 stays for the identifying.
         guest = self.GUEST
-        self.play_demo([guest + "阿雷 1 1003 1002 23177 4 1".encode("gbk"), guest + b"4"], ["forge.script"])
-        self.records()
+        self.play_demo([guest + "阿雷 1 1003 1002 23177 4 1".encode("gbk"), guest + b"4"], ["forge.script", "repair.script"])
+        bag = self.ClientBag()
+        bag.take(self.records())
         self.session.on_line(b"buy c87# 3 1")
         self.session.on_line(b"vita 4 7001 401 1 0")
         got = self.records()
+        bag.take(got)
+        self.assertEqual(bag.overwritten, [])
+        self.assertEqual(bag.held("旧皮甲"), [(11, 1)])
         money = [struct.unpack("<i", p[1:5])[0] for t, p in got if t == 61 and p[0] == 70]
         items = {p[15:].rstrip(b"\0").decode("gbk"): struct.unpack("<h", p[9:11])[0] for t, p in got if t == 43}
         self.assertEqual(money, [900])
         self.assertEqual((items.get("回城符"), items.get("精铁剑"), items.get("木材")), (1, 1, 8))
         self.assertEqual([t for t, p in got if t == 45], [])
+
+    BAG_FLAGS = 'short 61 72 i32:122420'  # bag.script's: the first page to cell 20, the third to 12
+
+    @staticmethod
+    def item(iid, slot, name, count=1, picture=209, kind=31, quality=1):
+        return 'short 43 i32:%d %d u32:%d i16:%d %d %d 1 0 "text:%s"' % (iid, slot, picture, count, kind, quality, name)
+
+    def test_a_given_item_joins_its_stack_or_takes_a_free_usable_cell(self):
+        held = [self.item(1, 1, "gem", 2), self.item(2, 2, "ore", 5, picture=160010, kind=30),
+                self.item(3, 3, "sword", picture=210, kind=20), self.item(4, 25, "wood", 10, picture=208, kind=30)]
+        cases = [  # (what, page flags, the stack command's record, (id, slot, count) sent)
+            ("its own free cell", self.BAG_FLAGS, self.item(9, 5, "cap", picture=206, kind=22), (9, 5, 1)),
+            ("a held cell: the first free one", self.BAG_FLAGS, self.item(9, 2, "cap", picture=206, kind=22), (9, 4, 1)),
+            ("a marked cell", self.BAG_FLAGS, self.item(9, 22, "cap", picture=206, kind=22), (9, 4, 1)),
+            ("a page without a tab", self.BAG_FLAGS, self.item(9, 80, "cap", picture=206, kind=22), (9, 4, 1)),
+            ("no flags told: the first page alone", "", self.item(9, 30, "cap", picture=206, kind=22), (9, 4, 1)),
+            ("the second page's cell", self.BAG_FLAGS, self.item(9, 30, "cap", picture=206, kind=22), (9, 30, 1)),
+            ("the same id stacks", self.BAG_FLAGS, self.item(2, 7, "ore", 3, picture=160010, kind=30), (2, 2, 8)),
+            ("another id of a held item: a cell", self.BAG_FLAGS, self.item(8, 1, "gem", 3), (8, 4, 3)),
+            ("a second sword", self.BAG_FLAGS, self.item(3, 3, "sword", picture=210, kind=20), (0x7101, 4, 1)),
+        ]
+        for what, flags, given, expected in cases:
+            with self.subTest(what):
+                self.session = zvserver.Session(self.server, self.ours, 1)
+                self.run_script(" ; ".join(held + [flags] if flags else held))
+                self.records()
+                self.run_script("stack " + given.split(" ", 2)[2] + " ; event given")
+                (rtype, payload), = self.records()
+                self.assertEqual(rtype, 43)
+                self.assertEqual((struct.unpack("<i", payload[:4])[0], payload[4], struct.unpack("<h", payload[9:11])[0]),
+                                 expected)
+                slots = [r[4] for r in self.session.bag.values()]
+                self.assertEqual(len(slots), len(set(slots)), "two items in one cell")
+
+    def test_a_full_bag_takes_nothing_and_ends_the_rule(self):
+        self.run_script(" ; ".join(self.item(100 + c, c, "ore%d" % c, picture=160010, kind=30) for c in range(1, 25)))
+        self.records()
+        self.run_script('stack i32:9 5 u32:206 i16:1 22 1 1 0 "text:cap" ; short 61 70 i32:1')
+        self.assertEqual(self.records(), [])  # the chat line is a long record; nothing follows it
+        self.assertNotIn(9, self.session.bag)
+        # A swap the records made frees a cell of the first page: the next gift takes it.
+        self.run_script("short 92 24 30 ; stack i32:9 5 u32:206 i16:1 22 1 1 0 \"text:cap\"")
+        (swap, to), (given, record) = self.records()
+        self.assertEqual((swap, to, given, record[4]), (92, bytes([24, 30]), 43, 24))
+
+    class ClientBag:
+        """The bag as the client keeps it from the records: a record's slot takes it whatever
+        stood there, which this one reports."""
+
+        def __init__(self):
+            self.slots, self.overwritten = {}, []
+
+        def take(self, records):
+            for rtype, p in records:
+                if rtype == 43:
+                    iid, slot = struct.unpack("<i", p[:4])[0], p[4]
+                    there = self.slots.get(slot)
+                    if there is not None and there[0] != iid:
+                        self.overwritten.append((there[1], p[15:].rstrip(b"\0").decode("gbk")))
+                    self.slots[slot] = (iid, p[15:].rstrip(b"\0").decode("gbk"), struct.unpack("<h", p[9:11])[0])
+                elif rtype == 45:
+                    self.slots = {s: v for s, v in self.slots.items() if v[0] != struct.unpack("<i", p[:4])[0]}
+                elif rtype == 92:
+                    a, b = self.slots.pop(p[0], None), self.slots.pop(p[1], None)
+                    if a is not None:
+                        self.slots[p[1]] = a
+                    if b is not None:
+                        self.slots[p[0]] = b
+
+        def held(self, name):
+            return sorted((slot, count) for slot, (_, n, count) in self.slots.items() if n == name and slot <= 96)
+
+    HERO_SCRIPTS = ["bag.script", "forge.script", "repair.script", "person.script"]
+
+    def lottery_line(self):
+        with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "lotteryroll.script"), encoding="utf-8") as f:
+            return [line.strip() for line in f if line.startswith("short 145 5 ")][0]
+
+    def test_every_gift_of_the_demo_takes_a_free_cell_or_a_stack(self):
+        # Each way the demo hands the hero an item, after the starting bag, the smith's
+        # materials and the repairer's pieces: what the hero held stays where it was.
+        gifts = [  # (client line, the gift's name)
+            (b"exchange 5900", None), (b"exchange + 5900 138c#1 0#0 0#0 0#0 0#0 0#0 $100 0# 0# 0#", None),
+            (b"exchange = 5900", "青铜剑"),
+            (b"buy c87# 3 1", "回城符"), (b"buy c87# 5 1", "铁剑"), (b"buyitem 1 2 1", "传送卷"),
+            (b"buyitem 1 0 2", "回春丹"), (b"buy_adv -2 1 1", "青铜剑"), (b"sign buy 1", "宝石"),
+            (b"vita 1 7001 401 1 0", "精铁剑"), (b"vita 160010 101 3", "2级铁矿"),
+            (b"vita 1417# 1418# 1419# 141a# 141b# baoshi", "2级宝石"), (b"pf4 ca0# 6502 138e#", "铁矿"),
+            (b"mix2 XX# 1392# 1392#", "精炼晶石"),
+            (b"exchange 2001", None), (b"exchange = 2001", "宝石"), (b"buy 7 2 1", "宠物药"),
+            (b"team bet 5020#", "宝石"),
+        ]
+        self.play_demo([self.DEMO + b"1"], self.HERO_SCRIPTS)
+        self.run_script("short 69 7 i32:500000")  # shops.script's 元宝
+        bag = self.ClientBag()
+        bag.take(self.records())
+        for line, name in gifts:
+            with self.subTest(line=line):
+                self.session.on_line(line)
+                got = self.records()
+                before = len(bag.overwritten)
+                bag.take(got)
+                self.assertEqual(bag.overwritten[before:], [])
+                if name is not None:
+                    self.assertIn(name, [p[15:].rstrip(b"\0").decode("gbk") for t, p in got if t == 43])
+        self.run_script(self.lottery_line())
+        before = len(bag.overwritten)
+        bag.take(self.records())
+        self.assertEqual(bag.overwritten[before:], [])
+        # 阿福's sword took the cell of the 铁剑 he was given, his gems and the 回城符 the next
+        # free ones; the 2级宝石 the first 1级宝石's once the five were compounded.
+        self.assertIn((4, 1), bag.held("青铜剑"))
+        self.assertIn((12, 2), bag.held("宝石"))
+        self.assertEqual(bag.held("回城符"), [(8, 3), (19, 1)])
+        self.assertEqual(bag.held("2级宝石"), [(13, 1)])
+        self.assertEqual(bag.held("旧皮甲"), [(11, 1)])
+
+    def test_the_trade_with_the_trader_keeps_the_heros_gems(self):
+        self.play_demo([self.DEMO + b"1"], self.HERO_SCRIPTS)
+        bag = self.ClientBag()
+        bag.take(self.records())
+        for line in (b"exchange 5900", b"exchange + 5900 0#0 0#0 0#0 0#0 0#0 0#0 $100 0# 0# 0#", b"exchange = 5900"):
+            self.session.on_line(line)
+        bag.take(self.records())
+        self.assertEqual(bag.overwritten, [])
+        self.assertEqual(bag.held("1级宝石"), [(13, 1), (14, 1), (15, 1), (16, 1), (17, 1)])
+        self.assertEqual(bag.held("宝石"), [(19, 2), (26, 2)])
+        self.assertEqual(bag.held("青铜剑"), [(12, 1)])
 
     def test_clock_dates_by_the_local_clock(self):
         before = time.time()
