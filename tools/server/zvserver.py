@@ -19,7 +19,9 @@ commands $1..$9 stand for the pattern's groups, and a number may be a sum of pro
 its records told the client: "stack RECORD" gives an item (43) as a game server does,
 joining the held item of its id or taking a free cell the client lets the bag use, never a
 cell an item holds (see Session.stack), "take ID COUNT [ID COUNT ...]" takes COUNT of each
-item (43 with the rest, or 45; with several pairs "0 0" is passed over),
+item (43 with the rest, or 45; with several pairs "0 0" is passed over), "about NAME TEXT"
+keeps the text of the items of that name and "describe ID" answers an item's description
+request with it (49),
 "money DELTA [TEXT]" and "gold DELTA [TEXT]" change a purse and send it (61/70, 69/7), or,
 when it would go below 0, send TEXT to the chat display and end the rule. "savings" is a
 third purse (61/71). "box ..." keeps a storage box of pages of 24 slots (see Session.box).
@@ -394,9 +396,12 @@ class Session:
         # The hero's bag and purses as the records sent so far tell them: items by id
         # (their type 43 payloads; 45 removes one, 92 swaps two slots), the bag's page flags
         # (61/72), the money (61/70) and the mall currency (69/7), for the shop rules'
-        # "stack", "take", "money" and "gold".
+        # "stack", "take", "money" and "gold"; the name of every item id ever given, and the
+        # texts "about" keeps by name, for "describe".
         self.bag = {}
         self.page_flags = 0
+        self.given = {}
+        self.about = {}
         self.purses = {"money": 0, "gold": 0, "savings": 0}
         self.owed = []     # the commands "owe" keeps for "settle"
         self.mark = "-"    # the word "mark" gives the connection
@@ -729,6 +734,7 @@ class Session:
                 for other in [i for i, r in self.bag.items() if r[4] == record[4] and i != item]:
                     del self.bag[other]
                 self.bag[item] = record
+                self.given[item] = bytes(payload[15:]).split(b"\0")[0]
             elif rtype == 92 and len(payload) >= 2:
                 for held in self.bag.values():
                     if held[4] in payload[:2]:
@@ -794,6 +800,13 @@ class Session:
             self.purse(name, args)
         elif name == "stack":
             self.stack(args)
+        elif name == "about":
+            if len(args) < 2:
+                raise ScriptError("about NAME TEXT")
+            with self.world_lock:
+                self.about[args[0].encode("gbk")] = parse_values(args[1:])
+        elif name == "describe":
+            self.describe(args)
         elif name == "take":
             self.take(args)
         elif name == "spend":
@@ -984,6 +997,21 @@ class Session:
         if payload[4] not in free:
             payload[4] = free[0]
         return True
+
+    def describe(self, args):
+        """describe ID: an item's description (49: the id and the text "about" keeps for the
+        item's name, the name alone without one) for any id the hero was given, held or gone;
+        an id never given gets nothing."""
+        if len(args) != 1:
+            raise ScriptError("describe ID")
+        item = number(args[0])
+        with self.world_lock:
+            name = self.given.get(item)
+            text = self.about.get(name, name)
+        if name is None:
+            self.log.event("describe: no item %#x" % item)
+            return
+        self.write(short_record(49, struct.pack("<i", item) + gbk_cut(text, 240)))
 
     def shift(self, args):
         """shift ID SLOT | shift ID to PAGE: the bag's item ID moves to server slot SLOT

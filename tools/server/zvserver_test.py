@@ -160,9 +160,11 @@ class SessionTest(unittest.TestCase):
         an entry into the world runs its commands up to its played scripts, then the lines
         of the given scripts in order (the sheet, person.script, for a demo hero)."""
         here = os.path.dirname(os.path.abspath(__file__))
-        _, _, self.server.matches, _ = zvserver.Server.load_script(os.path.join(here, "login.script"))
+        script, _, self.server.matches, _ = zvserver.Server.load_script(os.path.join(here, "login.script"))
         self.server.rules, self.server.fallbacks = [], []
         self.session = zvserver.Session(self.server, self.ours, 1)
+        # The connection's own lines that keep the items' texts and the storage box.
+        self.session.run_rule([c for line in script for c in line if c[0] in ("about", "box")])
         for line in lines:
             if not (line.startswith(b"LOGIN") and line.count(b" ") == 4):
                 self.session.on_line(line)
@@ -354,6 +356,49 @@ class SessionTest(unittest.TestCase):
         self.assertEqual(bag.held("1级宝石"), [(13, 1), (14, 1), (15, 1), (16, 1), (17, 1)])
         self.assertEqual(bag.held("宝石"), [(19, 2), (26, 2)])
         self.assertEqual(bag.held("青铜剑"), [(12, 1)])
+
+    def texts(self):
+        """The items' texts as the demo's "about" lines keep them, by name."""
+        with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "login.script"), encoding="utf-8") as f:
+            return {m.group(1): m.group(2) for m in re.finditer(r'^about (\S+) (.*)$', f.read(), re.M)}
+
+    def test_every_item_the_demo_gave_is_described(self):
+        # The starting bag, the smith's and the repairer's items, and one of each other gift:
+        # each id a bag record named gets its text on "desc ID#", the cap given away too.
+        self.play_demo([self.DEMO + b"1"], self.HERO_SCRIPTS)
+        self.run_script("short 69 7 i32:500000")
+        for line in (b"exchange 5900", b"exchange + 5900 0#0 0#0 0#0 0#0 0#0 0#0 $100 0# 0# 0#", b"exchange = 5900",
+                     b"buy c87# 5 1", b"buyitem 1 0 1", b"vita 1 7001 401 1 0", b"pf4 ca0# 6502 138e#",
+                     b"pawn open", b"pawn - c8b# 2#1 40", b"give c8c# 138f#1 0#0 0#0 0#0 0#0 0#0 $0"):
+            self.session.on_line(line)
+        self.run_script(self.lottery_line())
+        given = {struct.unpack("<i", p[:4])[0]: p[15:].rstrip(b"\0").decode("gbk") for t, p in self.records() if t == 43}
+        self.assertGreater(len(given), 30)
+        self.assertIn("皮甲", given.values())  # out of the storage box, under an id of the server's
+        self.assertIn(0x138f, given)
+        texts = self.texts()
+        for item, name in sorted(given.items()):
+            with self.subTest(item=hex(item), name=name):
+                self.session.on_line(b"desc %x#" % item)
+                (rtype, payload), = self.records()
+                self.assertEqual((rtype, struct.unpack("<i", payload[:4])[0]), (49, item))
+                self.assertEqual(payload[4:], zvserver.parse_values(zvserver.split_commands(texts[name])[0]))
+        self.session.on_line(b"desc 1#")
+        self.assertEqual(self.records(), [])
+
+    def test_every_name_the_demo_gives_has_a_text(self):
+        # Bag records of every script, the storage box's items and the rules' gifts.
+        names = set()
+        here = os.path.dirname(os.path.abspath(__file__))
+        for script in os.listdir(here):
+            if not script.endswith(".script") or script == "soak.script":
+                continue
+            with open(os.path.join(here, script), encoding="utf-8") as f:
+                text = f.read()
+            names |= set(re.findall(r'(?:short 43|stack) i32:\S+ \d+ u32:\d+ i16:\S+ \d+ \d+ \d+ \d+ "text:([^"]+)"', text))
+            names |= set(re.findall(r'^box fill (?:\S+ ){6}"text:([^"]+)"', text, re.M))
+        self.assertGreater(len(names), 25)
+        self.assertEqual(sorted(names - set(self.texts())), [])
 
     def test_clock_dates_by_the_local_clock(self):
         before = time.time()
