@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "e2e/programrun.h"
+#include "support/shots.h"
 
 namespace {
 
@@ -284,6 +285,59 @@ TEST(NewCharacter, TheFirstMapSendsTheStarterKeys) {
         // of them placed after a pause.
         EXPECT_TRUE(s.server.WaitLine("E gourd keeper placed", 0)) << s.server.Log();
         EXPECT_TRUE(s.server.WaitLine("E repairer placed", 0)) << s.server.Log();
+    }
+}
+
+// Both programs: a character made on the new-character screen enters with a newcomer's
+// sheet (C): life, mana and the five talents the server gave him, none of them 0; and with
+// that mana the steal skill on key 8, cast on the trader 阿福 (clicked as the target), goes
+// to the server, whose answer shows his items.
+TEST(NewCharacter, TheSheetShowsANewcomersLifeAndTalentsAndTheStealSkillCasts) {
+    for (const char* program : {"zvmain", "vorlek"}) {
+        SCOPED_TRACE(program);
+        Scripted s("");
+        ASSERT_TRUE(s.Ready());
+        const std::string sheet = FreshShotPath(std::string(program) + "_newcomer_sheet.bmp");
+        const std::string steal = FreshShotPath(std::string(program) + "_newcomer_steal.bmp");
+        const std::string input = "5:key 13;wait login;" + TypeLogin(4, "guest", "guest123") +
+                                  ";wait newchar;4:click 400,480;5:key 27;6:" + U8(u8"chars 阿雷") +
+                                  ";7:click 705,480;wait selection;3:click 330,200;10:key 13;wait game;wait map 100;" +
+                                  "wait person 3300;wait ready;30:key 13;35:chars c;wait shown PersonWnd;30:move 790,590;" +
+                                  "40:shot " + sheet + ";42:chars c;50:click 526,300;60:key 56;wait shown StealWnd;30:shot " +
+                                  steal + ";32:quit";
+        s.game.WriteServerList(s.server.Port());
+        s.game.WriteConfig(s.server.Port(), 1, false);
+        ProgramRun run(program, {}, s.game.Folder(),
+                       Env{{"ZV_INPUT_AT_START", input}, {"ZV_PRINT_CHAT", "1"}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
+        const RunResult& r = run.Wait(60000);
+        EXPECT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << s.server.Log();
+        EXPECT_EQ(r.output.find(U8(u8"法力不够")), std::string::npos) << r.output;
+        EXPECT_TRUE(SentLine(s.server.ClientLines(), "pf6? (-?\\d+ )?3632 .*")) << s.server.Log();
+        EXPECT_TRUE(s.server.WaitLine("E steal shown", 0)) << s.server.Log();
+        // The sheet (300 x 480) stands at the right edge, (500, 48). Its numbers are white
+        // text of 6 pixels a digit, and each of the newcomer's has two digits or more: a 0
+        // would leave the place of a talent's second digit empty, and of a life, mana or
+        // range right-aligned in five places the fourth.
+        BmpPicture p;
+        ASSERT_TRUE(p.Load(sheet));
+        constexpr int kSheetX = 500, kSheetY = 48;
+        auto drawn = [&](int x, int y) {
+            int white = 0;
+            for (int py = kSheetY + y; py < kSheetY + y + 16; ++py)
+                for (int px = kSheetX + x; px < kSheetX + x + 6; ++px) white += Differs(p.At(px, py), 0xFFFFFF, 40) ? 0 : 1;
+            return white;
+        };
+        const char* const talents[] = {"体质", "精神", "智力", "力量", "耐力"};
+        const int talentRows[] = {105, 129, 153, 177, 200};
+        for (int i = 0; i < 5; ++i) EXPECT_GT(drawn(192 + 42, talentRows[i]), 3) << talents[i];
+        EXPECT_GT(drawn(78 + 18, 274), 3) << "life";
+        EXPECT_GT(drawn(78 + 18, 293), 3) << "mana";
+        for (int i = 0; i < 4; ++i) EXPECT_GT(drawn(78 + 18, 312 + 19 * i), 3) << "attack and defence row " << i;
+        // The trader's items in the steal window (250 x 390, centred over the upper 550 rows).
+        BmpPicture stolen;
+        ASSERT_TRUE(stolen.Load(steal));
+        EXPECT_GT(Differing(p, stolen, {(800 - 250) / 2, (550 - 390) / 2, (800 + 250) / 2, (550 + 390) / 2}, kNear),
+                  250 * 390 / 2);
     }
 }
 

@@ -400,6 +400,20 @@ class SessionTest(unittest.TestCase):
         self.assertGreater(len(names), 25)
         self.assertEqual(sorted(names - set(self.texts())), [])
 
+    def test_a_guests_character_gets_a_sheet_and_the_bags_pages(self):
+        self.play_demo([self.GUEST + "阿雷 1 1003 1002 23177 4 1".encode("gbk"), self.GUEST + b"4"])
+        attributes = {p[0]: p[1:] for t, p in self.records() if t == 61}
+        talents = struct.unpack("<5H", attributes[162][:10])
+        hp, max_hp, mp, max_mp = struct.unpack("<4H", attributes[163][:8])
+        self.assertTrue(all(t > 0 for t in talents), talents)
+        self.assertEqual((hp, mp), (max_hp, max_mp))
+        self.assertGreaterEqual(mp, 10)  # the steal skill's cost (repair.script)
+        self.assertTrue(all(v > 0 for v in struct.unpack("<8H", attributes[163][8:24])))
+        self.assertGreater(struct.unpack("<i", attributes[247])[0], 0)  # hit
+        # His 木材 (server slot 25) lie on the second page, whose tab the flags show.
+        flags = struct.unpack("<i", attributes[72])[0]
+        self.assertNotEqual(flags // 100 % 100, 0)
+
     def test_clock_dates_by_the_local_clock(self):
         before = time.time()
         text = zvserver.parse_values(["clock:", "clock:-60"]).decode("ascii")
