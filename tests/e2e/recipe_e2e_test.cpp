@@ -1,5 +1,5 @@
 // Both programs open the recipe book from the skill window (recipe.script's smith and
-// login.script's recipe rules): T, the life tab and the 铁匠 row show the book at the
+// login.script's recipe rules): T, the 辅助 tab and the 铁匠 row show the book at the
 // profession; the category's expander and a product's row show its recipe. 铁剑's two
 // materials are held (木材 50/5, 宝石 2/1: black counts, no mask), 战甲's 铁矿 is not (its
 // counts red); a resting mouse on a material asks its description. Both pictures are saved
@@ -31,7 +31,7 @@ std::string RecipeLoginScript() {
 
 std::string RecipeAt(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
 
-// The skill window at (162, 100): its life tab and first row. The book at (480, 127): its
+// The skill window at (162, 100): its 辅助 tab and first row. The book at (480, 127): its
 // tree's rows 12 pixels high from (500, 157), a category's expander 36 pixels in, a
 // product's name 72 in; the material sheet's counts.
 constexpr int kRecipeBookX = 480, kRecipeBookY = 127, kRecipeTreeX = 500, kRecipeTreeY = 157;
@@ -52,7 +52,7 @@ TEST_P(RecipeE2E, TheSkillWindowOpensTheRecipeBookAtTheSmith) {
     steps(60, "chars t");
     steps.Wait("shown SkillWnd");
     steps.frame = 0;
-    steps(20, "click " + RecipeAt(162 + 95, 100 + 57));  // 生活 tab
+    steps(20, "click " + RecipeAt(162 + 95, 100 + 57));  // 辅助 tab
     steps(30, "click " + RecipeAt(162 + 60, 100 + 85));  // 铁匠
     steps.Wait("shown CompoundWnd");
     steps.frame = 0;
