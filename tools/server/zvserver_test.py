@@ -414,6 +414,18 @@ class SessionTest(unittest.TestCase):
         flags = struct.unpack("<i", attributes[72])[0]
         self.assertNotEqual(flags // 100 % 100, 0)
 
+    def test_either_pill_stack_goes_to_the_old_woman_and_the_stall_buyer(self):
+        # The bag holds two stacks of 小还丹 (bag.script): each is one the README's steps take.
+        for pill, count in ((0x1389, 20), (0x138d, 10)):
+            for line in (b"give c8c# %x#1 0#0 0#0 0#0 0#0 0#0 $0" % pill, b"store + %x# 100 " % pill):
+                with self.subTest(line=line):
+                    self.play_demo([self.DEMO + b"1"], ["bag.script"])
+                    self.records()
+                    self.session.on_line(line)
+                    left = [(struct.unpack("<i", p[:4])[0], struct.unpack("<h", p[9:11])[0])
+                            for t, p in self.records() if t == 43]
+                    self.assertEqual(left, [(pill, count - 1)])
+
     def test_clock_dates_by_the_local_clock(self):
         before = time.time()
         text = zvserver.parse_values(["clock:", "clock:-60"]).decode("ascii")
