@@ -108,6 +108,7 @@ struct Registry {
     bool initTried = false;
     bool initOk = false;
     std::unordered_map<std::string, std::string> problems;  // pack key -> why it was refused
+    std::unordered_map<std::string, std::string> damageSaid;  // pack key -> its damaged members, as said
 };
 
 std::atomic<uint64_t> g_openCalls{0};
@@ -205,12 +206,17 @@ bool EnsureInit(Registry& r) {
         if ((*i)->extension && std::strcmp((*i)->extension, "ZIP") != 0) others.push_back((*i)->extension);
     }
     for (const std::string& ext : others) PHYSFS_deregisterArchiver(ext.c_str());
+    // Without this the reader's folder listing asks each entry whether it is a link, and
+    // one damaged member fails the whole listing. The index takes regular members and
+    // folders only, so a link member stays out all the same.
+    PHYSFS_permitSymbolicLinks(1);
     r.initOk = true;
     return true;
 }
 
-// Fills the index of a mounted pack by walking its folders.
-void IndexFolder(Pack& pack, const std::string& rel, int depth) {
+// Fills the index of a mounted pack by walking its folders. A member the reader cannot
+// resolve (its header damaged) is left out and named in damaged; the rest are indexed.
+void IndexFolder(Pack& pack, const std::string& rel, int depth, std::vector<std::string>& damaged) {
     if (depth > 64) return;
     std::string dir = pack.mount + rel;
     char** list = PHYSFS_enumerateFiles(dir.c_str());
@@ -221,14 +227,31 @@ void IndexFolder(Pack& pack, const std::string& rel, int depth) {
     for (const std::string& name : names) {
         std::string member = rel.empty() ? name : rel + "/" + name;
         PHYSFS_Stat st;
-        if (!PHYSFS_stat((pack.mount + member).c_str(), &st)) continue;
+        if (!PHYSFS_stat((pack.mount + member).c_str(), &st)) {
+            damaged.push_back(member);
+            continue;
+        }
         if (st.filetype == PHYSFS_FILETYPE_DIRECTORY) {
-            IndexFolder(pack, member, depth + 1);
+            IndexFolder(pack, member, depth + 1, damaged);
         } else if (st.filetype == PHYSFS_FILETYPE_REGULAR) {
             // Two members differing only in case: the first in name order wins.
             pack.index.emplace(MemberKey(member), member);
         }
     }
+}
+
+// "member "a" is damaged ..." or "N members are damaged ... ("a", "b", "c" and M more)";
+// empty when none is.
+std::string DamagedMembersText(const std::vector<std::string>& damaged) {
+    if (damaged.empty()) return "";
+    constexpr size_t kNamed = 3;
+    if (damaged.size() == 1)
+        return "member \"" + damaged[0] + "\" is damaged and cannot be read; its other members are used";
+    std::string names;
+    for (size_t i = 0; i < damaged.size() && i < kNamed; ++i) names += (i == 0 ? "\"" : ", \"") + damaged[i] + "\"";
+    if (damaged.size() > kNamed) names += " and " + std::to_string(damaged.size() - kNamed) + " more";
+    return std::to_string(damaged.size()) + " members are damaged and cannot be read (" + names +
+           "); its other members are used";
 }
 
 std::shared_ptr<Pack> FindRegistered(Registry& r, const std::string& key) {
@@ -330,7 +353,13 @@ int WFile::OpenDataFile(const char* packPath) {
     const char* actual = PHYSFS_getMountPoint(file.c_str());
     pack->mount = actual ? actual : mountPoint;
     if (pack->mount.empty() || pack->mount.back() != '/') pack->mount += '/';
-    IndexFolder(*pack, "", 0);
+    std::vector<std::string> damaged;
+    IndexFolder(*pack, "", 0, damaged);
+    const std::string damage = DamagedMembersText(damaged);
+    // A window's pack is registered at every load: its damage is said once.
+    if (r.damageSaid[key] != damage && !damage.empty())
+        std::fprintf(stderr, "zv: data pack \"%s\": %s\n", packPath, damage.c_str());
+    r.damageSaid[key] = damage;
     pack->count = 1;
     r.order.insert(r.order.begin(), pack);
     r.live[key] = pack;

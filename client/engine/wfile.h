@@ -30,7 +30,9 @@ public:
     WFile(const WFile&) = delete;
     WFile& operator=(const WFile&) = delete;
 
-    // 0 on success, non-zero when the pack cannot be opened (missing or corrupt).
+    // 0 on success, non-zero when the pack cannot be opened (missing or corrupt). Members
+    // whose headers are damaged are left out and named in one line on stderr (once for the
+    // same damage); the pack's other members are read.
     static int OpenDataFile(const char* packPath);
     // The same for a pack the game may not have: a missing pack is not reported (non-zero
     // all the same); one that exists but cannot be read is.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "e2e/programrun.h"
+#include "support/shots.h"
 
 namespace fs = std::filesystem;
 
@@ -48,6 +50,37 @@ bool DropPackMember(const std::string& pack, const std::string& member) {
                           "[out.writestr(i, d) for i, d in keep]\n"
                           "out.close()\" '" + pack + "' '" + member + "'";
     return std::system(command.c_str()) == 0;
+}
+
+// The header offset and name of the first member of a pack whose header starts at or
+// after a byte (a line "OFFSET NAME" from the zip's own directory); {-1, ""} for none.
+std::pair<long, std::string> MemberFrom(const std::string& pack, long from) {
+    const std::string command = "python3 -c \"import sys, zipfile\n"
+                                "m = [(i.header_offset, i.filename) for i in zipfile.ZipFile(sys.argv[1]).infolist()]\n"
+                                "m = sorted(x for x in m if x[0] >= int(sys.argv[2]))\n"
+                                "print(*(m[0] if m else (-1, '')))\" '" + pack + "' " + std::to_string(from);
+    std::FILE* p = popen(command.c_str(), "r");
+    if (p == nullptr) return {-1, ""};
+    char line[512] = {};
+    const bool got = std::fgets(line, sizeof line, p) != nullptr;
+    pclose(p);
+    if (!got) return {-1, ""};
+    std::string text(line);
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    const size_t space = text.find(' ');
+    if (space == std::string::npos) return {-1, ""};
+    return {std::stol(text.substr(0, space)), text.substr(space + 1)};
+}
+
+// The bytes [from, from + count) of a file XORed with a mask, in place.
+bool XorBytes(const std::string& path, long from, long count, char mask) {
+    std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+    std::string bytes(static_cast<size_t>(count), '\0');
+    f.seekg(from);
+    if (!f.read(bytes.data(), count)) return false;
+    for (char& c : bytes) c = static_cast<char>(c ^ mask);
+    f.seekp(from);
+    return static_cast<bool>(f.write(bytes.data(), count));
 }
 
 class NoGameData : public ::testing::TestWithParam<const char*> {};
@@ -185,6 +218,71 @@ TEST(DamagedPacks, TheMessagesNameTheFileAndHowItIsWrong) {
         }
     }
 }
+
+class DamagedMember : public ::testing::TestWithParam<const char*> {};
+
+// A hundred bytes of the shared pack damaged in place from byte 13100 on, where a member's
+// header begins: the start names the pack and that member, reads the word list and the
+// rest beside it, and runs its frames.
+TEST_P(DamagedMember, TheSharedPackLosesThatMemberAlone) {
+    GameCopy game;
+    ASSERT_TRUE(game.Copied());
+    game.WriteServerList(9);
+    game.WriteConfig(9, 1, false);
+    const std::string pack = game.Path("menu/share.dat");
+    const auto [at, member] = MemberFrom(pack, 13100);
+    ASSERT_GE(at, 13100) << "the sample game's shared pack is too small";
+    ASSERT_TRUE(XorBytes(pack, at, 100, 0x5A));
+    ProgramRun run(GetParam(), {}, game.Folder(), Env{{"ZV_QUIT_AFTER_FRAMES", "10"}});
+    const RunResult& r = run.Wait(10000);
+    ASSERT_TRUE(r.exited) << Describe(r);
+    EXPECT_EQ(r.exitCode, 0) << Describe(r);
+    EXPECT_EQ(StartupCount(r.output, "data pack \"menu/share.dat\": member \"" + member + "\" is damaged"), 1u)
+        << member << "\n" << r.output;
+    EXPECT_EQ(r.output.find(StartupU8(u8"关键文件")), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("newmap.txt"), std::string::npos) << r.output;
+}
+
+// The game screen with one member of the HUD's pack damaged (four bytes of its header's
+// signature): the picture differs from the intact pack's in that member's place alone, the
+// GM help button at the top right (the pointer aside, which may stand in another phase of
+// its animation), and the damage is said once however often the pack is registered. The
+// pack layer is the same in both programs: the first shows it.
+TEST(DamagedPacks, TheHudLosesTheDamagedPictureAlone) {
+    const std::string shots[] = {FreshShotPath("hud_intact.bmp"), FreshShotPath("hud_damaged.bmp")};
+    std::string output;
+    for (int damaged = 0; damaged < 2; ++damaged) {
+        DemoGame demo(QuietLoginScript(""));
+        ASSERT_TRUE(demo.Ready());
+        if (damaged == 1) {
+            const std::string pack = demo.game.Path("menu/main.dat");
+            long at = -1;
+            for (long from = 0; at < 0; ++from) {
+                const auto [offset, member] = MemberFrom(pack, from);
+                ASSERT_GE(offset, 0) << "no GM help button in the HUD's pack";
+                if (member == "menu/main/gm.tca") at = offset;
+                from = offset;
+            }
+            ASSERT_TRUE(XorBytes(pack, at, 4, 0x5A));
+        }
+        const std::string input = std::string(kDemoLoginInput) + "move 400,300;60:shot " + shots[damaged] + ";quit";
+        ProgramRun run("zvmain", {}, demo.game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
+        const RunResult& r = run.Wait(60000);
+        ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << demo.server.Log();
+        if (damaged == 1) output = r.output;
+    }
+    EXPECT_EQ(StartupCount(output, "data pack \"menu/main.dat\": member \"menu/main/gm.tca\" is damaged"), 1u) << output;
+    BmpPicture intact, damaged;
+    ASSERT_TRUE(intact.Load(shots[0]) && damaged.Load(shots[1]));
+    constexpr Rect kGmButton = {760, 14, 800, 54};  // the button at (772, 26)
+    constexpr Rect kPointer = {395, 295, 445, 345};
+    const int inButton = Differing(intact, damaged, kGmButton);
+    EXPECT_GT(inButton, 0);
+    EXPECT_EQ(Differing(intact, damaged, {0, 0, 800, 600}) - inButton - Differing(intact, damaged, kPointer), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, DamagedMember, ::testing::Values("zvmain", "vorlek"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 // The sample game holds every pack the start opens: the start prints nothing about data
 // packs, and runs its frames.

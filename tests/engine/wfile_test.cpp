@@ -202,6 +202,59 @@ TEST_F(WFileTest, MissingOrCorruptPacksAreRefusedWithOneLine) {
     EXPECT_NE(0, WFile::OpenDataFile(nullptr));
 }
 
+// One member whose header is damaged costs that member alone: the others of its folder
+// and of the pack are read, and one line names the pack and the member; registering the
+// same pack again does not say it again.
+TEST_F(WFileTest, ADamagedMemberIsLeftOutAndNamed) {
+    const ZipMembers members = {{"menu/main/a.tcb", Pattern(300, 1)},
+                                {"menu/main/b.tcb", Pattern(200, 2)},
+                                {"menu/main/c.tcb", Pattern(100, 3)},
+                                {"menu/other.txt", "other"}};
+    std::string zip = StoredZip(members);
+    const size_t bAt = 30 + members[0].first.size() + members[0].second.size();
+    ASSERT_EQ(zip.substr(bAt, 4), std::string("PK\x03\x04"));
+    for (size_t i = 0; i < 4; ++i) zip[bAt + i] = static_cast<char>(zip[bAt + i] ^ 0x5A);  // b's signature
+    dir.Write("menu/main.dat", zip);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(0, Register("menu/main.dat"));
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::make_pair(true, Pattern(300, 1)), ReadAll("menu/main/a.tcb"));
+    EXPECT_EQ(std::make_pair(true, Pattern(100, 3)), ReadAll("menu/main/c.tcb"));
+    EXPECT_EQ(std::make_pair(true, std::string("other")), ReadAll("menu/other.txt"));
+    EXPECT_FALSE(ReadAll("menu/main/b.tcb").first);
+    EXPECT_EQ(1, std::count(err.begin(), err.end(), '\n')) << err;
+    EXPECT_NE(std::string::npos, err.find("\"menu/main.dat\"")) << err;
+    EXPECT_NE(std::string::npos, err.find("\"menu/main/b.tcb\" is damaged")) << err;
+    EXPECT_EQ(std::string::npos, err.find("a.tcb")) << err;
+    EXPECT_EQ("", WFile::PackProblem("menu/main.dat"));  // the pack itself is in use
+    ASSERT_EQ(0, WFile::CloseDataFile("menu/main.dat"));
+    // A window registers its pack each time it loads: the damage was said already.
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(0, Register("menu/main.dat"));
+    EXPECT_EQ("", testing::internal::GetCapturedStderr());
+    EXPECT_EQ(std::make_pair(true, Pattern(100, 3)), ReadAll("menu/main/c.tcb"));
+}
+
+// Many damaged members: a few are named, the rest counted, in a few lines.
+TEST_F(WFileTest, ManyDamagedMembersAreCountedNotListed) {
+    ZipMembers members;
+    for (int i = 0; i < 40; ++i) members.push_back({"m/" + std::to_string(100 + i) + ".bin", Pattern(20, i)});
+    std::string zip = StoredZip(members);
+    size_t at = 0;
+    for (int i = 0; i < 40; ++i) {
+        if (i != 0) zip[at] = 'X';  // every header but the first
+        at += 30 + members[i].first.size() + members[i].second.size();
+    }
+    dir.Write("many.dat", zip);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(0, Register("many.dat"));
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::make_pair(true, Pattern(20, 0)), ReadAll("m/100.bin"));
+    EXPECT_FALSE(ReadAll("m/139.bin").first);
+    EXPECT_LE(std::count(err.begin(), err.end(), '\n'), 6) << err;
+    EXPECT_NE(std::string::npos, err.find("39 members")) << err;
+}
+
 TEST_F(WFileTest, MissingMemberDoesNotOpen) {
     Pack("p.dat", {{"a.txt", "A"}});
     ASSERT_EQ(0, Register("p.dat"));
