@@ -134,6 +134,39 @@ bool ReadAt(std::FILE* f, uint64_t at, size_t n, std::vector<unsigned char>& out
     return fseeko(f, static_cast<off_t>(at), SEEK_SET) == 0 && std::fread(out.data(), 1, n, f) == n;
 }
 
+// Where a pack without its end record goes wrong, found by walking its records from the
+// start (each member's header gives the next one's place): a record that runs past the end
+// means the file was cut short; bytes that are no record where one belongs mean it was
+// damaged or overwritten there, whatever its size.
+std::string WalkFromStart(std::FILE* f, uint64_t size) {
+    std::vector<unsigned char> rec;
+    uint64_t at = 0;
+    bool inDirectory = false;
+    for (;;) {
+        if (at == size) return "the file is cut short after its last whole record";
+        if (at + 4 > size || !ReadAt(f, at, 4, rec)) return "the file is cut short";
+        const uint32_t sig = Le32(rec.data());
+        if (!inDirectory && sig == 0x04034b50) {
+            if (at + 30 > size || !ReadAt(f, at, 30, rec)) return "the file is cut short inside a member's header";
+            // A member whose size follows its data cannot be stepped over.
+            if ((Le16(rec.data() + 6) & 0x08) != 0) return "it is damaged or cut short";
+            const uint64_t next = at + 30u + Le16(rec.data() + 26) + Le16(rec.data() + 28) + Le32(rec.data() + 18);
+            if (next > size) return "the file is cut short inside a member";
+            at = next;
+        } else if (sig == 0x02014b50) {
+            inDirectory = true;
+            if (at + 46 > size || !ReadAt(f, at, 46, rec)) return "the file is cut short inside its directory";
+            const uint64_t next = at + 46u + Le16(rec.data() + 28) + Le16(rec.data() + 30) + Le16(rec.data() + 32);
+            if (next > size) return "the file is cut short inside its directory";
+            at = next;
+        } else if (inDirectory && sig == 0x06054b50) {
+            return "the file is cut short inside its end record";
+        } else {
+            return "the archive is damaged from byte " + std::to_string(at) + " on (no record stands where one belongs)";
+        }
+    }
+}
+
 // What is wrong with a pack the archive reader refused, read from its own structure: the
 // reader's last error often names something unrelated. Empty when nothing is found.
 std::string ZipDamage(const std::string& file) {
@@ -167,7 +200,7 @@ std::string ZipDamage(const std::string& file) {
             if (entryEnd + kEndRecord == tailSize) return "the archive's end record is damaged";
             break;
         }
-        return "the archive's end record is missing: the file is cut short";
+        return "the archive's end record is missing; " + WalkFromStart(f, size);
     }
     const unsigned char* rec = &tail[static_cast<size_t>(end)];
     const uint64_t endAt = size - tailSize + static_cast<uint64_t>(end);

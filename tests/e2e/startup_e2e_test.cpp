@@ -174,19 +174,23 @@ TEST(DamagedKeyFile, EndsWithTwoAfterItsMessage) {
 // Damaged packs are named with what is wrong with them: the shared pack whose end record
 // was damaged in place (its size kept) is the file the only message box blames, and it is
 // not called cut short; a folder where the effects pack belongs is a folder, not a
-// missing pack, and the start goes on without it.
+// missing pack, and the start goes on without it; the effects pack overwritten after its
+// first 64 bytes, its size kept, is damaged from its second member on, not cut short.
 TEST(DamagedPacks, TheMessagesNameTheFileAndHowItIsWrong) {
+    enum Damage { kEndRecord, kFolder, kOverwritten };
     struct Case {
         const char* pack;
-        bool folder;         // a folder in its place, else its end record damaged
+        Damage damage;
         int exitCode;
         const char* printed;  // the pack's line
         const char* box;      // the message box's text, "" for none
     };
     const Case cases[] = {
-        {"menu/share.dat", false, 2, "data pack \"menu/share.dat\" cannot be read: the archive's end record is damaged",
+        {"menu/share.dat", kEndRecord, 2, "data pack \"menu/share.dat\" cannot be read: the archive's end record is damaged",
          StartupU8(u8"关键文件menu/share.dat损坏,程序无法初始化,请重新更新!")},
-        {"perform.dat", true, 0, "data pack \"perform.dat\" is a folder, not a pack", ""},
+        {"perform.dat", kFolder, 0, "data pack \"perform.dat\" is a folder, not a pack", ""},
+        {"perform.dat", kOverwritten, 0, "data pack \"perform.dat\" cannot be read: the archive's end record is missing; "
+                                         "the archive is damaged from byte ", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pack);
@@ -195,9 +199,12 @@ TEST(DamagedPacks, TheMessagesNameTheFileAndHowItIsWrong) {
         game.WriteServerList(9);
         game.WriteConfig(9, 1, false);
         const std::string path = game.Path(c.pack);
-        if (c.folder) {
+        if (c.damage == kFolder) {
             fs::remove(path);
             fs::create_directories(fs::path(path) / "perform");
+        } else if (c.damage == kOverwritten) {
+            const auto size = static_cast<long>(fs::file_size(path));
+            ASSERT_TRUE(XorBytes(path, 64, size - 64, 0x5A));
         } else {
             std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
             f.seekg(-22, std::ios::end);

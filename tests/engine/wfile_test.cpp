@@ -168,6 +168,10 @@ TEST_F(WFileTest, MissingOrCorruptPacksAreRefusedWithOneLine) {
     std::string flipped = zip;
     flipped[zip.size() - 22 - (46 + 5)] ^= 0x40;  // the signature of a.txt's directory entry
     dir.Write("flipped.dat", flipped);
+    // Overwritten after byte 64 at its size: damaged, not cut short.
+    const std::string big = StoredZip({{"a.txt", Pattern(300)}, {"b.txt", Pattern(400, 5)}});
+    dir.Write("overwritten.dat", big.substr(0, 64) + Pattern(big.size() - 64, 9));
+    dir.Write("zeroed.dat", big.substr(0, 64) + std::string(big.size() - 64, '\0'));
     std::string endFlipped = zip;
     endFlipped[zip.size() - 22] ^= 0x40;  // the end record's signature, the size kept
     dir.Write("endflipped.dat", endFlipped);
@@ -177,7 +181,8 @@ TEST_F(WFileTest, MissingOrCorruptPacksAreRefusedWithOneLine) {
         {"missing.dat", "not found"},         {"random.dat", "not a zip archive"},
         {"truncated.dat", "cut short"},       {"oneshort.dat", "cut short"},
         {"empty.dat", "empty"},               {"folder.dat", "is a folder, not a pack"},
-        {"flipped.dat", "directory is damaged"}, {"endflipped.dat", "end record is damaged"}};
+        {"flipped.dat", "directory is damaged"}, {"endflipped.dat", "end record is damaged"},
+        {"overwritten.dat", "damaged from byte 335 on"}, {"zeroed.dat", "damaged from byte 335 on"}};
     for (const auto& [pack, why] : cases) {
         testing::internal::CaptureStderr();
         EXPECT_NE(0, Register(pack)) << pack;
