@@ -1,5 +1,6 @@
 #include "wnd/guide/tutorialhelper.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -31,7 +32,9 @@ TutorialHelper::TutorialHelper(const WindowContext& context, int sprites)
 }
 
 TutorialHelper::~TutorialHelper() {
-    if (fileBacked_ && unsaved_) SaveTips();
+    if (!fileBacked_) return;
+    EndSaveUnderWay();
+    if (unsaved_) SaveTips();
 }
 
 void TutorialHelper::SetActive(bool on) {
@@ -42,15 +45,92 @@ void TutorialHelper::SetActive(bool on) {
 
 void TutorialHelper::Reset() {
     if (context_.guide().TutorialHelperWanted()) SetActive(true);
-    if (fileBacked_ && unsaved_) SaveTips();
+    if (!fileBacked_ || !unsaved_) return;
+    // The screen that frames the save is not drawn until the next game: the writer takes
+    // a copy of the tips and makes the file's text itself.
+    EndSaveUnderWay();
+    if (!unsaved_) return;
+    if (!MakeDirectory("menu") || !MakeDirectory("menu\\tutorial")) {
+        SaveFailedAt(timeGetTime());
+        return;
+    }
+    unsaved_ = false;
+    StartWriter([path = ResolvePath(kTipsFile), tips = tips_] { return ReplaceFile(path, FormatTips(tips)); });
 }
 
 void TutorialHelper::SaveWhenSettled() {
-    if (!fileBacked_ || !unsaved_) return;
+    formattedInFrame_ = 0;
+    if (!fileBacked_) return;
     const uint32_t now = timeGetTime();
-    if (now - lastChangeAt_ < kQuietMs && now - firstChangeAt_ < kLongestWaitMs) return;
-    // A failed save is tried again after a quiet time, not every frame.
-    if (!SaveTips()) firstChangeAt_ = lastChangeAt_ = now;
+    if (saving_ == Saving::kWriting) {
+        if (!writerDone_.load(std::memory_order_acquire)) return;
+        if (!JoinWriter()) SaveFailedAt(now);
+        return;
+    }
+    if (saving_ == Saving::kIdle) {
+        if (!unsaved_) return;
+        if (now - lastChangeAt_ < kQuietMs && now - firstChangeAt_ < kLongestWaitMs) return;
+        if (!MakeDirectory("menu") || !MakeDirectory("menu\\tutorial")) {
+            SaveFailedAt(now);
+            return;
+        }
+        // Changes from here on are the next save's.
+        unsaved_ = false;
+        saving_ = Saving::kFormatting;
+        text_.clear();
+        formatAt_ = 0;
+    }
+    FormatSome();
+    if (formatAt_ < tips_.size()) return;
+    StartWriter([path = ResolvePath(kTipsFile), text = std::move(text_)] { return ReplaceFile(path, text); });
+    text_ = std::string();
+}
+
+void TutorialHelper::StartWriter(std::function<bool()> write) {
+    saving_ = Saving::kWriting;
+    writerDone_.store(false);
+    // The writer owns what it writes; the helper learns only its result, after the join.
+    writer_ = std::thread([this, write = std::move(write)] {
+        writerOk_ = write();
+        writerDone_.store(true, std::memory_order_release);
+    });
+}
+
+void TutorialHelper::FormatSome() {
+    // A tip changed behind the text made so far is the next save's (it marked the list
+    // changed); tips appended meanwhile are taken as they come.
+    const size_t end = std::min(tips_.size(), formatAt_ + kTipsPerFrame);
+    for (; formatAt_ < end; ++formatAt_, ++formattedInFrame_) AppendTipLine(text_, tips_[formatAt_]);
+}
+
+bool TutorialHelper::JoinWriter() {
+    if (writer_.joinable()) writer_.join();
+    saving_ = Saving::kIdle;
+    return writerOk_;
+}
+
+void TutorialHelper::EndSaveUnderWay() {
+    if (saving_ == Saving::kIdle) return;
+    bool ok = false;
+    if (saving_ == Saving::kWriting) ok = JoinWriter();
+    saving_ = Saving::kIdle;
+    text_ = std::string();
+    formatAt_ = 0;
+    if (!ok) unsaved_ = true;
+}
+
+void TutorialHelper::SaveFailedAt(uint32_t now) {
+    // Tried again after a quiet time, not every frame.
+    unsaved_ = true;
+    firstChangeAt_ = lastChangeAt_ = now;
+    ReportSaveFailure();
+}
+
+void TutorialHelper::ReportSaveFailure() {
+    if (saveFailReported_) return;
+    saveFailReported_ = true;
+    std::fprintf(stderr, "the tutorial tips cannot be written to %s\n", ResolvePath(kTipsFile).c_str());
+    AddGameChatLine(ToDisplayText(kSaveFailedText));
 }
 
 bool TutorialHelper::OnFigure(int px, int py) const {
@@ -165,17 +245,19 @@ size_t TutorialHelper::ParseTipsInto(std::vector<TutorialTip>& tips, const char*
     return at;
 }
 
+void TutorialHelper::AppendTipLine(std::string& out, const TutorialTip& tip) {
+    out += std::to_string(tip.id);
+    out += kFieldEnd;
+    out += tip.title;
+    out += kFieldEnd;
+    out += tip.text;
+    out += kFieldEnd;
+    out += '\n';
+}
+
 std::string TutorialHelper::FormatTips(const std::vector<TutorialTip>& tips) {
     std::string out;
-    for (const TutorialTip& tip : tips) {
-        out += std::to_string(tip.id);
-        out += kFieldEnd;
-        out += tip.title;
-        out += kFieldEnd;
-        out += tip.text;
-        out += kFieldEnd;
-        out += '\n';
-    }
+    for (const TutorialTip& tip : tips) AppendTipLine(out, tip);
     return out;
 }
 
@@ -201,16 +283,13 @@ void TutorialHelper::LoadTips() {
 }
 
 bool TutorialHelper::SaveTips() {
+    EndSaveUnderWay();
     bool ok = MakeDirectory("menu") && MakeDirectory("menu\\tutorial");
     ok = ok && ReplaceFile(ResolvePath(kTipsFile), FormatTips(tips_));
     if (ok) {
         unsaved_ = false;
         return true;
     }
-    if (!saveFailReported_) {
-        saveFailReported_ = true;
-        std::fprintf(stderr, "the tutorial tips cannot be written to %s\n", ResolvePath(kTipsFile).c_str());
-        AddGameChatLine(ToDisplayText(kSaveFailedText));
-    }
+    ReportSaveFailure();
     return false;
 }

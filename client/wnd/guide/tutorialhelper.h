@@ -1,7 +1,10 @@
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -35,21 +38,29 @@ public:
     // long after the first unwritten one: a burst of tips writes the file once.
     static constexpr uint32_t kQuietMs = 1000;
     static constexpr uint32_t kLongestWaitMs = 10000;
+    // A frame's save puts at most this many tips into the file's text (about 1 MB); the
+    // finished text is written by a thread of its own.
+    static constexpr size_t kTipsPerFrame = 2048;
 
     // With a sprite count the helper keeps its tips in the tips file (read now, written
     // once a burst of changes has passed); with 0 it keeps them in memory only.
     explicit TutorialHelper(const WindowContext& context, int spriteCount = kSprites);
-    // Writes the tips not written yet.
+    // Waits for a save under way, then writes the tips not written yet.
     ~TutorialHelper();
     TutorialHelper(const TutorialHelper&) = delete;
     TutorialHelper& operator=(const TutorialHelper&) = delete;
 
     // The game screen was reset: back on when the tutorial is switched on ("kq.ini"); the
-    // tips not written yet are written.
+    // tips not written yet are saved at once, by a thread that takes a copy of them (the
+    // frames that would save them piece by piece stop with the game screen's drawing).
     void Reset();
-    // Called every frame: writes the changed tips once the changes have settled.
+    // Called every frame: once the changes have settled, the file's text is made over a
+    // few frames and then written off the frame's thread; the frame learns the result.
     void SaveWhenSettled();
-    bool Unsaved() const { return unsaved_; }
+    // Tips changed since the file last took them (a save under way counts as not saved).
+    bool Unsaved() const { return unsaved_ || saving_ != Saving::kIdle; }
+    // The tips the last SaveWhenSettled put into the file's text.
+    size_t TipsFormattedInLastFrame() const { return formattedInFrame_; }
     // 1 while the point is on its area (the cursor mode ends unless it is a held one).
     int OnMouseMove(uint32_t keyState, PackedPoint point);
     // On its area while active.
@@ -75,8 +86,9 @@ public:
     // Reads the tips file (none when it is missing); the list is replaced. Temporaries of
     // saves killed half-way go first.
     void LoadTips();
-    // Replaces the tips file through a temporary file (its folder made first); the first
-    // failure is reported in the chat display and on stderr. False when it failed.
+    // Replaces the tips file through a temporary file (its folder made first), at once and
+    // whole, after a save under way has ended; the first failure is reported in the chat
+    // display and on stderr. False when it failed.
     bool SaveTips();
     bool SaveFailed() const { return saveFailReported_; }
 
@@ -85,13 +97,32 @@ public:
     int32_t spriteCount = 0;
 
 private:
+    enum class Saving { kIdle, kFormatting, kWriting };
     bool OnFigure(int px, int py) const;
     void IndexTips();
+    static void AppendTipLine(std::string& out, const TutorialTip& tip);
+    void FormatSome();
+    // Runs write on the writer thread; SaveWhenSettled takes its result once it is done.
+    void StartWriter(std::function<bool()> write);
+    // Waits for the writer thread and takes its result (false: the write failed).
+    bool JoinWriter();
+    // Ends the save under way (a writer is waited for); what it did not write stays unsaved.
+    void EndSaveUnderWay();
+    void SaveFailedAt(uint32_t now);
+    void ReportSaveFailure();
     std::vector<TutorialTip> tips_;
     std::unordered_map<int32_t, size_t> firstOfId_;  // the place of the first tip of each id
     bool fileBacked_ = false;
-    bool unsaved_ = false;
+    bool unsaved_ = false;  // changed since the save under way (or the last one) began
     uint32_t firstChangeAt_ = 0, lastChangeAt_ = 0;
     bool saveFailReported_ = false;
+    // The save under way: the text made so far, the next tip to put in, the writer.
+    Saving saving_ = Saving::kIdle;
+    std::string text_;
+    size_t formatAt_ = 0;
+    size_t formattedInFrame_ = 0;
+    std::thread writer_;
+    std::atomic<bool> writerDone_{false};
+    bool writerOk_ = false;  // the writer's result, read after the join
     const WindowContext& context_;
 };

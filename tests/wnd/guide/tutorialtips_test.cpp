@@ -1,6 +1,7 @@
 // The tutorial helper's tips file: read at start, replaced through a temporary file once
-// a burst of changes has passed and at the end, lines that do not hold a whole tip
-// skipped, a failed save said once, temporaries of killed saves removed.
+// a burst of changes has passed (a piece a frame, written off the frame) and at the end,
+// lines that do not hold a whole tip skipped, a failed save said once, temporaries of
+// killed saves removed.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -24,6 +25,25 @@
 namespace {
 
 void Add(TutorialHelper& helper, const std::vector<uint8_t>& record) { helper.AddTip(record.data(), record.size()); }
+
+// The bytes the calling thread has handed to write calls so far.
+uint64_t ThreadWrittenBytes() {
+    std::ifstream io("/proc/thread-self/io");
+    std::string key;
+    uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == "wchar:") return value;
+    return 0;
+}
+
+// Frames go on (the clock standing) until the helper has no save under way: the writer's
+// thread ends on its own time. Bounded, so that a save that never ends fails the test.
+void FramesUntilSaved(TutorialHelper& helper) {
+    for (int i = 0; i < 60000 && helper.Unsaved(); ++i) {
+        helper.SaveWhenSettled();
+        if (helper.Unsaved()) usleep(1000);
+    }
+}
 
 std::string Describe(const std::vector<TutorialTip>& tips) {
     std::string out;
@@ -58,6 +78,7 @@ TEST_F(TipsFile, TipsAreWrittenOnceTheyHaveSettledAndReadByTheNextHelper) {
         EXPECT_EQ(File(), "");
         // A second of quiet: the folders are made and the file holds the tip.
         Frames(helper, 10);
+        FramesUntilSaved(helper);
         EXPECT_EQ(File(), "2$移动$点击地面即可移动$\n");
         Add(helper, Tip(-7, "战斗", "攻击$怪物"));
         Frames(helper, 500);
@@ -65,6 +86,7 @@ TEST_F(TipsFile, TipsAreWrittenOnceTheyHaveSettledAndReadByTheNextHelper) {
         Frames(helper, 990);
         EXPECT_EQ(File(), "2$移动$点击地面即可移动$\n");
         Frames(helper, 10);
+        FramesUntilSaved(helper);
         EXPECT_EQ(File(), "2$行走$新的说明$\n-7$战斗$攻击怪物$\n");
         Add(helper, Tip(9, "末", "最后"));
     }
@@ -93,12 +115,57 @@ TEST_F(TipsFile, AnEndlessTrickleIsWrittenAtIntervalsAndAResetWrites) {
     }
     EXPECT_EQ(File(), "");
     Frames(helper, 100);  // the first tip came ten seconds ago
+    FramesUntilSaved(helper);
     EXPECT_EQ(TutorialHelper::ParseTips(File().data(), File().size()).size(), 12u);
     EXPECT_FALSE(helper.Unsaved());
+    // The reset starts the save at once, though no frame of the game screen follows.
     Add(helper, Tip(id++, "t", "x"));
     helper.Reset();
+    EXPECT_TRUE(helper.Unsaved());
+    for (int i = 0; i < 60000 && TutorialHelper::ParseTips(File().data(), File().size()).size() != 13u; ++i)
+        usleep(1000);
     EXPECT_EQ(TutorialHelper::ParseTips(File().data(), File().size()).size(), 13u);
+    FramesUntilSaved(helper);
     EXPECT_FALSE(helper.Unsaved());
+}
+
+// A full list is saved a piece a frame: no frame puts more than kTipsPerFrame tips into
+// the file's text, and the frames write none of its bytes themselves. Tips that change
+// while the save is under way are in the file after the next one.
+TEST_F(TipsFile, AFullListIsSavedInPiecesAndWrittenOnAThread) {
+    TestGuideContext helperContext;
+    TutorialHelper helper(helperContext.context);
+    const std::string text(499, 'x');
+    for (int id = -32768; id <= 32767; ++id) Add(helper, Tip(static_cast<int16_t>(id), "标题", text));
+    ASSERT_EQ(helper.Tips().size(), TutorialHelper::kMaxTips);
+    clock_.Advance(TutorialHelper::kQuietMs);
+    size_t frames = 0, most = 0, formatted = 0;
+    uint64_t written = 0;
+    bool changed = false;
+    while (helper.Unsaved() && frames < 100000) {
+        const uint64_t before = ThreadWrittenBytes();
+        helper.SaveWhenSettled();
+        written += ThreadWrittenBytes() - before;
+        most = std::max(most, helper.TipsFormattedInLastFrame());
+        formatted += helper.TipsFormattedInLastFrame();
+        ++frames;
+        if (!changed && formatted > TutorialHelper::kTipsPerFrame * 3) {
+            Add(helper, Tip(-32768, "改了", "新"));  // already in the text under way
+            changed = true;
+        }
+        if (helper.Unsaved() && formatted >= TutorialHelper::kMaxTips) usleep(1000);
+        if (formatted >= TutorialHelper::kMaxTips) clock_.Advance(10);
+    }
+    EXPECT_FALSE(helper.Unsaved());
+    EXPECT_LE(most, TutorialHelper::kTipsPerFrame);
+    EXPECT_GE(frames, TutorialHelper::kMaxTips / TutorialHelper::kTipsPerFrame);
+    EXPECT_EQ(written, 0u);
+    const std::string file = File();
+    const std::vector<TutorialTip> saved = TutorialHelper::ParseTips(file.data(), file.size());
+    ASSERT_EQ(saved.size(), TutorialHelper::kMaxTips);
+    EXPECT_STREQ(saved.front().title, "改了");
+    EXPECT_EQ(saved.back().id, 32767);
+    EXPECT_EQ(std::string(saved.back().text), text);
 }
 
 // One tip for each 16-bit id at most: a file of more lines is read no further, a new id
@@ -217,6 +284,10 @@ TEST(TipsFileFailures, AFailedSaveIsSaidOnceAndTheTipsStay) {
         Add(helper, Tip(2, "二", "乙"));
         clock.Advance(TutorialHelper::kQuietMs);
         helper.SaveWhenSettled();
+        for (int i = 0; i < 60000 && !helper.SaveFailed(); ++i) {
+            usleep(1000);
+            helper.SaveWhenSettled();
+        }
         EXPECT_TRUE(helper.SaveFailed());
         // Tried again after a quiet time, not every frame; said once.
         EXPECT_TRUE(helper.Unsaved());
