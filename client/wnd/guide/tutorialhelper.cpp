@@ -166,7 +166,13 @@ void TutorialHelper::AddTip(const uint8_t* record, size_t length) {
     if (auto known = firstOfId_.find(tip.id); known != firstOfId_.end()) {
         tips_[known->second] = tip;
     } else {
-        if (tips_.size() >= kMaxTips) return;
+        if (tips_.size() >= kMaxTips) {
+            // Only a file can fill the list (the server's ids are 16 bits): its tips stay.
+            if (droppedSaid_.insert(tip.id).second)
+                std::fprintf(stderr, "the tutorial tip %d is not kept: the list holds %zu tips, the most it keeps\n",
+                             static_cast<int>(tip.id), kMaxTips);
+            return;
+        }
         firstOfId_.emplace(tip.id, tips_.size());
         tips_.push_back(tip);
     }
@@ -278,6 +284,9 @@ void TutorialHelper::LoadTips() {
         const size_t used = ParseTipsInto(tips_, pending.data(), pending.size(), kMaxTips);
         pending.erase(0, used);
     }
+    if (tips_.size() >= kMaxTips && (pending.find('\n') != std::string::npos || std::fgetc(file) != EOF))
+        std::fprintf(stderr, "the tutorial tips file %s is read no further than its first %zu tips, the most kept\n",
+                     ResolvePath(kTipsFile).c_str(), kMaxTips);
     std::fclose(file);
     IndexTips();
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "game/windowcontext.h"
@@ -70,7 +71,9 @@ public:
     void SetActive(bool on);
     // A tip record: 16-bit id, 20-byte blank-padded title, text (CR, LF and "$" removed from both;
     // at most 499 bytes, never half a character). A tip with the same id is replaced in
-    // place; a new one is appended while the list holds fewer than kMaxTips.
+    // place; a new one is appended while the list holds fewer than kMaxTips (the file may
+    // fill it with ids the server never sends); a new id beyond that is dropped, and a
+    // line on stderr says so, once for each id.
     void AddTip(const uint8_t* record, size_t length);
     const std::vector<TutorialTip>& Tips() const { return tips_; }
 
@@ -84,7 +87,8 @@ public:
     // The file's text of a list of tips.
     static std::string FormatTips(const std::vector<TutorialTip>& tips);
     // Reads the tips file (none when it is missing); the list is replaced. Temporaries of
-    // saves killed half-way go first.
+    // saves killed half-way go first. A file of more than kMaxTips tips is read no further,
+    // and a line on stderr says so.
     void LoadTips();
     // Replaces the tips file through a temporary file (its folder made first), at once and
     // whole, after a save under way has ended; the first failure is reported in the chat
@@ -112,6 +116,7 @@ private:
     void ReportSaveFailure();
     std::vector<TutorialTip> tips_;
     std::unordered_map<int32_t, size_t> firstOfId_;  // the place of the first tip of each id
+    std::unordered_set<int32_t> droppedSaid_;
     bool fileBacked_ = false;
     bool unsaved_ = false;  // changed since the save under way (or the last one) began
     uint32_t firstChangeAt_ = 0, lastChangeAt_ = 0;

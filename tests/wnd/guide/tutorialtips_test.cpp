@@ -176,11 +176,19 @@ TEST_F(TipsFile, TheListHoldsOneTipForEachIdAtMost) {
     for (size_t i = 0; i < TutorialHelper::kMaxTips + 100; ++i) lines += std::to_string(i + 1) + "$$$\n";
     folder_.Write("menu/tutorial/info.dat", lines);
     TestGuideContext helperContext;
+    testing::internal::CaptureStderr();
     TutorialHelper helper(helperContext.context);
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("info.dat is read no further than its first 65536 tips"), std::string::npos) << said;
     ASSERT_EQ(helper.Tips().size(), TutorialHelper::kMaxTips);
     EXPECT_EQ(helper.Tips().back().id, static_cast<int32_t>(TutorialHelper::kMaxTips));
+    // A new id is dropped with a line that says which and why, once for each id.
+    testing::internal::CaptureStderr();
     Add(helper, Tip(-1, "新", "不留"));
+    Add(helper, Tip(-1, "新", "还是不留"));
     Add(helper, Tip(5, "旧", "换了"));
+    said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "the tutorial tip -1 is not kept: the list holds 65536 tips, the most it keeps\n");
     ASSERT_EQ(helper.Tips().size(), TutorialHelper::kMaxTips);
     EXPECT_STREQ(helper.Tips()[4].title, "旧");
     EXPECT_EQ(helper.Tips().back().id, static_cast<int32_t>(TutorialHelper::kMaxTips));
