@@ -41,6 +41,7 @@
 #include "platform/profile.h"
 #include "platform/winpath.h"
 #include "ui/inputfocus.h"
+#include "wnd/social/autoreplywnd.h"
 #include "world/appearance.h"
 #include "world/gamemap.h"
 #include "world/mapobjects.h"
@@ -421,6 +422,7 @@ int WinMain(const StartupOptions& options) {
 
     // The chat-log folder; "engine.dll" loses a read-only mark when there is one.
     MakeDirectory("\\txt");
+    RemoveAutoReplyTemporaries();
     ProgressLog("read ini setting");
     {
         std::string engine = ResolvePath("\\engine.dll");

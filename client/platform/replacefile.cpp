@@ -5,10 +5,12 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -134,4 +136,23 @@ void RemoveStaleTemporaries(const std::string& path, OlderTemporaries older) {
         if (stale) ::unlinkat(::dirfd(d), e->d_name, 0);
     }
     ::closedir(d);
+}
+
+void RemoveStaleTemporariesIn(const std::string& folder, bool (*owns)(std::string_view name), OlderTemporaries older) {
+    // The file each temporary belongs to: ".NAME.tmp...", "..NAME.tmp..." (a temporary's
+    // own) or, of earlier versions, "NAME.tmp...".
+    std::vector<std::string> names;
+    DIR* d = ::opendir(folder.c_str());
+    if (d == nullptr) return;
+    while (const dirent* e = ::readdir(d)) {
+        std::string_view name = e->d_name;
+        size_t from = 0;
+        while (from < 2 && from < name.size() && name[from] == '.') ++from;
+        const size_t tmp = name.find(".tmp", from);
+        if (tmp == std::string_view::npos || tmp == from) continue;
+        const std::string_view base = name.substr(from, tmp - from);
+        if (owns(base) && std::find(names.begin(), names.end(), base) == names.end()) names.emplace_back(base);
+    }
+    ::closedir(d);
+    for (const std::string& base : names) RemoveStaleTemporaries(folder + "/" + base, older);
 }

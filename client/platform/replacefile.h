@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <string_view>
 
 // Files written whole: the new content goes to a temporary file beside the file
 // (".NAME.tmpPID_N"), is synced and then takes the file's place by a rename, so a crash
@@ -25,3 +26,8 @@ int CreateTemporaryBeside(const std::string& path, std::string* temporary);
 // to ask, so it counts as stale).
 enum class OlderTemporaries { kKeep, kPlainNamesToo };
 void RemoveStaleTemporaries(const std::string& path, OlderTemporaries older = OlderTemporaries::kKeep);
+
+// The same for every file of a folder whose name `owns` accepts: files named by a pattern
+// (one for each character), whose temporaries go before any of them is read.
+void RemoveStaleTemporariesIn(const std::string& folder, bool (*owns)(std::string_view name),
+                              OlderTemporaries older = OlderTemporaries::kKeep);

@@ -304,30 +304,38 @@ TEST(SampleGameStart, PrintsNoPackWarning) {
     EXPECT_EQ(r.output.find("data pack"), std::string::npos) << r.output;
 }
 
-// A save of "kq.ini" killed between its temporary file and the rename leaves
-// ".kq.ini.tmp<pid>_<n>" behind: the next start to the login screen removes the one of an
-// ended process and keeps the one of a process still running (it may be writing now).
+// A save of "kq.ini" or of a character's auto-reply file killed between its temporary
+// file and the rename leaves ".NAME.tmp<pid>_<n>" behind (an earlier version "NAME.tmp"):
+// the next start to the login screen removes those of an ended process and keeps the one
+// of a process still running (it may be writing now), and what is no such file's.
 TEST(SampleGameStart, RemovesTheTemporariesOfEndedProcessesOnly) {
-    GameCopy game;
-    ASSERT_TRUE(game.Copied());
-    game.WriteServerList(9);
-    game.WriteConfig(9, 1, false);
-    pid_t ended = fork();
-    ASSERT_GE(ended, 0);
-    if (ended == 0) _exit(0);
-    int status = 0;
-    ASSERT_EQ(waitpid(ended, &status, 0), ended);
-    const pid_t running = getppid();
-    const std::string stale = game.Path(".kq.ini.tmp" + std::to_string(ended) + "_0");
-    const std::string live = game.Path(".kq.ini.tmp" + std::to_string(running) + "_0");
-    for (const std::string& path : {stale, live}) std::ofstream(path, std::ios::binary) << "[LOGIN]\r\nHost=half";
+    for (const char* program : {"zvmain", "vorlek"}) {
+        SCOPED_TRACE(program);
+        GameCopy game;
+        ASSERT_TRUE(game.Copied());
+        game.WriteServerList(9);
+        game.WriteConfig(9, 1, false);
+        pid_t ended = fork();
+        ASSERT_GE(ended, 0);
+        if (ended == 0) _exit(0);
+        int status = 0;
+        ASSERT_EQ(waitpid(ended, &status, 0), ended);
+        const std::string gone = std::to_string(ended), running = std::to_string(getppid());
+        fs::create_directories(game.Path("txt"));
+        const std::vector<std::string> stale = {".kq.ini.tmp" + gone + "_0", "txt/.7_re.txt.tmp" + gone + "_2",
+                                                "txt/7_re.txt.tmp", "txt/-12_re.txt.tmp" + gone};
+        const std::vector<std::string> kept = {".kq.ini.tmp" + running + "_0", "txt/.7_re.txt.tmp" + running + "_0",
+                                               "txt/.notes.txt.tmp" + gone + "_0", "txt/7_re.txt"};
+        for (const std::string& name : stale) std::ofstream(game.Path(name), std::ios::binary) << "[AUTO]\r\nANSWER1=half";
+        for (const std::string& name : kept) std::ofstream(game.Path(name), std::ios::binary) << "[AUTO]\r\nANSWER1=half";
 
-    ProgramRun run("zvmain", {}, game.Folder(), Env{{"ZV_INPUT_AT_START", "5:key 13;wait login;5:quit"}});
-    const RunResult& r = run.Wait(15000);
-    ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r);
-    EXPECT_FALSE(fs::exists(stale)) << Entries(game.Folder()).size() << " entries";
-    EXPECT_TRUE(fs::exists(live));
-    EXPECT_TRUE(fs::exists(game.Path("kq.ini")));
+        ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", "5:key 13;wait login;5:quit"}});
+        const RunResult& r = run.Wait(15000);
+        ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r);
+        for (const std::string& name : stale) EXPECT_FALSE(fs::exists(game.Path(name))) << name;
+        for (const std::string& name : kept) EXPECT_TRUE(fs::exists(game.Path(name))) << name;
+        EXPECT_TRUE(fs::exists(game.Path("kq.ini")));
+    }
 }
 
 }  // namespace

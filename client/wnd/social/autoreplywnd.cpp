@@ -4,12 +4,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "commands/commandtext.h"
 #include "core/appsound.h"
 #include "core/globals.h"
 #include "core/textconv.h"
 #include "model/herodata.h"
+#include "platform/nocase.h"
 #include "platform/profile.h"
 #include "platform/replacefile.h"
 #include "platform/winpath.h"
@@ -28,6 +30,18 @@ std::string AutoReplyFileName(int32_t characterId) {
     char name[40];
     std::snprintf(name, sizeof name, "\\txt\\%d_re.txt", static_cast<int>(characterId));
     return name;
+}
+
+// "<id>_re.txt", the name AutoReplyFileName gives the file of a character.
+bool IsAutoReplyFileName(std::string_view name) {
+    constexpr std::string_view kEnd = "_re.txt";
+    if (name.size() <= kEnd.size() || !EqualsNoCaseGbk(name.substr(name.size() - kEnd.size()), kEnd)) return false;
+    std::string_view id = name.substr(0, name.size() - kEnd.size());
+    if (id.front() == '-') id.remove_prefix(1);
+    if (id.empty() || id.size() > 10) return false;
+    for (char c : id)
+        if (c < '0' || c > '9') return false;
+    return true;
 }
 
 // A reply as it is kept: one command's worth of text, no control bytes, line breaks
@@ -59,6 +73,10 @@ void SwitchClicked(void* w) { static_cast<AutoReplyWnd*>(w)->ToggleSwitch(); }
 void KeyName(char* out, size_t size, int n) { std::snprintf(out, size, "ANSWER%d", n); }
 
 }  // namespace
+
+void RemoveAutoReplyTemporaries() {
+    RemoveStaleTemporariesIn(ResolvePath("\\txt"), IsAutoReplyFileName, OlderTemporaries::kPlainNamesToo);
+}
 
 AutoReplyWnd::AutoReplyWnd(const WindowContext&)
     : PackWindow(0, 0, 0, 0, AutoReplyLook()), input(this, 13, 55, 114, 72) {

@@ -7,6 +7,10 @@
 #include "ui/chatedit.h"
 #include "wnd/packwindow.h"
 
+// Removes what killed saves left beside the reply files of every character (the window
+// reads only its own character's file, at its first showing): the start calls it.
+void RemoveAutoReplyTemporaries();
+
 // The automatic replies to private messages: ten texts (the first in use and edited), the
 // switch, and the character's reply file "txt/<id>_re.txt" of the game folder, read at the
 // first showing. Made on first use and kept for the whole run: a lost connection keeps
