@@ -15,6 +15,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 
 #include "app/applinks.h"
 #include "app/clientapp.h"
@@ -351,6 +352,8 @@ int WinMain(const StartupOptions& options) {
     g_ClientConfig.CheckObj = ReadInt("LOGIN", "CheckObj", "0", 10);
     ProgressLog("program start !");
 
+    // The start's settings are written together: "kq.ini" is replaced once for them.
+    std::optional<ProfileWriteBatch> startWrites(std::in_place);
     // The locale check. There is no control panel to open: Yes ends the program.
     int local = ReadInt("CHS", "LOCAL", "0", 10);
     if (!ChineseFontInstalled() && local == 0) {
@@ -442,6 +445,7 @@ int WinMain(const StartupOptions& options) {
 
     // The hand-off to the launcher.
     if (!ClientRunsFor(commandLine, g_ClientConfig.NoUpdate)) {
+        startWrites.reset();  // the launcher finds the settings written
         int pid = 0;
         if (!StartLauncher(options.args, &pid)) {
             MessageBoxA(nullptr, "遇到错误，请修复或重装客户端。", "提示", MB_OK);
@@ -460,6 +464,7 @@ int WinMain(const StartupOptions& options) {
     }
     WritePrivateProfileStringA("CHS", "LOCAL", "0", kConfig);
     WritePrivateProfileStringA("CHS", "ACP", "0", kConfig);
+    startWrites.reset();
 
     // The launch mode and its argument.
     std::string argument;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -143,7 +144,16 @@ struct CachedProfile {
     FileIdentity identity;
     Profile profile;
     std::string bytes;  // the content it was parsed from, kept for small files only
+    // Changed by a batch and not yet written: the file's text before the batch's first
+    // change (the file on disk still holds it).
+    bool pending = false;
+    std::string before;
 };
+
+// The depth of the batches open on this thread.
+thread_local int t_batchDepth = 0;
+// The files the thread's open batches changed.
+thread_local std::vector<std::string> t_batchFiles;
 
 // File times tick in steps of milliseconds, so a small file rewritten in place within one
 // step may keep its identity: such files are read again and compared, which costs little.
@@ -164,10 +174,14 @@ const Profile& Load(const std::string& path) {
     auto& cache = Cache();
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) {
+        auto pendingNew = cache.find(path);
+        if (pendingNew != cache.end() && pendingNew->second.pending) return pendingNew->second.profile;
         cache.erase(path);
         return kMissing;
     }
     auto it = cache.find(path);
+    // A batch's changes are newer than the file until the batch writes them.
+    if (it != cache.end() && it->second.pending) return it->second.profile;
     if (it != cache.end() && it->second.identity == IdentityOf(st) && st.st_size > kCompareBytesUpTo)
         return it->second.profile;
     FileIdentity identity;
@@ -397,6 +411,25 @@ bool WritePrivateProfileStringA(const char* section, const char* key, const char
         }
     }
     if (!changed) return true;
+    if (t_batchDepth > 0) {
+        auto found = Cache().find(path);
+        std::string before;
+        const bool first = found == Cache().end() || !found->second.pending;
+        if (first) {
+            const Profile& onDisk = Load(path);
+            if (onDisk.exists) before = Serialize(onDisk);
+            if (std::find(t_batchFiles.begin(), t_batchFiles.end(), path) == t_batchFiles.end())
+                t_batchFiles.push_back(path);
+        }
+        CachedProfile& entry = Cache()[path];
+        if (first) {
+            entry.before = std::move(before);
+            entry.pending = true;
+        }
+        p.exists = true;
+        entry.profile = std::move(p);
+        return true;
+    }
     struct stat writtenStatus;
     std::string bytes = Serialize(p);
     if (!ReplaceFile(path, bytes, &writtenStatus)) return false;
@@ -404,6 +437,35 @@ bool WritePrivateProfileStringA(const char* section, const char* key, const char
     // Keyed by the name the readers use, though ReplaceFile may have followed a link.
     p.exists = true;
     if (written.size > kCompareBytesUpTo) bytes.clear();
-    Cache()[path] = CachedProfile{written, std::move(p), std::move(bytes)};
+    Cache()[path] = CachedProfile{written, std::move(p), std::move(bytes), false, std::string()};
     return true;
+}
+
+ProfileWriteBatch::ProfileWriteBatch() {
+    std::lock_guard<std::mutex> lock(ProfileMutex());
+    ++t_batchDepth;
+}
+
+ProfileWriteBatch::~ProfileWriteBatch() {
+    std::lock_guard<std::mutex> lock(ProfileMutex());
+    if (--t_batchDepth > 0) return;
+    for (const std::string& path : t_batchFiles) {
+        auto it = Cache().find(path);
+        if (it == Cache().end() || !it->second.pending) continue;  // written since by another thread
+        CachedProfile& entry = it->second;
+        entry.pending = false;
+        std::string bytes = Serialize(entry.profile);
+        const bool same = bytes == entry.before;
+        entry.before = std::string();
+        struct stat writtenStatus;
+        if (same || !ReplaceFile(path, bytes, &writtenStatus)) {
+            // Read again from the file: unchanged, or what could not be written is not kept.
+            Cache().erase(it);
+            continue;
+        }
+        entry.identity = IdentityOf(writtenStatus);
+        if (entry.identity.size > kCompareBytesUpTo) bytes.clear();
+        entry.bytes = std::move(bytes);
+    }
+    t_batchFiles.clear();
 }

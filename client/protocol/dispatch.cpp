@@ -69,6 +69,8 @@ void OnLoginAccepted() {
         return;
     }
     StartScreens& screens = LoginPhase();
+    // The account and the recent servers go into "kq.ini" in one rewrite.
+    const ProfileWriteBatch loginWrites;
     if (screens.Exists(StartScreens::kLogin) && screens.LoginRemembersName()) {
         char account[sizeof g_Session.login.account];
         CopyField(account, sizeof account, g_Session.login.account);

@@ -3,6 +3,7 @@
 // behind, and their exit codes.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -337,5 +339,62 @@ TEST(SampleGameStart, RemovesTheTemporariesOfEndedProcessesOnly) {
         EXPECT_TRUE(fs::exists(game.Path("kq.ini")));
     }
 }
+
+// Counts the times a file of a folder is replaced (renamed onto), from its making on.
+// The temporaries' moves are watched too: the kernel merges an unread event into the one
+// before it when they are alike, and two renames onto one name are alike.
+class Replacements {
+public:
+    explicit Replacements(const std::string& folder) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        if (fd_ >= 0) inotify_add_watch(fd_, folder.c_str(), IN_MOVED_FROM | IN_MOVED_TO);
+    }
+    ~Replacements() {
+        if (fd_ >= 0) close(fd_);
+    }
+    bool Watching() const { return fd_ >= 0; }
+    int Of(const std::string& name) {
+        alignas(inotify_event) char buf[4096];
+        for (ssize_t n; (n = read(fd_, buf, sizeof buf)) > 0;)
+            for (char* p = buf; p < buf + n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(p);
+                if ((e->mask & IN_MOVED_TO) != 0 && e->len > 0 && name == e->name) ++count_;
+                p += sizeof(inotify_event) + e->len;
+            }
+        return count_;
+    }
+
+private:
+    int fd_;
+    int count_ = 0;
+};
+
+class LargeSettings : public ::testing::TestWithParam<const char*> {};
+
+// A "kq.ini" of 22 MB (a long section of someone's own): from the start to the game the
+// file is replaced once for the start's settings and once for the login's (the account,
+// the recent server and the chosen group and server), each holding what was written.
+TEST_P(LargeSettings, TheStartAndTheLoginRewriteItOnceEach) {
+    DemoGame demo(QuietLoginScript(""));
+    ASSERT_TRUE(demo.Ready());
+    std::string padding = "[PAD]\r\n";
+    for (int i = 0; padding.size() < (22u << 20); ++i) padding += "k" + std::to_string(i) + "=" + std::string(60, 'x') + "\r\n";
+    std::ofstream(demo.game.Path("kq.ini"), std::ios::binary | std::ios::app) << padding;
+    Replacements replaced(demo.game.Folder());
+    ASSERT_TRUE(replaced.Watching());
+    const std::string input = std::string(kDemoLoginInput) + "10:quit";
+    ProgramRun run(GetParam(), {}, demo.game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
+    const RunResult& r = run.Wait(60000);
+    ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << demo.server.Log();
+    EXPECT_EQ(replaced.Of("kq.ini"), 2);
+    std::ifstream in(demo.game.Path("kq.ini"), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find(padding), std::string::npos);
+    for (const char* line : {"System=0\r\n", "LOCAL=0\r\n", "ACP=0\r\n", "ServerGroup=1\r\n", "SelServer=1\r\n",
+                             "[DEFAULT SERVER]\r\n1=E2E Local 127.0.0.1 "})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, LargeSettings, ::testing::Values("zvmain", "vorlek"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/profile.h"
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -377,4 +379,91 @@ TEST(Profile, KeptFileFollowsChangesOnDisk) {
     }
     fs::remove(file);
     EXPECT_EQ(Get("LOGIN", "NoUpdate", "gone", file), "gone");
+}
+
+namespace {
+
+// Counts the times a file of a folder is replaced (renamed onto), from now on.
+// The temporaries' moves are watched too: the kernel merges an unread event into the one
+// before it when they are alike, and two renames onto one name are alike.
+class Replacements {
+public:
+    explicit Replacements(const fs::path& folder) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        if (fd_ >= 0) inotify_add_watch(fd_, folder.c_str(), IN_MOVED_FROM | IN_MOVED_TO);
+    }
+    ~Replacements() {
+        if (fd_ >= 0) close(fd_);
+    }
+    int Of(const std::string& name) {
+        alignas(inotify_event) char buf[4096];
+        for (ssize_t n; (n = read(fd_, buf, sizeof buf)) > 0;)
+            for (char* p = buf; p < buf + n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(p);
+                if ((e->mask & IN_MOVED_TO) != 0 && e->len > 0) ++seen_[e->name];
+                p += sizeof(inotify_event) + e->len;
+            }
+        return seen_[name];
+    }
+
+private:
+    int fd_;
+    std::map<std::string, int> seen_;
+};
+
+}  // namespace
+
+// The writes of one batch replace the file once, when the batch ends; reads see them at
+// once, on any thread; a batch whose changes come back to the file's text writes nothing;
+// an inner batch waits for the outer one; another thread's write is not held back.
+TEST(Profile, ABatchOfWritesReplacesTheFileOnce) {
+    TempDir dir;
+    std::string big = "[LOGIN]\r\nNoUpdate=1\r\n[PAD]\r\n";
+    for (int i = 0; i < 20000; ++i) big += "k" + std::to_string(i) + "=" + std::string(40, 'x') + "\r\n";
+    const std::string file = dir.Write("kq.ini", big);
+    const std::string other = dir.str() + "/other.ini";
+    Replacements replaced(dir.path());
+    {
+        ProfileWriteBatch batch;
+        ASSERT_TRUE(WritePrivateProfileStringA("LOGIN", "System", "0", file.c_str()));
+        ASSERT_TRUE(WritePrivateProfileStringA("CHS", "LOCAL", "1", file.c_str()));
+        {
+            ProfileWriteBatch inner;
+            ASSERT_TRUE(WritePrivateProfileStringA("CHS", "LOCAL", "0", file.c_str()));
+            ASSERT_TRUE(WritePrivateProfileStringA("CHS", "ACP", "0", file.c_str()));
+            ASSERT_TRUE(WritePrivateProfileStringA("USER", "name", "demo", other.c_str()));
+        }
+        EXPECT_EQ(replaced.Of("kq.ini"), 0);
+        EXPECT_FALSE(fs::exists(other));
+        EXPECT_EQ(Get("CHS", "LOCAL", "", file), "0");
+        std::string seen;
+        std::thread([&] { seen = Get("USER", "name", "", other); }).join();
+        EXPECT_EQ(seen, "demo");
+        EXPECT_EQ(dir.Read("kq.ini"), big);
+    }
+    EXPECT_EQ(replaced.Of("kq.ini"), 1);
+    EXPECT_EQ(replaced.Of("other.ini"), 1);
+    std::string written = big + "\r\n[CHS]\r\nLOCAL=0\r\nACP=0\r\n";
+    written.insert(std::string("[LOGIN]\r\nNoUpdate=1\r\n").size(), "System=0\r\n");
+    EXPECT_EQ(dir.Read("kq.ini"), written);
+    EXPECT_EQ(dir.Read("other.ini"), "[USER]\r\nname=demo\r\n");
+
+    // Changed and changed back: the file stays as it is.
+    {
+        ProfileWriteBatch batch;
+        ASSERT_TRUE(WritePrivateProfileStringA("CHS", "LOCAL", "1", file.c_str()));
+        ASSERT_TRUE(WritePrivateProfileStringA("CHS", "LOCAL", "0", file.c_str()));
+    }
+    EXPECT_EQ(replaced.Of("kq.ini"), 1);
+
+    // Another thread's write goes out at once, and takes the batch's changes with it.
+    {
+        ProfileWriteBatch batch;
+        ASSERT_TRUE(WritePrivateProfileStringA("USER", "name", "guest", file.c_str()));
+        std::thread([&] { EXPECT_TRUE(WritePrivateProfileStringA("LOGIN", "NoUpdate", "0", file.c_str())); }).join();
+        EXPECT_EQ(replaced.Of("kq.ini"), 2);
+    }
+    EXPECT_EQ(replaced.Of("kq.ini"), 2);
+    EXPECT_EQ(Get("USER", "name", "", file), "guest");
+    EXPECT_EQ(Get("LOGIN", "NoUpdate", "", file), "0");
+    EXPECT_EQ(DirEntries(dir.path()), (std::vector<std::string>{"kq.ini", "other.ini"}));
 }
