@@ -32,8 +32,9 @@ cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZ
 batches=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16)
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZV_SANITIZE=ON -DZV_BUILD_BENCH=OFF \
     -DZV_WERROR=OFF -DZV_UNIT_TESTS=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1 "${batches[@]}" >/dev/null
-# The thread tests of the world, the game screen (the ground worker) and the network link
-# under ThreadSanitizer; that tree builds only the test sources that can hold them.
+# The thread tests of the world, the game screen (the ground worker), the network link and
+# the tutorial tips' writer under ThreadSanitizer; that tree builds only the test sources
+# that can hold them.
 thread_tests='*Ground*:*Worker*:*Thread*:*Navigat*:*WalkTo*:*StrictSearch*:WinGameScreen.Destruction*:NetLink.*'
 cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_TSAN=ON -DZV_BUILD_BENCH=OFF \
     "-DZV_THREAD_TEST_FILTER=$thread_tests" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "${batches[@]}" >/dev/null
@@ -56,7 +57,7 @@ nice -n 5 cmake --build "$root/build" -j"$side" >"$logs/build" 2>&1 &
 running[$!]=build:build
 cmake --build "$root/build-asan" -j"$jobs" >"$logs/build-asan" 2>&1 &
 running[$!]=build:build-asan
-nice -n 5 cmake --build "$root/build-tsan" -j"$few" --target test_world test_game test_net >"$logs/build-tsan" 2>&1 &
+nice -n 5 cmake --build "$root/build-tsan" -j"$few" --target test_world test_game test_net test_wnd_guide >"$logs/build-tsan" 2>&1 &
 running[$!]=build:build-tsan
 
 # The end-to-end runs click and measure the programs' pace against the wall clock: the
@@ -67,7 +68,7 @@ run_tests() {
   case $tree in
     # Only the tests that run threads: the rest gains nothing from the slow instrumented run.
     build-tsan) cd "$root/$tree" && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 GTEST_FILTER="$thread_tests" \
-                  ctest --output-on-failure -j"$jobs" -R '^test_(world|game|net)(_[0-9]+of[0-9]+)?$' ;;
+                  ctest --output-on-failure -j"$jobs" -R '^test_(world|game|net|wnd_guide)(_[0-9]+of[0-9]+)?$' ;;
     build-asan) cd "$root/$tree" && ctest --output-on-failure -j"$jobs" -E '^test_e2e_' ;;
     build-asan-e2e) cd "$root/build-asan" && ctest --output-on-failure -j"$jobs" -R '^test_e2e_' ;;
     *) cd "$root/$tree" && ctest --output-on-failure -j"$jobs" ;;
