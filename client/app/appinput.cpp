@@ -4,6 +4,7 @@
 
 #include "app/clientapp.h"
 #include "core/shellscreens.h"
+#include "game/settingwnd.h"
 #include "game/wingame.h"
 #include "platform/clock.h"
 #include "platform/winpath.h"
@@ -12,6 +13,17 @@
 
 namespace {
 bool AppInputGameExists() { return g_WinGame != nullptr; }
+
+// The settings' full-screen row follows Alt+Enter; an open settings window's unapplied
+// choice follows too, or its apply would switch the screen back.
+void ShowScreenModeInSettings(int fullScreen) {
+    if (!AppInputGameExists()) return;
+    if (SettingWnd* w = g_WinGame->windows.Find<SettingWnd>())
+        w->SetFullScreenToggle(fullScreen);
+    else
+        g_WinGame->settings.SetToggle(GameSettings::kFullScreenRow, fullScreen);
+}
+
 bool AppInputGameShown() { return g_WinGame != nullptr && g_WinGame->IsVisible(); }
 ShellScreen* AppInputGameView() { return AppInputGameShown() && g_App != nullptr ? &g_App->GameScreenView() : nullptr; }
 
@@ -198,12 +210,12 @@ void ClientApp::ApplyScreenMode() {
         surface_.Release();
         canvas->SetPos(0, 0);
         canvas->Blit2DC(window_.GetDC(), 0, 0);
-        if (AppInputGameExists()) g_WinGame->settings.SetToggle(GameSettings::kFullScreenRow, 0);
+        ShowScreenModeInSettings(0);
     } else {
         surface_.Create(&window_, canvas);
         surface_.SetDisplay(WCanvas::kViewWidth, WCanvas::kViewHeight);
         surface_.Blit2Screen(0, 0);
-        if (AppInputGameExists()) g_WinGame->settings.SetToggle(GameSettings::kFullScreenRow, 1);
+        ShowScreenModeInSettings(1);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "core/unhandled.h"
 #include "engine/wcanvas.h"
 #include "engine/wprim.h"
+#include "game/settingwnd.h"
 #include "game/wingame.h"
 #include "gamescreen/gamescreen.h"
 #include "model/herodata.h"
@@ -217,6 +218,21 @@ TEST_F(ClientAppTest, AltEnterTwiceReturnsToWindowedMode) {
     EXPECT_FALSE(app->Surface().IsCreated());
     EXPECT_EQ(Send(WM_SYSCHAR, 'x', 1 << 29), -1);  // any Alt character is taken
     EXPECT_EQ(app->windowed, 1);
+}
+
+TEST_F(ClientAppTest, AltEnterWhileTheSettingsAreOpenMovesTheirFullScreenChoiceToo) {
+    Play();
+    SettingWnd& settings = g_WinGame->windows.Get<SettingWnd>();
+    settings.Show(true);
+    const int row = GameSettings::kFullScreenRow;
+    ASSERT_EQ(settings.Pending(row), 0);
+    EXPECT_EQ(Send(WM_SYSCHAR, 13, 1 << 29), -1);
+    EXPECT_EQ(settings.AppliedValue(row), 1);
+    // The unapplied choice follows: apply asks for no switch back to the window.
+    EXPECT_EQ(settings.Pending(row), 1);
+    EXPECT_EQ(Send(WM_SYSCHAR, 13, 1 << 29), -1);
+    EXPECT_EQ(settings.AppliedValue(row), 0);
+    EXPECT_EQ(settings.Pending(row), 0);
 }
 
 TEST_F(ClientAppTest, ScreenshotNamesCountWithinOneSecond) {
