@@ -104,7 +104,11 @@ int LookWnd::Reset(int) {
     return 1;
 }
 
-void LookWnd::Show(bool on) { ApplyShow(on, kSoundWindowOpen); }
+// Each player shown sounds, also one that replaces the player standing in the window.
+void LookWnd::Show(bool on) {
+    ApplyShow(on, 0);
+    if (on) PlaySoundEffect(kSoundWindowOpen);
+}
 
 void LookWnd::SetPlayer(const char* text) {
     struct Field {

@@ -1,11 +1,13 @@
 // The equipment view of another player: message 86 in its short and long forms (the
 // player's words, the nine items, the two looks), cut and oversized records, the turning
 // figure, the mouse, and a bounded random run of records.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/appfonts.h"
+#include "core/appsound.h"
 #include "core/itemquality.h"
 #include "charfixture.h"
 #include <random>
@@ -79,6 +81,18 @@ TEST_F(LookWndTest, ANewPlayerEmptiesTheItemsAndTints) {
     }
     for (int layer = 0; layer <= 8; ++layer) EXPECT_EQ(Look().preview.tint[layer], 0u) << layer;
     EXPECT_TRUE(Look().IsVisible());
+}
+
+TEST_F(LookWndTest, EveryPlayerShownSoundsTheWindowOpeningAlsoWhileItStands) {
+    ClearRecentSoundEffects();
+    Feed(Player("A b c d e").Long());
+    Feed(Player("B b c d e").Long());
+    ASSERT_TRUE(Look().IsVisible());
+    const std::vector<int>& played = RecentSoundEffects();
+    EXPECT_EQ(std::count(played.begin(), played.end(), kSoundWindowOpen), 2);
+    ClearRecentSoundEffects();
+    Look().Show(false);
+    EXPECT_TRUE(RecentSoundEffects().empty()) << "hiding is silent";
 }
 
 TEST_F(LookWndTest, ItemRecordsFillTheirIndexAndLandInTheirCells) {
