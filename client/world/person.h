@@ -276,7 +276,7 @@ struct PersonScalars {
     int32_t soundHandle = -1;
     int32_t lastSoundAction = -1;
 
-    // Sign box and name colour
+    // Sign box (in screen pixels, as last drawn) and name colour
     int32_t signBoxX = 0, signBoxY = 0, signBoxW = 0, signBoxH = 0;
     uint8_t customNameColour = 0;
     int32_t nameColour = 0;

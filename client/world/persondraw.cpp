@@ -989,8 +989,10 @@ void DrawSign(WCanvas* canvas, Person& p, int x, int y) {
     const int top = y - 128 - p.signLines * 16 - StallSignHeight(p);
     p.signText.Draw(canvas, ctx.fonts->Get(kAppFont14), left, top, p.signShown, 0xFFFFFF, 392, 16, 16);
     DrawPlainPieces(canvas, left - 7, top - 16, PiecesBefore(left - 7, left + w + 7), p.signLines + 2, 200);
-    p.signBoxX = left - 7;
-    p.signBoxY = top - 16;
+    // The box is kept where the pointer finds it: the world canvas holds the screen's
+    // 800 x 600 at the view's home offset.
+    p.signBoxX = left - 7 - HeroView::kHomeX;
+    p.signBoxY = top - 16 - HeroView::kHomeY;
     p.signBoxW = w + 14;
     p.signBoxH = (p.signLines + 2) * 16;
 }

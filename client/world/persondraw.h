@@ -100,8 +100,8 @@ std::string CutSpeechLine(const std::string& text, int limit);
 // first 8 characters and "..."), measured into signLines and signWidth.
 void LayoutSign(Person& person, bool expanded);
 void MeasureSign(Person& person);
-// A point inside the stored sign box (edges included) expands the sign and answers true;
-// any other point shortens it and answers false.
+// A screen point inside the sign box its last drawing stored (edges included) expands the
+// sign and answers true; any other point shortens it and answers false.
 bool HitTestSign(Person& person, int x, int y);
 // Height of the stall sign while the stall is open (0 otherwise): speech and signature
 // move up by it.

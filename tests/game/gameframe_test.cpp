@@ -377,7 +377,9 @@ TEST_F(GameFrame, TheSignatureOptionShowsOrHidesTheSignBoxes) {
     const Person& p = *OwnPerson;
     ASSERT_GT(p.signBoxW, 0);
     ASSERT_GT(p.signBoxH, 0);
-    const int boxX = p.signBoxX, boxY = p.signBoxY, boxW = p.signBoxW, boxH = p.signBoxH;
+    // The box is kept in screen pixels: the world canvas holds the screen at the view's home.
+    const int boxX = p.signBoxX + HeroView::kHomeX, boxY = p.signBoxY + HeroView::kHomeY, boxW = p.signBoxW,
+              boxH = p.signBoxH;
     auto litInBox = [&] {
         int lit = 0;
         for (int y = boxY; y < boxY + boxH; ++y)

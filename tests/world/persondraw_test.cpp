@@ -820,6 +820,39 @@ TEST(PersonText, TheFifthBubbleLineIsCutWithTwoDotsBeforeTheFramesEdge) {
     for (const auto& c : cases) EXPECT_EQ(CutSpeechLine(c.text, c.limit), c.shown) << c.text;
 }
 
+// A sign answers the pointer where the player sees it: the pointer's screen point lies on
+// the world canvas at the view's home offset, so the drawn box's middle, taken back to the
+// screen, expands the sign, and the screen point of the same numbers (the box moved right
+// and down by that offset) is no longer the sign's.
+TEST_F(PersonDraw, ASignIsHitWhereItIsDrawnOnTheScreen) {
+    AppFonts fonts;
+    ASSERT_TRUE(fonts.Create(false));
+    if (!fonts.Get(kAppFont14)->HasFace()) GTEST_SKIP() << "no font with Chinese coverage installed";
+    drawing_.fonts = &fonts;
+    for (int i = 0; i < Person::kLayers; ++i) p_->order[i] = -1;
+    std::snprintf(p_->sign, sizeof p_->sign, "%s", "一二三四五六七八九十");
+    LayoutSign(*p_, false);
+    Blank();
+    p_->Draw(canvas_.get(), 0);
+    // The sign stands above the figure point (150, 200): the lit pixels of the rows above 100.
+    const std::vector<uint16_t> px = CanvasPixels(*canvas_);
+    int left = kPersonDrawW, right = -1, top = kPersonDrawH, bottom = -1;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < kPersonDrawW; ++x)
+            if (px[static_cast<size_t>(y * kPersonDrawW + x)] != 0) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    ASSERT_GT(right - left, 100) << "the sign's frame is drawn";
+    ASSERT_GT(bottom - top, 20);
+    const int cx = (left + right) / 2, cy = (top + bottom) / 2;
+    EXPECT_TRUE(HitTestSign(*p_, cx - HeroView::kHomeX, cy - HeroView::kHomeY));
+    EXPECT_STREQ(p_->signShown, "一二三四五六七八九十");
+    EXPECT_FALSE(HitTestSign(*p_, cx, cy));
+    EXPECT_STREQ(p_->signShown, "一二三四五六七八...");
+    drawing_.fonts = nullptr;
+}
+
 TEST(PersonText, SignsAreCutOnCharacterBoundariesUntilExpandedByAHit) {
     Person p;
     std::strcpy(p.sign, "123456789012345");  // 15 bytes: whole
