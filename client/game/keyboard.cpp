@@ -140,13 +140,14 @@ int WinGame::OnKey(uint32_t key, uint32_t keyData) {
     return GameKey(key, keyData, nullptr, quitAsked);
 }
 
-bool WinGame::KeyToWindows(uint32_t key, uint32_t keyData) {
+bool WinGame::KeyToWindows(uint32_t key, uint32_t keyData, GameWindowBase** taker) {
     chat.openedByKey = 0;
+    if (taker != nullptr) *taker = nullptr;
     if (WorldMapWnd* world = windows.Find<WorldMapWnd>(); world != nullptr && world->IsVisible()) {
         world->OnKey(key, keyData);
         return true;
     }
-    return StackKey(ActiveWindowStack(), key, keyData) == 0;
+    return StackKey(ActiveWindowStack(), key, keyData, taker) == 0;
 }
 
 int WinGame::GameKey(uint32_t key, uint32_t keyData, const GameWindowBase* escKeeps, bool& quitAsked) {

@@ -156,8 +156,9 @@ public:
     // A key's two halves: the world map while shown and the open windows take it first (true
     // when one did), then the game's keys. The program's game screen uses the digits between
     // and shows the quit window when Escape found nothing else to end (quitAsked); Escape
-    // leaves escKeeps open (the pet command bar of the program's screen).
-    bool KeyToWindows(uint32_t key, uint32_t keyData);
+    // leaves escKeeps open (the pet command bar of the program's screen). The window of the
+    // stack that took the key goes to *taker (null for none, and for the world map).
+    bool KeyToWindows(uint32_t key, uint32_t keyData, GameWindowBase** taker = nullptr);
     int GameKey(uint32_t key, uint32_t keyData, const GameWindowBase* escKeeps, bool& quitAsked);
     // Typed characters: the number dialog, the layout tool, else the chat line. -1 when used.
     int OnChar(uint32_t ch, uint32_t keyData);

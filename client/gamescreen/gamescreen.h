@@ -111,6 +111,8 @@ private:
     std::unique_ptr<ContextMenus> menus_;
     // The last key a shown window used (0 for none): its character is no shortcut.
     uint32_t keyUsedByWindow_ = 0;
+    // The bulletin used it: its character does not reach the chat line either.
+    uint8_t keyKeptWhole_ = 0;
     // Ctrl+Enter sent the private line: the Enter character that follows its key would
     // put a line break into the emptied input box.
     uint8_t dropEnterChar_ = 0;

@@ -24,6 +24,7 @@
 #include "wnd/social/chatwnd.h"
 #include "wnd/social/friendwnd.h"
 #include "wnd/social/gmhelpwnd.h"
+#include "wnd/social/onlinemsgwnd.h"
 #include "ui/clipboard.h"
 #include "ui/chatlog.h"
 #include "wnd/trade/consignwnd.h"
@@ -72,9 +73,15 @@ int GameScreen::OnKey(uint32_t key, uint32_t keyData) {
         }
     }
     keyUsedByWindow_ = 0;
+    keyKeptWhole_ = 0;
     dropEnterChar_ = 0;
-    if (KeyToWindows(key, keyData)) {
+    GameWindowBase* taker = nullptr;
+    if (KeyToWindows(key, keyData, &taker)) {
         keyUsedByWindow_ = key;
+        // The bulletin's keys go no further while it stands, and the Enter that closes it
+        // leaves the chat line as it was.
+        OnLineMsgWnd* bulletin = windows.Find<OnLineMsgWnd>();
+        keyKeptWhole_ = bulletin != nullptr && taker == bulletin ? 1 : 0;
         return 1;
     }
     if ((GetKeyState(VK_CONTROL) & 0x8000) != 0) {
@@ -144,15 +151,19 @@ int GameScreen::OnChar(uint32_t ch, uint32_t keyData) {
         keyUsedByWindow_ = 0;
         return -1;
     }
+    // A window that used the key keeps its character from the game's letters too; the
+    // bulletin keeps it from the chat line as well.
+    const uint32_t used = std::exchange(keyUsedByWindow_, 0);
+    const bool keptWhole = std::exchange(keyKeptWhole_, 0) != 0;
+    const bool usedKey = used != 0 && used == (ch >= 'a' && ch <= 'z' ? ch - ('a' - 'A') : ch);
     if (KeysReachGame()) {
-        // A window that used the key (the bulletin keeps every key) keeps its character too.
-        const uint32_t used = std::exchange(keyUsedByWindow_, 0);
-        if (used != 0 && used == (ch >= 'a' && ch <= 'z' ? ch - ('a' - 'A') : ch)) return -1;
+        if (usedKey) return -1;
         const CursorMode modeBefore = cursor.Mode();
         const int result = OnShortcutChar(ch);
         PutBackStorageDrag(modeBefore);
         return result;
     }
+    if (usedKey && keptWhole) return -1;
     return CharToChatLine(ch, keyData);
 }
 

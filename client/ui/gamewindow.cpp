@@ -149,7 +149,8 @@ GameWindowBase* StackButtonUp(OpenWindowStack& s, uint32_t keyState, PackedPoint
     return nullptr;
 }
 
-int StackKey(OpenWindowStack& s, uint32_t key, uint32_t keyData) {
+int StackKey(OpenWindowStack& s, uint32_t key, uint32_t keyData, GameWindowBase** taker) {
+    if (taker != nullptr) *taker = nullptr;
     // A window may hide itself (and leave the stack) while it handles the key.
     GameWindowBase* order[OpenWindowStack::kCapacity];
     int n = s.count;
@@ -157,7 +158,10 @@ int StackKey(OpenWindowStack& s, uint32_t key, uint32_t keyData) {
     for (int i = 0; i < n; ++i) {
         GameWindowBase* w = order[i];
         if (w == nullptr || !w->IsVisible()) continue;
-        if (w->OnKey(key, keyData) == 0) return 0;
+        if (w->OnKey(key, keyData) == 0) {
+            if (taker != nullptr) *taker = w;
+            return 0;
+        }
     }
     return 1;
 }

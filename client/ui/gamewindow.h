@@ -144,8 +144,9 @@ inline void SetDraggedWindow(GameWindowBase* w) { g_WindowDrag.window = w; }
 GameWindowBase* StackLButtonDown(OpenWindowStack& stack, uint32_t keyState, PackedPoint point);
 // Release (left or right): the first visible window whose HitTest holds the point.
 GameWindowBase* StackButtonUp(OpenWindowStack& stack, uint32_t keyState, PackedPoint point);
-// Keys: every visible window from the front until one returns 0; returns that result.
-int StackKey(OpenWindowStack& stack, uint32_t key, uint32_t keyData);
+// Keys: every visible window from the front until one returns 0; returns that result, and
+// the window that used the key in *taker (null when none did).
+int StackKey(OpenWindowStack& stack, uint32_t key, uint32_t keyData, GameWindowBase** taker = nullptr);
 // Mouse move: drags the dragged window while the left button is held. True when a drag
 // (or the dragged window's own move) took it.
 bool StackMouseMove(OpenWindowStack& stack, uint32_t keyState, PackedPoint point);

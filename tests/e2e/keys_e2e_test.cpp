@@ -1,7 +1,8 @@
 // The game screen's keys with the real programs: the summoned pet's food used by F3 from
 // the hotkey bar's first pet slot, the window's close button and Escape showing the quit
 // window, and its "关闭游戏" ending the program after it told the server; the chat line's
-// debug words writing the hero's fields and the chat display into "test.txt".
+// debug words writing the hero's fields and the chat display into "test.txt"; the Enter
+// that closes the server's bulletin leaving the chat line open.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -134,5 +135,33 @@ TEST(KeysE2E, ModelPreviewKeysShowTheWeaponLookOnScreen) {
         EXPECT_GT(CountNear(a, kLine, 0xFFFF00), 60) << "the debug line is drawn";
         EXPECT_GT(ColourMoved(a, b, kLine, 0xFFFF00), 5) << "the weapon look on screen changed with Right";
         EXPECT_EQ(KeysCount(server.ClientLines(), ".*debug_new_char.*"), 0);
+    }
+}
+
+// In both programs: the server's bulletin stands after entering, the chat line open under
+// it. Its Enter closes it and leaves the chat line open: the letters pressed next make a
+// line, which the next Enter sends, and H opens no help.
+TEST(KeysE2E, TheBulletinsEnterLeavesTheChatLineTyping) {
+    for (const char* program : {"zvmain", "vorlek"}) {
+        SCOPED_TRACE(program);
+        ScriptedServer server(LoginScriptWithScene());
+        GameCopy game;
+        ASSERT_TRUE(server.Started() && game.Copied());
+        game.WriteServerList(server.Port());
+        game.WriteConfig(server.Port(), 1, false);
+        // The demo's login without the right click that would close the bulletin.
+        std::string login = kKeysLogin;
+        login.erase(login.rfind("rclick"));
+        const std::string name = std::string(program) + "_keys_bulletin_enter.bmp";
+        const std::string shot = FreshShotPath(name);
+        const std::string input = login + "10:key 13;20:key 72;22:key 69;24:key 76;26:key 76;28:key 79;40:shot " + shot +
+                                  ";42:key 13;60:quit";
+        ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
+        const RunResult& r = run.Wait(120000);
+        ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
+        EXPECT_TRUE(SentLine(server.ClientLines(), "say hello")) << server.Log();
+        // Help (centred, 380 x 400) did not come: its panel's dark middle is not there.
+        constexpr Rect kHelpPage = {380, 250, 560, 450};
+        EXPECT_LT(CountNear(KeysLoad(name), kHelpPage, 0x10141A), kHelpPage.Area() / 4) << "no help window";
     }
 }

@@ -637,3 +637,32 @@ TEST_F(GameKeys, TheShownBulletinKeepsTheLetterKeysAndTheirCharacters) {
     ASSERT_NE(g.windows.Find<ItemWnd>(), nullptr);
     EXPECT_TRUE(g.windows.Find<ItemWnd>()->IsVisible());
 }
+
+// With the chat line open under the bulletin, as on entering: the letters go no further than
+// the bulletin, and the Enter that closes it leaves the chat line open, so what is typed
+// next is a line (its Enter sends it) and no shortcut.
+TEST_F(GameKeys, TheBulletinsEnterLeavesTheOpenChatLineTyping) {
+    GameScreen& g = Screen();
+    g.OpenChatLine(true);
+    g.chat.edit->focus = 1;
+    OnLineMsgWnd& bulletin = g.windows.Get<OnLineMsgWnd>();
+    bulletin.SetText("各位侠士：");
+    bulletin.Show(true);
+    auto type = [&](uint32_t key, uint32_t ch) {
+        g.OnKey(key, 0);
+        g.OnChar(ch, 0);
+    };
+    type('X', 'x');
+    EXPECT_STREQ(g.chat.edit->GetText(), "") << "the bulletin keeps the letter";
+    type(VK_RETURN, 13);
+    EXPECT_FALSE(bulletin.IsVisible());
+    EXPECT_TRUE(ChatLineHasFocus());
+    for (char c : std::string("hello")) type(static_cast<uint32_t>(c - 'a' + 'A'), static_cast<uint32_t>(c));
+    EXPECT_STREQ(g.chat.edit->GetText(), "hello");
+    HelpWnd* help = g.windows.Find<HelpWnd>();
+    EXPECT_TRUE(help == nullptr || !help->IsVisible());
+    type(VK_RETURN, 13);
+    const std::vector<std::string> sent = Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_NE(sent[0].find("hello"), std::string::npos) << sent[0];
+}
