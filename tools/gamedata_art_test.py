@@ -1,8 +1,9 @@
 """The sample art against the places the client draws on it: labels readable on every
-button face, the tribe window holding its rightmost buttons, the auto-reply window's title
-band clear of its switch's label, the forging window's cells under the icons and masks,
-the mail button's face, the forbidden-cell mark inside the cells it marks and the character
-selection's slot frames where a press picks their slot."""
+button face, the tribe window holding its rightmost buttons, the level dictionary's text
+field clear of its page buttons, the auto-reply window's title band clear of its switch's
+label, the forging window's cells under the icons and masks, the mail button's face, the
+forbidden-cell mark inside the cells it marks and the character selection's slot frames
+where a press picks their slot."""
 
 import os
 import sys
@@ -12,6 +13,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from gamedata import chatart, game_screen, hudbuttons, lifecraft, login_screens, orgwnd, ui_share  # noqa: E402
+from gamedata import questbook  # noqa: E402
 
 
 def luminance(rgb):
@@ -45,6 +47,19 @@ class TribeWindowTest(unittest.TestCase):
         for label, x in [("确定", 217), ("捐款", 212), ("战书", 202), ("学习", 198), ("编辑", 170)]:
             with self.subTest(button=label):
                 self.assertLessEqual(x + button, width - 2)
+
+
+class DictionaryTest(unittest.TestCase):
+    def test_the_text_field_ends_above_the_page_buttons(self):
+        back = questbook.book_back(0)
+        field = back[200][100]
+        frame = back[150][100]
+        # "上页" and "下页" from (353, 249), 46 x 22 each, one under the other.
+        for y in range(249, 249 + 44):
+            for x in range(353, 353 + 46):
+                self.assertNotIn(back[y][x], (field, frame), (x, y))
+        # The text view (24, 157), 371 x 90, lies on the field.
+        self.assertEqual(back[157 + 89][24 + 370], field)
 
 
 class AutoReplyWindowTest(unittest.TestCase):

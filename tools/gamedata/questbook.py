@@ -12,7 +12,8 @@
   menu/book/back1.tcb .. back4.tcb
                            the level dictionary (420 x 340), one per tab: the tab row at
                            (86, 103), 272 x 28, the current tab's cell lit; the text field at
-                           (24, 157), 371 x 90; the bar's groove at (408, 123); the level
+                           (24, 157), 371 x 90, its frame ending at y 248, above the page
+                           buttons from (353, 249); the bar's groove at (408, 123); the level
                            field at (219, 310), 62 x 12; the buttons at x 353"""
 import tcimage
 
@@ -57,7 +58,7 @@ def book_back(lit):
     rows = framed(420, 340, (40, 36, 28), GOLD)
     for k in range(4):
         inset(rows, 86 + 68 * k, 103, 66, 28, fill=(90, 80, 50) if k == lit else (44, 40, 32), border=GOLD)
-    inset(rows, 20, 150, 382, 104, fill=(18, 16, 14), border=(110, 92, 60))
+    inset(rows, 20, 150, 382, 98, fill=(18, 16, 14), border=(110, 92, 60))
     inset(rows, 408, 123, 12, 180, fill=(30, 28, 24), border=(80, 70, 50))
     inset(rows, 215, 306, 70, 20, fill=(12, 12, 16), border=(150, 130, 90))
     return rows
