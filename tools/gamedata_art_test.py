@@ -1,9 +1,9 @@
 """The sample art against the places the client draws on it: labels readable on every
 button face, the tribe window holding its rightmost buttons, the level dictionary's text
-field clear of its page buttons, the auto-reply window's title band clear of its switch's
-label, the forging window's cells under the icons and masks, the mail button's face, the
-forbidden-cell mark inside the cells it marks and the character selection's slot frames
-where a press picks their slot."""
+field clear of its page buttons, the small lottery's title and line beside its prizes, the
+auto-reply window's title band clear of its switch's label, the forging window's cells
+under the icons and masks, the mail button's face, the forbidden-cell mark inside the cells
+it marks and the character selection's slot frames where a press picks their slot."""
 
 import os
 import sys
@@ -13,7 +13,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from gamedata import chatart, game_screen, hudbuttons, lifecraft, login_screens, orgwnd, ui_share  # noqa: E402
-from gamedata import questbook  # noqa: E402
+from gamedata import mallart, questbook  # noqa: E402
 
 
 def luminance(rgb):
@@ -60,6 +60,23 @@ class DictionaryTest(unittest.TestCase):
                 self.assertNotIn(back[y][x], (field, frame), (x, y))
         # The text view (24, 157), 371 x 90, lies on the field.
         self.assertEqual(back[157 + 89][24 + 370], field)
+
+
+class LotteryTest(unittest.TestCase):
+    def test_the_small_layout_carries_its_title_above_the_prizes_and_its_line_below(self):
+        rows = mallart.lottery_small()
+        white = [(x, y) for y in range(len(rows)) for x in range(len(rows[0]))
+                 if luminance(rows[y][x]) > 230 and rows[y][x][3]]
+        # The title's dark strokes on a light plate above the first row of prizes (y 38).
+        light = [(x, y) for y in range(38) for x in range(len(rows[0])) if luminance(rows[y][x]) > 180]
+        self.assertGreater(len(light), 1000)
+        x0, x1 = min(x for x, _ in light), max(x for x, _ in light)
+        y0, y1 = min(y for _, y in light), max(y for _, y in light)
+        ink = [(x, y) for y in range(y0, y1 + 1) for x in range(x0, x1 + 1) if luminance(rows[y][x]) < 60]
+        self.assertGreater(len(ink), 50)
+        # The line below the last row of prizes (y 131 + 37).
+        self.assertTrue(white)
+        self.assertGreaterEqual(min(y for _, y in white), 131 + 37)
 
 
 class AutoReplyWindowTest(unittest.TestCase):

@@ -1,6 +1,6 @@
 """Placeholder art of the item mall ("menu/shop.dat", 730 x 520), the point-card
 consignment ("menu/DianCard.dat", 410 x 455) and the reward lottery ("menu/ernie.dat",
-200 x 260 and the small 200 x 180), beside the backgrounds of windows_789.py, and the bag
+200 x 260 and the small 200 x 236, with its title, its line and its closing hint), beside the backgrounds of windows_789.py, and the bag
 and large pictures of the mall's goods and the lottery's prizes (ids 301..308).
 
   menu/shop/bulletinboardcatalog.tcb, trade.tcb, usehelp.tcb   the other three panels
@@ -48,6 +48,21 @@ RED = [((130, 50, 50), (200, 160, 90)), ((170, 70, 70), (240, 210, 120)),
        ((95, 35, 35), (240, 210, 120)), ((70, 70, 70), (110, 110, 110))]
 GREEN = [((50, 110, 60), (170, 150, 90)), ((70, 150, 80), (230, 210, 120)),
          ((35, 80, 45), (230, 210, 120)), ((70, 70, 70), (110, 110, 110))]
+
+
+def lottery_small():
+    """The small lottery, the one the server drives: the client draws only its play button
+    and the prizes on it, so the picture carries the title, the line on the draw and how it
+    closes (a right click: its only button is play)."""
+    rows = framed(200, 236, (48, 36, 36), GOLD)
+    fill(rows, 30, 8, 140, 24, (214, 196, 150), GOLD)
+    text.centre(rows, (30, 8, 140, 24), "澜岳奖励系统", INK, size=14, bold=True)
+    for x, y in ((22, 38), (80, 38), (139, 38), (139, 85), (139, 131), (80, 131), (22, 131), (22, 85)):
+        fill(rows, x, y, 37, 37, (20, 16, 16), (150, 120, 70))
+    text.centre(rows, (0, 176, 200, 16), "您有机会获得该等级段内", (255, 255, 255), size=12)
+    text.centre(rows, (0, 192, 200, 16), "的物品奖励!", (255, 255, 255), size=12)
+    text.draw(rows, 200 - 10 - text.measure("右键关闭", 12)[0], 214, "右键关闭", (170, 160, 140), size=12)
+    return rows
 
 
 def button(w, h, label, colours=BLUE, size=12):
@@ -132,9 +147,6 @@ def build(ctx):
     ctx.member(card, "menu/DianCard/annul.tca", button(50, 30, "取回", RED))
 
     ernie = "menu/ernie.dat"
-    small = framed(200, 180, (48, 36, 36), GOLD)
-    for x, y in ((22, 38), (80, 38), (139, 38), (139, 85), (139, 131), (80, 131), (22, 131), (22, 85)):
-        fill(small, x, y, 37, 37, (20, 16, 16), (150, 120, 70))
-    ctx.member(ernie, "menu/ernie/back2.tcb", tcimage.tcb(small, full=True))
+    ctx.member(ernie, "menu/ernie/back2.tcb", tcimage.tcb(lottery_small(), full=True))
     ctx.member(ernie, "menu/ernie/play.tca", button(36, 36, "开", RED, size=14))
     ctx.member(ernie, "menu/ernie/sel.tca", tcimage.tca(ring(41, 41, (255, 230, 90)), full=True))
