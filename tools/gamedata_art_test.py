@@ -1,9 +1,11 @@
 """The sample art against the places the client draws on it: labels readable on every
-button face, the tribe window holding its rightmost buttons, the level dictionary's text
-field clear of its page buttons, the small lottery's title and line beside its prizes, the
-auto-reply window's title band clear of its switch's label, the forging window's cells
-under the icons and masks, the mail button's face, the forbidden-cell mark inside the cells
-it marks and the character selection's slot frames where a press picks their slot."""
+button face, the tribe window holding its rightmost buttons, its skill rows clear of their
+scroll bar with the gauges under the level's digits and its war text in a box of its own,
+the level dictionary's text field clear of its page buttons, the small lottery's title and
+line beside its prizes, the auto-reply window's title band clear of its switch's label, the
+forging window's cells under the icons and masks, the mail button's face, the
+forbidden-cell mark inside the cells it marks and the character selection's slot frames
+where a press picks their slot."""
 
 import os
 import sys
@@ -13,7 +15,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from gamedata import chatart, game_screen, hudbuttons, lifecraft, login_screens, orgwnd, ui_share  # noqa: E402
-from gamedata import mallart, questbook  # noqa: E402
+from gamedata import charwindows, mallart, questbook  # noqa: E402
 
 
 def luminance(rgb):
@@ -47,6 +49,33 @@ class TribeWindowTest(unittest.TestCase):
         for label, x in [("确定", 217), ("捐款", 212), ("战书", 202), ("学习", 198), ("编辑", 170)]:
             with self.subTest(button=label):
                 self.assertLessEqual(x + button, width - 2)
+
+
+    def test_the_skill_rows_end_before_their_scroll_bar_and_their_gauges_under_the_digits(self):
+        # The row picture is drawn from x 77, the skill list's bar stands at x 247.
+        row = charwindows.skill_row()
+        self.assertLess(77 + len(row[0]), 247 - 4)
+        # A row's level is written in the 12-pixel font from the row's top, red (white on the
+        # chosen row): its digits take the row's first ten lines. Each gauge is drawn 3 lines
+        # down: dark behind the digits, its own colour brighter below them.
+        red = luminance((255, 0, 0))
+        for name, gauge in [("SkLine1", charwindows.gauge()), ("SkLine2", orgwnd.research_gauge())]:
+            with self.subTest(gauge=name):
+                behind = max(luminance(p) for y in range(10 - 3) for p in gauge[y])
+                below = min(luminance(p) for y in range(10 - 3, len(gauge)) for p in gauge[y])
+                self.assertLessEqual(behind, red / 2)
+                self.assertGreater(below, behind + 40)
+
+    def test_the_war_text_stands_in_its_own_box_below_the_list(self):
+        back = orgwnd.back(orgwnd.WAR_VIEW)
+        well = orgwnd.WELLS[orgwnd.WAR_VIEW] + (255,)
+        # The list's well ends above the war text's first line (from (35, 307), 12 lines).
+        self.assertEqual(back[200][100], well)
+        self.assertNotEqual(back[306][100], well)
+        bx, by, bw, bh = orgwnd.WAR_TEXT_BOX
+        self.assertTrue(bx < 35 and by < 307 and 307 + 12 < by + bh)
+        # The box ends left of "战书" (202, 321).
+        self.assertLessEqual(bx + bw, 202)
 
 
 class DictionaryTest(unittest.TestCase):

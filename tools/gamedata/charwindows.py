@@ -17,8 +17,11 @@ window and the skill window:
                         window's place, y 100, it ends on the view's last row) and the row
                         highlight menu/skill/makeprofi.tga (184 x 16, half transparent)
   menu/share.dat        menu/share/org_sk/jnback.tcb, the learning window's row highlight
-                        (170 x 18; also the tribe window's skill row, drawn at x 77, which
-                        ends where its scroll bar starts, x 247), and menu/share/SkLine1.tca, the level gauge (118 x 9)"""
+                        (163 x 18, half seen; also the tribe window's skill row, drawn at
+                        x 77, which ends at x 240, inside the list well and clear of its
+                        scroll bar at x 247), and menu/share/SkLine1.tca, the level gauge
+                        (118 x 9, dark behind the level's digits, bright on its last two
+                        lines)"""
 import struct
 
 import tcimage
@@ -102,12 +105,30 @@ def highlight(w, h, colour, alpha):
     return [[colour + (alpha if 0 < y < h - 1 else 200,) for _ in range(w)] for y in range(h)]
 
 
+# The skill windows write a row's level over its gauge (the tribe window's red or white
+# digits from the row's top down to its 10th line, the gauge 3 lines lower): the gauge is a
+# dark tint of its colour behind the digits and shows its colour bright on its last two
+# lines, below them.
+GAUGE_EDGE_TOP = 7
+
+
+def gauge_rows(colour):
+    dark = tuple(c // 5 for c in colour)
+    return [[(colour if y >= GAUGE_EDGE_TOP else dark) + (255,)] * 118 for y in range(9)]
+
+
 def gauge():
-    rows = []
-    for y in range(9):
-        shade = 1.0 - abs(y - 4) * 0.12
-        rows.append([(int(60 * shade), int(190 * shade), int(70 * shade), 255)] * 118)
-    return rows
+    return gauge_rows((60, 190, 70))
+
+
+# The tribe window's skill row picture, drawn from x 77: it ends inside the list well, clear
+# of the skill list's scroll bar at x 247; half seen, so the level's red digits keep the well
+# behind them. The learning window draws it on its chosen row from x 28.
+SKILL_ROW_WIDTH = 163
+
+
+def skill_row():
+    return highlight(SKILL_ROW_WIDTH, 18, (120, 110, 60), 110)
 
 
 def build(ctx):
@@ -130,6 +151,5 @@ def build(ctx):
     for name, lit in (("skillback", 0), ("assistantback", 1), ("lifeback", 2)):
         ctx.member("menu/skill.dat", "menu/skill/%s.tcb" % name, tcimage.tcb(skill_back(lit, ""), full=True))
     ctx.member("menu/skill.dat", "menu/skill/makeprofi.tga", tga(highlight(184, 16, (255, 220, 120), 70)))
-    ctx.member("menu/share.dat", "menu/share/org_sk/jnback.tcb",
-               tcimage.tcb(highlight(170, 18, (120, 110, 60), 255), full=True))
+    ctx.member("menu/share.dat", "menu/share/org_sk/jnback.tcb", tcimage.tcb(skill_row(), full=True))
     ctx.member("menu/share.dat", "menu/share/SkLine1.tca", tcimage.tca([gauge()], full=True))
