@@ -16,6 +16,7 @@
 #include <iterator>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "e2e/programrun.h"
@@ -231,7 +232,7 @@ TEST(DamagedPacks, TheMessagesNameTheFileAndHowItIsWrong) {
 class DamagedMember : public ::testing::TestWithParam<const char*> {};
 
 // A hundred bytes of the shared pack damaged in place from byte 13100 on, where a member's
-// header begins: the start names the pack and that member, reads the word list and the
+// header begins (not the key file's): the start names the pack and that member, reads the word list and the
 // rest beside it, and runs its frames.
 TEST_P(DamagedMember, TheSharedPackLosesThatMemberAlone) {
     GameCopy game;
@@ -239,7 +240,9 @@ TEST_P(DamagedMember, TheSharedPackLosesThatMemberAlone) {
     game.WriteServerList(9);
     game.WriteConfig(9, 1, false);
     const std::string pack = game.Path("menu/share.dat");
-    const auto [at, member] = MemberFrom(pack, 13100);
+    // The first member from there on that is not the key file, which stops the start.
+    auto [at, member] = MemberFrom(pack, 13100);
+    while (at >= 13100 && member.find("newmap.txt") != std::string::npos) std::tie(at, member) = MemberFrom(pack, at + 1);
     ASSERT_GE(at, 13100) << "the sample game's shared pack is too small";
     ASSERT_TRUE(XorBytes(pack, at, 100, 0x5A));
     ProgramRun run(GetParam(), {}, game.Folder(), Env{{"ZV_QUIT_AFTER_FRAMES", "10"}});

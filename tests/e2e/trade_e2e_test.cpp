@@ -62,7 +62,7 @@ TEST_P(TradeE2E, TheHeroTradesItemsMoneyAndAPetWithTheTrader) {
         ";100:click " + TradeAt(kTradeX + 153 + 6, kTradeY + 179 + 6) + ";110:move " + PartnerCell(0) + ";200:shot " +
         offers + ";205:rclick " + kPartnerPet + ";215:click " + kPetMenu + ";225:click " +
         TradeAt(kTradeX + 20 + 25, kTradeY + 179 + 10) + ";280:shot " + after + ";" + kHeroHome + openTrade(10) +
-        "60:shot " + again + ";2:key 27;20:key 27;60:quit";
+        "60:shot " + again + ";62:key 27;62:key 27;100:quit";
     ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
     const RunResult& r = run.Wait(90000);
     EXPECT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "engine/wcanvas.h"
 #include "net/trace.h"
 #include "protocol/dispatchfixture.h"
@@ -153,6 +154,7 @@ TEST_F(PersonFollowUpsTest, ANewCharactersFirstMapBindsItsTwoShortcutKeys) {
 TEST_F(PersonFollowUpsTest, ARunOfMapChangesKeepsWhatItsReplacedChangesDid) {
     TempDir dir;
     ScopedCwd cwd(dir.path());  // where the frame keeps its trace
+    TestClock clock(1000);  // the run's time budget is not what this test is about
     PutInBag(1, 1, "行军散");
     PutInBag(2, 2, "回城符");
     g_Session.newCharacter = 1;
