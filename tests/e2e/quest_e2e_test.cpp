@@ -225,6 +225,29 @@ TEST_P(QuestE2E, TheMovedDictionaryStaysWhereItWasAfterALostConnection) {
     EXPECT_EQ(CountColour(pic, {kQuestBookX + 192, kQuestBookY + 18, kQuestBookX + 248, kQuestBookY + 32}, 0xFFFFFF), 0);
 }
 
+// The summoned pet's panel at (126, 41), which the frame draws in front of the windows,
+// ends left of the log's tab labels: with the demo's pet out, "普通" (x + 38, y + 53, in
+// 0xFFFF8E as the current tab) shows whole, its first character too.
+TEST_P(QuestE2E, ThePetPanelLeavesTheLogsTabLabelsClear) {
+    const std::string program = GetParam();
+    const std::string shot = FreshShotPath(program + "_quest_pet_panel.bmp");
+    DemoGame demo(LoginScriptWith({"pets.script"}));
+    ASSERT_TRUE(demo.Ready());
+    const std::string input =
+        std::string(kDemoLoginInput) + "wait record 44;20:key 13;30:chars q;wait shown QuestWnd;30:shot " + shot + ";32:quit";
+    ProgramRun run(program, {}, demo.game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "8000"}});
+    const RunResult& r = run.Wait(90000);
+    ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << demo.server.Log();
+    BmpPicture pic;
+    ASSERT_TRUE(pic.Load(shot));
+    const Rect log = QuestLog();
+    // The pet's life bar, under the panel's frame, shows left of the log.
+    EXPECT_GT(CountNear(pic, {126 + 38, 41 + 2, 126 + 38 + 20, 41 + 9}, 0xD04830), 40) << "the pet panel is out";
+    // The first character of the label, the part the panel used to cover.
+    const Rect firstCharacter{log.x0 + 38, log.y0 + 50, log.x0 + 38 + 8, log.y0 + 53 + 17};
+    EXPECT_GT(CountNear(pic, firstCharacter, 0xFFFF8E), 25) << "the tab label's first character";
+}
+
 INSTANTIATE_TEST_SUITE_P(Programs, QuestE2E, ::testing::Values("zvmain", "vorlek"));
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Every window of the game screen's table, opened in the sample game where the game puts it
-// (one that shows what the server sent, with a few such records), fits the 800 x 600 view: it lies inside it, its title and close button stay clear of the
+// (one that shows what the server sent, with a few such records), fits the 800 x 600 view: it
+// lies inside it, no part of it lies under the summoned pet's panel, which the frame draws in
+// front of the windows, its title and close button stay clear of the
 // HUD's hero panel, the broadcast line and the two announcement banners, no two of the parts
 // it draws overlap (a part may lie inside a holder that contains it), and each label fits the
 // part it is drawn in. A window that does not show is a fault too. A failure names the window
@@ -7,6 +9,7 @@
 // ("fit_<window>.bmp") to be looked at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -16,11 +19,15 @@
 #include <sstream>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "core/appfonts.h"
+#include "engine/wbitmap.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
+#include "game/hudimages.h"
+#include "game/hudpanels.h"
 #include "game/minimap.h"
 #include "gamescreen/gamescreen.h"
 #include "gamescreen/windowclasses.h"
@@ -76,7 +83,7 @@ std::vector<Box> NoticeLines() {
 using FaultLines = std::set<std::string>;
 
 // What is wrong with the window as it stands, one line a fault (none when it fits).
-FaultLines Faults(const GameWindowBase& w) {
+FaultLines Faults(const GameWindowBase& w, const Box& petPanel) {
     FaultLines out;
     auto add = [&out](const std::ostream& line) { out.insert(static_cast<const std::ostringstream&>(line).str()); };
     if (w.x < 0 || w.y < 0 || w.x + w.width > WCanvas::kViewWidth || w.y + w.height > WCanvas::kViewHeight)
@@ -92,6 +99,8 @@ FaultLines Faults(const GameWindowBase& w) {
         const std::string name = p.name;
         const bool mustShow = name == "close" || name == "title";
         const Box onScreen{w.x + p.x, w.y + p.y, p.width, p.height};
+        if (onScreen.Overlaps(petPanel))
+            add(std::ostringstream() << Where(p) << " at (" << onScreen.x << "," << onScreen.y << ") under the pet panel");
         if (mustShow && onScreen.Overlaps(kBroadcastLine)) add(std::ostringstream() << Where(p) << " under the broadcast line");
         for (const Box& banner : Banners())
             if (mustShow && onScreen.Overlaps(banner))
@@ -142,6 +151,24 @@ protected:
         cwd_.reset();
     }
 
+    // Where the summoned pet's panel stands: its frame and its three bars at their places
+    // from the panel's corner, as large as the sample pictures.
+    Box PetPanel() const {
+        const HudPanels& panels = game_->panels;
+        const int px = panels.petPanelX, py = panels.petPanelY;
+        int x0 = px, y0 = py, x1 = px + panels.myPetStatus.width, y1 = py + panels.myPetStatus.height;
+        const std::pair<HudImages::BarId, int> bars[] = {
+            {HudImages::kMyPetHp, 2}, {HudImages::kMyPetMp, 12}, {HudImages::kMyPetExp, 21}};
+        for (const auto& [bar, dy] : bars) {
+            const WAlphaBitmap& picture = game_->hud.bars[bar].full;
+            x0 = std::min(x0, px + 38);
+            y0 = std::min(y0, py + dy);
+            x1 = std::max(x1, px + 38 + picture.GetW());
+            y1 = std::max(y1, py + dy + picture.GetH());
+        }
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
+
     // Draws the screen as it stands, so that each window lists the labels it shows; when
     // pictures are asked for, saves it.
     void Shoot(const std::string& name) {
@@ -162,13 +189,14 @@ protected:
             return;
         }
         Shoot(name);
-        FaultLines faults = Faults(w);
+        const Box petPanel = PetPanel();
+        FaultLines faults = Faults(w, petPanel);
         // The tribe window's tabs each show their own buttons.
         if (auto* org = dynamic_cast<OrgWnd*>(&w)) {
             for (int tab = OrgWnd::kRosterTab; tab < OrgWnd::kTabs; ++tab) {
                 org->SelectTab(tab);
                 Shoot(name + "_tab" + std::to_string(tab));
-                for (const std::string& line : Faults(w)) faults.insert(line);
+                for (const std::string& line : Faults(w, petPanel)) faults.insert(line);
             }
         }
         if (!faults.empty()) found_[name] = faults;

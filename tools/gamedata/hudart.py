@@ -131,8 +131,10 @@ def build(ctx):
     ctx.member(MAIN, "menu/main/team_pet_status.tcb", tcimage.tcb(panel(24, 30, dark, (140, 200, 140), 190)))
     ctx.member(MAIN, "menu/main/team_open.tcb", tcimage.tcb(arrow_button(12, 18, True, (240, 220, 140))))
     ctx.member(MAIN, "menu/main/team_close.tcb", tcimage.tcb(arrow_button(12, 18, False, (240, 220, 140))))
-    # The summoned pet's panel at (126, 41): icon at +5, bars at +38.
-    pet = panel(124, 30, dark, (140, 200, 140), 200, (60, 90, 60))
+    # The summoned pet's panel at (126, 41): icon at +5, bars at +38. The frame draws it in
+    # front of the windows, so it ends at x 230 and y 68: left of the close buttons of the
+    # repair and learning windows and of the quest log's tabs, at their places under it.
+    pet = panel(104, 27, dark, (140, 200, 140), 200, (60, 90, 60))
     ctx.member(MAIN, "menu/main/my_pet_status.tcb", tcimage.tcb(pet))
     # The experience strip along the bottom and its marker.
     ctx.member(MAIN, "menu/main/hero_exp_status.tcb", tcimage.tcb(panel(790, 8, (16, 14, 20), (120, 100, 60), 230)))
