@@ -97,6 +97,43 @@ TEST(MailE2E, PrivateMessagesWithAFriendAndAStranger) {
     }
 }
 
+// The history opened, F12 sends the chat window home, centred on 800 x 600: it rises again
+// so that the history panel's bottom edge is the screen's last row, as the history's
+// button left it, in place of running 22 rows past it.
+TEST(MailE2E, F12KeepsTheOpenHistoryOnTheScreen) {
+    for (const char* program : {"zvmain", "vorlek"}) {
+        SCOPED_TRACE(program);
+        DemoGame demo(LoginScriptWith({"mail.script"}));
+        ASSERT_TRUE(demo.Ready());
+        const std::string p(program);
+        const std::string opened = FreshShotPath(p + "_mail_history_opened.bmp");
+        const std::string home = FreshShotPath(p + "_mail_history_home.bmp");
+        DemoSteps step;
+        step(2, "char 13");
+        step(60, "move " + kMailButton);
+        step(4, "click " + kMailButton);
+        step(20, "click " + kHistory);
+        step(20, "shot " + opened);
+        step(2, "key 123");
+        step(20, "shot " + home);
+        step(4, "quit");
+        ProgramRun run(program, {}, demo.game.Folder(), Env{{"ZV_INPUT_AT_START", step.input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
+        const RunResult& r = run.Wait(90000);
+        ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << demo.server.Log();
+        BmpPicture beforeKey, afterKey;
+        ASSERT_TRUE(beforeKey.Load(opened));
+        ASSERT_TRUE(afterKey.Load(home));
+        // The history panel (241 wide, from 2 px right of the window) ends in its gold frame
+        // line on the last row; the window's title band stands at the lifted top.
+        constexpr Rect kLastRow{kChatX + 12, 599, kChatX + 230, 600};
+        constexpr uint32_t kFrameGold = 0xB4965A;
+        EXPECT_GT(CountColour(beforeKey, kLastRow, kFrameGold), kLastRow.Area() * 9 / 10) << "lifted when it opened";
+        EXPECT_GT(CountColour(afterKey, kLastRow, kFrameGold), kLastRow.Area() * 9 / 10) << "and again at home";
+        constexpr Rect kLiftedTop{kChatX + 20, kLiftedY, kChatX + 225, kLiftedY + 40};
+        EXPECT_LT(Differing(beforeKey, afterKey, kLiftedTop, 24), kLiftedTop.Area() / 50) << "the window's top stays";
+    }
+}
+
 // Ctrl+Enter sends the chat window's line through the real key path: Ctrl held, Enter with
 // its character; a second line typed after it goes without a line break before it.
 TEST(MailE2E, CtrlEnterSendsTheChatWindowsLine) {

@@ -1,12 +1,13 @@
 // Every window of the game screen's table, opened in the sample game where the game puts it
-// (one that shows what the server sent, with a few such records), fits the 800 x 600 view: it
-// lies inside it, no part of it lies under the summoned pet's panel, which the frame draws in
-// front of the windows, its title and close button stay clear of the
-// HUD's hero panel, the broadcast line and the two announcement banners, no two of the parts
-// it draws overlap (a part may lie inside a holder that contains it), and each label fits the
-// part it is drawn in. A window that does not show is a fault too. A failure names the window
-// and the part. With ZV_SCREENSHOT_DIR set each window is also saved as a picture
-// ("fit_<window>.bmp") to be looked at.
+// (one that shows what the server sent, with a few such records) and again after F12 has
+// sent it home, fits the 800 x 600 view: what it draws (its pictures as large as they are,
+// a panel hung below it included) lies inside it, no part of it lies under the summoned
+// pet's panel, which the frame draws in front of the windows, its title and close button
+// stay clear of the HUD's hero panel, the broadcast line and the two announcement banners,
+// no two of the parts it draws overlap (a part may lie inside a holder that contains it),
+// and each label fits the part it is drawn in. A window that does not show is a fault too.
+// A failure names the window and the part. With ZV_SCREENSHOT_DIR set each window is also
+// saved as a picture ("fit_<window>.bmp", "fit_<window>_home.bmp") to be looked at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -82,13 +83,42 @@ std::vector<Box> NoticeLines() {
 
 using FaultLines = std::set<std::string>;
 
+// The rectangle of the pixels the window draws by itself, on a canvas larger than the view so
+// that what it draws past the view's right and bottom edges shows too. Empty when it draws
+// nothing.
+Box DrawnBox(GameWindowBase& w) {
+    constexpr int kW = WCanvas::kViewWidth + 300, kH = WCanvas::kViewHeight + 300;
+    constexpr uint16_t kMarker = 0xF81F;  // a magenta no sample picture holds
+    WCanvas canvas(kW, kH);
+    w.dirty = 1;
+    w.Draw(&canvas);
+    // The canvas keeps what is drawn first in front: the marker goes behind the window.
+    canvas.Clear(kMarker);
+    const uint16_t* px = canvas.Pixels();
+    int x0 = kW, y0 = kH, x1 = -1, y1 = -1;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            if (px[static_cast<size_t>(y) * kW + x] != kMarker) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+    if (x1 < 0) return {0, 0, 0, 0};
+    return {x0, y0, x1 + 1 - x0, y1 + 1 - y0};
+}
+
 // What is wrong with the window as it stands, one line a fault (none when it fits).
-FaultLines Faults(const GameWindowBase& w, const Box& petPanel) {
+FaultLines Faults(GameWindowBase& w, const Box& petPanel) {
     FaultLines out;
     auto add = [&out](const std::ostream& line) { out.insert(static_cast<const std::ostringstream&>(line).str()); };
     if (w.x < 0 || w.y < 0 || w.x + w.width > WCanvas::kViewWidth || w.y + w.height > WCanvas::kViewHeight)
         add(std::ostringstream() << "window at (" << w.x << "," << w.y << " " << w.width << "x" << w.height
                                  << ") leaves the view");
+    const Box drawn = DrawnBox(w);
+    if (drawn.w > 0 && !Box{0, 0, WCanvas::kViewWidth, WCanvas::kViewHeight}.Holds(drawn))
+        add(std::ostringstream() << "draws (" << drawn.x << "," << drawn.y << " " << drawn.w << "x" << drawn.h
+                                 << ") past the view");
     WindowParts parts;
     w.ListParts(parts);
     for (const WindowPart& p : parts) {
@@ -199,6 +229,10 @@ protected:
                 for (const std::string& line : Faults(w, petPanel)) faults.insert(line);
             }
         }
+        // F12 sends every shown window home, as the state it is in stands.
+        StackGoHome(ActiveWindowStack());
+        Shoot(name + "_home");
+        for (const std::string& line : Faults(w, petPanel)) faults.insert(line);
         if (!faults.empty()) found_[name] = faults;
         w.Show(false);
         ActiveWindowStack().Clear();

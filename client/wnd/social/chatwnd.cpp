@@ -169,11 +169,7 @@ void ChatWnd::ToggleHistory(bool show) {
     }
     height = backHeight_ + (historyBack_.IsLoaded() ? historyBack_.height : 150);
     // The panel hangs below the window: lift both so that its newest lines stay on screen.
-    if (raisedBy_ == 0 && y + height > kScreenHeight) {
-        const int lifted = std::max(0, kScreenHeight - height);
-        raisedBy_ = y - lifted;
-        y = lifted;
-    }
+    if (raisedBy_ == 0) LiftHistoryIntoView();
     if (historyContact != 0 && historyContact == partnerId) return;
     history.Clear();
     historyContact = partnerId;
@@ -185,6 +181,18 @@ void ChatWnd::ToggleHistory(bool show) {
         if (s->id == partnerId)
             for (const std::string& line : s->read) AppendHistory(partnerId, s->name, line.c_str());
     FollowEnd(history, *bars_[2]);
+}
+
+void ChatWnd::LiftHistoryIntoView() {
+    if (y + height <= kScreenHeight) return;
+    const int lifted = std::max(0, kScreenHeight - height);
+    raisedBy_ = y - lifted;
+    y = lifted;
+}
+
+void ChatWnd::OnMoved() {
+    raisedBy_ = 0;
+    if (historyShown != 0 && x == homeX && y == homeY) LiftHistoryIntoView();
 }
 
 void ChatWnd::FormatOwnHeader(char* out, size_t size, const char* ownName, std::time_t now) {

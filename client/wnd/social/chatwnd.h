@@ -43,6 +43,9 @@ public:
     int OnMouseMove(uint32_t keyState, PackedPoint point) override;
     // Hides the window unless the press is on a button.
     int OnRButtonDown(uint32_t keyState, PackedPoint point) override;
+    // Sent home with its history open, the window rises again so the panel ends on the
+    // screen; dragged, it stays where the player put it.
+    void OnMoved() override;
 
     // A line from a sender: shown in both views when the window is open on that sender.
     // True when it was shown.
@@ -83,6 +86,9 @@ private:
 
     void SetTitle(const char* title);
     ImageButton* ButtonAt(int px, int py) const;
+    // Lifts the window, no higher than the view's top, until the open history's panel ends
+    // on the screen; remembers by how much.
+    void LiftHistoryIntoView();
     static void FollowEnd(MessageLogBox& view, ScrollBar& bar);
     void DrawTrough(WCanvas* canvas, int x0, int y0, int pieces);
 
