@@ -171,3 +171,31 @@ TEST(HudE2E, AnItemCarriedAlongTheBarKeepsItsCooldown) {
         EXPECT_GT(Differing(cooling, warm, keyNine), 100) << "the cooldown shows over key 9's slot";
     }
 }
+
+// The demo's party (hud.script) holds the hero who entered, so that each of the two demo
+// heroes sees the same six rows at the left, 67 pixels apart from y 85: the sixth row's
+// frame has its gold top line at y 420, and no seventh row starts at y 487, over the others
+// bar's buttons beside the chat display.
+TEST(HudE2E, EachDemoHeroSeesSixPartyRowsAboveTheOthersBar) {
+    for (const char* program : {"zvmain", "vorlek"}) {
+        for (const char* slot : {"310,200", "520,200"}) {
+            SCOPED_TRACE(std::string(program) + " slot at " + slot);
+            DemoGame demo(LoginScriptWith({"hud.script"}));
+            ASSERT_TRUE(demo.Ready());
+            const std::string shot = FreshShotPath(std::string(program) + "_party_rows_" + (slot[0] == '3' ? "1" : "2") + ".bmp");
+            const std::string input = std::string("5:key 13;wait login;3:click 448,266;4:key 27;5:chars demo;6:key 9;"
+                                                  "7:chars demo123;8:key 13;wait selection;3:click ") +
+                                      slot + ";10:key 13;wait game;wait shown OnLineMsgWnd;rclick 310,200;" +
+                                      "60:move 400,200;90:shot " + shot + ";92:quit";
+            ProgramRun run(program, {}, demo.game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
+            const RunResult& r = run.Wait(90000);
+            ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << demo.server.Log();
+            BmpPicture pic;
+            ASSERT_TRUE(pic.Load(shot));
+            constexpr uint32_t kRowGold = 0xD2B46E;
+            const Rect sixthTop{40, 85 + 5 * 67, 100, 85 + 5 * 67 + 1}, seventhTop{40, 85 + 6 * 67, 100, 85 + 6 * 67 + 1};
+            EXPECT_GT(CountNear(pic, sixthTop, kRowGold), 50) << "the sixth row";
+            EXPECT_EQ(CountNear(pic, seventhTop, kRowGold), 0) << "no seventh row";
+        }
+    }
+}
