@@ -207,57 +207,92 @@ TEST(MailE2E, TheAutoReplyAnswersAFriendsOnlineNotice) {
 }
 
 // The friend 阿明 in the demo (friends.script, login.script's rules for him): 聊天 of his
-// menu in the friend window opens his conversation; a line written to him is answered, and
-// he opens a trade with his gem, money and dog. Five silver typed into the money box and
-// placed, the trade button ends it: the server takes the offer and gives his goods.
-TEST(MailE2E, TheFriendAMingAnswersAndTradesHisGem) {
-    DemoGame demo(LoginScriptWith({"friends.script", "person.script"}));
-    ASSERT_TRUE(demo.Ready());
-    const ScriptedServer& server = demo.server;
-    const std::string offered = FreshShotPath("zvmain_aming_trade.bmp");
-    // The friend window at (608, 177): its list's first row (阿明, online) at (636, 264),
-    // 14 pixels high; a menu of 17-pixel rows opens at the press, 聊天 its first entry. The
-    // trade window at (50, 105): the money box, the tick and the trade button.
-    constexpr int kTradeX = 50, kTradeY = 105;
-    DemoSteps step;
-    step(0, "wait ready");
-    step(55, "key 13");
-    step(5, "chars f");
-    step(0, "wait shown FriendWnd");
-    step.frame = 0;
-    step(20, "rclick 666,271");
-    step(10, "click 678,279");
-    step(0, "wait shown ChatWnd");
-    step.frame = 0;
-    step(10, "chars hello");
-    step(4, "click " + kSend);
-    step(0, "wait shown ExchangeWnd");
-    step.frame = 0;
-    step(20, "click " + MailAt(kTradeX + 32, kTradeY + 158));
-    step(5, "chars 5");
-    step(5, "click " + MailAt(kTradeX + 153 + 6, kTradeY + 179 + 6));
-    step(10, "move 700,560");
-    step(30, "shot " + offered);
-    step(2, "click " + MailAt(kTradeX + 20 + 25, kTradeY + 179 + 10));
-    step(60, "quit");
-    ProgramRun run("zvmain", {}, demo.game.Folder(), Env{{"ZV_INPUT_AT_START", step.input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
-    const RunResult& r = run.Wait(90000);
-    ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
-    const std::vector<std::string> sent = server.ClientLines();
-    EXPECT_TRUE(SentLine(sent, "^mail 2001 hello$"));
-    EXPECT_TRUE(SentLine(sent, "^exchange \\+ 2001 (0#0 ){6}\\$5 0# 0# 0#$"));
-    EXPECT_TRUE(SentLine(sent, "^exchange = 2001$"));
-    for (const char* event : {"E mail answered 2001", "E trade opened 2001", "E trade placed 2001", "E trade done 2001"})
-        EXPECT_TRUE(server.WaitLine(event, 1000)) << event << "\n" << server.Log();
-    EXPECT_EQ(server.Log().find("rule failed"), std::string::npos) << server.Log();
-    // His side of the trade holds the gem in its first cell.
-    BmpPicture pic;
-    ASSERT_TRUE(pic.Load(offered));
-    const Rect partnerCell{kTradeX + 18, kTradeY + 220, kTradeX + 18 + 34, kTradeY + 220 + 34};
-    int filled = 0;
-    for (int y = partnerCell.y0; y < partnerCell.y1; ++y)
-        for (int x = partnerCell.x0; x < partnerCell.x1; ++x) filled += (pic.At(x, y) & 0xF0F0F0) != (pic.At(partnerCell.x0, partnerCell.y0) & 0xF0F0F0);
-    EXPECT_GT(filled, 100) << "the gem's picture in his first cell";
+// menu in the friend window opens his conversation, and a line written to him is answered
+// there; the conversation closed, U whispers back to him (he whispered first),
+// and he answers with a trade of his gem, money and dog. The trade and the bag stand at the
+// sides with nothing of the friend window or the conversation left between or under them.
+// Five silver typed into the money box and placed, the trade button ends it: the server
+// takes the offer and gives his goods.
+TEST(MailE2E, TheFriendAMingAnswersAWhisperWithATradeOfHisGem) {
+    for (const char* program : {"zvmain", "vorlek"}) {
+        SCOPED_TRACE(program);
+        DemoGame demo(LoginScriptWith({"friends.script", "person.script"}));
+        ASSERT_TRUE(demo.Ready());
+        const ScriptedServer& server = demo.server;
+        const std::string p(program);
+        const std::string plain = FreshShotPath(p + "_aming_whispered.bmp");
+        const std::string opened = FreshShotPath(p + "_aming_trade_opened.bmp");
+        const std::string offered = FreshShotPath(p + "_aming_trade.bmp");
+        // The friend window at (608, 177): its list's first row (阿明, online) at (636, 264),
+        // 14 pixels high; a menu of 17-pixel rows opens at the press, 聊天 its first entry. The
+        // trade window at (50, 105): the money box, the tick and the trade button.
+        constexpr int kTradeX = 50, kTradeY = 105;
+        // His whisper comes with the entry (the played scripts' pauses are left out).
+        DemoSteps step;
+        step(10, "move 400,590");
+        step(20, "shot " + plain);
+        step(2, "key 13");
+        step(5, "chars f");
+        step(0, "wait shown FriendWnd");
+        step.frame = 0;
+        step(20, "rclick 666,271");
+        step(10, "click 678,279");
+        step(0, "wait shown ChatWnd");
+        step.frame = 0;
+        step(10, "chars hello");
+        step(4, "click " + kSend);
+        step(0, "wait record 77");
+        step.frame = 0;
+        step(20, "key 27");
+        step(4, "key 27");
+        step(10, "chars u");
+        step(5, "chars deal");
+        step(2, "key 13");
+        step(0, "wait shown ExchangeWnd");
+        step.frame = 0;
+        step(10, "move 400,590");
+        step(20, "shot " + opened);
+        step(2, "click " + MailAt(kTradeX + 32, kTradeY + 158));
+        step(5, "chars 5");
+        step(5, "click " + MailAt(kTradeX + 153 + 6, kTradeY + 179 + 6));
+        step(10, "move 700,560");
+        step(30, "shot " + offered);
+        step(2, "click " + MailAt(kTradeX + 20 + 25, kTradeY + 179 + 10));
+        step(60, "quit");
+        ProgramRun run(program, {}, demo.game.Folder(), Env{{"ZV_INPUT_AT_START", step.input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
+        const RunResult& r = run.Wait(90000);
+        ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
+        const std::vector<std::string> sent = server.ClientLines();
+        EXPECT_TRUE(SentLine(sent, "^mail 2001 hello$"));
+        EXPECT_TRUE(SentLine(sent, "^tell 2001 deal$"));
+        EXPECT_TRUE(SentLine(sent, "^exchange \\+ 2001 (0#0 ){6}\\$5 0# 0# 0#$"));
+        EXPECT_TRUE(SentLine(sent, "^exchange = 2001$"));
+        for (const char* event : {"E mail answered 2001", "E whisper answered 2001", "E trade opened 2001",
+                                  "E trade placed 2001", "E trade done 2001"})
+            EXPECT_TRUE(server.WaitLine(event, 1000)) << event << "\n" << server.Log();
+        EXPECT_EQ(server.Log().find("rule failed"), std::string::npos) << server.Log();
+        // The trade opened once, on the whisper: his answer in the conversation opened none.
+        const std::string log = server.Log();
+        const size_t whisper = log.find("E whisper answered 2001"), trade = log.find("E trade opened 2001");
+        EXPECT_TRUE(whisper != std::string::npos && trade > whisper && log.find("E trade opened", trade + 1) == std::string::npos)
+            << log;
+        BmpPicture before, open, pic;
+        ASSERT_TRUE(before.Load(plain));
+        ASSERT_TRUE(open.Load(opened));
+        ASSERT_TRUE(pic.Load(offered));
+        // Between the trade (to x 290) and the bag (from x 508), left of the hero, and right
+        // of the bag the town shows as it did before any window opened: neither the
+        // conversation (centred, from x 277) nor the friend window (from x 608) is there.
+        for (const Rect& free : {Rect{300, 130, 395, 440}, Rect{762, 180, 775, 570}})
+            EXPECT_LT(Differing(before, open, free, 24), free.Area() / 20) << free.x0 << "," << free.y0;
+        // His side of the trade holds the gem in its first cell.
+        const Rect partnerCell{kTradeX + 18, kTradeY + 220, kTradeX + 18 + 34, kTradeY + 220 + 34};
+        int filled = 0;
+        for (int y = partnerCell.y0; y < partnerCell.y1; ++y)
+            for (int x = partnerCell.x0; x < partnerCell.x1; ++x)
+                filled += (pic.At(x, y) & 0xF0F0F0) != (pic.At(partnerCell.x0, partnerCell.y0) & 0xF0F0F0);
+        EXPECT_GT(filled, 100) << "the gem's picture in his first cell";
+    }
 }
 
 // The chat window's close and send buttons and the auto-reply window's delete, save and
